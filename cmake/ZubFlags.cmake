@@ -1,0 +1,25 @@
+# Project-wide compile flags.
+# -ffp-contract=off: the conversion kernels and the jacobians are checked bit for bit, so no
+# fused multiply-adds may be formed behind the source's back (clang contracts by default).
+# No -ffast-math and no -march=native for the same reason.
+add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-fno-strict-overflow)
+endif()
+
+if(ZUB_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(ZUB_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ZUB_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  # Instrument every library for coverage; only the fuzz targets link the fuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The repository root is the include root: #include "kmf/kmf.h".
+include_directories(${PROJECT_SOURCE_DIR})

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds zubel4 and runs every test: the normal build, the procedural libraries again under
+# AddressSanitizer + UndefinedBehaviorSanitizer, and a short libFuzzer run of every fuzz target.
+#   tools/check.sh                 everything
+#   FUZZ_SECONDS=600 tools/check.sh   a longer fuzz run (default 60 s per target)
+#   SKIP_SANITIZE=1 / SKIP_FUZZ=1      leave a stage out while working
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh
+
+jobs=$(nproc)
+fuzz_seconds=${FUZZ_SECONDS:-60}
+# Rendering tests need a display; they get a virtual one.
+run_ctest() {
+  local dir=$1
+  if command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" -j"$jobs" --output-on-failure
+  else
+    ctest --test-dir "$dir" -j"$jobs" --output-on-failure
+  fi
+}
+
+echo "== build and test"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+run_ctest build
+
+if [ -z "${SKIP_SANITIZE:-}" ]; then
+  echo "== procedural libraries under ASan + UBSan"
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUB_SANITIZE=ON -DZUB_GUI=OFF \
+        -DZUB_BENCH=OFF >/dev/null
+  cmake --build build-asan -j"$jobs"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan -j"$jobs" --output-on-failure
+fi
+
+if [ -z "${SKIP_FUZZ:-}" ] && [ -f tests/fuzz/CMakeLists.txt ]; then
+  echo "== fuzzing, ${fuzz_seconds} s per target"
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DZUB_FUZZ=ON -DZUB_GUI=OFF -DZUB_BENCH=OFF -DBUILD_TESTING=ON >/dev/null
+  cmake --build build-fuzz -j"$jobs" --target zub_fuzz_targets
+  tools/fuzz.sh build-fuzz "$fuzz_seconds"
+fi
+echo "== all checks passed"
