@@ -7,6 +7,16 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-fno-strict-overflow)
 endif()
 
+option(ZUB_TSAN "Build with ThreadSanitizer (the parallel-loop tests)" OFF)
+if(ZUB_SANITIZE OR ZUB_FUZZ OR ZUB_TSAN)
+  # Code that installs its own crash handlers leaves the signals to the sanitizer in these builds.
+  add_compile_definitions(ZUB_SANITIZER_BUILD=1)
+endif()
+if(ZUB_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 if(ZUB_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
