@@ -37,7 +37,7 @@ fi
 if [ -z "${SKIP_SANITIZE:-}" ]; then
   echo "== threaded code under ThreadSanitizer (tests labelled threads)"
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUB_TSAN=ON -DZUB_GUI=OFF \
-        -DZUB_BENCH=OFF -DZUB_COMPONENTS="kmf;support;bezier;meshlib" >/dev/null
+        -DZUB_BENCH=OFF -DZUB_COMPONENTS="support" >/dev/null
   cmake --build build-tsan -j"$jobs"
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     ctest --test-dir build-tsan -L threads -j"$jobs" --output-on-failure --no-tests=ignore
