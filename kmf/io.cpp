@@ -1,0 +1,306 @@
+// Low-level input and output of both forms: buffered reading with byte reversal, text tokens
+// and numbers read the way scanf's conversions read them, binary words and the write buffer.
+#include "kmf/state.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+namespace kmf {
+
+namespace {
+thread_local int lastFailure = 0;
+constexpr size_t kInputChunk = 1 << 20;
+constexpr size_t kWriteBufferSize = 11000;
+constexpr size_t kWriteBufferDue = 10000;
+
+bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Keeps the invariant that the stream's own position is in.start + in.len.
+void Refill(FileState& st, size_t want) {
+  InputBuffer& in = st.in;
+  if (in.data.size() < kInputChunk) in.data.resize(kInputChunk);
+  if (in.pos > 0) {
+    std::memmove(in.data.data(), in.data.data() + in.pos, in.len - in.pos);
+    in.start += (int64_t)in.pos;
+    in.len -= in.pos;
+    in.pos = 0;
+  }
+  while (!in.eof && in.len < want && in.len < in.data.size()) {
+    const size_t got = std::fread(in.data.data() + in.len, 1, in.data.size() - in.len, st.file);
+    if (got == 0) in.eof = true;
+    in.len += got;
+  }
+}
+
+// Makes at least WANT characters available from in.pos on, unless the file ends first.
+size_t Available(FileState& st, size_t want) {
+  InputBuffer& in = st.in;
+  if (in.len - in.pos < want && !in.eof) Refill(st, want);
+  return in.len - in.pos;
+}
+}  // namespace
+
+void Fail(int code) { throw Failure{code}; }
+int LastFailure() { return lastFailure; }
+void SetLastFailure(int code) { lastFailure = code; }
+
+void SwapBytes(void* data, int size) {
+  unsigned char* b = static_cast<unsigned char*>(data);
+  for (int i = 0, j = size - 1; i < j; i++, j--) {
+    const unsigned char t = b[i];
+    b[i] = b[j];
+    b[j] = t;
+  }
+}
+
+bool SeekFile(FileState& st, int64_t offset) {
+  if (offset < 0) return false;
+  if (st.mode == KmfWrite) return fseeko(st.file, (off_t)offset, SEEK_SET) == 0;
+  InputBuffer& in = st.in;
+  if (offset >= in.start && offset <= in.start + (int64_t)in.len) {
+    in.pos = (size_t)(offset - in.start);
+    return true;
+  }
+  if (fseeko(st.file, (off_t)offset, SEEK_SET) != 0) return false;
+  in.start = offset;
+  in.pos = in.len = 0;
+  in.eof = false;
+  return true;
+}
+
+int64_t TellFile(const FileState& st) {
+  if (st.mode == KmfWrite) return (int64_t)ftello(st.file);
+  return st.in.start + (int64_t)st.in.pos;
+}
+
+size_t ReadBytes(FileState& st, void* dest, size_t count) {
+  InputBuffer& in = st.in;
+  char* out = static_cast<char*>(dest);
+  size_t done = 0;
+  while (done < count) {
+    if (in.pos == in.len) {
+      if (in.eof) break;
+      if (count - done >= kInputChunk) {
+        // Large transfers go straight into the caller's memory.
+        in.start += (int64_t)in.len;
+        in.pos = in.len = 0;
+        const size_t want = count - done;
+        const size_t got = std::fread(out + done, 1, want, st.file);
+        in.start += (int64_t)got;
+        done += got;
+        if (got < want) in.eof = true;
+        break;
+      }
+      Refill(st, 1);
+      if (in.pos == in.len) break;
+    }
+    const size_t n = std::min(count - done, in.len - in.pos);
+    std::memcpy(out + done, in.data.data() + in.pos, n);
+    in.pos += n;
+    done += n;
+  }
+  return done;
+}
+
+int PeekChar(FileState& st) {
+  if (Available(st, 1) == 0) return EOF;
+  return (unsigned char)st.in.data[st.in.pos];
+}
+
+int ReadChar(FileState& st) {
+  if (Available(st, 1) == 0) return EOF;
+  return (unsigned char)st.in.data[st.in.pos++];
+}
+
+void ReadWord32(FileState& st, int32_t* value) {
+  if (ReadBytes(st, value, 4) != 4) Fail(ErrShortRead32);
+  if (st.codeWord != 1) SwapBytes(value, 4);
+}
+
+void ReadWord64(FileState& st, int64_t* value) {
+  if (ReadBytes(st, value, 8) != 8) Fail(ErrShortRead64);
+  if (st.codeWord != 1) SwapBytes(value, 8);
+}
+
+int64_t ReadPosition(FileState& st) {
+  if (st.version >= 3) {
+    int64_t p;
+    ReadWord64(st, &p);
+    return p;
+  }
+  int32_t p;
+  ReadWord32(st, &p);
+  return p;
+}
+
+static void SkipSpace(FileState& st) {
+  InputBuffer& in = st.in;
+  for (;;) {
+    if (in.pos == in.len && Available(st, 1) == 0) return;
+    while (in.pos < in.len && IsSpace((unsigned char)in.data[in.pos])) in.pos++;
+    if (in.pos < in.len) return;
+  }
+}
+
+bool ReadToken(FileState& st, std::string& token) {
+  token.clear();
+  SkipSpace(st);
+  int c;
+  while (token.size() < 100 && (c = PeekChar(st)) != EOF && !IsSpace(c)) {
+    token.push_back((char)c);
+    st.in.pos++;
+  }
+  return !token.empty();
+}
+
+void SkipRestOfLine(FileState& st) {
+  InputBuffer& in = st.in;
+  for (;;) {
+    if (Available(st, 1) == 0) return;
+    const char* start = in.data.data() + in.pos;
+    const void* nl = std::memchr(start, '\n', in.len - in.pos);
+    if (nl) {
+      in.pos += (size_t)(static_cast<const char*>(nl) - start) + 1;
+      return;
+    }
+    in.pos = in.len;
+  }
+}
+
+bool ReadTextInt(FileState& st, int64_t* value) {
+  SkipSpace(st);
+  const size_t avail = Available(st, 128);
+  const char* p = st.in.data.data() + st.in.pos;
+  size_t i = 0;
+  bool negative = false;
+  if (i < avail && (p[i] == '+' || p[i] == '-')) negative = p[i++] == '-';
+  const size_t digits = i;
+  uint64_t v = 0;
+  while (i < avail && p[i] >= '0' && p[i] <= '9') {
+    if (v > (UINT64_MAX - 9) / 10) return false;  // far beyond any 64-bit count
+    v = v * 10 + (uint64_t)(p[i] - '0');
+    i++;
+  }
+  if (i == digits) return false;
+  if (v > (uint64_t)INT64_MAX + (negative ? 1 : 0)) return false;
+  *value = negative ? (int64_t)(0 - v) : (int64_t)v;
+  st.in.pos += i;
+  return true;
+}
+
+template <typename T>
+static bool ReadTextReal(FileState& st, T* value) {
+  SkipSpace(st);
+  const size_t avail = Available(st, 128);
+  const char* p = st.in.data.data() + st.in.pos;
+  size_t end = 0;
+  while (end < avail && end < 100 && !IsSpace((unsigned char)p[end])) end++;
+  size_t skip = (end > 0 && p[0] == '+') ? 1 : 0;
+  if (skip && end > 1 && p[1] == '-') return false;
+  const std::from_chars_result r = std::from_chars(p + skip, p + end, *value);
+  if (r.ptr == p + skip) return false;
+  if (r.ec == std::errc::result_out_of_range) {
+    // Underflow and overflow read as scanf reads them: the nearest representable value.
+    char text[101];
+    const size_t n = (size_t)(r.ptr - p);
+    std::memcpy(text, p, n);
+    text[n] = '\0';
+    *value = (T)std::strtod(text, nullptr);
+  }
+  st.in.pos += (size_t)(r.ptr - p);
+  return true;
+}
+
+bool ReadTextFloat(FileState& st, float* value) { return ReadTextReal(st, value); }
+bool ReadTextDouble(FileState& st, double* value) { return ReadTextReal(st, value); }
+
+bool ReadTextString(FileState& st, std::string& value) {
+  value.clear();
+  int c;
+  while (value.size() < 63 && (c = ReadChar(st)) != EOF) {
+    value.push_back((char)c);
+    if (c == '\n') break;
+  }
+  return !value.empty();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing.
+
+void WriteWord32(FileState& st, const void* value) {
+  if (std::fwrite(value, 4, 1, st.file) != 1) Fail(ErrWrite32);
+}
+
+void WriteWord64(FileState& st, const void* value) {
+  if (std::fwrite(value, 8, 1, st.file) != 1) Fail(ErrWrite64);
+}
+
+void WritePosition(FileState& st, int64_t position) {
+  if (st.version >= 3) {
+    WriteWord64(st, &position);
+    return;
+  }
+  // A 32-bit position word cannot reach beyond 2 GiB; a truncated one would corrupt the chain.
+  if (position > INT32_MAX || position < 0) Fail(ErrValueTooWide);
+  const int32_t p = (int32_t)position;
+  WriteWord32(st, &p);
+}
+
+static void WriteOut(FileState& st, const void* data, size_t bytes) {
+  if (bytes && std::fwrite(data, 1, bytes, st.file) != bytes) Fail(ErrFlush);
+}
+
+void FlushWriteBuffer(FileState& st, const void* words, int64_t count) {
+  std::vector<unsigned char>& buf = st.writeBuffer;
+  if (count > 0) {
+    const size_t bytes = (size_t)count * 4;
+    if (buf.size() + bytes > kWriteBufferSize) {
+      // A line that does not fit behind the waiting bytes: those go first, and a line larger
+      // than the whole buffer goes straight to the file.
+      WriteOut(st, buf.data(), buf.size());
+      buf.clear();
+    }
+    if (bytes > kWriteBufferSize) {
+      WriteOut(st, words, bytes);
+      return;
+    }
+    const unsigned char* w = static_cast<const unsigned char*>(words);
+    buf.insert(buf.end(), w, w + bytes);
+  }
+  if (buf.size() > kWriteBufferDue || (count == 0 && !buf.empty())) {
+    WriteOut(st, buf.data(), buf.size());
+    buf.clear();
+  }
+}
+
+void WriteText(FileState& st, const char* text, size_t length) {
+  if (length && std::fwrite(text, 1, length, st.file) != length) Fail(ErrFlush);
+}
+
+void WriteTextString(FileState& st, const char* text) { WriteText(st, text, std::strlen(text)); }
+
+void AppendInt(std::string& out, int64_t value) {
+  char buf[24];
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, r.ptr);
+}
+
+// to_chars with a precision in the general format writes what printf's "%.Ng" writes, in the
+// C locale whatever the process locale is.
+void AppendFloat(std::string& out, float value) {
+  char buf[48];
+  const std::to_chars_result r =
+      std::to_chars(buf, buf + sizeof buf, (double)value, std::chars_format::general, 9);
+  out.append(buf, r.ptr);
+}
+
+void AppendDouble(std::string& out, double value) {
+  char buf[48];
+  const std::to_chars_result r =
+      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 17);
+  out.append(buf, r.ptr);
+}
+
+}  // namespace kmf

@@ -1,0 +1,401 @@
+// Keyword look-up and single lines: KmfStatKwd, KmfGotoKwd, KmfGetLin, KmfSetLin, and on top
+// of them the byte flow and the real-width keyword.
+#include "kmf/state.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace kmf {
+
+namespace {
+
+int64_t ReadFileInt(FileState& st) {
+  if (st.form == FormText) {
+    int64_t v;
+    if (!ReadTextInt(st, &v)) Fail(ErrTextNumber);
+    return v;
+  }
+  if (st.version == 4) {
+    int64_t v;
+    ReadWord64(st, &v);
+    return v;
+  }
+  int32_t v;
+  ReadWord32(st, &v);
+  return v;
+}
+
+// A file real at the file's width; a 32-bit one is returned exactly as the float it is.
+double ReadFileReal(FileState& st) {
+  if (st.form == FormText) {
+    if (st.realWidth == 32) {
+      float f;
+      if (!ReadTextFloat(st, &f)) Fail(ErrTextNumber);
+      return f;
+    }
+    double d;
+    if (!ReadTextDouble(st, &d)) Fail(ErrTextNumber);
+    return d;
+  }
+  if (st.realWidth == 32) {
+    int32_t w;
+    ReadWord32(st, &w);
+    float f;
+    std::memcpy(&f, &w, 4);
+    return f;
+  }
+  int64_t w;
+  ReadWord64(st, &w);
+  double d;
+  std::memcpy(&d, &w, 8);
+  return d;
+}
+
+// A string field, always NUL-terminated within CAPACITY bytes (0: the documented minimum of the
+// form, 64 for text and 256 for binary). DEST may be null to skip the field.
+void ReadFileString(FileState& st, char* dest, size_t capacity) {
+  if (st.form == FormText) {
+    std::string s;
+    if (!ReadTextString(st, s)) Fail(ErrTextString);
+    if (!dest) return;
+    if (capacity == 0) capacity = 64;
+    const size_t n = std::min(s.size(), capacity - 1);
+    std::memcpy(dest, s.data(), n);
+    dest[n] = '\0';
+    return;
+  }
+  char raw[256];
+  if (ReadBytes(st, raw, 256) != 256) Fail(ErrCodeWord);  // strings are never byte-reversed
+  if (!dest) return;
+  if (capacity == 0) capacity = 256;
+  const size_t n = std::min<size_t>(256, capacity - 1);
+  std::memcpy(dest, raw, n);
+  dest[n] = '\0';
+}
+
+void StoreInt(const KmfArg& a, int64_t v) {
+  if (a.kind == KmfArg::PInt64) *(int64_t*)a.p = v;
+  else *(int32_t*)a.p = (int32_t)v;
+}
+
+void StoreReal(const KmfArg& a, double v) {
+  if (a.kind == KmfArg::PFloat) *(float*)a.p = (float)v;
+  else *(double*)a.p = v;
+}
+
+bool IsIntPtr(const KmfArg& a) { return (a.kind == KmfArg::PInt32 || a.kind == KmfArg::PInt64) && a.p; }
+bool IsRealPtr(const KmfArg& a) { return (a.kind == KmfArg::PFloat || a.kind == KmfArg::PDouble) && a.p; }
+
+// Table mode: integers in ints[k], reals in reals[k], the reference through ref.
+struct Table {
+  int* ints;
+  double* reals;
+  int* ref;
+};
+
+Table TableArgs(const KmfArg* args, int count) {
+  if (count != 3) Fail(ErrArguments);
+  auto ptr = [&](int i, int kind) -> void* {
+    if (args[i].kind != kind && args[i].kind != KmfArg::PAny) Fail(ErrArguments);
+    return const_cast<void*>(args[i].p);
+  };
+  return Table{(int*)ptr(0, KmfArg::PInt32), (double*)ptr(1, KmfArg::PDouble), (int*)ptr(2, KmfArg::PInt32)};
+}
+
+bool IsReference(int code, const KeywordRecord& kw, size_t k) {
+  return KmfKwdRefFlag[code] && k + 1 == kw.fields.size();
+}
+
+void CheckIntFits(const FileState& st, int64_t v) {
+  if (st.version < 4 && (v < INT32_MIN || v > INT32_MAX)) Fail(ErrValueTooWide);
+}
+
+// Packs or prints one line; one of the two outputs is used, after the file's form.
+struct LineOut {
+  FileState& st;
+  std::string text;
+  std::vector<unsigned char> bin;
+  explicit LineOut(FileState& s) : st(s) {}
+  void Int(int64_t v) {
+    CheckIntFits(st, v);
+    if (st.form == FormText) {
+      AppendInt(text, v);
+      text += ' ';
+    } else if (st.version == 4) {
+      Bytes(&v, 8);
+    } else {
+      const int32_t w = (int32_t)v;
+      Bytes(&w, 4);
+    }
+  }
+  void Real(double v, bool callerFloat) {
+    if (st.form == FormText) {
+      if (callerFloat) AppendFloat(text, (float)v);
+      else AppendDouble(text, v);
+      text += ' ';
+    } else if (st.realWidth == 32) {
+      const float f = (float)v;
+      Bytes(&f, 4);
+    } else {
+      Bytes(&v, 8);
+    }
+  }
+  void String(const char* s) {
+    if (st.form == FormText) {
+      text.append(s, strnlen(s, 64));
+    } else {
+      char raw[256] = {0};
+      std::memcpy(raw, s, strnlen(s, 256));
+      Bytes(raw, 256);
+    }
+  }
+  void Bytes(const void* p, size_t n) {
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    bin.insert(bin.end(), b, b + n);
+  }
+  void End() {
+    if (st.form == FormText) {
+      text += '\n';
+      WriteText(st, text.data(), text.size());
+    } else {
+      FlushWriteBuffer(st, bin.data(), (int64_t)(bin.size() / 4));
+    }
+  }
+};
+
+int GetLin(FileState& st, int code, const KmfArg* args, int count) {
+  const bool table = code < 0;
+  if (table) code = -code;
+  if (code < 1 || code > KmfMaxKwd) return 0;
+  if (st.mode != KmfRead) Fail(ErrWrongMode);
+  const KeywordRecord& kw = st.keywords[code];
+
+  if (table) {
+    const Table t = TableArgs(args, count);
+    for (size_t k = 0; k < kw.fields.size(); k++) {
+      const char f = kw.fields[k];
+      if (f == 'i') {
+        const int64_t v = ReadFileInt(st);
+        int* dest = IsReference(code, kw, k) ? t.ref : (t.ints ? t.ints + k : nullptr);
+        if (!dest) Fail(ErrArguments);
+        *dest = (int)v;
+      } else if (f == 'r') {
+        const double v = ReadFileReal(st);
+        if (!t.reals) Fail(ErrArguments);
+        t.reals[k] = v;
+      } else if (f == 'c') {
+        ReadFileString(st, nullptr, 0);  // carried by no table; consumed to stay on the line
+      }
+    }
+    return 1;
+  }
+  if (kw.kind == 0) return 1;
+
+  if (kw.kind == KmfKwdSolution) {
+    if (count != 1 || !IsRealPtr(args[0])) Fail(ErrArguments);
+    for (int k = 0; k < kw.fieldCount; k++) {
+      const double v = ReadFileReal(st);
+      if (args[0].kind == KmfArg::PFloat) ((float*)args[0].p)[k] = (float)v;
+      else ((double*)args[0].p)[k] = v;
+    }
+    return 1;
+  }
+
+  // Every argument is checked against its field before anything is read.
+  int a = 0;
+  for (char f : kw.fields) {
+    if (f == 'n') continue;
+    if (a >= count) Fail(ErrArguments);
+    const KmfArg& arg = args[a++];
+    const bool ok = (f == 'i') ? IsIntPtr(arg) : (f == 'r') ? IsRealPtr(arg)
+                                                            : (arg.kind == KmfArg::PChar && arg.p);
+    if (!ok) Fail(ErrArguments);
+  }
+  if (a != count) Fail(ErrArguments);
+  a = 0;
+  for (char f : kw.fields) {
+    if (f == 'i') StoreInt(args[a++], ReadFileInt(st));
+    else if (f == 'r') StoreReal(args[a++], ReadFileReal(st));
+    else if (f == 'c') {
+      ReadFileString(st, (char*)args[a].p, args[a].size);
+      a++;
+    }
+  }
+  return 1;
+}
+
+int SetLin(FileState& st, int code, const KmfArg* args, int count) {
+  const bool table = code < 0;
+  if (table) code = -code;
+  if (code < 1 || code > KmfMaxKwd) return 0;
+  if (st.mode != KmfWrite) Fail(ErrWrongMode);
+  const KeywordRecord& kw = st.keywords[code];
+  LineOut out(st);
+
+  if (table) {
+    const Table t = TableArgs(args, count);
+    for (size_t k = 0; k < kw.fields.size(); k++) {
+      const char f = kw.fields[k];
+      if (f == 'i') {
+        const int* src = IsReference(code, kw, k) ? t.ref : (t.ints ? t.ints + k : nullptr);
+        if (!src) Fail(ErrArguments);
+        out.Int(*src);
+      } else if (f == 'r') {
+        if (!t.reals) Fail(ErrArguments);
+        out.Real(t.reals[k], st.realWidth == 32);
+      } else if (f == 'c' && st.form == FormBinary) {
+        out.String("");  // keeps the binary line at its declared size
+      }
+    }
+    out.End();
+    return 1;
+  }
+  if (kw.kind == 0) Fail(ErrArguments);  // lines are written after their KmfSetKwd
+
+  if (kw.kind == KmfKwdSolution) {
+    if (count != 1 || !IsRealPtr(args[0])) Fail(ErrArguments);
+    const bool isFloat = args[0].kind == KmfArg::PFloat;
+    for (int k = 0; k < kw.fieldCount; k++)
+      out.Real(isFloat ? (double)((const float*)args[0].p)[k] : ((const double*)args[0].p)[k], isFloat);
+    out.End();
+    return 1;
+  }
+
+  int a = 0;
+  for (char f : kw.fields) {
+    if (f == 'n') continue;
+    if (a >= count) Fail(ErrArguments);
+    const KmfArg& arg = args[a++];
+    const bool ok = (f == 'i') ? arg.kind == KmfArg::Int
+                    : (f == 'r') ? (arg.kind == KmfArg::Real || arg.kind == KmfArg::Int)
+                                 : (arg.kind == KmfArg::PChar && arg.p);
+    if (!ok) Fail(ErrArguments);
+  }
+  if (a != count) Fail(ErrArguments);
+  a = 0;
+  for (char f : kw.fields) {
+    if (f == 'n') continue;
+    const KmfArg& arg = args[a++];
+    if (f == 'i') out.Int(arg.i);
+    else if (f == 'r') out.Real(arg.kind == KmfArg::Int ? (double)arg.i : arg.r, false);
+    else out.String((const char*)arg.p);
+  }
+  out.End();
+  return 1;
+}
+
+}  // namespace
+
+void SkipLine(FileState& st, int code) {
+  const KeywordRecord& kw = st.keywords[code];
+  if (kw.kind == KmfKwdSolution) {
+    for (int k = 0; k < kw.fieldCount; k++) ReadFileReal(st);
+    return;
+  }
+  for (char f : kw.fields) {
+    if (f == 'i') ReadFileInt(st);
+    else if (f == 'r') ReadFileReal(st);
+    else if (f == 'c') ReadFileString(st, nullptr, 0);
+  }
+}
+
+}  // namespace kmf
+
+using namespace kmf;
+
+int64_t KmfStatKwd(KmfHandle handle, int code, int* typeCount, int* fieldCount, int* types,
+                   int* degree, int* nodeCount) {
+  if (!handle || code < 1 || code > KmfMaxKwd) return 0;
+  const KeywordRecord& kw = StateOf(handle)->keywords[code];
+  if (kw.lineCount == 0) return 0;
+  if (kw.kind == KmfKwdSolution) {
+    if (typeCount) *typeCount = kw.typeCount;
+    if (fieldCount) *fieldCount = kw.fieldCount;
+    if (types) std::copy(kw.types.begin(), kw.types.end(), types);
+    if (IsHighOrderFormat(code)) {
+      if (degree) *degree = kw.degree;
+      if (nodeCount) *nodeCount = kw.nodeCount;
+    }
+  }
+  return kw.lineCount;
+}
+
+int KmfGotoKwd(KmfHandle handle, int code) {
+  if (!handle || code < 1 || code > KmfMaxKwd) return 0;
+  FileState& st = *StateOf(handle);
+  const KeywordRecord& kw = st.keywords[code];
+  if (kw.lineCount == 0) return 0;
+  return SeekFile(st, kw.dataPosition) ? 1 : 0;
+}
+
+int KmfGetLinArgs(KmfHandle handle, int code, const KmfArg* args, int count) {
+  if (!handle) return 0;
+  return Guard(0, [&] { return GetLin(*StateOf(handle), code, args, count); });
+}
+
+int KmfSetLinArgs(KmfHandle handle, int code, const KmfArg* args, int count) {
+  if (!handle) return 0;
+  return Guard(0, [&] { return SetLin(*StateOf(handle), code, args, count); });
+}
+
+int* KmfReadByteFlow(KmfHandle handle, int* byteCount) {
+  if (!handle || !byteCount) return nullptr;
+  FileState& st = *StateOf(handle);
+  const int64_t n = KmfStatKwd(handle, KmfByteFlow);
+  if (n <= 0 || n > INT32_MAX / 4) return nullptr;
+  int* words = (int*)std::malloc((size_t)n * sizeof(int));
+  if (!words) return nullptr;
+  // The flow is read without byte reversal, its byte count included, as it was written.
+  const int savedCodeWord = st.codeWord;
+  st.codeWord = 1;
+  int count = 0;
+  bool ok = KmfGotoKwd(handle, KmfByteFlow) && KmfGetLin(handle, KmfByteFlow, &count);
+  for (int64_t i = 0; ok && i < n; i++) ok = KmfGetLin(handle, KmfByteFlow, &words[i]);
+  st.codeWord = savedCodeWord;
+  // The count must describe the words that follow it: callers index the bytes by it.
+  if (!ok || count < 0 || (int64_t)count > 4 * n || (int64_t)count <= 4 * (n - 1)) {
+    std::free(words);
+    return nullptr;
+  }
+  *byteCount = count;
+  return words;
+}
+
+int KmfWriteByteFlow(KmfHandle handle, const char* bytes, int byteCount) {
+  if (!handle || byteCount < 0 || (byteCount > 0 && !bytes)) return 0;
+  const int words = byteCount / 4;
+  const int rest = byteCount - 4 * words;
+  if (!KmfSetKwd(handle, KmfByteFlow, words + (rest > 0 ? 1 : 0))) return 0;
+  if (!KmfSetLin(handle, KmfByteFlow, byteCount)) return 0;
+  for (int i = 0; i < words; i++) {
+    int32_t w;
+    std::memcpy(&w, bytes + 4 * i, 4);
+    if (!KmfSetLin(handle, KmfByteFlow, w)) return 0;
+  }
+  if (rest > 0) {
+    uint32_t w = 0;
+    for (int j = 0; j < rest; j++) w |= (uint32_t)(unsigned char)bytes[4 * words + j] << (8 * j);
+    if (!KmfSetLin(handle, KmfByteFlow, (int32_t)w)) return 0;
+  }
+  return 1;
+}
+
+int KmfGetFloatPrecision(KmfHandle handle) {
+  if (!handle) return 0;
+  FileState& st = *StateOf(handle);
+  if (st.mode == KmfRead && KmfStatKwd(handle, KmfFloatingPointPrecision) &&
+      KmfGotoKwd(handle, KmfFloatingPointPrecision)) {
+    int width = 0;
+    if (KmfGetLin(handle, KmfFloatingPointPrecision, &width) && (width == 32 || width == 64))
+      st.realWidth = width;
+  }
+  return st.realWidth;
+}
+
+void KmfSetFloatPrecision(KmfHandle handle, int width) {
+  if (!handle || (width != 32 && width != 64)) return;
+  FileState& st = *StateOf(handle);
+  if (st.mode != KmfWrite) return;
+  st.realWidth = width;
+  if (KmfSetKwd(handle, KmfFloatingPointPrecision, 1)) KmfSetLin(handle, KmfFloatingPointPrecision, width);
+}

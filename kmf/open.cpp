@@ -1,0 +1,450 @@
+// Opening a file (header checks and the scan that registers every keyword), starting a keyword
+// in a file being written, and closing.
+#include "kmf/state.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kmf {
+
+// Reads the same line that KmfGetLin would read and throws it away (lines.cpp).
+void SkipLine(FileState& st, int code);
+
+namespace {
+
+int FormOfName(const char* name) {
+  if (std::strstr(name, ".meshb")) return FormBinary;
+  if (std::strstr(name, ".mesh")) return FormText;
+  if (std::strstr(name, ".solb")) return FormBinary;
+  if (std::strstr(name, ".sol")) return FormText;
+  return 0;
+}
+
+void FillKindSizes(FileState& st) {
+  const int d = st.dimension;
+  st.kindSizes[1] = 1;
+  st.kindSizes[2] = d;
+  st.kindSizes[3] = d * (d + 1) / 2;
+  st.kindSizes[4] = d * d;
+}
+
+int64_t GetFileSize(FileState& st) {
+  const int64_t here = TellFile(st);
+  if (fseeko(st.file, 0, SEEK_END) != 0) Fail(ErrSeekEnd);
+  const int64_t size = (int64_t)ftello(st.file);
+  // The input buffer is emptied so that the stream position and the buffer agree again.
+  st.in.start = here;
+  st.in.pos = st.in.len = 0;
+  st.in.eof = false;
+  if (size < 0 || fseeko(st.file, (off_t)here, SEEK_SET) != 0) Fail(ErrSeekBack);
+  return size;
+}
+
+int32_t ReadHeaderInt(FileState& st) {
+  if (st.form == FormBinary) {
+    int32_t v;
+    ReadWord32(st, &v);
+    return v;
+  }
+  int64_t v;
+  if (!ReadTextInt(st, &v)) Fail(ErrTextNumber);
+  if (v < INT32_MIN || v > INT32_MAX) Fail(ErrHeaderRange);
+  return (int32_t)v;
+}
+
+void ReadKeywordHeader(FileState& st, int code) {
+  KeywordRecord& kw = st.keywords[code];
+  const int kind = KeywordKind(code);
+  int64_t count = 1;
+  if (kind != KmfKwdInfo) {
+    if (st.form == FormBinary) {
+      if (st.version == 4) {
+        ReadWord64(st, &count);
+      } else {
+        int32_t c;
+        ReadWord32(st, &c);
+        count = c;
+      }
+    } else if (!ReadTextInt(st, &count)) {
+      Fail(ErrTextNumber);
+    }
+  }
+  if (count < 0) Fail(ErrCountRange);
+
+  kw.types.clear();
+  kw.typeCount = 0;
+  kw.degree = 0;
+  kw.nodeCount = 0;
+  if (IsSolutionFormat(code)) {
+    const int typeCount = ReadHeaderInt(st);
+    if (typeCount < 0 || typeCount > KmfMaxTypes) Fail(ErrHeaderRange);
+    kw.typeCount = typeCount;
+    kw.types.resize((size_t)typeCount);
+    for (int i = 0; i < typeCount; i++) kw.types[(size_t)i] = ReadHeaderInt(st);
+    if (IsHighOrderFormat(code)) {
+      kw.degree = ReadHeaderInt(st);
+      kw.nodeCount = ReadHeaderInt(st);
+      if (kw.nodeCount < 0) Fail(ErrHeaderRange);
+    } else {
+      kw.nodeCount = 1;
+    }
+  }
+  ExpandKeywordFormat(st, code);
+  kw.lineCount = count;
+  kw.dataPosition = TellFile(st);
+
+  // No count may promise more data than the file still holds: callers size their arrays by it.
+  const int64_t left = st.fileSize - kw.dataPosition;
+  if (st.form == FormBinary) {
+    const int64_t lineBytes = (int64_t)kw.lineSize * 4;
+    if (lineBytes > 0 && count > left / lineBytes) Fail(ErrCountRange);
+  } else {
+    int64_t valueFields = 0;  // each of them takes at least one character
+    for (char c : kw.fields) valueFields += (c != 'n');
+    if (valueFields > 0 && count > left / valueFields) Fail(ErrCountRange);
+  }
+}
+
+void ScanBinary(FileState& st) {
+  int64_t previous = -1;
+  for (;;) {
+    int32_t code;
+    ReadWord32(st, &code);
+    const int64_t next = ReadPosition(st);
+    if (next > st.fileSize || next < 0) Fail(ErrPositionBeyondEnd);
+    if (next != 0 && next <= previous) Fail(ErrPositionNotIncreasing);
+    previous = next;
+    if (code >= 1 && code <= KmfMaxKwd) ReadKeywordHeader(st, code);
+    if (next != 0 && !SeekFile(st, next)) Fail(ErrSeekNext);
+    if (next == 0 || code == KmfEnd) break;
+  }
+}
+
+bool HasStringField(const KeywordRecord& kw) { return kw.fields.find('c') != std::string::npos; }
+
+void ScanText(FileState& st) {
+  InputBuffer& in = st.in;
+  std::string token;
+  for (;;) {
+    // Tokens are at most 100 characters; only those that start with a letter can be keyword
+    // names, so the others (all the numbers) are skipped without being copied.
+    int c;
+    do {
+      c = PeekChar(st);
+      if (c == EOF) return;
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r') in.pos++;
+      else break;
+    } while (true);
+    if (c == '#') {
+      ReadToken(st, token);
+      SkipRestOfLine(st);
+      continue;
+    }
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter) {
+      int n = 0;
+      while (n < 100 && (c = PeekChar(st)) != EOF && c != ' ' && c != '\t' && c != '\n' &&
+             c != '\v' && c != '\f' && c != '\r') {
+        in.pos++;
+        n++;
+      }
+      continue;
+    }
+    ReadToken(st, token);
+    for (int code = 1; code <= KmfMaxKwd; code++) {
+      if (token != KmfKwdFmt[code][0]) continue;
+      ReadKeywordHeader(st, code);
+      const KeywordRecord& kw = st.keywords[code];
+      if (HasStringField(kw)) {
+        // Walk the lines so that a string value that happens to be a keyword name (a field
+        // called "Vertices" in "ReferenceStrings") is not taken for a keyword. A damaged
+        // keyword stops the walk; reading it later reports the damage.
+        try {
+          for (int64_t l = 0; l < kw.lineCount; l++) SkipLine(st, code);
+        } catch (const Failure&) {
+        }
+      }
+      break;
+    }
+  }
+}
+
+void ScanKeywords(FileState& st) {
+  if (st.form == FormBinary) ScanBinary(st);
+  else ScanText(st);
+}
+
+void CloseStream(FileState& st) {
+  if (st.file) std::fclose(st.file);
+  st.file = nullptr;
+  if (!st.tempName.empty()) unlink(st.tempName.c_str());
+}
+
+// Mode of a new file as open() would give it: 0666 less the process umask.
+mode_t NewFileMode() {
+  const mode_t mask = umask(022);
+  umask(mask);
+  return (mode_t)(0666 & ~mask);
+}
+
+void OpenForReading(FileState& st, int* version, int* dimension) {
+  st.file = std::fopen(st.name.c_str(), "rb");
+  if (!st.file) Fail(st.form == FormBinary ? ErrOpenBinary : ErrOpenText);
+  std::setvbuf(st.file, nullptr, _IONBF, 0);  // the library buffers input itself
+  if (st.form == FormBinary) {
+    int32_t word;
+    if (ReadBytes(st, &word, 4) != 4) Fail(ErrCodeWord);
+    st.codeWord = word;
+    int32_t swapped = word;
+    SwapBytes(&swapped, 4);
+    if (word != 1 && swapped != 1) Fail(ErrBadCodeWord);
+    int32_t v;
+    ReadWord32(st, &v);
+    if (v < 1 || v > 4) Fail(ErrBinaryVersion);
+    st.version = v;
+    int32_t code;
+    ReadWord32(st, &code);
+    if (code != KmfDimension) Fail(ErrFirstNotDimension);
+    ReadPosition(st);  // not followed: the first keyword starts right after the dimension
+    int32_t d;
+    ReadWord32(st, &d);
+    st.dimension = d;
+  } else {
+    std::string token;
+    do {
+      if (!ReadToken(st, token)) Fail(ErrNoVersionKwd);
+    } while (token != "MeshVersionFormatted");
+    int64_t v;
+    if (!ReadTextInt(st, &v)) Fail(ErrTextNumber);
+    if (v < 1 || v > 4) Fail(ErrTextVersion);
+    st.version = (int)v;
+    do {
+      if (!ReadToken(st, token)) Fail(ErrNoDimensionKwd);
+    } while (token != "Dimension");
+    int64_t d;
+    if (!ReadTextInt(st, &d)) Fail(ErrTextNumber);
+    st.dimension = (d == 2 || d == 3) ? (int)d : 0;
+  }
+  if (st.dimension != 2 && st.dimension != 3) Fail(ErrDimension);
+  if (version) *version = st.version;
+  if (dimension) *dimension = st.dimension;
+  st.realWidth = (st.version == 1) ? 32 : 64;
+  FillKindSizes(st);
+  st.fileSize = GetFileSize(st);
+  ScanKeywords(st);
+}
+
+int SetKwdImpl(FileState& st, int code, int64_t lineCount, int typeCount, const int* types,
+               int degree, int nodeCount);
+
+void OpenForWriting(FileState& st, int version, int dimension) {
+  st.codeWord = 1;
+  if (version < 1 || version > 4) Fail(ErrNewVersion);
+  if (dimension != 2 && dimension != 3) Fail(ErrNewDimension);
+  st.version = version;
+  st.dimension = dimension;
+  st.realWidth = (version == 1) ? 32 : 64;
+  FillKindSizes(st);
+
+  // Written under a temporary name beside the target, renamed over it by a successful close.
+  std::string pattern = st.name + ".XXXXXX";
+  const int fd = mkstemp(pattern.data());
+  const int createFailure = (st.form == FormBinary) ? ErrCreateBinary : ErrCreateText;
+  if (fd < 0) Fail(createFailure);
+  st.tempName = pattern;
+  fchmod(fd, NewFileMode());
+  st.file = fdopen(fd, "wb");
+  if (!st.file) {
+    close(fd);
+    Fail(createFailure);
+  }
+  std::setvbuf(st.file, nullptr, _IOFBF, 1 << 20);
+  st.writeBuffer.reserve(11000);
+  if (st.form == FormText) {
+    std::string head = "MeshVersionFormatted ";
+    AppendInt(head, version);
+    head += "\n\nDimension ";
+    AppendInt(head, dimension);
+    head += "\n";
+    WriteText(st, head.data(), head.size());
+  } else {
+    const int32_t one = 1, v = version, d = dimension;
+    WriteWord32(st, &one);
+    WriteWord32(st, &v);
+    SetKwdImpl(st, KmfDimension, 1, 0, nullptr, 0, 0);
+    WriteWord32(st, &d);
+  }
+}
+
+int SetKwdImpl(FileState& st, int code, int64_t lineCount, int typeCount, const int* types,
+               int degree, int nodeCount) {
+  FlushWriteBuffer(st, nullptr, 0);
+  if (code < 1 || code > KmfMaxKwd) return 0;
+  if (st.mode != KmfWrite) Fail(ErrWrongMode);
+  KeywordRecord& kw = st.keywords[code];
+  const int kind = KeywordKind(code);
+  if (kind != KmfKwdInfo) {
+    if (lineCount < 0) Fail(ErrCountRange);
+    if (st.version < 4 && lineCount > INT32_MAX) Fail(ErrValueTooWide);
+  }
+  kw.types.clear();
+  kw.typeCount = 0;
+  kw.degree = 0;
+  kw.nodeCount = 0;
+  if (IsSolutionFormat(code)) {
+    if (typeCount < 0 || typeCount > KmfMaxTypes) Fail(ErrHeaderRange);
+    if (typeCount > 0 && !types) Fail(ErrArguments);
+    kw.typeCount = typeCount;
+    kw.types.assign(types, types + typeCount);
+    if (IsHighOrderFormat(code)) {
+      if (nodeCount < 0) Fail(ErrHeaderRange);
+      kw.degree = degree;
+      kw.nodeCount = nodeCount;
+    } else {
+      kw.nodeCount = 1;
+    }
+  }
+  ExpandKeywordFormat(st, code);
+  kw.lineCount = (kind == KmfKwdInfo) ? 1 : lineCount;
+
+  if (st.form == FormBinary && st.lastPositionWord != 0) {
+    // Back-patch: the previous keyword's position word points at the one starting here.
+    const int64_t here = TellFile(st);
+    if (here < 0 || !SeekFile(st, st.lastPositionWord)) return 0;
+    WritePosition(st, here);
+    if (!SeekFile(st, here)) return 0;
+  }
+
+  if (st.form == FormText) {
+    std::string head = "\n";
+    head += KmfKwdFmt[code][0];
+    head += "\n";
+    if (kind != KmfKwdInfo) {
+      AppendInt(head, kw.lineCount);
+      head += "\n";
+    }
+    if (kind == KmfKwdSolution) {
+      AppendInt(head, kw.typeCount);
+      head += " ";
+      for (int t : kw.types) {
+        AppendInt(head, (t >= 1 && t <= 4) ? t : 1);
+        head += " ";
+      }
+      head += "\n";
+      if (IsHighOrderFormat(code)) {
+        AppendInt(head, kw.degree);
+        head += " ";
+        AppendInt(head, kw.nodeCount);
+        head += "\n";
+      }
+    }
+    WriteText(st, head.data(), head.size());
+  } else {
+    const int32_t c = code;
+    WriteWord32(st, &c);
+    st.lastPositionWord = TellFile(st);
+    WritePosition(st, 0);
+    if (kind != KmfKwdInfo) {
+      if (st.version == 4) {
+        WriteWord64(st, &kw.lineCount);
+      } else {
+        const int32_t n = (int32_t)kw.lineCount;
+        WriteWord32(st, &n);
+      }
+    }
+    if (kind == KmfKwdSolution) {
+      const int32_t n = kw.typeCount;
+      WriteWord32(st, &n);
+      for (int t : kw.types) {
+        const int32_t k = (t >= 1 && t <= 4) ? t : 1;
+        WriteWord32(st, &k);
+      }
+      if (IsHighOrderFormat(code)) {
+        const int32_t d = kw.degree, n2 = kw.nodeCount;
+        WriteWord32(st, &d);
+        WriteWord32(st, &n2);
+      }
+    }
+  }
+  kw.dataPosition = TellFile(st);
+  return 1;
+}
+
+KmfHandle Open(const char* name, int mode, int* versionOut, int* dimensionOut, int version,
+               int dimension) {
+  if (!name || (mode != KmfRead && mode != KmfWrite)) return 0;
+  FileState* st = new (std::nothrow) FileState();
+  if (!st) return 0;
+  try {
+    if (std::strlen(name) + 7 >= 1024) Fail(ErrNameLength);
+    st->name = name;
+    st->mode = mode;
+    st->form = FormOfName(name);
+    if (!st->form) Fail(ErrNameSuffix);
+    if (mode == KmfRead) OpenForReading(*st, versionOut, dimensionOut);
+    else OpenForWriting(*st, version, dimension);
+    SetLastFailure(0);
+    return reinterpret_cast<KmfHandle>(st);
+  } catch (const Failure& f) {
+    SetLastFailure(f.code);
+  } catch (const std::bad_alloc&) {
+    SetLastFailure(ErrBlockAlloc1);
+  }
+  CloseStream(*st);
+  delete st;
+  return 0;
+}
+
+}  // namespace
+
+}  // namespace kmf
+
+using namespace kmf;
+
+KmfHandle KmfOpenMesh(const char* name, int mode, int* version, int* dimension) {
+  if (mode != KmfRead) return 0;
+  return Open(name, mode, version, dimension, 0, 0);
+}
+
+KmfHandle KmfOpenMesh(const char* name, int mode, int version, int dimension) {
+  if (mode != KmfWrite) return 0;
+  return Open(name, mode, nullptr, nullptr, version, dimension);
+}
+
+int KmfSetKwd(KmfHandle handle, int code, int64_t lineCount, int typeCount, const int* types,
+              int degree, int nodeCount) {
+  if (!handle) return 0;
+  FileState& st = *StateOf(handle);
+  return Guard(0, [&] { return SetKwdImpl(st, code, lineCount, typeCount, types, degree, nodeCount); });
+}
+
+int KmfCloseMesh(KmfHandle handle) {
+  if (!handle) return 0;
+  FileState* st = StateOf(handle);
+  int ok = 1;
+  if (st->mode == KmfWrite) {
+    ok = Guard(0, [&] {
+      FlushWriteBuffer(*st, nullptr, 0);
+      if (st->form == FormText) {
+        WriteTextString(*st, "\nEnd\n");
+        return 1;
+      }
+      return SetKwdImpl(*st, KmfEnd, 0, 0, nullptr, 0, 0);
+    });
+    // Both forms are checked: a full disk often shows only when the last bytes are flushed.
+    if (std::fflush(st->file) != 0 || std::ferror(st->file)) ok = 0;
+    if (std::fclose(st->file) != 0) ok = 0;
+    st->file = nullptr;
+    if (ok && std::rename(st->tempName.c_str(), st->name.c_str()) != 0) ok = 0;
+    if (!ok) unlink(st->tempName.c_str());
+    st->tempName.clear();
+  } else {
+    std::fclose(st->file);
+    st->file = nullptr;
+  }
+  delete st;
+  return ok;
+}

@@ -1,0 +1,147 @@
+// Private to the kmf library (and its tests): the per-file state behind a KmfHandle, the
+// failure codes and the low-level word input and output shared by the library's sources.
+#ifndef KMF_STATE_H
+#define KMF_STATE_H
+
+#include "kmf/kmf.h"
+
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace kmf {
+
+// Failure codes; they name the cause and never reach the caller (public calls return 0).
+enum FailCode {
+  ErrTextNumber = -1, ErrTextString = -2, ErrCodeWord = -3, ErrNameLength = -4, ErrNameSuffix = -5,
+  ErrOpenBinary = -8, ErrBadCodeWord = -9, ErrBinaryVersion = -10, ErrFirstNotDimension = -12,
+  ErrOpenText = -13, ErrNoVersionKwd = -14, ErrTextVersion = -15, ErrNoDimensionKwd = -16,
+  ErrDimension = -17, ErrNewVersion = -18, ErrNewDimension = -20, ErrCreateBinary = -22,
+  ErrCreateText = -23, ErrPositionBeyondEnd = -24, ErrSeekNext = -25, ErrShortRead32 = -26,
+  ErrShortRead64 = -27, ErrWrite32 = -28, ErrWrite64 = -29, ErrPositionNotIncreasing = -30,
+  ErrFlush = -31, ErrSeekEnd = -32, ErrSeekBack = -33, ErrBlockAlloc1 = -37, ErrBlockAlloc2 = -38,
+  ErrBlockRead = -41, ErrBlockWriteAlloc1 = -43, ErrBlockWriteAlloc2 = -44, ErrBlockWrite = -45,
+  // Causes found by the checks of values read from files or passed by callers.
+  ErrCountRange = -46,    // a line count negative or larger than the data left in the file
+  ErrHeaderRange = -47,   // type count, node count or expanded field list out of bounds
+  ErrValueTooWide = -48,  // a position, count or integer that the version's width cannot hold
+  ErrArguments = -49,     // arguments that do not match the keyword's fields
+  ErrWrongMode = -50      // reading a file being written, or writing a file being read
+};
+
+// Thrown by a failing step and caught at the public entry in progress.
+struct Failure {
+  int code;
+};
+[[noreturn]] void Fail(int code);
+
+// Code of the last failure on this thread (0 after a success); a diagnostic for tests only.
+int LastFailure();
+void SetLastFailure(int code);
+
+struct KeywordRecord {
+  int kind = 0;  // 0 absent, 1 info, 2 regular, 3 solution
+  int degree = 0;
+  int nodeCount = 0;
+  int fieldCount = 0;
+  int lineSize = 0;  // 32-bit words per binary line
+  int typeCount = 0;
+  std::vector<int> types;
+  std::vector<int> ordering;  // node renumbering set by KmfSetHONodesOrdering, empty if none
+  int64_t lineCount = 0;
+  int64_t dataPosition = 0;
+  std::string fields;  // expanded field format, one letter per field
+};
+
+// Input buffered by the library itself: the text scan and text lines read character by
+// character, which stdio's locked getc makes several times slower.
+struct InputBuffer {
+  std::vector<char> data;
+  size_t pos = 0;
+  size_t len = 0;
+  int64_t start = 0;  // file offset of data[0]
+  bool eof = false;
+};
+
+struct FileState {
+  int dimension = 0;
+  int version = 0;
+  int mode = 0;
+  int form = 0;  // 1 text, 2 binary
+  int codeWord = 0;
+  int realWidth = 0;
+  int kindSizes[5] = {0, 0, 0, 0, 0};  // values of solution kinds 1 to 4
+  int64_t lastPositionWord = 0;
+  int64_t fileSize = 0;  // reading: size taken at open time
+  KeywordRecord keywords[228];
+  FILE* file = nullptr;
+  InputBuffer in;
+  std::vector<unsigned char> writeBuffer;  // binary lines of KmfSetLin not yet written
+  std::string name;      // the file name asked for
+  std::string tempName;  // writing: the temporary file that replaces name on close
+};
+
+enum { FormText = 1, FormBinary = 2 };
+
+inline FileState* StateOf(KmfHandle handle) { return reinterpret_cast<FileState*>(handle); }
+
+// Format expansion of keyword CODE from its row, type list and node count (keywords.cpp).
+void ExpandKeywordFormat(FileState& st, int code);
+int KeywordKind(int code);
+bool IsSolutionFormat(int code);
+bool IsHighOrderFormat(int code);
+
+// Reading (read mode, both forms).
+void SwapBytes(void* data, int size);
+bool SeekFile(FileState& st, int64_t offset);
+int64_t TellFile(const FileState& st);
+size_t ReadBytes(FileState& st, void* dest, size_t count);
+int ReadChar(FileState& st);  // next character or EOF
+int PeekChar(FileState& st);
+void ReadWord32(FileState& st, int32_t* value);
+void ReadWord64(FileState& st, int64_t* value);
+int64_t ReadPosition(FileState& st);
+// Text: the next white-space delimited token of at most 100 characters; false at end of file.
+bool ReadToken(FileState& st, std::string& token);
+// Text numbers, as scanf's conversions read them: leading white space skipped, the longest
+// number prefix taken. False when no number can be read.
+bool ReadTextInt(FileState& st, int64_t* value);
+bool ReadTextFloat(FileState& st, float* value);
+bool ReadTextDouble(FileState& st, double* value);
+void SkipRestOfLine(FileState& st);
+// Text string field: the rest of the physical line, at most 63 characters, the line break
+// included when it fits. False at end of file.
+bool ReadTextString(FileState& st, std::string& value);
+
+// Writing.
+void WriteWord32(FileState& st, const void* value);
+void WriteWord64(FileState& st, const void* value);
+void WritePosition(FileState& st, int64_t position);
+void FlushWriteBuffer(FileState& st, const void* words, int64_t count);
+void WriteText(FileState& st, const char* text, size_t length);
+void WriteTextString(FileState& st, const char* text);
+// Appends one number in the text form's notation ("%d"/"%lld", "%.9g", "%.17g").
+void AppendInt(std::string& out, int64_t value);
+void AppendFloat(std::string& out, float value);
+void AppendDouble(std::string& out, double value);
+
+// The public entries' common frame: runs BODY, turning a Failure into FAILED.
+template <typename R, typename F>
+R Guard(R failed, F&& body) {
+  try {
+    R result = body();
+    SetLastFailure(0);
+    return result;
+  } catch (const Failure& f) {
+    SetLastFailure(f.code);
+    return failed;
+  } catch (const std::bad_alloc&) {
+    SetLastFailure(ErrBlockAlloc1);
+    return failed;
+  }
+}
+
+}  // namespace kmf
+
+#endif
