@@ -35,6 +35,374 @@ void setStatusFileName(ZubInt_Status *status, const char *format, ...)
 #endif
     ;
 
+// ---- int tuples, list parsers and the hybrid hash table ----
+
+// One chunk of a growable int list. A list is referred to by its newest chunk; chunks are
+// pushed in front, each holds its values in insertion order.
+struct uti_Tuple {
+  int count;         // values in this chunk, 0..1024
+  int items[1025];   // full at 1024 values; the last slot is never used
+  uti_Tuple *next;   // next older chunk
+};
+struct uti_RealTuple {
+  int count;
+  double items[1024];
+  uti_RealTuple *next;
+};
+
+uti_Tuple *uti_NewTuple(void);
+// Appends a value; returns the head to use from now on (a new chunk when head is null or
+// full). On allocation failure the old head is returned unchanged and the value is lost.
+uti_Tuple *uti_AddTuple(int value, uti_Tuple *head);
+int uti_GetTupleSize(const uti_Tuple *head);
+// New array of all values in insertion order, their number in *count; null when empty.
+int *uti_GetTupleArray(const uti_Tuple *head, int *count);
+uti_Tuple *uti_FreeTuple(uti_Tuple *head);  // returns null
+uti_RealTuple *uti_NewRealTuple(void);
+uti_RealTuple *uti_AddRealTuple(double value, uti_RealTuple *head);
+int uti_GetRealTupleSize(const uti_RealTuple *head);
+double *uti_GetRealTupleArray(const uti_RealTuple *head, int *count);
+uti_RealTuple *uti_FreeRealTuple(uti_RealTuple *head);
+// " %lg " per value, newest chunk first, each chunk in insertion order, then "\n".
+void uti_PrintRealTuple(const uti_RealTuple *head);
+
+// Splits *cursor at the first delimiter (overwritten with NUL); returns the token.
+char *mystrsep(char **cursor, const char *delimiters);
+// Ints separated by blanks or commas, with ranges such as "7-9" (any one character between the
+// two numbers). New array, its length in *count; null and 0 for a text without values. A list
+// of more than UTI_MAX_LIST_VALUES values is refused (null, 0, a line on stderr).
+enum { UTI_MAX_LIST_VALUES = 10000000 };
+int *uti_String2Array(const char *text, int *count);
+double *uti_String2RealArray(const char *text, int *count);
+
+struct uti_HybridHashNode {
+  signed char tag;          // the inserting caller's tag
+  signed char matchLen;     // key ints that identify the entry
+  unsigned char storedLen;  // key ints copied into the table
+  int *key;                 // the entry's copy of its key, in a key pool
+  uti_Tuple *tuple;         // payload owned by the entry
+  uti_HybridHashNode *next; // next node of the bucket, or of the free list
+};
+struct uti_HashNodePool {
+  uti_HybridHashNode *nodes;
+  uti_HashNodePool *next;
+};
+struct uti_HashKeyPool {
+  int nbrUsed;
+  int nbrFree;
+  int *keys;
+  uti_HashKeyPool *next;
+};
+// Buckets are walked from 0 to size-1 and each chain through next: entries come out in
+// ascending bucket order and, inside a bucket, newest first. Output files depend on this order
+// and on the hash (4*k[0] + k[1] + ... masked by size-1), so neither may change.
+struct uti_HybridHashTable {
+  int size;           // buckets, a power of two
+  int nbrNodePools;
+  int nbrObjects;     // nodes in the buckets
+  int keyCalls;       // key-pool growth counter
+  int nodeCalls;      // node-pool growth counter
+  uti_HashNodePool *nodePools;
+  uti_HashKeyPool *keyPools;   // newest (current) first
+  uti_HybridHashNode **buckets;
+  uti_HybridHashNode *freeNodes;
+};
+
+// Tag filter of the finders and removals: a tag <= 0 (as a signed byte) passes every node.
+uti_HybridHashTable *uti_NewHybridHashTable(int n, int chunk);
+uti_HybridHashTable *uti_FreeHybridHashTable(uti_HybridHashTable *table);  // returns null
+uti_HybridHashNode *uti_AddHybridHashTab(uti_HybridHashTable *table, int tag, int storedLen,
+                                         int len, const int *key);
+uti_HybridHashNode *uti_HybridHashTabFind(uti_HybridHashTable *table, int tag, int len,
+                                          const int *key);
+uti_HybridHashNode *uti_HybridHashTabFindStart(uti_HybridHashTable *table, int tag, int len,
+                                               int offset, const int *key);
+// Toggle: removes the entry matching key[offset..offset+len-1] (null returned), or inserts the
+// block key[0..storedLen-1] keyed by those ints and returns the new node.
+uti_HybridHashNode *uti_HybridHashTabFindAddRemove(uti_HybridHashTable *table, int tag,
+                                                   int storedLen, int len, int offset,
+                                                   const int *key);
+int uti_HybridHashTabFindRemove(uti_HybridHashTable *table, int tag, int len, const int *key);
+int uti_HybridHashFreeTyp(uti_HybridHashTable *table, int tag);
+void uti_HybridHashTableStat(const uti_HybridHashTable *table);
+
+// ---- solution record ----
+
+// One field on the entities of one kind and degree, and one node of a solution list.
+// Values: entity k (1..nbrEnt, row 0 empty), node m, component c at (k*nbrNod + m)*w + c,
+// w = 1, dim, 3|6 (upper triangle row by row), 4|9 for kinds 1..4 in dimension 2|3.
+struct zub_solution {
+  int own;          // non-zero: releasing the record releases sol
+  int dim;          // 2 or 3 (anything else counts as 3)
+  int nbrEnt;
+  int kind;         // SolKind: 1 scalar, 2 vector, 3 symmetric matrix, 4 matrix
+  char name[2048];
+  double *sol;
+  int ite;
+  int deg;
+  int nbrNod;
+  double tim;
+  zub_solution *next;
+};
+
+zub_solution *zub_allocsol(void);
+// New record, stored as prev->next when prev is not null (overwriting what was there: callers
+// append by passing the tail they keep). Null when memory is exhausted.
+zub_solution *zub_addsol(zub_solution *prev);
+void zub_freesol(zub_solution *head);
+
+// ---- the mesh object ----
+
+// Read options: one int per keyword code (1 read, 0 skip). Allocated with malloc; kept by
+// freeMeshObject, released by zub_FreeInterface.
+enum { ZUB_NBR_KEYWORDS = 228 };
+struct zub_optionsIO {
+  int opt[ZUB_NBR_KEYWORDS];
+};
+
+struct KmfPolyhedralStructure;
+
+#define ZUB_ELT_FIELDS(t) int *t##Idx; int *t##Ref; zub_solution *t##Sol; zub_solution *t##Jac;
+#define ZUB_EDG_FIELDS(t) int *t##Idx; int *t##Ref; zub_solution *t##Sol;
+
+struct zub_object {
+  int dim;
+  int iter;
+  double time;
+  int maxVer, maxCor, maxRid, maxEdg, maxTri, maxQua, maxTet, maxPyr, maxPri, maxHex;
+  int nbrVer, nbrCor, nbrRid, nbrEdg, nbrTri, nbrQua, nbrTet, nbrPyr, nbrPri, nbrHex;
+  int maxP2Edg, maxP2Tri, maxQ2Qua, maxP2Tet, maxQ2Hex, maxP2Pyr, maxP2Pri;
+  int nbrP2Edg, nbrP2Tri, nbrQ2Qua, nbrP2Tet, nbrQ2Hex, nbrP2Pyr, nbrP2Pri;
+  int maxP3Edg, maxP3Tri, maxQ3Qua, maxP3Tet, maxQ3Hex, maxP3Pyr, maxP3Pri;
+  int nbrP3Edg, nbrP3Tri, nbrQ3Qua, nbrP3Tet, nbrQ3Hex, nbrP3Pyr, nbrP3Pri;
+  int maxP4Edg, maxP4Tri, maxQ4Qua, maxP4Tet, maxQ4Hex, maxP4Pyr, maxP4Pri;
+  int nbrP4Edg, nbrP4Tri, nbrQ4Qua, nbrP4Tet, nbrQ4Hex, nbrP4Pyr, nbrP4Pri;
+  int maxNor, nbrNor, nbrNorAtVer;
+  float *verCrdFlt;   // used only when verCrd is null
+  float *norCrdFlt;   // used only when norCrd is null
+  double *verCrd;     // 3 per vertex, also in 2-D (z = 0)
+  double *norCrd;
+  int *norAtVer;      // 2 per link: vertex, normal
+  int *verRef;
+  zub_solution *verSol;
+  int *corIdx;
+  int *corRef;
+  zub_solution *corSol;
+  int *ridIdx;
+  int *ridRef;
+  ZUB_EDG_FIELDS(edg)
+  ZUB_ELT_FIELDS(tri)
+  ZUB_ELT_FIELDS(qua)
+  ZUB_ELT_FIELDS(tet)
+  ZUB_ELT_FIELDS(pyr)
+  ZUB_ELT_FIELDS(pri)
+  ZUB_ELT_FIELDS(hex)
+  ZUB_EDG_FIELDS(p2Edg)
+  ZUB_EDG_FIELDS(p3Edg)
+  ZUB_EDG_FIELDS(p4Edg)
+  ZUB_ELT_FIELDS(p2Tri)
+  ZUB_ELT_FIELDS(p3Tri)
+  ZUB_ELT_FIELDS(p4Tri)
+  ZUB_ELT_FIELDS(q2Qua)
+  ZUB_ELT_FIELDS(q3Qua)
+  ZUB_ELT_FIELDS(q4Qua)
+  ZUB_ELT_FIELDS(p2Tet)
+  ZUB_ELT_FIELDS(p3Tet)
+  ZUB_ELT_FIELDS(p4Tet)
+  ZUB_ELT_FIELDS(q2Hex)
+  ZUB_ELT_FIELDS(q3Hex)
+  ZUB_ELT_FIELDS(q4Hex)
+  ZUB_ELT_FIELDS(p2Pyr)
+  ZUB_ELT_FIELDS(p3Pyr)
+  ZUB_ELT_FIELDS(p4Pyr)
+  ZUB_ELT_FIELDS(p2Pri)
+  ZUB_ELT_FIELDS(p3Pri)
+  ZUB_ELT_FIELDS(p4Pri)
+  double *triVal, *p2TriVal, *p3TriVal, *p4TriVal;
+  double *quaVal, *q2QuaVal, *q3QuaVal, *q4QuaVal;
+  double *tetVal, *p2TetVal, *p3TetVal, *p4TetVal;
+  double *pyrVal, *p2PyrVal, *p3PyrVal, *p4PyrVal;
+  double *priVal, *p2PriVal, *p3PriVal, *p4PriVal;
+  double *hexVal, *q2HexVal, *q3HexVal, *q4HexVal;
+  uti_HybridHashTable *refHash;   // per-type reference sets, built on demand
+  KmfPolyhedralStructure *polStr; // polygons and polyhedra, null when none
+  zub_solution *bndPolSol;
+  zub_solution *polyhSol;
+  int nbrSrfVer;       // viewer's cached surface vertices (positions 0..nbrSrfVer-1)
+  int *srfVer;
+  int nbrMiniMeshLayers;
+  int *miniMeshLayer;  // 1-based, one per vertex
+  double *warpCrd;     // coordinates saved before a displacement was added
+  zub_optionsIO *optIO;
+};
+
+#undef ZUB_ELT_FIELDS
+#undef ZUB_EDG_FIELDS
+
+int zub_NewInterface(zub_object **obj);
+int initMeshObject(zub_object *obj);
+// Releases the object's arrays and the record; *obj becomes null.
+int zub_FreeInterface(zub_object **obj);
+// Releases every array, list and side structure the object owns except the read options, and
+// sets every count, capacity and dim to 0, so no count is left over a released array.
+int freeMeshObject(zub_object *obj);
+void *freeAndMalloc(size_t size, void *old);
+// 1 when the n ints lie in 1..max, else -1.
+int checkValidity(int n, int max, const int *nodes);
+// 1 when the n ints lie in 1..max and are pairwise distinct, else -1.
+int checkDuplicationValidity(int n, int max, const int *nodes);
+
+// ---- type codes ----
+//
+// EntTyp: 0 any, 1 vertex, 2 corner, 3 edge, 4 ridge, 5 triangle, 7 quadrilateral,
+// 8 tetrahedron, 9 pyramid, 10 prism, 11 hexahedron; 12-18, 19-25, 26-32 degrees 2-4 and
+// 33-39, 41-47, 48-54, 55-61, 62-68, 69-75 degrees 5-10, each in the order edge, triangle,
+// quadrilateral, tetrahedron, hexahedron, pyramid, prism; 40 reference; 130 normals;
+// 133, 134 boundary polygons, polyhedra.
+// SolTyp: 100 vertices, 101 corners, 102-108 degree 1 edge, triangle, quadrilateral,
+// tetrahedron, pyramid, prism, hexahedron (hexahedron last), 109-115, 116-122, 123-129
+// degrees 2-4, 135 boundary polygons, 136 polyhedra.
+
+int zub_MshTyp2Siz(int typ, ZubInt_Status *status);
+int zub_MshTyp2SizElt(int typ, ZubInt_Status *status);
+int zub_Typ2NbrBezCoe(int typ, ZubInt_Status *status);
+int zub_MshTyp2Deg(int typ);
+int zub_Typ2Deg(int typ);
+int zub_EntTyp2SolTyp(int typ, ZubInt_Status *status);
+int zub_SolTyp2EntTyp(int solTyp, int deg);
+int zub_SolTyp2NbrNod(int solTyp, int deg);
+int zub_GetSolSize(int dim, int kind, int n);
+int zub_FieldTyp2Siz(int dim, int kind);
+int zub_IsSolAtVertices(zub_object *obj, ZubInt_Status *status);
+const char *zub_GetTypeString(int typ);
+int zub_GetAnyType(void);
+int zub_GetVertexType(void);
+int zub_GetEdgeType(void);
+int zub_GetTriangleType(void);
+int zub_GetQuadrilateralType(void);
+int zub_GetTetrahedronType(void);
+int zub_GetPyramidType(void);
+int zub_GetPrismType(void);
+int zub_GetHexahedronType(void);
+int zub_GetP2EdgeType(void);
+int zub_GetP3EdgeType(void);
+int zub_GetP4EdgeType(void);
+int zub_GetP2TriangleType(void);
+int zub_GetP3TriangleType(void);
+int zub_GetP4TriangleType(void);
+int zub_GetQ2QuadrilateralType(void);
+int zub_GetQ3QuadrilateralType(void);
+int zub_GetQ4QuadrilateralType(void);
+int zub_GetP2TetrahedronType(void);
+int zub_GetP3TetrahedronType(void);
+int zub_GetP4TetrahedronType(void);
+int zub_GetQ2HexahedronType(void);
+int zub_GetQ3HexahedronType(void);
+int zub_GetQ4HexahedronType(void);
+int zub_GetP2PyramidType(void);
+int zub_GetP3PyramidType(void);
+int zub_GetP4PyramidType(void);
+int zub_GetP2PrismType(void);
+int zub_GetP3PrismType(void);
+int zub_GetP4PrismType(void);
+int zub_GeRefType(void);
+int zub_GetNumberOfTypes(void);
+
+// ---- counts, accessors, bounding boxes ----
+//
+// Argument checks run object first, then the out arguments, then the status record.
+
+#define ZUB_COUNT_GETTER(name) int name(zub_object *obj, int *nbrEnt, ZubInt_Status *status);
+ZUB_COUNT_GETTER(zub_GetNumberOfVertices)
+ZUB_COUNT_GETTER(zub_GetNumberOfCorners)
+ZUB_COUNT_GETTER(zub_GetNumberOfEdges)
+ZUB_COUNT_GETTER(zub_GetNumberOfRidges)
+ZUB_COUNT_GETTER(zub_GetNumberOfTriangles)
+ZUB_COUNT_GETTER(zub_GetNumberOfQuadrilaterals)
+ZUB_COUNT_GETTER(zub_GetNumberOfTetrahedra)
+ZUB_COUNT_GETTER(zub_GetNumberOfPyramids)
+ZUB_COUNT_GETTER(zub_GetNumberOfPrisms)
+ZUB_COUNT_GETTER(zub_GetNumberOfHexahedra)
+ZUB_COUNT_GETTER(zub_GetNumberOfP2Edges)
+ZUB_COUNT_GETTER(zub_GetNumberOfP3Edges)
+ZUB_COUNT_GETTER(zub_GetNumberOfP4Edges)
+ZUB_COUNT_GETTER(zub_GetNumberOfP2Triangles)
+ZUB_COUNT_GETTER(zub_GetNumberOfP3Triangles)
+ZUB_COUNT_GETTER(zub_GetNumberOfP4Triangles)
+ZUB_COUNT_GETTER(zub_GetNumberOfQ2Quadrilaterals)
+ZUB_COUNT_GETTER(zub_GetNumberOfQ3Quadrilaterals)
+ZUB_COUNT_GETTER(zub_GetNumberOfQ4Quadrilaterals)
+ZUB_COUNT_GETTER(zub_GetNumberOfP2Tetrahedra)
+ZUB_COUNT_GETTER(zub_GetNumberOfP3Tetrahedra)
+ZUB_COUNT_GETTER(zub_GetNumberOfP4Tetrahedra)
+ZUB_COUNT_GETTER(zub_GetNumberOfQ2Hexahedra)
+ZUB_COUNT_GETTER(zub_GetNumberOfQ3Hexahedra)
+ZUB_COUNT_GETTER(zub_GetNumberOfQ4Hexahedra)
+ZUB_COUNT_GETTER(zub_GetNumberOfP2Pyramids)
+ZUB_COUNT_GETTER(zub_GetNumberOfP3Pyramids)
+ZUB_COUNT_GETTER(zub_GetNumberOfP4Pyramids)
+ZUB_COUNT_GETTER(zub_GetNumberOfP2Prisms)
+ZUB_COUNT_GETTER(zub_GetNumberOfP3Prisms)
+ZUB_COUNT_GETTER(zub_GetNumberOfP4Prisms)
+ZUB_COUNT_GETTER(zub_GetNumberOfNormals)
+#undef ZUB_COUNT_GETTER
+int zub_GetDimension(zub_object *obj, int *dim, ZubInt_Status *status);
+
+int zub_GetNumberOfEntities(zub_object *obj, int typ, int *nbrEnt, ZubInt_Status *status);
+int zub_SetNumberOfEntities(zub_object *obj, int typ, int nbrEnt, ZubInt_Status *status);
+// Node-index array of a kind (entity count and nodes per entity in the out arguments). For
+// vertices verCrd (double) when set, else verCrdFlt (float); for normals norCrd / norCrdFlt.
+void *zub_GetIndicesArray(zub_object *obj, int typ, int *nbrEnt, int *nbrNod, ZubInt_Status *status);
+int *zub_GetReferenceArray(zub_object *obj, int typ, ZubInt_Status *status);
+
+// Nodes and reference of entity i (1-based) of one kind; nodes needs room for the kind's count.
+#define ZUB_ENTITY_ACCESSOR(name) \
+  int name(zub_object *obj, int i, int *nbrNod, int *nodes, int *ref, ZubInt_Status *status);
+ZUB_ENTITY_ACCESSOR(zub_GetEdgeData)
+ZUB_ENTITY_ACCESSOR(zub_GetP2EdgeData)
+ZUB_ENTITY_ACCESSOR(zub_GetP3EdgeData)
+ZUB_ENTITY_ACCESSOR(zub_GetP4EdgeData)
+ZUB_ENTITY_ACCESSOR(zub_GetTriangleData)
+ZUB_ENTITY_ACCESSOR(zub_GetP2TriangleData)
+ZUB_ENTITY_ACCESSOR(zub_GetP3TriangleData)
+ZUB_ENTITY_ACCESSOR(zub_GetP4TriangleData)
+ZUB_ENTITY_ACCESSOR(zub_GetQuadrilateralData)
+ZUB_ENTITY_ACCESSOR(zub_GetQ2QuadrilateralData)
+ZUB_ENTITY_ACCESSOR(zub_GetQ3QuadrilateralData)
+ZUB_ENTITY_ACCESSOR(zub_GetQ4QuadrilateralData)
+ZUB_ENTITY_ACCESSOR(zub_GetTetrahedronData)
+ZUB_ENTITY_ACCESSOR(zub_GetP2TetrahedronData)
+ZUB_ENTITY_ACCESSOR(zub_GetP3TetrahedronData)
+ZUB_ENTITY_ACCESSOR(zub_GetP4TetrahedronData)
+ZUB_ENTITY_ACCESSOR(zub_GetPyramidData)
+ZUB_ENTITY_ACCESSOR(zub_GetP2PyramidData)
+ZUB_ENTITY_ACCESSOR(zub_GetP3PyramidData)
+ZUB_ENTITY_ACCESSOR(zub_GetP4PyramidData)
+ZUB_ENTITY_ACCESSOR(zub_GetPrismData)
+ZUB_ENTITY_ACCESSOR(zub_GetP2PrismData)
+ZUB_ENTITY_ACCESSOR(zub_GetP3PrismData)
+ZUB_ENTITY_ACCESSOR(zub_GetP4PrismData)
+ZUB_ENTITY_ACCESSOR(zub_GetHexahedronData)
+ZUB_ENTITY_ACCESSOR(zub_GetQ2HexahedronData)
+ZUB_ENTITY_ACCESSOR(zub_GetQ3HexahedronData)
+ZUB_ENTITY_ACCESSOR(zub_GetQ4HexahedronData)
+#undef ZUB_ENTITY_ACCESSOR
+int zub_GetEntityData(zub_object *obj, int typ, int i, int *nbrNod, int *nodes, int *ref,
+                      ZubInt_Status *status);
+int zub_VertexData(zub_object *obj, int i, int *nbrCrd, double *crd, int *ref, ZubInt_Status *status);
+int zub_VertexDataList(zub_object *obj, int n, const int *lst, int *nbrCrd, double *crd, int *ref,
+                       ZubInt_Status *status);
+
+int zub_GetMaxReferenceId(zub_object *obj, int typ, int *maxRef, ZubInt_Status *status);
+int maxReferenceOfArray(int n, const int *ref);
+// Box (xmin, xmax, ymin, ymax, zmin, zmax) of the edges, triangles and quadrilaterals, or of
+// all vertices when none is valid; with flag set the box is left as given.
+int zub_ComputeMeshBoundingBox(zub_object *obj, double *bbox, int flag, ZubInt_Status *status);
+int zub_ComputeMeshBoundingBoxVertices(zub_object *obj, double *bbox, ZubInt_Status *status);
+int zub_PrintMeshInfo(zub_object *obj, ZubInt_Status *status);
+// n in 15 characters with blank-separated groups of three digits; new 200-byte text (free).
+char *printfThousand(int n);
+
 // ---- high-order node numbering ----
 //
 // One numbering of the nodes of every element kind and degree. A node is named by integer
@@ -106,6 +474,89 @@ int posQua(int deg, int i, int j);
 const int *zub_Typ2Ordering(int typ, ZubInt_Status *status);
 
 // ---- mesh and solution files ----
-// (readers and writers)
+//
+// Readers and writers of the mesh-file format (text .mesh/.sol, binary .meshb/.solb) and the
+// dispatch by file name. Readers distrust the file: line counts are checked against the file
+// size, every block read is checked, and node numbers must name existing vertices; a damaged
+// file gives status 2 and a message naming the file and the keyword. Writers write a temporary
+// next to the target and rename it only when everything was written, so a failed write
+// reports status 2 and leaves an existing file untouched.
+
+typedef int64_t KmfHandle;  // as in kmf/kmf.h
+
+// Dispatch. Names containing ".cgns" or ".hdf" go to the CGNS readers (no guard); other reads
+// run under the read-crash guard. Writers are never guarded.
+int zub_OpenMesh(zub_object *obj, const char *MshFile, ZubInt_Status *status);
+int zub_OpenSolution(zub_object *obj, const char *SolFile, ZubInt_Status *status);
+int zub_WriteMesh(zub_object *obj, const char *MshFile, ZubInt_Status *status);
+int zub_WriteSolution(zub_object *obj, const char *SolFile, int solDeg, ZubInt_Status *status);
+int zub_WriteSolutionFromArray(const char *SolFile, int dim, int typeCount, int *types,
+                               int keyword, int lineCount, int headerSelector, int degree,
+                               int nodes, double *values, ZubInt_Status *status);
+// CGNS entry points of the dispatch; they fail with status 2 while no CGNS reader is built in.
+int zub_OpenMeshCGNS(zub_object *obj, const char *MshFile, ZubInt_Status *status);
+int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *status);
+
+// Mesh reader. Tries the name, then (names without ".mesh") name.meshb and name.mesh; the
+// name opened goes to status->fileName. Replaces the whole content of the object on success;
+// a file that cannot be opened leaves it untouched; a damaged file leaves it empty.
+int zub_OpenMeshLibKmf(zub_object *obj, const char *MshFile, ZubInt_Status *status);
+// New read options, every keyword on (malloc'ed; the object keeps it in optIO).
+zub_optionsIO *zub_initOptionsIO(void);
+// Sets every count and capacity of the object to 0 (arrays untouched).
+void zub_ZeroMeshCounts(zub_object *obj);
+// 1 when the headers of a polygon structure point into their lists and every vertex and face
+// number names an existing vertex or inner polygon; null is valid.
+int zub_CheckPolyhedralStructure(const KmfPolyhedralStructure *pol, int nbrVer);
+
+// Read-crash guard. Handlers: banner (and signal line) on stderr, farewell on stdout, exit 1.
+void sigILLErr(int sig);
+void sigFPEErr(int sig);
+void sigBUSErr(int sig);
+void sigSEGVErr(int sig);
+void sigQUITErr(int sig);
+void readMshErr(int sig);
+void readSolErr(int sig);
+// Installs handlers[0..4] for SIGILL, SIGFPE, SIGBUS, SIGSEGV, SIGQUIT (on an alternate
+// signal stack); zub_RemoveReadGuard sets the five back to their default action. Both do
+// nothing in sanitizer and fuzz builds (ZUB_SANITIZER_BUILD), where zub_ReadGuardActive is 0.
+void zub_InstallReadGuard(void (*const handlers[5])(int));
+void zub_RemoveReadGuard(void);
+int zub_ReadGuardActive(void);
+
+// Mesh writer: version 3, each element keyword followed by its ordering keyword.
+int zub_WriteMeshLibKmf(zub_object *obj, const char *MshFile, ZubInt_Status *status);
+// Text mesh of independent degree-1 tetrahedra (4 points of crd per tetrahedron).
+int zub_WriteMeshLibKmf3DOfDeg1FromCrd(const char *MshFile, int *nbTet, double (**crd)[3]);
+
+// Node positions of high-order fields.
+int factorial(int n);
+int coordinatesPerNode(int kwd);
+// Uniform node coordinates of a node-positions keyword's kind at degree 1..4 (malloc'ed).
+double *uniformNodesPositions(int kwd, int p);
+double zub_UniformShapeFunctionEvaluation(int kwd, int p, int c, double *x);
+// Replaces the values of every field of the list (one keyword's records) by the values at the
+// program's uniform nodes; leaves them unchanged with a console message when it cannot.
+void zub_ConvertHOSolutionInZubelBasis(KmfHandle file, int kwd, zub_solution *fields);
+
+// Solution reader: the object must hold its mesh. Tries the name (cut before ".mesh"), then
+// (names without ".sol") with ".solb" and ".sol" appended.
+int zub_OpenSolutionLibKmf(zub_object *obj, const char *solutionName, ZubInt_Status *status);
+// Field names from ReferenceStrings; textForm drops the separator blank of text files.
+int zub_ReadSolutionsStrings(KmfHandle h, zub_object *obj, int textForm = 0);
+int zub_AttachSolutionName(zub_object *obj, int kwd, int index, const char *name);
+
+// Solution writer. solDeg: -2 vertex fields, -1 every field, 0 the degree-0 fields, d >= 1
+// the fields of degree d.
+int zub_WriteSolutionLibKmf(zub_object *obj, const char *solutionFile, int solDeg,
+                            ZubInt_Status *status);
+int zub_WriteSolutionLibKmfFromArray(const char *solutionFile, int dim, int typeCount,
+                                     int *types, int keyword, int lineCount, int headerSelector,
+                                     int degree, int nodes, double *values,
+                                     ZubInt_Status *status);
+int zub_WriteSolutionsStrings(KmfHandle h, zub_object *obj);
+int zub_CountNumberOfFieldNames(zub_object *obj);
+void zub_GetSolutionFieldNamesAndKwd(zub_object *obj, char (*names)[2048], int *kwds,
+                                     int *positions);
 
 #endif  // ZUB_MESHLIB_H
