@@ -1,0 +1,24 @@
+// Main of the OpenGL tests: a Qt GUI application with a 4.5 core default format and no
+// multisampling, so pixels can be checked exactly where the tests compute them.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QSurfaceFormat>
+
+#include "render/render.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  // Listing the tests (test discovery) needs no display.
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  QSurfaceFormat format;
+  format.setVersion(4, 5);
+  format.setProfile(QSurfaceFormat::CoreProfile);
+  format.setDepthBufferSize(24);
+  format.setSamples(0);
+  QSurfaceFormat::setDefaultFormat(format);
+  QGuiApplication app(argc, argv);
+  zubInitRenderResources();
+  return RUN_ALL_TESTS();
+}

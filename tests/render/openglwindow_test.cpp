@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QOpenGLContext>
+#include <QSignalSpy>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "render/render.h"
+
+namespace {
+
+// Records the order of hook calls; optionally renders from inside initialize().
+class RecordingWindow : public OpenGLWindow {
+ public:
+  std::vector<std::string> calls;
+  bool renderInsideInitialize = false;
+  void initialize() override {
+    calls.push_back("initialize");
+    if (renderInsideInitialize) renderNow();
+  }
+  void render() override {
+    calls.push_back("render");
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  int count(const std::string& what) const {
+    int n = 0;
+    for (const std::string& c : calls) n += c == what;
+    return n;
+  }
+};
+
+TEST(OpenGLWindow, HiddenWindowGetsNoContextAndNoFrame) {
+  RecordingWindow window;
+  window.resize(64, 64);
+  window.renderNow();
+  window.updateContext();
+  window.renderNowNoSwap();
+  EXPECT_EQ(window.getOpenGLContext(), nullptr);
+  EXPECT_TRUE(window.calls.empty());
+  EXPECT_FALSE(window.isOpenGLinitialised());
+}
+
+TEST(OpenGLWindow, FirstExposureInitialisesOnceThenRenders) {
+  RecordingWindow window;
+  QSignalSpy done(&window, SIGNAL(openGLinitDone()));
+  window.resize(64, 64);
+  window.show();
+  ASSERT_TRUE(window.waitOpenGLinit(10000));
+  ASSERT_NE(window.getOpenGLContext(), nullptr);
+  EXPECT_GE(window.getOpenGLContext()->format().majorVersion(), 4);
+  EXPECT_EQ(done.count(), 1);
+  ASSERT_GE(window.calls.size(), 2u);
+  EXPECT_EQ(window.calls[0], "initialize");
+  EXPECT_EQ(window.calls[1], "render");
+  EXPECT_EQ(window.count("initialize"), 1);
+  const int frames = window.count("render");
+  window.renderNow();
+  EXPECT_EQ(window.count("render"), frames + 1);
+  EXPECT_EQ(window.count("initialize"), 1);
+  EXPECT_EQ(done.count(), 1);
+  // Already initialised: returns at once.
+  EXPECT_TRUE(window.waitOpenGLinit(0));
+}
+
+TEST(OpenGLWindow, SeveralRenderLaterCallsGiveOneFrame) {
+  RecordingWindow window;
+  window.resize(64, 64);
+  window.show();
+  ASSERT_TRUE(window.waitOpenGLinit(10000));
+  QCoreApplication::processEvents();
+  const int frames = window.count("render");
+  window.renderLater();
+  window.renderLater();
+  window.renderLater();
+  EXPECT_EQ(window.count("render"), frames);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.count("render"), frames + 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.count("render"), frames + 1);
+}
+
+TEST(OpenGLWindow, RenderInsideInitializeGivesTwoFramesAndOneSignal) {
+  RecordingWindow window;
+  window.renderInsideInitialize = true;
+  QSignalSpy done(&window, SIGNAL(openGLinitDone()));
+  window.resize(64, 64);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  // The expose event may already have run the first frame; if not, this call does.
+  if (!window.isOpenGLinitialised()) window.renderNow();
+  EXPECT_EQ(done.count(), 1);
+  ASSERT_GE(window.calls.size(), 3u);
+  EXPECT_EQ(window.calls[0], "initialize");
+  EXPECT_EQ(window.calls[1], "render");
+  EXPECT_EQ(window.calls[2], "render");
+  EXPECT_EQ(window.count("initialize"), 1);
+}
+
+TEST(OpenGLWindow, UpdateContextInitialisesWithoutRendering) {
+  RecordingWindow window;
+  window.resize(64, 64);
+  // Exposure without letting the expose event reach renderNow: the window is shown, then
+  // updateContext is the first call that meets it exposed.
+  window.setVisible(true);
+  for (int i = 0; i < 200 && !window.isExposed(); i++) QTest::qWait(10);
+  if (window.isOpenGLinitialised()) GTEST_SKIP() << "the expose event rendered first";
+  ASSERT_TRUE(window.isExposed());
+  window.updateContext();
+  EXPECT_TRUE(window.isOpenGLinitialised());
+  ASSERT_EQ(window.calls.size(), 1u);
+  EXPECT_EQ(window.calls[0], "initialize");
+  EXPECT_EQ(QOpenGLContext::currentContext(), window.getOpenGLContext());
+}
+
+TEST(OpenGLWindow, WaitOnAWindowNeverShownTimesOut) {
+  RecordingWindow window;
+  EXPECT_FALSE(window.waitOpenGLinit(50));
+  EXPECT_FALSE(window.isOpenGLinitialised());
+}
+
+TEST(OpenGLWindow, ContextThatCannotBeCreatedIsReportedAndStopsTheWait) {
+  RecordingWindow window;
+  // No driver offers OpenGL 9: context creation fails.
+  QSurfaceFormat impossible;
+  impossible.setVersion(9, 9);
+  impossible.setProfile(QSurfaceFormat::CoreProfile);
+  impossible.setRenderableType(QSurfaceFormat::OpenGLES);
+  window.setFormat(impossible);
+  window.resize(64, 64);
+  testing::internal::CaptureStdout();
+  window.show();
+  const bool ok = window.waitOpenGLinit(10000);
+  if (!window.openGLFailed()) {
+    testing::internal::GetCapturedStdout();
+    GTEST_SKIP() << "the platform made a context for an impossible format";
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(ok);
+  EXPECT_NE(out.find("## ERROR: the OpenGL context could not be"), std::string::npos);
+  EXPECT_TRUE(window.calls.empty());
+  window.renderNow();
+  EXPECT_TRUE(window.calls.empty());
+}
+
+}  // namespace

@@ -1,0 +1,415 @@
+// The embedded shader programs on a real OpenGL 4.5 core context: every catalogue program
+// builds, and pixels at places computed by hand show what the stages must draw.
+#include <gtest/gtest.h>
+
+#include <QMatrix4x4>
+#include <cmath>
+#include <vector>
+
+#include "gltest.h"
+
+namespace {
+
+ZubCompilationOption windowOptions(int sol = 0, int deg = 0, bool apple = false) {
+  GLSLProgram blank;
+  ZubCompilationOption o = blank.getOptions();
+  o.sol = sol;
+  o.deg = deg;
+  o.appleRenderer = apple;
+  return o;
+}
+
+class ShaderTest : public GLTest {
+ protected:
+  GLSLProgram build(const char* name, const ZubCompilationOption& window) {
+    GLSLProgram program;
+    program.setGLfunc(gl);
+    const ZubShaderProgramDesc* desc = zubFindShaderProgram(name);
+    EXPECT_NE(desc, nullptr) << name;
+    if (desc) {
+      EXPECT_TRUE(zubCompileShaderProgram(program, *desc, window)) << name;
+    }
+    program.use();
+    setIdentityView(program);
+    return program;
+  }
+  // The gray level 0..255 at pixel (x, y); a pixel that is not gray (the background) fails.
+  int gray(int x, int y) {
+    const auto p = pixel(x, y);
+    EXPECT_EQ(p[0], p[2]) << "not gray at " << x << "," << y;
+    return p[0];
+  }
+};
+
+// --- every program of the catalogue ---------------------------------------------------------
+
+struct OptionSet {
+  const char* what;
+  int sol, jac, val, deg, jacDeg;
+  bool apple;
+};
+
+class CatalogueTest : public GLTest, public testing::WithParamInterface<OptionSet> {};
+
+TEST_P(CatalogueTest, EveryProgramCompilesAndLinks) {
+  const OptionSet& set = GetParam();
+  ZubCompilationOption window = windowOptions(set.sol, set.deg, set.apple);
+  window.jac = set.jac;
+  window.val = set.val;
+  window.jacDeg = set.jacDeg;
+  for (int i = 0; i < zubShaderProgramCount(); i++) {
+    const ZubShaderProgramDesc& desc = zubShaderProgram(i);
+    GLSLProgram program;
+    program.setGLfunc(gl);
+    ASSERT_TRUE(zubCompileShaderProgram(program, desc, window)) << desc.name;
+    EXPECT_TRUE(program.isLinked()) << desc.name;
+    GLint stages = 0;
+    gl->glGetProgramiv((GLuint)program.getHandle(), GL_ATTACHED_SHADERS, &stages);
+    int expected = 2 + (desc.tcs ? 2 : 0) + (desc.gs ? 1 : 0);
+    if (set.apple && desc.appleTes) expected -= 1;  // no geometry stage
+    EXPECT_EQ(stages, expected) << desc.name;
+    program.reset();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OptionSets, CatalogueTest,
+    testing::Values(OptionSet{"plain", 0, 0, 0, 0, 0, false},
+                    OptionSet{"all fields degree 10", 1, 1, 1, 10, 10, false},
+                    OptionSet{"apple plain", 0, 0, 0, 0, 0, true},
+                    OptionSet{"apple all fields degree 6", 1, 1, 1, 6, 3, true}),
+    [](const testing::TestParamInfo<OptionSet>& info) {
+      std::string name = info.param.what;
+      for (char& c : name)
+        if (c == ' ') c = '_';
+      return name;
+    });
+
+// --- straight triangles ---------------------------------------------------------------------
+
+// Expanded layout: position and the corner's (u, v) = (1,0), (0,1), (0,0).
+std::vector<float> expandedTriangle(double ax, double ay, double bx, double by, double cx,
+                                    double cy) {
+  return {(float)ax, (float)ay, 0.f, 1.f, 0.f, (float)bx, (float)by, 0.f, 0.f, 1.f,
+          (float)cx, (float)cy, 0.f, 0.f, 0.f};
+}
+
+TEST_F(ShaderTest, StraightTriangleShowsItsReferenceColourInsideAndBackgroundOutside) {
+  GLSLProgram program = build("P1TriSha", windowOptions());
+  makeVertexArray(expandedTriangle(-0.8, -0.8, 0.8, -0.8, 0.0, 0.8), {3, 2});
+  bindRefColors(program, 0, 1, 1.0f, 0.5f, 0.25f, 1.0f);
+  bindFloatTexture(program, "normal", 1, {0.f, 0.f, 1.f});
+  program.setUniform("UsePhong", 3);  // unlit
+  clear(0.f, 0.f, 0.f);
+  gl->glDrawArrays(GL_TRIANGLES, 0, 3);
+  const int cy = px(-0.8 / 3.0);  // centroid (0, -0.2667)
+  auto inside = pixel(px(0.0), cy);
+  EXPECT_EQ(inside[0], 255);
+  EXPECT_NEAR(inside[1], 128, 1);
+  EXPECT_NEAR(inside[2], 64, 1);
+  for (auto p : {pixel(px(-0.9), px(0.5)), pixel(px(0.6), px(0.6)), pixel(px(0.0), px(-0.9))}) {
+    EXPECT_EQ(p[0], 0);
+    EXPECT_EQ(p[1], 0);
+    EXPECT_EQ(p[2], 0);
+  }
+}
+
+TEST_F(ShaderTest, UsualShadingHalvesAColourLitFromTheSide) {
+  // Light at the eye (origin); the triangle lies in the plane z = 0 with normal +z, so the
+  // light direction is perpendicular to the normal and the usual model gives K * 0.5.
+  GLSLProgram program = build("P1TriSha", windowOptions());
+  program.setUniform("Light.Position", 0.f, 0.f, 0.f, 0.f);
+  makeVertexArray(expandedTriangle(-0.8, -0.8, 0.8, -0.8, 0.0, 0.8), {3, 2});
+  bindRefColors(program, 0, 1, 1.0f, 1.0f, 1.0f, 1.0f);
+  bindFloatTexture(program, "normal", 1, {0.f, 0.f, 1.f});
+  program.setUniform("UsePhong", 0);
+  clear(0.f, 0.f, 0.f);
+  gl->glDrawArrays(GL_TRIANGLES, 0, 3);
+  EXPECT_NEAR(gray(px(0.0), px(-0.27)), 128, 1);
+}
+
+TEST_F(ShaderTest, PickingPassWritesBasePlusElementAsColour) {
+  GLSLProgram program = build("P1TriSha", windowOptions());
+  // Two triangles: element 1 on the right.
+  std::vector<float> data = expandedTriangle(-0.9, -0.5, -0.1, -0.5, -0.5, 0.5);
+  std::vector<float> right = expandedTriangle(0.1, -0.5, 0.9, -0.5, 0.5, 0.5);
+  data.insert(data.end(), right.begin(), right.end());
+  makeVertexArray(data, {3, 2});
+  bindRefColors(program, 0, 2, 0.3f, 0.3f, 0.3f, 1.0f);
+  bindFloatTexture(program, "normal", 1, {0.f, 0.f, 1.f, 0.f, 0.f, 1.f});
+  program.setUniform("Picking", true);
+  const int base = 70000;  // 1 * 65536 + 17 * 256 + 112
+  program.setUniform("BasePicking", base);
+  clear(0.f, 0.f, 0.f);
+  gl->glDrawArrays(GL_TRIANGLES, 0, 6);
+  auto decode = [](std::array<int, 4> p) {
+    return (unsigned)p[2] + 256u * (unsigned)p[1] + 65536u * (unsigned)p[0] +
+           16777216u * (unsigned)p[3];
+  };
+  auto left = pixel(px(-0.5), px(-0.2));
+  EXPECT_EQ(left[0], 1);
+  EXPECT_EQ(left[1], 17);
+  EXPECT_EQ(left[2], 112);
+  EXPECT_EQ(left[3], 0);
+  EXPECT_EQ(decode(left), 70000u);
+  EXPECT_EQ(decode(pixel(px(0.5), px(-0.2))), 70001u);
+}
+
+TEST_F(ShaderTest, HiddenElementIsNeitherDrawnNorPickable) {
+  GLSLProgram program = build("P1TriSha", windowOptions());
+  makeVertexArray(expandedTriangle(-0.8, -0.8, 0.8, -0.8, 0.0, 0.8), {3, 2});
+  bindRefColors(program, 0, 1, 1.0f, 1.0f, 1.0f, 0.0f);
+  bindFloatTexture(program, "normal", 1, {0.f, 0.f, 1.f});
+  for (bool picking : {false, true}) {
+    program.setUniform("Picking", picking);
+    program.setUniform("BasePicking", 5);
+    clear(0.f, 0.f, 0.f);
+    gl->glDrawArrays(GL_TRIANGLES, 0, 3);
+    auto p = pixel(px(0.0), px(-0.27));
+    EXPECT_EQ(p[0] + p[1] + p[2], 0) << picking;
+  }
+}
+
+// A degree-2 field that is 0 at the vertices and 1 at the mid-edge nodes is
+// f = 4 (uv + vw + wu): 4/3 at the centroid, where linear interpolation of the nodal values
+// would give 2/3. Its Bezier control values are 0 at the vertices and 2 on the edges.
+// Palette levels 0, 1/3, 2/3, 1, 4/3 with grayscale map f to the gray level 1 - 3f/4.
+TEST_F(ShaderTest, QuadraticFieldOnStraightTriangleIsDarkestAtCentroid) {
+  GLSLProgram program = build("P1TriSha", windowOptions(1, 2));
+  const double A[2] = {-0.9, -0.9}, B[2] = {0.9, -0.9}, C[2] = {0.0, 0.9};
+  makeVertexArray(expandedTriangle(A[0], A[1], B[0], B[1], C[0], C[1]), {3, 2});
+  bindRefColors(program, 0, 1, 1.f, 1.f, 1.f, 1.f);
+  bindFloatTexture(program, "normal", 1, {0.f, 0.f, 1.f});
+  bindFloatTexture(program, "tex", 2, {0.f, 0.f, 0.f, 2.f, 2.f, 2.f});
+  bindColormap(program, 3, grayscale);
+  float palette[5] = {0.f, 1.f / 3.f, 2.f / 3.f, 1.f, 4.f / 3.f};
+  program.setUniform("Palette", 5, palette);
+  program.setUniform("solDeg", 2);
+  program.setUniform("SolOn", 1);
+  program.setUniform("UsePhong", 3);
+  clear(1.f, 0.f, 0.f);
+  gl->glDrawArrays(GL_TRIANGLES, 0, 3);
+
+  // Pixel centres inside the triangle, with barycentric coordinates computed here.
+  const double det = (B[0] - A[0]) * (C[1] - A[1]) - (C[0] - A[0]) * (B[1] - A[1]);
+  int checked = 0;
+  for (int y = 20; y < kSize; y += 17)
+    for (int x = 20; x < kSize; x += 17) {
+      const double X = (x + 0.5) / kSize * 2 - 1, Y = (y + 0.5) / kSize * 2 - 1;
+      const double v = ((X - A[0]) * (C[1] - A[1]) - (C[0] - A[0]) * (Y - A[1])) / det;  // weight of B
+      const double w = ((B[0] - A[0]) * (Y - A[1]) - (X - A[0]) * (B[1] - A[1])) / det;  // of C
+      const double u = 1 - v - w;
+      if (u < 0.02 || v < 0.02 || w < 0.02) continue;
+      const double f = 4 * (u * v + v * w + w * u);
+      EXPECT_NEAR(gray(x, y), 255 * (1 - 0.75 * f), 2.0) << x << "," << y;
+      checked++;
+    }
+  EXPECT_GT(checked, 20);
+  // Near the centroid the field reaches 4/3, the end of the palette: black.
+  EXPECT_LE(gray(px(0.0), px(-0.3)), 2);
+}
+
+TEST_F(ShaderTest, FieldDegreeAboveTheCompiledOnesEvaluatesToZero) {
+  // Compiled for degree 2 at most: a degree-5 field has no evaluator and shows the colour
+  // of 0, white in grayscale.
+  GLSLProgram program = build("P1TriSha", windowOptions(1, 2));
+  makeVertexArray(expandedTriangle(-0.8, -0.8, 0.8, -0.8, 0.0, 0.8), {3, 2});
+  bindRefColors(program, 0, 1, 1.f, 1.f, 1.f, 1.f);
+  bindFloatTexture(program, "normal", 1, {0.f, 0.f, 1.f});
+  bindFloatTexture(program, "tex", 2, std::vector<float>(21, 1.0f));
+  bindColormap(program, 3, grayscale);
+  float palette[5] = {0.f, 0.25f, 0.5f, 0.75f, 1.f};
+  program.setUniform("Palette", 5, palette);
+  program.setUniform("solDeg", 5);
+  program.setUniform("SolOn", 1);
+  program.setUniform("UsePhong", 3);
+  clear(1.f, 0.f, 0.f);
+  gl->glDrawArrays(GL_TRIANGLES, 0, 3);
+  EXPECT_EQ(gray(px(0.0), px(-0.27)), 255);
+  EXPECT_EQ(pixel(px(0.0), px(-0.27))[1], 255);
+}
+
+// --- curved triangles through the tessellation stages --------------------------------------
+
+// Patch of a degree-2 triangle: V0, V1, V2, then the Bezier control points of sides 0-1, 1-2,
+// 2-0.
+std::vector<float> p2Patch(const double v[6][2]) {
+  std::vector<float> out;
+  for (int i = 0; i < 6; i++) out.insert(out.end(), {(float)v[i][0], (float)v[i][1], 0.f});
+  return out;
+}
+
+TEST_F(ShaderTest, BulgedQuadraticTriangleCoversPixelsOutsideItsChord) {
+  // Side 0-1 from (-0.6, -0.6) to (0.6, -0.6) with its mid-edge node at (0, -0.9): the Bezier
+  // control point is 2 * (0, -0.9) - (0, -0.6) = (0, -1.2), the curve passes through
+  // (0, -0.9). The pixel at (0, -0.75) lies outside the straight triangle and inside the
+  // curved one.
+  const double flat[6][2] = {{-0.6, -0.6}, {0.6, -0.6}, {0.0, 0.6},
+                             {0.0, -0.6},  {0.3, 0.0},  {-0.3, 0.0}};
+  const double bulged[6][2] = {{-0.6, -0.6}, {0.6, -0.6}, {0.0, 0.6},
+                               {0.0, -1.2},  {0.3, 0.0},  {-0.3, 0.0}};
+  for (int curved = 0; curved < 2; curved++) {
+    GLSLProgram program = build("P2TriSha", windowOptions());
+    program.setUniform("tess_level", 4);
+    program.setUniform("UsePhong", 3);
+    makeVertexArray(p2Patch(curved ? bulged : flat), {3});
+    bindRefColors(program, 0, 1, 0.f, 1.f, 0.f, 1.f);
+    gl->glPatchParameteri(GL_PATCH_VERTICES, 6);
+    clear(0.f, 0.f, 0.f);
+    gl->glDrawArrays(GL_PATCHES, 0, 6);
+    const auto outside = pixel(px(0.0), px(-0.75));
+    EXPECT_EQ(outside[1], curved ? 255 : 0) << curved;
+    EXPECT_EQ(pixel(px(0.0), px(0.0))[1], 255) << curved;     // inside both
+    EXPECT_EQ(pixel(px(0.0), px(-0.95))[1], 0) << curved;     // beyond the curve
+    program.reset();
+  }
+}
+
+struct TessCase {
+  const char* what;
+  double v[6][2];
+  int level;
+  long expected;  // triangles generated, counted by hand from the level rules
+};
+
+TEST_F(ShaderTest, TessellationLevelsFollowTheDeviationOfTheControlPoints) {
+  // Uniform level n on a triangle: rings of 3 (m + m - 2) triangles for m = n, n - 2, ...,
+  // and one centre triangle for odd n. Levels (1, 1, 11) with inner 11: the outer ring has
+  // (1 + 9) + (1 + 9) + (11 + 9) = 40 triangles, the inner triangle of 9 segments
+  // 48 + 36 + 24 + 12 + 1 = 121: 161.
+  const TessCase cases[] = {
+      {"straight sides", {{0, 0}, {1, 0}, {0, 1}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}}, 4, 1},
+      {"level 0", {{0, 0}, {1, 0}, {0, 1}, {0.5, -0.52}, {0.5, 0.5}, {0, 0.5}}, 0, 1},
+      {"one side off by 0.52", {{0, 0}, {1, 0}, {0, 1}, {0.5, -0.52}, {0.5, 0.5}, {0, 0.5}}, 4,
+       161},
+      {"every side clamped to 32",
+       {{0, 0}, {1, 0}, {0, 1}, {0.5, -1.7}, {2.2, 2.2}, {-1.7, 0.5}}, 4, 1536},
+      // Side 1-2 off by 1.5 times its length: level 31, the others 32. Outer ring
+      // (31 + 30) + 2 (32 + 30) = 185 instead of 186.
+      {"one side at 31", {{0, 0}, {1, 0}, {0, 1}, {0.5, -1.7}, {2.0, 2.0}, {-1.7, 0.5}}, 4, 1535},
+  };
+  GLSLProgram program = build("P2TriSha", windowOptions());
+  GLuint query = 0;
+  gl->glGenQueries(1, &query);
+  for (const TessCase& c : cases) {
+    program.setUniform("tess_level", c.level);
+    makeVertexArray(p2Patch(c.v), {3});
+    gl->glPatchParameteri(GL_PATCH_VERTICES, 6);
+    gl->glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    gl->glDrawArrays(GL_PATCHES, 0, 6);
+    gl->glEndQuery(GL_PRIMITIVES_GENERATED);
+    GLuint count = 0;
+    gl->glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
+    EXPECT_EQ((long)count, c.expected) << c.what;
+  }
+  gl->glDeleteQueries(1, &query);
+}
+
+// --- quadrilaterals ---------------------------------------------------------------------------
+
+// A straight square drawn as a bilinear patch with a degree-2 field whose only non-zero
+// control value is the centre's: f = 4 u(1-u) v(1-v), 1/4 at the centre. Palette levels
+// 0, 1/16, 1/8, 3/16, 1/4 with grayscale give the gray level 1 - 4f.
+TEST_F(ShaderTest, StraightQuadrilateralShowsCurvedTensorProductField) {
+  GLSLProgram program = build("Q1QuaSha", windowOptions(1, 2));
+  program.setUniform("tess_level", 4);
+  program.setUniform("SolOn", 1);
+  program.setUniform("UsePhong", 3);
+  makeVertexArray({-0.8f, -0.8f, 0.f, 0.8f, -0.8f, 0.f, 0.8f, 0.8f, 0.f, -0.8f, 0.8f, 0.f}, {3});
+  bindRefColors(program, 0, 1, 1.f, 1.f, 1.f, 1.f);
+  std::vector<float> control(9, 0.f);
+  control[8] = 1.f;  // node (1, 1), the last of the degree-2 order
+  bindFloatTexture(program, "tex", 1, control);
+  bindColormap(program, 2, grayscale);
+  float palette[5] = {0.f, 0.0625f, 0.125f, 0.1875f, 0.25f};
+  program.setUniform("Palette", 5, palette);
+  program.setUniform("solDeg", 2);
+  gl->glPatchParameteri(GL_PATCH_VERTICES, 4);
+  clear(1.f, 0.f, 0.f);
+  gl->glDrawArrays(GL_PATCHES, 0, 4);
+  int checked = 0;
+  for (int y = 25; y < kSize - 20; y += 15)
+    for (int x = 25; x < kSize - 20; x += 15) {
+      const double u = ((x + 0.5) / kSize * 2 - 1 + 0.8) / 1.6;
+      const double v = ((y + 0.5) / kSize * 2 - 1 + 0.8) / 1.6;
+      const double f = 4 * u * (1 - u) * v * (1 - v);
+      EXPECT_NEAR(gray(x, y), 255 * (1 - 4 * f), 2.0) << x << "," << y;
+      checked++;
+    }
+  EXPECT_GT(checked, 50);
+}
+
+// --- edges and points -----------------------------------------------------------------------
+
+void setLineView(GLSLProgram& program, int size) {
+  QMatrix4x4 viewport;
+  viewport.scale(size / 2.f, size / 2.f, 1.f);
+  program.setUniform("ViewportMatrix", viewport);
+  program.setUniform("WIN_SCALE", QVector2D(size / 2.f, size / 2.f));
+  program.setUniform("THICKNESS", 2.0f);
+}
+
+TEST_F(ShaderTest, CurvedEdgeIsDrawnAlongItsCurveNotItsChord) {
+  // A = (-0.8, 0), B = (0.8, 0), control point C = (0, 0.8): the curve's middle is
+  // (A + B) / 4 + C / 2 = (0, 0.4).
+  GLSLProgram program = build("P2EdgSha", windowOptions());
+  setLineView(program, kSize);
+  program.setUniform("tess_level", 4);
+  makeVertexArray({-0.8f, 0.f, 0.f, 0.8f, 0.f, 0.f, 0.f, 0.8f, 0.f}, {3});
+  bindRefColors(program, 0, 1, 1.f, 1.f, 0.f, 1.f);
+  gl->glPatchParameteri(GL_PATCH_VERTICES, 3);
+  clear(0.f, 0.f, 0.f);
+  gl->glDrawArrays(GL_PATCHES, 0, 3);
+  EXPECT_EQ(pixel(px(0.0), px(0.4))[0], 255);
+  EXPECT_EQ(pixel(px(0.0), px(0.0))[0], 0);
+  // The quarter point: u = 3/4 gives 9/16 A + 6/16 C + 1/16 B = (-0.4, 0.3).
+  EXPECT_EQ(pixel(px(-0.4), px(0.3))[0], 255);
+}
+
+TEST_F(ShaderTest, HighlightedStraightEdgeIsFiveTimesWider) {
+  GLSLProgram program = build("EdgSha", windowOptions());
+  setLineView(program, kSize);
+  // Two horizontal edges: segment 0 at y = -0.5, segment 1 at y = 0.5.
+  makeVertexArray({-0.8f, -0.5f, 0.f, 0.8f, -0.5f, 0.f, -0.8f, 0.5f, 0.f, 0.8f, 0.5f, 0.f}, {3});
+  bindRefColors(program, 0, 2, 1.f, 1.f, 1.f, 1.f);
+  program.setUniform("NbrHighLight", 1);
+  program.setUniform("IdHighlight", 1, std::vector<int>{1});
+  clear(0.f, 0.f, 0.f);
+  gl->glDrawArrays(GL_LINES, 0, 4);
+  // Half width 2 pixels normally, 10 pixels when highlighted (in cyan).
+  const int y0 = px(-0.5), y1 = px(0.5), x = px(0.0);
+  EXPECT_EQ(pixel(x, y0 + 6)[0], 0);
+  EXPECT_EQ(pixel(x, y0)[0], 255);
+  const auto wide = pixel(x, y1 + 6);
+  EXPECT_EQ(wide[0], 0);
+  EXPECT_EQ(wide[1], 255);
+  EXPECT_EQ(wide[2], 255);
+}
+
+TEST_F(ShaderTest, PointsAreSquaresAndDiscsWithSphereOption) {
+  for (const char* name : {"PntSha", "ScnSha"}) {
+    GLSLProgram program = build(name, windowOptions());
+    gl->glEnable(GL_PROGRAM_POINT_SIZE);
+    program.setUniform("PointSize", 8.0f);
+    program.setUniform("Material.Kd", 1.f, 1.f, 1.f);
+    // The point sits on a pixel corner so that its 8x8 square covers whole pixels.
+    const float c = (float)(2.0 * 100 / kSize - 1.0);
+    makeVertexArray({c, c, 0.f}, {3});
+    clear(0.f, 0.f, 0.f);
+    gl->glDrawArrays(GL_POINTS, 0, 1);
+    int lit = 0;
+    for (int y = 90; y < 110; y++)
+      for (int x = 90; x < 110; x++) lit += pixel(x, y)[0] > 0;
+    const bool disc = std::string(name) == "ScnSha";
+    if (disc) {
+      EXPECT_LT(lit, 64) << name;
+      EXPECT_EQ(pixel(96, 96)[0], 0) << name;  // a corner of the square
+      EXPECT_EQ(pixel(100, 100)[0], 255) << name;
+    } else {
+      EXPECT_EQ(lit, 64) << name;
+    }
+    program.reset();
+  }
+}
+
+}  // namespace
