@@ -16,6 +16,10 @@ class RecordingWindow : public OpenGLWindow {
  public:
   std::vector<std::string> calls;
   bool renderInsideInitialize = false;
+  bool swallowExpose = false;  // exposure without the frame the expose event would start
+  void exposeEvent(QExposeEvent* event) override {
+    if (!swallowExpose) OpenGLWindow::exposeEvent(event);
+  }
   void initialize() override {
     calls.push_back("initialize");
     if (renderInsideInitialize) renderNow();
@@ -101,13 +105,11 @@ TEST(OpenGLWindow, RenderInsideInitializeGivesTwoFramesAndOneSignal) {
 
 TEST(OpenGLWindow, UpdateContextInitialisesWithoutRendering) {
   RecordingWindow window;
+  window.swallowExpose = true;
   window.resize(64, 64);
-  // Exposure without letting the expose event reach renderNow: the window is shown, then
-  // updateContext is the first call that meets it exposed.
-  window.setVisible(true);
-  for (int i = 0; i < 200 && !window.isExposed(); i++) QTest::qWait(10);
-  if (window.isOpenGLinitialised()) GTEST_SKIP() << "the expose event rendered first";
-  ASSERT_TRUE(window.isExposed());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  ASSERT_FALSE(window.isOpenGLinitialised());
   window.updateContext();
   EXPECT_TRUE(window.isOpenGLinitialised());
   ASSERT_EQ(window.calls.size(), 1u);
@@ -121,24 +123,17 @@ TEST(OpenGLWindow, WaitOnAWindowNeverShownTimesOut) {
   EXPECT_FALSE(window.isOpenGLinitialised());
 }
 
-TEST(OpenGLWindow, ContextThatCannotBeCreatedIsReportedAndStopsTheWait) {
+TEST(OpenGLWindow, ContextThatCannotBeMadeCurrentIsReportedAndStopsTheWait) {
   RecordingWindow window;
-  // No driver offers OpenGL 9: context creation fails.
-  QSurfaceFormat impossible;
-  impossible.setVersion(9, 9);
-  impossible.setProfile(QSurfaceFormat::CoreProfile);
-  impossible.setRenderableType(QSurfaceFormat::OpenGLES);
-  window.setFormat(impossible);
+  // A raster surface cannot take an OpenGL context: makeCurrent fails.
+  window.setSurfaceType(QSurface::RasterSurface);
   window.resize(64, 64);
   testing::internal::CaptureStdout();
   window.show();
   const bool ok = window.waitOpenGLinit(10000);
-  if (!window.openGLFailed()) {
-    testing::internal::GetCapturedStdout();
-    GTEST_SKIP() << "the platform made a context for an impossible format";
-  }
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_FALSE(ok);
+  EXPECT_TRUE(window.openGLFailed());
   EXPECT_NE(out.find("## ERROR: the OpenGL context could not be"), std::string::npos);
   EXPECT_TRUE(window.calls.empty());
   window.renderNow();
