@@ -62,6 +62,9 @@ TEST(TaslibPool, InitParallelTakesOnlineProcessorsOrCapsAt1024) {
     int asked, expected;
   } cases[] = {{0, cores}, {-3, cores}, {1, 1}, {3, 3}, {5000, 1024}};
   for (const Case &c : cases) {
+#ifdef __SANITIZE_THREAD__
+    if (c.asked > 1024) continue;  // 1024 threads under the race detector take most of a minute
+#endif
     ParallelContext context = InitParallel(c.asked);
     ASSERT_NE(context, nullptr) << c.asked;
     EXPECT_EQ(context->threadCount, c.expected) << c.asked;
@@ -211,7 +214,12 @@ TEST(TaslibPool, RepeatedLaunchesNeverLoseAWakeUp) {
 
 TEST(TaslibPool, ManyPoolsStartAndStop) {
   RunWithin(60, [] {
-    for (int round = 0; round < 200; round++) {
+#ifdef __SANITIZE_THREAD__
+    const int rounds = 50;
+#else
+    const int rounds = 200;
+#endif
+    for (int round = 0; round < rounds; round++) {
       ParallelContext context = InitParallel(1 + round % 8);
       ASSERT_NE(context, nullptr);
       StopParallel(context);
