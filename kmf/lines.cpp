@@ -51,10 +51,29 @@ double ReadFileReal(FileState& st) {
   return d;
 }
 
+// A line that starts with a string field starts on a new physical line: the line break that
+// ends the keyword's count or the previous line is not the string's value. Only a rest of line
+// made of blanks is passed over, so a string that begins with blanks keeps them.
+void SkipBlankLineEnd(FileState& st) {
+  int c;
+  int64_t n = 0;
+  const int64_t start = TellFile(st);
+  while ((c = PeekChar(st)) == ' ' || c == '\t' || c == '\r') {
+    ReadChar(st);
+    n++;
+  }
+  if (c == '\n') {
+    ReadChar(st);
+    return;
+  }
+  if (n > 0 && !SeekFile(st, start)) Fail(ErrTextString);
+}
+
 // A string field, always NUL-terminated within CAPACITY bytes (0: the documented minimum of the
 // form, 64 for text and 256 for binary). DEST may be null to skip the field.
-void ReadFileString(FileState& st, char* dest, size_t capacity) {
+void ReadFileString(FileState& st, char* dest, size_t capacity, bool lineStart) {
   if (st.form == FormText) {
+    if (lineStart) SkipBlankLineEnd(st);
     std::string s;
     if (!ReadTextString(st, s)) Fail(ErrTextString);
     if (!dest) return;
@@ -184,7 +203,7 @@ int GetLin(FileState& st, int code, const KmfArg* args, int count) {
         if (!t.reals) Fail(ErrArguments);
         t.reals[k] = v;
       } else if (f == 'c') {
-        ReadFileString(st, nullptr, 0);  // carried by no table; consumed to stay on the line
+        ReadFileString(st, nullptr, 0, k == 0);  // carried by no table; consumed to stay on the line
       }
     }
     return 1;
@@ -213,11 +232,12 @@ int GetLin(FileState& st, int code, const KmfArg* args, int count) {
   }
   if (a != count) Fail(ErrArguments);
   a = 0;
-  for (char f : kw.fields) {
+  for (size_t k = 0; k < kw.fields.size(); k++) {
+    const char f = kw.fields[k];
     if (f == 'i') StoreInt(args[a++], ReadFileInt(st));
     else if (f == 'r') StoreReal(args[a++], ReadFileReal(st));
     else if (f == 'c') {
-      ReadFileString(st, (char*)args[a].p, args[a].size);
+      ReadFileString(st, (char*)args[a].p, args[a].size, k == 0);
       a++;
     }
   }
@@ -292,10 +312,11 @@ void SkipLine(FileState& st, int code) {
     for (int k = 0; k < kw.fieldCount; k++) ReadFileReal(st);
     return;
   }
-  for (char f : kw.fields) {
+  for (size_t k = 0; k < kw.fields.size(); k++) {
+    const char f = kw.fields[k];
     if (f == 'i') ReadFileInt(st);
     else if (f == 'r') ReadFileReal(st);
-    else if (f == 'c') ReadFileString(st, nullptr, 0);
+    else if (f == 'c') ReadFileString(st, nullptr, 0, k == 0);
   }
 }
 

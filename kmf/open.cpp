@@ -55,7 +55,7 @@ int32_t ReadHeaderInt(FileState& st) {
   return (int32_t)v;
 }
 
-void ReadKeywordHeader(FileState& st, int code) {
+void ReadKeywordHeader(FileState& st, int code, int64_t next) {
   KeywordRecord& kw = st.keywords[code];
   const int kind = KeywordKind(code);
   int64_t count = 1;
@@ -99,8 +99,13 @@ void ReadKeywordHeader(FileState& st, int code) {
   // No count may promise more data than the file still holds: callers size their arrays by it.
   const int64_t left = st.fileSize - kw.dataPosition;
   if (st.form == FormBinary) {
-    const int64_t lineBytes = (int64_t)kw.lineSize * 4;
-    if (lineBytes > 0 && count > left / lineBytes) Fail(ErrCountRange);
+    // The data end before the next keyword when there is one, else before the end of the file.
+    const int64_t room = (next > kw.dataPosition) ? next - kw.dataPosition : left;
+    // Reals are counted at 32 bits: a "FloatingPointPrecision" keyword may narrow them, and the
+    // reader decides whether to apply it only after opening.
+    int64_t lineBytes = 0;
+    for (char c : kw.fields) lineBytes += (c == 'c') ? 256 : (c == 'i' && st.version == 4) ? 8 : (c == 'n') ? 0 : 4;
+    if (lineBytes > 0 && count > room / lineBytes) Fail(ErrCountRange);
   } else {
     int64_t valueFields = 0;  // each of them takes at least one character
     for (char c : kw.fields) valueFields += (c != 'n');
@@ -117,7 +122,7 @@ void ScanBinary(FileState& st) {
     if (next > st.fileSize || next < 0) Fail(ErrPositionBeyondEnd);
     if (next != 0 && next <= previous) Fail(ErrPositionNotIncreasing);
     previous = next;
-    if (code >= 1 && code <= KmfMaxKwd) ReadKeywordHeader(st, code);
+    if (code >= 1 && code <= KmfMaxKwd) ReadKeywordHeader(st, code, next);
     if (next != 0 && !SeekFile(st, next)) Fail(ErrSeekNext);
     if (next == 0 || code == KmfEnd) break;
   }
@@ -156,7 +161,7 @@ void ScanText(FileState& st) {
     ReadToken(st, token);
     for (int code = 1; code <= KmfMaxKwd; code++) {
       if (token != KmfKwdFmt[code][0]) continue;
-      ReadKeywordHeader(st, code);
+      ReadKeywordHeader(st, code, 0);
       const KeywordRecord& kw = st.keywords[code];
       if (HasStringField(kw)) {
         // Walk the lines so that a string value that happens to be a keyword name (a field

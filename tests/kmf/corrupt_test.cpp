@@ -1,0 +1,160 @@
+// Damaged and hostile files: each is refused when opened, with the cause that names it, and
+// nothing stays open (the sanitizer build checks for leaks).
+#include "kmf_test_util.h"
+
+namespace {
+
+struct Corrupt {
+  const char* what;
+  const char* name;
+  ByteVec bytes;
+  int failure;
+};
+
+ByteVec Text(const std::string& s) { return ByteVec(s.begin(), s.end()); }
+
+ByteVec Patched(ByteVec b, size_t at, int64_t v, int size) {
+  Bytes w;
+  w.b = std::move(b);
+  w.Patch(at, v, size);
+  return w.b;
+}
+
+std::vector<Corrupt> CorruptFiles() {
+  std::vector<Corrupt> c;
+  const ByteVec v2 = TriangleFile(2);  // Vertices at 20, its position word at 24, count at 28
+  const ByteVec v3 = TriangleFile(3);  // Vertices at 24, position word at 28, count at 36
+  c.push_back({"empty binary file", "a.meshb", {}, kmf::ErrCodeWord});
+  c.push_back({"code word 2", "a.meshb", Patched(v2, 0, 2, 4), kmf::ErrBadCodeWord});
+  c.push_back({"version 5", "a.meshb", Patched(v2, 4, 5, 4), kmf::ErrBinaryVersion});
+  c.push_back({"version 0", "a.meshb", Patched(v2, 4, 0, 4), kmf::ErrBinaryVersion});
+  c.push_back({"first keyword not Dimension", "a.meshb", Patched(v2, 8, 4, 4), kmf::ErrFirstNotDimension});
+  c.push_back({"dimension 4", "a.meshb", Patched(v2, 16, 4, 4), kmf::ErrDimension});
+  c.push_back({"next position beyond the end", "a.meshb", Patched(v2, 24, (int64_t)v2.size() + 1, 4),
+               kmf::ErrPositionBeyondEnd});
+  c.push_back({"negative next position", "a.meshb", Patched(v2, 24, -8, 4), kmf::ErrPositionBeyondEnd});
+  {
+    // Triangles (after 3 vertex lines of 28 bytes) pointing back at Vertices.
+    const size_t tri = 20 + 12 + 3 * 28;
+    c.push_back({"next position not increasing", "a.meshb", Patched(v2, tri + 4, 20, 4),
+                 kmf::ErrPositionNotIncreasing});
+  }
+  c.push_back({"truncated in a keyword header", "a.meshb", ByteVec(v3.begin(), v3.begin() + 30), kmf::ErrShortRead64});
+  c.push_back({"truncated version", "a.meshb", ByteVec(v2.begin(), v2.begin() + 6), kmf::ErrShortRead32});
+  // Counts are checked at the smallest line a later "FloatingPointPrecision" could make (reals
+  // of 4 bytes: 16 bytes a vertex); 84 bytes lie before Triangles, 120 before the end.
+  c.push_back({"line count reaching into the next keyword", "a.meshb", Patched(v2, 28, 6, 4), kmf::ErrCountRange});
+  c.push_back({"line count far beyond the data", "a.meshb", Patched(v2, 28, 1000, 4), kmf::ErrCountRange});
+  c.push_back({"negative line count", "a.meshb", Patched(v2, 28, -1, 4), kmf::ErrCountRange});
+  c.push_back({"huge version-3 count", "a.meshb", Patched(v3, 36, INT32_MAX, 4), kmf::ErrCountRange});
+  {
+    BinaryFile f(4, 3);
+    f.Kwd(KmfVertices).Count(INT64_MAX / 2);
+    c.push_back({"huge version-4 count", "a.meshb", f.End(), kmf::ErrCountRange});
+  }
+  {
+    BinaryFile f(2, 3);
+    f.Kwd(KmfSolAtVertices).Count(0).I32(1001);
+    for (int k = 0; k < 1001; k++) f.I32(1);
+    c.push_back({"1,001 solution kinds", "a.solb", f.End(), kmf::ErrHeaderRange});
+  }
+  {
+    BinaryFile f(2, 3);
+    f.Kwd(KmfSolAtVertices).Count(0).I32(-3);
+    c.push_back({"negative type count", "a.solb", f.End(), kmf::ErrHeaderRange});
+  }
+  {
+    BinaryFile f(2, 3);
+    f.Kwd(KmfHOSolAtEdgesP1).Count(0).I32(1).I32(4).I32(1).I32(1001);
+    c.push_back({"9,000 fields exceeded by the node count", "a.solb", f.End(), kmf::ErrHeaderRange});
+  }
+  {
+    BinaryFile f(2, 3);
+    f.Kwd(KmfHOSolAtEdgesP1).Count(0).I32(1).I32(1).I32(1).I32(-2);
+    c.push_back({"negative node count", "a.solb", f.End(), kmf::ErrHeaderRange});
+  }
+  c.push_back({"no MeshVersionFormatted", "a.mesh", Text("Dimension 3\nVertices\n0\n"), kmf::ErrNoVersionKwd});
+  c.push_back({"text version 5", "a.mesh", Text("MeshVersionFormatted 5\nDimension 3\n"), kmf::ErrTextVersion});
+  c.push_back({"text version not a number", "a.mesh", Text("MeshVersionFormatted two\nDimension 3\n"), kmf::ErrTextNumber});
+  c.push_back({"no Dimension", "a.mesh", Text("MeshVersionFormatted 2\nVertices\n0\n"), kmf::ErrNoDimensionKwd});
+  c.push_back({"dimension 1", "a.mesh", Text("MeshVersionFormatted 2\nDimension 1\n"), kmf::ErrDimension});
+  c.push_back({"line count not a number", "a.mesh", Text("MeshVersionFormatted 2\nDimension 3\nCorners\nx\n"), kmf::ErrTextNumber});
+  c.push_back({"line count beyond the text", "a.mesh", Text("MeshVersionFormatted 2\nDimension 3\nCorners\n9\n1 2 3\n"), kmf::ErrCountRange});
+  c.push_back({"negative text count", "a.mesh", Text("MeshVersionFormatted 2\nDimension 3\nCorners\n-2\n"), kmf::ErrCountRange});
+  c.push_back({"count beyond 64 bits", "a.mesh", Text("MeshVersionFormatted 2\nDimension 3\nCorners\n99999999999999999999\n"), kmf::ErrTextNumber});
+  c.push_back({"text kinds beyond 1,000", "a.sol", Text("MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n0\n1001\n"), kmf::ErrHeaderRange});
+  c.push_back({"missing solution kinds", "a.sol", Text("MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n1\n2 1\n"), kmf::ErrTextNumber});
+  c.push_back({"type count beyond int", "a.sol", Text("MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n0\n4294967297 1\n"), kmf::ErrHeaderRange});
+  return c;
+}
+
+class KmfCorruptFiles : public KmfTest {};
+
+TEST_F(KmfCorruptFiles, AreRefusedWithTheirCause) {
+  for (const Corrupt& c : CorruptFiles()) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Path(c.name);
+    WriteAll(path, c.bytes);
+    int version = 0, dim = 0;
+    EXPECT_EQ(KmfOpenMesh(path.c_str(), KmfRead, &version, &dim), 0);
+    EXPECT_EQ(kmf::LastFailure(), c.failure);
+  }
+}
+
+TEST_F(KmfCorruptFiles, MissingFilesAndBadModesAreRefused) {
+  int v, d;
+  EXPECT_EQ(KmfOpenMesh(Path("none.meshb").c_str(), KmfRead, &v, &d), 0);
+  EXPECT_EQ(kmf::LastFailure(), kmf::ErrOpenBinary);
+  EXPECT_EQ(KmfOpenMesh(Path("none.mesh").c_str(), KmfRead, &v, &d), 0);
+  EXPECT_EQ(kmf::LastFailure(), kmf::ErrOpenText);
+  EXPECT_EQ(KmfOpenMesh(Path("a.mesh").c_str(), 3, &v, &d), 0);
+  EXPECT_EQ(KmfOpenMesh(Path("a.mesh").c_str(), KmfWrite, 0, 3), 0);
+  EXPECT_EQ(kmf::LastFailure(), kmf::ErrNewVersion);
+  EXPECT_EQ(KmfOpenMesh(Path("a.mesh").c_str(), KmfWrite, 5, 3), 0);
+  EXPECT_EQ(kmf::LastFailure(), kmf::ErrNewVersion);
+  EXPECT_EQ(KmfOpenMesh(Path("a.meshb").c_str(), KmfWrite, 2, 1), 0);
+  EXPECT_EQ(kmf::LastFailure(), kmf::ErrNewDimension);
+  EXPECT_EQ(KmfOpenMesh(Path("no/such/dir/a.meshb").c_str(), KmfWrite, 2, 3), 0);
+  EXPECT_EQ(kmf::LastFailure(), kmf::ErrCreateBinary);
+  EXPECT_EQ(KmfOpenMesh(Path("no/such/dir/a.mesh").c_str(), KmfWrite, 2, 3), 0);
+  EXPECT_EQ(kmf::LastFailure(), kmf::ErrCreateText);
+  EXPECT_EQ(KmfOpenMesh(nullptr, KmfRead, &v, &d), 0);
+  // No half-written file is left behind by the refused writes.
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+}
+
+TEST_F(KmfCorruptFiles, DamagedDataFailsTheReadNotTheOpen) {
+  // Counts fit the file but the values are damaged: opening works, reading reports the damage
+  // and the handle stays usable for the other keywords.
+  const std::string path = Path("bad.mesh");
+  WriteText(path, "MeshVersionFormatted 2\nDimension 3\nCorners\n3\n1 x 3\nRidges\n1\n4\n");
+  int v, d;
+  const KmfHandle h = KmfOpenMesh(path.c_str(), KmfRead, &v, &d);
+  ASSERT_NE(h, 0);
+  int c[4] = {};
+  EXPECT_EQ(KmfGetBlock(h, KmfCorners, 1, 3, 0, nullptr, nullptr, KmfInt, &c[1], &c[3]), 0);
+  EXPECT_EQ(kmf::LastFailure(), kmf::ErrTextNumber);
+  EXPECT_EQ(c[1], 1);  // lines decoded before the failure stay
+  int r = 0;
+  ASSERT_EQ(KmfGotoKwd(h, KmfRidges), 1);
+  EXPECT_EQ(KmfGetLin(h, KmfRidges, &r), 1);
+  EXPECT_EQ(r, 4);
+  EXPECT_EQ(KmfCloseMesh(h), 1);
+}
+
+TEST_F(KmfCorruptFiles, ATruncatedBinaryStringIsRefused) {
+  BinaryFile f(2, 3);
+  f.Kwd(KmfComments).Count(1);
+  ByteVec b = f.End();
+  // Cut the file inside the 256-byte string of the only line (the count check at opening looks
+  // at the file size, so the End block must go too).
+  b.resize(b.size() - 12);
+  b.resize(b.size() + 100, 'a');
+  const std::string path = Path("c.meshb");
+  WriteAll(path, b);
+  int v, d;
+  EXPECT_EQ(KmfOpenMesh(path.c_str(), KmfRead, &v, &d), 0);
+  EXPECT_EQ(kmf::LastFailure(), kmf::ErrCountRange);
+}
+
+}  // namespace
