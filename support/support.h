@@ -256,5 +256,177 @@ int TaslibHilbert(ParallelContext context, int n, const double *box, const doubl
                   RenumberingRecord *recordOne, int dim);
 
 // ---- octree (Okt) ------------------------------------------------------------------------
+// Spatial search over a mesh held in the caller's arrays: nearest item, items in a box, line
+// crossings, inside tests and projections. The tree stores item numbers only; the caller's
+// arrays must stay in place and unchanged until OktFreeOctree. Item kinds: 1 vertex (three
+// doubles), 2 edge (two int vertex numbers), 3 triangle (three; nine doubles in a triangle
+// soup), 4 quadrilateral (four, cyclic), 5 tetrahedron (four), 6 pyramid, 7 prism and
+// 8 hexahedron (recorded, counted, never inserted). Only the leading numbers of an item are
+// read, so an item may carry other data inside its stride. Item numbers and the vertex numbers
+// inside elements run from the index base (0 or 1).
+//
+// Queries take a thread index below the thread count given at construction; queries with
+// distinct indices may run on one octree at the same time (the library takes no locks).
+//
+// "Not found" is reported as OktNotFound(index base): 0 with index base 1, -1 with index
+// base 0, so that item 0 of a 0-based mesh is never mistaken for a failed search.
+
+// Handle: 0 for failure.
+typedef int64_t OktHandle;
+// Filter of the nearest and line queries: nonzero lets the item take part.
+typedef int (*OktFilter)(void *data, int item);
+
+inline int OktNotFound(int indexBase) { return indexBase - 1; }
+
+// Builds the octree. For each kind: the count and the addresses of the first and second item
+// (the second only gives the stride; unused for a count of 0). A negative vertex count asks for
+// a triangle soup of -count triangles of nine doubles each, given through the two vertex
+// addresses; the triangle arguments are then ignored and every other kind must be empty.
+// The thread count is clamped into 1..256. Returns 0 for a vertex count of 0, a null vertex
+// address, an index base other than 0 or 1, a negative element count, a null first address
+// with a positive count, a soup with other elements, an element naming a vertex outside the
+// vertex numbering, or memory exhaustion (everything allocated is released).
+OktHandle OktNewOctree(int vertexCount, const double *firstVertex, const double *secondVertex,
+                       int edgeCount, const int *firstEdge, const int *secondEdge,
+                       int triangleCount, const int *firstTriangle, const int *secondTriangle,
+                       int quadCount, const int *firstQuad, const int *secondQuad,
+                       int tetCount, const int *firstTet, const int *secondTet,
+                       int pyramidCount, const int *firstPyramid, const int *secondPyramid,
+                       int prismCount, const int *firstPrism, const int *secondPrism,
+                       int hexCount, const int *firstHex, const int *secondHex,
+                       int indexBase, int threadCount);
+
+// A triangle soup (nine doubles per triangle); 0 for a count below 1.
+OktHandle OktNewOctreeFromSTL(int triangleCount, const double *firstTriangle,
+                              const double *secondTriangle, int indexBase, int threadCount);
+
+// Releases the octree; returns the bytes it had allocated (the handle record not included).
+// A handle of 0 returns 0.
+int64_t OktFreeOctree(OktHandle octree);
+
+// Lists, in maxCount entries of items, the items of the kind that meet the box [min, max]
+// (vertices: bounds included, no tolerance; elements: within the octree's tolerance, 2^-23
+// of the mesh's extent). Each item once; the first met when more meet the box. Returns how
+// many (0 for a kind outside 1..5, maxCount <= 0 or a bad thread index).
+int OktGetBoundingBox(OktHandle octree, int kind, int maxCount, int *items, const double min[3],
+                      const double max[3], int thread);
+
+// The item of the kind nearest to point, its distance in *distance. maxDistance > 0 bounds the
+// search. Returns OktNotFound(index base) when nothing qualifies, *distance then holding
+// maxDistance (or sqrt(DBL_MAX) when unbounded); a bad thread index leaves *distance untouched.
+int OktGetNearest(OktHandle octree, int kind, const double point[3], double *distance,
+                  OktFilter filter, void *filterData, double maxDistance, int thread);
+
+// The triangle crossed by the line point + t*direction (t of either sign) nearest to point;
+// *distance as for OktGetNearest. Quadrilaterals are never hit.
+int OktIntersectSurface(OktHandle octree, const double point[3], const double direction[3],
+                        double *distance, OktFilter filter, void *filterData,
+                        double maxDistance, int thread);
+
+// Number of distinct triangles crossed by the half-line from point against direction
+// (t < 0), at most 100; odd means inside a closed surface when no edge is grazed.
+int OktIsInside(OktHandle octree, const double point[3], const double direction[3], int thread);
+
+// Projects point onto one vertex, edge, triangle or quadrilateral (kinds 1..4). Returns 1 when
+// the projection is a vertex, 2 on an edge, 3 inside a face; 0 for another kind or a bad
+// thread index (projection not written).
+int OktProjectVertex(OktHandle octree, const double point[3], int kind, int item,
+                     double projection[3], int thread);
+
+// Triangles crossed by an edge of another triangle with which they share no vertex (in a soup:
+// no corner point), leaf by leaf; a triangle may be listed once per leaf. Uses the scratch of
+// thread 0. Returns how many were written (at most maxCount).
+int OktCheckIntersections(OktHandle octree, int maxCount, int *items);
+
+// The same four operations with every argument passed by address.
+extern "C" {
+int64_t oktnewoctree_(const int *vertexCount, const double *firstVertex,
+                      const double *secondVertex, const int *edgeCount, const int *firstEdge,
+                      const int *secondEdge, const int *triangleCount, const int *firstTriangle,
+                      const int *secondTriangle, const int *quadCount, const int *firstQuad,
+                      const int *secondQuad, const int *tetCount, const int *firstTet,
+                      const int *secondTet, const int *pyramidCount, const int *firstPyramid,
+                      const int *secondPyramid, const int *prismCount, const int *firstPrism,
+                      const int *secondPrism, const int *hexCount, const int *firstHex,
+                      const int *secondHex, const int *indexBase, const int *threadCount);
+int64_t oktfreeoctree_(const int64_t *octree);
+int oktgetboundingbox_(const int64_t *octree, const int *kind, const int *maxCount, int *items,
+                       const double *min, const double *max, const int *thread);
+int oktgetnearest_(const int64_t *octree, const int *kind, const double *point,
+                   double *distance, const double *maxDistance, OktFilter filter,
+                   void *filterData, const int *thread);
+}
 
 // ---- eigen decompositions, metrics, dense symmetric solve ----------------------------------
+// Symmetric matrices are stored as their upper triangle row by row: (m11, m12, m22) in 2-D,
+// (m11, m12, m13, m22, m23, m33) in 3-D. A general 2x2 matrix is (N11, N12, N21, N22).
+// Eigenvectors come back as a row-major array whose row k is the unit eigenvector of
+// eigenvalue k. For a metric an eigenvalue stands for 1/h^2, h the size along its vector.
+// Nothing here allocates or keeps state; failures print their message and return a status.
+
+// Symmetric 2x2. Eigenvalues by increasing magnitude. 1, or 2 for a null matrix (every value
+// below 1e-300: zeros and identity vectors).
+int mtxEigen2(const double m[3], double eigenvalues[2], double eigenvectors[4]);
+
+// General 2x2 with real eigenvalues (right eigenvectors). 0: two distinct eigenvalues by
+// increasing magnitude; 1: a double eigenvalue (identity vectors); 2: null matrix;
+// -1: complex eigenvalues (message on standard output, outputs not written).
+int mtxEigenMat2(const double n[4], double eigenvalues[2], double eigenvectors[4]);
+
+// Symmetric 3x3, the entry point: 1 on success (also for a null matrix, below 1e-100: zeros and
+// identity), else the failure status of the solver that ran (-1 or 0).
+int mtxEigen3(const double m[6], double eigenvalues[3], double eigenvectors[9]);
+
+// Symmetric 3x3 by QL iteration with implicit shifts: 1, or -1 after 30 sweeps without
+// convergence for one eigenvalue. Eigenvalues in no particular order.
+int mtxQLEigen3(const double m[6], double eigenvalues[3], double eigenvectors[9]);
+
+// One Householder reflection: m = Q^T T Q with T tridiagonal (diagonal d, off-diagonal e).
+void mtxTridiagonalize3(const double m[6], double Q[9], double d[3], double e[2]);
+
+// Symmetric 3x3 from the roots of the characteristic cubic: 1, or 0 when the roots were not
+// found (report on standard output, eigenvectors not written).
+int mtxNORAXEigen3(const double m[6], double eigenvalues[3], double eigenvectors[9]);
+
+// Roots of the characteristic cubic of m. Returns the root type: 0 failure, 1 three distinct
+// roots (increasing), 2 a double root (slots 0 and 1) and a single one (slot 2), 3 triple.
+int mtxGetEigVal3(const double m[6], double roots[3]);
+
+// Roots of X^3 + a X^2 + b X + c, type as for mtxGetEigVal3; warnings on standard error.
+int mtxCubicRoots(double roots[3], double a, double b, double c);
+
+// Unit eigenvectors of m for eigenvalues of the given root type (1, 2 or 3): a right-handed
+// orthonormal set. Returns 1, or 0 for another type (message on standard error, not written).
+int mtxGetEigVec3(int type, const double m[6], const double eigenvalues[3],
+                  double eigenvectors[9]);
+
+// Determinant of a stored 2x2 metric.
+double mtxDet2(const double m[3]);
+
+// Intersection of two 2-D metrics by simultaneous reduction (in every direction the larger of
+// the two). result may be m1 or m2. Returns 1 (result is m1), 2 (result is m2), 3 (a new
+// metric), or 0 when m1 is not usable (det(m1) < 1e-100 or no real reduction: warning on
+// standard error, result not written).
+int mtxMetIntersection2(const double m1[3], const double m2[3], double result[3]);
+
+// The earlier form with its own decomposition: 1 when a result was written, 0 when
+// det(m1) < 1e-18 (error on standard error, result not written).
+int metIntersectionOld(const double m1[3], const double m2[3], double result[3]);
+
+// Eigenvalues (ascending, w) and unit eigenvectors (columns of the column-major v) of a packed
+// symmetric 2x2 or 3x3 matrix through LAPACK's dsyev, every argument by address. Return the
+// dsyev status: 0 success. eigen3 reports a failure on standard output; when no LAPACK
+// library can be reached both return -1000 with a message on standard error.
+int eigen2(const double *sym, double *w, double *v);
+int eigen3(const double *sym, double *w, double *v);
+
+// Cholesky factorisation A = U^T U of a symmetric positive-definite matrix in skyline storage
+// (column j holds rows j - iprof[j-1] + 1 .. j, columns one after the other), in place.
+// m is only checked (negative: info -2; 0: nothing done). info: 0 success, -k bad argument k,
+// i > 0 the row at which the matrix proved not positive definite (its pivot stored there).
+void dpstrf(const int *n, const int *m, const int *iprof, double *a, int *info);
+
+// Solves A X = B with the factor of dpstrf, B of nrhs columns with leading dimension ldb,
+// overwritten by X. info: 0, or -k for an illegal argument k.
+void dpstrs(const int *n, const int *m, const int *iprof, const int *nrhs, const double *a,
+            double *b, const int *ldb, int *info);
