@@ -403,6 +403,78 @@ int zub_PrintMeshInfo(zub_object *obj, ZubInt_Status *status);
 // n in 15 characters with blank-separated groups of three digits; new 200-byte text (free).
 char *printfThousand(int n);
 
+// ---- solution lists ----
+//
+// One list per SolTyp (the tSol fields); one jacobian list and one per-element value array per
+// element type of degree 1 to 4 other than the edges. The object owns all of them.
+
+// Releases the vertex list, the 28 element lists and the polygon lists; jacobians, value arrays
+// and the corner list stay. 1 for a null object.
+int zub_FreeSolution(zub_object *obj);
+// Appends a record that uses solArray without owning it (entity types 1, 5, 7-11, 13-18, 20-25).
+int zub_AttachSolution(zub_object *obj, int entTyp, int kind, int nbrEnt, int deg, int nbrNod,
+                       double tim, int width, int ite, double *solArray, ZubInt_Status *status);
+// Fields of the i-th record (from 1) of a list.
+int zub_getIthSolInfo(zub_solution *head, int i, int *nbrEnt, int *kind, int *ite, double *tim,
+                      int *deg, int *nbrNod, double **sol, ZubInt_Status *status);
+double *zub_GetSolutionsArray(zub_object *obj, int solTyp, int i, int *nbrEnt, int *kind, int *ite,
+                              double *tim, int *deg, int *nbrNod, ZubInt_Status *status);
+double *zub_GetJacobiansArray(zub_object *obj, int entTyp, int i, int *nbrEnt, int *kind, int *ite,
+                              double *tim, int *deg, int *nbrNod, ZubInt_Status *status);
+// As zub_GetSolutionsArray without the values (codes 100, 103, 105); size receives the
+// components per node of the solution's kind.
+int zub_GetSolutionsInfo(zub_object *obj, int solTyp, int i, int *nbrEnt, int *size, int *ite,
+                         double *tim, int *deg, int *nbrNod, ZubInt_Status *status);
+// Makes rec the jacobian list of entTyp. The list it replaces is released (unless it is rec):
+// the object owns its jacobian lists, so callers detach one with zub_SetJacobian(obj, typ, NULL)
+// and never release it themselves.
+void zub_SetJacobian(zub_object *obj, int entTyp, zub_solution *rec, ZubInt_Status *status);
+// Makes values (malloc'ed, one per element, 1-based) the value array of entTyp; the array it
+// replaces is released (unless it is values).
+void zub_SetValues(zub_object *obj, int entTyp, double *values, ZubInt_Status *status);
+double *zub_GetValuesArrray(zub_object *obj, int entTyp, ZubInt_Status *status);
+zub_solution *zub_GetSolutionByTyp(zub_object *obj, int solTyp);
+int zub_GetNumberOfFields(zub_object *obj, int solTyp);
+int zub_GetTotalSizeOfFields(zub_object *obj, int solTyp);
+// Resizes the first n records of a list to nbrEnt entities (record k: nbrNod*comps[k] values
+// per entity, leading values kept); returns the number of records resized.
+int zub_reallocSolutionByTyp(zub_object *obj, int solTyp, int n, int nbrEnt, int nbrNod, const int *comps);
+int zub_GetVerSolutionFieldMax(zub_object *obj);
+void zub_SetVerSolutionFieldNames(zub_object *obj, char (*names)[2048]);
+int zub_GetEltSolutionFieldMax(zub_object *obj);
+void zub_SetEltSolutionFieldNames(zub_object *obj, char (*names)[2048]);
+int zub_GetBdyEltSolutionFieldMax(zub_object *obj, int dim);
+int zub_GetSolutionDegMax(zub_object *obj);
+// Number of elements drawn through GPU tessellation.
+int zub_SetTessLevelHO(zub_object *obj, ZubInt_Status *status);
+
+// ---- derived solution arrays and reports ----
+//
+// Builders return a new malloc'ed array owned by the caller (row 0 never written, zero).
+// The dimension is the object's, not the solution record's.
+
+// One value per node of a vector field: mode 1, 2, 3 the x, y, z component (z of a 2-D vector
+// is 0), any other mode the length.
+double *zub_GetSolutionsNormArray(zub_object *obj, int mode, const double *sol, int nbrEnt, int nbrNod);
+// Determinant of each node's matrix: kind 3 symmetric (upper triangle stored), else full.
+double *zub_GetSolutionsDetArray(zub_object *obj, const double *sol, int nbrEnt, int nbrNod, int kind);
+// Row r (1..n) of the result is row lst[r-1] of sol, w values a row.
+double *zub_GetEntitySubArraySolution(const double *sol, int w, int n, const int *lst);
+// A vertex field gathered at the nodes of elements with 1-based rows in eltNod (element k at
+// k*nbrNodElt). Nodes naming no vertex are reported on stdout and left 0. Null for kinds
+// outside 1..4.
+double *zub_GetSolAtElementsFromSolAtVertices(zub_object *obj, const double *verSol, int nbrVer, int kind,
+                                              const int *eltNod, int nbrNodElt, int nbrElt);
+// The same for elements of the cut and capping code, whose rows are 0-based (element k at
+// (k-1)*nbrNodElt).
+double *zub_GetSolAtCreatedElementsFromSolAtVertices(zub_object *obj, const double *verSol, int nbrVer,
+                                                     int kind, const int *eltNod, int nbrNodElt,
+                                                     int nbrElt);
+int zub_PrintSolutionInfo(zub_object *obj, ZubInt_Status *status);
+int zub_PrintExtremaSolution(zub_object *obj, int mode, ZubInt_Status *status);
+// Angle in degrees between -a and b (unit vectors): acos(-(a.b)) * 180 / pi, not clamped.
+double zubAngle(const double *a, const double *b);
+
 // ---- high-order node numbering ----
 //
 // One numbering of the nodes of every element kind and degree. A node is named by integer
