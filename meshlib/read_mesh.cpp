@@ -1,0 +1,380 @@
+// The mesh reader: one file of the mesh-file format into a zub_object, high-order nodes put
+// in the program's node order by the file library while the blocks are read.
+//
+// Beyond the plain procedure, the reader distrusts the file: every line count is checked
+// against the file size before an array is sized, every block read is checked, and every node
+// number of an element must name an existing vertex. A file that fails these checks is
+// refused with status 2, a message naming the file and the keyword, and an emptied object, so
+// that no consumer ever indexes with a number read from a damaged file.
+#include "meshlib/meshio_tables.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const double kMiB = 1048576.0;
+
+enum Outcome { kOk = 0, kAllocFailed = 1, kDataError = 2 };
+
+struct MeshReader {
+  zub_object *obj;
+  KmfHandle h;
+  const char *file;  // name actually opened
+  ZubInt_Status *status;
+  int dim;
+  int64_t fileSize;
+  const int *options;  // 228 entries, or null to read everything
+};
+
+bool optionOn(const MeshReader &r, int kwd) { return !r.options || r.options[kwd] != 0; }
+
+// Line count of a keyword, or -1 (with the message) when the file cannot hold that many lines
+// of `values` values each: every value takes at least one byte in either form.
+int64_t checkedCount(MeshReader &r, int kwd, int values) {
+  int64_t n = KmfStatKwd(r.h, kwd);
+  if (n < 0 || n >= INT_MAX || (r.fileSize >= 0 && n * (int64_t)values > r.fileSize)) {
+    setStatusMessage(r.status, "Invalid number of lines %lld for keyword %s in mesh file %s\n",
+                     (long long)n, zub_KeywordName(kwd), r.file);
+    return -1;
+  }
+  return n;
+}
+
+Outcome readFailed(MeshReader &r, int kwd) {
+  setStatusMessage(r.status, "Cannot read keyword %s in mesh file %s\n", zub_KeywordName(kwd),
+                   r.file);
+  return kDataError;
+}
+
+template <typename T>
+T *allocArray(T *old, int64_t count) {
+  T *p = (T *)freeAndMalloc((size_t)count * sizeof(T), old);
+  return p;
+}
+
+// Node orderings of the file, in the order of the element table.
+Outcome readOrderings(MeshReader &r) {
+  for (const ZubElementKeyword &e : zubElementKeywords) {
+    int64_t n = KmfStatKwd(r.h, e.ordKwd);
+    if (n == 0) continue;
+    int fileRows[125 * 4];
+    int ok = 0;
+    if (n >= e.nodes) {
+      if (e.ordWidth == 1)
+        ok = KmfGetBlock(r.h, e.ordKwd, 1, e.nodes, 0, nullptr, nullptr, 10, &fileRows[0],
+                         &fileRows[e.nodes - 1]);
+      else
+        ok = KmfGetBlock(r.h, e.ordKwd, 1, e.nodes, 0, nullptr, nullptr, 14, e.ordWidth,
+                         &fileRows[0], &fileRows[(e.nodes - 1) * e.ordWidth]);
+      if (!ok) return readFailed(r, e.ordKwd);
+      const int *base = zub_LatticeRows(e.latKind, e.deg);
+      ok = base && KmfSetHONodesOrdering(r.h, e.kwd, base, fileRows);
+    }
+    if (!ok)
+      printf("  %%%% Error while reading %s Nodes Ordering. Default ordering used.  \n",
+             e.ordWord);
+  }
+  return kOk;
+}
+
+Outcome readVertices(MeshReader &r) {
+  zub_object *o = r.obj;
+  int64_t n = checkedCount(r, 4, r.dim + 1);
+  if (n < 0) return kDataError;
+  o->verCrd = allocArray(o->verCrd, (n + 1) * 3);
+  if (o->verCrd) o->verRef = allocArray(o->verRef, n + 1);
+  if (!o->verCrd || !o->verRef) {
+    setStatusMessage(r.status, "Allocation failed for vertex-arrays, size %lg Mb\n",
+                     (double)(n + 1) * 24 / kMiB);
+    return kAllocFailed;
+  }
+  double *c = o->verCrd;
+  c[0] = c[1] = c[2] = 0;
+  o->verRef[0] = 0;
+  o->nbrVer = o->maxVer = (int)n;
+  if (n == 0) return kOk;
+  int ok;
+  if (r.dim == 3)
+    ok = KmfGetBlock(r.h, 4, 1, n, 0, nullptr, nullptr, 9, &c[3], &c[3 * n], 9, &c[4],
+                     &c[3 * n + 1], 9, &c[5], &c[3 * n + 2], 10, &o->verRef[1], &o->verRef[n]);
+  else
+    ok = KmfGetBlock(r.h, 4, 1, n, 0, nullptr, nullptr, 9, &c[3], &c[3 * n], 9, &c[4],
+                     &c[3 * n + 1], 10, &o->verRef[1], &o->verRef[n]);
+  if (!ok) return readFailed(r, 4);
+  if (r.dim == 2)
+    for (int64_t i = 1; i <= n; i++) c[3 * i + 2] = 0;
+  return kOk;
+}
+
+// Every node number of an element keyword must name a vertex of the mesh.
+Outcome checkNodes(MeshReader &r, int kwd, int count, int nodes, const int *idx, int max) {
+  for (int i = 1; i <= count; i++)
+    for (int j = 0; j < nodes; j++) {
+      int v = idx[(int64_t)i * nodes + j];
+      if (v < 1 || v > max) {
+        setStatusMessage(r.status,
+                         "Keyword %s, element %d: vertex %d is not in [1 %d] in mesh file %s\n",
+                         zub_KeywordName(kwd), i, v, max, r.file);
+        return kDataError;
+      }
+    }
+  return kOk;
+}
+
+Outcome readElements(MeshReader &r, const ZubElementKeyword &e) {
+  zub_object *o = r.obj;
+  if (!optionOn(r, e.option)) return kOk;
+  int64_t n = checkedCount(r, e.kwd, e.nodes + 1);
+  if (n < 0) return kDataError;
+  int *&idx = o->*e.idx;
+  int *&ref = o->*e.ref;
+  idx = allocArray(idx, (n + 1) * e.nodes);
+  if (idx) ref = allocArray(ref, n + 1);
+  if (!idx || !ref) {
+    free(idx);
+    idx = nullptr;
+    setStatusMessage(r.status, "Allocation failed for %s-arrays, size %lg Mb\n", e.word,
+                     (double)(n + 1) * e.nodes * 4 / kMiB);
+    return kAllocFailed;
+  }
+  memset(idx, 0, sizeof(int) * e.nodes);
+  ref[0] = 0;
+  o->*e.nbr = o->*e.max = (int)n;
+  if (n == 0) return kOk;
+  if (!KmfGetBlock(r.h, e.kwd, 1, n, 0, nullptr, nullptr, 14, e.nodes, &idx[e.nodes],
+                   &idx[n * e.nodes], 10, &ref[1], &ref[n]))
+    return readFailed(r, e.kwd);
+  return checkNodes(r, e.kwd, (int)n, e.nodes, idx, o->nbrVer);
+}
+
+// Corners (13) and ridges (14): one number per line, the reference taken from the vertex or
+// edge it names (0 when that number is out of range).
+Outcome readSingles(MeshReader &r, int kwd) {
+  zub_object *o = r.obj;
+  if (!optionOn(r, kwd)) return kOk;
+  int64_t n = checkedCount(r, kwd, 1);
+  if (n < 0) return kDataError;
+  bool corners = kwd == 13;
+  int *&idx = corners ? o->corIdx : o->ridIdx;
+  int *&ref = corners ? o->corRef : o->ridRef;
+  idx = allocArray(idx, n + 1);
+  if (idx) ref = allocArray(ref, n + 1);
+  if (!idx || !ref) {
+    free(idx);
+    idx = nullptr;
+    setStatusMessage(r.status, "Allocation failed for %s-arrays, size %lg Mb\n",
+                     corners ? "corners" : "ridges", (double)(n + 1) * 4 / kMiB);
+    return kAllocFailed;
+  }
+  idx[0] = ref[0] = 0;
+  if (corners)
+    o->nbrCor = o->maxCor = (int)n;
+  else
+    o->nbrRid = o->maxRid = (int)n;
+  if (n == 0) return kOk;
+  if (!KmfGetBlock(r.h, kwd, 1, n, 0, nullptr, nullptr, 10, &idx[1], &idx[n]))
+    return readFailed(r, kwd);
+  int max = corners ? o->nbrVer : o->nbrEdg;
+  const int *from = corners ? o->verRef : o->edgRef;
+  for (int64_t i = 1; i <= n; i++) {
+    int v = idx[i];
+    ref[i] = (from && v >= 1 && v <= max) ? from[v] : 0;
+  }
+  return kOk;
+}
+
+Outcome readNormals(MeshReader &r) {
+  zub_object *o = r.obj;
+  if (optionOn(r, 60)) {
+    int64_t n = checkedCount(r, 60, r.dim);
+    if (n < 0) return kDataError;
+    o->norCrd = allocArray(o->norCrd, (n + 1) * 3);
+    if (!o->norCrd) {
+      setStatusMessage(r.status, "Allocation failed for normal-arrays, size %lg Mb\n",
+                       (double)(n + 1) * 24 / kMiB);
+      return kAllocFailed;
+    }
+    double *c = o->norCrd;
+    c[0] = c[1] = c[2] = 0;
+    o->nbrNor = o->maxNor = (int)n;
+    if (n > 0) {
+      int ok;
+      if (r.dim == 3)
+        ok = KmfGetBlock(r.h, 60, 1, n, 0, nullptr, nullptr, 9, &c[3], &c[3 * n], 9, &c[4],
+                         &c[3 * n + 1], 9, &c[5], &c[3 * n + 2]);
+      else
+        ok = KmfGetBlock(r.h, 60, 1, n, 0, nullptr, nullptr, 9, &c[3], &c[3 * n], 9, &c[4],
+                         &c[3 * n + 1]);
+      if (!ok) return readFailed(r, 60);
+      if (r.dim == 2)
+        for (int64_t i = 1; i <= n; i++) c[3 * i + 2] = 0;
+    }
+  }
+  if (optionOn(r, 20)) {
+    int64_t n = checkedCount(r, 20, 2);
+    if (n < 0) return kDataError;
+    o->norAtVer = allocArray(o->norAtVer, (n + 1) * 2);
+    if (!o->norAtVer) {
+      setStatusMessage(r.status, "Allocation failed for normal-arrays, size %lg Mb\n",
+                       (double)(n + 1) * 8 / kMiB);
+      return kAllocFailed;
+    }
+    int *l = o->norAtVer;
+    l[0] = l[1] = 0;
+    o->nbrNorAtVer = (int)n;
+    if (n > 0) {
+      if (!KmfGetBlock(r.h, 20, 1, n, 0, nullptr, nullptr, 14, 2, &l[2], &l[2 * n]))
+        return readFailed(r, 20);
+      // A link names a vertex and a normal, both used as indices by the viewer.
+      for (int64_t i = 1; i <= n; i++) {
+        int v = l[2 * i], m = l[2 * i + 1];
+        bool normalOk = !optionOn(r, 60) || (m >= 1 && m <= o->nbrNor);
+        if (v < 1 || v > o->nbrVer || !normalOk) {
+          setStatusMessage(r.status,
+                           "Keyword NormalAtVertices, link %lld: vertex %d or normal %d out of "
+                           "range in mesh file %s\n",
+                           (long long)i, v, m, r.file);
+          return kDataError;
+        }
+      }
+    }
+  }
+  return kOk;
+}
+
+// Polygon keywords: the structure's arrays are sized from the line counts, so those are
+// checked against the file size first, and what was read must describe valid polygons.
+Outcome readPolygons(MeshReader &r) {
+  zub_object *o = r.obj;
+  for (int kwd = 203; kwd <= 208; kwd++) {
+    int values = (kwd % 2 == 1) ? 2 : 1;  // headers hold two ints, lists one
+    if (checkedCount(r, kwd, values) < 0) return kDataError;
+  }
+  KmfFreePolyghedralStructure(o->polStr);
+  o->polStr = KmfAllocatePolyhedralStructure(r.h);
+  KmfPolyhedralStructure *p = o->polStr;
+  if (!p) return kOk;
+  if (p->NmbBndHdr > 0 && !KmfReadBoundaryPolygons(p)) return readFailed(r, 203);
+  if (p->NmbVolHdr > 0 && !KmfReadPolyhedra(p)) return readFailed(r, 205);
+  if (!zub_CheckPolyhedralStructure(p, o->nbrVer)) {
+    setStatusMessage(r.status, "Invalid polygon or polyhedron data in mesh file %s\n", r.file);
+    return kDataError;
+  }
+  return kOk;
+}
+
+// Empties the object after a data error: arrays released, every count and capacity 0.
+void clearObject(zub_object *o) {
+  freeMeshObject(o);
+  KmfFreePolyghedralStructure(o->polStr);
+  o->polStr = nullptr;
+  zub_ZeroMeshCounts(o);
+}
+
+}  // namespace
+
+void zub_ZeroMeshCounts(zub_object *o) {
+  o->nbrVer = o->maxVer = 0;
+  o->nbrCor = o->maxCor = 0;
+  o->nbrRid = o->maxRid = 0;
+  o->nbrNor = o->maxNor = 0;
+  o->nbrNorAtVer = 0;
+  for (const ZubElementKeyword &e : zubElementKeywords) o->*e.nbr = o->*e.max = 0;
+}
+
+int zub_CheckPolyhedralStructure(const KmfPolyhedralStructure *p, int nbrVer) {
+  if (!p) return 1;
+  // Headers point into their lists: first positions within the list and never decreasing.
+  auto headersOk = [](int n, const int (*hdr)[2], int len) {
+    if (n > 0 && !hdr) return false;
+    int prev = 1;
+    for (int i = 1; i <= n; i++) {
+      int first = hdr[i][0];
+      if (first < prev || first > len + 1) return false;
+      prev = first;
+    }
+    return true;
+  };
+  if (!headersOk(p->NmbBndHdr, p->BndHdrTab, p->NmbBndVer)) return 0;
+  for (int i = 1; i <= p->NmbBndVer; i++)
+    if (p->BndVerTab[i] < 1 || p->BndVerTab[i] > nbrVer) return 0;
+  if (!headersOk(p->NmbInnHdr, p->InnHdrTab, p->NmbInnVer)) return 0;
+  for (int i = 1; i <= p->NmbInnVer; i++)
+    if (p->InnVerTab[i] < 1 || p->InnVerTab[i] > nbrVer) return 0;
+  if (!headersOk(p->NmbVolHdr, p->VolHdrTab, p->NmbVolFac)) return 0;
+  for (int i = 1; i <= p->NmbVolFac; i++) {
+    int f = p->VolFacTab[i];
+    if (f == 0 || f == INT_MIN || abs(f) > p->NmbInnHdr) return 0;
+  }
+  return 1;
+}
+
+zub_optionsIO *zub_initOptionsIO(void) {
+  zub_optionsIO *opt = (zub_optionsIO *)malloc(sizeof(zub_optionsIO));
+  if (!opt) return nullptr;
+  for (int &v : opt->opt) v = 1;
+  return opt;
+}
+
+// Opens `name`, then (names without ".mesh") the name with ".meshb" and ".mesh" appended.
+// Returns the handle and leaves the name that opened in `opened`.
+KmfHandle zub_OpenMeshFileWithRetries(const char *name, ZubInt_Status *status, char *opened,
+                                      int *version, int *dim) {
+  KmfHandle h = KmfOpenMesh(name, 1, version, dim);
+  if (h) {
+    snprintf(opened, 1024, "%s", name);
+    return h;
+  }
+  if (strstr(name, ".mesh")) {
+    setStatusMessage(status, "Cannot open mesh file %s\n", name);
+    return 0;
+  }
+  for (const char *ext : {".meshb", ".mesh"}) {
+    if (snprintf(opened, 1024, "%s%s", name, ext) >= 1024) continue;
+    h = KmfOpenMesh(opened, 1, version, dim);
+    if (h) return h;
+  }
+  setStatusMessage(status, "Cannot open mesh file %s.[mesh[b]]\n", name);
+  return 0;
+}
+
+int zub_OpenMeshLibKmf(zub_object *obj, const char *MshFile, ZubInt_Status *status) {
+  if (!obj) {
+    setStatusMessage(status, "NULL (ZubObject) parameter on input\n");
+    return 2;
+  }
+  if (!MshFile) {
+    setStatusMessage(status, "NULL (MshFile)   parameter on input\n");
+    return 2;
+  }
+  if (!status) return 2;
+  if (!obj->optIO) obj->optIO = zub_initOptionsIO();
+
+  char opened[1024];
+  int version = 0, dim = 0;
+  KmfHandle h = zub_OpenMeshFileWithRetries(MshFile, status, opened, &version, &dim);
+  if (!h) return 2;
+  setStatusFileName(status, "%s", opened);
+
+  freeMeshObject(obj);
+  zub_ZeroMeshCounts(obj);
+  obj->dim = dim;
+
+  MeshReader r{obj, h, opened, status, dim, zub_FileSize(opened),
+               obj->optIO ? obj->optIO->opt : nullptr};
+  Outcome out = readOrderings(r);
+  if (out == kOk) out = readVertices(r);
+  if (out == kOk) out = readElements(r, zubElementKeywords[zubElementReadOrder[0]]);
+  if (out == kOk) out = readSingles(r, 13);
+  if (out == kOk) out = readSingles(r, 14);
+  if (out == kOk) out = readNormals(r);
+  for (int k = 1; k < 28 && out == kOk; k++)
+    out = readElements(r, zubElementKeywords[zubElementReadOrder[k]]);
+  if (out == kOk) out = readPolygons(r);
+  KmfCloseMesh(h);
+  if (out == kDataError) clearObject(obj);
+  return out == kOk ? 0 : 2;
+}

@@ -1,0 +1,279 @@
+// The mesh reader: every kind and degree in both forms and all versions, node orderings,
+// name retries, options, and the refusal of damaged files.
+#include <gtest/gtest.h>
+
+#include "kmf/kmf.h"
+#include "meshio_allkinds.h"
+#include "meshio_fixtures.h"
+#include "meshlib/meshlib.h"
+
+using namespace meshio_test;
+
+namespace {
+
+struct ObjectHolder {
+  zub_object *obj = nullptr;
+  ObjectHolder() { zub_NewInterface(&obj); }
+  ~ObjectHolder() {
+    // The object's release does not take the polygon structure with it (yet).
+    KmfFreePolyghedralStructure(obj->polStr);
+    obj->polStr = nullptr;
+    zub_FreeInterface(&obj);
+  }
+};
+
+std::string data(const char *name) { return std::string(ZUB_TEST_DATA) + "/meshlib/" + name; }
+
+struct FormCase {
+  const char *label;
+  const char *file;
+  int version;
+  bool binary;
+  bool swapped;
+};
+
+class ReadsEveryKind : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(ReadsEveryKind, AndDegreeWithReferences) {
+  const FormCase &c = GetParam();
+  TempDir dir;
+  std::string name = dir.file(c.file);
+  writeFile(name, c.binary ? allKindsBinary(c.version, c.swapped) : allKindsText(c.version));
+  ObjectHolder h;
+  ZubInt_Status st{};
+  ASSERT_EQ(zub_OpenMeshLibKmf(h.obj, name.c_str(), &st), 0) << st.msg;
+  EXPECT_STREQ(st.fileName, name.c_str());
+  expectAllKinds(h.obj);
+  EXPECT_EQ(h.obj->polStr, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ReadsEveryKind,
+    ::testing::Values(FormCase{"TextV1", "m.mesh", 1, false, false},
+                      FormCase{"TextV2", "m.mesh", 2, false, false},
+                      FormCase{"TextV4", "m.mesh", 4, false, false},
+                      FormCase{"BinaryV1", "m.meshb", 1, true, false},
+                      FormCase{"BinaryV2", "m.meshb", 2, true, false},
+                      FormCase{"BinaryV3", "m.meshb", 3, true, false},
+                      FormCase{"BinaryV4", "m.meshb", 4, true, false},
+                      FormCase{"BinaryV3ByteSwapped", "m.meshb", 3, true, true},
+                      FormCase{"BinaryV4ByteSwapped", "m.meshb", 4, true, true}),
+    [](const ::testing::TestParamInfo<FormCase> &i) { return std::string(i.param.label); });
+
+// Reads a one-P2-triangle fixture and returns its six nodes in the object's order.
+std::vector<int> p2TriangleNodes(const char *fixture, std::string *console) {
+  ObjectHolder h;
+  ZubInt_Status st{};
+  testing::internal::CaptureStdout();
+  int rc = zub_OpenMeshLibKmf(h.obj, data(fixture).c_str(), &st);
+  *console = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(rc, 0) << st.msg;
+  if (rc != 0 || h.obj->nbrP2Tri != 1) return {};
+  return std::vector<int>(h.obj->p2TriIdx + 6, h.obj->p2TriIdx + 12);
+}
+
+TEST(MeshReaderOrdering, PutsEachFileNodeWhereItsLatticePointBelongs) {
+  // File rows (0,0,2) (2,0,0) (0,2,0) (1,0,1) (1,1,0) (0,1,1) are program nodes 2 0 1 5 3 4,
+  // so file nodes 11..16 land at 2 0 1 5 3 4.
+  std::string console;
+  EXPECT_EQ(p2TriangleNodes("p2_triangle_permuted.mesh", &console),
+            (std::vector<int>{12, 13, 11, 15, 16, 14}));
+  EXPECT_EQ(console, "");
+}
+
+TEST(MeshReaderOrdering, OwnOrderChangesNothing) {
+  std::string console;
+  EXPECT_EQ(p2TriangleNodes("p2_triangle_identity.mesh", &console),
+            (std::vector<int>{11, 12, 13, 14, 15, 16}));
+  EXPECT_EQ(console, "");
+}
+
+TEST(MeshReaderOrdering, NoPermutationKeepsFileOrderWithMessage) {
+  std::string console;
+  EXPECT_EQ(p2TriangleNodes("p2_triangle_bad_ordering.mesh", &console),
+            (std::vector<int>{11, 12, 13, 14, 15, 16}));
+  EXPECT_EQ(console,
+            "  %% Error while reading TrianglesP2 Nodes Ordering. Default ordering used.  \n");
+}
+
+TEST(MeshReaderNames, TriesBinaryThenTextExtension) {
+  struct Case {
+    std::vector<std::string> present;
+    const char *given;
+    const char *opened;  // null: the open fails
+    const char *message;
+  };
+  const Case cases[] = {
+      {{"cube.meshb"}, "cube", "cube.meshb", nullptr},
+      {{"cube.mesh"}, "cube", "cube.mesh", nullptr},
+      {{"cube.mesh", "cube.meshb"}, "cube", "cube.meshb", nullptr},
+      {{"cube.meshb"}, "cube.mesh", nullptr, "Cannot open mesh file %s/cube.mesh\n"},
+      {{}, "cube", nullptr, "Cannot open mesh file %s/cube.[mesh[b]]\n"},
+  };
+  for (const Case &c : cases) {
+    TempDir dir;
+    for (const std::string &f : c.present)
+      writeFile(dir.file(f), f.find(".meshb") != std::string::npos ? allKindsBinary(3)
+                                                                    : allKindsText(2));
+    ObjectHolder h;
+    ZubInt_Status st{};
+    int rc = zub_OpenMeshLibKmf(h.obj, dir.file(c.given).c_str(), &st);
+    if (c.opened) {
+      EXPECT_EQ(rc, 0) << c.given;
+      EXPECT_EQ(std::string(st.fileName), dir.file(c.opened));
+    } else {
+      EXPECT_EQ(rc, 2) << c.given;
+      char expected[512];
+      snprintf(expected, sizeof expected, c.message, dir.path().c_str());
+      EXPECT_STREQ(st.msg, expected);
+    }
+  }
+}
+
+TEST(MeshReaderLifecycle, FailedOpenKeepsMeshAndSuccessReplacesIt) {
+  TempDir dir;
+  writeFile(dir.file("all.meshb"), allKindsBinary(2));
+  ObjectHolder h;
+  ZubInt_Status st{};
+  ASSERT_EQ(zub_OpenMeshLibKmf(h.obj, dir.file("all.meshb").c_str(), &st), 0);
+  EXPECT_EQ(zub_OpenMeshLibKmf(h.obj, dir.file("missing.mesh").c_str(), &st), 2);
+  expectAllKinds(h.obj);
+  ASSERT_EQ(zub_OpenMeshLibKmf(h.obj, data("square_2d.mesh").c_str(), &st), 0) << st.msg;
+  EXPECT_EQ(h.obj->nbrTri, 2);
+  EXPECT_EQ(h.obj->nbrQ4Hex, 0);
+  EXPECT_EQ(h.obj->nbrNorAtVer, 0);
+}
+
+TEST(MeshReader, TwoDimensionalFileGivesZeroZAndDerivedReferences) {
+  ObjectHolder h;
+  ZubInt_Status st{};
+  ASSERT_EQ(zub_OpenMeshLibKmf(h.obj, data("square_2d.mesh").c_str(), &st), 0) << st.msg;
+  const zub_object *o = h.obj;
+  EXPECT_EQ(o->dim, 2);
+  ASSERT_EQ(o->nbrVer, 4);
+  const double crd[] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+  for (int i = 0; i < 12; i++) EXPECT_EQ(o->verCrd[3 + i], crd[i]) << i;
+  EXPECT_EQ(o->verRef[4], 4);
+  ASSERT_EQ(o->nbrNor, 1);
+  EXPECT_EQ(o->norCrd[3], 0.5);
+  EXPECT_EQ(o->norCrd[4], 0.25);
+  EXPECT_EQ(o->norCrd[5], 0.0);
+  // Corner on the last vertex: its reference; corner beyond the vertices: 0. Ridges alike.
+  ASSERT_EQ(o->nbrCor, 2);
+  EXPECT_EQ(o->corRef[1], 4);
+  EXPECT_EQ(o->corRef[2], 0);
+  ASSERT_EQ(o->nbrRid, 2);
+  EXPECT_EQ(o->ridRef[1], 11);
+  EXPECT_EQ(o->ridRef[2], 0);
+  EXPECT_EQ(o->maxTri, 2);
+}
+
+TEST(MeshReader, ReadOptionsSkipKeywordsAndEmptyKeywordsKeepOneSlot) {
+  TempDir dir;
+  std::string name = dir.file("opt.mesh");
+  writeFile(name, "MeshVersionFormatted 2\nDimension 3\nVertices\n3\n0 0 0 1\n1 0 0 1\n0 1 0 1\n"
+                  "Triangles\n1\n1 2 3 4\nEdges\n0\nEnd\n");
+  ObjectHolder h;
+  ZubInt_Status st{};
+  ASSERT_EQ(zub_OpenMeshLibKmf(h.obj, name.c_str(), &st), 0) << st.msg;
+  ASSERT_NE(h.obj->optIO, nullptr);
+  EXPECT_EQ(h.obj->nbrEdg, 0);
+  EXPECT_NE(h.obj->edgIdx, nullptr);  // present with 0 lines: one empty slot
+  EXPECT_NE(h.obj->tetIdx, nullptr);  // absent: the same
+  h.obj->optIO->opt[6] = 0;
+  ASSERT_EQ(zub_OpenMeshLibKmf(h.obj, name.c_str(), &st), 0) << st.msg;
+  EXPECT_EQ(h.obj->nbrTri, 0);
+  EXPECT_EQ(h.obj->triIdx, nullptr);
+  EXPECT_EQ(h.obj->nbrVer, 3);  // vertices are always read
+}
+
+TEST(MeshReader, KeepsBoundaryPolygons) {
+  ObjectHolder h;
+  ZubInt_Status st{};
+  ASSERT_EQ(zub_OpenMeshLibKmf(h.obj, data("polygons.mesh").c_str(), &st), 0) << st.msg;
+  ASSERT_NE(h.obj->polStr, nullptr);
+  int list[257];
+  ASSERT_EQ(KmfGetBoundaryPolygon(h.obj->polStr, 1, list), 5);
+  EXPECT_EQ(list[4], 5);
+  ASSERT_EQ(KmfGetBoundaryPolygon(h.obj->polStr, 2, list), 3);
+  EXPECT_EQ(list[2], 6);
+}
+
+// Damaged files are refused with status 2, a message naming keyword and file, and an empty
+// object: nothing read from them can reach a consumer.
+TEST(MeshReaderRefuses, DamagedFiles) {
+  const std::string head = "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n"
+                           "0 0 0 0\n1 0 0 0\n0 1 0 0\n0 0 1 0\n";
+  BinaryWriter shortBin(2, 3);
+  shortBin.startKeyword(4, 4);
+  for (int i = 0; i < 4; i++) {
+    for (int c = 0; c < 3; c++) shortBin.putReal(i == c ? 1 : 0);
+    shortBin.putInt(0);
+  }
+  shortBin.startKeyword(6, 3);  // three triangles announced, the last keyword, one given
+  for (int v : {1, 2, 3, 7}) shortBin.putInt(v);
+  struct Case {
+    const char *label;
+    const char *file;
+    std::string bytes;
+    const char *message;  // %s: the file name
+  };
+  const Case cases[] = {
+      {"TruncatedText", "t.mesh", head + "Triangles\n3\n1 2 3 7\n",
+       "Cannot open mesh file %s\n"},
+      {"TruncatedBinary", "t.meshb", shortBin.bytes(), "Cannot open mesh file %s\n"},
+      {"NotANumber", "t.mesh", head + "Triangles\n2\n1 2 3 7\n1 2 three 7\n",
+       "Cannot read keyword Triangles in mesh file %s\n"},
+      {"VertexBeyondCount", "t.mesh", head + "Tetrahedra\n1\n1 2 3 5 0\n",
+       "Keyword Tetrahedra, element 1: vertex 5 is not in [1 4] in mesh file %s\n"},
+      {"VertexZero", "t.mesh", head + "Triangles\n2\n1 2 3 0\n1 0 3 0\n",
+       "Keyword Triangles, element 2: vertex 0 is not in [1 4] in mesh file %s\n"},
+      {"HighOrderNode", "t.mesh", head + "EdgesP2\n1\n1 2 -3 0\n",
+       "Keyword EdgesP2, element 1: vertex -3 is not in [1 4] in mesh file %s\n"},
+      {"CountBeyondFile", "t.mesh", head + "Triangles\n2000000000\n1 2 3 0\n",
+       "Cannot open mesh file %s\n"},
+      {"LinkToMissingNormal", "t.mesh", head + "Normals\n1\n1 0 0\nNormalAtVertices\n1\n2 2\n",
+       "Keyword NormalAtVertices, link 1: vertex 2 or normal 2 out of range in mesh file %s\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    std::string name = dir.file(c.file);
+    writeFile(name, c.bytes);
+    ObjectHolder h;
+    ZubInt_Status st{};
+    EXPECT_EQ(zub_OpenMeshLibKmf(h.obj, name.c_str(), &st), 2);
+    char expected[512];
+    snprintf(expected, sizeof expected, c.message, name.c_str());
+    EXPECT_STREQ(st.msg, expected);
+    EXPECT_EQ(h.obj->nbrVer, 0);
+    EXPECT_EQ(h.obj->verCrd, nullptr);
+    EXPECT_EQ(h.obj->nbrTri, 0);
+    EXPECT_EQ(h.obj->triIdx, nullptr);
+  }
+}
+
+TEST(MeshReaderRefuses, PolygonsNamingMissingVertices) {
+  TempDir dir;
+  std::string name = dir.file("p.mesh");
+  std::string text = readFile(data("polygons.mesh"));
+  text.replace(text.find("1 2 6"), 5, "1 2 9");
+  writeFile(name, text);
+  ObjectHolder h;
+  ZubInt_Status st{};
+  EXPECT_EQ(zub_OpenMeshLibKmf(h.obj, name.c_str(), &st), 2);
+  EXPECT_EQ(std::string(st.msg), "Invalid polygon or polyhedron data in mesh file " + name + "\n");
+  EXPECT_EQ(h.obj->polStr, nullptr);
+}
+
+TEST(MeshReaderArguments, NullsAreRefusedInOrder) {
+  ObjectHolder h;
+  ZubInt_Status st{};
+  EXPECT_EQ(zub_OpenMeshLibKmf(nullptr, "x.mesh", &st), 2);
+  EXPECT_STREQ(st.msg, "NULL (ZubObject) parameter on input\n");
+  EXPECT_EQ(zub_OpenMeshLibKmf(h.obj, nullptr, &st), 2);
+  EXPECT_STREQ(st.msg, "NULL (MshFile)   parameter on input\n");
+  EXPECT_EQ(zub_OpenMeshLibKmf(h.obj, "x.mesh", nullptr), 2);
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// The solution reader: fields of every kind and degree in both forms, checks against the
+// mesh, names, and refusal of damaged files.
+#include <gtest/gtest.h>
+
+#include "meshio_allsolutions.h"
+#include "meshlib/meshlib.h"
+
+using namespace meshio_test;
+
+namespace {
+
+struct MeshHolder {
+  zub_object *obj = nullptr;
+  TempDir dir;
+  MeshHolder() {
+    zub_NewInterface(&obj);
+    writeFile(dir.file("all.meshb"), allKindsBinary(3));
+    ZubInt_Status st{};
+    EXPECT_EQ(zub_OpenMeshLibKmf(obj, dir.file("all.meshb").c_str(), &st), 0) << st.msg;
+  }
+  ~MeshHolder() { zub_FreeInterface(&obj); }
+  std::string file(const char *name) const { return dir.file(name); }
+};
+
+TEST(SolutionReader, ReadsEveryKindAndDegreeFromText) {
+  MeshHolder m;
+  writeFile(m.file("f.sol"), allSolutionsText());
+  ZubInt_Status st{};
+  ASSERT_EQ(zub_OpenSolutionLibKmf(m.obj, m.file("f.sol").c_str(), &st), 0) << st.msg;
+  EXPECT_EQ(std::string(st.fileName), m.file("f.sol"));
+  expectAllSolutions(m.obj);
+}
+
+TEST(SolutionReader, ReadsEveryKindAndDegreeFromBinaryVersions) {
+  for (int version : {1, 2, 3, 4}) {
+    SCOPED_TRACE(version);
+    MeshHolder m;
+    writeFile(m.file("f.solb"), allSolutionsBinary(version));
+    ZubInt_Status st{};
+    ASSERT_EQ(zub_OpenSolutionLibKmf(m.obj, m.file("f.solb").c_str(), &st), 0) << st.msg;
+    expectAllSolutions(m.obj);
+  }
+}
+
+TEST(SolutionReader, FindsFieldFileFromMeshName) {
+  struct Case {
+    std::vector<const char *> present;
+    const char *given;
+    const char *opened;
+  };
+  const Case cases[] = {
+      {{"case.solb", "case.sol"}, "case.mesh", "case.solb"},
+      {{"case.sol"}, "case.meshb", "case.sol"},
+      {{"case.sol"}, "case", "case.sol"},
+  };
+  for (const Case &c : cases) {
+    MeshHolder m;
+    for (const char *f : c.present)
+      writeFile(m.file(f), strstr(f, ".solb") ? allSolutionsBinary(2) : allSolutionsText());
+    ZubInt_Status st{};
+    EXPECT_EQ(zub_OpenSolutionLibKmf(m.obj, m.file(c.given).c_str(), &st), 0) << c.given;
+    EXPECT_EQ(std::string(st.fileName), m.file(c.opened));
+  }
+  MeshHolder m;
+  ZubInt_Status st{};
+  EXPECT_EQ(zub_OpenSolutionLibKmf(m.obj, m.file("case.sol").c_str(), &st), 2);
+  EXPECT_EQ(std::string(st.msg), "Cannot open solution file " + m.file("case.sol") + ".[sol[b]]\n");
+}
+
+std::string solHead(int dim = 3) {
+  return "MeshVersionFormatted 2\nDimension " + std::to_string(dim) + "\n";
+}
+
+std::string lines(int n, const std::string &line) {
+  std::string s;
+  for (int i = 0; i < n; i++) s += line + "\n";
+  return s;
+}
+
+TEST(SolutionReader, PlainKeywordTypeListGivesOneRecordPerEntry) {
+  MeshHolder m;
+  writeFile(m.file("t.sol"), solHead() + "SolAtTriangles\n2\n2 1 2\n" + lines(2, "1 2 3 4"));
+  ZubInt_Status st{};
+  ASSERT_EQ(zub_OpenSolutionLibKmf(m.obj, m.file("t.sol").c_str(), &st), 0) << st.msg;
+  zub_solution *s = m.obj->triSol;
+  ASSERT_NE(s, nullptr);
+  ASSERT_NE(s->next, nullptr);
+  EXPECT_EQ(s->kind, 1);
+  EXPECT_EQ(s->next->kind, 2);
+  EXPECT_EQ(s->deg, 0);
+  EXPECT_EQ(s->nbrNod, 1);
+  EXPECT_EQ(s->sol[2], 1.0);
+  EXPECT_EQ(s->next->sol[6], 2.0);
+  EXPECT_EQ(s->next->sol[8], 4.0);
+  EXPECT_EQ(m.obj->time, 0.0);  // no Time keyword
+}
+
+TEST(SolutionReader, HighOrderKeywordReplacesPlainOneOfTheSameList) {
+  MeshHolder m;
+  writeFile(m.file("t.sol"), solHead() + "SolAtTriangles\n2\n1 1\n" + lines(2, "9") +
+                                 "HOSolAtTrianglesP1\n2\n1 1\n1 3\n" + lines(2, "1 2 3"));
+  ZubInt_Status st{};
+  ASSERT_EQ(zub_OpenSolutionLibKmf(m.obj, m.file("t.sol").c_str(), &st), 0) << st.msg;
+  ASSERT_NE(m.obj->triSol, nullptr);
+  EXPECT_EQ(m.obj->triSol->next, nullptr);
+  EXPECT_EQ(m.obj->triSol->nbrNod, 3);
+}
+
+TEST(SolutionReader, EmptyTypeListWarnsAndGoesOn) {
+  MeshHolder m;
+  writeFile(m.file("t.sol"), solHead() + "SolAtEdges\n2\n0\n\nSolAtTriangles\n2\n2 1 7\n" +
+                                 lines(2, "5"));
+  ZubInt_Status st{};
+  testing::internal::CaptureStdout();
+  int rc = zub_OpenSolutionLibKmf(m.obj, m.file("t.sol").c_str(), &st);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(rc, 0) << st.msg;
+  EXPECT_EQ(m.obj->edgSol, nullptr);
+  EXPECT_EQ(out,
+            "Warning: the size of the solution is invalid \nPlease check your solution file \n"
+            "In particular, check that your type of each solution is good \n"
+            "1 for a scalar, 2 for a vector, 3 for symmetric matrix and 4 for a full matrix \n"
+            "Warning: the following solution type is unknown   7 \n");
+  ASSERT_NE(m.obj->triSol, nullptr);
+  EXPECT_EQ(m.obj->triSol->sol[1], 5.0);
+}
+
+// A file that does not fit the mesh, or that is damaged, ends the call with 2.
+TEST(SolutionReaderRefuses, FilesThatDoNotFitOrAreDamaged) {
+  BinaryWriter shortBin(2, 3);
+  shortBin.startKeyword(62, kVer);
+  shortBin.solHeader({1});
+  for (int k = 0; k < 10; k++) shortBin.putReal(k);  // 125 announced, 10 given, no End
+  struct Case {
+    const char *label;
+    const char *file;
+    std::string bytes;
+    const char *message;  // %s: the file name
+  };
+  const Case cases[] = {
+      {"Dimension", "d.sol", solHead(2), "Invalid solution dimension 2 should be 3 \n"},
+      {"VertexCount", "v.sol", solHead() + "SolAtVertices\n10\n1 1\n" + lines(10, "1"),
+       "Invalid number of solution  10 should be 125 for SolAtVertices \n"},
+      {"EdgeCount", "e.sol", solHead() + "SolAtEdges\n1\n1 1\n1\n",
+       "Invalid number of solution  1 should be 2 for SolAtEdges \n"},
+      {"NodeCountOfDegree", "h.sol",
+       solHead() + "HOSolAtTrianglesP2\n2\n1 1\n2 5\n" + lines(2, "1 2 3 4 5"),
+       "Invalid degree 2 or number of nodes 5 for HOSolAtTrianglesP2 in solution file %s\n"},
+      {"DegreeBeyondTen", "h.sol",
+       solHead() + "HOSolAtEdgesP1\n2\n1 1\n11 12\n" + lines(2, "1 2 3 4 5 6 7 8 9 10 11 12"),
+       "Invalid degree 11 or number of nodes 12 for HOSolAtEdgesP1 in solution file %s\n"},
+      {"PositionCount", "p.sol",
+       solHead() + "HOSolAtEdgesP2\n2\n1 1\n2 3\n" + lines(2, "1 2 3") +
+           "HOSolAtEdgesP2NodesPositions\n2\n1 0\n0 1\n",
+       "Invalid number of solution reference nodes  2 should be 3 for "
+       "HOSolAtEdgesP2NodesPositions \n"},
+      {"TruncatedText", "t.sol", solHead() + "SolAtVertices\n125\n1 1\n" + lines(50, "1"),
+       "Cannot open solution file %s.[sol[b]]\n"},
+      {"TruncatedBinary", "t.solb", shortBin.bytes(), "Cannot open solution file %s.[sol[b]]\n"},
+      {"NotANumber", "t.sol", solHead() + "SolAtVertices\n125\n1 1\n" + lines(124, "1") + "x\n",
+       "Cannot read keyword SolAtVertices in solution file %s\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    MeshHolder m;
+    std::string name = m.file(c.file);
+    writeFile(name, c.bytes);
+    ZubInt_Status st{};
+    EXPECT_EQ(zub_OpenSolutionLibKmf(m.obj, name.c_str(), &st), 2);
+    char expected[512];
+    snprintf(expected, sizeof expected, c.message, name.c_str());
+    EXPECT_STREQ(st.msg, expected);
+  }
+}
+
+TEST(SolutionReaderNames, MissingRecordsAndForeignKeywordsAreReported) {
+  MeshHolder m;
+  writeFile(m.file("n.sol"),
+            solHead() + "SolAtTriangles\n2\n2 1 1\n" + lines(2, "1 2") +
+                "ReferenceStrings\n4\n64 2 second\n4 1 skipped\n64 0 zero\n64 5 five\n");
+  ZubInt_Status st{};
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(zub_OpenSolutionLibKmf(m.obj, m.file("n.sol").c_str(), &st), 0) << st.msg;
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_STREQ(m.obj->triSol->name, "");
+  EXPECT_STREQ(m.obj->triSol->next->name, "second");
+  EXPECT_EQ(out,
+            " ERROR: Solution # 0 corresponding to keyword SolAtTriangles (= 64) does not exists\n"
+            " ERROR: Solution # 5 corresponding to keyword SolAtTriangles (= 64) does not exists\n");
+  EXPECT_EQ(zub_AttachSolutionName(m.obj, 4, 1, "x"), 2);
+  EXPECT_EQ(zub_AttachSolutionName(m.obj, 218, 1, "x"), 2);  // no polygon structure
+}
+
+TEST(SolutionReader, RereadReplacesFieldsOfTheSameLists) {
+  MeshHolder m;
+  writeFile(m.file("f.sol"), allSolutionsText());
+  ZubInt_Status st{};
+  ASSERT_EQ(zub_OpenSolutionLibKmf(m.obj, m.file("f.sol").c_str(), &st), 0) << st.msg;
+  ASSERT_EQ(zub_OpenSolutionLibKmf(m.obj, m.file("f.sol").c_str(), &st), 0) << st.msg;
+  expectAllSolutions(m.obj);  // lists hold one file's records, the old ones are released
+}
+
+TEST(SolutionReaderArguments, NullsAreRefusedInOrder) {
+  MeshHolder m;
+  ZubInt_Status st{};
+  EXPECT_EQ(zub_OpenSolutionLibKmf(nullptr, "x.sol", &st), 2);
+  EXPECT_STREQ(st.msg, "NULL (ZubObject) parameter on input\n");
+  EXPECT_EQ(zub_OpenSolutionLibKmf(m.obj, nullptr, &st), 2);
+  EXPECT_STREQ(st.msg, "NULL (Solution Name) parameter on input\n");
+  EXPECT_EQ(zub_OpenSolutionLibKmf(m.obj, "x.sol", nullptr), 2);
+}
+
+}  // namespace

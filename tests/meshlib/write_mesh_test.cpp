@@ -1,0 +1,196 @@
+// The mesh writer: exact text output, ordering keywords, write -> read -> write identity in
+// both forms, and failures that report and keep an existing file.
+#include <gtest/gtest.h>
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include "meshio_allkinds.h"
+#include "meshio_fixtures.h"
+#include "meshlib/meshlib.h"
+
+using namespace meshio_test;
+
+namespace {
+
+struct ObjectHolder {
+  zub_object *obj = nullptr;
+  ObjectHolder() { zub_NewInterface(&obj); }
+  ~ObjectHolder() { zub_FreeInterface(&obj); }
+};
+
+template <typename T>
+T *filled(std::initializer_list<T> values) {
+  T *p = (T *)malloc(sizeof(T) * values.size());
+  std::copy(values.begin(), values.end(), p);
+  return p;
+}
+
+// Three vertices and one degree-1 triangle, built by hand.
+void oneTriangle(zub_object *o, int dim) {
+  o->dim = dim;
+  o->nbrVer = 3;
+  o->verCrd = filled<double>({0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0});
+  o->verRef = filled<int>({0, 1, 2, 3});
+  o->nbrTri = 1;
+  o->triIdx = filled<int>({0, 0, 0, 1, 2, 3});
+  o->triRef = filled<int>({0, 7});
+}
+
+int count(const std::string &text, const std::string &word) {
+  int n = 0;
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) n++;
+  return n;
+}
+
+TEST(MeshWriter, WritesTrianglesWithTheirOrderingExactly) {
+  TempDir dir;
+  ObjectHolder h;
+  oneTriangle(h.obj, 3);
+  ZubInt_Status st{};
+  std::string name = dir.file("tri.mesh");
+  ASSERT_EQ(zub_WriteMeshLibKmf(h.obj, name.c_str(), &st), 0) << st.msg;
+  EXPECT_EQ(std::string(st.fileName), name);
+  EXPECT_EQ(readFile(name),
+            "MeshVersionFormatted 3\n\nDimension 3\n\nVertices\n3\n0 0 0 1\n1 0 0 2\n0 1 0 3\n"
+            "\nTriangles\n1\n1 2 3 7\n\nTrianglesP1Ordering\n3\n1 0 0\n0 1 0\n0 0 1\n\nEnd\n");
+}
+
+TEST(MeshWriter, TwoDimensionalObjectWritesTwoComponents) {
+  TempDir dir;
+  ObjectHolder h;
+  oneTriangle(h.obj, 2);
+  h.obj->nbrNor = 1;
+  h.obj->norCrd = filled<double>({0, 0, 0, 0.5, 0.25, 0});
+  ZubInt_Status st{};
+  std::string name = dir.file("tri2.mesh");
+  ASSERT_EQ(zub_WriteMeshLibKmf(h.obj, name.c_str(), &st), 0) << st.msg;
+  std::string text = readFile(name);
+  EXPECT_NE(text.find("Dimension 2\n\nVertices\n3\n0 0 1\n1 0 2\n0 1 3\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\nNormals\n1\n0.5 0.25\n"), std::string::npos) << text;
+  ObjectHolder back;
+  ASSERT_EQ(zub_OpenMeshLibKmf(back.obj, name.c_str(), &st), 0) << st.msg;
+  EXPECT_EQ(back.obj->dim, 2);
+  EXPECT_EQ(back.obj->verRef[3], 3);
+  EXPECT_EQ(back.obj->verCrd[10], 1.0);
+  EXPECT_EQ(back.obj->triRef[1], 7);
+}
+
+TEST(MeshWriter, EdgeOrderingOnlyWithEdges) {
+  TempDir dir;
+  ObjectHolder h;
+  oneTriangle(h.obj, 3);
+  h.obj->nbrNorAtVer = 1;
+  h.obj->norAtVer = filled<int>({0, 0, 1, 1});
+  h.obj->nbrNor = 1;
+  h.obj->norCrd = filled<double>({0, 0, 0, 0, 0, 1});
+  ZubInt_Status st{};
+  std::string name = dir.file("links.mesh");
+  ASSERT_EQ(zub_WriteMeshLibKmf(h.obj, name.c_str(), &st), 0) << st.msg;
+  EXPECT_EQ(count(readFile(name), "EdgesP1Ordering"), 0);
+  h.obj->nbrEdg = 1;
+  h.obj->edgIdx = filled<int>({0, 0, 1, 2});
+  h.obj->edgRef = filled<int>({0, 4});
+  ASSERT_EQ(zub_WriteMeshLibKmf(h.obj, name.c_str(), &st), 0) << st.msg;
+  std::string text = readFile(name);
+  EXPECT_EQ(count(text, "EdgesP1Ordering"), 1);
+  EXPECT_NE(text.find("\nEdges\n1\n1 2 4\n\nEdgesP1Ordering\n2\n0\n1\n"), std::string::npos);
+}
+
+class RoundTrip : public ::testing::TestWithParam<const char *> {};
+
+// Every kind and degree: the file written reads back to the same mesh and writes again to
+// the same bytes.
+TEST_P(RoundTrip, WriteReadWriteIsByteIdentical) {
+  TempDir dir;
+  writeFile(dir.file("in.meshb"), allKindsBinary(2));
+  ObjectHolder h;
+  ZubInt_Status st{};
+  ASSERT_EQ(zub_OpenMeshLibKmf(h.obj, dir.file("in.meshb").c_str(), &st), 0) << st.msg;
+  std::string a = dir.file(std::string("a") + GetParam());
+  std::string b = dir.file(std::string("b") + GetParam());
+  ASSERT_EQ(zub_WriteMeshLibKmf(h.obj, a.c_str(), &st), 0) << st.msg;
+  ObjectHolder back;
+  ASSERT_EQ(zub_OpenMeshLibKmf(back.obj, a.c_str(), &st), 0) << st.msg;
+  expectAllKinds(back.obj);
+  ASSERT_EQ(zub_WriteMeshLibKmf(back.obj, b.c_str(), &st), 0) << st.msg;
+  EXPECT_EQ(readFile(a), readFile(b));
+  if (std::string(GetParam()) == ".mesh") {
+    std::string text = readFile(a);
+    for (const KindSpec &k : allKinds())
+      EXPECT_EQ(count(text, std::string("\n") + k.name + "\n2\n"), 1) << k.name;
+    EXPECT_NE(text.find("\nHexahedraQ2Ordering\n27\n0 0 0\n2 0 0\n2 2 0\n"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RoundTrip, ::testing::Values(".mesh", ".meshb"));
+
+TEST(MeshWriterFailure, ObjectWithoutDimensionCannotBeWritten) {
+  TempDir dir;
+  ObjectHolder h;
+  ZubInt_Status st{};
+  std::string name = dir.file("empty.mesh");
+  EXPECT_EQ(zub_WriteMeshLibKmf(h.obj, name.c_str(), &st), 2);
+  EXPECT_EQ(std::string(st.msg), "Cannot open mesh file " + name + "\n");
+  EXPECT_FALSE(fileExists(name));
+}
+
+TEST(MeshWriterFailure, MissingDirectoryIsReported) {
+  ObjectHolder h;
+  oneTriangle(h.obj, 3);
+  ZubInt_Status st{};
+  EXPECT_EQ(zub_WriteMeshLibKmf(h.obj, "/nonexistent-dir/x.mesh", &st), 2);
+  EXPECT_STREQ(st.msg, "Cannot open mesh file /nonexistent-dir/x.mesh\n");
+}
+
+// A write that fails part-way (here: the file-size limit of the process) returns 2 and leaves
+// the existing file as it was, with no temporary left behind.
+TEST(MeshWriterFailure, FailedWriteKeepsExistingFile) {
+  TempDir dir;
+  std::string name = dir.file("keep.meshb");
+  writeFile(name, "previous content");
+  writeFile(dir.file("in.meshb"), allKindsBinary(3));
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim = {4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &lim);
+    zub_object *o = nullptr;
+    zub_NewInterface(&o);
+    ZubInt_Status st{};
+    if (zub_OpenMeshLibKmf(o, dir.file("in.meshb").c_str(), &st) != 0) _exit(10);
+    int rc = zub_WriteMeshLibKmf(o, name.c_str(), &st);
+    bool named = strstr(st.msg, "keep.meshb") != nullptr;
+    _exit(rc == 2 && named ? 0 : 20 + rc);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(readFile(name), "previous content");
+  int files = 0;
+  DIR *d = opendir(dir.path().c_str());
+  while (dirent *e = readdir(d))
+    if (e->d_name[0] != '.') files++;
+  closedir(d);
+  EXPECT_EQ(files, 2);  // in.meshb and keep.meshb only
+}
+
+TEST(MeshWriter, IndependentTetrahedraAsText) {
+  TempDir dir;
+  std::string name = dir.file("tets.mesh");
+  double pts[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0.5}};
+  double(*crd)[3] = pts;
+  int n = 1;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(zub_WriteMeshLibKmf3DOfDeg1FromCrd(name.c_str(), &n, &crd), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "write mesh: " + name + "\n");
+  EXPECT_EQ(readFile(name),
+            "MeshVersionFormatted 3\n  \nDimension\n3\n\nVertices \n4 \n0 0 0 1 \n1 0 0 1 \n"
+            "0 1 0 1 \n0 0 0.5 1 \n\nTetrahedra \n1 \n1 2 3 4 1  \n\nEnd \n\n");
+}
+
+}  // namespace
