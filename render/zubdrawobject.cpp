@@ -1,0 +1,168 @@
+#include "render/zubdrawobject.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+ZubDrawObject::ZubDrawObject(int t, int r) : typ(t), ref(r) {}
+
+ZubDrawObject::~ZubDrawObject() = default;
+
+void ZubDrawObject::getSurfaceToVolumeArrays(int** t, int** id, int** fac) {
+  *t = nullptr;
+  *id = nullptr;
+  *fac = nullptr;
+}
+
+void ZubDrawObject::getNormals(float (**)[3]) { std::printf("virtual funtion called \n"); }
+
+void ZubDrawObject::addPicked(int id) {
+  if (picked.empty())
+    picked.push_back(id);
+  else
+    picked[0] = id;
+}
+
+void ZubDrawObject::recordPicked(int x, int y, int id) {
+  xWin = x;
+  yWin = y;
+  pickId = id;
+  multiPicked.clear();
+  multiPicked.push_back(id);
+}
+
+void ZubDrawObject::recordMultiPicked(int x, int y, int id) {
+  xWin = x;
+  yWin = y;
+  pickId = id;
+  multiPicked.push_back(id);
+}
+
+void ZubDrawObject::setGLfunc(QOpenGLFunctions_4_0_Core* f) {
+  glFunc = f;
+  if (!f)
+    std::printf("  ## warning : openGL context is not active (recall setGLfunc after "
+                "initialization of the graphics window) \n");
+}
+
+// --- palette arrays ------------------------------------------------------------------------
+
+namespace {
+
+float* paletteArray(float lo, float hi) {
+  float* a = (float*)std::malloc(5 * sizeof(float));
+  if (!a) return nullptr;
+  a[0] = lo;
+  a[4] = hi;
+  // Inner levels at the quarters, computed in double.
+  for (int i = 1; i <= 3; i++) a[i] = (float)((double)lo + i / 4.0 * ((double)hi - (double)lo));
+  return a;
+}
+
+}  // namespace
+
+float* ZubDrawObject::createPaletteArray(int n, const float* v) {
+  if (!v || n <= 0) return nullptr;
+  float lo = v[0], hi = v[0];
+  for (int i = 1; i < n; i++) {
+    lo = std::fmin(lo, v[i]);
+    hi = std::fmax(hi, v[i]);
+  }
+  return paletteArray(lo, hi);
+}
+
+float* ZubDrawObject::createPaletteArray(int n, const double* v) {
+  if (!v || n <= 0) return nullptr;
+  float lo = (float)v[0], hi = (float)v[0];
+  for (int i = 1; i < n; i++) {
+    lo = (float)std::fmin((double)lo, v[i]);
+    hi = (float)std::fmax((double)hi, v[i]);
+  }
+  return paletteArray(lo, hi);
+}
+
+float* ZubDrawObject::mixPaletteArrays(const float* a, const float* b) {
+  if (!a || !b) return nullptr;
+  return paletteArray(std::fmin(a[0], b[0]), std::fmax(a[4], b[4]));
+}
+
+void ZubDrawObject::correctDegeneratePalette(float* a) {
+  if (!a) return;
+  if (std::fabs(a[0]) + std::fabs(a[4]) < 1e-16) {
+    a[0] = -1e-15f;
+    a[4] = 1e-15f;
+    return;
+  }
+  if (std::fabs(a[0] - a[4]) / (std::fabs(a[0]) + std::fabs(a[4])) < 1e-4) {
+    a[0] *= a[0] > 0 ? 0.999f : 1.001f;
+    a[4] *= a[4] > 0 ? 1.001f : 0.999f;
+    a[2] = (a[0] + a[4]) / 2;
+    a[1] = (a[0] + a[2]) / 2;
+    a[3] = (a[2] + a[4]) / 2;
+  }
+}
+
+// --- objects with palettes ------------------------------------------------------------------
+
+ZubDrawObjectWithPalette::~ZubDrawObjectWithPalette() {
+  delete[] volId;
+  delete[] volTyp;
+  delete[] volFac;
+  delete[] normals;
+}
+
+void ZubDrawObjectWithPalette::setSurfaceToVolumeArrays(const int (*triples)[3]) {
+  delete[] volTyp;
+  delete[] volId;
+  delete[] volFac;
+  volTyp = volId = volFac = nullptr;
+  if (!triples || nbrEnt <= 0) return;
+  volTyp = new int[(size_t)nbrEnt];
+  volId = new int[(size_t)nbrEnt];
+  volFac = new int[(size_t)nbrEnt];
+  for (int i = 0; i < nbrEnt; i++) {
+    volTyp[i] = triples[offset + i][0];
+    volId[i] = triples[offset + i][1];
+    volFac[i] = triples[offset + i][2];
+  }
+}
+
+void ZubDrawObjectWithPalette::getSurfaceToVolumeArrays(int** t, int** id, int** fac) {
+  *t = volTyp;
+  *id = volId;
+  *fac = volFac;
+}
+
+void ZubDrawObjectWithPalette::getVolumeTypAndId(int i, int* t, int* id, int* fac) {
+  // Out-of-range entries and objects without links leave the outputs as they are.
+  if (i < 0 || i >= nbrEnt) return;
+  if (volTyp) *t = volTyp[i];
+  if (volId) *id = volId[i];
+  if (volFac) *fac = volFac[i];
+}
+
+void ZubDrawObjectWithPalette::setPolygonParent(const int (*pairs)[2]) {
+  delete[] volId;
+  volId = nullptr;
+  if (!pairs || nbrEnt <= 0) return;
+  volId = new int[(size_t)nbrEnt];
+  for (int i = 0; i < nbrEnt; i++) volId[i] = pairs[offset + i][0];
+}
+
+void ZubDrawObjectWithPalette::getPolygonParent(int i, int* parent) {
+  if (i < 0 || i >= nbrEnt || !volId) {
+    std::printf("getPolygonParent: Error value asked %d greater than number of elements %d \n", i,
+                nbrEnt);
+    return;
+  }
+  *parent = volId[i];
+}
+
+void ZubDrawObjectWithPalette::setNormals(const float (*nor)[3]) {
+  delete[] normals;
+  normals = nullptr;
+  if (!nor || nbrEnt <= 0) return;
+  normals = new float[(size_t)nbrEnt][3];
+  for (int i = 0; i < nbrEnt; i++)
+    for (int c = 0; c < 3; c++) normals[i][c] = nor[i][c];
+}
