@@ -1,0 +1,114 @@
+// Writing never destroys data: files are written beside the target and renamed over it only
+// after a successful close; every failed write is reported.
+#include "kmf_test_util.h"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+class KmfWriteSafety : public KmfTest {
+ protected:
+  bool OnlyFile(const std::string& name) {
+    size_t n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+      n++;
+      if (e.path().filename() != name) return false;
+    }
+    return n == 1;
+  }
+};
+
+// Lowers the largest file this process may write; SIGXFSZ is ignored so that the write itself
+// fails (EFBIG) instead of the process being killed.
+struct FileSizeLimit {
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved);
+    previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit l = saved;
+    l.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &l);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+  }
+  rlimit saved;
+  void (*previous)(int);
+};
+
+TEST_F(KmfWriteSafety, TheTargetIsReplacedOnlyWhenTheFileIsClosed) {
+  for (const char* name : {"m.mesh", "m.meshb"}) {
+    SCOPED_TRACE(name);
+    const std::string path = Path(name);
+    WriteText(path, "old contents");
+    const KmfHandle h = KmfOpenMesh(path.c_str(), KmfWrite, 2, 3);
+    ASSERT_NE(h, 0);
+    ASSERT_EQ(KmfSetKwd(h, KmfCorners, 1), 1);
+    ASSERT_EQ(KmfSetLin(h, KmfCorners, 3), 1);
+    EXPECT_EQ(ReadText(path), "old contents");
+    ASSERT_EQ(KmfCloseMesh(h), 1);
+    EXPECT_NE(ReadText(path), "old contents");
+    EXPECT_TRUE(OnlyFile(name));
+    std::filesystem::remove(path);
+  }
+}
+
+TEST_F(KmfWriteSafety, NewFilesGetTheUsualPermissions) {
+  const mode_t old = umask(027);
+  const std::string path = Path("p.meshb");
+  const KmfHandle h = KmfOpenMesh(path.c_str(), KmfWrite, 2, 3);
+  ASSERT_EQ(KmfCloseMesh(h), 1);
+  umask(old);
+  struct stat sb;
+  ASSERT_EQ(stat(path.c_str(), &sb), 0);
+  EXPECT_EQ(sb.st_mode & 0777, 0640u);
+}
+
+TEST_F(KmfWriteSafety, AFailedWriteKeepsTheExistingFile) {
+  std::vector<int> corners(200001);
+  for (size_t i = 0; i < corners.size(); i++) corners[i] = (int)i;
+  struct Case {
+    const char* name;
+    bool byLines;
+  };
+  const Case cases[] = {{"f.meshb", false}, {"f.meshb", true}, {"f.mesh", false}, {"f.mesh", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << (c.byLines ? " by lines" : " by blocks"));
+    const std::string path = Path(c.name);
+    WriteText(path, "precious");
+    int ok = 1;
+    {
+      FileSizeLimit limit(64 * 1024);
+      const KmfHandle h = KmfOpenMesh(path.c_str(), KmfWrite, 3, 3);
+      ASSERT_NE(h, 0);
+      ok &= KmfSetKwd(h, KmfCorners, 200000);
+      if (c.byLines) {
+        for (int i = 1; i <= 200000; i++) ok &= KmfSetLin(h, KmfCorners, corners[(size_t)i]);
+      } else {
+        ok &= KmfSetBlock(h, KmfCorners, 1, 200000, 0, nullptr, nullptr, KmfInt, &corners[1], &corners[200000]);
+      }
+      ok &= KmfCloseMesh(h);
+    }
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(ReadText(path), "precious");
+    EXPECT_TRUE(OnlyFile(c.name));  // the temporary file is gone
+    std::filesystem::remove(path);
+  }
+}
+
+TEST_F(KmfWriteSafety, ClosingAReadHandleWritesNothing) {
+  const std::string path = Path("r.meshb");
+  const ByteVec b = TriangleFile(4);
+  WriteAll(path, b);
+  int v, d;
+  const KmfHandle h = KmfOpenMesh(path.c_str(), KmfRead, &v, &d);
+  EXPECT_EQ(KmfSetKwd(h, KmfCorners, 1), 0);  // not a file being written
+  EXPECT_EQ(KmfCloseMesh(h), 1);
+  EXPECT_EQ(ReadAll(path), b);
+  EXPECT_TRUE(OnlyFile("r.meshb"));
+  EXPECT_EQ(KmfCloseMesh(0), 0);
+}
+
+}  // namespace
