@@ -1,5 +1,6 @@
 // Counts, arrays and single entities by type code, bounding boxes and the mesh summary, on a
 // small hand-built object.
+#include "kmf/kmf.h"
 #include "meshlib/meshlib.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +223,19 @@ TEST(Accessors, MeshSummaryLinesUp) {
             "  Number Of Prisms                       1 234 \n"
             "  Number Of Q3-Hexahedra                     2 \n"
             "\n");
+  // Polygon counts follow, each when non-zero; the structure goes with the object.
+  m.obj->polStr = static_cast<KmfPolyhedralStructure *>(calloc(1, sizeof(KmfPolyhedralStructure)));
+  m.obj->polStr->NmbBndHdr = 12;
+  m.obj->polStr->NmbVolHdr = 3;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(zub_PrintMeshInfo(m.obj, &m.status), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("  Number Of Q3-Hexahedra                     2 \n"
+                     "  Number Of Boundary-Polygons               12 \n"
+                     "  Number Of Polyhedra                        3 \n"
+                     "\n"),
+            std::string::npos)
+      << out;
   m.obj->nbrPri = 0;
   m.obj->nbrQ3Hex = 0;
   m.obj->dim = 0;
