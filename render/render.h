@@ -7,3 +7,4 @@
 #include "render/openglwindow.h"
 #include "render/shadercatalogue.h"
 #include "render/zubdrawclasses.h"
+#include "render/zubbufferclasses.h"
