@@ -43,9 +43,9 @@ template <size_t B, size_t L>
   _exit(1);
 }
 
+#ifndef ZUB_SANITIZER_BUILD
 const int kGuardedSignals[] = {SIGILL, SIGFPE, SIGBUS, SIGSEGV, SIGQUIT};
 
-#ifndef ZUB_SANITIZER_BUILD
 // One alternate stack for the whole process; the guard is never nested (one read at a time
 // on the main thread).
 alignas(16) char guardStack[1 << 16];
