@@ -20,15 +20,21 @@ bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || 
 // Keeps the invariant that the stream's own position is in.start + in.len.
 void Refill(FileState& st, size_t want) {
   InputBuffer& in = st.in;
-  if (in.data.size() < kInputChunk) in.data.resize(kInputChunk);
+  if (!in.data) {
+    // Sized to the file when it is small: opening many small files stays cheap.
+    size_t size = kInputChunk;
+    if (st.fileSize > 0 && st.fileSize + 256 < (int64_t)kInputChunk) size = std::max<size_t>(4096, (size_t)st.fileSize + 256);
+    in.data.reset(new char[size]);
+    in.capacity = size;
+  }
   if (in.pos > 0) {
-    std::memmove(in.data.data(), in.data.data() + in.pos, in.len - in.pos);
+    std::memmove(in.data.get(), in.data.get() + in.pos, in.len - in.pos);
     in.start += (int64_t)in.pos;
     in.len -= in.pos;
     in.pos = 0;
   }
-  while (!in.eof && in.len < want && in.len < in.data.size()) {
-    const size_t got = std::fread(in.data.data() + in.len, 1, in.data.size() - in.len, st.file);
+  while (!in.eof && in.len < want && in.len < in.capacity) {
+    const size_t got = std::fread(in.data.get() + in.len, 1, in.capacity - in.len, st.file);
     if (got == 0) in.eof = true;
     in.len += got;
   }
@@ -97,7 +103,7 @@ size_t ReadBytes(FileState& st, void* dest, size_t count) {
       if (in.pos == in.len) break;
     }
     const size_t n = std::min(count - done, in.len - in.pos);
-    std::memcpy(out + done, in.data.data() + in.pos, n);
+    std::memcpy(out + done, in.data.get() + in.pos, n);
     in.pos += n;
     done += n;
   }
@@ -159,7 +165,7 @@ void SkipRestOfLine(FileState& st) {
   InputBuffer& in = st.in;
   for (;;) {
     if (Available(st, 1) == 0) return;
-    const char* start = in.data.data() + in.pos;
+    const char* start = in.data.get() + in.pos;
     const void* nl = std::memchr(start, '\n', in.len - in.pos);
     if (nl) {
       in.pos += (size_t)(static_cast<const char*>(nl) - start) + 1;
@@ -172,7 +178,7 @@ void SkipRestOfLine(FileState& st) {
 bool ReadTextInt(FileState& st, int64_t* value) {
   SkipSpace(st);
   const size_t avail = Available(st, 128);
-  const char* p = st.in.data.data() + st.in.pos;
+  const char* p = st.in.data.get() + st.in.pos;
   size_t i = 0;
   bool negative = false;
   if (i < avail && (p[i] == '+' || p[i] == '-')) negative = p[i++] == '-';
@@ -194,7 +200,7 @@ template <typename T>
 static bool ReadTextReal(FileState& st, T* value) {
   SkipSpace(st);
   const size_t avail = Available(st, 128);
-  const char* p = st.in.data.data() + st.in.pos;
+  const char* p = st.in.data.get() + st.in.pos;
   size_t end = 0;
   while (end < avail && end < 100 && !IsSpace((unsigned char)p[end])) end++;
   size_t skip = (end > 0 && p[0] == '+') ? 1 : 0;

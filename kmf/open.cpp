@@ -199,6 +199,8 @@ void OpenForReading(FileState& st, int* version, int* dimension) {
   st.file = std::fopen(st.name.c_str(), "rb");
   if (!st.file) Fail(st.form == FormBinary ? ErrOpenBinary : ErrOpenText);
   std::setvbuf(st.file, nullptr, _IONBF, 0);  // the library buffers input itself
+  struct stat sb;
+  if (fstat(fileno(st.file), &sb) == 0) st.fileSize = (int64_t)sb.st_size;  // sizes the input buffer
   if (st.form == FormBinary) {
     int32_t word;
     if (ReadBytes(st, &word, 4) != 4) Fail(ErrCodeWord);

@@ -6,6 +6,7 @@
 #include "kmf/kmf.h"
 
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -57,7 +58,8 @@ struct KeywordRecord {
 // Input buffered by the library itself: the text scan and text lines read character by
 // character, which stdio's locked getc makes several times slower.
 struct InputBuffer {
-  std::vector<char> data;
+  std::unique_ptr<char[]> data;  // not zeroed: a small file does not pay for the whole chunk
+  size_t capacity = 0;
   size_t pos = 0;
   size_t len = 0;
   int64_t start = 0;  // file offset of data[0]
