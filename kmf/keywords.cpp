@@ -64,7 +64,7 @@ void ExpandKeywordFormat(FileState& st, int code) {
     else if (c == 'r') words += (st.realWidth == 64) ? 2 : 1;
   }
 
-  if (IsHighOrderFormat(code) && kw.nodeCount > 1) {
+  if (IsHighOrderFormat(code) && kw.nodeCount > 1 && !fields.empty()) {
     // The whole line is repeated once per node of the element, node after node.
     if ((int64_t)fields.size() * kw.nodeCount > KmfMaxFields) Fail(ErrHeaderRange);
     std::string one = fields;

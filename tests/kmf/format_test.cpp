@@ -82,6 +82,7 @@ TEST(KmfFormatExpansion, ExpandsEveryLetterAtTheFilesWidths) {
       {"hr one node", 2, 3, KmfHOSolAtTrianglesP2, {1, 2}, 1, "rrrr", 4, 8},
       {"hr six nodes", 2, 3, KmfHOSolAtTrianglesP2, {1}, 6, "rrrrrr", 6, 12},
       {"hr ten nodes, types 1 and 2", 2, 3, KmfHOSolAtTetrahedraP2, {1, 2}, 10, r40.c_str(), 40, 80},
+      {"hr without values, any node count", 2, 3, KmfHOSolAtTetrahedraP2, {}, 2000000000, "", 0, 0},
       {"extra vertices", 3, 3, KmfExtraVerticesAtEdges, {}, 0, "in", 2, 1},
       {"string field", 2, 3, KmfReferenceStrings, {}, 0, "iic", 3, 66},
       {"bounding box 2D", 2, 2, KmfBoundingBox, {}, 0, "rrrr", 4, 8},
