@@ -5,30 +5,91 @@
 
 #include "render/zubbufferobject.h"
 
+// Every buffer class, for the kind table of clone().
 #define ZUB_BUFFER_CLASSES(X) \
-  X(ZubBufferPoint)           \
-  X(ZubBufferLine)            \
-  X(ZubBufferEdge)            \
-  X(ZubBufferEdgeP2)          \
-  X(ZubBufferEdgeP3)          \
-  X(ZubBufferEdgeP4)          \
+  ZUB_PLAIN_BUFFER_CLASSES(X) \
   X(ZubBufferTriangle)        \
-  X(ZubBufferTriangleP2)      \
-  X(ZubBufferTriangleP3)      \
-  X(ZubBufferTriangleP4)      \
-  X(ZubBufferQuad)            \
-  X(ZubBufferQuadQ2)          \
-  X(ZubBufferQuadQ3)          \
-  X(ZubBufferQuadQ4)          \
-  X(ZubBufferTetra)           \
-  X(ZubBufferPatch)           \
-  X(ZubBufferPalette)         \
+  ZUB_PATCH_FACE_CLASSES(X)
+
+// Classes whose uploads and draws are still the base's.
+#define ZUB_PLAIN_BUFFER_CLASSES(X) \
+  X(ZubBufferPoint)                 \
+  X(ZubBufferLine)                  \
+  X(ZubBufferEdge)                  \
+  X(ZubBufferEdgeP2)                \
+  X(ZubBufferEdgeP3)                \
+  X(ZubBufferEdgeP4)                \
+  X(ZubBufferTetra)                 \
+  X(ZubBufferPatch)                 \
+  X(ZubBufferPalette)               \
   X(ZubBufferSolution)
+
+// Curved triangles and all quadrilaterals, drawn as patches of npe control points.
+#define ZUB_PATCH_FACE_CLASSES(X) \
+  X(ZubBufferTriangleP2)          \
+  X(ZubBufferTriangleP3)          \
+  X(ZubBufferTriangleP4)          \
+  X(ZubBufferQuad)                \
+  X(ZubBufferQuadQ2)              \
+  X(ZubBufferQuadQ3)              \
+  X(ZubBufferQuadQ4)
 
 #define ZUB_DECLARE_BUFFER_CLASS(name)  \
   class name : public ZubBufferObject { \
    public:                              \
     void printType() override;          \
   };
-ZUB_BUFFER_CLASSES(ZUB_DECLARE_BUFFER_CLASS)
+ZUB_PLAIN_BUFFER_CLASSES(ZUB_DECLARE_BUFFER_CLASS)
 #undef ZUB_DECLARE_BUFFER_CLASS
+
+#define ZUB_DECLARE_PATCH_FACE_CLASS(name)                                                    \
+  class name : public ZubBufferObject {                                                       \
+   public:                                                                                    \
+    static const int kControlPoints;                                                          \
+    void printType() override;                                                                \
+    void updateVao(QOpenGLFunctions_4_0_Core* core, int nbrVer, float* xyz, int nbrEnt,       \
+                   const int* idx) override;                                                  \
+    int render(ZubDrawObject* obj, QOpenGLFunctions_4_0_Core* core, GLSLProgram& prog,        \
+               QVector<QPair<int, ZubDrawObject*>>& picking, int& basePicking,                \
+               ZubRenderOption opt) override;                                                 \
+    using ZubBufferObject::render;                                                            \
+    using ZubBufferObject::updateVao;                                                         \
+  };
+ZUB_PATCH_FACE_CLASSES(ZUB_DECLARE_PATCH_FACE_CLASS)
+#undef ZUB_DECLARE_PATCH_FACE_CLASS
+
+// Straight triangles in the expanded layout (three vertices per triangle, each with its
+// barycentric pair), with a normal per triangle and, for polygons, side flags.
+class ZubBufferTriangle : public ZubBufferObject {
+ public:
+  void printType() override;
+  void updateVao(QOpenGLFunctions_4_0_Core* core, int nbrVer, float* xyz, int nbrEnt,
+                 const int* idx) override;
+  void updateVao(QOpenGLFunctions_4_0_Core* core, int nbrVer, double* ver) override;
+  void updateVao(QOpenGLFunctions_4_0_Core* core, int nbrVer, float* ver, int* polygon,
+                 float (*nor)[3]) override;
+  int render(ZubDrawObject* obj, QOpenGLFunctions_4_0_Core* core, GLSLProgram& prog,
+             QVector<QPair<int, ZubDrawObject*>>& picking, int& basePicking,
+             ZubRenderOption opt) override;
+  void updateNormals(ZubDrawObject* obj, QOpenGLFunctions_4_0_Core* core, float* nor,
+                     ZubRenderOption opt) override;
+  void releaseNorBuffers(QOpenGLFunctions_4_0_Core* core) override;
+  void releaseAllBuffers(QOpenGLFunctions_4_0_Core* core) override;
+  using ZubBufferObject::render;
+  using ZubBufferObject::updateVao;
+
+  GLuint getBufNor() const { return bufNor; }
+  GLuint getBufPolygon() const { return bufPolygon; }
+
+ private:
+  void uploadExpanded(QOpenGLFunctions_4_0_Core* core, int n, const float* ver, const float* nor);
+
+  GLuint bufNor = 0;
+  GLuint texNor = 0;
+  bool NorInit = false;
+  bool NorOn = false;
+  GLuint bufPolygon = 0;
+  GLuint texPolygon = 0;
+  bool PolygonInit = false;
+  bool PolygonOn = false;
+};

@@ -163,6 +163,21 @@ class ZubBufferObject {
 
  protected:
   void baseMessage(const char* what);
+  // The draw protocol shared by the face buffers: binds the palette and field textures, runs
+  // `textures` (class textures, may advance the unit), binds the vertex array and the
+  // reference colours, records the picking ranges, runs `draw`, unbinds, runs `cleanup`.
+  // Returns the entities drawn (0 when the buffer holds nothing).
+  template <typename Textures, typename Draw, typename Cleanup>
+  int renderFaces(ZubDrawObject* obj, QOpenGLFunctions_4_0_Core* core, GLSLProgram& prog,
+                  QVector<QPair<int, ZubDrawObject*>>& picking, int& basePicking,
+                  const ZubRenderOption& opt, Textures textures, Draw draw, Cleanup cleanup);
+  // Picking ranges of one draw call: one (first id, object) pair per non-null sub-object in
+  // list order, or the object itself without a list; the counter advances by their counts.
+  void recordPicking(ZubDrawObject* obj, GLSLProgram& prog,
+                     QVector<QPair<int, ZubDrawObject*>>& picking, int& basePicking);
+  // Indexed patch upload: positions (3 floats per vertex) and npe indices per element.
+  void uploadPatches(QOpenGLFunctions_4_0_Core* core, int nbrVer, const float* xyz, int nbrEnt,
+                     const int* idx, int npe);
   // The colormap of the first palette set among pal, palJac, palVal (rainbow without one).
   int currentColormap() const;
   void createColmap(QOpenGLFunctions_4_0_Core* core);

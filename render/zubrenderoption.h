@@ -13,4 +13,6 @@ struct ZubRenderOption {
   bool blackBackground = false;
   double surfaceColor[3] = {0.85, 0.85, 0.85};
   ZubRefColorOptions refColor = {0, nullptr};
+  // Polygon normals: the normals the polygon objects store (true) or those of their corners.
+  bool polygonNormal = true;
 };
