@@ -14,8 +14,15 @@ function(zub_add_gtest name)
   target_compile_definitions(${name} PRIVATE
     ZUB_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     ZUB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS "${ARG_LABELS}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  # Labels are set by a script that runs after the discovered tests are registered: passed
+  # through gtest_discover_tests, a list of labels loses its separators.
+  if(ARG_LABELS)
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+    file(WRITE "${script}"
+         "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+  endif()
 endfunction()
 
 find_package(Threads REQUIRED)
