@@ -1,0 +1,174 @@
+// LagrangeToBezier: the whole-array dispatcher. Gathers each element into a buffer, converts it
+// with the conversion of its kind and degree, and writes its non-vertex nodes back, the first
+// element to reach a shared node keeping it.
+#include "bezier/bezier.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "bezier/dispatch_formulas.h"
+
+namespace {
+
+using bezier_dispatch::ElementConversion;
+
+enum Kind { kEdge, kTriangle, kQuadrilateral, kTetrahedron, kPyramid, kPrism, kHexahedron, kKinds };
+
+// Vertex count of each kind, and the name the warning of degrees 7 to 10 gives it.
+const int kVertexCount[kKinds] = {2, 3, 4, 4, 5, 6, 8};
+const char *const kWarningName[kKinds] = {"", "", "", "TetraP", "PyramidP", "PrismP", "HexaQ"};
+
+int NodeCount(Kind kind, int d) {
+  switch (kind) {
+    case kEdge: return d + 1;
+    case kTriangle: return (d + 1) * (d + 2) / 2;
+    case kQuadrilateral: return (d + 1) * (d + 1);
+    case kTetrahedron: return (d + 1) * (d + 2) * (d + 3) / 6;
+    case kPyramid: return (d + 1) * (d + 2) * (2 * d + 3) / 6;
+    case kPrism: return (d + 1) * (d + 1) * (d + 2) / 2;
+    default: return (d + 1) * (d + 1) * (d + 1);
+  }
+}
+
+// What each degree (2 to 10) and kind does. An entry with a conversion converts; an entry with
+// only a name is a one-element kernel this build does not hold yet (the call ends the program
+// naming it); an entry with neither is a volume kind of degree 7 to 10 (warning, no conversion).
+struct Entry {
+  ElementConversion convert;
+  const char *kernel;
+};
+
+using namespace bezier_dispatch;
+
+const Entry kTable[9][kKinds] = {
+    {{EdgeP2, "edge formulas"}, {TriangleP2, "triangle formulas"},
+     {QuadrilateralQ2, "quadrilateral formulas"},
+     {nullptr, "P2TetrahedronLagrangeToBezier"}, {nullptr, "P2PyramidLagrangeToBezier"},
+     {nullptr, "P2PrismLagrangeToBezier"}, {nullptr, "Q2HexahedronLagrangeToBezier"}},
+    {{EdgeP3, "edge formulas"}, {TriangleP3, "triangle formulas"},
+     {QuadrilateralQ3, "quadrilateral formulas"},
+     {nullptr, "P3TetrahedronLagrangeToBezier"}, {nullptr, "P3PyramidLagrangeToBezier"},
+     {nullptr, "P3PrismLagrangeToBezier"}, {nullptr, "Q3HexahedronLagrangeToBezier"}},
+    {{EdgeP4, "edge formulas"}, {TriangleP4, "triangle formulas"},
+     {QuadrilateralQ4, "quadrilateral formulas"},
+     {nullptr, "P4TetrahedronLagrangeToBezier"}, {nullptr, "P4PyramidLagrangeToBezier"},
+     {nullptr, "P4PrismLagrangeToBezier"}, {nullptr, "Q4HexahedronLagrangeToBezier"}},
+    {{EdgeP5, "edge formulas"}, {TriangleP5, "triangle formulas"},
+     {QuadrilateralQ5, "quadrilateral formulas"},
+     {nullptr, "P5TetrahedronLagrangeToBezier"}, {nullptr, "P5PyramidLagrangeToBezier"},
+     {nullptr, "P5PrismLagrangeToBezier"}, {nullptr, "Q5HexahedronLagrangeToBezier"}},
+    {{EdgeP6, "edge formulas"}, {TriangleP6, "triangle formulas"},
+     {QuadrilateralQ6, "quadrilateral formulas"},
+     {nullptr, "P6TetrahedronLagrangeToBezier"}, {nullptr, "P6PyramidLagrangeToBezier"},
+     {nullptr, "P6PrismLagrangeToBezier"}, {nullptr, "Q6HexahedronLagrangeToBezier"}},
+    {{nullptr, "P7EdgeLagrangeToBezier"}, {nullptr, "P7TriangleLagrangeToBezier"},
+     {nullptr, "Q7QuadrilateralLagrangeToBezier"}, {}, {}, {}, {}},
+    {{nullptr, "P8EdgeLagrangeToBezier"}, {nullptr, "P8TriangleLagrangeToBezier"},
+     {nullptr, "Q8QuadrilateralLagrangeToBezier"}, {}, {}, {}, {}},
+    {{nullptr, "P9EdgeLagrangeToBezier"}, {nullptr, "P9TriangleLagrangeToBezier"},
+     {nullptr, "Q9QuadrilateralLagrangeToBezier"}, {}, {}, {}, {}},
+    {{nullptr, "P10EdgeLagrangeToBezier"}, {nullptr, "P10TriangleLagrangeToBezier"},
+     {nullptr, "Q10QuadrilateralLagrangeToBezier"}, {}, {}, {}, {}},
+};
+
+[[noreturn]] void Fail() {
+  fflush(stdout);
+  exit(1);
+}
+
+// The element loop for one ncomp; NCOMP > 0 fixes it at compile time for the common cases.
+template <int NCOMP>
+void ConvertElements(int ncompArg, const float *values, float *result, unsigned char *written,
+                     float *in, float *out, int nbElements, const int *elemNodes, int npe, int nv,
+                     ElementConversion convert) {
+  const int ncomp = NCOMP > 0 ? NCOMP : ncompArg;
+  for (int e = 0; e < nbElements; e++) {
+    const int *nodes = elemNodes + (size_t)e * npe;
+    // Gather always reads the caller's unconverted values, never the result copy.
+    for (int j = 0; j < npe; j++) {
+      const float *src = values + (size_t)nodes[j] * ncomp;
+      float *dst = in + (size_t)j * ncomp;
+      for (int c = 0; c < ncomp; c++) dst[c] = src[c];
+    }
+    convert(ncomp, in, out);
+    // Vertex positions neither write nor flag: a vertex of one element may still receive the
+    // control value of an element that holds it as a non-vertex node.
+    for (int j = nv; j < npe; j++) {
+      const int n = nodes[j];
+      if (written[n]) continue;
+      written[n] = 1;
+      const float *src = out + (size_t)j * ncomp;
+      float *dst = result + (size_t)n * ncomp;
+      for (int c = 0; c < ncomp; c++) dst[c] = src[c];
+    }
+  }
+}
+
+}  // namespace
+
+void LagrangeToBezier(int nbNodes, int degree, float *values, int ncomp, int nbElements,
+                      const int *elemNodes, int nodesPerElement) {
+  if (degree < 1 || degree > 10) {
+    printf("error : degree %d not supported for vizualisation \n", degree);
+    Fail();
+  }
+  if (degree == 1) return;
+
+  int kind = 0;
+  while (kind < kKinds && NodeCount(Kind(kind), degree) != nodesPerElement) kind++;
+  if (kind == kKinds) {
+    printf(" error : no element of degree %d with %d vertices \n", degree, nodesPerElement);
+    Fail();
+  }
+  const Entry &entry = kTable[degree - 2][kind];
+  if (!entry.convert && !entry.kernel) {
+    printf("warning: conversion LagrangeToBezier not done for %s%d, solution capping possibly not "
+           "accurate \n", kWarningName[kind], degree);
+    return;
+  }
+  if (!entry.convert) {
+    printf("  ## ERROR LagrangeToBezier: conversion %s is not available in this build\n",
+           entry.kernel);
+    Fail();
+  }
+  if (nbElements <= 0 || ncomp <= 0 || nbNodes <= 0) return;
+
+  // Index arithmetic below is done in size_t; the guard keeps the documented int contract
+  // honest instead of letting a wrapped size allocate a short buffer.
+  if ((long long)nbNodes * ncomp > INT_MAX) {
+    printf("  ## ERROR LagrangeToBezier: %d nodes x %d components exceed the int range\n",
+           nbNodes, ncomp);
+    Fail();
+  }
+  const size_t total = (size_t)nbNodes * ncomp;
+  const size_t elementSize = (size_t)nodesPerElement * ncomp;
+  float *result = (float *)malloc(total * sizeof(float));
+  unsigned char *written = (unsigned char *)calloc((size_t)nbNodes, 1);
+  float *in = (float *)malloc(elementSize * sizeof(float));
+  float *out = (float *)malloc(elementSize * sizeof(float));
+  if (!result || !written || !in || !out) {
+    printf("  ## ERROR LagrangeToBezier: cannot allocate the working memory for %d nodes x %d "
+           "components\n", nbNodes, ncomp);
+    Fail();
+  }
+  memcpy(result, values, total * sizeof(float));
+
+  const int nv = kVertexCount[kind];
+  if (ncomp == 3)
+    ConvertElements<3>(ncomp, values, result, written, in, out, nbElements, elemNodes,
+                       nodesPerElement, nv, entry.convert);
+  else if (ncomp == 1)
+    ConvertElements<1>(ncomp, values, result, written, in, out, nbElements, elemNodes,
+                       nodesPerElement, nv, entry.convert);
+  else
+    ConvertElements<0>(ncomp, values, result, written, in, out, nbElements, elemNodes,
+                       nodesPerElement, nv, entry.convert);
+
+  memcpy(values, result, total * sizeof(float));
+  free(out);
+  free(in);
+  free(written);
+  free(result);
+}
