@@ -28,6 +28,10 @@ const ZubKind *zubKindOf(int typ);
 // The solution list head of a SolTyp (100-129, 135, 136), null member otherwise.
 zub_solution *zub_object::*zubSolutionList(int solTyp);
 
+// Lattice kind and degree of an element type code (3, 5, 7-11 and the codes of degrees 2-10);
+// false for any other code.
+bool zubTypeLattice(int typ, int *latKind, int *deg);
+
 // The polygon structure of an object (kept by the mesh-file library's record).
 // Counts of boundary polygons, inner polygons and polyhedra; false when the object has none.
 bool zub_PolygonCounts(const zub_object *obj, int *nbrBnd, int *nbrInn, int *nbrVol);

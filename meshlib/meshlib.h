@@ -545,6 +545,43 @@ int posQua(int deg, int i, int j);
 // " zub_Typ2Ordering is undefined for Typ %d !\n" for any other code.
 const int *zub_Typ2Ordering(int typ, ZubInt_Status *status);
 
+// ---- element faces and edges ----
+//
+// Faces of the volume kinds, oriented outwards, in every degree 1 to 10:
+//   tetrahedron (1,2,3) (3,2,0) (3,0,1) (1,0,2)      face i opposite vertex i
+//   pyramid     (0,1,4) (1,2,4) (2,3,4) (0,4,3) (0,3,2,1)
+//   prism       (0,2,1) (3,4,5) (0,1,4,3) (1,2,5,4) (0,3,5,2)
+//   hexahedron  (0,3,2,1) (0,1,5,4) (0,4,7,3) (6,2,3,7) (6,5,1,2) (6,7,4,5)
+// A face list holds every node of the face: entry n is the element node where node n of a
+// triangle (quadrilateral) of the same degree lands when its corners are put on the frame.
+// Edges of the surface and volume kinds, degrees 1 to 4: the two ends, then the edge's nodes
+// from the first end; the pyramid's lateral edges start at the apex.
+
+struct ZubFaceTableSet {
+  // Local nodes of face iFac of a lattice kind (tetrahedron, pyramid, prism, hexahedron) at
+  // degree 1..10; null (and *nbrNod 0) outside those.
+  const int *operator()(int latKind, int deg, int iFac, int *nbrNod) const;
+};
+struct ZubEdgeTableSet {
+  // Local nodes of edge iEdg of a lattice kind (triangle .. hexahedron) at degree 1..4.
+  const int *operator()(int latKind, int deg, int iEdg, int *nbrNod) const;
+};
+extern const ZubFaceTableSet zubFaceTables;
+extern const ZubEdgeTableSet zubEdgeTables;
+
+// Local nodes of face iFac of a volume type of degree 1 to 10 (room for 121 entries).
+int zub_GetIthEntityTypLocalId(int typ, int iFac, int *nbrNod, int *lstNod, ZubInt_Status *status);
+// The same face of element iElt as global vertex numbers (degrees 1 to 4).
+int zub_GetIthEntityFace(zub_object *obj, int iElt, int typ, int iFac, int *nbrNod, int *lstVer,
+                         ZubInt_Status *status);
+int zub_GetEntityFaces(zub_object *obj, int iElt, int typ, int *nbrFac, int *nbrNodFac,
+                       int (*lstNodFac)[25], ZubInt_Status *status);
+// Only the corners of each face (3 or 4, frame order), also for elements of degree 2 to 4.
+int zub_GetP1EntityFaces(zub_object *obj, int iElt, int typ, int *nbrFac, int *nbrNodFac,
+                         int (*lstNodFac)[4], ZubInt_Status *status);
+int zub_GetEntityEdges(zub_object *obj, int iElt, int typ, int *nbrEdg, int (*lstEdg)[5],
+                       ZubInt_Status *status);
+
 // ---- mesh and solution files ----
 //
 // Readers and writers of the mesh-file format (text .mesh/.sol, binary .meshb/.solb) and the
@@ -630,5 +667,23 @@ int zub_WriteSolutionsStrings(KmfHandle h, zub_object *obj);
 int zub_CountNumberOfFieldNames(zub_object *obj);
 void zub_GetSolutionFieldNamesAndKwd(zub_object *obj, char (*names)[2048], int *kwds,
                                      int *positions);
+
+// Polygon tessellation. One polygon (mode 1 boundary, mode 2 inner, index signed) into at most
+// 255 triangles and their side flags (1: the side lies on the polygon); returns the count.
+int zub_TessellatePolygon(KmfPolyhedralStructure *pol, double *crd, int mode, int index,
+                          int (*tri)[3], int (*flags)[3]);
+// Every polygon of a mode, or the nList listed ones (mode 2 with their polyhedra in parents),
+// into new arrays owned by the caller: 3 vertices, 3x3 coordinates, 3 flags and a parent
+// record per triangle, one normal per polygon (from 1). Always 0.
+int zub_CreateTessellationPolygons(KmfPolyhedralStructure *pol, int mode, double *crd, int *nTri,
+                                   int **triVer, double **triCrd, int **triFlags,
+                                   int **triParent, double **polNormals, int nList, int *list,
+                                   int *parents);
+// Console report of the numbering quality of the degree-1 elements, with a renumbering advice
+// below 50.
+int zub_EvaluateRenumbering(zub_object *obj, ZubInt_Status *status);
+// Fills an empty object with a triangle mesh from 0-based arrays; normals are handed over.
+int zub_CreateTessMeshFromArrays(zub_object *obj, int ref, double *crd, float *normals, int nbVer,
+                                 int *tri, int nbTri, ZubInt_Status *status);
 
 #endif  // ZUB_MESHLIB_H

@@ -1,4 +1,5 @@
 // Entity and solution type codes and the conversions between them.
+#include "meshlib/kinds.h"
 #include "meshlib/meshlib.h"
 
 #include <cstdio>
@@ -193,3 +194,13 @@ int zub_GetP3PrismType(void) { return 25; }
 int zub_GetP4PrismType(void) { return 32; }
 int zub_GeRefType(void) { return 40; }
 int zub_GetNumberOfTypes(void) { return 40; }
+
+bool zubTypeLattice(int typ, int *latKind, int *deg) {
+  for (int kind = 0; kind < ZUB_LAT_KINDS; kind++)
+    if (kDegreeOneCodes[kind] == typ) {
+      *latKind = kind;
+      *deg = 1;
+      return true;
+    }
+  return typ >= 12 && typ != 40 && highOrderCode(typ, deg, latKind);
+}
