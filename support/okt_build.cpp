@@ -514,7 +514,8 @@ OktHandle OktNewOctree(int vertexCount, const double *firstVertex, const double 
   int64_t total = 0;
   int largest = 0;
   for (int k = 1; k <= 8; k++) {
-    if (counts[k] < 0) return Fail(oct);
+    // A negative count, or several items without the second address that gives the stride.
+    if (counts[k] < 0 || (counts[k] > 1 && !seconds[k])) return Fail(oct);
     mesh->count[k] = counts[k];
     mesh->first[k] = static_cast<const char *>(firsts[k]);
     mesh->stride[k] = (counts[k] > 0 && seconds[k] && firsts[k])

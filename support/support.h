@@ -284,8 +284,9 @@ inline int OktNotFound(int indexBase) { return indexBase - 1; }
 // addresses; the triangle arguments are then ignored and every other kind must be empty.
 // The thread count is clamped into 1..256. Returns 0 for a vertex count of 0, a null vertex
 // address, an index base other than 0 or 1, a negative element count, a null first address
-// with a positive count, a soup with other elements, an element naming a vertex outside the
-// vertex numbering, or memory exhaustion (everything allocated is released).
+// with a positive count or a null second address with more than one item, a soup with other
+// elements, an element naming a vertex outside the vertex numbering, or memory exhaustion
+// (everything allocated is released).
 OktHandle OktNewOctree(int vertexCount, const double *firstVertex, const double *secondVertex,
                        int edgeCount, const int *firstEdge, const int *secondEdge,
                        int triangleCount, const int *firstTriangle, const int *secondTriangle,
@@ -328,8 +329,8 @@ int OktIntersectSurface(OktHandle octree, const double point[3], const double di
 int OktIsInside(OktHandle octree, const double point[3], const double direction[3], int thread);
 
 // Projects point onto one vertex, edge, triangle or quadrilateral (kinds 1..4). Returns 1 when
-// the projection is a vertex, 2 on an edge, 3 inside a face; 0 for another kind or a bad
-// thread index (projection not written).
+// the projection is a vertex, 2 on an edge, 3 inside a face; 0 for another kind, a vertex of a
+// triangle soup (it has none) or a bad thread index (projection not written).
 int OktProjectVertex(OktHandle octree, const double point[3], int kind, int item,
                      double projection[3], int thread);
 

@@ -153,6 +153,11 @@ TEST(OktBuild, RefusesInvalidArguments) {
   EXPECT_EQ(build(2, v, v + 3, 2, badEdge, 1), 0);   // element names a missing vertex
   EXPECT_EQ(build(2, v, v + 3, -1, badEdge, 1), 0);  // negative element count
   EXPECT_EQ(build(-1, v, v + 3, 1, badEdge, 1), 0);  // a soup with other elements
+  int goodEdges[4] = {1, 2, 2, 1};
+  EXPECT_EQ(OktNewOctree(2, v, v + 3, 2, goodEdges, nullptr, 0, nullptr, nullptr, 0, nullptr,
+                         nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr, 0,
+                         nullptr, nullptr, 1, 1),
+            0);  // two edges and no stride
   EXPECT_EQ(OktNewOctreeFromSTL(0, v, v + 3, 1, 1), 0);
   const int zero = 0, one = 1;
   EXPECT_EQ(oktnewoctree_(&zero, v, v + 3, &zero, nullptr, nullptr, &zero, nullptr, nullptr, &zero,
@@ -206,7 +211,12 @@ TEST(OktBuild, RootCubeAndToleranceFollowTheExtent) {
 
 TEST(OktBuild, FreeReportsTheSameByteCountForTheSameMesh) {
   Mesh m = RandomVertices(500, 3);
-  OktHandle a = m.Build(), b = m.Build();
+  const int count = 500, zero = 0, one = 1;
+  OktHandle a = m.Build();
+  OktHandle b = oktnewoctree_(&count, &m.ver[0].x, &m.ver[1].x, &zero, nullptr, nullptr, &zero,
+                              nullptr, nullptr, &zero, nullptr, nullptr, &zero, nullptr, nullptr,
+                              &zero, nullptr, nullptr, &zero, nullptr, nullptr, &zero, nullptr,
+                              nullptr, &one, &one);
   ASSERT_NE(a, 0);
   ASSERT_NE(b, 0);
   int64_t ba = OktFreeOctree(a), bb = oktfreeoctree_(&b);
