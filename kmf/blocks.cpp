@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <type_traits>
 
 namespace kmf {
 
@@ -255,6 +256,72 @@ inline void Encode(const char* src, int callerType, unsigned char* dst, int file
   }
 }
 
+// Consecutive fields of one line that go, with one conversion, to consecutive values of one
+// caller array: decoded together, by a plain copy when the widths agree.
+struct Run {
+  int fileOffset;
+  int count;
+  int fileType;
+  int callerType;
+  char* base;
+  int64_t stride;
+};
+
+std::vector<Run> MakeRuns(const Plan& plan) {
+  std::vector<Run> runs;
+  for (size_t j = 0; j < plan.fields.size(); j++) {
+    const Field& f = plan.fields[j];
+    const int ft = plan.fileType[j];
+    if (!runs.empty()) {
+      Run& last = runs.back();
+      if (last.fileType == ft && last.callerType == f.callerType && last.stride == f.stride &&
+          last.base + (int64_t)last.count * kCallerTypeSize[f.callerType - KmfFloat] == f.base &&
+          last.fileOffset + last.count * kFileTypeSize[ft] == plan.fileOffset[j]) {
+        last.count++;
+        continue;
+      }
+    }
+    runs.push_back(Run{plan.fileOffset[j], 1, ft, f.callerType, f.base, f.stride});
+  }
+  return runs;
+}
+
+template <typename F, typename C>
+inline void ConvertRun(const unsigned char* src, char* dst, int n) {
+  for (int k = 0; k < n; k++) {
+    F v;
+    std::memcpy(&v, src + k * sizeof(F), sizeof(F));
+    C c;
+    if constexpr (std::is_floating_point_v<F> && std::is_integral_v<C>) c = (C)RealToInt((double)v);
+    else c = (C)v;
+    std::memcpy(dst + k * sizeof(C), &c, sizeof(C));
+  }
+}
+
+template <typename F>
+inline void ConvertRunFrom(const unsigned char* src, char* dst, int n, int callerType) {
+  switch (callerType) {
+    case KmfFloat: ConvertRun<F, float>(src, dst, n); break;
+    case KmfDouble: ConvertRun<F, double>(src, dst, n); break;
+    case KmfInt: ConvertRun<F, int32_t>(src, dst, n); break;
+    default: ConvertRun<F, int64_t>(src, dst, n); break;
+  }
+}
+
+inline void DecodeRun(const Run& run, const unsigned char* src, char* dst) {
+  static const int kSameType[4] = {KmfInt, KmfLong, KmfFloat, KmfDouble};
+  if (kSameType[run.fileType] == run.callerType) {
+    std::memcpy(dst, src, (size_t)run.count * (size_t)kFileTypeSize[run.fileType]);
+    return;
+  }
+  switch (run.fileType) {
+    case FInt32: ConvertRunFrom<int32_t>(src, dst, run.count, run.callerType); break;
+    case FInt64: ConvertRunFrom<int64_t>(src, dst, run.count, run.callerType); break;
+    case FFloat: ConvertRunFrom<float>(src, dst, run.count, run.callerType); break;
+    default: ConvertRunFrom<double>(src, dst, run.count, run.callerType); break;
+  }
+}
+
 char* Address(const Plan& plan, int column, int64_t row) {
   const Field& f = plan.fields[(size_t)column];
   return f.base + (row - 1) * f.stride;
@@ -263,10 +330,10 @@ char* Address(const Plan& plan, int column, int64_t row) {
 void ReadTextValue(FileState& st, char* dst, int callerType) {
   bool ok;
   switch (callerType) {
-    case KmfFloat: { float v; ok = ReadTextFloat(st, &v); std::memcpy(dst, &v, 4); break; }
-    case KmfDouble: { double v; ok = ReadTextDouble(st, &v); std::memcpy(dst, &v, 8); break; }
-    case KmfInt: { int64_t v = 0; ok = ReadTextInt(st, &v); const int32_t w = (int32_t)v; if (ok) std::memcpy(dst, &w, 4); break; }
-    default: { int64_t v = 0; ok = ReadTextInt(st, &v); if (ok) std::memcpy(dst, &v, 8); break; }
+    case KmfFloat: { float v; ok = ReadTextFloat(st, &v); if (ok) std::memcpy(dst, &v, 4); break; }
+    case KmfDouble: { double v; ok = FastTextDouble(st, &v); if (ok) std::memcpy(dst, &v, 8); break; }
+    case KmfInt: { int64_t v = 0; ok = FastTextInt(st, &v); const int32_t w = (int32_t)v; if (ok) std::memcpy(dst, &w, 4); break; }
+    default: { int64_t v = 0; ok = FastTextInt(st, &v); if (ok) std::memcpy(dst, &v, 8); break; }
   }
   if (!ok) Fail(ErrTextNumber);
 }
@@ -336,6 +403,9 @@ int GetBlock(FileState& st, int code, int64_t first, int64_t last, int renType, 
     Fail(ErrBlockAlloc1);
   }
   const bool swap = st.codeWord != 1;
+  // Files in this machine's byte order without node reordering are decoded run by run.
+  std::vector<Run> runs;
+  if (!swap && kw.ordering.empty()) runs = MakeRuns(plan);
   const int64_t blocks = plan.lines / perBlock;  // blocks 0 to B, the last one possibly empty
   int64_t offset = kw.dataPosition + (first - 1) * L;
   int64_t r = 1;
@@ -353,13 +423,21 @@ int GetBlock(FileState& st, int code, int64_t first, int64_t last, int renType, 
       Fail(ErrBlockRead);
     }
     const int64_t blockFirst = r;
-    for (int64_t i = 0; i < n; i++, r++) {
-      const unsigned char* line = buffer.data() + i * L;
-      const int64_t row = RowOf(plan, r);
-      for (size_t j = 0; j < nFields; j++) {
-        const int c = plan.column[j];
-        Decode(line + plan.fileOffset[j], plan.fileType[j], swap, Address(plan, c, row),
-               plan.fields[(size_t)c].callerType);
+    if (!runs.empty()) {
+      for (int64_t i = 0; i < n; i++, r++) {
+        const unsigned char* line = buffer.data() + i * L;
+        const int64_t row = RowOf(plan, r) - 1;
+        for (const Run& run : runs) DecodeRun(run, line + run.fileOffset, run.base + row * run.stride);
+      }
+    } else {
+      for (int64_t i = 0; i < n; i++, r++) {
+        const unsigned char* line = buffer.data() + i * L;
+        const int64_t row = RowOf(plan, r);
+        for (size_t j = 0; j < nFields; j++) {
+          const int c = plan.column[j];
+          Decode(line + plan.fileOffset[j], plan.fileType[j], swap, Address(plan, c, row),
+                 plan.fields[(size_t)c].callerType);
+        }
       }
     }
     offset += my_aio_return(rec);

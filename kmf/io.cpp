@@ -40,13 +40,13 @@ void Refill(FileState& st, size_t want) {
   }
 }
 
-// Makes at least WANT characters available from in.pos on, unless the file ends first.
+}  // namespace
+
 size_t Available(FileState& st, size_t want) {
   InputBuffer& in = st.in;
   if (in.len - in.pos < want && !in.eof) Refill(st, want);
   return in.len - in.pos;
 }
-}  // namespace
 
 void Fail(int code) { throw Failure{code}; }
 int LastFailure() { return lastFailure; }

@@ -130,35 +130,43 @@ void ScanBinary(FileState& st) {
 
 bool HasStringField(const KeywordRecord& kw) { return kw.fields.find('c') != std::string::npos; }
 
-void ScanText(FileState& st) {
+// Moves the input to the next token that starts with a letter or "#"; false at the end of the
+// file. Tokens are at most 100 characters, so a longer run of characters is several tokens.
+// Every other token (all the numbers) is passed over in the buffer without being copied.
+bool NextNameToken(FileState& st) {
   InputBuffer& in = st.in;
-  std::string token;
   for (;;) {
-    // Tokens are at most 100 characters; only those that start with a letter can be keyword
-    // names, so the others (all the numbers) are skipped without being copied.
-    int c;
-    do {
-      c = PeekChar(st);
-      if (c == EOF) return;
-      if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r') in.pos++;
-      else break;
-    } while (true);
-    if (c == '#') {
-      ReadToken(st, token);
+    if (Available(st, 101) == 0) return false;  // refills, keeping the unread characters
+    const char* base = in.data.get();
+    const char* p = base + in.pos;
+    const char* end = base + in.len;
+    const char* safe = in.eof ? end : end - 100;  // a whole token starting before it is in the buffer
+    while (p < safe) {
+      const unsigned char c = (unsigned char)*p;
+      if (IsTextSpace(c)) {
+        p++;
+        continue;
+      }
+      if (c == '#' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        in.pos = (size_t)(p - base);
+        return true;
+      }
+      const char* t = p;
+      while (p < end && p - t < 100 && !IsTextSpace((unsigned char)*p)) p++;
+    }
+    in.pos = (size_t)(p - base);
+    if (in.eof && in.pos >= in.len) return false;
+  }
+}
+
+void ScanText(FileState& st) {
+  std::string token;
+  while (NextNameToken(st)) {
+    ReadToken(st, token);
+    if (token[0] == '#') {
       SkipRestOfLine(st);
       continue;
     }
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (!letter) {
-      int n = 0;
-      while (n < 100 && (c = PeekChar(st)) != EOF && c != ' ' && c != '\t' && c != '\n' &&
-             c != '\v' && c != '\f' && c != '\r') {
-        in.pos++;
-        n++;
-      }
-      continue;
-    }
-    ReadToken(st, token);
     for (int code = 1; code <= KmfMaxKwd; code++) {
       if (token != KmfKwdFmt[code][0]) continue;
       ReadKeywordHeader(st, code, 0);

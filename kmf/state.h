@@ -5,6 +5,7 @@
 
 #include "kmf/kmf.h"
 
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -100,6 +101,9 @@ bool SeekFile(FileState& st, int64_t offset);
 int64_t TellFile(const FileState& st);
 size_t ReadBytes(FileState& st, void* dest, size_t count);
 int ReadChar(FileState& st);  // next character or EOF
+// Makes at least WANT characters available from the read position on, unless the file ends
+// first; returns how many are.
+size_t Available(FileState& st, size_t want);
 int PeekChar(FileState& st);
 void ReadWord32(FileState& st, int32_t* value);
 void ReadWord64(FileState& st, int64_t* value);
@@ -112,6 +116,49 @@ bool ReadTextInt(FileState& st, int64_t* value);
 bool ReadTextFloat(FileState& st, float* value);
 bool ReadTextDouble(FileState& st, double* value);
 void SkipRestOfLine(FileState& st);
+
+// The same conversions on the hot path of text blocks: inline while the buffer holds enough
+// characters ahead, the general routines above near the end of the buffer.
+inline bool IsTextSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+inline bool FastTextInt(FileState& st, int64_t* value) {
+  InputBuffer& in = st.in;
+  const char* p = in.data.get() + in.pos;
+  const char* end = in.data.get() + in.len;
+  while (p < end && IsTextSpace((unsigned char)*p)) p++;
+  if (end - p < 32) {
+    in.pos = (size_t)(p - in.data.get());
+    return ReadTextInt(st, value);
+  }
+  const char* start = p;
+  bool negative = false;
+  if (*p == '-' || *p == '+') negative = *p++ == '-';
+  const char* digits = p;
+  uint64_t v = 0;
+  while ((unsigned)(*p - '0') <= 9 && p - digits < 18) v = v * 10 + (uint64_t)(*p++ - '0');
+  if (p == digits || (unsigned)(*p - '0') <= 9) {  // no digit, or too many for this path
+    in.pos = (size_t)(start - in.data.get());
+    return ReadTextInt(st, value);
+  }
+  *value = negative ? -(int64_t)v : (int64_t)v;
+  in.pos = (size_t)(p - in.data.get());
+  return true;
+}
+
+inline bool FastTextDouble(FileState& st, double* value) {
+  InputBuffer& in = st.in;
+  const char* p = in.data.get() + in.pos;
+  const char* end = in.data.get() + in.len;
+  while (p < end && IsTextSpace((unsigned char)*p)) p++;
+  in.pos = (size_t)(p - in.data.get());
+  if (end - p < 128 || *p == '+') return ReadTextDouble(st, value);
+  const char* stop = p;
+  while (stop - p < 100 && !IsTextSpace((unsigned char)*stop)) stop++;
+  const std::from_chars_result r = std::from_chars(p, stop, *value);
+  if (r.ptr == p || r.ec != std::errc()) return ReadTextDouble(st, value);
+  in.pos = (size_t)(r.ptr - in.data.get());
+  return true;
+}
 // Text string field: the rest of the physical line, at most 63 characters, the line break
 // included when it fits. False at end of file.
 bool ReadTextString(FileState& st, std::string& value);
