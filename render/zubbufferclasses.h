@@ -8,21 +8,25 @@
 // Every buffer class, for the kind table of clone().
 #define ZUB_BUFFER_CLASSES(X) \
   ZUB_PLAIN_BUFFER_CLASSES(X) \
+  X(ZubBufferPoint)           \
+  X(ZubBufferLine)            \
+  ZUB_EDGE_CLASSES(X)         \
   X(ZubBufferTriangle)        \
   ZUB_PATCH_FACE_CLASSES(X)
 
 // Classes whose uploads and draws are still the base's.
 #define ZUB_PLAIN_BUFFER_CLASSES(X) \
-  X(ZubBufferPoint)                 \
-  X(ZubBufferLine)                  \
-  X(ZubBufferEdge)                  \
-  X(ZubBufferEdgeP2)                \
-  X(ZubBufferEdgeP3)                \
-  X(ZubBufferEdgeP4)                \
   X(ZubBufferTetra)                 \
   X(ZubBufferPatch)                 \
   X(ZubBufferPalette)               \
   X(ZubBufferSolution)
+
+// Edges of degree 1 to 4: segments, then patches of 3, 4 and 5 control points.
+#define ZUB_EDGE_CLASSES(X) \
+  X(ZubBufferEdge)          \
+  X(ZubBufferEdgeP2)        \
+  X(ZubBufferEdgeP3)        \
+  X(ZubBufferEdgeP4)
 
 // Curved triangles and all quadrilaterals, drawn as patches of npe control points.
 #define ZUB_PATCH_FACE_CLASSES(X) \
@@ -56,7 +60,24 @@ ZUB_PLAIN_BUFFER_CLASSES(ZUB_DECLARE_BUFFER_CLASS)
     using ZubBufferObject::updateVao;                                                         \
   };
 ZUB_PATCH_FACE_CLASSES(ZUB_DECLARE_PATCH_FACE_CLASS)
+ZUB_EDGE_CLASSES(ZUB_DECLARE_PATCH_FACE_CLASS)
 #undef ZUB_DECLARE_PATCH_FACE_CLASS
+
+// Points and straight segments: the plain upload and the plain draw, no picking ranges.
+#define ZUB_DECLARE_PLAIN_DRAW_CLASS(name)                                                    \
+  class name : public ZubBufferObject {                                                       \
+   public:                                                                                    \
+    void printType() override;                                                                \
+    void updateVao(QOpenGLFunctions_4_0_Core* core, int nbrVer, float* xyz, int nbrEnt,       \
+                   const int* idx) override;                                                  \
+    int render(ZubDrawObject* obj, QOpenGLFunctions_4_0_Core* core, GLSLProgram& prog)        \
+        override;                                                                             \
+    using ZubBufferObject::render;                                                            \
+    using ZubBufferObject::updateVao;                                                         \
+  };
+ZUB_DECLARE_PLAIN_DRAW_CLASS(ZubBufferPoint)
+ZUB_DECLARE_PLAIN_DRAW_CLASS(ZubBufferLine)
+#undef ZUB_DECLARE_PLAIN_DRAW_CLASS
 
 // Straight triangles in the expanded layout (three vertices per triangle, each with its
 // barycentric pair), with a normal per triangle and, for polygons, side flags.
