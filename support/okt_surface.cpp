@@ -277,13 +277,15 @@ int OktProjectVertex(OktHandle handle, const double point[3], int kind, int item
   OktOctree *oct = FromHandle(handle);
   if (!oct || thread < 0 || thread >= oct->threadCount) return 0;
   OktMesh *mesh = oct->mesh;
+  // An item outside the numbering would be read outside the caller's array.
+  if (kind < 1 || kind > 4 || item < mesh->indexBase || item - mesh->indexBase >= mesh->count[kind])
+    return 0;
   const double tol = oct->tolerance;
   OktItemScratch *s = mesh->itemScratch[thread];
   OktVertex Q;
   Q.item = 0;
   switch (kind) {
-    case 1: {
-      if (mesh->isSoup) return 0;  // a soup has no vertices to read
+    case 1: {  // (a soup has no vertices: its vertex count is 0)
       CopyVector(reinterpret_cast<const double *>(GetItemAddress(mesh, 1, item)), projection);
       return 1;
     }

@@ -329,8 +329,8 @@ int OktIntersectSurface(OktHandle octree, const double point[3], const double di
 int OktIsInside(OktHandle octree, const double point[3], const double direction[3], int thread);
 
 // Projects point onto one vertex, edge, triangle or quadrilateral (kinds 1..4). Returns 1 when
-// the projection is a vertex, 2 on an edge, 3 inside a face; 0 for another kind, a vertex of a
-// triangle soup (it has none) or a bad thread index (projection not written).
+// the projection is a vertex, 2 on an edge, 3 inside a face; 0 for another kind, an item outside
+// the kind's numbering (a soup has no vertices) or a bad thread index (projection not written).
 int OktProjectVertex(OktHandle octree, const double point[3], int kind, int item,
                      double projection[3], int thread);
 

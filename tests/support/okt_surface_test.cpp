@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "support/okt_internal.h"
@@ -216,6 +217,9 @@ TEST(OktProjectVertex, LandsOnVertexEdgeOrFace) {
   double proj[3] = {-9, -9, -9};
   const double p[3] = {0, 0, 0};
   EXPECT_EQ(OktProjectVertex(h, p, 5, 1, proj, 0), 0);
+  // Items outside their kind's numbering are refused rather than read out of bounds.
+  for (auto [kind, item] : {std::pair{1, 0}, {1, 8}, {2, 2}, {3, 2}, {4, 0}, {4, 2}})
+    EXPECT_EQ(OktProjectVertex(h, p, kind, item, proj, 0), 0) << kind << " " << item;
   EXPECT_EQ(proj[0], -9);
   OktFreeOctree(h);
 }
