@@ -55,6 +55,16 @@ double ReadFileReal(FileState& st) {
 // ends the keyword's count or the previous line is not the string's value. Only a rest of line
 // made of blanks is passed over, so a string that begins with blanks keeps them.
 void SkipBlankLineEnd(FileState& st) {
+  // Already at the start of a line (the previous string took its line break): an empty line
+  // here is an empty value, not a leftover.
+  const int64_t here = TellFile(st);
+  if (here == 0) return;
+  if (st.in.pos > 0) {
+    if (st.in.data[st.in.pos - 1] == '\n') return;
+  } else {
+    if (!SeekFile(st, here - 1)) Fail(ErrTextString);
+    if (ReadChar(st) == '\n') return;
+  }
   int c;
   int64_t n = 0;
   const int64_t start = TellFile(st);

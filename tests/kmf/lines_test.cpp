@@ -138,6 +138,24 @@ TEST_F(KmfLines, LongStringsKeep64CharactersInTextAndAllInBinary) {
   }
 }
 
+TEST_F(KmfLines, EmptyTextStringsStayInTheirLines) {
+  const std::string path = Path("e.mesh");
+  KmfHandle h = KmfOpenMesh(path.c_str(), KmfWrite, 2, 3);
+  ASSERT_EQ(KmfSetKwd(h, KmfComments, 3), 1);
+  for (const char* s : {"first", "", "  third"}) ASSERT_EQ(KmfSetLin(h, KmfComments, s), 1);
+  ASSERT_EQ(KmfCloseMesh(h), 1);
+  EXPECT_NE(ReadText(path).find("\nComments\n3\nfirst\n\n  third\n"), std::string::npos);
+  int v, d;
+  h = KmfOpenMesh(path.c_str(), KmfRead, &v, &d);
+  ASSERT_EQ(KmfGotoKwd(h, KmfComments), 1);
+  char s[64];
+  for (const char* expected : {"first\n", "\n", "  third\n"}) {
+    ASSERT_EQ(KmfGetLin(h, KmfComments, s), 1);
+    EXPECT_STREQ(s, expected);
+  }
+  KmfCloseMesh(h);
+}
+
 TEST_F(KmfLines, BinaryStringFieldsFillTheirWholeSlot) {
   // 256 characters: written whole, read back NUL-terminated within a 257-byte buffer.
   const std::string full(256, 'z');
@@ -349,6 +367,28 @@ TEST_F(KmfLines, CountsBeyondThe32BitWordsAreRefused) {
   h = KmfOpenMesh(path.c_str(), KmfWrite, 4, 3);
   EXPECT_EQ(KmfSetKwd(h, KmfCorners, (int64_t)INT32_MAX + 1), 1);
   KmfCloseMesh(h);  // the lines are missing: what the file holds is not checked here
+}
+
+TEST(KmfPositionWords, AreRefusedWhenTheVersionCannotHoldThem) {
+  // A version-1 or -2 file cannot point beyond 2 GiB: such a position is refused rather than
+  // written truncated (making such a file in a test would take gigabytes).
+  kmf::FileState st;
+  st.mode = KmfWrite;
+  st.file = std::tmpfile();
+  ASSERT_NE(st.file, nullptr);
+  st.version = 2;
+  EXPECT_NO_THROW(kmf::WritePosition(st, INT32_MAX));
+  try {
+    kmf::WritePosition(st, (int64_t)INT32_MAX + 1);
+    ADD_FAILURE() << "a 32-bit position word took 2^31";
+  } catch (const kmf::Failure& f) {
+    EXPECT_EQ(f.code, kmf::ErrValueTooWide);
+  }
+  st.version = 3;
+  EXPECT_NO_THROW(kmf::WritePosition(st, (int64_t)1 << 40));
+  std::fflush(st.file);
+  EXPECT_EQ(std::ftell(st.file), 12);
+  std::fclose(st.file);
 }
 
 TEST_F(KmfLines, RealsKeepEveryBitThroughText) {
