@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -208,6 +209,76 @@ TEST(TaslibDynamic, RepeatedLaunchesNeverLoseAWakeUp) {
       StopParallel(context);
     });
   }
+}
+
+// The scheduler driven by hand, as one worker that always comes back for more: with 8 workers
+// a refill picks 2 blocks and hands out the later one first.
+TEST(TaslibDynamic, RefillsHandOutTheLastPickedBlockFirst) {
+  ParallelContext context = InitParallel(8);
+  ASSERT_NE(context, nullptr);
+  const int id = NewType(context, 8 * 128);  // 1024 blocks of one index
+  TypeRecord *type = &context->types[id];
+  const int target = NewType(context, 8 * 512);
+  ASSERT_EQ(BeginDependency(context, id, target), 128);  // one bit per target index
+  // Blocks 4 and 5 (indices 5, 6) share bit 0: they cannot be picked together.
+  ASSERT_EQ(AddDependency(context, 5, 1), 1);
+  ASSERT_EQ(AddDependency(context, 6, 1), 1);
+
+  pthread_mutex_lock(&context->launchMutex);
+  context->curType = type;
+  context->pendingHead = &type->blocks[0];
+  context->readyCount = 0;
+  context->scheduleCalls = context->busySum = 0.0f;
+  for (int i = 0; i < type->blockCount; i++) {
+    type->blocks[i].prev = i > 0 ? &type->blocks[i - 1] : nullptr;
+    type->blocks[i].next = i + 1 < type->blockCount ? &type->blocks[i + 1] : nullptr;
+  }
+  ClearWords(type->depWords, type->runningMask);
+  std::vector<int> order;
+  for (int k = 0; k < 8; k++) {
+    BlockRecord *block = NextBlock(context, 0);
+    ASSERT_NE(block, nullptr);
+    order.push_back(block->begin);
+    context->threads[0].block = block;
+  }
+  // Refills {1, 2}, {3, 4}, {5, 7} (6 shares the bit of 5, which is in progress), then
+  // {6, 8} once 5 has finished.
+  EXPECT_EQ(order, (std::vector<int>{2, 1, 4, 3, 7, 5, 8, 6}));
+  EXPECT_EQ(context->scheduleCalls, 8.0f);
+  EXPECT_EQ(context->busySum, 7.0f);  // worker 0 busy from the second call on
+  context->threads[0].block = nullptr;
+  pthread_mutex_unlock(&context->launchMutex);
+  StopParallel(context);
+}
+
+// Wake-ups that nobody asked for (a condition wait may end without a signal) are provoked on
+// every condition of the pool while launches run: no block may run twice or out of turn.
+TEST(TaslibDynamic, SpuriousWakeUpsNeverRunABlockTwice) {
+  RunWithin(120, [] {
+    ParallelContext context = InitParallel(3);
+    ASSERT_NE(context, nullptr);
+    std::atomic<bool> stop{false};
+    std::thread noise([&] {
+      while (!stop) {
+        for (int i = 0; i < 3; i++) pthread_cond_broadcast(&context->threads[i].cond);
+        pthread_cond_broadcast(&context->launchCond);
+        std::this_thread::yield();
+      }
+    });
+    const int n = 128 * 3 * 2;
+    const int id = NewType(context, n);
+    const int other = NewType(context, n);
+    for (int round = 0; round < 300; round++) {
+      Log log;
+      log.hits.assign(n + 1, 0);
+      LaunchParallel(context, id, round % 2 ? other : 0, Record, &log);
+      ASSERT_EQ(log.calls.size(), round % 2 ? (size_t)context->types[id].blockCount : 3u);
+      for (int i = 1; i <= n; i++) ASSERT_EQ(log.hits[i], 1) << "round " << round;
+    }
+    stop = true;
+    noise.join();
+    StopParallel(context);
+  });
 }
 
 TEST(TaslibDynamic, WordMasksAddressBitsLowFirst) {

@@ -100,6 +100,25 @@ TEST(TaslibHilbert, SpatialGridsAreWalkedCellToNeighbouringCellOnBothSortPaths) 
   }
 }
 
+// A 32^3 grid gives one point per value of the leading code bits; with 1024 threads a bucket
+// closes every 32 values: 1024 closed buckets and the open one, 1025 in all.
+TEST(TaslibHilbert, MoreBucketsThanThreadsOnTheLargestPool) {
+#ifdef __SANITIZE_THREAD__
+  GTEST_SKIP() << "1024 threads under the race detector take most of a minute";
+#else
+  ParallelContext context = InitParallel(1024);
+  ASSERT_NE(context, nullptr);
+  const Grid grid = MakeGrid(3, 32, 5);
+  const int n = 32768;
+  std::vector<RenumberingRecord> records(n + 1);
+  const double box[6] = {0, 0, 0, 1, 1, 1};
+  ASSERT_EQ(HilbertRenumbering(context, n, box, grid.coordinates.data(), records.data()), 1);
+  ExpectNeighboursAlongTheCurve(grid, CheckPermutation(records, n));
+  EXPECT_EQ(context->pipelineCount, 1025);
+  StopParallel(context);
+#endif
+}
+
 std::vector<double> RandomPoints(int n, unsigned seed) {
   std::mt19937_64 random(seed);
   std::uniform_real_distribution<double> unit(0.0, 1.0);

@@ -12,6 +12,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -221,6 +223,52 @@ TEST(TaslibPipelines, PipelinesLaunchPipelinesAndStopWaitsForAll) {
     StopParallel(context);  // waits for the six
     EXPECT_EQ(o.finished.load(), 6);
   });
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZUB_SKIP_RLIMIT 1
+#endif
+
+#ifndef ZUB_SKIP_RLIMIT
+std::atomic<bool> release{false};
+void HoldUntilReleased(void *) {
+  while (!release) usleep(1000);
+}
+#endif
+
+// With too little address space for more thread stacks, a launch whose thread cannot be
+// created returns 0 and uses up no number; the pipelines already launched still finish.
+TEST(TaslibPipelines, LaunchReportsAThreadThatCannotBeCreated) {
+#ifdef ZUB_SKIP_RLIMIT
+  GTEST_SKIP() << "sanitizers reserve address space of their own";
+#else
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(30);
+    ParallelContext context = InitParallel(1);
+    if (!context) _exit(10);
+    struct rlimit limit = {512u << 20, 512u << 20};  // room for a few dozen 8 MiB stacks
+    setrlimit(RLIMIT_AS, &limit);
+    int launched = 0, refused = 0;
+    for (int p = 0; p < 200 && refused == 0; p++) {
+      const int number = LaunchPipeline(context, HoldUntilReleased, nullptr, 0, nullptr);
+      if (number == 0)
+        refused = 1;
+      else if (number != ++launched)
+        _exit(11);
+    }
+    if (!refused) _exit(12);
+    if (context->pipelineCount != launched) _exit(13);
+    release = true;
+    StopParallel(context);  // waits for every launched pipeline, and returns
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "hung or crashed";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 // Launching 65,535 real pipelines takes minutes of thread creation: the count of earlier
