@@ -582,6 +582,50 @@ int zub_GetP1EntityFaces(zub_object *obj, int iElt, int typ, int *nbrFac, int *n
 int zub_GetEntityEdges(zub_object *obj, int iElt, int typ, int *nbrEdg, int (*lstEdg)[5],
                        ZubInt_Status *status);
 
+// ---- surface fields from volume fields ----
+//
+// Records handed over by the cut, capping and boundary-extraction code:
+//  - created faces, rows of 3 ints numbered from 0 (CutFacParent): volume element type code,
+//    volume element number (from 1), local face number (or the element's reference for capping
+//    faces); each created face lists its nodes in the order of the volume face list;
+//  - existing surface elements, rows of 6 ints numbered from 1, row 0 empty (Srf2Vol): volume
+//    element type, number, local face; then for a triangle, for each corner k of the volume
+//    face (frame order) the index 0..2 of the surface corner at the same vertex; for a
+//    quadrilateral the flags (0,1) when the volume face walked forwards from the surface's
+//    corner 0 meets its corner 1 next, (1,0) otherwise, and the position r (0..3) in the
+//    volume face's frame of the surface's corner 0.
+// Results are new malloc'ed arrays of (faces + 1) rows of the face's node count (times ncomp in
+// the vector forms), row 0 empty; surface degrees 0 to 10.
+
+double *zub_GetCreatedSurfaceSolutionFromVolumeSolution(int deg, int solTyp, const double *volSol, int srfTyp,
+                                                        int nbrFac, const int (*parent)[3],
+                                                        ZubInt_Status *status);
+double *zub_GetCreatedSurfaceSolutionFromVolumeSolutionVec(int deg, int solTyp, int ncomp, const double *volSol,
+                                                           int srfTyp, int nbrFac, const int (*parent)[3],
+                                                           ZubInt_Status *status);
+// A zero-filled result of the right shape; no value is filled in.
+double *zub_GetCreatedSurfaceSolutionFromVolumeSolutionMultiDeg(int unused1, int deg, int unused3,
+                                                                const double *unused4, int srfTyp, int nbrFac,
+                                                                const int (*unused7)[3],
+                                                                ZubInt_Status *unused8);
+double *zub_GetSurfaceSolutionFromVolumeSolution(int deg, const int *solTyp, double *const *sol,
+                                                 const int *volTyp, int nbrSol, int srfTyp, int nbrSrf,
+                                                 const int (*srf2Vol)[6], ZubInt_Status *status);
+double *zub_GetSurfaceSolutionFromVolumeSolutionVec(int deg, const int *solTyp, int ncomp, double *const *sol,
+                                                    const int *volTyp, int nbrSol, int srfTyp, int nbrSrf,
+                                                    const int (*srf2Vol)[6], ZubInt_Status *status);
+double *zub_GetSurfaceSolutionFromVolumeSolutionMultiDeg(const int *solDeg, int triDeg, int quaDeg,
+                                                         const int *solTyp, double *const *sol,
+                                                         const int *volTyp, int nbrSol, int srfTyp, int nbrSrf,
+                                                         const int (*srf2Vol)[6], ZubInt_Status *status);
+// Position in the volume face list of node n of a degree-deg surface quadrilateral; -1 for an
+// invalid orientation row.
+int posQuaSrf2Vol(int n, int deg, const int *srf2VolRow);
+// Degree elevation of the values of one face, in place (val has room for degree `to`, at most 10).
+void zub_ElevateSolutionAtSurfaceElementDegree(int srfTyp, int from, int to, double *val);
+void zub_ElevateSolutionAtTriangleDegree(int from, int to, double *val);
+void zub_ElevateSolutionAtQuadrilateralDegree(int from, int to, double *val);
+
 // ---- mesh and solution files ----
 //
 // Readers and writers of the mesh-file format (text .mesh/.sol, binary .meshb/.solb) and the
@@ -617,6 +661,16 @@ void zub_ZeroMeshCounts(zub_object *obj);
 // 1 when the headers of a polygon structure point into their lists and every vertex and face
 // number names an existing vertex or inner polygon; null is valid.
 int zub_CheckPolyhedralStructure(const KmfPolyhedralStructure *pol, int nbrVer);
+
+// Customer variant of the mesh reader: vertex coordinates (and, in 3-D version-1 files, one
+// normal per vertex) in single precision, only vertices, normals and elements, no read options.
+// zub_OpenMeshKavra runs it under the read-crash guard.
+int zub_OpenMeshLibKmfKavra(zub_object *obj, const char *MshFile, ZubInt_Status *status);
+int zub_OpenMeshKavra(zub_object *obj, const char *MshFile, ZubInt_Status *status);
+// Reads lines verRange[0..1] of Vertices, triRange[0..1] of Triangles (renumbered onto the
+// vertex range) and optionally norRange[0..1] of Normals from a 3-D file the caller has open.
+int zub_OpenSubMeshLibKmfV1(zub_object *obj, KmfHandle h, int *verRange, int *triRange,
+                            int *norRange, ZubInt_Status *status);
 
 // Read-crash guard. Handlers: banner (and signal line) on stderr, farewell on stdout, exit 1.
 void sigILLErr(int sig);

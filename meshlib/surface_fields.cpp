@@ -1,0 +1,307 @@
+// Values of volume fields placed on created and boundary faces, in the faces' node order, and
+// raised to the faces' degree.
+#include "meshlib/meshlib.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool isTriangle(int typ) { return typ == 5 || typ == 13 || typ == 20 || typ == 27; }
+bool isQuadrilateral(int typ) { return typ == 7 || typ == 14 || typ == 21 || typ == 28; }
+
+// Values per face of a surface type at degree d; -1 for a degree outside 0..10 on a triangle
+// or quadrilateral type ("wrong degree" reported), 0 for any other type.
+int faceSize(int srfTyp, int d) {
+  if (!isTriangle(srfTyp) && !isQuadrilateral(srfTyp)) return 0;
+  if (d < 0 || d > 10) {
+    fprintf(stderr, "wrong degree in input\n");
+    return -1;
+  }
+  return isTriangle(srfTyp) ? (d + 1) * (d + 2) / 2 : (d + 1) * (d + 1);
+}
+
+double *newRows(int rows, int sizFac, int ncomp) {
+  const size_t n = (size_t(rows) + 1) * size_t(sizFac) * size_t(ncomp);
+  return static_cast<double *>(calloc(n ? n : 1, sizeof(double)));
+}
+
+// Local nodes of face iFac of a field's element kind at degree p; p <= 0 gives the element's
+// single value. A face the tables do not know gives count 0.
+int faceList(int solTyp, int p, int iFac, int *list, ZubInt_Status *status) {
+  if (p <= 0) {
+    list[0] = 0;
+    return 1;
+  }
+  int count = 0;
+  if (zub_GetIthEntityTypLocalId(zub_SolTyp2EntTyp(solTyp, p), iFac, &count, list, status)) return 0;
+  return count;
+}
+
+// Position in the volume face list of surface node n at degree d, -1 when the row cannot say.
+int surfacePosition(int srfTyp, int n, int d, const int *row, int sizFac) {
+  if (d <= 0) return n;
+  if (isQuadrilateral(srfTyp)) return posQuaSrf2Vol(n, d, row);
+  const int p0 = row[3], p1 = row[4], p2 = row[5];
+  // Only a permutation of the three corners names a point of the face.
+  if (p0 < 0 || p0 > 2 || p1 < 0 || p1 > 2 || p2 < 0 || p2 > 2 || p0 == p1 || p1 == p2 || p0 == p2)
+    return -1;
+  const int *a = zubTriLattice[d] + 3 * n;
+  const int at = posTri(d, a[p0], a[p1], a[p2]);
+  if (at < 0 || at >= sizFac) return -1;
+  return zubTriPosition[d][at];
+}
+
+}  // namespace
+
+double *zub_GetCreatedSurfaceSolutionFromVolumeSolution(int deg, int solTyp, const double *volSol, int srfTyp,
+                                                        int nbrFac, const int (*parent)[3],
+                                                        ZubInt_Status *status) {
+  const int sizFac = faceSize(srfTyp, deg);
+  if (sizFac < 0) return nullptr;
+  double *out = newRows(nbrFac, sizFac, 1);
+  if (!out) return nullptr;
+  const int nbrNod = zub_SolTyp2NbrNod(solTyp, deg);
+  int list[121];
+  for (int i = 0; i < nbrFac; i++) {
+    const int e = parent[i][1];
+    const int count = faceList(solTyp, deg, parent[i][2], list, status);
+    if (count != sizFac) {
+      fprintf(stderr,
+              "zub_GetCreatedSurfaceSolutionFromVolumeSolution : incompatibility between surface (sizFac = %d) and "
+              "volume entities (nbrNod = %d)\n",
+              count, sizFac);
+      free(out);
+      return nullptr;
+    }
+    for (int k = 0; k < count; k++) out[size_t(i + 1) * size_t(sizFac) + size_t(k)] = volSol[size_t(e) * size_t(nbrNod) + size_t(list[k])];
+  }
+  return out;
+}
+
+double *zub_GetCreatedSurfaceSolutionFromVolumeSolutionVec(int deg, int solTyp, int ncomp, const double *volSol,
+                                                           int srfTyp, int nbrFac, const int (*parent)[3],
+                                                           ZubInt_Status *status) {
+  const int sizFac = faceSize(srfTyp, deg);
+  if (sizFac < 0) return nullptr;
+  double *out = newRows(nbrFac, sizFac, ncomp);
+  if (!out) return nullptr;
+  const int nbrNod = zub_SolTyp2NbrNod(solTyp, deg);
+  int list[121];
+  for (int i = 0; i < nbrFac; i++) {
+    const int e = parent[i][1];
+    const int count = faceList(solTyp, deg, parent[i][2], list, status);
+    // At degree 0 the single value fits any valid face; a row too short for it is refused too.
+    if ((deg > 0 && count != sizFac) || count > sizFac) {
+      fprintf(stderr, "incompatibility between surface and volume entities\n");
+      free(out);
+      return nullptr;
+    }
+    for (int k = 0; k < count; k++)
+      for (int c = 0; c < ncomp; c++)
+        out[(size_t(i + 1) * size_t(sizFac) + size_t(k)) * size_t(ncomp) + size_t(c)] =
+            volSol[(size_t(e) * size_t(nbrNod) + size_t(list[k])) * size_t(ncomp) + size_t(c)];
+  }
+  return out;
+}
+
+double *zub_GetCreatedSurfaceSolutionFromVolumeSolutionMultiDeg(int, int deg, int, const double *, int srfTyp,
+                                                                int nbrFac, const int (*)[3], ZubInt_Status *) {
+  const int sizFac = faceSize(srfTyp, deg);
+  if (sizFac < 0) return nullptr;
+  return newRows(nbrFac, sizFac, 1);
+}
+
+double *zub_GetSurfaceSolutionFromVolumeSolution(int deg, const int *solTyp, double *const *sol,
+                                                 const int *volTyp, int nbrSol, int srfTyp, int nbrSrf,
+                                                 const int (*srf2Vol)[6], ZubInt_Status *status) {
+  const int sizFac = faceSize(srfTyp, deg);
+  if (sizFac < 0) return nullptr;
+  double *out = newRows(nbrSrf, sizFac, 1);
+  if (!out) return nullptr;
+  int list[121], uncovered = 0;
+  for (int j = 1; j <= nbrSrf; j++) {
+    const int *row = srf2Vol[j];
+    bool covered = false;
+    for (int s = 0; s < nbrSol; s++) {
+      const int nbrNod = zub_SolTyp2NbrNod(solTyp[s], deg);
+      if (row[0] != volTyp[s]) continue;
+      covered = true;
+      const int e = row[1];
+      const int count = faceList(solTyp[s], deg, row[2], list, status);
+      if ((deg > 0 && count != sizFac) || count > sizFac) {
+        fprintf(stderr,
+                "zub_GetSurfaceSolutionFromVolumeSolution: incompatibility between surface and volume entities "
+                "sizFac %d nbrNod %d because deg is %d\n",
+                count, sizFac, deg);
+        free(out);
+        return nullptr;
+      }
+      for (int n = 0; n < count; n++) {
+        const int q = surfacePosition(srfTyp, n, deg, row, sizFac);
+        if (q < 0) {
+          printf("Srf2Vol[iSrf] %d %d %d  \n", row[3], row[4], row[5]);
+          continue;
+        }
+        out[size_t(j) * size_t(sizFac) + size_t(n)] = sol[s][size_t(e) * size_t(nbrNod) + size_t(list[q])];
+      }
+    }
+    if (!covered) uncovered++;  // its row stays zero
+  }
+  if (uncovered) printf("\n%%%% Warning: For %d surfaces, no volume found, values set to zero \n \n", uncovered);
+  return out;
+}
+
+double *zub_GetSurfaceSolutionFromVolumeSolutionVec(int deg, const int *solTyp, int ncomp, double *const *sol,
+                                                    const int *volTyp, int nbrSol, int srfTyp, int nbrSrf,
+                                                    const int (*srf2Vol)[6], ZubInt_Status *status) {
+  const int sizFac = faceSize(srfTyp, deg);
+  if (sizFac < 0) return nullptr;
+  double *out = newRows(nbrSrf, sizFac, ncomp);
+  if (!out) return nullptr;
+  int list[121];
+  for (int s = 0; s < nbrSol; s++) {
+    const int nbrNod = zub_SolTyp2NbrNod(solTyp[s], deg);
+    for (int j = 1; j <= nbrSrf; j++) {
+      const int *row = srf2Vol[j];
+      if (row[0] != volTyp[s]) continue;
+      const int e = row[1];
+      const int count = faceList(solTyp[s], deg, row[2], list, status);
+      if ((deg > 0 && count != sizFac) || count > sizFac) {
+        fprintf(stderr, "incompatibility between surface and volume entities sizFac %d nbrNod %d because deg is %d\n",
+                count, sizFac, deg);
+        free(out);
+        return nullptr;
+      }
+      for (int n = 0; n < count; n++) {
+        const int q = surfacePosition(srfTyp, n, deg, row, sizFac);
+        if (q < 0) {
+          printf("invalid Qua2New !!\n");
+          continue;
+        }
+        for (int c = 0; c < ncomp; c++)
+          out[(size_t(j) * size_t(sizFac) + size_t(n)) * size_t(ncomp) + size_t(c)] =
+              sol[s][(size_t(e) * size_t(nbrNod) + size_t(list[q])) * size_t(ncomp) + size_t(c)];
+      }
+    }
+  }
+  return out;
+}
+
+double *zub_GetSurfaceSolutionFromVolumeSolutionMultiDeg(const int *solDeg, int triDeg, int quaDeg,
+                                                         const int *solTyp, double *const *sol,
+                                                         const int *volTyp, int nbrSol, int srfTyp, int nbrSrf,
+                                                         const int (*srf2Vol)[6], ZubInt_Status *status) {
+  const int degMax = isTriangle(srfTyp) ? triDeg : isQuadrilateral(srfTyp) ? quaDeg : 0;
+  const int sizFac = faceSize(srfTyp, degMax);
+  if (sizFac < 0) return nullptr;
+  double *out = newRows(nbrSrf, sizFac, 1);
+  if (!out) return nullptr;
+  int list[121];
+  for (int s = 0; s < nbrSol; s++) {
+    if (!sol[s]) continue;
+    const int p = solDeg[s] < 0 ? 0 : solDeg[s];
+    const int nbrNod = zub_SolTyp2NbrNod(solTyp[s], p);
+    const int sizP = faceSize(srfTyp, p);
+    for (int j = 1; j <= nbrSrf; j++) {
+      const int *row = srf2Vol[j];
+      if (row[0] != volTyp[s]) continue;
+      const int e = row[1];
+      const int count = faceList(solTyp[s], p, row[2], list, status);
+      if (count > sizFac) {
+        fprintf(stderr,
+                "incompatibility between surface and volume entities sizFac %d nbrNod %d because deg is %d and degMax "
+                "is %d\n",
+                count, sizFac, p, degMax);
+        free(out);
+        return nullptr;
+      }
+      double *dst = out + size_t(j) * size_t(sizFac);
+      for (int n = 0; n < count; n++) {
+        const int q = surfacePosition(srfTyp, n, p, row, sizP);
+        if (q < 0) {
+          printf("invalid Qua2New or degSol !!\n");
+          continue;
+        }
+        dst[n] = sol[s][size_t(e) * size_t(nbrNod) + size_t(list[q])];
+      }
+      if (p < degMax) zub_ElevateSolutionAtSurfaceElementDegree(srfTyp, p, degMax, dst);
+    }
+  }
+  return out;
+}
+
+int posQuaSrf2Vol(int n, int deg, const int *row) {
+  if (deg < 0 || deg > ZUB_MAX_LATTICE_DEGREE || n < 0 || n >= (deg + 1) * (deg + 1)) return -1;
+  const int *lat = zub_LatticeRows(ZUB_LAT_QUA, deg) + 2 * n;
+  const int i = lat[0], j = lat[1], d = deg;
+  const int A = row[3], B = row[4], r = row[5];
+  int ii, jj;
+  if (A == 0 && B == 1) {
+    const int t[4][2] = {{i, j}, {d - j, i}, {d - i, d - j}, {j, d - i}};
+    if (r < 0 || r > 3) return -1;
+    ii = t[r][0], jj = t[r][1];
+  } else if (A == 1 && B == 0) {
+    const int t[4][2] = {{j, i}, {d - i, j}, {d - j, d - i}, {i, d - j}};
+    if (r < 0 || r > 3) return -1;
+    ii = t[r][0], jj = t[r][1];
+  } else {
+    return -1;
+  }
+  return zub_LatticePositions(ZUB_LAT_QUA, d)[posQua(d, ii, jj)];
+}
+
+void zub_ElevateSolutionAtSurfaceElementDegree(int srfTyp, int from, int to, double *val) {
+  if (from >= to) return;
+  if (isTriangle(srfTyp))
+    zub_ElevateSolutionAtTriangleDegree(from, to, val);
+  else if (isQuadrilateral(srfTyp))
+    zub_ElevateSolutionAtQuadrilateralDegree(from, to, val);
+}
+
+void zub_ElevateSolutionAtTriangleDegree(int from, int to, double *val) {
+  if (from < 0 || to > 10 || from >= to) return;
+  if (from == 0) {
+    for (int i = 1; i < (to + 1) * (to + 2) / 2; i++) val[i] = val[0];
+    return;
+  }
+  double buf[66];
+  for (int p = from; p < to; p++) {
+    const int q = p + 1;
+    for (int i = 0; i < (q + 1) * (q + 2) / 2; i++) buf[i] = 0.0;
+    const int *oldPos = zubTriPosition[p], *newPos = zubTriPosition[q];
+    for (int l = 0; l <= q; l++)
+      for (int m = 0; m <= q - l; m++) {
+        const int n = q - l - m;
+        double &v = buf[newPos[posTri(q, l, m, n)]];
+        if (l > 0) v += (double(l) / q) * val[oldPos[posTri(p, l - 1, m, n)]];
+        if (m > 0) v += (double(m) / q) * val[oldPos[posTri(p, l, m - 1, n)]];
+        if (n > 0) v += (double(n) / q) * val[oldPos[posTri(p, l, m, n - 1)]];
+      }
+    for (int i = 0; i < (q + 1) * (q + 2) / 2; i++) val[i] = buf[i];
+  }
+}
+
+void zub_ElevateSolutionAtQuadrilateralDegree(int from, int to, double *val) {
+  if (from < 0 || to > 10 || from >= to) return;
+  if (from == 0) {
+    for (int i = 1; i < (to + 1) * (to + 1); i++) val[i] = val[0];
+    return;
+  }
+  double buf[121];
+  for (int p = from; p < to; p++) {
+    const int q = p + 1;
+    for (int i = 0; i < (q + 1) * (q + 1); i++) buf[i] = 0.0;
+    const int *oldPos = zubQuaPosition[p], *newPos = zubQuaPosition[q];
+    auto old = [&](int a, int b) { return val[oldPos[posQua(p, a, b)]]; };
+    for (int l = 0; l <= q; l++)
+      for (int m = 0; m <= q; m++) {
+        double &v = buf[newPos[posQua(q, l, m)]];
+        if (l > 0 && m > 0) v += ((double(l) / q) * m) / q * old(l - 1, m - 1);
+        if (l <= p && m > 0) v += ((double(q - l) / q) * m) / q * old(l, m - 1);
+        if (l > 0 && m <= p) v += ((double(l) / q) * (q - m)) / q * old(l - 1, m);
+        if (l <= p && m <= p) v += ((double(q - l) / q) * (q - m)) / q * old(l, m);
+      }
+    for (int i = 0; i < (q + 1) * (q + 1); i++) val[i] = buf[i];
+  }
+}
