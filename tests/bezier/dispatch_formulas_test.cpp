@@ -239,3 +239,152 @@ TEST(DispatcherFormulas, DegreeSixTriangleOnAProductField) {
 }
 
 }  // namespace
+
+namespace {
+
+// A float of random sign and magnitude between 2^-40 and 2^41: wide enough that double sums are
+// no longer exact, so the order of additions and the precision of each step show in the bits.
+float WideRandom(std::mt19937 &rng) {
+  std::uniform_real_distribution<float> mantissa(1.0f, 2.0f);
+  std::uniform_int_distribution<int> exponent(-40, 40), sign(0, 1);
+  return (sign(rng) ? -1.0f : 1.0f) * std::ldexp(mantissa(rng), exponent(rng));
+}
+
+std::vector<float> WideRandomElement(std::mt19937 &rng, int n) {
+  std::vector<float> v(n);
+  for (float &x : v) x = WideRandom(rng);
+  return v;
+}
+
+double D(float x) { return (double)x; }
+
+}  // namespace
+
+// The formulas of degrees 2 to 4 as written with their definitions, term order and precision of
+// every step included, evaluated here on inputs of wide dynamic range: the conversion must give
+// the same bits. Edge values come from the same written forms; inner rows read them as floats.
+TEST(DispatcherFormulas, DegreesTwoToFourFollowTheirWrittenFormBitForBit) {
+  std::mt19937 rng(99);
+  for (int trial = 0; trial < 2000; trial++) {
+    {  // triangle of degree 2: edge 2 subtracts vertex 0 first
+      const std::vector<float> L = WideRandomElement(rng, 6);
+      const std::vector<float> P = ConvertOne(2, L);
+      ASSERT_EQ((float)((4 * D(L[3]) - D(L[0]) - D(L[1])) / 2), P[3]);
+      ASSERT_EQ((float)((4 * D(L[4]) - D(L[1]) - D(L[2])) / 2), P[4]);
+      ASSERT_EQ((float)((4 * D(L[5]) - D(L[0]) - D(L[2])) / 2), P[5]);
+    }
+    {  // triangle of degree 3: edges, then the centre from two single-precision sums
+      const std::vector<float> L = WideRandomElement(rng, 10);
+      const std::vector<float> P = ConvertOne(3, L);
+      const int edges[3][4] = {{0, 1, 3, 4}, {1, 2, 5, 6}, {2, 0, 7, 8}};
+      for (const auto &e : edges) {
+        ASSERT_EQ((float)((18 * D(L[e[2]]) - 9 * D(L[e[3]]) - 5 * D(L[e[0]]) + 2 * D(L[e[1]])) / 6), P[e[2]]);
+        ASSERT_EQ((float)((18 * D(L[e[3]]) - 9 * D(L[e[2]]) - 5 * D(L[e[1]]) + 2 * D(L[e[0]])) / 6), P[e[3]]);
+      }
+      const float sv = (L[0] + L[1]) + L[2];
+      const float se = ((((P[3] + P[4]) + P[8]) + P[7]) + P[5]) + P[6];
+      ASSERT_EQ((float)((4.5 * D(L[9]) - 0.16666666666666666 * D(sv)) - 0.5 * D(se)), P[9]) << trial;
+    }
+    {  // triangle of degree 4, inner node 12: 8 L12 in single precision
+      const std::vector<float> L = WideRandomElement(rng, 15);
+      const std::vector<float> P = ConvertOne(4, L);
+      ASSERT_EQ((float)((-13 * D(L[2]) - 3 * D(L[0]) + 48 * D(L[9]) - 36 * D(L[10]) + 16 * D(L[11])) / 12), P[9]);
+      const double p12 = D(8.0f * L[12]) - 8.0 / 3 * D(L[13]) - 8.0 / 3 * D(L[14]) - 23.0 / 48 * D(L[0]) +
+                         7.0 / 48 * D(L[1]) + 7.0 / 48 * D(L[2]) - 7.0 / 8 * D(P[3]) - 7.0 / 16 * D(P[4]) +
+                         1.0 / 8 * D(P[5]) - 7.0 / 8 * D(P[11]) - 7.0 / 16 * D(P[10]) + 1.0 / 8 * D(P[9]) +
+                         7.0 / 24 * D(P[6]) + 5.0 / 16 * D(P[7]) + 7.0 / 24 * D(P[8]);
+      ASSERT_EQ((float)p12, P[12]) << trial;
+      const double p14 = D(8.0f * L[14]) - 8.0 / 3 * D(L[12]) - 8.0 / 3 * D(L[13]) - 23.0 / 48 * D(L[2]) +
+                         7.0 / 48 * D(L[0]) + 7.0 / 48 * D(L[1]) - 7.0 / 8 * D(P[8]) - 7.0 / 16 * D(P[7]) +
+                         1.0 / 8 * D(P[6]) - 7.0 / 8 * D(P[9]) - 7.0 / 16 * D(P[10]) + 1.0 / 8 * D(P[11]) +
+                         7.0 / 24 * D(P[3]) + 5.0 / 16 * D(P[4]) + 7.0 / 24 * D(P[5]);
+      ASSERT_EQ((float)p14, P[14]) << trial;
+    }
+    {  // quadrilateral of degree 2: centre from single-precision sums, then double steps
+      const std::vector<float> L = WideRandomElement(rng, 9);
+      const std::vector<float> P = ConvertOne(2, L);
+      ASSERT_EQ((float)((4 * D(L[7]) - D(L[3]) - D(L[0])) / 2), P[7]);
+      const float sv = ((L[0] + L[2]) + L[1]) + L[3];
+      const float se = ((P[4] + P[5]) + P[6]) + P[7];
+      ASSERT_EQ((float)(4 * D(L[8]) - (D(sv) + 2 * D(se)) / 4), P[8]) << trial;
+    }
+    {  // quadrilateral of degree 3: nodes 12 and 13 as written, pairs in single precision
+      const std::vector<float> L = WideRandomElement(rng, 16);
+      const std::vector<float> P = ConvertOne(3, L);
+      ASSERT_EQ((float)((18 * D(L[10]) - 9 * D(L[11]) - 5 * D(L[3]) + 2 * D(L[0])) / 6), P[10]);
+      const double p12 = 9 * D(L[12]) - 9.0 / 2 * D(L[13] + L[15]) + 9.0 / 4 * D(L[14]) - 1.0 / 9 * D(L[2]) -
+                         25.0 / 36 * D(L[0]) + 5.0 / 18 * D(L[3] + L[1]) - 5.0 / 6 * D(P[11] + P[4]) +
+                         1.0 / 3 * D(P[6] + P[9]);
+      const double p13 = 9 * D(L[13]) - 9.0 / 2 * D(L[14] + L[12]) + 9.0 / 4 * D(L[15]) - 1.0 / 9 * D(L[3]) -
+                         25.0 / 36 * D(L[1]) + 5.0 / 18 * D(L[0] + L[2]) - 5.0 / 6 * D(P[5] + P[6]) +
+                         1.0 / 3 * D(P[8] + P[11]);
+      ASSERT_EQ((float)p12, P[12]) << trial;
+      ASSERT_EQ((float)p13, P[13]) << trial;
+    }
+    {  // quadrilateral of degree 4: corner nodes 16 and 18 (its groups in the other order), side
+       // node 20, centre 24; single-precision pairs, groups and products as written
+      const std::vector<float> L = WideRandomElement(rng, 25);
+      const std::vector<float> P = ConvertOne(4, L);
+      ASSERT_EQ((float)((-13 * D(L[3]) - 3 * D(L[0]) + 48 * D(L[13]) - 36 * D(L[14]) + 16 * D(L[15])) / 12), P[13]);
+      const double p16 = -13.0 / 48 * D(L[1] + L[3]) - 169.0 / 144 * D(L[0]) - 1.0 / 16 * D(L[2]) +
+                         D(16.0f * L[16]) + 16.0 / 9 * D(L[18]) + 16.0 / 3 * D(L[19] + L[17]) + D(9.0f * L[24]) -
+                         D(12.0f * (L[20] + L[23])) - D(4.0f * (L[21] + L[22])) - 13.0 / 12 * D(P[15] + P[4]) -
+                         1.0 / 4 * D(P[7] + P[12]);
+      const double p18 = -13.0 / 48 * D(L[3] + L[1]) - 169.0 / 144 * D(L[2]) - 1.0 / 16 * D(L[0]) +
+                         D(16.0f * L[18]) + 16.0 / 9 * D(L[16]) + 16.0 / 3 * D(L[17] + L[19]) + D(9.0f * L[24]) -
+                         D(4.0f * (L[20] + L[23])) - D(12.0f * (L[21] + L[22])) - 13.0 / 12 * D(P[9] + P[10]) -
+                         1.0 / 4 * D(P[13] + P[6]);
+      const double p20 = 169.0 / 216 * D(L[1] + L[0]) + 13.0 / 72 * D(L[2] + L[3]) + 80.0 / 3 * D(L[20]) +
+                         80.0 / 9 * D(L[22]) + 32.0 / 3 * D(L[23] + L[21]) - D(20.0f * L[24]) -
+                         128.0 / 9 * D(L[16] + L[17]) - 128.0 / 27 * D(L[19] + L[18]) - 13.0 / 12 * D(P[5]) +
+                         13.0 / 18 * D(P[15] + P[7]) - 1.0 / 4 * D(P[11]);
+      const double p24 = -169.0 / 324 * D(((L[0] + L[1]) + L[2]) + L[3]) + 400.0 / 9 * D(L[24]) -
+                         640.0 / 27 * D(((L[20] + L[23]) + L[22]) + L[21]) +
+                         1024.0 / 81 * D(((L[19] + L[18]) + L[16]) + L[17]) +
+                         13.0 / 18 * D(((P[5] + P[14]) + P[8]) + P[11]);
+      ASSERT_EQ((float)p16, P[16]) << trial;
+      ASSERT_EQ((float)p18, P[18]) << trial;
+      ASSERT_EQ((float)p20, P[20]) << trial;
+      ASSERT_EQ((float)p24, P[24]) << trial;
+    }
+  }
+}
+
+// 8 L in single precision: an own Lagrange value above 2^125 overflows to infinity at the
+// degree-4 triangle's inner node even where the double sum would come back in range.
+TEST(DispatcherFormulas, DegreeFourTriangleOwnProductOverflowsInSinglePrecision) {
+  std::vector<float> in(15, 0.0f);
+  in[12] = 1e38f;
+  in[13] = 3e38f;  // -8/3 L13 cancels 8 L12 in double
+  const std::vector<float> out = ConvertOne(4, in);
+  EXPECT_TRUE(std::isinf(out[12]) && out[12] > 0);
+}
+
+// Inputs built so that one rounding decides the result (values worked out by hand): the order of
+// two subtractions, or a product rounded to float before a tie is broken.
+TEST(DispatcherFormulas, CraftedInputsExposeTheOrderAndPrecisionOfSingleSteps) {
+  {  // degree-2 triangle, node 5: (4 L5 - V0) - V2 = (2^52 - 2^52) - 0.75, exact; subtracting
+     // V2 first would round 2^52 - 0.75 to even before the cancellation
+    std::vector<float> in(6, 0.0f);
+    in[5] = std::ldexp(1.0f, 50);
+    in[0] = std::ldexp(1.0f, 52);
+    in[2] = 0.75f;
+    EXPECT_EQ(-0.375f, ConvertOne(2, in)[5]);
+  }
+  {  // degree-4 quadrilateral, node 18: 16 L18 = 3 2^52, then - 4 (L20 + L23) = -1 rounds half
+     // to even back to 3 2^52, then - 12 (L21 + L22) = -3 2^52 gives 0 (the other order: -1)
+    std::vector<float> in(25, 0.0f);
+    in[18] = 3 * std::ldexp(1.0f, 48);
+    in[21] = std::ldexp(1.0f, 50);
+    in[20] = 0.25f;
+    EXPECT_EQ(0.0f, ConvertOne(4, in)[18]);
+  }
+  {  // degree-4 quadrilateral, node 20: 20 L24 with L24 = 1 + 2^-22 is a float tie, rounded to
+     // even (20 + 2^-18) before the tiny negative 80/3 L20 is added: -(20 + 2^-18); a double
+     // product would tip the tie the other way
+    std::vector<float> in(25, 0.0f);
+    in[24] = 1.0f + std::ldexp(1.0f, -22);
+    in[20] = -std::ldexp(1.0f, -40);
+    EXPECT_EQ(-(20.0f + std::ldexp(1.0f, -18)), ConvertOne(4, in)[20]);
+  }
+}
