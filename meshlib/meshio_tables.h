@@ -65,4 +65,28 @@ int zub_KindWidth(int dim, int kind);
 // The file library's choice of form from a name: 1 binary, 0 text.
 int zub_IsBinaryName(const char *name);
 
+// The steps shared by the mesh readers. A reader works on one open file; options null reads
+// every keyword. Allocation failures keep what was read before; data errors (damaged file,
+// node numbers out of range) make the caller empty the object with zub_ClearMeshObject.
+enum ZubReadOutcome { zubReadOk = 0, zubReadAllocFailed = 1, zubReadDataError = 2 };
+struct ZubMeshReader {
+  zub_object *obj;
+  KmfHandle h;
+  const char *file;  // name actually opened
+  ZubInt_Status *status;
+  int dim;
+  int64_t fileSize;
+  const int *options;  // 228 entries, or null to read everything
+};
+int64_t zub_CheckedLineCount(ZubMeshReader &r, int kwd, int values);
+ZubReadOutcome zub_ReadFailed(ZubMeshReader &r, int kwd);
+ZubReadOutcome zub_ReadOrderings(ZubMeshReader &r);
+ZubReadOutcome zub_ReadElementKeyword(ZubMeshReader &r, const ZubElementKeyword &e);
+void zub_ClearMeshObject(zub_object *o);
+// Opens a mesh file by name with the reader's retries (".meshb", then ".mesh" appended to a
+// name without ".mesh"); the name that opened goes to `opened` (1024 chars). 0 with the
+// message when nothing opens.
+KmfHandle zub_OpenMeshFileWithRetries(const char *name, ZubInt_Status *status, char *opened,
+                                      int *version, int *dim);
+
 #endif  // ZUB_MESHLIB_MESHIO_TABLES_H

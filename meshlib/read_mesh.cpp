@@ -17,23 +17,17 @@ namespace {
 
 const double kMiB = 1048576.0;
 
-enum Outcome { kOk = 0, kAllocFailed = 1, kDataError = 2 };
-
-struct MeshReader {
-  zub_object *obj;
-  KmfHandle h;
-  const char *file;  // name actually opened
-  ZubInt_Status *status;
-  int dim;
-  int64_t fileSize;
-  const int *options;  // 228 entries, or null to read everything
-};
+typedef ZubReadOutcome Outcome;
+const Outcome kOk = zubReadOk, kAllocFailed = zubReadAllocFailed, kDataError = zubReadDataError;
+typedef ZubMeshReader MeshReader;
 
 bool optionOn(const MeshReader &r, int kwd) { return !r.options || r.options[kwd] != 0; }
 
+}  // namespace
+
 // Line count of a keyword, or -1 (with the message) when the file cannot hold that many lines
 // of `values` values each: every value takes at least one byte in either form.
-int64_t checkedCount(MeshReader &r, int kwd, int values) {
+int64_t zub_CheckedLineCount(ZubMeshReader &r, int kwd, int values) {
   int64_t n = KmfStatKwd(r.h, kwd);
   if (n < 0 || n >= INT_MAX || (r.fileSize >= 0 && n * (int64_t)values > r.fileSize)) {
     setStatusMessage(r.status, "Invalid number of lines %lld for keyword %s in mesh file %s\n",
@@ -43,11 +37,13 @@ int64_t checkedCount(MeshReader &r, int kwd, int values) {
   return n;
 }
 
-Outcome readFailed(MeshReader &r, int kwd) {
+ZubReadOutcome zub_ReadFailed(ZubMeshReader &r, int kwd) {
   setStatusMessage(r.status, "Cannot read keyword %s in mesh file %s\n", zub_KeywordName(kwd),
                    r.file);
   return kDataError;
 }
+
+namespace {
 
 template <typename T>
 T *allocArray(T *old, int64_t count) {
@@ -55,8 +51,10 @@ T *allocArray(T *old, int64_t count) {
   return p;
 }
 
+}  // namespace
+
 // Node orderings of the file, in the order of the element table.
-Outcome readOrderings(MeshReader &r) {
+ZubReadOutcome zub_ReadOrderings(ZubMeshReader &r) {
   for (const ZubElementKeyword &e : zubElementKeywords) {
     int64_t n = KmfStatKwd(r.h, e.ordKwd);
     if (n == 0) continue;
@@ -69,7 +67,7 @@ Outcome readOrderings(MeshReader &r) {
       else
         ok = KmfGetBlock(r.h, e.ordKwd, 1, e.nodes, 0, nullptr, nullptr, 14, e.ordWidth,
                          &fileRows[0], &fileRows[(e.nodes - 1) * e.ordWidth]);
-      if (!ok) return readFailed(r, e.ordKwd);
+      if (!ok) return zub_ReadFailed(r, e.ordKwd);
       const int *base = zub_LatticeRows(e.latKind, e.deg);
       ok = base && KmfSetHONodesOrdering(r.h, e.kwd, base, fileRows);
     }
@@ -80,9 +78,11 @@ Outcome readOrderings(MeshReader &r) {
   return kOk;
 }
 
+namespace {
+
 Outcome readVertices(MeshReader &r) {
   zub_object *o = r.obj;
-  int64_t n = checkedCount(r, 4, r.dim + 1);
+  int64_t n = zub_CheckedLineCount(r, 4, r.dim + 1);
   if (n < 0) return kDataError;
   o->verCrd = allocArray(o->verCrd, (n + 1) * 3);
   if (o->verCrd) o->verRef = allocArray(o->verRef, n + 1);
@@ -103,7 +103,7 @@ Outcome readVertices(MeshReader &r) {
   else
     ok = KmfGetBlock(r.h, 4, 1, n, 0, nullptr, nullptr, 9, &c[3], &c[3 * n], 9, &c[4],
                      &c[3 * n + 1], 10, &o->verRef[1], &o->verRef[n]);
-  if (!ok) return readFailed(r, 4);
+  if (!ok) return zub_ReadFailed(r, 4);
   if (r.dim == 2)
     for (int64_t i = 1; i <= n; i++) c[3 * i + 2] = 0;
   return kOk;
@@ -124,10 +124,12 @@ Outcome checkNodes(MeshReader &r, int kwd, int count, int nodes, const int *idx,
   return kOk;
 }
 
-Outcome readElements(MeshReader &r, const ZubElementKeyword &e) {
+}  // namespace
+
+ZubReadOutcome zub_ReadElementKeyword(ZubMeshReader &r, const ZubElementKeyword &e) {
   zub_object *o = r.obj;
   if (!optionOn(r, e.option)) return kOk;
-  int64_t n = checkedCount(r, e.kwd, e.nodes + 1);
+  int64_t n = zub_CheckedLineCount(r, e.kwd, e.nodes + 1);
   if (n < 0) return kDataError;
   int *&idx = o->*e.idx;
   int *&ref = o->*e.ref;
@@ -146,16 +148,18 @@ Outcome readElements(MeshReader &r, const ZubElementKeyword &e) {
   if (n == 0) return kOk;
   if (!KmfGetBlock(r.h, e.kwd, 1, n, 0, nullptr, nullptr, 14, e.nodes, &idx[e.nodes],
                    &idx[n * e.nodes], 10, &ref[1], &ref[n]))
-    return readFailed(r, e.kwd);
+    return zub_ReadFailed(r, e.kwd);
   return checkNodes(r, e.kwd, (int)n, e.nodes, idx, o->nbrVer);
 }
+
+namespace {
 
 // Corners (13) and ridges (14): one number per line, the reference taken from the vertex or
 // edge it names (0 when that number is out of range).
 Outcome readSingles(MeshReader &r, int kwd) {
   zub_object *o = r.obj;
   if (!optionOn(r, kwd)) return kOk;
-  int64_t n = checkedCount(r, kwd, 1);
+  int64_t n = zub_CheckedLineCount(r, kwd, 1);
   if (n < 0) return kDataError;
   bool corners = kwd == 13;
   int *&idx = corners ? o->corIdx : o->ridIdx;
@@ -176,7 +180,7 @@ Outcome readSingles(MeshReader &r, int kwd) {
     o->nbrRid = o->maxRid = (int)n;
   if (n == 0) return kOk;
   if (!KmfGetBlock(r.h, kwd, 1, n, 0, nullptr, nullptr, 10, &idx[1], &idx[n]))
-    return readFailed(r, kwd);
+    return zub_ReadFailed(r, kwd);
   int max = corners ? o->nbrVer : o->nbrEdg;
   const int *from = corners ? o->verRef : o->edgRef;
   for (int64_t i = 1; i <= n; i++) {
@@ -189,7 +193,7 @@ Outcome readSingles(MeshReader &r, int kwd) {
 Outcome readNormals(MeshReader &r) {
   zub_object *o = r.obj;
   if (optionOn(r, 60)) {
-    int64_t n = checkedCount(r, 60, r.dim);
+    int64_t n = zub_CheckedLineCount(r, 60, r.dim);
     if (n < 0) return kDataError;
     o->norCrd = allocArray(o->norCrd, (n + 1) * 3);
     if (!o->norCrd) {
@@ -208,13 +212,13 @@ Outcome readNormals(MeshReader &r) {
       else
         ok = KmfGetBlock(r.h, 60, 1, n, 0, nullptr, nullptr, 9, &c[3], &c[3 * n], 9, &c[4],
                          &c[3 * n + 1]);
-      if (!ok) return readFailed(r, 60);
+      if (!ok) return zub_ReadFailed(r, 60);
       if (r.dim == 2)
         for (int64_t i = 1; i <= n; i++) c[3 * i + 2] = 0;
     }
   }
   if (optionOn(r, 20)) {
-    int64_t n = checkedCount(r, 20, 2);
+    int64_t n = zub_CheckedLineCount(r, 20, 2);
     if (n < 0) return kDataError;
     o->norAtVer = allocArray(o->norAtVer, (n + 1) * 2);
     if (!o->norAtVer) {
@@ -227,7 +231,7 @@ Outcome readNormals(MeshReader &r) {
     o->nbrNorAtVer = (int)n;
     if (n > 0) {
       if (!KmfGetBlock(r.h, 20, 1, n, 0, nullptr, nullptr, 14, 2, &l[2], &l[2 * n]))
-        return readFailed(r, 20);
+        return zub_ReadFailed(r, 20);
       // A link names a vertex and a normal, both used as indices by the viewer.
       for (int64_t i = 1; i <= n; i++) {
         int v = l[2 * i], m = l[2 * i + 1];
@@ -251,14 +255,14 @@ Outcome readPolygons(MeshReader &r) {
   zub_object *o = r.obj;
   for (int kwd = 203; kwd <= 208; kwd++) {
     int values = (kwd % 2 == 1) ? 2 : 1;  // headers hold two ints, lists one
-    if (checkedCount(r, kwd, values) < 0) return kDataError;
+    if (zub_CheckedLineCount(r, kwd, values) < 0) return kDataError;
   }
   KmfFreePolyghedralStructure(o->polStr);
   o->polStr = KmfAllocatePolyhedralStructure(r.h);
   KmfPolyhedralStructure *p = o->polStr;
   if (!p) return kOk;
-  if (p->NmbBndHdr > 0 && !KmfReadBoundaryPolygons(p)) return readFailed(r, 203);
-  if (p->NmbVolHdr > 0 && !KmfReadPolyhedra(p)) return readFailed(r, 205);
+  if (p->NmbBndHdr > 0 && !KmfReadBoundaryPolygons(p)) return zub_ReadFailed(r, 203);
+  if (p->NmbVolHdr > 0 && !KmfReadPolyhedra(p)) return zub_ReadFailed(r, 205);
   if (!zub_CheckPolyhedralStructure(p, o->nbrVer)) {
     setStatusMessage(r.status, "Invalid polygon or polyhedron data in mesh file %s\n", r.file);
     return kDataError;
@@ -266,15 +270,15 @@ Outcome readPolygons(MeshReader &r) {
   return kOk;
 }
 
+}  // namespace
+
 // Empties the object after a data error: arrays released, every count and capacity 0.
-void clearObject(zub_object *o) {
+void zub_ClearMeshObject(zub_object *o) {
   freeMeshObject(o);
   KmfFreePolyghedralStructure(o->polStr);
   o->polStr = nullptr;
   zub_ZeroMeshCounts(o);
 }
-
-}  // namespace
 
 void zub_ZeroMeshCounts(zub_object *o) {
   o->nbrVer = o->maxVer = 0;
@@ -365,16 +369,16 @@ int zub_OpenMeshLibKmf(zub_object *obj, const char *MshFile, ZubInt_Status *stat
 
   MeshReader r{obj, h, opened, status, dim, zub_FileSize(opened),
                obj->optIO ? obj->optIO->opt : nullptr};
-  Outcome out = readOrderings(r);
+  Outcome out = zub_ReadOrderings(r);
   if (out == kOk) out = readVertices(r);
-  if (out == kOk) out = readElements(r, zubElementKeywords[zubElementReadOrder[0]]);
+  if (out == kOk) out = zub_ReadElementKeyword(r, zubElementKeywords[zubElementReadOrder[0]]);
   if (out == kOk) out = readSingles(r, 13);
   if (out == kOk) out = readSingles(r, 14);
   if (out == kOk) out = readNormals(r);
   for (int k = 1; k < 28 && out == kOk; k++)
-    out = readElements(r, zubElementKeywords[zubElementReadOrder[k]]);
+    out = zub_ReadElementKeyword(r, zubElementKeywords[zubElementReadOrder[k]]);
   if (out == kOk) out = readPolygons(r);
   KmfCloseMesh(h);
-  if (out == kDataError) clearObject(obj);
+  if (out == kDataError) zub_ClearMeshObject(obj);
   return out == kOk ? 0 : 2;
 }
