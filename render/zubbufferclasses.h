@@ -10,16 +10,15 @@
   ZUB_PLAIN_BUFFER_CLASSES(X) \
   X(ZubBufferPoint)           \
   X(ZubBufferLine)            \
+  X(ZubBufferPalette)         \
+  X(ZubBufferTetra)           \
+  X(ZubBufferPatch)           \
   ZUB_EDGE_CLASSES(X)         \
   X(ZubBufferTriangle)        \
   ZUB_PATCH_FACE_CLASSES(X)
 
 // Classes whose uploads and draws are still the base's.
-#define ZUB_PLAIN_BUFFER_CLASSES(X) \
-  X(ZubBufferTetra)                 \
-  X(ZubBufferPatch)                 \
-  X(ZubBufferPalette)               \
-  X(ZubBufferSolution)
+#define ZUB_PLAIN_BUFFER_CLASSES(X) X(ZubBufferSolution)
 
 // Edges of degree 1 to 4: segments, then patches of 3, 4 and 5 control points.
 #define ZUB_EDGE_CLASSES(X) \
@@ -77,7 +76,35 @@ ZUB_EDGE_CLASSES(ZUB_DECLARE_PATCH_FACE_CLASS)
   };
 ZUB_DECLARE_PLAIN_DRAW_CLASS(ZubBufferPoint)
 ZUB_DECLARE_PLAIN_DRAW_CLASS(ZubBufferLine)
+// The colour bar: one quadrilateral in normalised device coordinates and its colormap.
+ZUB_DECLARE_PLAIN_DRAW_CLASS(ZubBufferPalette)
 #undef ZUB_DECLARE_PLAIN_DRAW_CLASS
+
+// Volume tetrahedra sent whole, one patch of 4 vertices each.
+class ZubBufferTetra : public ZubBufferObject {
+ public:
+  void printType() override;
+  void updateVao(QOpenGLFunctions_4_0_Core* core, int nbrVer, float* xyz, int nbrEnt,
+                 const int* idx) override;
+  int render(ZubDrawObject* obj, QOpenGLFunctions_4_0_Core* core, GLSLProgram& prog,
+             QVector<QPair<int, ZubDrawObject*>>& picking, int& basePicking,
+             ZubRenderOption opt) override;
+  using ZubBufferObject::render;
+  using ZubBufferObject::updateVao;
+};
+
+// Triangulated CAD faces with a normal per vertex, drawn face by face.
+class ZubBufferPatch : public ZubBufferObject {
+ public:
+  void printType() override;
+  void updateVao(QOpenGLFunctions_4_0_Core* core, int nbrVer, float* xyz, float* nor,
+                 int nbrEnt, const int* idx) override;
+  int render(ZubDrawObject* obj, QOpenGLFunctions_4_0_Core* core, GLSLProgram& prog,
+             QVector<QPair<int, ZubDrawObject*>>& picking, int& basePicking,
+             ZubRenderOption opt) override;
+  using ZubBufferObject::render;
+  using ZubBufferObject::updateVao;
+};
 
 // Straight triangles in the expanded layout (three vertices per triangle, each with its
 // barycentric pair), with a normal per triangle and, for polygons, side flags.

@@ -1,0 +1,134 @@
+// The palette bar, volume tetrahedra and CAD patches.
+#include <QOpenGLFunctions_4_0_Core>
+#include <cstdio>
+#include <vector>
+
+#include "render/zubbufferclasses.h"
+#include "render/zubdrawobject.h"
+
+// --- palette bar -------------------------------------------------------------------------------
+
+void ZubBufferPalette::updateVao(QOpenGLFunctions_4_0_Core* core, int nv, float* xyz, int ne,
+                                 const int* idx) {
+  if (!core || nv <= 0 || ne <= 0 || !xyz || !idx) return;
+  uploadPatches(core, nv, xyz, ne, idx, 4);
+  // No field values: only the colormap of the palette is rebuilt.
+  updateTexture(core, 0, nullptr, 0, nullptr, 0, nullptr);
+}
+
+int ZubBufferPalette::render(ZubDrawObject* obj, QOpenGLFunctions_4_0_Core* core,
+                             GLSLProgram& prog) {
+  if (!core || !obj || !obj->getVisibility() || !pal) return 0;
+  if (!vaoHandle || !core->glIsVertexArray(vaoHandle) || nbrEnt <= 0) return 0;
+  setRef(obj->getRef());
+  zubBindTextureBuffer(core, 0, texColmap, bufColmap);
+  prog.setUniform("colmap", 0);
+  prog.setUniform("colmapsiz", colormapSizes[currentColormap()]);
+  core->glBindVertexArray(vaoHandle);
+  core->glDrawElements(GL_LINES_ADJACENCY, 4 * nbrEnt, GL_UNSIGNED_INT, nullptr);
+  core->glBindVertexArray(0);
+  core->glActiveTexture(GL_TEXTURE0);
+  core->glBindTexture(GL_TEXTURE_BUFFER, 0);
+  obj->setNbrEnt(nbrEnt);
+  return nbrEnt;
+}
+
+// --- volume tetrahedra ---------------------------------------------------------------------------
+
+void ZubBufferTetra::updateVao(QOpenGLFunctions_4_0_Core* core, int nv, float* xyz, int ne,
+                               const int* idx) {
+  std::printf("updateVao Tetra \n");
+  uploadPatches(core, nv, xyz, ne, idx, 4);
+}
+
+int ZubBufferTetra::render(ZubDrawObject* obj, QOpenGLFunctions_4_0_Core* core, GLSLProgram& prog,
+                           QVector<QPair<int, ZubDrawObject*>>& picking, int& basePicking,
+                           ZubRenderOption opt) {
+  std::printf("render Tetra \n");
+  if (!core || !obj || !obj->getVisibility()) return 0;
+  if (!vaoHandle || !core->glIsVertexArray(vaoHandle) || nbrEnt <= 0) return 0;
+  setRef(obj->getRef());
+  int unit = 0;
+  activeAndBindTexturesPal(core, prog, unit);
+  updateRefAndBind(obj, core, opt, prog, unit);
+  core->glBindVertexArray(vaoHandle);
+  recordPicking(obj, prog, picking, basePicking);
+  core->glPatchParameteri(GL_PATCH_VERTICES, 4);
+  core->glDrawElements(GL_PATCHES, 4 * nbrEnt, GL_UNSIGNED_INT, nullptr);
+  core->glBindVertexArray(0);
+  for (int i = 0; i < unit; i++) {
+    core->glActiveTexture(GL_TEXTURE0 + (GLenum)i);
+    core->glBindTexture(GL_TEXTURE_BUFFER, 0);
+  }
+  obj->setNbrEnt(nbrEnt);
+  return nbrEnt;
+}
+
+// --- CAD patches ----------------------------------------------------------------------------------
+
+void ZubBufferPatch::updateVao(QOpenGLFunctions_4_0_Core* core, int nv, float* xyz, float* nor,
+                               int ne, const int* idx) {
+  if (!core || nv <= 0 || ne <= 0 || !xyz || !idx || !nor) return;
+  nbrVer = nv;
+  nbrEnt = ne;
+  releaseBuffers(core);
+  core->glGenVertexArrays(1, &vaoHandle);
+  core->glBindVertexArray(vaoHandle);
+  core->glGenBuffers(2, vbo);
+  std::vector<float> interleaved(6 * (size_t)nv);
+  for (int i = 0; i < nv; i++)
+    for (int c = 0; c < 3; c++) {
+      interleaved[6 * (size_t)i + c] = xyz[3 * (size_t)i + c];
+      interleaved[6 * (size_t)i + 3 + c] = nor[3 * (size_t)i + c];
+    }
+  core->glBindBuffer(GL_ARRAY_BUFFER, vbo[0]);
+  core->glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(interleaved.size() * sizeof(float)),
+                     interleaved.data(), GL_STATIC_DRAW);
+  core->glEnableVertexAttribArray(0);
+  core->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
+  core->glEnableVertexAttribArray(1);
+  core->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, (const void*)12);
+  core->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, vbo[1]);
+  core->glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)(12 * (size_t)ne), idx, GL_STATIC_DRAW);
+  core->glBindVertexArray(0);
+  core->glBindBuffer(GL_ARRAY_BUFFER, 0);
+  core->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+int ZubBufferPatch::render(ZubDrawObject* obj, QOpenGLFunctions_4_0_Core* core, GLSLProgram& prog,
+                           QVector<QPair<int, ZubDrawObject*>>& picking, int& basePicking,
+                           ZubRenderOption) {
+  if (!core || !obj || !obj->getVisibility()) return 0;
+  if (!vaoHandle || !core->glIsVertexArray(vaoHandle) || nbrEnt <= 0) return 0;
+  setRef(obj->getRef());
+  const int n = obj->getNbrObjects();
+  ZubDrawObject** list = obj->getObjectsList();
+  core->glBindVertexArray(vaoHandle);
+  if (n > 0 && list) {
+    for (int i = 0; i < n; i++) {
+      prog.use();
+      ZubDrawObject* face = list[i];
+      if (!face || !face->getVisibility()) continue;
+      // A face's range is clamped to the triangles the buffer holds.
+      const int first = face->getOffset();
+      int count = face->getNbrEnt();
+      if (first < 0 || first >= nbrEnt) continue;
+      if (count > nbrEnt - first) count = nbrEnt - first;
+      prog.setUniform("offset", first);
+      prog.setUniform("HighLightAll", face->getHighLight());
+      prog.setUniform("BasePicking", basePicking);
+      picking.append(qMakePair(basePicking, face));
+      core->glDrawElements(GL_TRIANGLES, 3 * count, GL_UNSIGNED_INT,
+                           (const void*)(12 * (size_t)first));
+      basePicking += face->getNbrEnt();
+    }
+  } else {
+    prog.setUniform("BasePicking", basePicking);
+    picking.append(qMakePair(basePicking, obj));
+    basePicking += obj->getNbrEnt();
+    core->glDrawElements(GL_TRIANGLES, 3 * nbrEnt, GL_UNSIGNED_INT, nullptr);
+  }
+  core->glBindVertexArray(0);
+  obj->setNbrEnt(nbrEnt);
+  return nbrEnt;
+}
