@@ -38,7 +38,8 @@ enum KmfSolutionKind { KmfSca = 1, KmfVec = 2, KmfSymMat = 3, KmfMat = 4 };
 
 // Field types with which a caller describes its arrays to KmfGetBlock and KmfSetBlock.
 // 1 to 4: that many reals of the solution kind (1, dim, dim*(dim+1)/2, dim*dim), stored as
-// floats when the caller passes float pointers and as doubles when it passes double pointers.
+// floats when the caller passes float pointers, as doubles when it passes double pointers, and
+// as doubles through argument tables or untyped pointers; never after the file's version.
 // 12 to 15: vectors of 8 to 11 with a caller-given count. 100: the groups come as four tables.
 enum KmfFieldType {
   KmfFieldSca = 1, KmfFieldVec = 2, KmfFieldSymMat = 3, KmfFieldMat = 4,

@@ -56,7 +56,7 @@ void ReadLines(KmfHandle h, int code, int64_t lines, int fieldCount, const char*
 void ReadBlock(KmfHandle h, int code, int64_t lines, const std::string& fields) {
   const int64_t n = lines < kMaxLines ? lines : kMaxLines;
   const size_t f = fields.size();
-  if (f == 0 || n * (int64_t)f > (1 << 16)) return;
+  if (n <= 0 || f == 0 || n * (int64_t)f > (1 << 16)) return;
   std::vector<int64_t> ints((size_t)n * f);
   std::vector<double> reals((size_t)n * f);
   std::vector<int> types(f), counts(f, 1);
@@ -96,6 +96,9 @@ void ReadPolygons(KmfHandle h) {
 }
 
 }  // namespace
+
+// Undefined behaviour found while fuzzing stops the run like a crash does.
+extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
