@@ -413,3 +413,36 @@ TEST_F(ShaderTest, PointsAreSquaresAndDiscsWithSphereOption) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two patches with different reference colours: every fragment must read the colour of its
+// own patch, in the geometry variant and in the variant without geometry stage.
+TEST_F(ShaderTest, EachCurvedPatchReadsItsOwnElementData) {
+  for (bool apple : {false, true}) {
+    GLSLProgram program = build("P2TriSha", windowOptions(0, 0, apple));
+    program.setUniform("tess_level", 4);
+    program.setUniform("UsePhong", 3);
+    // Left and right triangles, each with a bulged first side so that it is subdivided.
+    std::vector<float> data;
+    for (double dx : {-0.5, 0.5}) {
+      const double v[6][2] = {{dx - 0.4, -0.4}, {dx + 0.4, -0.4}, {dx, 0.4},
+                              {dx, -0.8},       {dx + 0.2, 0.0},  {dx - 0.2, 0.0}};
+      std::vector<float> patch = p2Patch(v);
+      data.insert(data.end(), patch.begin(), patch.end());
+    }
+    makeVertexArray(data, {3});
+    bindFloatTexture(program, "texref", 0, {1.f, 0.f, 0.f, 1.f, 0.f, 0.f, 1.f, 1.f});
+    gl->glPatchParameteri(GL_PATCH_VERTICES, 6);
+    clear(0.f, 0.f, 0.f);
+    gl->glDrawArrays(GL_PATCHES, 0, 12);
+    const auto left = pixel(px(-0.5), px(-0.2)), right = pixel(px(0.5), px(-0.2));
+    EXPECT_EQ(left[0], 255) << apple;
+    EXPECT_EQ(left[2], 0) << apple;
+    EXPECT_EQ(right[0], 0) << apple;
+    EXPECT_EQ(right[2], 255) << apple;
+    program.reset();
+  }
+}
+
+}  // namespace
