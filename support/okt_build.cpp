@@ -237,9 +237,11 @@ static int ItemMeetsBox(OktOctree *oct, int kind, const double lo[3], const doub
   }
 }
 
+// Construction reaches a leaf at most once per inserted item, and a split starts its children
+// empty, so a (kind, item) pair can never be added twice: the list is not scanned for it, which
+// would cost a pass over the list per addition (quadratic in a leaf of many coincident
+// vertices, which no split can separate).
 static int AddItemToOctant(OktOctree *oct, OktOctant *leaf, int kind, int item, uint8_t aspect) {
-  for (OktLink *l = leaf->items; l; l = l->next)
-    if (l->kind == kind && l->item == item) return 0;
   if (!oct->freeLinks) {
     OktLink *pool = static_cast<OktLink *>(NewMemory(oct, int64_t(kLinkPool) * sizeof(OktLink)));
     if (!pool) return 0;

@@ -266,6 +266,25 @@ TEST(OktBuild, SingleVertexAndCoincidentVerticesStayQueryable) {
   OktFreeOctree(h);
 }
 
+TEST(OktBuild, ThousandsOfCoincidentVerticesShareOneLeaf) {
+  // An unmerged mesh: 20,000 copies of one point between two others. No split can separate
+  // them, so they end in one leaf, every one of them listed by a box query around the point.
+  Mesh m;
+  m.ver.push_back({0, 0, 0});
+  m.ver.push_back({1, 1, 1});
+  for (int i = 0; i < 20000; i++) m.ver.push_back({0.25, 0.25, 0.25});
+  OktHandle h = m.Build();
+  ASSERT_NE(h, 0);
+  std::vector<int> list(m.ver.size());
+  const double lo[3] = {0.24, 0.24, 0.24}, hi[3] = {0.26, 0.26, 0.26};
+  int n = OktGetBoundingBox(h, 1, int(list.size()), list.data(), lo, hi, 0);
+  EXPECT_EQ(n, 20000);
+  std::sort(list.begin(), list.begin() + n);
+  EXPECT_EQ(list[0], 3);
+  EXPECT_EQ(list[n - 1], 20002);
+  OktFreeOctree(h);
+}
+
 // ---- nearest queries ---------------------------------------------------------------------
 
 TEST(OktNearest, VerticesMatchBruteForce) {
