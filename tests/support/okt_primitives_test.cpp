@@ -267,8 +267,8 @@ TEST(OktPrimitives, EdgeAgainstTriangleAndEdge) {
   e.Set(0, 0.3, 0.3, 0);
   e.Set(1, 3, 0.3, 0);
   EXPECT_EQ(EdgeTouchesTriangle(t, e.Edge(), &contact, 1e-6), 1);
-  // One end within d of the plane, outside the triangle: judged by that end alone, even
-  // though the edge passes over the triangle's interior within d... and beyond.
+  // One end within d of the plane and outside the triangle: the edge is judged by that end
+  // alone, whatever the rest of it does.
   e.Set(0, 3, 3, 1e-9);
   e.Set(1, 0.5, 0.5, 1);
   EXPECT_EQ(EdgeTouchesTriangle(t, e.Edge(), &contact, 1e-6), 0);
