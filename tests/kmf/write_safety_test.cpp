@@ -67,7 +67,7 @@ TEST_F(KmfWriteSafety, NewFilesGetTheUsualPermissions) {
 }
 
 TEST_F(KmfWriteSafety, AFailedWriteKeepsTheExistingFile) {
-  std::vector<int> corners(200001);
+  std::vector<int> corners(40001);  // 160 kB or more in every form, above the 64 kB limit
   for (size_t i = 0; i < corners.size(); i++) corners[i] = (int)i;
   struct Case {
     const char* name;
@@ -83,11 +83,11 @@ TEST_F(KmfWriteSafety, AFailedWriteKeepsTheExistingFile) {
       FileSizeLimit limit(64 * 1024);
       const KmfHandle h = KmfOpenMesh(path.c_str(), KmfWrite, 3, 3);
       ASSERT_NE(h, 0);
-      ok &= KmfSetKwd(h, KmfCorners, 200000);
+      ok &= KmfSetKwd(h, KmfCorners, 40000);
       if (c.byLines) {
-        for (int i = 1; i <= 200000; i++) ok &= KmfSetLin(h, KmfCorners, corners[(size_t)i]);
+        for (int i = 1; i <= 40000 && ok; i++) ok &= KmfSetLin(h, KmfCorners, corners[(size_t)i]);
       } else {
-        ok &= KmfSetBlock(h, KmfCorners, 1, 200000, 0, nullptr, nullptr, KmfInt, &corners[1], &corners[200000]);
+        ok &= KmfSetBlock(h, KmfCorners, 1, 40000, 0, nullptr, nullptr, KmfInt, &corners[1], &corners[40000]);
       }
       ok &= KmfCloseMesh(h);
     }
