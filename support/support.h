@@ -47,6 +47,8 @@ struct TypeRecord {
   BlockRecord *blocks;
   BlockRecord *chunks;
   int blockRoom;           // records allocated in blocks (grows when ResizeType needs more)
+  int *rangeOrder;         // table slots of the blocks in index order (blockRoom entries): the
+                           // block holding an index, also after sorts and short blocks
 };
 
 struct ParallelContextRecord;
@@ -243,6 +245,7 @@ double getwallclock_();
 }
 
 // Internals shared by the library's sources.
+BlockRecord *TaslibBlockHolding(TypeRecord *type, int i);  // null when i is outside the blocks
 float TaslibLaunchBlocks(ParallelContext context, TypeRecord *type, ParallelLoopProcedure procedure,
                          void *argument);    // the dynamic launch, arguments checked
 void TaslibRunBlocks(WorkerRecord *worker);  // worker side of the dynamic launch

@@ -3,6 +3,7 @@
 // work touches, and the dynamic launch never runs two blocks sharing a bit at once.
 #include "support/support.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 static TypeRecord *Registered(ParallelContext context, int id) {
@@ -10,15 +11,39 @@ static TypeRecord *Registered(ParallelContext context, int id) {
   return &context->types[id];
 }
 
-// Records that source index i touches target index j. The position and the bit are checked
+// The block at position (i - 1) / blockSize holds i only while every block but the last is
+// full and the table is in index order: a resize leaves short blocks behind and the end of a
+// dependency definition sorts the table. The bit must go to the block that runs i, or two
+// blocks touching the same data could run together, so the lookup falls back to a binary
+// search of the index order.
+BlockRecord *TaslibBlockHolding(TypeRecord *type, int i) {
+  if (i < 1 || type->blockSize == 0) return nullptr;
+  const int64_t position = ((int64_t)i - 1) / type->blockSize;
+  if (position < type->blockCount) {
+    BlockRecord *guess = &type->blocks[position];
+    if (guess->begin <= i && i <= guess->end) return guess;
+  }
+  int low = 0, high = type->blockCount - 1;  // last k with begin <= i
+  while (low < high) {
+    const int middle = (low + high + 1) / 2;
+    if (type->blocks[type->rangeOrder[middle]].begin <= i)
+      low = middle;
+    else
+      high = middle - 1;
+  }
+  BlockRecord *block = &type->blocks[type->rangeOrder[low]];
+  return block->begin <= i && i <= block->end ? block : nullptr;
+}
+
+// Records that source index i touches target index j. The block and the bit are checked
 // against the storage, not against the ranges: indices the fast variants pass unchecked, or
 // source indices past the blocks that have masks, are never written.
 static int RecordPair(ParallelContext context, TypeRecord *source, int i, int j) {
-  const int64_t position = ((int64_t)i - 1) / source->blockSize;
   const int64_t bit = ((int64_t)j - 1) / source->depStep;
-  if (i < 1 || j < 1 || position >= source->blockCount) return 0;
-  BlockRecord *block = &source->blocks[position];
-  if (!block->depMask || bit >= (int64_t)source->depWords * context->sizeFactor * 32) return 0;
+  if (j < 1) return 0;
+  BlockRecord *block = TaslibBlockHolding(source, i);
+  if (!block || !block->depMask || bit >= (int64_t)source->depWords * context->sizeFactor * 32)
+    return 0;
   if (!SetBit(block->depMask, (int)bit)) block->depCount++;
   return block->depCount;
 }
@@ -131,6 +156,11 @@ int EndDependency(ParallelContext context, float statistics[2]) {
   if (!source || !target || source->depStep == 0) return 0;
   if (FillStatistics(source, target, statistics) == 0) return 0;
   qsort(source->blocks, (size_t)source->blockCount, sizeof(BlockRecord), CmpWrk);
+  int *order = source->rangeOrder;
+  for (int b = 0; b < source->blockCount; b++) order[b] = b;
+  const BlockRecord *blocks = source->blocks;
+  std::sort(order, order + source->blockCount,
+            [blocks](int a, int b) { return blocks[a].begin < blocks[b].begin; });
   return 1;
 }
 

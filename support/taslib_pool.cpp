@@ -186,9 +186,11 @@ ParallelType NewType(ParallelContext context, int n) {
   }
   BlockRecord *blocks = (BlockRecord *)calloc((size_t)factor * blockCount, sizeof(BlockRecord));
   BlockRecord *chunks = (BlockRecord *)calloc((size_t)factor * threads, sizeof(BlockRecord));
-  if (!blocks || !chunks) {
+  int *rangeOrder = (int *)calloc((size_t)factor * blockCount, sizeof(int));
+  if (!blocks || !chunks || !rangeOrder) {
     free(blocks);
     free(chunks);
+    free(rangeOrder);
     return 0;
   }
 
@@ -202,9 +204,11 @@ ParallelType NewType(ParallelContext context, int n) {
   type->blockRoom = factor * blockCount;
   type->blocks = blocks;
   type->chunks = chunks;
+  type->rangeOrder = rangeOrder;
   for (int j = 0; j < blockCount; j++) {
     blocks[j].begin = j * blockSize + 1;
     blocks[j].end = j == blockCount - 1 ? n : (j + 1) * blockSize;
+    rangeOrder[j] = j;
   }
   LayOutChunks(context, type);
   return id;
@@ -215,6 +219,7 @@ void FreeType(ParallelContext context, int type) {
   TypeRecord *record = &context->types[type];
   free(record->blocks);
   free(record->chunks);
+  free(record->rangeOrder);
   free(record->runningMask);
   free(record->depMatrix);
   memset(record, 0, sizeof(*record));
@@ -235,10 +240,18 @@ int ResizeType(ParallelContext context, int type, int newSize) {
   if (needed > record->blockRoom) {
     const int room = needed > 2 * record->blockRoom ? needed : 2 * record->blockRoom;
     BlockRecord *blocks = (BlockRecord *)calloc((size_t)room, sizeof(BlockRecord));
-    if (!blocks) return 0;
+    int *rangeOrder = (int *)calloc((size_t)room, sizeof(int));
+    if (!blocks || !rangeOrder) {
+      free(blocks);
+      free(rangeOrder);
+      return 0;
+    }
     memcpy(blocks, record->blocks, (size_t)record->blockCount * sizeof(BlockRecord));
+    memcpy(rangeOrder, record->rangeOrder, (size_t)record->blockCount * sizeof(int));
     free(record->blocks);
+    free(record->rangeOrder);
     record->blocks = blocks;
+    record->rangeOrder = rangeOrder;
     record->blockRoom = room;
   }
   // Appended blocks of a type with dependencies get empty masks of their own, so that the
@@ -257,14 +270,17 @@ int ResizeType(ParallelContext context, int type, int newSize) {
     record->depMatrix = matrix;
   }
 
+  // New blocks come last in both the table and the index order, the last one ending at
+  // newSize. Nothing else is touched: once dependencies have sorted the table, its last
+  // record is not the block that ends the range.
   int64_t s = record->size;
   while (s < newSize) {
+    record->rangeOrder[record->blockCount] = record->blockCount;
     BlockRecord *block = &record->blocks[record->blockCount++];
     block->begin = (int)(s + 1);
     block->end = (int)(s + record->blockSize < newSize ? s + record->blockSize : newSize);
     s += record->blockSize;
   }
-  record->blocks[record->blockCount - 1].end = newSize;
   record->size = newSize;
   LayOutChunks(context, record);
   return type;

@@ -178,6 +178,41 @@ TEST(TaslibDependencies, UpdatesNeverWriteOutsideTheMasks) {
   StopParallel(context);
 }
 
+// The bit of a pair goes to the block that runs the source index, also when a resize has
+// left a short block behind (positions no longer follow from the block size) and after the
+// end of a definition has sorted the table.
+TEST(TaslibDependencies, PairsReachTheBlockThatRunsTheIndex) {
+  ParallelContext context = InitParallel(1);
+  ASSERT_NE(context, nullptr);
+  const int source = NewType(context, 300);  // 150 blocks of 2: ..., [299, 300]
+  const int target = NewType(context, 50);
+  ASSERT_EQ(ResizeType(context, source, 301), source);  // [301, 301]
+  ASSERT_EQ(ResizeType(context, source, 304), source);  // [302, 303], [304, 304]
+  const TypeRecord &s = context->types[source];
+  ASSERT_EQ(s.blockCount, 153);
+  ASSERT_EQ(BeginDependency(context, source, target), 1);
+  EXPECT_EQ(AddDependency(context, 304, 1), 1);
+  EXPECT_EQ(s.blocks[152].depCount, 1);  // [304, 304], not [302, 303] at position 303 / 2
+  EXPECT_EQ(s.blocks[151].depCount, 0);
+  EXPECT_EQ(AddDependency(context, 302, 1), 1);
+  float statistics[2];
+  ASSERT_EQ(EndDependency(context, statistics), 1);
+  // Sorted: the two constrained blocks first. A later update still finds index 100's block.
+  EXPECT_EQ(UpdateDependency(context, source, target, 100, 1), 1);
+  for (int b = 0; b < s.blockCount; b++) {
+    const bool holds100 = s.blocks[b].begin <= 100 && 100 <= s.blocks[b].end;
+    const bool constrained = holds100 || s.blocks[b].begin == 302 || s.blocks[b].begin == 304;
+    EXPECT_EQ(s.blocks[b].depCount, constrained ? 1 : 0) << s.blocks[b].begin;
+  }
+  // A resize to the same size after the sort changes no block.
+  ASSERT_EQ(ResizeType(context, source, 304), source);
+  std::vector<int> hits(305, 0);
+  for (int b = 0; b < s.blockCount; b++)
+    for (int i = s.blocks[b].begin; i <= s.blocks[b].end; i++) hits[i]++;
+  for (int i = 1; i <= 304; i++) EXPECT_EQ(hits[i], 1) << i;
+  StopParallel(context);
+}
+
 // Source index i touches a few target indices near 2i; each block, while it runs, marks the
 // buckets of everything it touches in an occupancy table. Two blocks sharing a bucket at the
 // same time would find a non-zero count.
