@@ -95,6 +95,38 @@ TEST(SolutionReader, PlainKeywordTypeListGivesOneRecordPerEntry) {
   EXPECT_EQ(m.obj->time, 0.0);  // no Time keyword
 }
 
+TEST(SolutionReader, EveryPlainElementKeywordFillsItsList) {
+  struct Case {
+    const char *name;
+    zub_solution *zub_object::*list;
+  };
+  const Case cases[] = {{"SolAtEdges", &zub_object::edgSol},
+                        {"SolAtTriangles", &zub_object::triSol},
+                        {"SolAtQuadrilaterals", &zub_object::quaSol},
+                        {"SolAtTetrahedra", &zub_object::tetSol},
+                        {"SolAtPyramids", &zub_object::pyrSol},
+                        {"SolAtPrisms", &zub_object::priSol},
+                        {"SolAtHexahedra", &zub_object::hexSol}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshHolder m;
+    // A scalar and a 3-D full matrix: 10 values per element.
+    writeFile(m.file("p.sol"), solHead() + c.name + "\n2\n2 1 4\n" +
+                                   lines(1, "1 2 3 4 5 6 7 8 9 10") +
+                                   lines(1, "11 12 13 14 15 16 17 18 19 20"));
+    ZubInt_Status st{};
+    ASSERT_EQ(zub_OpenSolutionLibKmf(m.obj, m.file("p.sol").c_str(), &st), 0) << st.msg;
+    zub_solution *s = m.obj->*c.list;
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->next, nullptr);
+    EXPECT_EQ(s->next->next, nullptr);
+    EXPECT_EQ(s->sol[2], 11.0);
+    EXPECT_EQ(s->next->kind, 4);
+    EXPECT_EQ(s->next->sol[9], 2.0);
+    EXPECT_EQ(s->next->sol[2 * 9 + 8], 20.0);
+  }
+}
+
 TEST(SolutionReader, HighOrderKeywordReplacesPlainOneOfTheSameList) {
   MeshHolder m;
   writeFile(m.file("t.sol"), solHead() + "SolAtTriangles\n2\n1 1\n" + lines(2, "9") +
