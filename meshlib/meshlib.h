@@ -626,6 +626,36 @@ void zub_ElevateSolutionAtSurfaceElementDegree(int srfTyp, int from, int to, dou
 void zub_ElevateSolutionAtTriangleDegree(int from, int to, double *val);
 void zub_ElevateSolutionAtQuadrilateralDegree(int from, int to, double *val);
 
+// ---- entity references ----
+//
+// The object's reference table (refHash), built on demand: for a type T, the type node (tag 40,
+// key T) lists T's distinct references in order of first occurrence; the reference node
+// (tag T, key r) lists the entities of T with reference r, ascending.
+
+// One record of a reference list: one per distinct reference, in ascending order.
+struct zub_RefList {
+  int ref;         // 0 in lists made by zub_GetListOfReferencesCapping
+  int nbrValid;
+  int *valid;      // 1-based ids of the entities whose nodes are all in 1..maxVer
+  int nbrInvalid;
+  int *invalid;
+};
+
+int zub_HashEntitybyReference(zub_object *obj, int typ, ZubInt_Status *status);
+// Rebuilds the sets of typ; *refs receives a new sorted array of its distinct references.
+int zub_GetNumberOfEntitiesReferences(zub_object *obj, int typ, int *nbrRef, int **refs, ZubInt_Status *status);
+// qsort comparator of ints, ascending.
+int zub_cmp_idx(const void *a, const void *b);
+// Groups nbrEnt strided entities by reference (stride = byte distance from first to last
+// divided by nbrEnt-1). The list records its own length: release it with zub_FreeRefList only.
+zub_RefList *zub_GetListOfReferences(int typ, int maxVer, int nbrEnt, const int *firstNodes, const int *lastNodes,
+                                     const int *firstRef, const int *lastRef, int *nbrRef, int **refs,
+                                     ZubInt_Status *status);
+zub_RefList *zub_GetListOfReferencesCapping(int typ, int nbrEnt, const int *firstRef, const int *lastRef,
+                                            int *nbrRef, int **refs);
+void zub_FreeRefList(zub_RefList *list);
+int zub_FreeSubMesh(void **first, void **second);
+
 // ---- mesh and solution files ----
 //
 // Readers and writers of the mesh-file format (text .mesh/.sol, binary .meshb/.solb) and the
@@ -739,5 +769,119 @@ int zub_EvaluateRenumbering(zub_object *obj, ZubInt_Status *status);
 // Fills an empty object with a triangle mesh from 0-based arrays; normals are handed over.
 int zub_CreateTessMeshFromArrays(zub_object *obj, int ref, double *crd, float *normals, int nbVer,
                                  int *tri, int nbTri, ZubInt_Status *status);
+
+// ---- high-order evaluation, jacobians, quality ----
+//
+// Bezier control values of degree d live in flat arrays indexed by lattice position. The
+// position functions report a bad multi-index on stderr and return their formula's value.
+int posEdg(int d, int i);
+int posHex(int d, int i, int j, int k);           // i slowest, k fastest
+int posTet(int d, int i, int j, int k, int l);    // blocks by i, rows by j descending, k ascending
+int posPri(int d, int i, int j, int k, int l);    // layers by l, triangle order inside
+int posPyr(int d, int i, int j, int k);           // layers by k, i and j descending; apex last
+// Prism space with triangle degree degijk and vertical degree degl.
+int posMultiDegPri(int degijk, int degl, int i, int j, int k, int l);
+
+// Reference coordinates of the nodes of a kind (5, 7, 8, 9, 10, 11) at degree 0..10, in node
+// order: a malloc'ed array of nodes x *width doubles (barycentric for simplices, prism: three
+// barycentric and the height). Bad input prints a message and ends the program (exit 1).
+double *GetCrdNodByTyp(int typ, int deg, int *width);
+// Degree-1 basis functions of a kind (7..11) at one reference point, in vertex order (malloc'ed).
+double *GetBasisFunctionsFromCrdNod(int typ, const double *crd, int *count);
+
+// Product-rule tables of the jacobian determinant of one element family and degree, built from
+// their loop rule at first use (thread-safe) and constant afterwards. Multi-index components
+// are signed bytes; rows of terms: combination, [third difference,] target multi-index.
+enum ZubJacobianFamily { ZUB_JAC_TRI = 0, ZUB_JAC_QUA, ZUB_JAC_TET, ZUB_JAC_PRI, ZUB_JAC_HEX };
+struct JacobianTermTable {
+  int family, degree, components;  // components per multi-index
+  int diffPairCount, pairComboCount, termCount, termWidth;
+  const signed char *diffPairs;    // rows of 2 x components: A then B, the vector P(A) - P(B)
+  const int *pairCombos;           // rows of 2 diffPairs indices
+  const int *terms;
+  const double *weights;
+  const int *nodeMap;              // element node holding the control point at each position
+  const int *lattices[12];         // node lattices of degrees 1..10 of the kind (0, 11 null)
+};
+// Null for a family and degree without a table (triangle, tetrahedron 2-4; others 1-4).
+const JacobianTermTable *zub_GetJacobianTermTable(int family, int p);
+// Inverse of the pyramid lattice of degree 1..4: node at each posPyr position; null otherwise.
+const int *zub_GetPyramidNodeMap(int p);
+
+// Accumulate (add) the Bernstein coefficients of the jacobian of one element into coef, from
+// its Bezier control points (3 doubles per node, node order). The planar ones use x and y only.
+void zub_ComputeTriangleControlCoefficients(int p, double *coef, const double *ctrl, const signed char *diffPairs,
+                                            const int *pairCombos, int termCount, const int *terms,
+                                            const double *weights, const int *nodeMap);
+void zub_ComputeQuadControlCoefficients(int p, double *coef, const double *ctrl, const signed char *diffPairs,
+                                        const int *pairCombos, int termCount, const int *terms,
+                                        const double *weights, const int *nodeMap);
+void zub_ComputeTetraControlCoefficients(int p, double *coef, const double *ctrl, const signed char *diffPairs,
+                                         const int *pairCombos, int termCount, const int *terms,
+                                         const double *weights, const int *nodeMap);
+void zub_ComputePrismControlCoefficients(int p, double *coef, const double *ctrl, const signed char *diffPairs,
+                                         const int *pairCombos, int termCount, const int *terms,
+                                         const double *weights, const int *nodeMap);
+void zub_ComputeHexaControlCoefficients(int p, double *coef, const double *ctrl, const signed char *diffPairs,
+                                        const int *pairCombos, int termCount, const int *terms,
+                                        const double *weights, const int *nodeMap);
+
+// Value of a Bernstein polynomial of degree n at a reference point (de Casteljau). The simplex
+// and prism forms end the program when the barycentric weights do not sum to 1 within 1e-4.
+double zub_EvaluateJacOnQuadrilateral(const double *coef, int n, double u, double v);
+double zub_EvaluateJacOnHexahedron(const double *coef, int n, double u, double v, double w);
+double zub_EvaluateJacOnTriangle(const double *coef, int n, double u, double v, double w);
+double zub_EvaluateJacOnTetrahedron(const double *coef, int n, double u, double v, double w, double t);
+double zub_EvaluateJacOnPrism(const double *coef, int n, double u1, double u2, double u3, double t);
+
+// Pyramid control values as those of a hexahedron of the same degree collapsed onto the apex.
+void zub_Pyr2Hex(int p, int ncomp, const double *pyr, const int *pyrNodeMap, double *hex, const int *hexNodeMap);
+// Prism jacobian coefficients: triangle degree 3p-2 raised to 3p-1 (out: posPri order).
+void zub_JacPriDegUniformization(int p, const double *in, double *out);
+
+// Normalized jacobian of one element: the determinant divided by the signed mean of its
+// Bernstein coefficients (pyramids: three times it), sampled at the lattice nodes of the
+// jacobian degree capped at 10. crd: vertex coordinates (3 per vertex, from 1); nodes: the
+// element's node list; out: one value per sample.
+#define ZUB_NJ(name) void name(const double *crd, const int *nodes, double *out);
+ZUB_NJ(zub_ComputeQ1QuadNormalizedJacobian) ZUB_NJ(zub_ComputeP1PrismNormalizedJacobian)
+ZUB_NJ(zub_ComputeP1PyrNormalizedJacobian) ZUB_NJ(zub_ComputeQ1HexaNormalizedJacobian)
+ZUB_NJ(zub_ComputeP2TriNormalizedJacobian) ZUB_NJ(zub_ComputeQ2QuadNormalizedJacobian)
+ZUB_NJ(zub_ComputeP2TetraNormalizedJacobian) ZUB_NJ(zub_ComputeP2PrismNormalizedJacobian)
+ZUB_NJ(zub_ComputeP2PyrNormalizedJacobian) ZUB_NJ(zub_ComputeQ2HexaNormalizedJacobian)
+ZUB_NJ(zub_ComputeP3TriNormalizedJacobian) ZUB_NJ(zub_ComputeQ3QuadNormalizedJacobian)
+ZUB_NJ(zub_ComputeP3TetraNormalizedJacobian) ZUB_NJ(zub_ComputeP3PrismNormalizedJacobian)
+ZUB_NJ(zub_ComputeP3PyrNormalizedJacobian) ZUB_NJ(zub_ComputeQ3HexaNormalizedJacobian)
+ZUB_NJ(zub_ComputeP4TriNormalizedJacobian) ZUB_NJ(zub_ComputeQ4QuadNormalizedJacobian)
+ZUB_NJ(zub_ComputeP4TetraNormalizedJacobian) ZUB_NJ(zub_ComputeP4PrismNormalizedJacobian)
+ZUB_NJ(zub_ComputeP4PyrNormalizedJacobian) ZUB_NJ(zub_ComputeQ4HexaNormalizedJacobian)
+#undef ZUB_NJ
+
+// Jacobian degree of an element type code (5, 7-11, 13-18, 20-25, 27-32); -1 with a message
+// for any other code. The stored field takes it capped at 10.
+int zub_GetJacobianDegree(int typ);
+// Walkers: for every element type of the dimension with elements and no jacobian yet, create,
+// fill and attach its jacobian field (all nodal values, or one minimum per element for the
+// MinMax forms). Return the number of fields created (0 or more), -1 for a null object; *maxDeg
+// receives the largest stored degree of the types with elements.
+int zub_ComputeJacobian2D(zub_object *obj, int *maxDeg);
+int zub_ComputeJacobian3D(zub_object *obj, int *maxDeg);
+int zub_ComputeJacobian2DMinMax(zub_object *obj, int *maxDeg);
+int zub_ComputeJacobian3DMinMax(zub_object *obj, int *maxDeg);
+// Element loops: serial below 1,000,000 elements, else over a pool of one worker per core.
+// values: (count + 1) x N (full) or count + 1 (minimum) doubles, element e at e x N (e).
+void zub_ComputeJacobianByTyp(zub_object *obj, double *crd, int typ, int count, int *idx, int N, double *values);
+void zub_ComputeJacobianMinByTyp(zub_object *obj, double *crd, int typ, int count, int *idx, int N, double *values);
+// The same with an explicit thread count (1: serial) regardless of the element count.
+// Return 0, or -1 when the pool could not be used (the values are then computed serially).
+int zub_ComputeJacobianByTypThreads(zub_object *obj, double *crd, int typ, int count, int *idx, int N,
+                                    double *values, int minimum, int threads);
+
+// Quality of degree-1 tetrahedra: 1 for the regular one, growing as the shape degrades, 0 when
+// the volume term is not above 1e-12. Whole mesh: Euclidean, or in the first vertex metric
+// field (symmetric matrix); the array (count + 1 doubles) is returned and set in the object.
+double zub_ComputeQualityTet_1(const double *crd);
+double zub_ComputeQualityTet_met(const double *crd, const double *met);
+void zub_ComputeQualityTet(zub_object *obj, double **quality);
 
 #endif  // ZUB_MESHLIB_H
