@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMatrix4x4>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -443,6 +444,162 @@ TEST_F(ShaderTest, EachCurvedPatchReadsItsOwnElementData) {
     EXPECT_EQ(right[2], 255) << apple;
     program.reset();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The display switches of the face stage on one right triangle, V0 (-0.8, -0.8),
+// V1 (0.8, -0.8), V2 (-0.8, 0.8), white reference colour, unlit, with the linear field
+// x = u (the weight of V0) shown in grayscale over the levels 0, 1/4, 1/2, 3/4, 1: the gray
+// level of a value x is 1 - x. Probes sit on the row Y = -0.5 at X = -0.8 + 1.6 v, far from
+// isolines unless the case aims at one.
+class FaceSwitchTest : public ShaderTest {
+ protected:
+  void SetUp() override {
+    ShaderTest::SetUp();
+    program = build("P1TriSha", windowOptions(1, 1));
+    makeVertexArray(expandedTriangle(-0.8, -0.8, 0.8, -0.8, -0.8, 0.8), {3, 2});
+    bindFloatTexture(program, "normal", 1, {0.f, 0.f, 1.f});
+    bindFloatTexture(program, "tex", 2, {1.f, 0.f, 0.f});
+    bindColormap(program, 3, grayscale);
+    float palette[5] = {0.f, 0.25f, 0.5f, 0.75f, 1.f};
+    program.setUniform("Palette", 5, palette);
+    program.setUniform("solDeg", 1);
+    program.setUniform("nbrIso", 1);
+    program.setUniform("UsePhong", 3);
+    program.setUniform("Line.Width", 1.5f);
+    program.setUniform("Line.Color", 0.f, 0.f, 0.f, 1.f);
+  }
+  void TearDown() override {
+    program.reset();
+    ShaderTest::TearDown();
+  }
+  void draw(float refR, float refG, float refB, float refA) {
+    bindRefColors(program, 0, 1, refR, refG, refB, refA);
+    clear(1.f, 0.f, 1.f);  // magenta: a discarded fragment shows it
+    gl->glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  // Pixel whose centre has field value u on the row Y = -0.5 (w = 0.1875).
+  std::array<int, 4> atValue(double u) {
+    const double v = 1 - 0.1875 - u;
+    return pixel(px(-0.8 + 1.6 * v), px(-0.5));
+  }
+  static bool isBackground(const std::array<int, 4>& p) {
+    return p[0] == 255 && p[1] == 0 && p[2] == 255;
+  }
+  GLSLProgram program;
+};
+
+TEST_F(FaceSwitchTest, FieldColoursFollowTheLinearPaletteMapping) {
+  program.setUniform("SolOn", 1);
+  draw(1, 1, 1, 1);
+  for (double u : {0.1, 0.3, 0.55, 0.7}) EXPECT_NEAR(atValue(u)[0], 255 * (1 - u), 2.5) << u;
+}
+
+TEST_F(FaceSwitchTest, FilledBandsTakeTheColourOfTheNearestLevel) {
+  program.setUniform("SolOn", 2);
+  draw(1, 1, 1, 1);
+  // Levels every 1/4 (one isoline per interval): 0.3 and 0.36 are nearest to 0.25, 0.4 to 0.5.
+  EXPECT_NEAR(atValue(0.3)[0], 255 * 0.75, 1.5);
+  EXPECT_NEAR(atValue(0.36)[0], 255 * 0.75, 1.5);
+  EXPECT_NEAR(atValue(0.4)[0], 255 * 0.5, 1.5);
+}
+
+TEST_F(FaceSwitchTest, RegularIsolinesLieHalfwayBetweenTheLevels) {
+  // Regular isolines mark where the filled bands change colour: halfway between two levels
+  // (0.375 between 0.25 and 0.5 with one isoline per interval), not on the levels.
+  program.setUniform("SolOn", 1);
+  program.setUniform("IsoOn", 2);
+  program.setUniform("IsoSiz", 1.0f);
+  draw(1, 1, 1, 1);
+  // The field changes by 1/80 per pixel: the line value lies at most half a pixel from some
+  // pixel centre, where the weight of the field colour is at most smoothstep(0, 2, 0.5).
+  const int x0 = px(-0.8 + 1.6 * (1 - 0.1875 - 0.375));
+  int darkest = 255;
+  for (int x = x0 - 1; x <= x0 + 1; x++) darkest = std::min(darkest, pixel(x, px(-0.5))[0]);
+  EXPECT_LT(darkest, 40);
+  EXPECT_NEAR(atValue(0.5)[0], 255 * 0.5, 2.5);  // on a level: the field colour
+}
+
+TEST_F(FaceSwitchTest, UserIsolinesReplaceTheRegularOnes) {
+  program.setUniform("SolOn", 1);
+  program.setUniform("IsoOn", 2);
+  program.setUniform("IsoSiz", 1.0f);
+  float iso[2] = {0.6f, 0.05f};
+  program.setUniform("NbrUsrIso", 2);
+  program.setUniform("UsrIso", 2, iso);
+  draw(1, 1, 1, 1);
+  EXPECT_NEAR(atValue(0.5)[0], 255 * 0.5, 2.5);  // a regular level, no line any more
+  int darkest = 255;
+  const int x0 = px(-0.8 + 1.6 * (1 - 0.1875 - 0.6));
+  for (int x = x0 - 1; x <= x0 + 1; x++) darkest = std::min(darkest, pixel(x, px(-0.5))[0]);
+  EXPECT_LT(darkest, 40);
+}
+
+TEST_F(FaceSwitchTest, CutOffBelowDiscardsLowValuesOnVolumeFacesOnly) {
+  program.setUniform("SolOn", 1);
+  program.setUniform("CutoffBelowOn", true);
+  program.setUniform("CutoffBelowVal", 0.5f);
+  program.setUniform("VolSurf", true);
+  draw(1, 1, 1, 1);
+  EXPECT_TRUE(isBackground(atValue(0.3)));
+  EXPECT_NEAR(atValue(0.7)[0], 255 * 0.3, 2.5);
+  program.setUniform("VolSurf", false);
+  draw(1, 1, 1, 1);
+  EXPECT_NEAR(atValue(0.3)[0], 255 * 0.7, 2.5);
+}
+
+struct SwitchCase {
+  const char* what;
+  std::vector<const char*> on;  // bool switches turned on
+  float ref[4];                 // reference colour and opacity of the element
+  bool discarded;
+  int rgba[4];                  // expected at the probe when drawn
+};
+
+TEST_F(FaceSwitchTest, SwitchesDecideDiscardHighlightTintAndOpacity) {
+  const SwitchCase cases[] = {
+      {"plain", {}, {1, 1, 1, 1}, false, {255, 255, 255, 255}},
+      {"hidden element", {}, {1, 1, 1, 0}, true, {}},
+      {"hide surfaces", {"HideSurfOn"}, {1, 1, 1, 1}, true, {}},
+      {"hide volumes, surface object", {"HideVolOn"}, {1, 1, 1, 1}, false, {255, 255, 255, 255}},
+      {"hide volumes, volume object", {"HideVolOn", "VolSurf"}, {1, 1, 1, 1}, true, {}},
+      {"only picked, not picked", {"DiscardUnPicked"}, {1, 1, 1, 1}, true, {}},
+      {"only picked, picked", {"DiscardUnPicked"}, {0, 1, 1, 1}, false, {0, 255, 255, 255}},
+      {"highlight", {"HighLightAll"}, {1, 1, 1, 1}, false, {0, 255, 255, 255}},
+      {"orientation check", {"CheckInOut"}, {1, 1, 1, 1}, false, {255, 77, 77, 255}},
+      {"transparency", {"TransOn"}, {1, 1, 1, 0.4f}, false, {255, 255, 255, 102}},
+      {"picked stays opaque", {"TransOn"}, {0, 1, 1, 0.4f}, false, {0, 255, 255, 255}},
+  };
+  const char* all[] = {"HideSurfOn", "HideVolOn", "VolSurf", "DiscardUnPicked", "HighLightAll",
+                       "CheckInOut", "TransOn"};
+  for (const SwitchCase& c : cases) {
+    for (const char* name : all) program.setUniform(name, false);
+    for (const char* name : c.on) program.setUniform(name, true);
+    draw(c.ref[0], c.ref[1], c.ref[2], c.ref[3]);
+    const auto p = atValue(0.4);
+    if (c.discarded) {
+      EXPECT_TRUE(isBackground(p)) << c.what;
+      continue;
+    }
+    for (int k = 0; k < 4; k++) EXPECT_NEAR(p[k], c.rgba[k], 1) << c.what << " channel " << k;
+  }
+}
+
+TEST_F(FaceSwitchTest, WireframeDrawsTheElementEdgesOnly) {
+  program.setUniform("LineOn", true);
+  program.setUniform("LineSurfOn", true);
+  draw(1, 1, 1, 1);
+  // The bottom edge Y = -0.8 is the lower border of pixel row 20: its centre lies half a
+  // pixel from the edge (line colour), row 26 six and a half pixels away (face colour).
+  EXPECT_LT(pixel(px(0.0), 20)[0], 60);
+  EXPECT_EQ(pixel(px(0.0), 26)[0], 255);
+  // Lines on surface faces need LineSurfOn.
+  program.setUniform("LineSurfOn", false);
+  draw(1, 1, 1, 1);
+  EXPECT_EQ(pixel(px(0.0), 20)[0], 255);
 }
 
 }  // namespace
