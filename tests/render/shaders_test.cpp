@@ -285,9 +285,9 @@ TEST_F(ShaderTest, TessellationLevelsFollowTheDeviationOfTheControlPoints) {
        161},
       {"every side clamped to 32",
        {{0, 0}, {1, 0}, {0, 1}, {0.5, -1.7}, {2.2, 2.2}, {-1.7, 0.5}}, 4, 1536},
-      // Side 1-2 off by 1.5 times its length: level 31, the others 32. Outer ring
-      // (31 + 30) + 2 (32 + 30) = 185 instead of 186.
-      {"one side at 31", {{0, 0}, {1, 0}, {0, 1}, {0.5, -1.7}, {2.0, 2.0}, {-1.7, 0.5}}, 4, 1535},
+      // Side 1-2 off by 1.53 times its length: level 1 + int(30.6) = 31, the others 32.
+      // Outer ring (31 + 30) + 2 (32 + 30) = 185 instead of 186.
+      {"one side at 31", {{0, 0}, {1, 0}, {0, 1}, {0.5, -1.7}, {2.03, 2.03}, {-1.7, 0.5}}, 4, 1535},
   };
   GLSLProgram program = build("P2TriSha", windowOptions());
   GLuint query = 0;
@@ -600,6 +600,76 @@ TEST_F(FaceSwitchTest, WireframeDrawsTheElementEdgesOnly) {
   program.setUniform("LineSurfOn", false);
   draw(1, 1, 1, 1);
   EXPECT_EQ(pixel(px(0.0), 20)[0], 255);
+}
+
+}  // namespace
+
+namespace {
+
+// A degree-1 quadrilateral (0,0,0), (1,0,0), (1,1,h), (0,1,0): twist h / sqrt(2 + h^2), warp h.
+// With h = 0.32 and level 4: lev(twist 0.2207) = 1 + int(4.41) = 5, lev(warp 0.32) =
+// 1 + int(6.4) = 7 (values kept clear of the integer steps of the level function).
+// Outer 1 and inner 5: a 3 x 3 inner grid (18 triangles) and a ring of 4 (1 + 3) = 16: 34.
+// All levels 7 once a field is shown: a 7 x 7 grid of 98 triangles.
+TEST_F(ShaderTest, BilinearPatchLevelsFollowTwistAndWarp) {
+  const struct {
+    const char* what;
+    float h;
+    int solOn;
+    GLuint expected;
+  } cases[] = {
+      {"flat square", 0.f, 0, 2},
+      {"flat square with field", 0.f, 1, 2},
+      {"non-planar", 0.32f, 0, 34},
+      {"non-planar with field", 0.32f, 1, 98},
+  };
+  GLSLProgram program = build("Q1QuaSha", windowOptions());
+  program.setUniform("tess_level", 4);
+  GLuint query = 0;
+  gl->glGenQueries(1, &query);
+  for (const auto& c : cases) {
+    program.setUniform("SolOn", c.solOn);
+    makeVertexArray({0, 0, 0, 1, 0, 0, 1, 1, c.h, 0, 1, 0}, {3});
+    gl->glPatchParameteri(GL_PATCH_VERTICES, 4);
+    gl->glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    gl->glDrawArrays(GL_PATCHES, 0, 4);
+    gl->glEndQuery(GL_PRIMITIVES_GENERATED);
+    GLuint count = 0;
+    gl->glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
+    EXPECT_EQ(count, c.expected) << c.what;
+  }
+  gl->glDeleteQueries(1, &query);
+  program.reset();
+}
+
+// Quadrilateral faces: tinted blue by the orientation check, and a highlighted object shows
+// every element even when only picked ones are to be drawn.
+TEST_F(ShaderTest, QuadrilateralSwitchesDifferFromTriangles) {
+  GLSLProgram program = build("Q1QuaSha", windowOptions());
+  program.setUniform("tess_level", 4);
+  program.setUniform("UsePhong", 3);
+  makeVertexArray({-0.8f, -0.8f, 0, 0.8f, -0.8f, 0, 0.8f, 0.8f, 0, -0.8f, 0.8f, 0}, {3});
+  bindRefColors(program, 0, 1, 1.f, 1.f, 1.f, 1.f);
+  gl->glPatchParameteri(GL_PATCH_VERTICES, 4);
+  const struct {
+    const char* what;
+    bool check, highlight, onlyPicked;
+    int rgb[3];  // -1: discarded (background)
+  } cases[] = {
+      {"orientation check", true, false, false, {77, 77, 255}},
+      {"only picked", false, false, true, {-1, -1, -1}},
+      {"highlight keeps unpicked", false, true, true, {0, 255, 255}},
+  };
+  for (const auto& c : cases) {
+    program.setUniform("CheckInOut", c.check);
+    program.setUniform("HighLightAll", c.highlight);
+    program.setUniform("DiscardUnPicked", c.onlyPicked);
+    clear(0.f, 0.f, 0.f);
+    gl->glDrawArrays(GL_PATCHES, 0, 4);
+    const auto p = pixel(px(0.1), px(0.2));
+    for (int k = 0; k < 3; k++) EXPECT_NEAR(p[k], c.rgb[k] < 0 ? 0 : c.rgb[k], 1) << c.what;
+  }
+  program.reset();
 }
 
 }  // namespace
