@@ -65,7 +65,10 @@ int main(int argc, char **argv) {
     ParallelLoopProcedure procedure;
   } bodies[] = {{"memory", MemoryBody}, {"compute", ComputeBody}};
 
-  printf("indices %d, online processors %d\n", n, cores);
+  // Speed-ups mean little on a machine that is busy with other work: say how busy it was.
+  double load[1] = {-1.0};
+  getloadavg(load, 1);
+  printf("indices %d, online processors %d, load average %.1f\n", n, cores, load[0]);
   printf("%-8s %-8s %7s %10s %8s %10s\n", "body", "launch", "threads", "seconds", "speed-up",
          "efficiency");
   for (const Body &body : bodies) {

@@ -127,7 +127,7 @@ std::vector<double> RandomPoints(int n, unsigned seed) {
   return coordinates;
 }
 
-// 9,999 points are sorted in one piece, 10,000 in buckets: the 9,999 points common to both
+// 9,999 points are sorted all at once, 10,000 in buckets: the 9,999 points common to both
 // runs must come out in the same relative order.
 TEST(TaslibHilbert, BucketPathAgreesWithSingleSort) {
   ParallelContext context = InitParallel(4);
