@@ -122,12 +122,14 @@ void FreeType(ParallelContext context, int type);
 
 // Grows a registered range to newSize (size <= newSize <= capacity = 2 * registered n). Appends
 // blocks of blockSize after the old last block (which keeps its end), the last ending at
-// newSize, and lays out the chunks again. Returns the id, 0 when refused (type unchanged).
+// newSize, and lays out the chunks again; the tables grow when short blocks have used up the
+// room. Returns the id, 0 when refused (type unchanged).
 int ResizeType(ParallelContext context, int type, int newSize);
 
 // type2 == 0: static launch, chunk t on worker t, returns threadCount. type2 in 1..100 and
 // != type1: dynamic launch over the blocks of type1 under its dependency masks, returns the
-// mean number of busy workers seen by the scheduler. -1 for a null context or a bad type id.
+// mean number of busy workers seen by the scheduler. -1 for a null context or procedure, or a
+// bad type id.
 // Every procedure call has returned, and its writes are visible, when the launch returns.
 float LaunchParallel(ParallelContext context, int type1, int type2, ParallelLoopProcedure procedure,
                      void *argument);

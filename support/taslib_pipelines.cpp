@@ -31,13 +31,13 @@ void Call(void *procedure, void *const *args, std::index_sequence<I...>) {
 }
 
 template <std::size_t K>
-void CallForm_(void *procedure, void *const *args) {
+void CallWith(void *procedure, void *const *args) {
   Call(procedure, args, std::make_index_sequence<K>());
 }
 
 template <typename Counts> struct FormTable;
 template <std::size_t... K> struct FormTable<std::index_sequence<K...>> {
-  static constexpr CallForm forms[] = {&CallForm_<K>...};
+  static constexpr CallForm forms[] = {&CallWith<K>...};
 };
 using Forms = FormTable<std::make_index_sequence<TaslibMaxArgs + 1>>;
 
