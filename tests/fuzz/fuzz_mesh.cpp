@@ -52,9 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     zub_WriteMesh(obj, outMesh.c_str(), &st);
     zub_WriteSolution(obj, outSol.c_str(), -1, &st);
   }
-  // The object's release leaves the polygon structure to its owner.
-  KmfFreePolyghedralStructure(obj->polStr);
-  obj->polStr = nullptr;
   zub_FreeInterface(&obj);
   return 0;
 }

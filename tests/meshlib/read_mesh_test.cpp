@@ -14,12 +14,7 @@ namespace {
 struct ObjectHolder {
   zub_object *obj = nullptr;
   ObjectHolder() { zub_NewInterface(&obj); }
-  ~ObjectHolder() {
-    // The object's release does not take the polygon structure with it (yet).
-    KmfFreePolyghedralStructure(obj->polStr);
-    obj->polStr = nullptr;
-    zub_FreeInterface(&obj);
-  }
+  ~ObjectHolder() { zub_FreeInterface(&obj); }
 };
 
 std::string data(const char *name) { return std::string(ZUB_TEST_DATA) + "/meshlib/" + name; }
