@@ -1,4 +1,5 @@
-// Conversions per second of the single-precision volume kernels, one element per call with
+// Conversions per second of the single-precision volume kernels (and of the degree-10 triangle
+// and quadrilateral), one element per call with
 // three components (node coordinates), single thread. Each element's values are gathered from a
 // shared node array the way the dispatcher does it, converted into a scratch block, and the
 // non-vertex values written back. Usage: bench_bezier_volume [elements per kernel, default
@@ -32,6 +33,8 @@ const Case kCases[] = {
     {"Q2 hexahedron", Q2HexahedronLagrangeToBezier, 27, 8},
     {"Q4 hexahedron", Q4HexahedronLagrangeToBezier, 125, 8},
     {"Q6 hexahedron", Q6HexahedronLagrangeToBezier, 343, 8},
+    {"P10 triangle", P10TriangleLagrangeToBezier, 66, 3},
+    {"Q10 quadrilateral", Q10QuadrilateralLagrangeToBezier, 121, 4},
 };
 
 }  // namespace
@@ -40,7 +43,7 @@ int main(int argc, char **argv)
 {
   const long requested = argc > 1 ? std::atol(argv[1]) : 1000000;
   const int ncomp = 3;
-  std::printf("%-16s %10s %14s %12s\n", "kernel", "elements", "conversions/s", "ns/element");
+  std::printf("%-18s %10s %14s %12s\n", "kernel", "elements", "conversions/s", "ns/element");
   for (const Case &c : kCases) {
     // Bound the work of the large kernels: about 20 million node values per case.
     long elements = requested;
@@ -61,7 +64,7 @@ int main(int argc, char **argv)
       for (int k = c.vertices * ncomp; k < c.nodes * ncomp; k++) elem[k] = out[k];
     }
     const double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("%-16s %10ld %14.0f %12.1f\n", c.name, elements, elements / sec, sec * 1e9 / elements);
+    std::printf("%-18s %10ld %14.0f %12.1f\n", c.name, elements, elements / sec, sec * 1e9 / elements);
   }
   return 0;
 }

@@ -27,8 +27,9 @@ void LagrangeToBezier(int nbNodes, int degree, float *values, int ncomp, int nbE
 // ---- one-element single-precision kernels -------------------------------------------------
 
 // P<d>TetrahedronLagrangeToBezier (d = 1..6), P<d>PyramidLagrangeToBezier (d = 2..6),
-// P<d>PrismLagrangeToBezier (d = 2..6), Q<d>HexahedronLagrangeToBezier (d = 1..6):
-// void (int ncomp, const float *lagrange, float *bezier), C linkage.
+// P<d>PrismLagrangeToBezier (d = 2..6), Q<d>HexahedronLagrangeToBezier (d = 1..6),
+// P<d>EdgeLagrangeToBezier, P<d>TriangleLagrangeToBezier and Q<d>QuadrilateralLagrangeToBezier
+// (d = 7..10): void (int ncomp, const float *lagrange, float *bezier), C linkage.
 // One element per call: lagrange holds the element's N x ncomp Lagrange values, node-major
 // (component c of node j at j * ncomp + c, index formed in int), in the program's node
 // numbering; bezier receives its N x ncomp Bezier control values in the same layout. Vertex

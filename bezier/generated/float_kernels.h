@@ -25,4 +25,16 @@ void Q3HexahedronLagrangeToBezier(int ncomp, const float *lagrange, float *bezie
 void Q4HexahedronLagrangeToBezier(int ncomp, const float *lagrange, float *bezier);
 void Q5HexahedronLagrangeToBezier(int ncomp, const float *lagrange, float *bezier);
 void Q6HexahedronLagrangeToBezier(int ncomp, const float *lagrange, float *bezier);
+void P7EdgeLagrangeToBezier(int ncomp, const float *lagrange, float *bezier);
+void P8EdgeLagrangeToBezier(int ncomp, const float *lagrange, float *bezier);
+void P9EdgeLagrangeToBezier(int ncomp, const float *lagrange, float *bezier);
+void P10EdgeLagrangeToBezier(int ncomp, const float *lagrange, float *bezier);
+void P7TriangleLagrangeToBezier(int ncomp, const float *lagrange, float *bezier);
+void P8TriangleLagrangeToBezier(int ncomp, const float *lagrange, float *bezier);
+void P9TriangleLagrangeToBezier(int ncomp, const float *lagrange, float *bezier);
+void P10TriangleLagrangeToBezier(int ncomp, const float *lagrange, float *bezier);
+void Q7QuadrilateralLagrangeToBezier(int ncomp, const float *lagrange, float *bezier);
+void Q8QuadrilateralLagrangeToBezier(int ncomp, const float *lagrange, float *bezier);
+void Q9QuadrilateralLagrangeToBezier(int ncomp, const float *lagrange, float *bezier);
+void Q10QuadrilateralLagrangeToBezier(int ncomp, const float *lagrange, float *bezier);
 }

@@ -1,4 +1,4 @@
-// The calling contract shared by every single-precision volume kernel: component passes that
+// The calling contract shared by every single-precision one-element kernel: component passes that
 // never mix, nothing touched for ncomp <= 0, vertex values copied as bit patterns, no reading of
 // stale output, and constant fields reproduced.
 #include <gtest/gtest.h>
@@ -90,16 +90,16 @@ TEST_P(KernelContract, ReproducesConstantFields)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllVolumeKernels, KernelContract, ::testing::ValuesIn(kt::volumeKernels()),
+INSTANTIATE_TEST_SUITE_P(AllKernels, KernelContract, ::testing::ValuesIn(kt::allKernels()),
                          [](const ::testing::TestParamInfo<kt::KernelCase> &info) {
                            return std::string(info.param.name);
                          });
 
-// The families whose rows the exact rule fixes to 12-digit constants return a constant field
-// exactly, at every node.
-TEST(KernelConstantFields, TetrahedraPrismsAndHexahedraUpToDegreeFiveAreExact)
+// Tetrahedra, prisms and hexahedra up to degree 5 and the edges, triangles and quadrilaterals of
+// degrees 7 to 10 return a constant field exactly, at every node.
+TEST(KernelConstantFields, ExactWhereTheRowsSumToOneClosely)
 {
-  for (const kt::KernelCase &k : kt::volumeKernels()) {
+  for (const kt::KernelCase &k : kt::allKernels()) {
     const std::string kind = k.kind;
     if (kind == "pyramid" || (k.degree == 6 && kind != "tetrahedron")) continue;
     for (float value : {1.0f, -2.5f, 0.1f, 3.4028235e38f, 1.4e-45f}) {

@@ -1,4 +1,4 @@
-// Every single-precision volume kernel against an independent conversion: random control
+// Every single-precision kernel against an independent conversion: random control
 // values c, nodal values L = A c (long double, rounded to float), the exact conversion c' of the
 // float inputs solved densely in long double; the kernel must return c' within a few float ulps
 // of the element's largest control value, the amplified rounding of the values it stores and
@@ -12,9 +12,9 @@
 
 namespace {
 
-class VolumeKernel : public ::testing::TestWithParam<kt::KernelCase> {};
+class KernelConversion : public ::testing::TestWithParam<kt::KernelCase> {};
 
-TEST_P(VolumeKernel, ReturnsExactConversionOfItsFloatInputs)
+TEST_P(KernelConversion, ReturnsExactConversionOfItsFloatInputs)
 {
   const kt::KernelCase &k = GetParam();
   const auto pts = kt::lattice(k.kind, k.degree);
@@ -45,7 +45,7 @@ TEST_P(VolumeKernel, ReturnsExactConversionOfItsFloatInputs)
   std::printf("%s: largest difference %.2f ulp\n", k.name, worst);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllVolumeKernels, VolumeKernel, ::testing::ValuesIn(kt::volumeKernels()),
+INSTANTIATE_TEST_SUITE_P(AllKernels, KernelConversion, ::testing::ValuesIn(kt::allKernels()),
                          [](const ::testing::TestParamInfo<kt::KernelCase> &info) {
                            return std::string(info.param.name);
                          });

@@ -55,6 +55,33 @@ inline const std::vector<KernelCase> &volumeKernels()
   return cases;
 }
 
+// The edge, triangle and quadrilateral kernels of degrees 7 to 10.
+inline const std::vector<KernelCase> &surfaceKernels()
+{
+  static const std::vector<KernelCase> cases = {
+      {"P7Edge", P7EdgeLagrangeToBezier, "edge", 7, 8, 2},
+      {"P8Edge", P8EdgeLagrangeToBezier, "edge", 8, 9, 2},
+      {"P9Edge", P9EdgeLagrangeToBezier, "edge", 9, 10, 2},
+      {"P10Edge", P10EdgeLagrangeToBezier, "edge", 10, 11, 2},
+      {"P7Triangle", P7TriangleLagrangeToBezier, "triangle", 7, 36, 3},
+      {"P8Triangle", P8TriangleLagrangeToBezier, "triangle", 8, 45, 3},
+      {"P9Triangle", P9TriangleLagrangeToBezier, "triangle", 9, 55, 3},
+      {"P10Triangle", P10TriangleLagrangeToBezier, "triangle", 10, 66, 3},
+      {"Q7Quadrilateral", Q7QuadrilateralLagrangeToBezier, "quadrilateral", 7, 64, 4},
+      {"Q8Quadrilateral", Q8QuadrilateralLagrangeToBezier, "quadrilateral", 8, 81, 4},
+      {"Q9Quadrilateral", Q9QuadrilateralLagrangeToBezier, "quadrilateral", 9, 100, 4},
+      {"Q10Quadrilateral", Q10QuadrilateralLagrangeToBezier, "quadrilateral", 10, 121, 4},
+  };
+  return cases;
+}
+
+inline std::vector<KernelCase> allKernels()
+{
+  std::vector<KernelCase> all = volumeKernels();
+  all.insert(all.end(), surfaceKernels().begin(), surfaceKernels().end());
+  return all;
+}
+
 // Lattice points of a kind and degree, one std::vector<int> per node, in node order.
 inline std::vector<std::vector<int>> lattice(const std::string &kind, int degree)
 {
