@@ -12,6 +12,8 @@ namespace kmf {
 namespace {
 thread_local int lastFailure = 0;
 constexpr size_t kInputChunk = 1 << 20;
+// Reads at least this large (the blocks of block reads) skip the input buffer: one copy less.
+constexpr size_t kDirectRead = 1 << 16;
 constexpr size_t kWriteBufferSize = 11000;
 constexpr size_t kWriteBufferDue = 10000;
 
@@ -88,7 +90,7 @@ size_t ReadBytes(FileState& st, void* dest, size_t count) {
   while (done < count) {
     if (in.pos == in.len) {
       if (in.eof) break;
-      if (count - done >= kInputChunk) {
+      if (count - done >= kDirectRead) {
         // Large transfers go straight into the caller's memory.
         in.start += (int64_t)in.len;
         in.pos = in.len = 0;
