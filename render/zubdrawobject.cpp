@@ -38,6 +38,15 @@ void ZubDrawObject::recordMultiPicked(int x, int y, int id) {
   multiPicked.push_back(id);
 }
 
+bool ZubDrawObject::isMultiPicked(int id, int* pos) const {
+  for (size_t i = 0; i < multiPicked.size(); i++)
+    if (multiPicked[i] == id) {
+      if (pos) *pos = (int)i;
+      return true;
+    }
+  return false;
+}
+
 void ZubDrawObject::setGLfunc(QOpenGLFunctions_4_0_Core* f) {
   glFunc = f;
   if (!f)

@@ -62,6 +62,8 @@ class ZubDrawObject {
   void recordPicked(int x, int y, int id);
   void recordMultiPicked(int x, int y, int id);
   const std::vector<int>& getMultiPicked() const { return multiPicked; }
+  // Position of id in the multi-pick list into *pos; false (pos untouched) when absent.
+  bool isMultiPicked(int id, int* pos) const;
   int idPicked() const { return pickId; }
   int xWinPicked() const { return xWin; }
   int yWinPicked() const { return yWin; }

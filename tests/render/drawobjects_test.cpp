@@ -100,6 +100,12 @@ TEST(DrawObject, PickingKeepsOneIdAndMultiPickingGathers) {
   obj->recordMultiPicked(1, 2, 10);
   obj->recordMultiPicked(3, 4, 11);
   EXPECT_EQ(obj->getMultiPicked(), (std::vector<int>{10, 11}));
+  int pos = -1;
+  EXPECT_TRUE(obj->isMultiPicked(11, &pos));
+  EXPECT_EQ(pos, 1);
+  pos = -1;
+  EXPECT_FALSE(obj->isMultiPicked(12, &pos));
+  EXPECT_EQ(pos, -1);
   obj->recordPicked(5, 6, 12);
   EXPECT_EQ(obj->getMultiPicked(), (std::vector<int>{12}));
   EXPECT_EQ(obj->idPicked(), 12);

@@ -4,6 +4,7 @@
 
 #include <QMatrix4x4>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -670,6 +671,98 @@ TEST_F(ShaderTest, QuadrilateralSwitchesDifferFromTriangles) {
     for (int k = 0; k < 3; k++) EXPECT_NEAR(p[k], c.rgb[k] < 0 ? 0 : c.rgb[k], 1) << c.what;
   }
   program.reset();
+}
+
+}  // namespace
+
+namespace {
+
+// Node lattice of a degree-d triangle in the program's node order, rebuilt here from the rule
+// (vertices, side nodes in the direction of each side, then the interior recursively).
+std::vector<std::array<int, 3>> triangleNodes(int d) {
+  if (d < 0) return {};
+  if (d == 0) return {{0, 0, 0}};
+  std::vector<std::array<int, 3>> n = {{d, 0, 0}, {0, d, 0}, {0, 0, d}};
+  for (int m = 1; m < d; m++) n.push_back({d - m, m, 0});
+  for (int m = 1; m < d; m++) n.push_back({0, d - m, m});
+  for (int m = 1; m < d; m++) n.push_back({m, 0, d - m});
+  for (auto in : triangleNodes(d - 3)) n.push_back({in[0] + 1, in[1] + 1, in[2] + 1});
+  return n;
+}
+
+std::vector<std::array<int, 2>> quadNodes(int d) {
+  if (d < 0) return {};
+  if (d == 0) return {{0, 0}};
+  std::vector<std::array<int, 2>> n = {{0, 0}, {d, 0}, {d, d}, {0, d}};
+  for (int m = 1; m < d; m++) n.push_back({m, 0});
+  for (int m = 1; m < d; m++) n.push_back({d, m});
+  for (int m = 1; m < d; m++) n.push_back({d - m, d});
+  for (int m = 1; m < d; m++) n.push_back({0, d - m});
+  for (auto in : quadNodes(d - 2)) n.push_back({in[0] + 1, in[1] + 1});
+  return n;
+}
+
+// A linear function raised to degree d has the control values of its lattice positions:
+// (u + 2 v) / 3 (u, v the weights of vertices 0 and 1) has c(i, j, k) = (i + 2 j) / (3 d) on
+// triangles, and on quadrilaterals (u + 2 v) / 3 has c(i, j) = (i + 2 j) / (3 d). Drawn in grayscale over the levels
+// 0, 1/4, 1/2, 3/4, 1, the gray level is 1 minus the value: any node out of order or any
+// wrong coefficient shows.
+TEST_F(ShaderTest, HighDegreeFieldsReproduceLinearFunctions) {
+  float palette[5] = {0.f, 0.25f, 0.5f, 0.75f, 1.f};
+  {
+    GLSLProgram program = build("P1TriSha", windowOptions(1, 10));
+    makeVertexArray(expandedTriangle(-0.8, -0.8, 0.8, -0.8, -0.8, 0.8), {3, 2});
+    bindRefColors(program, 0, 1, 1.f, 1.f, 1.f, 1.f);
+    bindFloatTexture(program, "normal", 1, {0.f, 0.f, 1.f});
+    bindColormap(program, 3, grayscale);
+    program.setUniform("Palette", 5, palette);
+    program.setUniform("SolOn", 1);
+    program.setUniform("UsePhong", 3);
+    for (int d = 3; d <= 10; d++) {
+      std::vector<float> control;
+      for (auto n : triangleNodes(d)) control.push_back((float)(n[0] + 2 * n[1]) / (float)(3 * d));
+      bindFloatTexture(program, "tex", 2, control);
+      program.setUniform("solDeg", d);
+      clear(1.f, 0.f, 0.f);
+      gl->glDrawArrays(GL_TRIANGLES, 0, 3);
+      for (double X : {-0.6, -0.2, 0.3})
+        for (double Y : {-0.7, -0.3}) {
+          const int x = px(X), y = px(Y);
+          const double v = ((x + 0.5) / kSize * 2 - 1 + 0.8) / 1.6;  // weight of V1
+          const double w = ((y + 0.5) / kSize * 2 - 1 + 0.8) / 1.6;  // weight of V2
+          if (v + w > 0.97) continue;
+          EXPECT_NEAR(gray(x, y), 255 * (1 - (1 - v - w + 2 * v) / 3), 2.5) << "triangle degree " << d;
+        }
+    }
+    program.reset();
+  }
+  {
+    GLSLProgram program = build("Q1QuaSha", windowOptions(1, 10));
+    program.setUniform("tess_level", 4);
+    makeVertexArray({-0.8f, -0.8f, 0, 0.8f, -0.8f, 0, 0.8f, 0.8f, 0, -0.8f, 0.8f, 0}, {3});
+    bindRefColors(program, 0, 1, 1.f, 1.f, 1.f, 1.f);
+    bindColormap(program, 2, grayscale);
+    program.setUniform("Palette", 5, palette);
+    program.setUniform("SolOn", 1);
+    program.setUniform("UsePhong", 3);
+    gl->glPatchParameteri(GL_PATCH_VERTICES, 4);
+    for (int d = 3; d <= 10; d++) {
+      std::vector<float> control;
+      for (auto n : quadNodes(d)) control.push_back((float)(n[0] + 2 * n[1]) / (float)(3 * d));
+      bindFloatTexture(program, "tex", 1, control);
+      program.setUniform("solDeg", d);
+      clear(1.f, 0.f, 0.f);
+      gl->glDrawArrays(GL_PATCHES, 0, 4);
+      for (double X : {-0.6, 0.0, 0.5})
+        for (double Y : {-0.5, 0.1, 0.6}) {
+          const int x = px(X), y = px(Y);
+          const double u = ((x + 0.5) / kSize * 2 - 1 + 0.8) / 1.6;
+          const double v = ((y + 0.5) / kSize * 2 - 1 + 0.8) / 1.6;
+          EXPECT_NEAR(gray(x, y), 255 * (1 - (u + 2 * v) / 3), 2.5) << "quadrilateral degree " << d;
+        }
+    }
+    program.reset();
+  }
 }
 
 }  // namespace
