@@ -214,7 +214,8 @@ TEST(Dispatcher, ThreeComponentsEqualThreeSingleComponentCallsBitForBit) {
   const struct {
     int degree, npe;
   } entries[] = {{2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {2, 6}, {3, 10}, {4, 15}, {5, 21}, {6, 28},
-                 {2, 9}, {3, 16}, {4, 25}, {5, 36}, {6, 49}};
+                 {2, 9}, {3, 16}, {4, 25}, {5, 36}, {6, 49}, {2, 10}, {4, 35}, {6, 84}, {2, 14},
+                 {5, 91}, {3, 40}, {6, 196}, {2, 27}, {4, 125}, {6, 343}};
   std::mt19937 rng(11);
   for (const auto &entry : entries) {
     const int npe = entry.npe, nbElements = 4, nbNodes = 3 * npe;
@@ -234,6 +235,43 @@ TEST(Dispatcher, ThreeComponentsEqualThreeSingleComponentCallsBitForBit) {
         ASSERT_TRUE(SameBits(one[n], converted[3 * n + c]))
             << "degree " << entry.degree << " npe " << npe << " node " << n << " comp " << c;
     }
+  }
+}
+
+// Tetrahedra, pyramids, prisms and hexahedra of degrees 2 to 6 go through their one-element
+// kernels: one element with the identity list gives the kernel's non-vertex control values bit
+// for bit, and the vertex values untouched.
+TEST(Dispatcher, VolumeKindsOfDegreesTwoToSixGoThroughTheirKernels) {
+  typedef void (*Kernel)(int, const float *, float *);
+  const struct {
+    int degree, npe, nv;
+    Kernel kernel;
+  } entries[] = {
+      {2, 10, 4, P2TetrahedronLagrangeToBezier},  {3, 20, 4, P3TetrahedronLagrangeToBezier},
+      {4, 35, 4, P4TetrahedronLagrangeToBezier},  {5, 56, 4, P5TetrahedronLagrangeToBezier},
+      {6, 84, 4, P6TetrahedronLagrangeToBezier},  {2, 14, 5, P2PyramidLagrangeToBezier},
+      {3, 30, 5, P3PyramidLagrangeToBezier},      {4, 55, 5, P4PyramidLagrangeToBezier},
+      {5, 91, 5, P5PyramidLagrangeToBezier},      {6, 140, 5, P6PyramidLagrangeToBezier},
+      {2, 18, 6, P2PrismLagrangeToBezier},        {3, 40, 6, P3PrismLagrangeToBezier},
+      {4, 75, 6, P4PrismLagrangeToBezier},        {5, 126, 6, P5PrismLagrangeToBezier},
+      {6, 196, 6, P6PrismLagrangeToBezier},       {2, 27, 8, Q2HexahedronLagrangeToBezier},
+      {3, 64, 8, Q3HexahedronLagrangeToBezier},   {4, 125, 8, Q4HexahedronLagrangeToBezier},
+      {5, 216, 8, Q5HexahedronLagrangeToBezier},  {6, 343, 8, Q6HexahedronLagrangeToBezier},
+  };
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> dist(-2.0f, 2.0f);
+  for (const auto &entry : entries) {
+    std::vector<float> values(entry.npe);
+    for (float &x : values) x = dist(rng);
+    std::vector<float> direct(entry.npe);
+    entry.kernel(1, values.data(), direct.data());
+    std::vector<int> identity(entry.npe);
+    for (int k = 0; k < entry.npe; k++) identity[k] = k;
+    std::vector<float> converted = values;
+    EXPECT_EQ("", Converted(entry.npe, entry.degree, converted, 1, 1, identity, entry.npe));
+    for (int k = 0; k < entry.npe; k++)
+      ASSERT_TRUE(SameBits(k < entry.nv ? values[k] : direct[k], converted[k]))
+          << "degree " << entry.degree << " npe " << entry.npe << " node " << k;
   }
 }
 
