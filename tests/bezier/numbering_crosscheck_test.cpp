@@ -4,14 +4,19 @@
 
 #include "bezier/generated/lattices.inc"
 
-#if __has_include("meshlib/meshlib.h")
-#include "meshlib/meshlib.h"
-#endif
-
 #include <cstring>
 #include <string>
 
-#if defined(ZUB_LAT_KINDS)
+// The mesh library's numbering rule is compiled into this test from its own sources, so that the
+// check runs in every build, also in builds without the mesh library; when the library is linked
+// as well, these definitions satisfy the test's references and the archive's copies stay out.
+#if __has_include("meshlib/numbering.cpp") && __has_include("meshlib/status.cpp")
+#include "meshlib/status.cpp"
+#include "meshlib/numbering.cpp"
+#define ZUB_CROSSCHECK_AVAILABLE 1
+#endif
+
+#if defined(ZUB_CROSSCHECK_AVAILABLE)
 namespace {
 
 int meshlibKind(const std::string &kind)
