@@ -113,6 +113,10 @@ def kernel_source(kind, d):
         out.append('    l[%d] = L[%d * n];\n' % (j, j))
     for r in rows:
         out.append(_row_code(kind, d, r, pts) + '\n')
+    if kind == 'tetrahedron' and d == 6:
+        # the written form 0.00964506172839 stands in 16 products per component, no more
+        special = sum(1 for r in rows for t in r.terms if _tet6_exception(r, t, pts))
+        assert special == 16, special
     out.append('  }\n}\n')
     return ''.join(out)
 
