@@ -182,6 +182,19 @@ TEST(CreateTessellationPolygons, ListedFacesOfPolyhedra) {
   free(ver), free(crd), free(flg), free(par), free(nor);
 }
 
+TEST(CreateTessellationPolygonsDeathTest, FaceOfAMissingPolyhedronEndsTheProgram) {
+  for (int q : {3, 0}) {  // above the polyhedron count, and below 1 (would index row 0 and before)
+    Polygons p;
+    p.addPolygon({{0, 0}, {1, 0}, {0, 1}});
+    int list[] = {1}, parents[] = {q};
+    int n = 0, *ver = nullptr, *flg = nullptr, *par = nullptr;
+    double *crd = nullptr, *nor = nullptr;
+    EXPECT_EXIT(zub_CreateTessellationPolygons(p.inner({11, 12}), 2, p.crd.data(), &n, &ver, &crd,
+                                               &flg, &par, &nor, 1, list, parents),
+                ::testing::ExitedWithCode(1), "");
+  }
+}
+
 TEST(CreateTessellationPolygons, NullStructureAndUnknownMode) {
   int n = 5, *ver = nullptr, *flg = nullptr, *par = nullptr;
   double *crd = nullptr, *nor = nullptr, pts[3] = {0, 0, 0};

@@ -114,6 +114,18 @@ TEST(SolutionWriter, GroupWithDifferentNodeCountsIsNotWritten) {
             "ERROR : Different number of nodes for solutions of same degree at the same element\n");
 }
 
+// A kind the format does not know would be announced as a scalar whose values are missing
+// from every line; such a group is refused instead.
+TEST(SolutionWriter, UnknownKindIsNotWritten) {
+  ObjectHolder h;
+  h.obj->triSol = record(nullptr, 7, 1, 0, 1, {0, 1});
+  int rc = 0;
+  std::string msg;
+  EXPECT_EQ(written(h.obj, -1, ".sol", &rc, &msg), "");  // a refused plain keyword ends the call
+  EXPECT_EQ(rc, 2);
+  EXPECT_EQ(msg, "Invalid solution kind 7 for keyword SolAtTriangles\n");
+}
+
 TEST(SolutionWriter, EmptyObjectGivesOnlyTheFrame) {
   ObjectHolder h;
   EXPECT_EQ(written(h.obj, -1), kHead + "\nEnd\n");
