@@ -3,6 +3,7 @@
 // element to reach a shared node keeping it.
 #include "bezier/bezier.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -78,15 +79,25 @@ const Entry kTable[9][kKinds] = {
   exit(1);
 }
 
+// Control values are not written into values during the loop: every element must be gathered
+// from the caller's unconverted values. Each node's first control value is appended, with the
+// node's number, to a pending list (a node enters it at most once), and the list is scattered
+// into values after the loop; this keeps the result of a full result copy without copying the
+// whole array twice.
+struct Pending {
+  float *values;
+  int *nodes;
+  size_t count;
+};
+
 // The element loop for one ncomp; NCOMP > 0 fixes it at compile time for the common cases.
 template <int NCOMP>
-void ConvertElements(int ncompArg, const float *values, float *result, unsigned char *written,
+void ConvertElements(int ncompArg, const float *values, Pending &pending, unsigned char *written,
                      float *in, float *out, int nbElements, const int *elemNodes, int npe, int nv,
                      ElementConversion convert) {
   const int ncomp = NCOMP > 0 ? NCOMP : ncompArg;
   for (int e = 0; e < nbElements; e++) {
     const int *nodes = elemNodes + (size_t)e * npe;
-    // Gather always reads the caller's unconverted values, never the result copy.
     for (int j = 0; j < npe; j++) {
       const float *src = values + (size_t)nodes[j] * ncomp;
       float *dst = in + (size_t)j * ncomp;
@@ -100,8 +111,9 @@ void ConvertElements(int ncompArg, const float *values, float *result, unsigned 
       if (written[n]) continue;
       written[n] = 1;
       const float *src = out + (size_t)j * ncomp;
-      float *dst = result + (size_t)n * ncomp;
+      float *dst = pending.values + pending.count * ncomp;
       for (int c = 0; c < ncomp; c++) dst[c] = src[c];
+      pending.nodes[pending.count++] = n;
     }
   }
 }
@@ -142,33 +154,38 @@ void LagrangeToBezier(int nbNodes, int degree, float *values, int ncomp, int nbE
            nbNodes, ncomp);
     Fail();
   }
-  const size_t total = (size_t)nbNodes * ncomp;
+  const int nv = kVertexCount[kind];
+  // At most one pending entry per node, and at most one per non-vertex position.
+  const size_t capacity = std::min((size_t)nbNodes, (size_t)nbElements * (size_t)(nodesPerElement - nv));
   const size_t elementSize = (size_t)nodesPerElement * ncomp;
-  float *result = (float *)malloc(total * sizeof(float));
+  Pending pending = {(float *)malloc(capacity * ncomp * sizeof(float)), (int *)malloc(capacity * sizeof(int)), 0};
   unsigned char *written = (unsigned char *)calloc((size_t)nbNodes, 1);
   float *in = (float *)malloc(elementSize * sizeof(float));
   float *out = (float *)malloc(elementSize * sizeof(float));
-  if (!result || !written || !in || !out) {
+  if (!pending.values || !pending.nodes || !written || !in || !out) {
     printf("  ## ERROR LagrangeToBezier: cannot allocate the working memory for %d nodes x %d "
            "components\n", nbNodes, ncomp);
     Fail();
   }
-  memcpy(result, values, total * sizeof(float));
 
-  const int nv = kVertexCount[kind];
   if (ncomp == 3)
-    ConvertElements<3>(ncomp, values, result, written, in, out, nbElements, elemNodes,
+    ConvertElements<3>(ncomp, values, pending, written, in, out, nbElements, elemNodes,
                        nodesPerElement, nv, entry.convert);
   else if (ncomp == 1)
-    ConvertElements<1>(ncomp, values, result, written, in, out, nbElements, elemNodes,
+    ConvertElements<1>(ncomp, values, pending, written, in, out, nbElements, elemNodes,
                        nodesPerElement, nv, entry.convert);
   else
-    ConvertElements<0>(ncomp, values, result, written, in, out, nbElements, elemNodes,
+    ConvertElements<0>(ncomp, values, pending, written, in, out, nbElements, elemNodes,
                        nodesPerElement, nv, entry.convert);
 
-  memcpy(values, result, total * sizeof(float));
+  for (size_t k = 0; k < pending.count; k++) {
+    const float *src = pending.values + k * ncomp;
+    float *dst = values + (size_t)pending.nodes[k] * ncomp;
+    for (int c = 0; c < ncomp; c++) dst[c] = src[c];
+  }
   free(out);
   free(in);
   free(written);
-  free(result);
+  free(pending.nodes);
+  free(pending.values);
 }
