@@ -21,6 +21,8 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
+# The check runs from the test suite, possibly on a read-only source tree: write no byte code.
+sys.dont_write_bytecode = True
 
 import float_family  # noqa: E402
 
@@ -30,7 +32,7 @@ DOUBLE_COMMAND = os.path.join(HERE, 'double_family.py')
 def run_double_family(check):
     if not os.path.exists(DOUBLE_COMMAND):
         return 0
-    cmd = [sys.executable, DOUBLE_COMMAND] + (['--check'] if check else [])
+    cmd = [sys.executable, '-B', DOUBLE_COMMAND] + (['--check'] if check else [])
     return subprocess.call(cmd, cwd=ROOT)
 
 
