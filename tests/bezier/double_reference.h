@@ -141,10 +141,13 @@ inline std::vector<Point> Nodes(Kind kind, int n) {
   if (kind == Pyramid)
     for (const Point &p : Nodes(Pyramid, n - 3)) out.push_back(Add(p, Point{1, 1, 1, 0}));
   if (kind == Prism && n >= 3) {
-    // Inner layers 1 and n - 1 first, then 2 to n - 2 upwards; each in the triangle's own order.
-    std::vector<int> layers = {1};
-    if (n - 1 != 1) layers.push_back(n - 1);
-    for (int l = 2; l <= n - 2; l++) layers.push_back(l);
+    // Inner layers from the outside in, the lower before the upper: 1, n - 1, 2, n - 2, ...;
+    // each in the triangle's own order.
+    std::vector<int> layers;
+    for (int lo = 1, hi = n - 1; lo <= hi; lo++, hi--) {
+      layers.push_back(lo);
+      if (hi != lo) layers.push_back(hi);
+    }
     for (int l : layers)
       for (const Point &p : TriangleOrder(n - 3)) out.push_back(Point{p[0] + 1, p[1] + 1, p[2] + 1, l});
   }
