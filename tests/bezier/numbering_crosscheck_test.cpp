@@ -7,12 +7,9 @@
 #include <cstring>
 #include <string>
 
-// The mesh library's numbering rule is compiled into this test from its own sources, so that the
-// check runs in every build, also in builds without the mesh library; when the library is linked
-// as well, these definitions satisfy the test's references and the archive's copies stay out.
-#if __has_include("meshlib/numbering.cpp") && __has_include("meshlib/status.cpp")
-#include "meshlib/status.cpp"
-#include "meshlib/numbering.cpp"
+// Built with the mesh library (ZUB_HAVE_MESHLIB), which holds the program's one numbering rule.
+#if defined(ZUB_HAVE_MESHLIB)
+#include "meshlib/meshlib.h"
 #define ZUB_CROSSCHECK_AVAILABLE 1
 #endif
 
