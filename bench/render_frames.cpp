@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     program.setUniform("Line.Width", 1.f);
     program.setUniform("Line.Color", 0.f, 0.f, 0.f, 1.f);
     ZubRenderOption opt;
-    opt.opacity = 1.f;
+    opt.Opacity = 1.f;
     QVector<QPair<int, ZubDrawObject*>> picking;
     int frames = 0;
     timer.restart();

@@ -214,7 +214,7 @@ void ZubBufferTriangle::updateNormals(ZubDrawObject* obj, QOpenGLFunctions_4_0_C
   if (m <= 0) return;
   std::vector<float> computed;
   const float* source = nullptr;
-  if (opt.polygonNormal) {
+  if (opt.PolygonNormalOn) {
     float(*stored)[3] = nullptr;
     obj->getNormals(&stored);
     if (stored) source = &stored[0][0];

@@ -72,22 +72,22 @@ bool isMeshEdgeKind(int kind) { return kind == 3 || kind == 4 || kind == 5 || ki
 
 void modeColour(const ZubDrawObject* s, const ZubRenderOption& opt, float c[3]) {
   const bool edge = isMeshEdgeKind(s->getTyp());
-  const int mode = edge ? opt.edgeRendering : opt.faceRendering;
-  const float bg = opt.blackBackground ? 0.f : 1.f;
+  const int mode = edge ? opt.getEdgeRendering() : opt.getFaceRendering();
+  const float bg = opt.BlackBackgroundOn ? 0.f : 1.f;
   switch (mode) {
     case 0:
     case 1:
       c[0] = c[1] = c[2] = bg;
       if (mode == 0 && s->getVolSurf())
-        for (int k = 0; k < 3; k++) c[k] = (float)opt.surfaceColor[k];
+        for (int k = 0; k < 3; k++) c[k] = (float)opt.RGBsignature[k];
       if (edge)
         for (int k = 0; k < 3; k++) c[k] = 1.f - c[k];
       break;
     case 2:
-      zubcolor_diffuseMaterial(s->getRef(), c, 1.0f, opt.refColor);
+      zubcolor_diffuseMaterial(s->getRef(), c, 1.0f, opt.RefColor);
       break;
     default:
-      for (int k = 0; k < 3; k++) c[k] = (float)opt.surfaceColor[k];
+      for (int k = 0; k < 3; k++) c[k] = (float)opt.RGBsignature[k];
       break;
   }
 }
@@ -116,7 +116,7 @@ void ZubBufferObject::updateRefVao(ZubDrawObject* obj, QOpenGLFunctions_4_0_Core
     float c[3];
     modeColour(s, opt, c);
     if (s->getRefPicked()) c[0] = 0.f, c[1] = 1.f, c[2] = 1.f;
-    const float alpha = s->getVisibility() ? opt.opacity : 0.f;
+    const float alpha = s->getVisibility() ? opt.Opacity : 0.f;
     // Colour writes stay inside the object's block even when the listed counts exceed it.
     const int n = s->getNbrEnt() < N - base ? s->getNbrEnt() : N - base;
     for (int k = 0; k < n; k++) {

@@ -253,3 +253,28 @@ TEST(TriangleNormals, UnitNormalOfCounterClockwiseTriangle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RenderOption, RenderingWordsKeepTheirFlagBitAndHoldTheModeInBitsOneToThree) {
+  ZubRenderOption opt;
+  EXPECT_EQ(opt.RenMod, 7u);
+  EXPECT_EQ(opt.getFaceRendering(), 3);
+  const struct {
+    int mode;
+    unsigned word;
+  } cases[] = {{0, 1}, {1, 3}, {2, 5}, {3, 7}};
+  for (const auto& c : cases) {
+    opt.setFaceRendering(c.mode);
+    opt.setEdgeRendering(c.mode);
+    EXPECT_EQ(opt.RenMod, c.word);
+    EXPECT_EQ(opt.RenEdgMod, c.word);
+    EXPECT_EQ(opt.getFaceRendering(), c.mode);
+  }
+  EXPECT_FLOAT_EQ(opt.Opacity, 0.3f);
+  EXPECT_EQ(opt.TessLevel, 4);
+  EXPECT_TRUE(opt.PolygonNormalOn);
+  EXPECT_EQ(opt.CutoffBelowVal, -std::numeric_limits<double>::infinity());
+}
+
+}  // namespace

@@ -38,8 +38,8 @@ class FaceBufferTest : public GLTest {
   }
   ZubRenderOption byReference() {
     ZubRenderOption opt;
-    opt.faceRendering = 2;
-    opt.opacity = 1.f;
+    opt.setFaceRendering(2);
+    opt.Opacity = 1.f;
     return opt;
   }
 };
@@ -177,7 +177,7 @@ TEST_F(FaceBufferTest, PolygonFlagsKeepTheirLowByteAndStoredNormalsAreUploaded) 
   // With the switch off the normal follows the corners: (0,0,0), (0,1,0), (1,0,0) gives -z.
   float corners[9] = {0, 0, 0, 0, 1, 0, 1, 0, 0};
   ZubRenderOption off;
-  off.polygonNormal = false;
+  off.PolygonNormalOn = false;
   buffer->updateNormals(obj.get(), gl, corners, off);
   gl->glGetBufferSubData(GL_TEXTURE_BUFFER, 0, 12, back);
   EXPECT_EQ(back[2], -1.f);

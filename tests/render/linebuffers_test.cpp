@@ -37,8 +37,8 @@ class LineBufferTest : public GLTest {
   }
   ZubRenderOption byReference() {
     ZubRenderOption opt;
-    opt.edgeRendering = 2;
-    opt.opacity = 1.f;
+    opt.setEdgeRendering(2);
+    opt.Opacity = 1.f;
     return opt;
   }
 };

@@ -50,8 +50,8 @@ TEST_F(TextureBufferTest, ReferenceColoursFollowTheSubObjectsInListOrder) {
   TestBuffer buffer;
   buffer.attachVertexArray(gl, 5);
   ZubRenderOption opt;
-  opt.faceRendering = 2;  // by reference
-  opt.opacity = 0.5f;
+  opt.setFaceRendering(2);  // by reference
+  opt.Opacity = 0.5f;
   buffer.updateRefVao(parent.get(), gl, opt);
   ASSERT_TRUE(buffer.RefInit);
   auto t = readBuffer(gl, buffer.getBufRef(), 20);
@@ -94,8 +94,9 @@ TEST_F(TextureBufferTest, ModesGiveBackgroundSurfaceOrGreyColours) {
     obj->setNbrEnt(1);
     obj->setVolSurf(c.volSurf);
     ZubRenderOption opt;
-    opt.blackBackground = c.black;
-    opt.faceRendering = opt.edgeRendering = c.mode;
+    opt.BlackBackgroundOn = c.black;
+    opt.setFaceRendering(c.mode);
+    opt.setEdgeRendering(c.mode);
     buffer.RefInit = false;
     // Without a sub-object list the object stands for its own entities.
     buffer.updateRefVao(obj.get(), gl, opt);
