@@ -656,6 +656,28 @@ zub_RefList *zub_GetListOfReferencesCapping(int typ, int nbrEnt, const int *firs
 void zub_FreeRefList(zub_RefList *list);
 int zub_FreeSubMesh(void **first, void **second);
 
+// ---- copies and objects from arrays ----
+
+// Deep copy of src into dst (two different objects): CopyMod 0 everything the copy covers,
+// CopyMod 1 without corners, triangles and quadrilaterals (their solution lists are still
+// copied). Ridges, normals, jacobians, value arrays, polygons, iter and time are never copied.
+// 2 when an array cannot be allocated (that kind is then left empty).
+int zub_CopyZubObject(zub_object *src, zub_object *dst, int CopyMod);
+// Sets the vertex list and the 28 element solution lists of dst to copies of those of src.
+int zub_CopyZubObjectAllSolutions(zub_object *src, zub_object *dst);
+// A new list of copies of the records (each copy owns its new value array).
+zub_solution *zub_CopySolutionZubObject(const zub_solution *head);
+// Fills an empty object with the vertices, triangles and CAD-edge segments of a tessellation.
+int zub_CreateTessMeshFromMultipleArrays(zub_object *obj, int nbrFac, int nbrCadEdg, double *const *facCrd,
+                                         float *const *facNor, const int *facNbrVer, const int *facNbrTri,
+                                         int *const *facTri, const int *facRef, const int *cadEdgNbrVer,
+                                         double *const *cadEdgCrd, const int *cadEdgRef, ZubInt_Status *status);
+// Two scalar vertex solutions u then v, scaled to each face's parameter range, put in front of
+// the vertex solution list.
+int zub_CreateTessSolutionFromMultipleArrays(zub_object *obj, int nbrFac, double *const *facPar,
+                                             const double *facRange, const int *facNbrVer);
+int zub_CreateTessSolutionFromArrays(zub_object *obj, const double *par, const double *range, int nbrVer);
+
 // ---- mesh and solution files ----
 //
 // Readers and writers of the mesh-file format (text .mesh/.sol, binary .meshb/.solb) and the
@@ -883,5 +905,37 @@ int zub_ComputeJacobianByTypThreads(zub_object *obj, double *crd, int typ, int c
 double zub_ComputeQualityTet_1(const double *crd);
 double zub_ComputeQualityTet_met(const double *crd, const double *met);
 void zub_ComputeQualityTet(zub_object *obj, double **quality);
+
+// ---- mesh editing and analytic fields ----
+//
+// In-place edits of a mesh object. Progress and warnings go to standard output; the int
+// result is 0 for success and 2 for an error unless a routine says otherwise.
+
+// Orders two ints ascending in place.
+void sortTwo(int *a, int *b);
+
+// Merges vertices at the same place (tolerance at most 2^-126) or within a box of half-width
+// tol, renumbering elements, corners and vertex fields; writes the object to file when it is
+// not null and something merged. Always 0.
+int zub_MergeVertices(zub_object *obj, char *file, double tol);
+// Rebuilds the vertex arrays from the saved ones (new vertex k takes old newToOld[k]) and maps
+// every corner and element node through oldToNew. 0, or 2 for a null object.
+int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *savedCrd,
+                                  const int *oldToNew, const int *newToOld, const int *savedRef);
+
+// Removes entities naming a missing vertex or one vertex twice, compacting references and
+// element fields; with msg set, at most ten lines per type then " ... ". Returns the count
+// removed (not a status).
+int zub_RemoveInvalidElements(zub_object *obj, int msg, ZubInt_Status *status);
+int zub_RemoveInvalidElementsByTyp(zub_object *obj, int typ, int msg, ZubInt_Status *status);
+
+// Boundary edges of the degree-1 surface as chains, one reference per chain, replacing the
+// edges; corners where three or more surface references meet, replacing the corners.
+int zub_AddEdges(zub_object *obj, char *file);
+int zub_AddCorners(zub_object *obj, char *file);
+
+// Turns the object by angle (radians) about the axis (used as given) through centre; vector
+// fields of a 3-D mesh turn with it (vectors are directions: only the rotation applies).
+int zub_RotateObject(zub_object *obj, const double axis[3], const double centre[3], double angle);
 
 #endif  // ZUB_MESHLIB_H
