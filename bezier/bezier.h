@@ -17,8 +17,8 @@
 // Degree 1 and nbElements <= 0 leave values unchanged; ncomp <= 0 touches nothing.
 // Volume kinds of degrees 7 to 10: prints a warning on standard output and leaves values as
 // they are. A degree outside 1..10, a node count that matches no kind of the degree, an
-// nbNodes x ncomp beyond the int range, a failed allocation or a conversion that this build
-// lacks: prints a message on standard output and ends the program with exit status 1.
+// nbNodes x ncomp beyond the int range or a failed allocation: prints a message on standard
+// output and ends the program with exit status 1.
 // The caller guarantees node numbers in 0..nbNodes-1 and the array sizes.
 // No state between calls; calls on distinct arrays may run on several threads at once.
 void LagrangeToBezier(int nbNodes, int degree, float *values, int ncomp, int nbElements,

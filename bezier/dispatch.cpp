@@ -33,45 +33,30 @@ int NodeCount(Kind kind, int d) {
   }
 }
 
-// What each degree (2 to 10) and kind does. An entry with a conversion converts; an entry with
-// only a name is a one-element kernel this build does not hold yet (the call ends the program
-// naming it); an entry with neither is a volume kind of degree 7 to 10 (warning, no conversion).
-struct Entry {
-  ElementConversion convert;
-  const char *kernel;
-};
-
 using namespace bezier_dispatch;
 
-const Entry kTable[9][kKinds] = {
-    {{EdgeP2, "edge formulas"}, {TriangleP2, "triangle formulas"},
-     {QuadrilateralQ2, "quadrilateral formulas"},
-     {P2TetrahedronLagrangeToBezier, "P2TetrahedronLagrangeToBezier"}, {P2PyramidLagrangeToBezier, "P2PyramidLagrangeToBezier"},
-     {P2PrismLagrangeToBezier, "P2PrismLagrangeToBezier"}, {Q2HexahedronLagrangeToBezier, "Q2HexahedronLagrangeToBezier"}},
-    {{EdgeP3, "edge formulas"}, {TriangleP3, "triangle formulas"},
-     {QuadrilateralQ3, "quadrilateral formulas"},
-     {P3TetrahedronLagrangeToBezier, "P3TetrahedronLagrangeToBezier"}, {P3PyramidLagrangeToBezier, "P3PyramidLagrangeToBezier"},
-     {P3PrismLagrangeToBezier, "P3PrismLagrangeToBezier"}, {Q3HexahedronLagrangeToBezier, "Q3HexahedronLagrangeToBezier"}},
-    {{EdgeP4, "edge formulas"}, {TriangleP4, "triangle formulas"},
-     {QuadrilateralQ4, "quadrilateral formulas"},
-     {P4TetrahedronLagrangeToBezier, "P4TetrahedronLagrangeToBezier"}, {P4PyramidLagrangeToBezier, "P4PyramidLagrangeToBezier"},
-     {P4PrismLagrangeToBezier, "P4PrismLagrangeToBezier"}, {Q4HexahedronLagrangeToBezier, "Q4HexahedronLagrangeToBezier"}},
-    {{EdgeP5, "edge formulas"}, {TriangleP5, "triangle formulas"},
-     {QuadrilateralQ5, "quadrilateral formulas"},
-     {P5TetrahedronLagrangeToBezier, "P5TetrahedronLagrangeToBezier"}, {P5PyramidLagrangeToBezier, "P5PyramidLagrangeToBezier"},
-     {P5PrismLagrangeToBezier, "P5PrismLagrangeToBezier"}, {Q5HexahedronLagrangeToBezier, "Q5HexahedronLagrangeToBezier"}},
-    {{EdgeP6, "edge formulas"}, {TriangleP6, "triangle formulas"},
-     {QuadrilateralQ6, "quadrilateral formulas"},
-     {P6TetrahedronLagrangeToBezier, "P6TetrahedronLagrangeToBezier"}, {P6PyramidLagrangeToBezier, "P6PyramidLagrangeToBezier"},
-     {P6PrismLagrangeToBezier, "P6PrismLagrangeToBezier"}, {Q6HexahedronLagrangeToBezier, "Q6HexahedronLagrangeToBezier"}},
-    {{nullptr, "P7EdgeLagrangeToBezier"}, {nullptr, "P7TriangleLagrangeToBezier"},
-     {nullptr, "Q7QuadrilateralLagrangeToBezier"}, {}, {}, {}, {}},
-    {{nullptr, "P8EdgeLagrangeToBezier"}, {nullptr, "P8TriangleLagrangeToBezier"},
-     {nullptr, "Q8QuadrilateralLagrangeToBezier"}, {}, {}, {}, {}},
-    {{nullptr, "P9EdgeLagrangeToBezier"}, {nullptr, "P9TriangleLagrangeToBezier"},
-     {nullptr, "Q9QuadrilateralLagrangeToBezier"}, {}, {}, {}, {}},
-    {{nullptr, "P10EdgeLagrangeToBezier"}, {nullptr, "P10TriangleLagrangeToBezier"},
-     {nullptr, "Q10QuadrilateralLagrangeToBezier"}, {}, {}, {}, {}},
+// What each degree (2 to 10) and kind does: the dispatcher's own formulas (edges, triangles and
+// quadrilaterals of degrees 2 to 6), a one-element kernel, or nothing (volume kinds of degrees 7
+// to 10: warning, no conversion).
+const ElementConversion kTable[9][kKinds] = {
+    {EdgeP2, TriangleP2, QuadrilateralQ2,
+     P2TetrahedronLagrangeToBezier, P2PyramidLagrangeToBezier, P2PrismLagrangeToBezier, Q2HexahedronLagrangeToBezier},
+    {EdgeP3, TriangleP3, QuadrilateralQ3,
+     P3TetrahedronLagrangeToBezier, P3PyramidLagrangeToBezier, P3PrismLagrangeToBezier, Q3HexahedronLagrangeToBezier},
+    {EdgeP4, TriangleP4, QuadrilateralQ4,
+     P4TetrahedronLagrangeToBezier, P4PyramidLagrangeToBezier, P4PrismLagrangeToBezier, Q4HexahedronLagrangeToBezier},
+    {EdgeP5, TriangleP5, QuadrilateralQ5,
+     P5TetrahedronLagrangeToBezier, P5PyramidLagrangeToBezier, P5PrismLagrangeToBezier, Q5HexahedronLagrangeToBezier},
+    {EdgeP6, TriangleP6, QuadrilateralQ6,
+     P6TetrahedronLagrangeToBezier, P6PyramidLagrangeToBezier, P6PrismLagrangeToBezier, Q6HexahedronLagrangeToBezier},
+    {P7EdgeLagrangeToBezier, P7TriangleLagrangeToBezier, Q7QuadrilateralLagrangeToBezier,
+     nullptr, nullptr, nullptr, nullptr},
+    {P8EdgeLagrangeToBezier, P8TriangleLagrangeToBezier, Q8QuadrilateralLagrangeToBezier,
+     nullptr, nullptr, nullptr, nullptr},
+    {P9EdgeLagrangeToBezier, P9TriangleLagrangeToBezier, Q9QuadrilateralLagrangeToBezier,
+     nullptr, nullptr, nullptr, nullptr},
+    {P10EdgeLagrangeToBezier, P10TriangleLagrangeToBezier, Q10QuadrilateralLagrangeToBezier,
+     nullptr, nullptr, nullptr, nullptr},
 };
 
 [[noreturn]] void Fail() {
@@ -134,16 +119,11 @@ void LagrangeToBezier(int nbNodes, int degree, float *values, int ncomp, int nbE
     printf(" error : no element of degree %d with %d vertices \n", degree, nodesPerElement);
     Fail();
   }
-  const Entry &entry = kTable[degree - 2][kind];
-  if (!entry.convert && !entry.kernel) {
+  const ElementConversion convert = kTable[degree - 2][kind];
+  if (!convert) {
     printf("warning: conversion LagrangeToBezier not done for %s%d, solution capping possibly not "
            "accurate \n", kWarningName[kind], degree);
     return;
-  }
-  if (!entry.convert) {
-    printf("  ## ERROR LagrangeToBezier: conversion %s is not available in this build\n",
-           entry.kernel);
-    Fail();
   }
   if (nbElements <= 0 || ncomp <= 0 || nbNodes <= 0) return;
 
@@ -170,13 +150,13 @@ void LagrangeToBezier(int nbNodes, int degree, float *values, int ncomp, int nbE
 
   if (ncomp == 3)
     ConvertElements<3>(ncomp, values, pending, written, in, out, nbElements, elemNodes,
-                       nodesPerElement, nv, entry.convert);
+                       nodesPerElement, nv, convert);
   else if (ncomp == 1)
     ConvertElements<1>(ncomp, values, pending, written, in, out, nbElements, elemNodes,
-                       nodesPerElement, nv, entry.convert);
+                       nodesPerElement, nv, convert);
   else
     ConvertElements<0>(ncomp, values, pending, written, in, out, nbElements, elemNodes,
-                       nodesPerElement, nv, entry.convert);
+                       nodesPerElement, nv, convert);
 
   for (size_t k = 0; k < pending.count; k++) {
     const float *src = pending.values + k * ncomp;

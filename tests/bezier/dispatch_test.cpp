@@ -215,7 +215,7 @@ TEST(Dispatcher, ThreeComponentsEqualThreeSingleComponentCallsBitForBit) {
     int degree, npe;
   } entries[] = {{2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {2, 6}, {3, 10}, {4, 15}, {5, 21}, {6, 28},
                  {2, 9}, {3, 16}, {4, 25}, {5, 36}, {6, 49}, {2, 10}, {4, 35}, {6, 84}, {2, 14},
-                 {5, 91}, {3, 40}, {6, 196}, {2, 27}, {4, 125}, {6, 343}};
+                 {5, 91}, {3, 40}, {6, 196}, {2, 27}, {4, 125}, {6, 343}, {7, 8}, {10, 66}, {9, 100}};
   std::mt19937 rng(11);
   for (const auto &entry : entries) {
     const int npe = entry.npe, nbElements = 4, nbNodes = 3 * npe;
@@ -238,10 +238,11 @@ TEST(Dispatcher, ThreeComponentsEqualThreeSingleComponentCallsBitForBit) {
   }
 }
 
-// Tetrahedra, pyramids, prisms and hexahedra of degrees 2 to 6 go through their one-element
-// kernels: one element with the identity list gives the kernel's non-vertex control values bit
-// for bit, and the vertex values untouched.
-TEST(Dispatcher, VolumeKindsOfDegreesTwoToSixGoThroughTheirKernels) {
+// Tetrahedra, pyramids, prisms and hexahedra of degrees 2 to 6, and edges, triangles and
+// quadrilaterals of degrees 7 to 10, go through their one-element kernels: one element with the
+// identity list gives the kernel's non-vertex control values bit for bit, and the vertex values
+// untouched.
+TEST(Dispatcher, KernelEntriesGoThroughTheirOneElementKernels) {
   typedef void (*Kernel)(int, const float *, float *);
   const struct {
     int degree, npe, nv;
@@ -257,6 +258,12 @@ TEST(Dispatcher, VolumeKindsOfDegreesTwoToSixGoThroughTheirKernels) {
       {6, 196, 6, P6PrismLagrangeToBezier},       {2, 27, 8, Q2HexahedronLagrangeToBezier},
       {3, 64, 8, Q3HexahedronLagrangeToBezier},   {4, 125, 8, Q4HexahedronLagrangeToBezier},
       {5, 216, 8, Q5HexahedronLagrangeToBezier},  {6, 343, 8, Q6HexahedronLagrangeToBezier},
+      {7, 8, 2, P7EdgeLagrangeToBezier},          {8, 9, 2, P8EdgeLagrangeToBezier},
+      {9, 10, 2, P9EdgeLagrangeToBezier},         {10, 11, 2, P10EdgeLagrangeToBezier},
+      {7, 36, 3, P7TriangleLagrangeToBezier},     {8, 45, 3, P8TriangleLagrangeToBezier},
+      {9, 55, 3, P9TriangleLagrangeToBezier},     {10, 66, 3, P10TriangleLagrangeToBezier},
+      {7, 64, 4, Q7QuadrilateralLagrangeToBezier},  {8, 81, 4, Q8QuadrilateralLagrangeToBezier},
+      {9, 100, 4, Q9QuadrilateralLagrangeToBezier}, {10, 121, 4, Q10QuadrilateralLagrangeToBezier},
   };
   std::mt19937 rng(5);
   std::uniform_real_distribution<float> dist(-2.0f, 2.0f);

@@ -8,7 +8,7 @@
 #include <string>
 
 TEST(DoubleFamilyGenerator, CommittedFilesMatchTheGenerator) {
-  const std::string cmd = std::string("python3 \"") + ZUB_SOURCE_DIR + "/tools/bezier/double_family.py\" --check";
+  const std::string cmd = std::string("python3 -B \"") + ZUB_SOURCE_DIR + "/tools/bezier/double_family.py\" --check";
   const int status = std::system(cmd.c_str());
   ASSERT_NE(status, -1) << "could not run " << cmd;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)

@@ -22,6 +22,8 @@ import re
 import sys
 from fractions import Fraction as Fr
 
+# Run from the test suite, possibly on a read-only source tree: write no byte code.
+sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
