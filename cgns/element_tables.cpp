@@ -1,0 +1,110 @@
+#include "cgns/element_tables.h"
+
+#include <cgnslib.h>
+
+namespace zubcgns {
+
+#define ZK(typ, nod, lab, f, F)                                                          \
+  { typ, nod, lab, &zub_object::nbr##F, &zub_object::max##F, &zub_object::f##Idx,        \
+    &zub_object::f##Ref, &zub_object::f##Sol }
+
+const KindRow kKinds[NBR_KINDS] = {
+    {1, 0, "vertex", &zub_object::nbrVer, &zub_object::maxVer, nullptr, nullptr,
+     &zub_object::verSol},
+    ZK(3, 2, "Edge", edg, Edg),
+    ZK(2, 1, "corners", cor, Cor),
+    ZK(5, 3, "triangle", tri, Tri),
+    ZK(7, 4, "Quad", qua, Qua),
+    ZK(8, 4, "Tet", tet, Tet),
+    ZK(9, 5, "Pyramid", pyr, Pyr),
+    ZK(10, 6, "Prism", pri, Pri),
+    ZK(11, 8, "Hex", hex, Hex),
+    ZK(12, 3, "P2Edge", p2Edg, P2Edg),
+    ZK(13, 6, "P2-triangle", p2Tri, P2Tri),
+    ZK(14, 9, "Q2Quad", q2Qua, Q2Qua),
+    ZK(15, 10, "P2Tet", p2Tet, P2Tet),
+    ZK(17, 14, "P2Pyr", p2Pyr, P2Pyr),
+    ZK(18, 18, "P2Pri", p2Pri, P2Pri),
+    ZK(16, 27, "Q2Hex", q2Hex, Q2Hex),
+    ZK(19, 4, "P3Edge", p3Edg, P3Edg),
+    ZK(20, 10, "P3-triangle", p3Tri, P3Tri),
+    ZK(21, 16, "Q3Quad", q3Qua, Q3Qua),
+    ZK(22, 20, "P3Tet", p3Tet, P3Tet),
+    ZK(24, 30, "P3Pyr", p3Pyr, P3Pyr),
+    ZK(25, 40, "P3Pri", p3Pri, P3Pri),
+    ZK(23, 64, "Q3Hex", q3Hex, Q3Hex),
+    ZK(26, 5, "P4Edge", p4Edg, P4Edg),
+    ZK(27, 15, "P4-triangle", p4Tri, P4Tri),
+    ZK(28, 25, "Q4Quad", q4Qua, Q4Qua),
+    ZK(29, 35, "P4Tet", p4Tet, P4Tet),
+    ZK(31, 55, "P4Pyr", p4Pyr, P4Pyr),
+    ZK(32, 75, "P4Pri", p4Pri, P4Pri),
+    ZK(30, 125, "Q4Hex", q4Hex, Q4Hex),
+};
+#undef ZK
+
+// Kind rows: 1 edge, 2 corner, 3 tri, 4 quad, 5 tet, 6 pyr, 7 pri, 8 hex, then the degree-2,
+// -3 and -4 rows in blocks of seven (edge, tri, quad, tet, pyr, pri, hex).
+const TypeRow kTypes[NBR_TYPES] = {
+    {2, 2, 1, ORDER_SAME, 0, 0, nullptr},       // NODE
+    {3, 1, 2, ORDER_SAME, 1, 0, nullptr},       // BAR_2
+    {4, 9, 3, ORDER_SAME, 1, 0, nullptr},       // BAR_3
+    {24, 16, 4, ORDER_SAME, 1, 0, nullptr},     // BAR_4
+    {40, 23, 5, ORDER_SAME, 1, 0, nullptr},     // BAR_5
+    {5, 3, 3, ORDER_SAME, 2, 0, nullptr},       // TRI_3
+    {6, 10, 6, ORDER_SAME, 2, 0, nullptr},      // TRI_6
+    {26, 17, 10, ORDER_SAME, 2, 0, nullptr},    // TRI_10
+    {42, 24, 15, ORDER_SAME, 2, 0, nullptr},    // TRI_15
+    {7, 4, 4, ORDER_SAME, 2, 0, nullptr},       // QUAD_4
+    {9, 11, 9, ORDER_SAME, 2, 0, nullptr},      // QUAD_9
+    {28, 18, 16, ORDER_SAME, 2, 0, nullptr},    // QUAD_16
+    {44, 25, 25, ORDER_SAME, 2, 0, "Warning: numbering for QUAD_25 has not been checked yet \n"},
+    {10, 5, 4, ORDER_SAME, 3, 1, nullptr},      // TETRA_4
+    {11, 12, 10, ORDER_SAME, 3, 0, nullptr},    // TETRA_10
+    {30, 19, 20, ORDER_SAME, 3, 0, nullptr},    // TETRA_20
+    {47, 26, 35, ORDER_SAME, 3, 0, nullptr},    // TETRA_35
+    {12, 6, 5, ORDER_SAME, 3, 1, nullptr},      // PYRA_5
+    {13, 13, 14, ORDER_SAME, 3, 0, nullptr},    // PYRA_14
+    {33, 20, 30, ORDER_SAME, 3, 0, "Warning: numbering for PYRA_30 has not been checked yet \n"},
+    {50, 27, 55, ORDER_SAME, 3, 0, "Warning: numbering for PYRA_55 has not been checked yet \n"},
+    {14, 7, 6, ORDER_SAME, 3, 1, nullptr},      // PENTA_6
+    {16, 14, 18, ORDER_PENTA18, 3, 0, nullptr}, // PENTA_18
+    {36, 21, 40, ORDER_SAME, 3, 0, "Warning: numbering for PENTA_40 has not been checked yet \n"},
+    {53, 28, 75, ORDER_SAME, 3, 0, "Warning: numbering for PENTA_75 has not been checked yet \n"},
+    {17, 8, 8, ORDER_SAME, 3, 1, nullptr},      // HEXA_8
+    {19, 15, 27, ORDER_HEXA27, 3, 0, nullptr},  // HEXA_27
+    {39, 22, 64, ORDER_SAME, 3, 0, "Warning: numbering for HEXA_64 has not been checked yet \n"},
+    {56, 29, 125, ORDER_SAME, 3, 0, "Warning: numbering for HEXA_125 has not been checked yet \n"},
+};
+
+const TypeRow *findType(long cgType) {
+  for (const TypeRow &row : kTypes)
+    if (row.cgType == cgType) return &row;
+  return nullptr;
+}
+
+int cgnsPosition(int order, int p) {
+  // HEXA_27: the CGNS file lists the edges 0-4.. (vertical) before the top-face edges and the
+  // top-face centre last among the faces; the program keeps top edges at 12-15 and the top
+  // centre at 21.
+  static const int hexa27[27] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 16, 17,
+                                 18, 19, 12, 13, 14, 15, 20, 25, 21, 22, 23, 24, 26};
+  // PENTA_18: the CGNS file lists the vertical edges (0-3, 1-4, 2-5) at 9-11 and the top
+  // triangle's edges at 12-14; the program's degree-2 prism has them the other way round.
+  static const int penta18[18] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 9, 10, 11, 15, 16, 17};
+  if (order == ORDER_HEXA27) return hexa27[p];
+  if (order == ORDER_PENTA18) return penta18[p];
+  return p;
+}
+
+const char *elementTypeName(long cgType) {
+  if (cgType >= 0 && cgType < NofValidElementTypes) return ElementTypeName[cgType];
+  return "unknown element type";
+}
+
+const char *gridLocationName(long location) {
+  if (location >= 0 && location < NofValidGridLocation) return GridLocationName[location];
+  return "unknown grid location";
+}
+
+}  // namespace zubcgns

@@ -1,0 +1,52 @@
+// Tables shared by the CGNS readers and writer: the entity kinds of the mesh object in the
+// order their arrays are allocated, and the CGNS element types the readers store.
+#ifndef ZUB_CGNS_ELEMENT_TABLES_H
+#define ZUB_CGNS_ELEMENT_TABLES_H
+
+#include "meshlib/meshlib.h"
+
+namespace zubcgns {
+
+// One entity kind of the mesh object. Row 0 is the vertices (coordinates, no node indices),
+// row 2 the corners (one vertex number each).
+struct KindRow {
+  int entTyp;
+  int nodes;                    // node indices per entity
+  const char *label;            // word of the allocation message
+  int zub_object::*count;
+  int zub_object::*capacity;
+  int *zub_object::*indices;    // null for the vertices
+  int *zub_object::*refs;       // null for the vertices
+  zub_solution *zub_object::*sols;
+};
+enum { NBR_KINDS = 30, KIND_VERTEX = 0, KIND_EDGE = 1, KIND_CORNER = 2, KIND_QUAD = 4,
+       KIND_HEX = 8 };
+extern const KindRow kKinds[NBR_KINDS];
+
+// Node order of a stored element.
+enum NodeOrder { ORDER_SAME = 0, ORDER_HEXA27 = 1, ORDER_PENTA18 = 2 };
+
+// One CGNS element type the readers store.
+struct TypeRow {
+  int cgType;          // value in the CGNS enumeration
+  int kind;            // row of kKinds
+  int npe;
+  int order;           // NodeOrder
+  int cellDim;         // 0 node, 1 edge, 2 face, 3 volume
+  int refIsZone;       // degree-1 volumes: a plain section's reference is the zone index
+  const char *notice;  // printed once after a plain section, or null
+};
+enum { NBR_TYPES = 29, CG_TYPE_MIXED = 20 };
+extern const TypeRow kTypes[NBR_TYPES];
+
+// Row of kTypes for a CGNS type value, or null when the type is not stored.
+const TypeRow *findType(long cgType);
+// CGNS position of stored node p of an element.
+int cgnsPosition(int order, int p);
+// Name of a type or location value for messages, safe for any value.
+const char *elementTypeName(long cgType);
+const char *gridLocationName(long location);
+
+}  // namespace zubcgns
+
+#endif

@@ -1,0 +1,121 @@
+// Small CGNS files written by the CGNS library itself, and access to what a reader stored.
+#ifndef ZUB_TESTS_CGNS_FIXTURE_H
+#define ZUB_TESTS_CGNS_FIXTURE_H
+
+#include "cgns/cgns.h"
+
+#include <cgnslib.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace cgnstest {
+
+inline std::string tempPath(const std::string &stem) {
+  return testing::TempDir() + "zub_cgns_" + std::to_string(getpid()) + "_" + stem + ".cgns";
+}
+
+// A file open for writing with one base; zones are added by the calls below.
+struct Writer {
+  int fn = -1, base = 0, names = 0;
+  // Sibling nodes need distinct names, and the library hands zones back sorted by name:
+  // Zone01, Zone02, ... keep file order.
+  std::string next(const char *stem) {
+    char buf[32];
+    snprintf(buf, sizeof buf, "%s%02d", stem, ++names);
+    return buf;
+  }
+  Writer(const std::string &path, int cellDim = 3, int physDim = 3) {
+    EXPECT_EQ(cg_open(path.c_str(), CG_MODE_WRITE, &fn), 0) << cg_get_error();
+    EXPECT_EQ(cg_base_write(fn, "Base", cellDim, physDim, &base), 0) << cg_get_error();
+  }
+  ~Writer() { close(); }
+  void close() {
+    if (fn >= 0) cg_close(fn);
+    fn = -1;
+  }
+  // Unstructured zone of n vertices at x = i, y = 10 i, z = 100 i (i from 1).
+  int zone(int n, int cells, int physDim = 3) {
+    cgsize_t size[3] = {n, cells, 0};
+    int z = 0;
+    EXPECT_EQ(cg_zone_write(fn, base, next("Zone").c_str(), size, CGNS_ENUMV(Unstructured), &z), 0);
+    coords(z, n, physDim);
+    return z;
+  }
+  void coords(int z, int n, int physDim) {
+    std::vector<double> x(n), y(n), zz(n);
+    for (int i = 0; i < n; i++) x[i] = i + 1, y[i] = 10.0 * (i + 1), zz[i] = 100.0 * (i + 1);
+    int c = 0;
+    cg_coord_write(fn, base, z, CGNS_ENUMV(RealDouble), "CoordinateX", x.data(), &c);
+    cg_coord_write(fn, base, z, CGNS_ENUMV(RealDouble), "CoordinateY", y.data(), &c);
+    if (physDim == 3) cg_coord_write(fn, base, z, CGNS_ENUMV(RealDouble), "CoordinateZ", zz.data(), &c);
+  }
+  // Structured zone of ni x nj (x nk) vertices.
+  int structured(int ni, int nj, int nk, int dim) {
+    cgsize_t size[9];
+    int z = 0;
+    if (dim == 3) {
+      cgsize_t s[9] = {ni, nj, nk, ni - 1, nj - 1, nk - 1, 0, 0, 0};
+      std::copy(s, s + 9, size);
+    } else {
+      cgsize_t s[6] = {ni, nj, ni - 1, nj - 1, 0, 0};
+      std::copy(s, s + 6, size);
+    }
+    EXPECT_EQ(cg_zone_write(fn, base, next("Zone").c_str(), size, CGNS_ENUMV(Structured), &z), 0) << cg_get_error();
+    coords(z, ni * nj * (dim == 3 ? nk : 1), dim);
+    return z;
+  }
+  int section(int z, CGNS_ENUMT(ElementType_t) type, cgsize_t start, cgsize_t end,
+              const std::vector<cgsize_t> &conn) {
+    int s = 0;
+    EXPECT_EQ(cg_section_write(fn, base, z, next("Sec").c_str(), type, start, end, 0, conn.data(), &s), 0)
+        << cg_get_error();
+    return s;
+  }
+  // MIXED section from (type, nodes...) runs; the offsets follow from cg_npe.
+  int mixed(int z, cgsize_t start, const std::vector<cgsize_t> &conn, int n) {
+    std::vector<cgsize_t> offs(1, 0);
+    size_t pos = 0;
+    for (int e = 0; e < n; e++) {
+      int npe = 0;
+      cg_npe((CGNS_ENUMT(ElementType_t))conn[pos], &npe);
+      if (npe < 1) npe = 0;
+      pos += 1 + npe;
+      offs.push_back((cgsize_t)std::min(pos, conn.size()));
+    }
+    int s = 0;
+    EXPECT_EQ(cg_poly_section_write(fn, base, z, next("Mixed").c_str(), CGNS_ENUMV(MIXED), start,
+                                    start + n - 1, 0, conn.data(), offs.data(), &s),
+              0)
+        << cg_get_error();
+    return s;
+  }
+};
+
+struct Mesh {
+  zub_object *obj = nullptr;
+  ZubInt_Status st{};
+  Mesh() { zub_NewInterface(&obj); }
+  ~Mesh() { zub_FreeInterface(&obj); }
+  int open(const std::string &path) { return zub_OpenMeshCGNS(obj, path.c_str(), &st); }
+  // Element i of a type code: its nodes and reference.
+  std::vector<int> nodes(int typ, int i) {
+    int n = 0, nod = 0;
+    int *idx = (int *)zub_GetIndicesArray(obj, typ, &n, &nod, &st);
+    if (!idx || i < 1 || i > n) return {};
+    return std::vector<int>(idx + i * nod, idx + i * nod + nod);
+  }
+  int ref(int typ, int i) { return zub_GetReferenceArray(obj, typ, &st)[i]; }
+  int count(int typ) {
+    int n = 0;
+    zub_GetNumberOfEntities(obj, typ, &n, &st);
+    return n;
+  }
+};
+
+}  // namespace cgnstest
+
+#endif

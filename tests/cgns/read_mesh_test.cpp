@@ -1,0 +1,341 @@
+#include "cgns_fixture.h"
+
+#include <cstdio>
+#include <numeric>
+
+using namespace cgnstest;
+
+namespace {
+
+std::vector<int> iota(int from, int to) {
+  std::vector<int> v;
+  for (int i = from; i <= to; i++) v.push_back(i);
+  return v;
+}
+std::vector<int> concat(std::initializer_list<std::vector<int>> parts) {
+  std::vector<int> v;
+  for (auto &p : parts) v.insert(v.end(), p.begin(), p.end());
+  return v;
+}
+
+struct TypeCase {
+  const char *name;
+  CGNS_ENUMT(ElementType_t) type;
+  int entTyp;
+  int npe;
+  std::vector<int> cgnsPosOfStored;  // empty: stored node p is CGNS node p
+};
+
+// Kinds, codes and node counts as the mesh object numbers them; the two reordered types
+// spelled out by position.
+const std::vector<TypeCase> kTypeCases = {
+    {"BAR_2", CGNS_ENUMV(BAR_2), 3, 2, {}},       {"BAR_3", CGNS_ENUMV(BAR_3), 12, 3, {}},
+    {"BAR_4", CGNS_ENUMV(BAR_4), 19, 4, {}},      {"BAR_5", CGNS_ENUMV(BAR_5), 26, 5, {}},
+    {"TRI_3", CGNS_ENUMV(TRI_3), 5, 3, {}},       {"TRI_6", CGNS_ENUMV(TRI_6), 13, 6, {}},
+    {"TRI_10", CGNS_ENUMV(TRI_10), 20, 10, {}},   {"TRI_15", CGNS_ENUMV(TRI_15), 27, 15, {}},
+    {"QUAD_4", CGNS_ENUMV(QUAD_4), 7, 4, {}},     {"QUAD_9", CGNS_ENUMV(QUAD_9), 14, 9, {}},
+    {"QUAD_16", CGNS_ENUMV(QUAD_16), 21, 16, {}}, {"QUAD_25", CGNS_ENUMV(QUAD_25), 28, 25, {}},
+    {"TETRA_4", CGNS_ENUMV(TETRA_4), 8, 4, {}},   {"TETRA_10", CGNS_ENUMV(TETRA_10), 15, 10, {}},
+    {"TETRA_20", CGNS_ENUMV(TETRA_20), 22, 20, {}},
+    {"TETRA_35", CGNS_ENUMV(TETRA_35), 29, 35, {}},
+    {"PYRA_5", CGNS_ENUMV(PYRA_5), 9, 5, {}},     {"PYRA_14", CGNS_ENUMV(PYRA_14), 17, 14, {}},
+    {"PYRA_30", CGNS_ENUMV(PYRA_30), 24, 30, {}}, {"PYRA_55", CGNS_ENUMV(PYRA_55), 31, 55, {}},
+    {"PENTA_6", CGNS_ENUMV(PENTA_6), 10, 6, {}},
+    {"PENTA_18", CGNS_ENUMV(PENTA_18), 18, 18,
+     concat({iota(0, 8), iota(12, 14), iota(9, 11), iota(15, 17)})},
+    {"PENTA_40", CGNS_ENUMV(PENTA_40), 25, 40, {}},
+    {"PENTA_75", CGNS_ENUMV(PENTA_75), 32, 75, {}},
+    {"HEXA_8", CGNS_ENUMV(HEXA_8), 11, 8, {}},
+    {"HEXA_27", CGNS_ENUMV(HEXA_27), 16, 27,
+     concat({iota(0, 11), iota(16, 19), iota(12, 15), {20, 25}, iota(21, 24), {26}})},
+    {"HEXA_64", CGNS_ENUMV(HEXA_64), 23, 64, {}},
+    {"HEXA_125", CGNS_ENUMV(HEXA_125), 30, 125, {}},
+};
+
+}  // namespace
+
+// Two elements per type; element 2 is the reverse of element 1, so a wrong position or a
+// wrong stride shows in either.
+TEST(CgnsMeshReader, StoresEveryElementTypeInItsKindAndNodeOrder) {
+  for (const TypeCase &c : kTypeCases) {
+    SCOPED_TRACE(c.name);
+    std::string path = tempPath(std::string("type_") + c.name);
+    {
+      Writer w(path);
+      int z = w.zone(c.npe, 0);
+      std::vector<cgsize_t> conn;
+      for (int q = 0; q < c.npe; q++) conn.push_back(q + 1);
+      for (int q = 0; q < c.npe; q++) conn.push_back(c.npe - q);
+      w.section(z, c.type, 1, 2, conn);
+    }
+    Mesh m;
+    ASSERT_EQ(m.open(path), 0) << m.st.msg;
+    EXPECT_EQ(m.count(c.entTyp), 2);
+    EXPECT_EQ(m.count(1), c.npe);
+    for (int e = 1; e <= 2; e++) {
+      std::vector<int> expect;
+      for (int p = 0; p < c.npe; p++) {
+        int q = c.cgnsPosOfStored.empty() ? p : c.cgnsPosOfStored[p];
+        expect.push_back(e == 1 ? q + 1 : c.npe - q);
+      }
+      EXPECT_EQ(m.nodes(c.entTyp, e), expect);
+      EXPECT_EQ(m.ref(c.entTyp, e), 1);
+    }
+    std::remove(path.c_str());
+  }
+}
+
+TEST(CgnsMeshReader, OffsetsLaterZonesAndNumbersReferencesPerTypeThroughTheFile) {
+  std::string path = tempPath("zones");
+  {
+    Writer w(path);
+    int z1 = w.zone(8, 1);
+    w.section(z1, CGNS_ENUMV(BAR_2), 1, 1, {1, 2});
+    w.section(z1, CGNS_ENUMV(TRI_3), 2, 2, {1, 2, 3});
+    w.section(z1, CGNS_ENUMV(TRI_3), 3, 3, {2, 3, 4});
+    w.section(z1, CGNS_ENUMV(TETRA_4), 4, 4, {1, 2, 3, 4});
+    int z2 = w.zone(10, 1);
+    w.section(z2, CGNS_ENUMV(HEXA_8), 1, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+    w.section(z2, CGNS_ENUMV(BAR_2), 2, 2, {9, 10});
+    w.section(z2, CGNS_ENUMV(TRI_6), 3, 3, {1, 2, 3, 4, 5, 6});
+    w.section(z2, CGNS_ENUMV(TRI_3), 4, 5, {1, 2, 3, 8, 9, 10});
+    w.section(z2, CGNS_ENUMV(NODE), 6, 7, {1, 10});
+  }
+  Mesh m;
+  ASSERT_EQ(m.open(path), 0) << m.st.msg;
+  EXPECT_EQ(m.obj->dim, 3);
+  ASSERT_EQ(m.count(1), 18);
+  // Zone 2's vertex 1 is object vertex 9, with zone 2's own coordinates.
+  EXPECT_EQ(m.obj->verCrd[3 * 9 + 0], 1.0);
+  EXPECT_EQ(m.obj->verCrd[3 * 18 + 2], 1000.0);
+  EXPECT_EQ(m.obj->verCrd[3 * 8 + 1], 80.0);
+  for (int v = 1; v <= 18; v++) EXPECT_EQ(m.obj->verRef[v], 0);
+  EXPECT_EQ(m.nodes(3, 1), (std::vector<int>{1, 2}));
+  EXPECT_EQ(m.ref(3, 1), 1);
+  EXPECT_EQ(m.nodes(3, 2), (std::vector<int>{17, 18}));
+  EXPECT_EQ(m.ref(3, 2), 2);
+  ASSERT_EQ(m.count(5), 4);
+  EXPECT_EQ(m.ref(5, 1), 1);
+  EXPECT_EQ(m.ref(5, 2), 2);
+  EXPECT_EQ(m.nodes(5, 3), (std::vector<int>{9, 10, 11}));
+  EXPECT_EQ(m.nodes(5, 4), (std::vector<int>{16, 17, 18}));
+  EXPECT_EQ(m.ref(5, 3), 3);
+  EXPECT_EQ(m.ref(5, 4), 3);
+  EXPECT_EQ(m.ref(13, 1), 1);  // the first TRI_6 section after three TRI_3 sections
+  EXPECT_EQ(m.nodes(13, 1), (std::vector<int>{9, 10, 11, 12, 13, 14}));
+  EXPECT_EQ(m.ref(8, 1), 1);   // degree-1 volumes take the zone index
+  EXPECT_EQ(m.ref(11, 1), 2);
+  EXPECT_EQ(m.nodes(11, 1), (std::vector<int>{9, 10, 11, 12, 13, 14, 15, 16}));
+  ASSERT_EQ(m.count(2), 2);
+  EXPECT_EQ(m.nodes(2, 1), (std::vector<int>{9}));
+  EXPECT_EQ(m.nodes(2, 2), (std::vector<int>{18}));
+  EXPECT_EQ(m.ref(2, 1), 0);
+  EXPECT_STREQ(m.st.fileName, path.c_str());
+  std::remove(path.c_str());
+}
+
+TEST(CgnsMeshReader, SplitsMixedSectionsByKindAndSkipsUnknownTypes) {
+  std::string path = tempPath("mixed");
+  {
+    Writer w(path);
+    int z1 = w.zone(4, 1);
+    w.section(z1, CGNS_ENUMV(TETRA_4), 1, 1, {4, 3, 2, 1});
+    int z2 = w.zone(27, 2);
+    // TRI_3, QUAD_9, TETRA_4, HEXA_20 (passed over), TETRA_4.
+    std::vector<cgsize_t> conn = {CGNS_ENUMV(TRI_3), 1, 2, 3,
+                                  CGNS_ENUMV(QUAD_9), 1, 2, 3, 4, 5, 6, 7, 8, 9,
+                                  CGNS_ENUMV(TETRA_4), 5, 6, 7, 8,
+                                  CGNS_ENUMV(HEXA_20)};
+    for (int i = 1; i <= 20; i++) conn.push_back(i);
+    for (cgsize_t v : {(cgsize_t)CGNS_ENUMV(TETRA_4), (cgsize_t)9, (cgsize_t)10, (cgsize_t)11,
+                       (cgsize_t)12})
+      conn.push_back(v);
+    w.mixed(z2, 1, conn, 5);
+  }
+  Mesh m;
+  ASSERT_EQ(m.open(path), 0) << m.st.msg;
+  ASSERT_EQ(m.count(5), 1);
+  EXPECT_EQ(m.nodes(5, 1), (std::vector<int>{5, 6, 7}));
+  EXPECT_EQ(m.ref(5, 1), -2);
+  ASSERT_EQ(m.count(14), 1);
+  EXPECT_EQ(m.nodes(14, 1), (std::vector<int>{5, 6, 7, 8, 9, 10, 11, 12, 13}));
+  EXPECT_EQ(m.ref(14, 1), -2);
+  ASSERT_EQ(m.count(8), 3);
+  EXPECT_EQ(m.nodes(8, 1), (std::vector<int>{4, 3, 2, 1}));
+  EXPECT_EQ(m.nodes(8, 2), (std::vector<int>{9, 10, 11, 12}));
+  EXPECT_EQ(m.nodes(8, 3), (std::vector<int>{13, 14, 15, 16}));
+  EXPECT_EQ(m.ref(8, 2), 2);
+  EXPECT_EQ(m.ref(8, 3), 2);
+  EXPECT_EQ(m.count(11) + m.count(16), 0);
+  std::remove(path.c_str());
+}
+
+struct StructuredCase {
+  const char *name;
+  int ni, nj, nk, dim;
+  int typ;                                      // kind checked
+  std::vector<std::vector<int>> expect;         // nodes..., then the reference last
+};
+
+// Expected cells and sides worked out by hand from the vertex rule
+// V(i, j, k) = i + ni (j - 1) + ni nj (k - 1).
+const std::vector<StructuredCase> kStructured = {
+    {"cube 2x2x2 hexahedron", 2, 2, 2, 3, 11, {{1, 2, 4, 3, 5, 6, 8, 7, 1}}},
+    {"cube 2x2x2 sides", 2, 2, 2, 3, 7,
+     {{1, 5, 7, 3, 1}, {2, 4, 8, 6, 2}, {1, 2, 6, 5, 3}, {3, 7, 8, 4, 4}, {1, 3, 4, 2, 5},
+      {5, 6, 8, 7, 6}}},
+    {"flat 3x2x1 sides", 3, 2, 1, 3, 7,
+     {{1, 4, 5, 2, 5}, {2, 5, 6, 3, 5}, {1, 2, 5, 4, 6}, {2, 3, 6, 5, 6}}},
+    {"plane 3x2 cells", 3, 2, 1, 2, 7, {{1, 2, 5, 4, 1}, {2, 3, 6, 5, 1}}},
+    {"plane 3x2 sides", 3, 2, 1, 2, 3,
+     {{1, 4, 1}, {6, 3, 2}, {1, 2, 3}, {2, 3, 3}, {5, 4, 4}, {6, 5, 4}}},
+    {"line 1x3 sides", 1, 3, 1, 2, 3, {{1, 2, 1}, {2, 3, 1}, {2, 1, 2}, {3, 2, 2}}},
+};
+
+TEST(CgnsMeshReader, GeneratesStructuredCellsAndBoundarySides) {
+  for (const StructuredCase &c : kStructured) {
+    SCOPED_TRACE(c.name);
+    std::string path = tempPath("structured");
+    {
+      Writer w(path, c.dim, c.dim);
+      w.structured(c.ni, c.nj, c.nk, c.dim);
+    }
+    Mesh m;
+    ASSERT_EQ(m.open(path), 0) << m.st.msg;
+    ASSERT_EQ(m.count(c.typ), (int)c.expect.size());
+    for (size_t e = 0; e < c.expect.size(); e++) {
+      std::vector<int> nodes(c.expect[e].begin(), c.expect[e].end() - 1);
+      EXPECT_EQ(m.nodes(c.typ, (int)e + 1), nodes) << "entry " << e + 1;
+      EXPECT_EQ(m.ref(c.typ, (int)e + 1), c.expect[e].back()) << "entry " << e + 1;
+    }
+    if (c.dim == 2) {
+      for (int v = 1; v <= m.count(1); v++) EXPECT_EQ(m.obj->verCrd[3 * v + 2], 0.0);
+      EXPECT_EQ(m.obj->dim, 2);
+    }
+    std::remove(path.c_str());
+  }
+}
+
+TEST(CgnsMeshReader, StructuredSidesContinueTheQuadSectionCounterAfterUnstructuredZones) {
+  std::string path = tempPath("after_unstructured");
+  {
+    Writer w(path);
+    int z = w.zone(4, 0);
+    w.section(z, CGNS_ENUMV(QUAD_4), 1, 1, {1, 2, 3, 4});
+    w.section(z, CGNS_ENUMV(QUAD_4), 2, 2, {4, 3, 2, 1});
+    w.structured(2, 2, 2, 3);
+    w.structured(2, 2, 2, 3);
+  }
+  Mesh m;
+  ASSERT_EQ(m.open(path), 0) << m.st.msg;
+  ASSERT_EQ(m.count(7), 2 + 6 + 6);
+  for (int e = 3; e <= 14; e++) EXPECT_EQ(m.ref(7, e), e) << e;
+  // The first structured zone starts after the 4 unstructured vertices, the second after 12.
+  EXPECT_EQ(m.nodes(11, 1), (std::vector<int>{5, 6, 8, 7, 9, 10, 12, 11}));
+  EXPECT_EQ(m.nodes(11, 2), (std::vector<int>{13, 14, 16, 15, 17, 18, 20, 19}));
+  EXPECT_EQ(m.ref(11, 1), 2);
+  EXPECT_EQ(m.ref(11, 2), 3);
+  std::remove(path.c_str());
+}
+
+TEST(CgnsMeshReader, ReadsABaseWithoutZonesAsAnEmptyMesh) {
+  std::string path = tempPath("nozones");
+  { Writer w(path); }
+  Mesh m;
+  ASSERT_EQ(m.open(path), 0) << m.st.msg;
+  EXPECT_EQ(m.count(1) + m.count(5) + m.count(8), 0);
+  EXPECT_NE(m.obj->verCrd, nullptr);
+  std::remove(path.c_str());
+}
+
+// Damaged or unsupported files: each is refused with status 2 and its message printed, the
+// status then naming the file.
+TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
+  struct Case {
+    const char *name;
+    void (*make)(const std::string &);
+    const char *printed;
+  };
+  const Case cases[] = {
+      {"missing file", [](const std::string &) {}, "  unable to open CGNS mesh file"},
+      {"cell dimension 1",
+       [](const std::string &p) { Writer w(p, 1, 3); },
+       "  only 2D/3D cell dimensions are allowed in CGNS file"},
+      {"zone without sections",
+       [](const std::string &p) { Writer w(p); w.zone(4, 1); },
+       " no element sections are specified in CGNS mesh file"},
+      {"node number past the zone's vertices",
+       [](const std::string &p) {
+         Writer w(p);
+         int z = w.zone(4, 1);
+         w.section(z, CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 5});
+       },
+       "  node number 5 out of range in zone 1 of CGNS mesh file"},
+      {"node number 0 in a MIXED section",
+       [](const std::string &p) {
+         Writer w(p);
+         int z = w.zone(4, 0);
+         w.mixed(z, 1, {CGNS_ENUMV(TRI_3), 0, 1, 2}, 1);
+       },
+       "  node number 0 out of range in zone 1 of CGNS mesh file"},
+      {"structured surface zone in space",
+       [](const std::string &p) { Writer w(p, 2, 3); w.structured(2, 2, 1, 2); },
+       "  structured zones need equal cell and physical dimensions in CGNS file"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = tempPath("bad");
+    std::remove(path.c_str());
+    c.make(path);
+    Mesh m;
+    testing::internal::CaptureStdout();
+    int rc = m.open(path);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rc, 2);
+    EXPECT_NE(out.find(std::string(c.printed) + "\n"), std::string::npos) << out;
+    EXPECT_EQ(std::string(m.st.msg), "Cannot open mesh file " + path + "\n");
+    std::remove(path.c_str());
+  }
+  Mesh m;
+  EXPECT_EQ(zub_OpenMeshCGNS(m.obj, nullptr, &m.st), 2);
+  EXPECT_STREQ(m.st.msg, "NULL (MshFile)   parameter on input\n");
+}
+
+TEST(CgnsMeshReader, CellDimensionFailureLeavesThePhysicalDimensionSet) {
+  std::string path = tempPath("celldim");
+  { Writer w(path, 1, 3); }
+  Mesh m;
+  EXPECT_EQ(zub_SetMeshArraysFromCGNSFile(0, path.c_str(), m.obj, &m.st), 2);
+  EXPECT_STREQ(m.st.msg, "  only 2D/3D cell dimensions are allowed in CGNS file");
+  EXPECT_EQ(m.obj->dim, 3);
+  std::remove(path.c_str());
+}
+
+TEST(CgnsMeshReader, WarnsOnceForUncheckedNumberingsAndForeignSections) {
+  std::string path = tempPath("warnings");
+  {
+    Writer w(path);
+    int z = w.zone(30, 0);
+    std::vector<cgsize_t> conn;
+    for (int e = 0; e < 3; e++)
+      for (int q = 1; q <= 30; q++) conn.push_back(q);
+    w.section(z, CGNS_ENUMV(PYRA_30), 1, 3, conn);
+    std::vector<cgsize_t> hex20(conn.begin(), conn.begin() + 20);
+    w.section(z, CGNS_ENUMV(HEXA_20), 4, 4, hex20);
+  }
+  Mesh m;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(m.open(path), 0) << m.st.msg;
+  std::string out = testing::internal::GetCapturedStdout();
+  std::string notice = "Warning: numbering for PYRA_30 has not been checked yet \n";
+  size_t at = out.find(notice);
+  ASSERT_NE(at, std::string::npos) << out;
+  EXPECT_EQ(out.find(notice, at + 1), std::string::npos) << out;
+  EXPECT_NE(out.find("Zone 1 -> Ignoring Section Sec03 Containing Elements of Type HEXA_20."),
+            std::string::npos) << out;
+  EXPECT_NE(out.find("number of elements in zone 1 not equal to number in CGNS mesh file, 3 != 0"),
+            std::string::npos) << out;
+  EXPECT_EQ(m.count(24), 3);
+  EXPECT_EQ(m.count(16) + m.count(11), 0);
+  std::remove(path.c_str());
+}

@@ -1,0 +1,1 @@
+#include "cgns_fixture.h"
