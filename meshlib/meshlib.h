@@ -906,6 +906,15 @@ double zub_ComputeQualityTet_1(const double *crd);
 double zub_ComputeQualityTet_met(const double *crd, const double *met);
 void zub_ComputeQualityTet(zub_object *obj, double **quality);
 
+// Single-precision Bezier subdivision of an edge (2 halves), triangle (3 around a point or 4
+// from three edge points) and quadrilateral (4): malloc'ed results, sub-element after
+// sub-element in the parent's layout; degree <= 0 prints "no subdivision" and gives null.
+void zub_SubdivideEdge(const float *c, float **out, int d, float s, float t);
+void zub_SubdivideTriangle3(const float *c, float **out, int d, float u, float v, float w);
+void zub_SubdivideTriangle4(const float *c, float **out, int d, float u, float v, float w);
+void zub_SubdivideTriangle(int count, const float *c, float **out, int d, float u, float v, float w);
+void zub_SubdivideQuad(const float *c, float **out, int d, float u, float v);
+
 // ---- mesh editing and analytic fields ----
 //
 // In-place edits of a mesh object. Progress and warnings go to standard output; the int
@@ -937,5 +946,23 @@ int zub_AddCorners(zub_object *obj, char *file);
 // Turns the object by angle (radians) about the axis (used as given) through centre; vector
 // fields of a 3-D mesh turn with it (vectors are directions: only the rotation applies).
 int zub_RotateObject(zub_object *obj, const double axis[3], const double centre[3], double angle);
+
+// Reference of entity i of a kind (vertices, edges, elements of degrees 1 to 4). Modify: 0, or
+// 2 (with a line for a number out of range or a kind without references). Get: the reference,
+// 2 for a null object or kind -1, -1 with a line for a kind without references or a number out
+// of range.
+int zub_ModifyObjOneRef(zub_object *obj, int typ, int i, int ref);
+int zub_GetObjOneRef(zub_object *obj, int typ, int i);
+// New reference for listed element numbers, or for every valid element carrying a listed
+// reference. 0, or 2 for a null object or kind -1.
+int zub_ModifyObjRefs(zub_object *obj, int typ, int n, const int *ids, int ref);
+int zub_ModifyObjIdsRefs(zub_object *obj, int typ, int n, const int *refs, int ref);
+
+// Vertex field k (from 1): v -> factor * v, v - value, (v - value) * factor. 0, or 2 for a null
+// object or a missing field (or one of unknown kind).
+int zub_ScaleSolutionVertices(zub_object *obj, int k, double factor, ZubInt_Status *status);
+int zub_SubtractSolutionVertices(zub_object *obj, int k, double value, ZubInt_Status *status);
+int zub_SubtractScaleSolutionVertices(zub_object *obj, int k, double value, double factor,
+                                      ZubInt_Status *status);
 
 #endif  // ZUB_MESHLIB_H
