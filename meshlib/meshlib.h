@@ -914,6 +914,12 @@ void zub_SubdivideTriangle3(const float *c, float **out, int d, float u, float v
 void zub_SubdivideTriangle4(const float *c, float **out, int d, float u, float v, float w);
 void zub_SubdivideTriangle(int count, const float *c, float **out, int d, float u, float v, float w);
 void zub_SubdivideQuad(const float *c, float **out, int d, float u, float v);
+// Crossing of a Bezier edge of degree d (3(d+1) control values) with the plane a x + b y + c z
+// + e = 0 by repeated halving: count, point (malloc'ed on first use) and the parameter record
+// (interval start, end, local parameter: t = p0 + p2 (p1 - p0)). 0, or 2 when both halves of
+// the curve change side.
+int zub_EvaluateInterEdge(const double *ctrl, int d, const double *plane, int *count, double **point,
+                          double *param);
 
 // ---- mesh editing and analytic fields ----
 //
