@@ -1,8 +1,379 @@
+// The CGNS solution reader: the flow solutions of the first base, zone by zone, onto a mesh
+// object read from the same file, with the mesh reader's numbering of vertices and elements.
+//
+// The file is distrusted: every range is checked against the record it is read into before
+// the library writes there, so a file that does not describe the mesh object is refused
+// instead of writing past an array. Value arrays start zeroed, so a field read that fails
+// leaves zeros, never uninitialised memory.
 #include "cgns/cgns.h"
+#include "cgns/element_tables.h"
+
+#include <cgnslib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace zubcgns;
+
+namespace {
+
+const int kBase = 1;
+
+bool isReal(CGNS_ENUMT(DataType_t) t) {
+  return t == CGNS_ENUMV(RealDouble) || t == CGNS_ENUMV(RealSingle);
+}
+
+struct SolScan {
+  int nfields = 0;
+  int location = 0;
+  int nreal = 0;
+  std::string name;
+  std::vector<std::string> fields;
+  std::vector<int> real;
+};
+
+struct Reader {
+  int fn = -1;
+  int cellDim = 0, physDim = 0;
+  zub_object *obj;
+  ZubInt_Status *status;
+  const char *path;
+  // Records by kind row (kKinds index) and field position.
+  std::vector<zub_solution *> recs[NBR_KINDS];
+  int64_t count[NBR_KINDS] = {};
+
+  int fail(const char *msg) {
+    cg_close(fn);
+    setStatusMessage(status, "%s", msg);
+    return 2;
+  }
+  int mismatch() {
+    return fail("  CGNS solution file holds more vertices or elements than the mesh");
+  }
+};
+
+std::vector<SolScan> scanZone(Reader &r, int z, bool warn) {
+  std::vector<SolScan> out;
+  int nsols = 0;
+  if (cg_nsols(r.fn, kBase, z, &nsols)) nsols = 0;
+  for (int s = 1; s <= nsols; s++) {
+    SolScan sc;
+    char name[33] = "";
+    CGNS_ENUMT(GridLocation_t) loc = CGNS_ENUMV(GridLocationNull);
+    if (cg_sol_info(r.fn, kBase, z, s, name, &loc)) {
+      printf("  %%%% Warning in CGNS File Reader: %s\n", cg_get_error());
+    }
+    sc.name = name;
+    sc.location = (int)loc;
+    if (cg_nfields(r.fn, kBase, z, s, &sc.nfields)) sc.nfields = 0;
+    for (int f = 1; f <= sc.nfields; f++) {
+      char fname[33] = "";
+      CGNS_ENUMT(DataType_t) type = CGNS_ENUMV(DataTypeNull);
+      if (cg_field_info(r.fn, kBase, z, s, f, &type, fname))
+        printf("  %%%% Warning in CGNS File Reader: %s\n", cg_get_error());
+      sc.fields.push_back(fname);
+      sc.real.push_back(isReal(type));
+      if (isReal(type)) {
+        sc.nreal++;
+        if (warn && f == 1 && loc != CGNS_ENUMV(Vertex) && loc != CGNS_ENUMV(CellCenter))
+          printf("  %%%% Warning in CGNS File Reader: Solution %s with type %s is not supported\n",
+                 name, gridLocationName(loc));
+      } else if (warn) {
+        printf("  %%%% Warning in CGNS File Reader: Skipping Field %s of %s. RealDouble or "
+               "RealSingle Fields are required.\n",
+               fname, name);
+      }
+    }
+    out.push_back(sc);
+  }
+  return out;
+}
+
+std::string fieldName(const std::string &sol, const std::string &field) {
+  size_t hash = sol.find('#');
+  std::string name = (hash != std::string::npos && hash + 1 < sol.size())
+                         ? sol.substr(hash + 1) + "/" + field
+                         : field;
+  return name.substr(0, 2047);
+}
+
+int makeRecords(Reader &r, int k, const std::vector<std::string> &names) {
+  int64_t n = r.obj->*kKinds[k].count;
+  zub_solution *prev = nullptr;
+  for (const std::string &name : names) {
+    zub_solution *rec = zub_addsol(prev);
+    double *vals = rec ? (double *)calloc((size_t)n + 1, sizeof(double)) : nullptr;
+    if (!vals) {
+      free(rec);
+      return r.fail("  unable to malloc CGNS I/O work array");
+    }
+    rec->own = 1;
+    rec->dim = r.obj->dim;
+    rec->nbrEnt = (int)n;
+    rec->kind = 1;
+    snprintf(rec->name, sizeof rec->name, "%s", name.c_str());
+    rec->sol = vals;
+    rec->ite = 0;
+    rec->deg = 0;
+    rec->nbrNod = 1;
+    rec->tim = 0.0;
+    if (!prev) r.obj->*kKinds[k].sols = rec;
+    prev = rec;
+    r.recs[k].push_back(rec);
+  }
+  return 0;
+}
+
+// Reads entries and types of a MIXED section; returns the kind row of each element (-1 for
+// elements of no cell-centred kind).
+std::vector<int> mixedKinds(Reader &r, int z, int s, int64_t n) {
+  std::vector<int> kinds;
+  cgsize_t size = 0;
+  if (n < 1 || cg_ElementDataSize(r.fn, kBase, z, s, &size) || size < 1) return kinds;
+  std::vector<cgsize_t> conn((size_t)size), offs((size_t)n + 1);
+  if (cg_poly_elements_read(r.fn, kBase, z, s, conn.data(), offs.data(), nullptr)) return kinds;
+  int64_t pos = 0;
+  for (int64_t i = 0; i < n && pos < size; i++) {
+    long typ = (long)conn[pos++];
+    int npe = 0;
+    if (typ < 0 || typ >= NofValidElementTypes ||
+        cg_npe((CGNS_ENUMT(ElementType_t))typ, &npe) || npe < 1) {
+      printf("  %%%% Warning in CGNS File Reader: Number of Nodes invalid for element %s\n",
+             elementTypeName(typ));
+      break;
+    }
+    if (pos + npe > size) break;
+    const TypeRow *t = findType(typ);
+    kinds.push_back(t && t->cellDim == r.cellDim ? t->kind : -1);
+    pos += npe;
+  }
+  return kinds;
+}
+
+// Element counts of an unstructured zone per kind row, as the mesh reader numbers them.
+int countZone(Reader &r, int z, int64_t *add) {
+  int nsec = 0;
+  if (cg_nsections(r.fn, kBase, z, &nsec)) nsec = 0;
+  if (nsec < 1) return r.fail(" no element sections are specified in CGNS mesh file");
+  for (int s = 1; s <= nsec; s++) {
+    char name[33];
+    CGNS_ENUMT(ElementType_t) type;
+    cgsize_t start = 0, end = -1;
+    int nb, pf;
+    if (cg_section_read(r.fn, kBase, z, s, name, &type, &start, &end, &nb, &pf)) continue;
+    int64_t n = (int64_t)end - start + 1;
+    if ((int)type == CG_TYPE_MIXED) {
+      for (int k : mixedKinds(r, z, s, n))
+        if (k >= 0) add[k]++;
+    } else if (const TypeRow *t = findType(type)) {
+      if (t->cellDim >= 2 && n > 0) add[t->kind] += n;
+    }
+  }
+  return 0;
+}
+
+int readField(Reader &r, int z, int s, const char *field, cgsize_t *lo, cgsize_t *hi,
+              double *dst) {
+  if (cg_field_read(r.fn, kBase, z, s, field, CGNS_ENUMV(RealDouble), lo, hi, dst))
+    return 1;  // not reported; the slots keep their zeros
+  return 0;
+}
+
+}  // namespace
 
 int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *status) {
-  (void)obj;
-  (void)SolFile;
-  setStatusMessage(status, "  unable to open CGNS solution file");
-  return 2;
+  Reader r;
+  r.obj = obj;
+  r.status = status;
+  r.path = SolFile;
+  r.fn = -1;
+  if (!obj || !SolFile || cg_open(SolFile, CG_MODE_READ, &r.fn) || r.fn < 0) {
+    setStatusMessage(status, "  unable to open CGNS solution file");
+    return 2;
+  }
+  int nbases = 0;
+  if (cg_nbases(r.fn, &nbases)) printf("  %%%% Warning in CGNS File Reader: %s\n", cg_get_error());
+  if (nbases != 1) printf("  %%%% Warning in CGNS File Reader: only the first base is considered\n");
+  char baseName[33];
+  if (cg_base_read(r.fn, kBase, baseName, &r.cellDim, &r.physDim))
+    printf("  %%%% Warning in CGNS File Reader: %s\n", cg_get_error());
+  if (r.physDim != 2 && r.physDim != 3)
+    return r.fail("  only 2D/3D physical dimensions are allowed in CGNS file");
+  if (r.cellDim != 2 && r.cellDim != 3)
+    return r.fail("  only 2D/3D cell dimensions are allowed in CGNS file");
+  int nzones = 0;
+  if (cg_nzones(r.fn, kBase, &nzones)) {
+    printf("  %%%% Warning in CGNS File Reader: %s\n", cg_get_error());
+    nzones = 0;
+  }
+  if (nzones < 1) return r.fail("  No Solution field is given in CGNS file\n");
+
+  std::vector<SolScan> first = scanZone(r, 1, true);
+  bool failed = false;
+  for (int z = 2; z <= nzones; z++) {
+    std::vector<SolScan> other = scanZone(r, z, false);
+    if (other.size() != first.size()) {
+      setStatusMessage(status, "  the number of flow solutions needs to be the same in every "
+                       "zone: %d (Zone 1) and %d (Zone %d)", (int)first.size(), (int)other.size(), z);
+      failed = true;
+      continue;
+    }
+    for (size_t s = 0; s < first.size(); s++) {
+      const SolScan &a = first[s], &b = other[s];
+      if (a.nfields != b.nfields) {
+        setStatusMessage(status, "  For each flow solution the number of fields needs to stay the same from one zone to another");
+        failed = true;
+        continue;
+      }
+      if (a.location != b.location) {
+        setStatusMessage(status, "  For each flow solution the grid location of the fields needs to stay the same from one zone to another");
+        failed = true;
+        continue;
+      }
+      for (int f = 0; f < a.nfields; f++)
+        if (a.fields[f] != b.fields[f]) {
+          setStatusMessage(status, "  For each flow solution the name of the fields needs to stay the same from one zone to another");
+          failed = true;
+        }
+      if (a.nreal != b.nreal) {
+        setStatusMessage(status, "  For each flow solution the data type of the fields of the fields needs to stay the same from one zone to another");
+        failed = true;
+      }
+    }
+  }
+  if (failed) {
+    cg_close(r.fn);
+    return 2;
+  }
+  std::vector<std::string> verNames, cellNames;
+  for (const SolScan &sc : first)
+    for (int f = 0; f < sc.nfields; f++) {
+      if (!sc.real[f]) continue;
+      if (sc.location == CGNS_ENUMV(Vertex)) verNames.push_back(fieldName(sc.name, sc.fields[f]));
+      if (sc.location == CGNS_ENUMV(CellCenter)) cellNames.push_back(fieldName(sc.name, sc.fields[f]));
+    }
+  if (verNames.size() + cellNames.size() < 1)
+    return r.fail("  No Solution field is given in CGNS file\n");
+  printf("  %%%% INFO CGNS File Reader: %d Fields at vertices and %d Fields at elements are detected\n",
+         (int)verNames.size(), (int)cellNames.size());
+  if (!verNames.empty() && obj->nbrVer > 0 && makeRecords(r, KIND_VERTEX, verNames)) return 2;
+  if (!cellNames.empty())
+    for (const TypeRow &t : kTypes)
+      if (t.cellDim == r.cellDim && obj->*kKinds[t.kind].count > 0 &&
+          makeRecords(r, t.kind, cellNames))
+        return 2;
+
+  for (int z = 1; z <= nzones; z++) {
+    int64_t start[NBR_KINDS];
+    memcpy(start, r.count, sizeof start);
+    CGNS_ENUMT(ZoneType_t) ztype = CGNS_ENUMV(ZoneTypeNull);
+    cgsize_t size[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    char zname[33];
+    if (cg_zone_type(r.fn, kBase, z, &ztype)) printf("  %%%% Warning in CGNS File Reader: %s\n", cg_get_error());
+    if (cg_zone_read(r.fn, kBase, z, zname, size)) printf("  %%%% Warning in CGNS File Reader: %s\n", cg_get_error());
+    if (size[0] < 1)
+      setStatusMessage(status, "  no vertices are specified in Zone %d of CGNS solution file %s", z, SolFile);
+    bool structured = ztype == CGNS_ENUMV(Structured);
+    int64_t ni = size[0], nj = size[1], nk = r.physDim == 3 ? size[2] : 1;
+    if (structured && r.cellDim != r.physDim)
+      return r.fail("  structured zones need equal cell and physical dimensions in CGNS file");
+    int64_t zoneVer = structured ? ((ni < 1 || nj < 1 || nk < 1) ? 0 : ni * nj * nk) : size[0];
+    if (zoneVer < 1) return r.fail("  no vertices are specified in CGNS mesh file");
+    r.count[KIND_VERTEX] += zoneVer;
+    int cellKind = r.physDim == 3 ? KIND_HEX : KIND_QUAD;
+    if (structured)
+      r.count[cellKind] += (ni - 1) * (nj - 1) * (r.physDim == 3 ? nk - 1 : 1);
+    else if (countZone(r, z, r.count))
+      return 2;
+
+    int nsols = 0;
+    if (cg_nsols(r.fn, kBase, z, &nsols) || nsols < 1) {
+      setStatusMessage(status, " no solutions are specified in Zone %d of CGNS solution file %s", z, SolFile);
+      continue;  // the zone is passed over
+    }
+    size_t verIdx = 0, cellIdx = 0;
+    for (int s = 1; s <= nsols; s++) {
+      const SolScan &sc = first[s - 1];
+      if (sc.location == CGNS_ENUMV(Vertex)) {
+        cgsize_t lo[3] = {1, 1, 1}, hi[3] = {(cgsize_t)zoneVer, 1, 1};
+        if (structured)
+          for (int d = 0; d < r.physDim; d++) hi[d] = size[d];
+        for (int f = 0; f < sc.nfields; f++) {
+          if (!sc.real[f]) continue;
+          if (verIdx >= r.recs[KIND_VERTEX].size()) return r.mismatch();
+          zub_solution *rec = r.recs[KIND_VERTEX][verIdx++];
+          if (start[KIND_VERTEX] + zoneVer > rec->nbrEnt) return r.mismatch();
+          readField(r, z, s, sc.fields[f].c_str(), lo, hi, rec->sol + start[KIND_VERTEX] + 1);
+        }
+      } else if (sc.location == CGNS_ENUMV(CellCenter) && structured) {
+        cgsize_t lo[3] = {1, 1, 1}, hi[3] = {(cgsize_t)(ni - 1), (cgsize_t)(nj - 1), (cgsize_t)(nk - 1)};
+        int64_t n = (ni - 1) * (nj - 1) * (r.physDim == 3 ? nk - 1 : 1);
+        for (int f = 0; f < sc.nfields; f++) {
+          if (!sc.real[f]) continue;
+          size_t c = cellIdx++;
+          if (n < 1) continue;
+          if (c >= r.recs[cellKind].size()) return r.mismatch();
+          zub_solution *rec = r.recs[cellKind][c];
+          if (start[cellKind] + n > rec->nbrEnt) return r.mismatch();
+          readField(r, z, s, sc.fields[f].c_str(), lo, hi, rec->sol + start[cellKind] + 1);
+        }
+      } else if (sc.location == CGNS_ENUMV(CellCenter)) {
+        int64_t w[NBR_KINDS];
+        memcpy(w, start, sizeof w);
+        size_t c0 = cellIdx;
+        int nsec = 0;
+        if (cg_nsections(r.fn, kBase, z, &nsec)) nsec = 0;
+        if (nsec < 1) return r.fail(" no element sections are specified in CGNS mesh file");
+        for (int sec = 1; sec <= nsec; sec++) {
+          char name[33];
+          CGNS_ENUMT(ElementType_t) type;
+          cgsize_t first_ = 0, last = -1;
+          int nb, pf;
+          if (cg_section_read(r.fn, kBase, z, sec, name, &type, &first_, &last, &nb, &pf)) continue;
+          int64_t n = (int64_t)last - first_ + 1;
+          if (n < 1) continue;
+          cgsize_t lo[1] = {first_}, hi[1] = {last};
+          const TypeRow *t = findType(type);
+          if ((int)type == CG_TYPE_MIXED) {
+            std::vector<int> kinds = mixedKinds(r, z, sec, n);
+            std::vector<double> scratch((size_t)n, 0.0);
+            size_t ci = c0;
+            for (int f = 0; f < sc.nfields; f++) {
+              if (!sc.real[f]) continue;
+              size_t c = ci++;
+              std::fill(scratch.begin(), scratch.end(), 0.0);
+              readField(r, z, s, sc.fields[f].c_str(), lo, hi, scratch.data());
+              int64_t wk[NBR_KINDS];
+              memcpy(wk, w, sizeof wk);
+              for (size_t i = 0; i < kinds.size(); i++) {
+                int k = kinds[i];
+                if (k < 0) continue;
+                if (c >= r.recs[k].size() || wk[k] + 1 > r.recs[k][c]->nbrEnt) return r.mismatch();
+                r.recs[k][c]->sol[++wk[k]] = scratch[i];
+              }
+            }
+            for (int k : kinds)
+              if (k >= 0) w[k]++;
+          } else if (t && t->cellDim == r.cellDim) {
+            size_t ci = c0;
+            for (int f = 0; f < sc.nfields; f++) {
+              if (!sc.real[f]) continue;
+              size_t c = ci++;
+              if (c >= r.recs[t->kind].size() || w[t->kind] + n > r.recs[t->kind][c]->nbrEnt)
+                return r.mismatch();
+              readField(r, z, s, sc.fields[f].c_str(), lo, hi, r.recs[t->kind][c]->sol + w[t->kind] + 1);
+            }
+            w[t->kind] += n;
+          }
+        }
+        cellIdx = c0 + sc.nreal;
+      }
+    }
+  }
+  cg_close(r.fn);
+  return 0;
 }

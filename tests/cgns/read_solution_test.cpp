@@ -1,1 +1,186 @@
 #include "cgns_fixture.h"
+
+#include <cstdio>
+
+using namespace cgnstest;
+
+namespace {
+
+int solution(Writer &w, int z, const char *name, CGNS_ENUMT(GridLocation_t) loc) {
+  int s = 0;
+  EXPECT_EQ(cg_sol_write(w.fn, w.base, z, name, loc, &s), 0) << cg_get_error();
+  return s;
+}
+void field(Writer &w, int z, int s, const char *name, const std::vector<double> &v) {
+  int f = 0;
+  EXPECT_EQ(cg_field_write(w.fn, w.base, z, s, CGNS_ENUMV(RealDouble), name, v.data(), &f), 0)
+      << cg_get_error();
+}
+void fieldSingle(Writer &w, int z, int s, const char *name, const std::vector<float> &v) {
+  int f = 0;
+  EXPECT_EQ(cg_field_write(w.fn, w.base, z, s, CGNS_ENUMV(RealSingle), name, v.data(), &f), 0);
+}
+void fieldInt(Writer &w, int z, int s, const char *name, const std::vector<int> &v) {
+  int f = 0;
+  EXPECT_EQ(cg_field_write(w.fn, w.base, z, s, CGNS_ENUMV(Integer), name, v.data(), &f), 0);
+}
+
+std::vector<double> values(zub_solution *rec) {
+  return rec ? std::vector<double>(rec->sol + 1, rec->sol + 1 + rec->nbrEnt) : std::vector<double>{};
+}
+
+struct Loaded {
+  Mesh m;
+  int rc = -1;
+  std::string out;
+  explicit Loaded(const std::string &path) {
+    EXPECT_EQ(m.open(path), 0) << m.st.msg;
+    testing::internal::CaptureStdout();
+    rc = zub_OpenSolutionCGNS(m.obj, path.c_str(), &m.st);
+    out = testing::internal::GetCapturedStdout();
+  }
+};
+
+}  // namespace
+
+TEST(CgnsSolutionReader, ReadsCellFieldsOfAllRealTypesAndSkipsIntegerOnes) {
+  std::string path = tempPath("sol_cells");
+  {
+    Writer w(path);
+    int z = w.zone(5, 2);
+    w.section(z, CGNS_ENUMV(TETRA_4), 1, 2, {1, 2, 3, 4, 2, 3, 4, 5});
+    int s = solution(w, z, "FlowSolution#T1", CGNS_ENUMV(CellCenter));
+    fieldSingle(w, z, s, "Density", {0.5f, 1.25f});
+    fieldInt(w, z, s, "Flag", {1, 2});
+    field(w, z, s, "Mach", {2.0, 3.0});
+  }
+  Loaded l(path);
+  ASSERT_EQ(l.rc, 0) << l.m.st.msg;
+  zub_solution *a = l.m.obj->tetSol;
+  ASSERT_NE(a, nullptr);
+  EXPECT_STREQ(a->name, "T1/Density");
+  EXPECT_EQ(values(a), (std::vector<double>{0.5, 1.25}));
+  ASSERT_NE(a->next, nullptr);
+  EXPECT_STREQ(a->next->name, "T1/Mach");
+  EXPECT_EQ(values(a->next), (std::vector<double>{2.0, 3.0}));
+  EXPECT_EQ(a->next->next, nullptr);
+  EXPECT_EQ(a->kind, 1);
+  EXPECT_EQ(a->nbrNod, 1);
+  EXPECT_EQ(l.m.obj->verSol, nullptr);
+  EXPECT_NE(l.out.find("Skipping Field Flag of FlowSolution#T1."), std::string::npos) << l.out;
+  EXPECT_NE(l.out.find("0 Fields at vertices and 2 Fields at elements"), std::string::npos);
+  std::remove(path.c_str());
+}
+
+TEST(CgnsSolutionReader, PlacesVertexValuesOfLaterZonesAfterEarlierZones) {
+  std::string path = tempPath("sol_vertices");
+  {
+    Writer w(path);
+    for (int zi = 0; zi < 2; zi++) {
+      int n = zi == 0 ? 4 : 3;
+      int z = w.zone(n, 0);
+      w.section(z, CGNS_ENUMV(TRI_3), 1, 1, {1, 2, 3});
+      int s = solution(w, z, "Sol", CGNS_ENUMV(Vertex));
+      std::vector<double> p, u;
+      for (int i = 1; i <= n; i++) p.push_back(10 * (zi + 1) + i), u.push_back(-i);
+      field(w, z, s, "p", p);
+      field(w, z, s, "u", u);
+    }
+  }
+  Loaded l(path);
+  ASSERT_EQ(l.rc, 0) << l.m.st.msg;
+  zub_solution *p = l.m.obj->verSol;
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p->name, "p");
+  EXPECT_EQ(values(p), (std::vector<double>{11, 12, 13, 14, 21, 22, 23}));
+  ASSERT_NE(p->next, nullptr);
+  EXPECT_STREQ(p->next->name, "u");
+  EXPECT_EQ(values(p->next), (std::vector<double>{-1, -2, -3, -4, -1, -2, -3}));
+  std::remove(path.c_str());
+}
+
+// Sections out of order, a boundary section in between, and a MIXED section: every value
+// lands on the element the mesh reader made for it.
+TEST(CgnsSolutionReader, FollowsTheMeshReadersElementNumbering) {
+  std::string path = tempPath("sol_numbering");
+  {
+    Writer w(path);
+    int z = w.zone(6, 7);
+    w.section(z, CGNS_ENUMV(TETRA_4), 1, 2, {1, 2, 3, 4, 2, 3, 4, 5});
+    w.section(z, CGNS_ENUMV(TRI_3), 8, 8, {1, 2, 3});
+    w.section(z, CGNS_ENUMV(TETRA_4), 3, 4, {1, 2, 3, 5, 1, 2, 4, 5});
+    w.mixed(z, 5, {CGNS_ENUMV(TETRA_4), 1, 2, 3, 6, CGNS_ENUMV(PENTA_6), 1, 2, 3, 4, 5, 6,
+                   CGNS_ENUMV(TETRA_4), 2, 3, 4, 6}, 3);
+    int s = solution(w, z, "FlowSolution", CGNS_ENUMV(CellCenter));
+    field(w, z, s, "q", {1, 2, 3, 4, 5, 6, 7, 8});
+  }
+  Loaded l(path);
+  ASSERT_EQ(l.rc, 0) << l.m.st.msg;
+  ASSERT_EQ(l.m.count(8), 6);
+  EXPECT_EQ(values(l.m.obj->tetSol), (std::vector<double>{1, 2, 3, 4, 5, 7}));
+  EXPECT_EQ(values(l.m.obj->priSol), (std::vector<double>{6}));
+  EXPECT_EQ(l.m.obj->triSol, nullptr);
+  std::remove(path.c_str());
+}
+
+TEST(CgnsSolutionReader, ReadsStructuredCellFieldsFirstIndexFastest) {
+  std::string path = tempPath("sol_structured");
+  {
+    Writer w(path);
+    int z = w.structured(3, 3, 3, 3);
+    int s = solution(w, z, "FlowSolution#A", CGNS_ENUMV(CellCenter));
+    field(w, z, s, "c", {1, 2, 3, 4, 5, 6, 7, 8});
+  }
+  Loaded l(path);
+  ASSERT_EQ(l.rc, 0) << l.m.st.msg;
+  EXPECT_STREQ(l.m.obj->hexSol->name, "A/c");
+  EXPECT_EQ(values(l.m.obj->hexSol), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
+  std::remove(path.c_str());
+}
+
+TEST(CgnsSolutionReader, RefusesFilesWhoseZonesOrMeshDisagree) {
+  std::string path = tempPath("sol_bad");
+  {
+    Writer w(path);
+    for (int zi = 0; zi < 2; zi++) {
+      int z = w.zone(3, 0);
+      w.section(z, CGNS_ENUMV(TRI_3), 1, 1, {1, 2, 3});
+      int s = solution(w, z, "Sol", CGNS_ENUMV(Vertex));
+      field(w, z, s, "p", {1, 2, 3});
+      if (zi == 0) solution(w, z, "Extra", CGNS_ENUMV(Vertex));
+    }
+  }
+  {
+    Loaded l(path);
+    EXPECT_EQ(l.rc, 2);
+    EXPECT_STREQ(l.m.st.msg, "  the number of flow solutions needs to be the same in every "
+                             "zone: 2 (Zone 1) and 1 (Zone 2)");
+    EXPECT_EQ(l.m.obj->verSol, nullptr);
+  }
+  // A mesh with fewer vertices than the file: refused before any value is written past it.
+  std::string big = tempPath("sol_big");
+  {
+    Writer w(big);
+    int z = w.zone(5, 0);
+    w.section(z, CGNS_ENUMV(TRI_3), 1, 1, {1, 2, 3});
+    int s = solution(w, z, "Sol", CGNS_ENUMV(Vertex));
+    field(w, z, s, "p", {1, 2, 3, 4, 5});
+  }
+  std::string small = tempPath("sol_small");
+  {
+    Writer w(small);
+    int z = w.zone(3, 0);
+    w.section(z, CGNS_ENUMV(TRI_3), 1, 1, {1, 2, 3});
+  }
+  Mesh m;
+  ASSERT_EQ(m.open(small), 0);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(zub_OpenSolutionCGNS(m.obj, big.c_str(), &m.st), 2);
+  testing::internal::GetCapturedStdout();
+  EXPECT_STREQ(m.st.msg, "  CGNS solution file holds more vertices or elements than the mesh");
+  EXPECT_EQ(zub_OpenSolutionCGNS(m.obj, (big + ".missing").c_str(), &m.st), 2);
+  EXPECT_STREQ(m.st.msg, "  unable to open CGNS solution file");
+  std::remove(path.c_str());
+  std::remove(big.c_str());
+  std::remove(small.c_str());
+}
