@@ -920,6 +920,12 @@ void zub_SubdivideQuad(const float *c, float **out, int d, float u, float v);
 // the curve change side.
 int zub_EvaluateInterEdge(const double *ctrl, int d, const double *plane, int *count, double **point,
                           double *param);
+// Widen range (minimum, maximum) to the values one element's Bezier field takes between its
+// nodes, by subdivision down to depth levels where sub-elements leave the range.
+void zub_RefineSolutionBoundsOnEdge(const float *c, int d, float s, float t, float *range, int depth);
+void zub_RefineSolutionBoundsOnTriangle(int nbrSub, const float *c, int d, float u, float v, float w, float *range,
+                                        int depth);
+void zub_RefineSolutionBoundsOnQuad(const float *c, int d, float u, float v, float *range, int depth);
 
 // ---- mesh editing and analytic fields ----
 //
