@@ -52,8 +52,10 @@ std::string cgnscheckReport(const std::string &path) {
   return out;
 }
 
+// A report counts as clean only when the check ran to its end without an error line.
 bool reportsErrors(const std::string &report) {
-  return report.find("ERROR") != std::string::npos || report.find("rror:") != std::string::npos;
+  return report.find("checking complete") == std::string::npos ||
+         report.find("ERROR") != std::string::npos;
 }
 
 // Eight vertices of the unit cube, 1-based (slot 0 empty).
