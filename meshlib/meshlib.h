@@ -926,6 +926,16 @@ void zub_RefineSolutionBoundsOnEdge(const float *c, int d, float s, float t, flo
 void zub_RefineSolutionBoundsOnTriangle(int nbrSub, const float *c, int d, float u, float v, float w, float *range,
                                         int depth);
 void zub_RefineSolutionBoundsOnQuad(const float *c, int d, float u, float v, float *range, int depth);
+// Value of a scalar Bezier field (control values in node order, degree 0..10; the triangle
+// degree 1 only) at reference coordinates; bad degree or simplex weights end the program.
+const int *zubLatticeToNode(int kind, int d);  // node at each lattice position (ZubLatticeKind)
+double zub_EvaluateValueOnEdge(const float *values, int d, double t);
+double zub_EvaluateValueOnQuadrilateral(const float *values, int d, double u, double v);
+double zub_EvaluateValueOnHexahedra(const float *values, int d, double u, double v, double w);
+double zub_EvaluateValueOnTriangle(const float *values, int d, double u, double v, double w);
+double zub_EvaluateValueOnTetrahedra(const float *values, int d, double u, double v, double w, double t);
+double zub_EvaluateValueOnPrism(const float *values, int d, double u1, double u2, double u3, double t);
+double zub_EvaluateValueOnPyramid(const float *values, int d, double u, double v, double w);
 
 // ---- mesh editing and analytic fields ----
 //
