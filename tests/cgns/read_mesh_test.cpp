@@ -339,3 +339,27 @@ TEST(CgnsMeshReader, WarnsOnceForUncheckedNumberingsAndForeignSections) {
   EXPECT_EQ(m.count(16) + m.count(11), 0);
   std::remove(path.c_str());
 }
+
+// The filling pass stores only into what the counting pass sized: a file that grew in
+// between (here: the pass run on a second file with one more tetrahedron) is refused.
+TEST(CgnsMeshReader, FillingPassRefusesMoreEntitiesThanWereCounted) {
+  std::string small = tempPath("pass_small"), big = tempPath("pass_big");
+  for (int n : {1, 2}) {
+    Writer w(n == 1 ? small : big);
+    int z = w.zone(4, n);
+    std::vector<cgsize_t> conn;
+    for (int e = 0; e < n; e++)
+      for (int q = 1; q <= 4; q++) conn.push_back(q);
+    w.section(z, CGNS_ENUMV(TETRA_4), 1, n, conn);
+  }
+  Mesh m;
+  ASSERT_EQ(m.open(small), 0) << m.st.msg;
+  EXPECT_EQ(zub_SetMeshArraysFromCGNSFile(1, big.c_str(), m.obj, &m.st), 2);
+  EXPECT_STREQ(m.st.msg, "  CGNS mesh file changed between the counting and the filling pass");
+  // A filling pass into an object that was never sized stops before the coordinates.
+  Mesh fresh;
+  EXPECT_EQ(zub_SetMeshArraysFromCGNSFile(1, small.c_str(), fresh.obj, &fresh.st), 2);
+  EXPECT_STREQ(fresh.st.msg, "  CGNS mesh file changed between the counting and the filling pass");
+  std::remove(small.c_str());
+  std::remove(big.c_str());
+}
