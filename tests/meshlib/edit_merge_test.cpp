@@ -1,0 +1,134 @@
+// Vertex merging: exact and box modes, renumbering of elements, corners and vertex fields.
+#include <unistd.h>
+
+#include <cmath>
+#include <string>
+
+#include "tests/meshlib/edit_fixture.h"
+
+namespace {
+
+// Ten vertices on a diagonal line; 4, 7 and 9 share the point (4, 4, 4).
+void tenWithThreeCoincident(EditMesh &m) {
+  std::vector<std::vector<double>> p;
+  for (int i = 1; i <= 10; i++) p.push_back({(double)i, (double)i, (double)i});
+  p[6] = p[3];
+  p[8] = p[3];
+  m.vertices(p);
+}
+
+TEST(EditMergeVertices, ExactModeKeepsLowestOfGroupAndRenumbersEverything) {
+  EditMesh m;
+  tenWithThreeCoincident(m);
+  m.triangles({{3, 7, 8}, {9, 10, 1}}, {5, 6});
+  m.obj->nbrCor = m.obj->maxCor = 2;
+  m.obj->corIdx = EditMesh::refs({9, 10});
+  m.obj->corRef = EditMesh::refs({0, 0});
+  std::vector<double> values;
+  for (int i = 1; i <= 10; i++) values.push_back(10.0 * i);
+  EditMesh::field(&m.obj->verSol, 1, 1, 1, values);
+  std::vector<double> vec;
+  for (int i = 1; i <= 10; i++) vec.insert(vec.end(), {1.0 * i, 2.0 * i, 3.0 * i});
+  EditMesh::field(&m.obj->verSol, 2, 1, 3, vec);
+
+  std::string out = captured([&] { EXPECT_EQ(0, zub_MergeVertices(m.obj, nullptr, 0.0)); });
+  EXPECT_NE(std::string::npos, out.find(" cpu time to get nearest "));
+  EXPECT_NE(std::string::npos, out.find("  Merge vertices: 2 vertices are removed \n \n"));
+
+  ASSERT_EQ(8, m.obj->nbrVer);
+  // Old vertices surviving in order: 1 2 3 4 5 6 8 10.
+  const int survivor[9] = {0, 1, 2, 3, 4, 5, 6, 8, 10};
+  for (int k = 1; k <= 8; k++) {
+    double x = survivor[k];
+    EXPECT_EQ(x, m.obj->verCrd[3 * k]) << k;
+    EXPECT_EQ(x, m.obj->verCrd[3 * k + 2]) << k;
+    EXPECT_EQ(100 + survivor[k], m.obj->verRef[k]) << k;
+    EXPECT_EQ(10.0 * survivor[k], m.obj->verSol->sol[k]) << k;
+    EXPECT_EQ(2.0 * survivor[k], m.obj->verSol->next->sol[3 * k + 1]) << k;
+  }
+  EXPECT_EQ(8, m.obj->verSol->nbrEnt);
+  // (3, 7, 8) -> (3, 4, 7) and (9, 10, 1) -> (4, 8, 1).
+  const int tri[6] = {3, 4, 7, 4, 8, 1};
+  for (int j = 0; j < 6; j++) EXPECT_EQ(tri[j], m.obj->triIdx[3 + j]) << j;
+  EXPECT_EQ(4, m.obj->corIdx[1]);
+  EXPECT_EQ(8, m.obj->corIdx[2]);
+}
+
+TEST(EditMergeVertices, DegenerateTriangleStaysAfterMerge) {
+  EditMesh m;
+  m.vertices({{0, 0, 0}, {1, 0, 0}, {0, 0, 0}});
+  m.triangles({{1, 2, 3}}, {1});
+  captured([&] { zub_MergeVertices(m.obj, nullptr, 0.0); });
+  ASSERT_EQ(1, m.obj->nbrTri);
+  EXPECT_EQ(1, m.obj->triIdx[3]);
+  EXPECT_EQ(2, m.obj->triIdx[4]);
+  EXPECT_EQ(1, m.obj->triIdx[5]);
+}
+
+TEST(EditMergeVertices, NothingToMergeLeavesObjectAndWritesNoFile) {
+  EditMesh m;
+  m.vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  m.triangles({{1, 2, 3}}, {1});
+  std::string file = testing::TempDir() + "edit_merge_none.mesh";
+  unlink(file.c_str());
+  std::string out = captured([&] { zub_MergeVertices(m.obj, &file[0], 0.0); });
+  EXPECT_NE(std::string::npos, out.find("  Merge vertices: No vertex removed \n"));
+  EXPECT_EQ(3, m.obj->nbrVer);
+  EXPECT_NE(0, access(file.c_str(), F_OK));
+}
+
+TEST(EditMergeVertices, MergedMeshIsWrittenWhenNamed) {
+  EditMesh m;
+  m.vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+  m.triangles({{1, 4, 3}}, {1});
+  std::string file = testing::TempDir() + "edit_merge_written.mesh";
+  unlink(file.c_str());
+  std::string out = captured([&] { zub_MergeVertices(m.obj, &file[0], 0.0); });
+  EXPECT_NE(std::string::npos, out.find("  %% Mesh written in "));
+  EXPECT_EQ(0, access(file.c_str(), F_OK));
+  EXPECT_EQ(3, m.obj->nbrVer);
+  unlink(file.c_str());
+}
+
+// The smallest normal float is still the exact mode; anything above asks for the box.
+TEST(EditMergeVertices, ToleranceChoosesBetweenExactAndBoxMode) {
+  struct Case {
+    double tol;
+    int vertices;
+  } cases[] = {{0.0, 2}, {-1.0, 2}, {1.1754943508222875e-38, 2}, {1e-30, 1}};
+  for (const Case &c : cases) {
+    EditMesh m;
+    m.vertices({{0, 0, 0}, {1e-36, 0, 0}});
+    captured([&] { zub_MergeVertices(m.obj, nullptr, c.tol); });
+    EXPECT_EQ(c.vertices, m.obj->nbrVer) << c.tol;
+  }
+}
+
+TEST(EditMergeVertices, BoxModeChainTakesMiddleVertexTwiceLastWins) {
+  EditMesh m;
+  m.vertices({{0, 0, 0}, {0.6, 0, 0}, {1.2, 0, 0}});
+  m.edges({{1, 2}, {2, 3}}, {1, 1});
+  std::string out = captured([&] { zub_MergeVertices(m.obj, nullptr, 1.0); });
+  EXPECT_NE(std::string::npos, out.find(" 1 points in box around vertex 1 \n"
+                                        "  Merge vertex 2 into 1 (old numbering) -> 1 (new index) \n"));
+  EXPECT_NE(std::string::npos, out.find(" 1 points in box around vertex 3 \n"
+                                        "  Merge vertex 2 into 3 (old numbering) -> 2 (new index) \n"));
+  EXPECT_NE(std::string::npos, out.find("  Merge vertices: 1 vertices are removed"));
+  ASSERT_EQ(2, m.obj->nbrVer);
+  EXPECT_EQ(0.0, m.obj->verCrd[3]);
+  EXPECT_EQ(1.2, m.obj->verCrd[6]);
+  const int edg[4] = {1, 2, 2, 2};
+  for (int j = 0; j < 4; j++) EXPECT_EQ(edg[j], m.obj->edgIdx[2 + j]) << j;
+}
+
+TEST(EditMergeVertices, EmptyObjectReportsNoRemoval) {
+  EditMesh m;
+  std::string out = captured([&] { EXPECT_EQ(0, zub_MergeVertices(m.obj, nullptr, 0.0)); });
+  EXPECT_NE(std::string::npos, out.find("  Merge vertices: No vertex removed \n"));
+}
+
+TEST(EditMergeVertices, ModifyRefusesNullObject) {
+  EXPECT_EQ(2, zub_ModifyObjectMergeVertices(nullptr, 0, nullptr, nullptr, nullptr, nullptr));
+}
+
+}  // namespace
