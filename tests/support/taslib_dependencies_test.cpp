@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "run_within.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -16,25 +18,6 @@
 #include <vector>
 
 namespace {
-
-void RunWithin(int seconds, const std::function<void()> &body) {
-  std::mutex mutex;
-  std::condition_variable finished;
-  bool done = false;
-  std::thread runner([&] {
-    body();
-    std::lock_guard<std::mutex> lock(mutex);
-    done = true;
-    finished.notify_one();
-  });
-  std::unique_lock<std::mutex> lock(mutex);
-  if (!finished.wait_for(lock, std::chrono::seconds(seconds), [&] { return done; })) {
-    fprintf(stderr, "hang: not finished within %d s\n", seconds);
-    std::_Exit(3);
-  }
-  lock.unlock();
-  runner.join();
-}
 
 TEST(TaslibDependencies, BucketsFollowTheTargetSizeAndThreadCount) {
   ParallelContext context = InitParallel(8);

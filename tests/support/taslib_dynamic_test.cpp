@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "run_within.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -15,25 +17,6 @@
 #include <vector>
 
 namespace {
-
-void RunWithin(int seconds, const std::function<void()> &body) {
-  std::mutex mutex;
-  std::condition_variable finished;
-  bool done = false;
-  std::thread runner([&] {
-    body();
-    std::lock_guard<std::mutex> lock(mutex);
-    done = true;
-    finished.notify_one();
-  });
-  std::unique_lock<std::mutex> lock(mutex);
-  if (!finished.wait_for(lock, std::chrono::seconds(seconds), [&] { return done; })) {
-    fprintf(stderr, "hang: not finished within %d s\n", seconds);
-    std::_Exit(3);
-  }
-  lock.unlock();
-  runner.join();
-}
 
 // Calls in the order their procedure started, and the hit count of every index.
 struct Log {

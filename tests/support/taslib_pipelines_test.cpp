@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "run_within.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -16,25 +18,6 @@
 #include <sys/wait.h>
 
 namespace {
-
-void RunWithin(int seconds, const std::function<void()> &body) {
-  std::mutex mutex;
-  std::condition_variable finished;
-  bool done = false;
-  std::thread runner([&] {
-    body();
-    std::lock_guard<std::mutex> lock(mutex);
-    done = true;
-    finished.notify_one();
-  });
-  std::unique_lock<std::mutex> lock(mutex);
-  if (!finished.wait_for(lock, std::chrono::seconds(seconds), [&] { return done; })) {
-    fprintf(stderr, "hang: not finished within %d s\n", seconds);
-    std::_Exit(3);
-  }
-  lock.unlock();
-  runner.join();
-}
 
 // Counts procedures running at once and keeps the highest count seen.
 struct Occupancy {

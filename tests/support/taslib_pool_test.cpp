@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "run_within.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -16,27 +18,6 @@
 #include <sys/wait.h>
 
 namespace {
-
-// Runs body on a thread of its own and ends the program when it does not finish in time:
-// a lost wake-up shows as a hang, which must fail the test instead of stalling the suite.
-void RunWithin(int seconds, const std::function<void()> &body) {
-  std::mutex mutex;
-  std::condition_variable finished;
-  bool done = false;
-  std::thread runner([&] {
-    body();
-    std::lock_guard<std::mutex> lock(mutex);
-    done = true;
-    finished.notify_one();
-  });
-  std::unique_lock<std::mutex> lock(mutex);
-  if (!finished.wait_for(lock, std::chrono::seconds(seconds), [&] { return done; })) {
-    fprintf(stderr, "hang: not finished within %d s\n", seconds);
-    std::_Exit(3);
-  }
-  lock.unlock();
-  runner.join();
-}
 
 struct Call {
   int begin, end, thread;
