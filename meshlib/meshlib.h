@@ -987,4 +987,62 @@ int zub_SubtractSolutionVertices(zub_object *obj, int k, double value, ZubInt_St
 int zub_SubtractScaleSolutionVertices(zub_object *obj, int k, double value, double factor,
                                       ZubInt_Status *status);
 
+// ---- boundary surfaces and surface reconstruction ----
+//
+// Faces are matched by their sorted corner vertex numbers; high-order nodes take no part.
+// Srf2Vol rows (6 ints, row n for surface element n of a kind, row 0 empty) as described with
+// the surface fields above; rows of faces that no volume face matches keep what the caller put
+// there (zeros). New-face node lists are those of zub_GetEntityFaces (corners first, the
+// face's orientation in its element); parents are CutFacParent triples (type, element, local
+// face from 0). Every array returned is malloc'ed and the caller's.
+
+// Boundary of the volume elements of the four type codes typ[0..3] (one degree; typ[0] fixes
+// the surface types): a corner set met an odd number of times is a boundary face. Per type
+// index: new triangles and quadrilaterals for boundary faces no surface element covers (their
+// elements must name existing vertices), in the face table's bucket order; triNod[t] and the
+// node-list size are written only when there are some, triPar[t] always (null when none).
+// Existing surface elements of the degree get their rows. Prints the creation line. 0, or 2 for
+// a null argument or when the face table cannot be allocated.
+int zub_GetSurfaceMeshFromVolumeMeshAllTyp(zub_object *obj, const int *typ, int *nbrTri, int **triNod,
+                                           int **triPar, int (*tri2Vol)[6], int *triSiz, int *nbrQua,
+                                           int **quaNod, int **quaPar, int (*qua2Vol)[6], int *quaSiz,
+                                           ZubInt_Status *status);
+
+// Boundary faces of each reference region of one volume type (degree 1..4): per reference
+// (ascending) the faces of exactly one of its valid elements that no surface face of the
+// degree covers, element by element and face by face, with parents; the rows of the surface
+// faces lying on a face of the region (several elements: the last one visited). nbrInvalid
+// receives the number of elements naming a missing vertex (left out). Outputs per reference
+// are arrays of nbrRef entries; *triSiz / *quaSiz end as the node count per face of the last
+// reference (0 when it has none of that kind). An element whose faces cannot be listed (a
+// type without faces) prints a line and ends the program (exit 1). 0, or 2 for a null
+// argument or when memory runs out.
+int zub_GetSurfaceMeshFromVolumeMeshByTypAndRef(zub_object *obj, int typ, int *nbrRef, int *nbrInvalid, int **refs,
+                                                int **nbrTri, int ***triNod, int ***triPar, int (*tri2Vol)[6],
+                                                int *triSiz, int **nbrQua, int ***quaNod, int ***quaPar,
+                                                int (*qua2Vol)[6], int *quaSiz, ZubInt_Status *status);
+// Only the rows, each from the first element of the region (ascending numbers) having the face;
+// a later reference overwrites an earlier one.
+int zub_SetSurface2VolumeByTypAndRef(zub_object *obj, int typ, int (*tri2Vol)[6], int (*qua2Vol)[6],
+                                     ZubInt_Status *status);
+
+// The missing faces of the four volume kinds of one degree (counts and type codes in the order
+// tetrahedra, pyramids, prisms, hexahedra), by kind, then reference, then element and local
+// face, written as that degree's triangles and quadrilaterals of temp (fresh arrays, node
+// numbers of obj, the reference of the region). Fills the rows of the existing surface faces.
+// Returns the number of faces added, or 2 for a degree outside 1..4.
+int addSurfaceMeshFromVolumeObjects(zub_object *obj, const int *counts, const int *types, int (*tri2vol)[6],
+                                    int (*qua2vol)[6], zub_object *temp, int verbose, ZubInt_Status *status);
+
+// Surface fields of degree g (the degree of types[0]) from the volume element fields: for
+// each field number i up to the largest field count of the kinds with elements, one triangle
+// and one quadrilateral field (dimension 3, one row per face of the degree, old and new) replace
+// the object's lists of that degree; face t takes at each node the value of the i-th field of
+// the volume element its row names (rows filled here by zub_SetSurface2VolumeByTypAndRef), at
+// the same point whatever the face's rotation or orientation. Rows absent (null) skip that
+// kind. Always 0; nothing happens when no volume kind has fields.
+int addSurfaceSolFromVolumeObjects(zub_object *obj, const int *counts, const int *types, const int *solTypes,
+                                   int (*tri2Vol)[6], int (*qua2Vol)[6], ZubInt_Status *status);
+
+
 #endif  // ZUB_MESHLIB_H

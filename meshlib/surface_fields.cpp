@@ -2,6 +2,8 @@
 // raised to the faces' degree.
 #include "meshlib/meshlib.h"
 
+#include "meshlib/kinds.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -304,4 +306,164 @@ void zub_ElevateSolutionAtQuadrilateralDegree(int from, int to, double *val) {
       }
     for (int i = 0; i < (q + 1) * (q + 1); i++) val[i] = buf[i];
   }
+}
+
+// ---- fields of the surface faces of one degree rebuilt from the volume fields ----
+
+namespace {
+
+// Components per node with the space dimension fixed at 3; 0 for an unknown kind.
+int componentsOf(int kind) {
+  switch (kind) {
+    case 1: return 1;
+    case 2: return 3;
+    case 3: return 6;
+    case 4: return 9;
+    default: return 0;
+  }
+}
+
+struct SurfaceSide {
+  bool quad;
+  int srfTyp, srfSolTyp, nbrSrf;
+  int (*rows)[6];
+  const char *added, *rowLine, *invalid;
+};
+
+const char *const kTriAdded[5] = {nullptr, "  %d missing Solutions at Triangles from volumes are added \n",
+                                  "  %d missing Solutions at P2-Triangles from volumes are added \n",
+                                  "  %d missing Solutions at P3-Triangles from volumes are added \n",
+                                  "  %d missing Solutions at P4-Triangles from volumes are added \n"};
+const char *const kQuaAdded[5] = {nullptr, "  %d missing Solutions at Quadrilaterals from volumes are added \n",
+                                  "  %d missing Solutions at Q2-Quadrilaterals from volumes are added \n",
+                                  "  %d missing Solutions at Q3-Quadrilaterals from volumes are added \n",
+                                  "  %d missing Solutions at Q4Quadrilaterals from volumes are added \n"};
+
+// One side (triangles or quadrilaterals): N new records replace the surface field list; face t
+// takes, node by node, the values of the volume element named by its row.
+void transferSide(zub_object *obj, const SurfaceSide &side, const int *counts, const int *types,
+                  const int *solTypes, int N, ZubInt_Status *status) {
+  int nbrEnt = 0, kind = 0, ite = 0, deg = 0, nbrNod = 0;
+  double tim = 0;
+  // Sizing: the last field found for each number fixes its kind, the last one overall the degree.
+  int *kinds = static_cast<int *>(calloc(size_t(N) + 1, sizeof(int)));
+  int D = 0, width = 0;
+  double time = 0;
+  if (!kinds) return;
+  for (int k = 0; k < 4; k++)
+    for (int i = 1; i <= N; i++)
+      if (zub_GetSolutionsArray(obj, solTypes[k], i, &nbrEnt, &kind, &ite, &tim, &deg, &nbrNod, status)) {
+        kinds[i] = kind, D = deg, width = ite, time = tim;
+      }
+  const int n = side.quad ? (D + 1) * (D + 1) : (D + 1) * (D + 2) / 2;
+  const int g = zub_MshTyp2Deg(side.srfTyp);
+
+  zub_solution *head = nullptr, *tail = nullptr;
+  zub_solution **records = static_cast<zub_solution **>(calloc(size_t(N) + 1, sizeof(zub_solution *)));
+  int *comps = static_cast<int *>(calloc(size_t(N) + 1, sizeof(int)));
+  for (int i = 1; records && comps && i <= N; i++) {
+    printf(side.quad ? kQuaAdded[g] : kTriAdded[g], side.nbrSrf);
+    comps[i] = componentsOf(kinds[i]);
+    if (!comps[i]) printf("Warning: check size field \n");
+    zub_solution *rec = zub_addsol(tail);
+    if (!rec) break;
+    if (!head) head = rec;
+    tail = records[i] = rec;
+    rec->own = 1;
+    rec->dim = 3;
+    rec->nbrEnt = side.nbrSrf;
+    rec->kind = kinds[i];
+    rec->ite = width;
+    rec->tim = time;
+    rec->deg = D;
+    rec->nbrNod = n;
+    const size_t size = (size_t(side.nbrSrf) + 1) * size_t(n) * size_t(comps[i]);
+    rec->sol = static_cast<double *>(calloc(size ? size : 1, sizeof(double)));
+  }
+  zub_solution *zub_object::*list = zubSolutionList(side.srfSolTyp);
+  zub_freesol(obj->*list);
+  obj->*list = head;
+
+  int local[121];
+  for (int t = 1; records && comps && t <= side.nbrSrf; t++) {
+    const int *row = side.rows[t];
+    int k = 0;
+    while (k < 4 && types[k] != row[0]) k++;
+    if (k == 4) {
+      printf("WARNING: VOLUME NOT FOUND \n");
+      printf(side.rowLine, t, row[0], row[1]);
+      continue;
+    }
+    const int e = row[1];
+    for (int i = 1; i <= N; i++) {
+      zub_solution *rec = records[i];
+      const double *vol = zub_GetSolutionsArray(obj, solTypes[k], i, &nbrEnt, &kind, &ite, &tim, &deg, &nbrNod, status);
+      if (!rec || !rec->sol || !vol) continue;
+      if (nbrEnt != counts[k]) printf("error invalid number of solution: %d != %d \n", nbrEnt, counts[k]);
+      // Never read past the volume field: its element must exist in it.
+      if (e < 1 || e > nbrEnt) continue;
+      int len = 1;
+      local[0] = 0;
+      if (deg >= 1) {
+        if (zub_GetIthEntityTypLocalId(zub_SolTyp2EntTyp(solTypes[k], deg), row[2], &len, local, status)) continue;
+        if (len != n)
+          fprintf(stderr, "incompatibility between surface and volume entities sizFac %d nbrNod %d because deg is %d\n",
+                  len, n, deg);
+      }
+      const int volNod = deg >= 1 ? zub_SolTyp2NbrNod(solTypes[k], deg) : 1;
+      const int volComps = componentsOf(kind);
+      const int c1 = comps[i] < volComps ? comps[i] : volComps;
+      if (volNod != nbrNod) continue;  // a record whose layout does not match its degree
+      // A face list longer than the new record's rows (fields of different degrees) stops at
+      // the row's end.
+      const int m1 = len < n ? len : n;
+      for (int m = 0; m < m1; m++) {
+        const int q = surfacePosition(side.srfTyp, m, deg, row, len);
+        if (q < 0 || q >= len || local[q] >= volNod) {
+          printf("%s", side.invalid);
+          continue;
+        }
+        for (int c = 0; c < c1; c++)
+          rec->sol[(size_t(t) * size_t(n) + size_t(m)) * size_t(comps[i]) + size_t(c)] =
+              vol[(size_t(local[q]) + size_t(e) * size_t(volNod)) * size_t(volComps) + size_t(c)];
+      }
+    }
+  }
+  free(records);
+  free(comps);
+  free(kinds);
+}
+
+}  // namespace
+
+int addSurfaceSolFromVolumeObjects(zub_object *obj, const int *counts, const int *types, const int *solTypes,
+                                   int (*tri2Vol)[6], int (*qua2Vol)[6], ZubInt_Status *status) {
+  int N = 0;
+  for (int k = 0; k < 4; k++)
+    if (counts[k] > 0) {
+      const int n = zub_GetNumberOfFields(obj, solTypes[k]);
+      if (n > N) N = n;
+    }
+  if (N == 0) return 0;
+  const int g = zub_MshTyp2Deg(types[0]);
+  if (g < 1 || g > 4) {
+    printf("error in degree \n");
+    return 0;
+  }
+  for (int k = 0; k < 4; k++) zub_SetSurface2VolumeByTypAndRef(obj, types[k], tri2Vol, qua2Vol, status);
+  static const int srfSolTyp[5][2] = {{0, 0}, {103, 104}, {110, 111}, {117, 118}, {124, 125}};
+  static const int srfTyp[5][2] = {{0, 0}, {5, 7}, {13, 14}, {20, 21}, {27, 28}};
+  for (int s = 0; s < 2; s++) {
+    SurfaceSide side;
+    side.quad = s == 1;
+    side.srfTyp = srfTyp[g][s];
+    side.srfSolTyp = srfSolTyp[g][s];
+    side.rows = s == 0 ? tri2Vol : qua2Vol;
+    side.rowLine = s == 0 ? "Tri2Vol[%d][0] %d %d\n" : "Qua2Vol[%d][0] %d %d\n";
+    side.invalid = s == 0 ? "invalid TriBez2LagPtr !!\n" : "invalid Qua2New !!\n";
+    if (!side.rows) continue;
+    zub_GetNumberOfEntities(obj, side.srfTyp, &side.nbrSrf, status);
+    transferSide(obj, side, counts, types, solTypes, N, status);
+  }
+  return 0;
 }
