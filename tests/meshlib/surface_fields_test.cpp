@@ -1,8 +1,11 @@
 // Volume fields placed on faces. Expected rows worked out by hand from the face lists and the
 // corner correspondences (which element node sits at each surface node).
 #include "meshlib/meshlib.h"
+#include "tests/meshlib/surf_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <array>
 #include <cstdlib>
@@ -199,6 +202,223 @@ TEST(DegreeElevation, LinearDataStayLinear) {
       for (int n = 0; n < (to + 1) * (to + 1); n++)
         ASSERT_NEAR(q[n], 3 + 2.0 * qua[2 * n] / to - 5.0 * qua[2 * n + 1] / to, 1e-12) << from << "->" << to;
     }
+}
+
+}  // namespace
+
+// ---- surface fields of a mesh rebuilt from its volume fields ----
+//
+// One degree-2 element whose nodes are vertices at their lattice places, every face given as
+// surface faces in every rotation and orientation, and a volume field equal to a linear
+// function at the nodes of its own degree: each surface node must then carry the function's
+// value at that node's place, computed from the surface face's own corners.
+namespace {
+
+double linear(const double *p) { return 1 + 2 * p[0] - 3 * p[1] + 5 * p[2]; }
+
+struct Placed {
+  std::array<double, 3> at;
+  bool operator<(const Placed &o) const { return at < o.at; }
+};
+
+// Vertex at a place (the mesh's vertices are the element's nodes).
+int vertexAt(SurfMesh &m, std::array<double, 3> p) {
+  for (int v = 1; v <= m.obj->nbrVer; v++)
+    if (std::fabs(m.crd(v)[0] - p[0]) + std::fabs(m.crd(v)[1] - p[1]) + std::fabs(m.crd(v)[2] - p[2]) < 1e-12)
+      return v;
+  return 0;
+}
+
+// A volume field of degree d (0: one value per element) and ncomp components (linear, twice
+// it, minus it) on element 1 of a kind whose lattice is latKind and corner places crd.
+void addLinearField(SurfMesh &m, int solTyp, int latKind, int d, int ncomp, const std::vector<std::array<double, 3>> &corners) {
+  const int nodes = d == 0 ? 1 : zub_LatticeSize(latKind, d);
+  zub_solution *rec = zub_addsol(nullptr);
+  rec->own = 1, rec->dim = 3, rec->nbrEnt = 1, rec->kind = ncomp == 1 ? 1 : 2, rec->deg = d, rec->nbrNod = nodes;
+  rec->sol = static_cast<double *>(calloc(size_t(2 * nodes * ncomp), sizeof(double)));
+  for (int k = 0; k < nodes; k++) {
+    double p[3] = {0, 0, 0};
+    if (d == 0) {
+      p[0] = 0.25, p[1] = 0.5, p[2] = 0.125;
+    } else {
+      const int *l = zub_LatticeRows(latKind, d) + zub_LatticeWidth(latKind) * k;
+      for (int c = 0; c < 3; c++) {
+        if (latKind == ZUB_LAT_HEX) p[c] = double(l[c]) / d;
+        else
+          for (int v = 0; v < 4; v++) p[c] += double(l[v]) / d * corners[size_t(v)][size_t(c)];
+      }
+    }
+    const double f = linear(p), comp[3] = {f, 2 * f, -f};
+    for (int c = 0; c < ncomp; c++) rec->sol[(nodes + k) * ncomp + c] = comp[c];
+  }
+  m.obj->*zubSolutionList(solTyp) = rec;
+}
+
+// Place of node k of a degree-d surface face from its corner places (triangle: weights per
+// corner; quadrilateral: bilinear in the lattice pair).
+std::array<double, 3> surfaceNode(bool quad, int d, int k, const std::vector<std::array<double, 3>> &s) {
+  std::array<double, 3> p{0, 0, 0};
+  if (d == 0) return p;
+  if (quad) {
+    const int *l = zubQuaLattice[d] + 2 * k;
+    const double a = double(l[0]) / d, b = double(l[1]) / d;
+    const double w[4] = {(1 - a) * (1 - b), a * (1 - b), a * b, (1 - a) * b};
+    for (int v = 0; v < 4; v++)
+      for (int c = 0; c < 3; c++) p[size_t(c)] += w[v] * s[size_t(v)][size_t(c)];
+  } else {
+    const int *l = zubTriLattice[d] + 3 * k;
+    for (int v = 0; v < 3; v++)
+      for (int c = 0; c < 3; c++) p[size_t(c)] += double(l[v]) / d * s[size_t(v)][size_t(c)];
+  }
+  return p;
+}
+
+// Surface faces of every local face of element 1 of type typ, in all rotations and both
+// orientations (degree-2 node lists found by place). Returns the corner places of each face.
+std::vector<std::vector<std::array<double, 3>>> everyOrientation(SurfMesh &m, int typ, int srfTyp, bool quad) {
+  int nbrFac = 0, nbrNod[6], lst[6][4];
+  zub_GetP1EntityFaces(m.obj, 1, typ, &nbrFac, nbrNod, lst, &m.status);
+  const int c = quad ? 4 : 3;
+  Rows rows;
+  std::vector<std::vector<std::array<double, 3>>> places;
+  for (int f = 0; f < nbrFac; f++) {
+    if (nbrNod[f] != c) continue;
+    for (int flip = 0; flip < 2; flip++)
+      for (int r = 0; r < c; r++) {
+        std::vector<std::array<double, 3>> s;
+        for (int k = 0; k < c; k++) {
+          const int at = flip ? (r - k + c) % c : (r + k) % c;
+          const double *x = m.crd(lst[f][at]);
+          s.push_back({x[0], x[1], x[2]});
+        }
+        std::vector<int> row;
+        for (int k = 0; k < (quad ? 9 : 6); k++) row.push_back(vertexAt(m, surfaceNode(quad, 2, k, s)));
+        rows.push_back(row);
+        places.push_back(s);
+      }
+  }
+  m.elements(srfTyp, rows);
+  return places;
+}
+
+TEST(SurfaceFieldsFromVolume, EveryNodeOfEveryOrientationGetsTheValueAtItsPlace) {
+  const std::vector<std::array<double, 3>> tetCorners = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (bool quad : {false, true})
+    for (int d = 0; d <= 3; d++)
+      for (int ncomp : {1, 3}) {
+        SCOPED_TRACE(std::string(quad ? "hexahedron" : "tetrahedron") + " field degree " + std::to_string(d) +
+                     " components " + std::to_string(ncomp));
+        SurfMesh m;
+        const int latKind = quad ? ZUB_LAT_HEX : ZUB_LAT_TET;
+        const int typ = quad ? 16 : 15, srfTyp = quad ? 14 : 13, solTyp = quad ? 115 : 112;
+        std::vector<std::array<double, 3>> pts;
+        std::vector<int> nodes;
+        for (int k = 0; k < zub_LatticeSize(latKind, 2); k++) {
+          const int *l = zub_LatticeRows(latKind, 2) + zub_LatticeWidth(latKind) * k;
+          std::array<double, 3> p{0, 0, 0};
+          for (int c = 0; c < 3; c++) {
+            if (quad) p[size_t(c)] = l[c] / 2.0;
+            else
+              for (int v = 0; v < 4; v++) p[size_t(c)] += l[v] / 2.0 * tetCorners[size_t(v)][size_t(c)];
+          }
+          pts.push_back(p);
+          nodes.push_back(k + 1);
+        }
+        m.vertices(pts);
+        m.elements(typ, {nodes});
+        const auto places = everyOrientation(m, typ, srfTyp, quad);
+        const int nbrSrf = int(places.size());
+        ASSERT_EQ(nbrSrf, quad ? 48 : 24);
+        addLinearField(m, solTyp, latKind, d, ncomp, tetCorners);
+        LinkRows rows(nbrSrf);
+        const int counts[4] = {quad ? 0 : 1, 0, 0, quad ? 1 : 0}, types[4] = {15, 17, 18, 16},
+                  solTypes[4] = {112, 113, 114, 115};
+        std::string out = stdoutOf([&] {
+          EXPECT_EQ(addSurfaceSolFromVolumeObjects(m.obj, counts, types, solTypes, quad ? nullptr : rows.data(),
+                                                   quad ? rows.data() : nullptr, &m.status),
+                    0);
+        });
+        EXPECT_EQ(out, quad ? "  48 missing Solutions at Q2-Quadrilaterals from volumes are added \n"
+                            : "  24 missing Solutions at P2-Triangles from volumes are added \n");
+        const zub_solution *rec = m.obj->*zubSolutionList(quad ? 111 : 110);
+        ASSERT_NE(rec, nullptr);
+        EXPECT_EQ(rec->next, nullptr);
+        const int n = d == 0 ? 1 : quad ? (d + 1) * (d + 1) : (d + 1) * (d + 2) / 2;
+        EXPECT_EQ(rec->nbrEnt, nbrSrf);
+        EXPECT_EQ(rec->nbrNod, n);
+        EXPECT_EQ(rec->deg, d);
+        EXPECT_EQ(rec->dim, 3);
+        for (int t = 1; t <= nbrSrf; t++)
+          for (int k = 0; k < n; k++) {
+            std::array<double, 3> p = surfaceNode(quad, d, k, places[size_t(t - 1)]);
+            if (d == 0) p = {0.25, 0.5, 0.125};
+            const double f = linear(p.data()), comp[3] = {f, 2 * f, -f};
+            for (int c = 0; c < ncomp; c++)
+              ASSERT_NEAR(rec->sol[(t * n + k) * ncomp + c], comp[c], 1e-12) << "face " << t << " node " << k;
+          }
+      }
+}
+
+TEST(SurfaceFieldsFromVolume, FacesWithoutVolumeAndKindsWithoutFields) {
+  SurfMesh m;
+  m.vertices(cubeVertices());
+  m.elements(8, cubeTetrahedra());
+  m.elements(5, {{3, 2, 1}, {1, 2, 8}});  // the second lies on no tetrahedron
+  LinkRows rows(2);
+  const int counts[4] = {6, 0, 0, 0}, types[4] = {8, 9, 10, 11}, solTypes[4] = {105, 106, 107, 108};
+  // No field on any kind: nothing happens, the rows are not even filled.
+  std::string out = stdoutOf([&] {
+    EXPECT_EQ(addSurfaceSolFromVolumeObjects(m.obj, counts, types, solTypes, rows.data(), nullptr, &m.status), 0);
+  });
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(rows[1][0], 0);
+  // Two per-element fields on the tetrahedra (value 10 e and 100 e); an old triangle list goes.
+  for (int i = 0; i < 2; i++) {
+    std::vector<double> v(7, 0.0);
+    for (int e = 1; e <= 6; e++) v[size_t(e)] = (i ? 100 : 10) * e;
+    zub_solution *tail = m.obj->tetSol;
+    while (tail && tail->next) tail = tail->next;
+    zub_solution *rec = zub_addsol(tail);
+    if (!m.obj->tetSol) m.obj->tetSol = rec;
+    rec->own = 1, rec->dim = 3, rec->nbrEnt = 6, rec->kind = 1, rec->nbrNod = 1;
+    rec->sol = static_cast<double *>(calloc(7, sizeof(double)));
+    std::copy(v.begin(), v.end(), rec->sol);
+  }
+  m.obj->triSol = zub_addsol(nullptr);
+  m.obj->triSol->own = 1;
+  out = stdoutOf([&] {
+    EXPECT_EQ(addSurfaceSolFromVolumeObjects(m.obj, counts, types, solTypes, rows.data(), nullptr, &m.status), 0);
+  });
+  EXPECT_EQ(out,
+            "  2 missing Solutions at Triangles from volumes are added \n"
+            "  2 missing Solutions at Triangles from volumes are added \n"
+            "WARNING: VOLUME NOT FOUND \nTri2Vol[2][0] 0 0\n");
+  const zub_solution *a = m.obj->triSol, *b = a ? a->next : nullptr;
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->next, nullptr);
+  // Triangle 3 2 1 lies on tetrahedron 1.
+  EXPECT_EQ(a->sol[1], 10.0);
+  EXPECT_EQ(b->sol[1], 100.0);
+  EXPECT_EQ(a->sol[2], 0.0);
+}
+
+TEST(SurfaceFieldsFromVolume, FieldWithTooFewElementsIsNotReadPastItsEnd) {
+  SurfMesh m;
+  m.vertices(cubeVertices());
+  m.elements(8, cubeTetrahedra());
+  m.elements(5, {{5, 6, 7}});  // on tetrahedron 5 (1 5 6 7)
+  zub_solution *rec = zub_addsol(nullptr);
+  rec->own = 1, rec->dim = 3, rec->nbrEnt = 2, rec->kind = 1, rec->nbrNod = 1;
+  rec->sol = static_cast<double *>(calloc(3, sizeof(double)));
+  m.obj->tetSol = rec;
+  LinkRows rows(1);
+  const int counts[4] = {6, 0, 0, 0}, types[4] = {8, 9, 10, 11}, solTypes[4] = {105, 106, 107, 108};
+  std::string out = stdoutOf(
+      [&] { addSurfaceSolFromVolumeObjects(m.obj, counts, types, solTypes, rows.data(), nullptr, &m.status); });
+  EXPECT_EQ(out,
+            "  1 missing Solutions at Triangles from volumes are added \n"
+            "error invalid number of solution: 2 != 6 \n");
+  EXPECT_EQ(m.obj->triSol->sol[1], 0.0);
 }
 
 }  // namespace
