@@ -1045,4 +1045,110 @@ int addSurfaceSolFromVolumeObjects(zub_object *obj, const int *counts, const int
                                    int (*tri2Vol)[6], int (*qua2Vol)[6], ZubInt_Status *status);
 
 
+// ---- cut selections and faces of cut elements ----
+//
+// A cut selection lists, ascending, the 1-based numbers of the elements of one type whose
+// nodes (high-order nodes included) lie on both sides of a function: each vertex gets +1 when
+// the function is > 0 and -1 otherwise (0 and NaN included). Elements naming a vertex outside
+// 1..nbrVer are left out. The list is malloc'ed and the caller's; null when nothing is cut on
+// the serial way, possibly a zero-length allocation on the pool way: free any non-null list.
+// From 1,000,000 elements (polyhedra) of the type the test runs on a Taslib pool of one thread
+// per core created for the call; both ways give the same list. A pool that cannot be set up
+// (no threads, fewer vertices or elements than threads, memory) falls back to the calling
+// thread. A failed launch ends the program (exit 1) with a message on stdout.
+
+// What the loop procedures of a selection read and write (one per call, shared by the pool).
+struct CutParallelData {
+  zub_object *obj;
+  double a, b, c, d;    // the plane (plane selection only)
+  int typ;              // element type code
+  signed char *signs;   // nbrVer + 1 signs, slot 0 = 0
+  int *counters;        // one per pool thread
+  int **lists;          // one per pool thread, room for the thread's chunk
+};
+typedef CutParallelData CutLoopArgs;
+
+// Plane a x + b y + c z + d = 0 (plane: 4 doubles). 0, or 2 for a null argument.
+int zub_GetVolumeMeshCutEntitiesByTypPar(zub_object *obj, double *plane, int typ, int *nbrCutEnt,
+                                         int **lstCutEnt, ZubInt_Status *status);
+// The same with an explicit thread count (<= 1: the serial way) whatever the element count.
+int zub_GetVolumeMeshCutEntitiesByTypThreads(zub_object *obj, double *plane, int typ, int threads,
+                                             int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status);
+// Loop procedures of the pool (argument: a CutParallelData).
+void SetSignsPar(int begin, int end, int thread, void *argument);
+void CountAndSetLstCutPar(int begin, int end, int thread, void *argument);
+void CountAndSetPolygonLstCutPar(int begin, int end, int thread, void *argument);
+
+// Isovalue of vertex field iSol (from 1): value - iso, the value being the norm of a vector
+// and the determinant of a matrix. 2 for a null argument, a missing field, or a field whose
+// count is not the vertex count (then also a line on stdout and nothing selected).
+int zub_GetVolumeIsosurfacesByTypPar(zub_object *obj, int iSol, int typ, int *nbrCutEnt, int **lstCutEnt,
+                                     ZubInt_Status *status, double iso);
+int zub_GetVolumeIsosurfacesByTypThreads(zub_object *obj, int iSol, int typ, int threads, int *nbrCutEnt,
+                                         int **lstCutEnt, ZubInt_Status *status, double iso);
+
+// Cylinder of radius R around the axis through C along A (A used as given: unit for a true
+// distance). Serial; prints the count when something is cut.
+int zub_GetVolumeMeshRadialEntitiesByTyp(zub_object *obj, double *A, double *C, int typ, int *nbrCutEnt,
+                                         int **lstCutEnt, double R, ZubInt_Status *status);
+// sqrt(|u|^2 - (A.u)^2), u = vertex i - C; 0 with a line on stdout for a vertex out of range.
+double zub_ComputeRadialDistance(zub_object *obj, int i, double *A, double *C);
+
+// Polyhedra of the object's polygon structure cut by the plane; a polyhedron is cut when the
+// vertices of its faces take both signs. The serial list has room for every polyhedron.
+int zub_GetPolygonVolumeMeshCutEntities(zub_object *obj, double *plane, int *nbrCutEnt, int **lstCutEnt,
+                                        ZubInt_Status *status);
+int zub_GetPolygonVolumeMeshCutEntitiesThreads(zub_object *obj, double *plane, int threads, int *nbrCutEnt,
+                                               int **lstCutEnt, ZubInt_Status *status);
+
+// Older serial selections. ByTyp: node number 0 reads sign slot 0 and counts as negative,
+// other numbers out of range skip the element. ByTypAndRef: per reference of the type (as
+// zub_GetListOfReferences gives them) a count and an exact-size list. All kinds of one degree
+// 1..4: tetrahedra, pyramids, prisms, hexahedra, with each entry's type code.
+int zub_GetVolumeMeshCutEntitiesByTyp(zub_object *obj, double *plane, int typ, int *nbrCutEnt, int **lstCutEnt,
+                                      ZubInt_Status *status);
+int zub_GetVolumeMeshCutEntitiesByTypAndRef(zub_object *obj, double *plane, int typ, int *nbrRef, int **refs,
+                                            int **nbrCutEnt, int ***lstCutEnt, ZubInt_Status *status);
+int zub_GetVolumeMeshCutEntities(zub_object *obj, double *plane, int deg, int *nbrCutEnt, int **lstCutEnt,
+                                 int **lstCutTyp, ZubInt_Status *status);
+
+// Older capping of the degree-1 elements of one kind: the crossings of the plane with the cut
+// edges (CrdInt, 3 doubles per point, from 0) and per element one polygon of k + 3 point
+// numbers into list k (k = 0..3), by the number of corners on the smaller side.
+int zub_CappingByTyp(zub_object *obj, double *plane, int typ, int *nbrPoint, double **CrdInt,
+                     int **nbrCapElt, int ***lstCapElt, ZubInt_Status *status);
+
+// Faces of listed elements of one type: node lists as zub_GetEntityFaces gives them, 0-based
+// rows, and per face (type, element, local face). Without the shared ones (a face met twice
+// or more among the listed elements is dropped), or all of them. Arrays malloc'ed, null for a
+// kind without faces; nbrCutEnt = 0 leaves the array outputs untouched.
+int zub_GetSurfaceMeshFromCutPlaneVolumeByTyp(zub_object *obj, int typ, int nbrCutEnt, const int *lstCutEnt,
+                                              int *nbrTri, int **triNod, int **triPar, int *nbrNodTri,
+                                              int *nbrQua, int **quaNod, int **quaPar, int *nbrNodQua,
+                                              ZubInt_Status *status);
+int zub_GetAllSurfaceFacesFromVolumeByTyp(zub_object *obj, int typ, int nbrCutEnt, const int *lstCutEnt,
+                                          int *nbrTri, int **triNod, int **triPar, int *nbrNodTri,
+                                          int *nbrQua, int **quaNod, int **quaPar, int *nbrNodQua,
+                                          ZubInt_Status *status);
+// As the first, over a list mixing types (lstCutTyp[i] the type of entry i).
+int zub_GetSurfaceMeshFromCutPlaneVolume(zub_object *obj, int nbrCutEnt, const int *lstCutEnt,
+                                         const int *lstCutTyp, int *nbrTri, int **triNod, int **triPar,
+                                         int *nbrNodTri, int *nbrQua, int **quaNod, int **quaPar,
+                                         int *nbrNodQua, ZubInt_Status *status);
+// Ascending order in place (face keys).
+void sortThree(int *a, int *b, int *c);
+void sortFour(int *a, int *b, int *c, int *d);
+
+// Regrouping by the reference of the parent element, references ascending, stable inside one.
+// Cut faces (rows from 0) are rewritten in place; faces naming a vertex out of range are
+// dropped and listed as invalid. Capping faces (rows from 1, c points per face): parents and
+// reference coordinates rewritten in place, plus a point-index array and draw records
+// (type, element, 1000). Release the records with zub_FreeRefList.
+int zub_SortSurfaceCutByRef(zub_object *obj, int volTyp, int srfTyp, zub_RefList **refList, int **refs,
+                            int nbrFac, int **facNod, int **facPar, int nbrNodFac, int *nbrRef,
+                            ZubInt_Status *status);
+int zub_SortSurfaceCappingByRef(zub_object *obj, int volTyp, int srfTyp, zub_RefList **refList, int **refs,
+                                int nbrFac, int **pointIdx, int **drawPar, int **parCutTriFac,
+                                double **wgtCutTriFac, int c, int *nbrRef, ZubInt_Status *status);
+
 #endif  // ZUB_MESHLIB_H

@@ -1,0 +1,65 @@
+// Pieces shared by the cut selections (plane, isovalue, cylinder, polyhedra): the element
+// test over a sign array and the pool run that joins per-thread lists.
+#ifndef ZUB_MESHLIB_CUT_SELECT_H
+#define ZUB_MESHLIB_CUT_SELECT_H
+
+#include "meshlib/meshlib.h"
+#include "support/support.h"
+
+// Selections of this many elements or more of one type run on a pool.
+enum { ZUB_CUT_PARALLEL_THRESHOLD = 1000000 };
+
+// Sign of one function value: +1 above 0, -1 otherwise (0 and NaN included).
+inline signed char zub_CutSign(double f) { return f > 0 ? 1 : -1; }
+
+// Coordinates of vertex i: the double array, or the single-precision one of readers that keep
+// only that. False when the object holds neither.
+inline bool zub_CutVertex(const zub_object *obj, int i, double x[3]) {
+  if (obj->verCrd) {
+    for (int c = 0; c < 3; c++) x[c] = obj->verCrd[3 * (size_t)i + c];
+    return true;
+  }
+  if (obj->verCrdFlt) {
+    for (int c = 0; c < 3; c++) x[c] = obj->verCrdFlt[3 * (size_t)i + c];
+    return true;
+  }
+  return false;
+}
+
+// a x + b y + c z + d in this order of operations (the selections agree to the last bit).
+inline double zub_CutPlaneValue(const double *p, const double *x) {
+  return ((p[0] * x[0] + p[1] * x[1]) + p[2] * x[2]) + p[3];
+}
+
+// 1 when the npe nodes name vertices of 1..nbrVer carrying both signs; 0 otherwise.
+inline int zub_CutElementIsCut(const int *nodes, int npe, int nbrVer, const signed char *signs) {
+  int pos = 0, neg = 0;
+  for (int k = 0; k < npe; k++) {
+    const int v = nodes[k];
+    if (v <= 0 || v > nbrVer) return 0;
+    if (signs[v] > 0)
+      pos++;
+    else
+      neg++;
+  }
+  return pos && neg;
+}
+
+// Checks object, status, count and list addresses in this order (messages in the status, 2),
+// then empties the outputs (0).
+int zub_CutCheckArguments(zub_object *obj, int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status);
+
+// The serial way over a filled sign array: count, then an exact-size list (null when none).
+// 2 when the list cannot be allocated.
+int zub_CutSelectSerial(zub_object *obj, int typ, const signed char *signs, int nbrVer, int *nbrCutEnt,
+                        int **lstCutEnt);
+
+// Runs countProc statically over 1..n on a pool of `threads` workers and joins the per-thread
+// lists in thread order into an exact-size *lstCutEnt. When signProc is given it first fills
+// the signs of 1..nbrVer on the pool (on the calling thread when the pool refuses that range).
+// Returns 0 when done, 1 when the pool could not be set up (nothing written: the caller takes
+// its serial way). A launch that fails once the pool stands ends the program.
+int zub_CutRunPool(CutParallelData *rec, int n, int nbrVer, ParallelLoopProcedure signProc,
+                   ParallelLoopProcedure countProc, int threads, int *nbrCutEnt, int **lstCutEnt);
+
+#endif  // ZUB_MESHLIB_CUT_SELECT_H
