@@ -1008,6 +1008,25 @@ int zub_GetSurfaceMeshFromVolumeMeshAllTyp(zub_object *obj, const int *typ, int 
                                            int **quaNod, int **quaPar, int (*qua2Vol)[6], int *quaSiz,
                                            ZubInt_Status *status);
 
+// Boundary surface by occurrence count: as zub_GetSurfaceMeshFromVolumeMeshAllTyp, but a face
+// is a boundary face only when its corners occur exactly once, new faces come in element
+// order, then local face order, and no node check is made. The four-type form writes every
+// slot; the one-type form works on one volume type (one output of each), the degree form on
+// the four volume types of degree deg (1..4) and writes only fields 0..2 of the rows and an
+// empty line after the creation line. Node-list sizes end as the node count per new face, 0
+// when there is none. 0, or 2 for a null argument or a table that cannot be allocated.
+int zub_GetSurfaceMeshFromVolumeMeshAllTypNonConformal(zub_object *obj, const int *typ, int *nbrTri, int **triNod,
+                                                       int **triPar, int (*tri2Vol)[6], int *triSiz, int *nbrQua,
+                                                       int **quaNod, int **quaPar, int (*qua2Vol)[6], int *quaSiz,
+                                                       ZubInt_Status *status);
+int zub_GetSurfaceMeshFromVolumeMeshByTypNonConformal(zub_object *obj, int typ, int *nbrTri, int **triNod,
+                                                      int **triPar, int (*tri2Vol)[6], int *triSiz, int *nbrQua,
+                                                      int **quaNod, int **quaPar, int (*qua2Vol)[6], int *quaSiz,
+                                                      ZubInt_Status *status);
+int zub_GetSurfaceMeshFromVolumeMesh(zub_object *obj, int deg, int *nbrTri, int **triNod, int **triPar,
+                                     int (*tri2Vol)[6], int *triSiz, int *nbrQua, int **quaNod, int **quaPar,
+                                     int (*qua2Vol)[6], int *quaSiz, ZubInt_Status *status);
+
 // Boundary faces of each reference region of one volume type (degree 1..4): per reference
 // (ascending) the faces of exactly one of its valid elements that no surface face of the
 // degree covers, element by element and face by face, with parents; the rows of the surface
@@ -1044,6 +1063,53 @@ int addSurfaceMeshFromVolumeObjects(zub_object *obj, const int *counts, const in
 int addSurfaceSolFromVolumeObjects(zub_object *obj, const int *counts, const int *types, const int *solTypes,
                                    int (*tri2Vol)[6], int (*qua2Vol)[6], ZubInt_Status *status);
 
+// Completes the boundary surface of obj in place: for each degree 1..4 with volume elements,
+// the boundary faces of each reference region that no surface face of that degree covers are
+// appended as triangles and quadrilaterals of the degree with the region's reference (kinds
+// in the order tetrahedra, pyramids, prisms, hexahedra, then references ascending); then the
+// surface fields of those degrees are rebuilt from the volume element fields. write == 1
+// writes the mesh to meshOut and, when solOut is given, every field to solOut (results on
+// stdout). verbose prints the counts of added faces and the mesh and field summaries. 0, also
+// when a step failed (reported on stdout); 2 for a null object.
+int zub_CheckSurfMesh(zub_object *obj, const char *meshOut, const char *solOut, int write, int verbose);
+
+// Number of distinct vertex pairs joined by an edge of a degree-1 volume element (types 8 to
+// 11; higher degrees are not looked at). 0, or 2 for a null argument.
+int zub_GetNumberOfVolumeEdges(zub_object *obj, int *nbrEdg, ZubInt_Status *status);
+// Installs vertices, triangles and quadrilaterals (1-based arrays, row 0 included) into obj, in
+// three independent groups applied when their count is positive and their arrays are given:
+// the group's former arrays and fields are released and the given arrays COPIED, so the caller
+// keeps and releases its own (the vertex references become null). 0, or 2 for a null
+// argument or when a copy cannot be allocated.
+int zub_SetSurfaceMeshPointers(zub_object *obj, int nbrVer, int nbrTri, int nbrQua, const double *verCrd,
+                               const int *triIdx, const int *triRef, const int *quaIdx, const int *quaRef,
+                               ZubInt_Status *status);
+// Lists the faces of every degree-1 volume element and keeps nothing. 0, or 2 for a null argument.
+int zub_GetSurfaceFromVolume(zub_object *obj, ZubInt_Status *status);
+
+// Entities of a type carrying a reference, ascending, from the object's reference table (filled
+// for the type by zub_GetNumberOfEntitiesReferences; before that nothing is found): a new
+// array or null, its length in *nbrEnt. Always 0.
+int zub_GetEntititesFromReference(zub_object *obj, int reference, int typ, int *nbrEnt, int **lst,
+                                  ZubInt_Status *status);
+// Compact sub-mesh of the triangles, edges or quadrilaterals of one reference: local vertices
+// numbered by first appearance (entities ascending, their vertices in order), coordinates
+// transform[3] * (x - transform[0..2]) as floats (array sized for every vertex of the mesh),
+// connectivity in local numbers from 0 (sized for every entity of the kind), and the global
+// numbers of the entities kept. Entities naming a missing vertex are left out. Triangles and
+// edges come from the reference table: 2 (no message) when none is listed; quadrilaterals
+// from a scan: 0 with counts 0. 0 also when the mesh has no entity of the kind (nothing
+// allocated); 2 for a null argument.
+int zub_GetSubMeshTriangles(zub_object *obj, int reference, const double *transform, int *nbrVer, int *nbrTri,
+                            float **crd, int **tri, int **lst, ZubInt_Status *status);
+int zub_GetSubMeshEdges(zub_object *obj, int reference, const double *transform, int *nbrVer, int *nbrEdg,
+                        float **crd, int **edg, int **lst, ZubInt_Status *status);
+int zub_GetSubMeshQuadrilaterals(zub_object *obj, int reference, const double *transform, int *nbrVer, int *nbrQua,
+                                 float **crd, int **qua, int **lst, ZubInt_Status *status);
+// Per tetrahedron reference (ascending) prints its tetrahedron count, the statistics of the
+// face table, its distinct vertices and the faces bounding its region. 0, or 2 for a null
+// argument.
+int zub_SplitFromTetRef(zub_object *obj, ZubInt_Status *status);
 
 // ---- cut selections and faces of cut elements ----
 //
