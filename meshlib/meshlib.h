@@ -1062,6 +1062,16 @@ int addSurfaceMeshFromVolumeObjects(zub_object *obj, const int *counts, const in
 // kind. Always 0; nothing happens when no volume kind has fields.
 int addSurfaceSolFromVolumeObjects(zub_object *obj, const int *counts, const int *types, const int *solTypes,
                                    int (*tri2Vol)[6], int (*qua2Vol)[6], ZubInt_Status *status);
+// The missing faces of the four volume kinds of one degree with the values of every field of
+// their kind, leaving the object as it is: node lists (nodes of the degree per face) and
+// references from index 0 (one spare entry), and values kind by kind, reference by reference,
+// field by field, face by face, node by node, component fastest (each field at its own
+// degree); kinds[f-1] the kind of field f (F + 1 entries). Fills the rows of the existing
+// surface faces. Returns the number of faces; every array is the caller's.
+int addSurfaceMeshSolFromVolumeObjects(zub_object *obj, const int *counts, const int *types, const int *solTypes,
+                                       int (*tri2Vol)[6], int (*qua2Vol)[6], int F, int **kinds, int *nbrTri,
+                                       int **triNod, int **triRef, double **triVal, int *nbrQua, int **quaNod,
+                                       int **quaRef, double **quaVal, ZubInt_Status *status);
 
 // Completes the boundary surface of obj in place: for each degree 1..4 with volume elements,
 // the boundary faces of each reference region that no surface face of that degree covers are

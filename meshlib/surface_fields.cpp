@@ -3,9 +3,11 @@
 #include "meshlib/meshlib.h"
 
 #include "meshlib/kinds.h"
+#include "meshlib/surface_links.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -466,4 +468,126 @@ int addSurfaceSolFromVolumeObjects(zub_object *obj, const int *counts, const int
     transferSide(obj, side, counts, types, solTypes, N, status);
   }
   return 0;
+}
+
+// ---- missing faces and their field values in one call ----
+
+namespace {
+
+// Per-reference outputs of the face search for one kind.
+struct KindSearch {
+  int nbrRef = 0, nbrInvalid = 0, triSiz = 0, quaSiz = 0;
+  int *refs = nullptr, *nbrTri = nullptr, *nbrQua = nullptr;
+  int **triNod = nullptr, **triPar = nullptr, **quaNod = nullptr, **quaPar = nullptr;
+  void run(zub_object *obj, int typ, int (*tri2Vol)[6], int (*qua2Vol)[6], ZubInt_Status *status) {
+    zub_GetSurfaceMeshFromVolumeMeshByTypAndRef(obj, typ, &nbrRef, &nbrInvalid, &refs, &nbrTri, &triNod, &triPar,
+                                                tri2Vol, &triSiz, &nbrQua, &quaNod, &quaPar, qua2Vol, &quaSiz, status);
+  }
+  ~KindSearch() {
+    for (int r = 0; r < nbrRef; r++) {
+      if (triNod) free(triNod[r]);
+      if (triPar) free(triPar[r]);
+      if (quaNod) free(quaNod[r]);
+      if (quaPar) free(quaPar[r]);
+    }
+    free(triNod), free(triPar), free(quaNod), free(quaPar), free(nbrTri), free(nbrQua), free(refs);
+  }
+};
+
+// Appends the values of every field of a kind on nbrFac created faces to val[*at ...], never
+// past size values.
+void appendFaceValues(zub_object *obj, int count, int solTyp, int srfTyp, int nbrFac, const int *parent, int F,
+                      int *kinds, double *val, size_t size, size_t *at, ZubInt_Status *status) {
+  const int nbrFld = zub_GetNumberOfFields(obj, solTyp);
+  for (int f = 1; f <= nbrFld; f++) {
+    int nbrEnt = 0, kind = 0, ite = 0, deg = 0, nbrNod = 0;
+    double tim = 0;
+    const double *vol = zub_GetSolutionsArray(obj, solTyp, f, &nbrEnt, &kind, &ite, &tim, &deg, &nbrNod, status);
+    if (!vol) continue;
+    if (f - 1 <= F) kinds[f - 1] = kind;
+    if (nbrEnt != count) {
+      printf("error\n");
+      if (nbrEnt < count) continue;  // its parents may name elements the field does not hold
+    }
+    const int ncomp = zub_FieldTyp2Siz(3, kind);
+    if (ncomp <= 0) continue;
+    double *v = zub_GetCreatedSurfaceSolutionFromVolumeSolutionVec(deg, solTyp, ncomp, vol, srfTyp, nbrFac,
+                                                                   reinterpret_cast<const int(*)[3]>(parent), status);
+    if (!v) continue;
+    const bool tri = isTriangle(srfTyp);
+    const size_t perFace = size_t(zub_SolTyp2NbrNod(tri ? 103 : 104, deg < 0 ? 0 : deg)) * size_t(ncomp);
+    for (int i = 0; i < nbrFac; i++)
+      for (size_t k = 0; k < perFace && *at < size; k++) val[(*at)++] = v[size_t(i + 1) * perFace + k];
+    free(v);
+  }
+}
+
+}  // namespace
+
+int addSurfaceMeshSolFromVolumeObjects(zub_object *obj, const int *counts, const int *types, const int *solTypes,
+                                       int (*tri2Vol)[6], int (*qua2Vol)[6], int F, int **kinds, int *nbrTri,
+                                       int **triNod, int **triRef, double **triVal, int *nbrQua, int **quaNod,
+                                       int **quaRef, double **quaVal, ZubInt_Status *status) {
+  *nbrTri = *nbrQua = 0;
+  const int g = zub_MshTyp2Deg(types[0]);
+  if (g < 1 || g > 4) {
+    printf("error in degree \n");
+    return 0;
+  }
+  const int srfTyp[2] = {zubSurfaceTypesOfDegree[g][0], zubSurfaceTypesOfDegree[g][1]};
+  const int nodes[2] = {(g + 1) * (g + 2) / 2, (g + 1) * (g + 1)};
+  size_t valCount[2] = {0, 0};
+  for (int k = 0; k < 4; k++) {
+    if (counts[k] <= 0) continue;
+    KindSearch s;
+    s.run(obj, types[k], tri2Vol, qua2Vol, status);
+    int nbrEnt = 0, kind = 0, ite = 0, d1 = 0, nbrNod = 0;
+    double tim = 0;
+    const bool hasField = zub_GetSolutionsArray(obj, solTypes[k], 1, &nbrEnt, &kind, &ite, &tim, &d1, &nbrNod, status);
+    const size_t comps = size_t(zub_GetTotalSizeOfFields(obj, solTypes[k]));
+    for (int r = 0; r < s.nbrRef; r++) {
+      *nbrTri += s.nbrTri[r];
+      *nbrQua += s.nbrQua[r];
+      if (!hasField) continue;
+      valCount[0] += size_t(zub_SolTyp2NbrNod(103, d1)) * size_t(s.nbrTri[r]) * comps;
+      valCount[1] += size_t(zub_SolTyp2NbrNod(104, d1)) * size_t(s.nbrQua[r]) * comps;
+    }
+    if (s.nbrInvalid > 0) printf(" %d topologically invalid entities are filtered !\n", s.nbrInvalid);
+  }
+  const int n[2] = {*nbrTri, *nbrQua};
+  int **nod[2] = {triNod, quaNod}, **ref[2] = {triRef, quaRef};
+  double **val[2] = {triVal, quaVal};
+  for (int s = 0; s < 2; s++) {
+    *nod[s] = static_cast<int *>(calloc((size_t(n[s]) + 1) * size_t(nodes[s]), sizeof(int)));
+    *ref[s] = static_cast<int *>(calloc(size_t(n[s]) + 1, sizeof(int)));
+    *val[s] = static_cast<double *>(calloc(valCount[s] + 1, sizeof(double)));
+  }
+  *kinds = static_cast<int *>(calloc(size_t(F > 0 ? F : 0) + 1, sizeof(int)));
+  if (!*triNod || !*triRef || !*triVal || !*quaNod || !*quaRef || !*quaVal || !*kinds) {
+    setStatusMessage(status, "Allocation failed for %d missing faces\n", n[0] + n[1]);
+    return n[0] + n[1];
+  }
+
+  int at[2] = {0, 0};
+  size_t valAt[2] = {0, 0};
+  for (int k = 0; k < 4; k++) {
+    if (counts[k] <= 0) continue;
+    KindSearch s;
+    s.run(obj, types[k], tri2Vol, qua2Vol, status);
+    for (int r = 0; r < s.nbrRef; r++)
+      for (int side = 0; side < 2; side++) {
+        const int count = side == 0 ? s.nbrTri[r] : s.nbrQua[r];
+        const int *faces = side == 0 ? s.triNod[r] : s.quaNod[r];
+        const int *parents = side == 0 ? s.triPar[r] : s.quaPar[r];
+        if (count <= 0 || !faces || !parents) continue;
+        for (int i = 0; i < count && at[side] < n[side]; i++, at[side]++) {
+          memcpy(*nod[side] + size_t(at[side]) * size_t(nodes[side]), faces + size_t(i) * size_t(nodes[side]),
+                 sizeof(int) * size_t(nodes[side]));
+          (*ref[side])[at[side]] = s.refs[r];
+        }
+        appendFaceValues(obj, counts[k], solTypes[k], srfTyp[side], count, parents, F, *kinds, *val[side],
+                         valCount[side], &valAt[side], status);
+      }
+  }
+  return n[0] + n[1];
 }

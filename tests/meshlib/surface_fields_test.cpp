@@ -422,3 +422,47 @@ TEST(SurfaceFieldsFromVolume, FieldWithTooFewElementsIsNotReadPastItsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MissingFacesWithValues, ValuesFieldByFieldFaceByFace) {
+  // One tetrahedron without surface, a scalar and a vector field of degree 1 equal to the
+  // linear function (and twice it, minus it) at the vertices.
+  SurfMesh m;
+  m.vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+  m.elements(8, {{1, 2, 3, 4}}, {6});
+  const std::vector<std::array<double, 3>> corners = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  addLinearField(m, 105, ZUB_LAT_TET, 1, 1, corners);
+  zub_solution *scalar = m.obj->tetSol;
+  m.obj->tetSol = nullptr;
+  addLinearField(m, 105, ZUB_LAT_TET, 1, 3, corners);
+  scalar->next = m.obj->tetSol;
+  m.obj->tetSol = scalar;
+  const int counts[4] = {1, 0, 0, 0}, types[4] = {8, 9, 10, 11}, solTypes[4] = {105, 106, 107, 108};
+  int *kinds = nullptr, nbrTri = -1, nbrQua = -1, *triNod = nullptr, *triRef = nullptr, *quaNod = nullptr,
+      *quaRef = nullptr;
+  double *triVal = nullptr, *quaVal = nullptr;
+  const int n = addSurfaceMeshSolFromVolumeObjects(m.obj, counts, types, solTypes, nullptr, nullptr, 2, &kinds, &nbrTri,
+                                                   &triNod, &triRef, &triVal, &nbrQua, &quaNod, &quaRef, &quaVal,
+                                                   &m.status);
+  EXPECT_EQ(n, 4);
+  ASSERT_EQ(nbrTri, 4);
+  EXPECT_EQ(nbrQua, 0);
+  EXPECT_EQ(kinds[0], 1);
+  EXPECT_EQ(kinds[1], 2);
+  int at = 0;
+  for (int comps : {1, 3})
+    for (int f = 0; f < 4; f++) {
+      EXPECT_EQ(triRef[f], 6);
+      for (int k = 0; k < 3; k++) {
+        const double v = linear(m.crd(triNod[3 * f + k])), comp[3] = {v, 2 * v, -v};
+        for (int c = 0; c < comps; c++) EXPECT_DOUBLE_EQ(triVal[at++], comp[c]) << "face " << f << " node " << k;
+      }
+    }
+  EXPECT_EQ(m.obj->triSol, nullptr);  // the object keeps its fields
+  for (void *p : {(void *)kinds, (void *)triNod, (void *)triRef, (void *)triVal, (void *)quaNod, (void *)quaRef,
+                  (void *)quaVal})
+    free(p);
+}
+
+}  // namespace
