@@ -257,7 +257,8 @@ inline void Encode(const char* src, int callerType, unsigned char* dst, int file
 }
 
 // Consecutive fields of one line that go, with one conversion, to consecutive values of one
-// caller array: decoded together, by a plain copy when the widths agree.
+// caller array, in the order of the file's fields: decoded together, by a plain copy when the
+// types agree. Node reordering only changes which array value a file field goes to.
 struct Run {
   int fileOffset;
   int count;
@@ -267,10 +268,12 @@ struct Run {
   int64_t stride;
 };
 
+const int kSameCallerType[4] = {KmfInt, KmfLong, KmfFloat, KmfDouble};  // by file type
+
 std::vector<Run> MakeRuns(const Plan& plan) {
   std::vector<Run> runs;
-  for (size_t j = 0; j < plan.fields.size(); j++) {
-    const Field& f = plan.fields[j];
+  for (size_t j = 0; j < plan.fileType.size(); j++) {
+    const Field& f = plan.fields[(size_t)plan.column[j]];
     const int ft = plan.fileType[j];
     if (!runs.empty()) {
       Run& last = runs.back();
@@ -286,8 +289,75 @@ std::vector<Run> MakeRuns(const Plan& plan) {
   return runs;
 }
 
+// Rows of the caller (0-based) for the lines r of a call: consecutive, or from the renumbering
+// table (1-based entries).
+struct Consecutive {
+  int64_t operator()(int64_t r) const { return r - 1; }
+};
+template <typename T>
+struct Renumbered {
+  const T* table;
+  int64_t operator()(int64_t r) const { return (int64_t)table[r] - 1; }
+};
+
+// A block is decoded run by run over all its lines (a column at a time) instead of line by
+// line. The two orders store the same bytes unless two runs write to the same memory, which
+// callers do not ask for but may: then, and when the renumbering table lies among the values
+// written, the block goes value by value in file order so that the last write still wins.
+struct Extent {
+  __int128 lo, hi;  // bytes [lo, hi); 128 bits: rows of a renumbering table are arbitrary
+};
+
+Extent ExtentOf(const Run& run, int64_t rowMin, int64_t rowMax) {
+  const __int128 p = (__int128)(intptr_t)run.base;
+  const __int128 a = (__int128)rowMin * run.stride, b = (__int128)rowMax * run.stride;
+  return Extent{p + (a < b ? a : b), p + (a < b ? b : a) + run.count * kCallerTypeSize[run.callerType - KmfFloat]};
+}
+
+bool Overlap(const Extent& a, const Extent& b) { return a.lo < b.hi && b.lo < a.hi; }
+
+bool RunsDisjoint(const Run& a, const Run& b, int64_t rowMin, int64_t rowMax) {
+  const int64_t wa = a.count * kCallerTypeSize[a.callerType - KmfFloat];
+  const int64_t wb = b.count * kCallerTypeSize[b.callerType - KmfFloat];
+  if (a.stride == b.stride && a.stride != 0) {
+    // Interleaved in one array of records: apart in every record, whatever the rows.
+    const int64_t s = a.stride < 0 ? -a.stride : a.stride;
+    int64_t d = (int64_t)(((intptr_t)b.base - (intptr_t)a.base) % s);
+    if (d < 0) d += s;
+    if (d >= wa && s - d >= wb) return true;
+  }
+  return !Overlap(ExtentOf(a, rowMin, rowMax), ExtentOf(b, rowMin, rowMax));
+}
+
+// Runs beyond this many are not compared pairwise: such calls go value by value.
+constexpr size_t kMaxCheckedRuns = 2048;
+
+bool ColumnsAreSafe(const Plan& plan, const std::vector<Run>& runs) {
+  if (runs.size() > kMaxCheckedRuns) return false;
+  int64_t rowMin = 0, rowMax = plan.lines - 1;
+  Extent table{0, 0};
+  if (plan.renType) {
+    const size_t size = plan.renType == KmfInt ? 4 : 8;
+    rowMin = INT64_MAX;
+    rowMax = INT64_MIN;
+    for (int64_t r = 1; r <= plan.lines; r++) {
+      const int64_t row = RowOf(plan, r) - 1;
+      rowMin = std::min(rowMin, row);
+      rowMax = std::max(rowMax, row);
+    }
+    const __int128 t = (__int128)(intptr_t)plan.renTable;
+    table = Extent{t + (__int128)size, t + (__int128)size * (plan.lines + 1)};
+  }
+  for (size_t a = 0; a < runs.size(); a++) {
+    if (plan.renType && Overlap(table, ExtentOf(runs[a], rowMin, rowMax))) return false;
+    for (size_t b = a + 1; b < runs.size(); b++)
+      if (!RunsDisjoint(runs[a], runs[b], rowMin, rowMax)) return false;
+  }
+  return true;
+}
+
 template <typename F, typename C>
-inline void ConvertRun(const unsigned char* src, char* dst, int n) {
+inline void ConvertValues(const unsigned char* src, char* dst, int n) {
   for (int k = 0; k < n; k++) {
     F v;
     std::memcpy(&v, src + k * sizeof(F), sizeof(F));
@@ -298,27 +368,85 @@ inline void ConvertRun(const unsigned char* src, char* dst, int n) {
   }
 }
 
-template <typename F>
-inline void ConvertRunFrom(const unsigned char* src, char* dst, int n, int callerType) {
-  switch (callerType) {
-    case KmfFloat: ConvertRun<F, float>(src, dst, n); break;
-    case KmfDouble: ConvertRun<F, double>(src, dst, n); break;
-    case KmfInt: ConvertRun<F, int32_t>(src, dst, n); break;
-    default: ConvertRun<F, int64_t>(src, dst, n); break;
+template <typename F, typename C, typename Rows>
+void ConvertColumn(const unsigned char* src, int64_t L, int64_t n, const Run& run, Rows rows, int64_t r) {
+  for (int64_t i = 0; i < n; i++, src += L) ConvertValues<F, C>(src, run.base + rows(r + i) * run.stride, run.count);
+}
+
+template <typename F, typename Rows>
+void ConvertColumnFrom(const unsigned char* src, int64_t L, int64_t n, const Run& run, Rows rows, int64_t r) {
+  switch (run.callerType) {
+    case KmfFloat: ConvertColumn<F, float>(src, L, n, run, rows, r); break;
+    case KmfDouble: ConvertColumn<F, double>(src, L, n, run, rows, r); break;
+    case KmfInt: ConvertColumn<F, int32_t>(src, L, n, run, rows, r); break;
+    default: ConvertColumn<F, int64_t>(src, L, n, run, rows, r); break;
   }
 }
 
-inline void DecodeRun(const Run& run, const unsigned char* src, char* dst) {
-  static const int kSameType[4] = {KmfInt, KmfLong, KmfFloat, KmfDouble};
-  if (kSameType[run.fileType] == run.callerType) {
-    std::memcpy(dst, src, (size_t)run.count * (size_t)kFileTypeSize[run.fileType]);
+// Same types: the run's bytes copied as they are, with a size known to the compiler for the
+// common widths (a node list, a point, a reference).
+template <size_t Bytes, typename Rows>
+void CopyColumn(const unsigned char* src, int64_t L, int64_t n, const Run& run, Rows rows, int64_t r) {
+  for (int64_t i = 0; i < n; i++, src += L) std::memcpy(run.base + rows(r + i) * run.stride, src, Bytes);
+}
+
+template <typename Rows>
+void CopyColumnAnySize(const unsigned char* src, int64_t L, int64_t n, const Run& run, size_t bytes, Rows rows,
+                       int64_t r) {
+  for (int64_t i = 0; i < n; i++, src += L) std::memcpy(run.base + rows(r + i) * run.stride, src, bytes);
+}
+
+// Decodes the run's values of N lines of a block, the first being the call's line R.
+template <typename Rows>
+void DecodeColumn(const Run& run, const unsigned char* block, int64_t L, int64_t n, Rows rows, int64_t r) {
+  if (n <= 0) return;
+  const unsigned char* src = block + run.fileOffset;
+  if (kSameCallerType[run.fileType] != run.callerType) {
+    switch (run.fileType) {
+      case FInt32: ConvertColumnFrom<int32_t>(src, L, n, run, rows, r); break;
+      case FInt64: ConvertColumnFrom<int64_t>(src, L, n, run, rows, r); break;
+      case FFloat: ConvertColumnFrom<float>(src, L, n, run, rows, r); break;
+      default: ConvertColumnFrom<double>(src, L, n, run, rows, r); break;
+    }
     return;
   }
-  switch (run.fileType) {
-    case FInt32: ConvertRunFrom<int32_t>(src, dst, run.count, run.callerType); break;
-    case FInt64: ConvertRunFrom<int64_t>(src, dst, run.count, run.callerType); break;
-    case FFloat: ConvertRunFrom<float>(src, dst, run.count, run.callerType); break;
-    default: ConvertRunFrom<double>(src, dst, run.count, run.callerType); break;
+  const size_t bytes = (size_t)run.count * (size_t)kFileTypeSize[run.fileType];
+  if constexpr (std::is_same_v<Rows, Consecutive>) {
+    if (run.stride == L && (int64_t)bytes == L) {  // whole lines into one array: one copy
+      std::memcpy(run.base + (r - 1) * L, src, (size_t)(n * L));
+      return;
+    }
+  }
+  switch (bytes) {
+    case 4: CopyColumn<4>(src, L, n, run, rows, r); break;
+    case 8: CopyColumn<8>(src, L, n, run, rows, r); break;
+    case 12: CopyColumn<12>(src, L, n, run, rows, r); break;
+    case 16: CopyColumn<16>(src, L, n, run, rows, r); break;
+    case 20: CopyColumn<20>(src, L, n, run, rows, r); break;
+    case 24: CopyColumn<24>(src, L, n, run, rows, r); break;
+    case 32: CopyColumn<32>(src, L, n, run, rows, r); break;
+    default: CopyColumnAnySize(src, L, n, run, bytes, rows, r); break;
+  }
+}
+
+template <typename U>
+void SwapColumn(unsigned char* p, int64_t L, int64_t n, int count) {
+  for (int64_t i = 0; i < n; i++, p += L) {
+    for (int k = 0; k < count; k++) {
+      U v;
+      std::memcpy(&v, p + k * sizeof(U), sizeof(U));
+      if constexpr (sizeof(U) == 4) v = __builtin_bswap32(v);
+      else v = __builtin_bswap64(v);
+      std::memcpy(p + k * sizeof(U), &v, sizeof(U));
+    }
+  }
+}
+
+// A byte-reversed block is put in this machine's order in place, before any decoding.
+void SwapBlock(const std::vector<Run>& runs, unsigned char* block, int64_t L, int64_t n) {
+  for (const Run& run : runs) {
+    if (kFileTypeSize[run.fileType] == 4) SwapColumn<uint32_t>(block + run.fileOffset, L, n, run.count);
+    else SwapColumn<uint64_t>(block + run.fileOffset, L, n, run.count);
   }
 }
 
@@ -351,6 +479,37 @@ int64_t LinesPerBlock(int lineBytes) {
   if (lineBytes <= 0) return kBlockLines;
   return std::max<int64_t>(1, std::min<int64_t>(kBlockLines, kMaxBlockBytes / lineBytes));
 }
+
+// Block buffers above this size are given back at the end of the call; smaller ones stay with
+// the file for its next block call.
+constexpr size_t kKeptBlockBuffer = 4 << 20;
+
+thread_local bool valueByValue = false;
+
+// The file's block buffer for one call, grown when needed and never zeroed: every byte decoded
+// or written has been read or encoded first.
+struct BlockBuffer {
+  BlockBuffer(FileState& st, size_t bytes, int failure) : st(st) {
+    if (st.blockCapacity < bytes) {
+      st.blockBuffer.reset();
+      st.blockCapacity = 0;
+      st.blockBuffer.reset(new (std::nothrow) unsigned char[bytes]);
+      if (!st.blockBuffer) Fail(failure);
+      st.blockCapacity = bytes;
+    }
+    data = st.blockBuffer.get();
+  }
+  ~BlockBuffer() {
+    if (st.blockCapacity > kKeptBlockBuffer) {
+      st.blockBuffer.reset();
+      st.blockCapacity = 0;
+    }
+  }
+  BlockBuffer(const BlockBuffer&) = delete;
+  BlockBuffer& operator=(const BlockBuffer&) = delete;
+  FileState& st;
+  unsigned char* data = nullptr;
+};
 
 void CheckRenumbering(Plan& plan, int renType, const void* renTable) {
   if (renType == KmfInt || renType == KmfLong) {
@@ -396,22 +555,16 @@ int GetBlock(FileState& st, int code, int64_t first, int64_t last, int renType, 
 
   const int64_t L = plan.lineBytes;
   const int64_t perBlock = LinesPerBlock(plan.lineBytes);
-  std::vector<unsigned char> buffer;
-  try {
-    buffer.resize((size_t)(std::min(plan.lines, perBlock) * L) + 1);
-  } catch (const std::bad_alloc&) {
-    Fail(ErrBlockAlloc1);
-  }
+  BlockBuffer buffer(st, (size_t)(std::min(plan.lines, perBlock) * L) + 1, ErrBlockAlloc1);
   const bool swap = st.codeWord != 1;
-  // Files in this machine's byte order without node reordering are decoded run by run.
-  std::vector<Run> runs;
-  if (!swap && kw.ordering.empty()) runs = MakeRuns(plan);
+  const std::vector<Run> runs = MakeRuns(plan);
+  const bool byColumns = !valueByValue && ColumnsAreSafe(plan, runs);
   const int64_t blocks = plan.lines / perBlock;  // blocks 0 to B, the last one possibly empty
   int64_t offset = kw.dataPosition + (first - 1) * L;
   int64_t r = 1;
   for (int64_t b = 0; b <= blocks; b++) {
     const int64_t n = (b < blocks) ? perBlock : plan.lines - perBlock * blocks;
-    AioRecord rec{&st, buffer.data(), offset, n * L, 0};
+    AioRecord rec{&st, buffer.data, offset, n * L, 0};
     if (my_aio_read(rec) != 0) {
       std::printf("block      = %zd / %zd\n", (ssize_t)(b + 1), (ssize_t)(blocks + 1));
       std::printf("size       = %lld lines\n", (long long)n);
@@ -423,15 +576,17 @@ int GetBlock(FileState& st, int code, int64_t first, int64_t last, int renType, 
       Fail(ErrBlockRead);
     }
     const int64_t blockFirst = r;
-    if (!runs.empty()) {
-      for (int64_t i = 0; i < n; i++, r++) {
-        const unsigned char* line = buffer.data() + i * L;
-        const int64_t row = RowOf(plan, r) - 1;
-        for (const Run& run : runs) DecodeRun(run, line + run.fileOffset, run.base + row * run.stride);
+    if (byColumns) {
+      if (swap) SwapBlock(runs, buffer.data, L, n);
+      for (const Run& run : runs) {
+        if (plan.renType == KmfInt) DecodeColumn(run, buffer.data, L, n, Renumbered<int>{(const int*)plan.renTable}, r);
+        else if (plan.renType == KmfLong) DecodeColumn(run, buffer.data, L, n, Renumbered<int64_t>{(const int64_t*)plan.renTable}, r);
+        else DecodeColumn(run, buffer.data, L, n, Consecutive{}, r);
       }
+      r += n;
     } else {
       for (int64_t i = 0; i < n; i++, r++) {
-        const unsigned char* line = buffer.data() + i * L;
+        const unsigned char* line = buffer.data + i * L;
         const int64_t row = RowOf(plan, r);
         for (size_t j = 0; j < nFields; j++) {
           const int c = plan.column[j];
@@ -480,12 +635,7 @@ int SetBlock(FileState& st, int code, int renType, const void* renTable, KmfUser
 
   const int64_t L = plan.lineBytes;
   const int64_t perBlock = LinesPerBlock(plan.lineBytes);
-  std::vector<unsigned char> buffer;
-  try {
-    buffer.resize((size_t)(std::min(plan.lines, perBlock) * L) + 1);
-  } catch (const std::bad_alloc&) {
-    Fail(ErrBlockWriteAlloc1);
-  }
+  BlockBuffer buffer(st, (size_t)(std::min(plan.lines, perBlock) * L) + 1, ErrBlockWriteAlloc1);
   int64_t offset = TellFile(st);
   if (offset < 0) Fail(ErrBlockWrite);
   const int64_t blocks = plan.lines / perBlock;
@@ -494,12 +644,12 @@ int SetBlock(FileState& st, int code, int renType, const void* renTable, KmfUser
     const int64_t n = (b < blocks) ? perBlock : plan.lines - perBlock * blocks;
     if (proc) proc(r, r + n - 1, plan.userArg);
     for (int64_t i = 0; i < n; i++, r++) {
-      unsigned char* line = buffer.data() + i * L;
+      unsigned char* line = buffer.data + i * L;
       const int64_t row = RowOf(plan, r);
       for (size_t j = 0; j < nFields; j++)
         Encode(Address(plan, (int)j, row), plan.fields[j].callerType, line + plan.fileOffset[j], plan.fileType[j]);
     }
-    AioRecord rec{&st, buffer.data(), offset, n * L, 0};
+    AioRecord rec{&st, buffer.data, offset, n * L, 0};
     if (my_aio_write(rec) != 0) {
       std::printf("aio_fildes = %p\n", (void*)st.file);
       std::printf("aio_buf    = %p\n", rec.buffer);
@@ -534,6 +684,8 @@ const OrderingRow kOrderings[] = {
 };
 
 }  // namespace
+
+void SetValueByValueBlocks(bool on) { valueByValue = on; }
 
 }  // namespace kmf
 

@@ -81,6 +81,8 @@ struct FileState {
   FILE* file = nullptr;
   InputBuffer in;
   std::vector<unsigned char> writeBuffer;  // binary lines of KmfSetLin not yet written
+  std::unique_ptr<unsigned char[]> blockBuffer;  // binary blocks, kept between block calls
+  size_t blockCapacity = 0;
   std::string name;      // the file name asked for
   std::string tempName;  // writing: the temporary file that replaces name on close
 };
@@ -94,6 +96,10 @@ void ExpandKeywordFormat(FileState& st, int code);
 int KeywordKind(int code);
 bool IsSolutionFormat(int code);
 bool IsHighOrderFormat(int code);
+
+// Tests only: with ON, binary block reads of this thread decode every value on its own, line by
+// line in the file's order: the general path that the faster ones must match.
+void SetValueByValueBlocks(bool on);
 
 // Reading (read mode, both forms).
 void SwapBytes(void* data, int size);
