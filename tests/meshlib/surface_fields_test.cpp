@@ -466,3 +466,41 @@ TEST(MissingFacesWithValues, ValuesFieldByFieldFaceByFace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SurfaceFieldsFromVolume, LongerFaceListStopsAtTheEndOfTheFaceRow) {
+  // The tetrahedron field has degree 2 (6 values per face), the pyramid field degree 1, which
+  // being found last sizes the new triangle field at 3 values per face: the tetrahedron's face
+  // fills its 3 corners only, nothing is written past the row (the address sanitizer watches).
+  SurfMesh m;
+  auto pts = cubeVertices();
+  pts.push_back({0.5, 0.5, 2});
+  m.vertices(pts);
+  m.elements(8, {{1, 2, 4, 5}});
+  m.elements(9, {{5, 6, 7, 8, 9}});
+  m.elements(5, {{2, 1, 4}});  // face 3 of the tetrahedron = 2 1 4, as given
+  zub_solution *tet = zub_addsol(nullptr);
+  tet->own = 1, tet->dim = 3, tet->nbrEnt = 1, tet->kind = 1, tet->deg = 2, tet->nbrNod = 10;
+  tet->sol = static_cast<double *>(calloc(20, sizeof(double)));
+  for (int k = 0; k < 10; k++) tet->sol[10 + k] = 100 + k;
+  m.obj->tetSol = tet;
+  zub_solution *pyr = zub_addsol(nullptr);
+  pyr->own = 1, pyr->dim = 3, pyr->nbrEnt = 1, pyr->kind = 1, pyr->deg = 1, pyr->nbrNod = 5;
+  pyr->sol = static_cast<double *>(calloc(10, sizeof(double)));
+  m.obj->pyrSol = pyr;
+  LinkRows rows(1);
+  const int counts[4] = {1, 1, 0, 0}, types[4] = {8, 9, 10, 11}, solTypes[4] = {105, 106, 107, 108};
+  testing::internal::CaptureStderr();
+  std::string out = stdoutOf(
+      [&] { addSurfaceSolFromVolumeObjects(m.obj, counts, types, solTypes, rows.data(), nullptr, &m.status); });
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "incompatibility between surface and volume entities sizFac 6 nbrNod 3 because deg is 2\n");
+  EXPECT_EQ(out, "  1 missing Solutions at Triangles from volumes are added \n");
+  const zub_solution *f = m.obj->triSol;
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->nbrNod, 3);
+  EXPECT_EQ(D(f->sol, f->sol + 6), (D{0, 0, 0, 101, 100, 102}));
+}
+
+}  // namespace
