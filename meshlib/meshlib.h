@@ -987,6 +987,195 @@ int zub_SubtractSolutionVertices(zub_object *obj, int k, double value, ZubInt_St
 int zub_SubtractScaleSolutionVertices(zub_object *obj, int k, double value, double factor,
                                       ZubInt_Status *status);
 
+// Appends B to A in place (B is only read). sharedVertices 0: B's vertices follow A's and B's
+// node numbers move past A's former vertex count (nothing done when B has no vertex); else B
+// already numbers A's vertices and no vertex is added. Corners and elements of every kind and
+// degree go after A's, references unchanged. A's i-th vertex field is extended with the values
+// of B's i-th (a field B lacks, or one of another layout, reads 0 there); B's other fields are
+// not taken. 0, or 2 for a null B or when an array cannot be grown (a line on stdout names the
+// kind; the kinds appended before it stay, its count and the later kinds are unchanged).
+int zub_AddZubObjectToZubObject(zub_object *A, zub_object *B, int sharedVertices);
+
+// Replaces the references of the triangles and quadrilaterals of each degree 1 to 4 by the
+// number of their connected component (elements joined through shared edges; each degree
+// numbered from 1, components in the order of their first element, triangles before
+// quadrilaterals); prints the component count of each degree that has elements. The 1D form
+// does the same for the edges of one degree, joined through shared end vertices; edges naming
+// a missing vertex or one vertex twice keep their reference and join no other. 0, or 2 for a
+// null object or status record (or when memory runs out).
+int zub_SetRefAsConnectedComponents(zub_object *obj, ZubInt_Status *status);
+int zub_SetRefAsConnectedComponents2D(zub_object *obj, int deg, ZubInt_Status *status);
+int zub_SetRefAsConnectedComponents1D(zub_object *obj, int deg, ZubInt_Status *status);
+// n on stdout with a comma between groups of three digits ("1,234,567", "-1,005").
+void printfcomma(int n);
+void printfcomma2(int n);  // the same for n >= 0
+
+// Walk order of the vertices (from 0; coordinates crd, 3 a vertex) of polylines given as edges
+// (3 ints each: two vertices from 1, a second vertex <= 0 for none, one unread int). Starts at
+// the end nearest to point, follows each polyline and jumps to the unused end nearest to where
+// it stopped; closed loops are walked (from vertex 0) only when there is no end. Outputs, new
+// malloc'ed arrays owned by the caller: BallVer (2 edge numbers per vertex, -1 for none), order
+// (vertex at each position) and positions (position of each vertex), nbrVer + 1 entries each,
+// -1 where nothing was placed; the ends (vertices on fewer than two edges, a vertex on none
+// included, which the walk places on its own) as (vertex, use count) pairs. Always 0; nothing
+// is allocated when nbrVer or nbrEdg is 0 or less.
+int zub_RenumberListVerticesEdgesFromPoint(const double point[3], int nbrVer, const double *crd, int nbrEdg,
+                                           const int *edges, int **BallVer, int **order, int **positions,
+                                           int *nbrEnd, int **endList);
+
+// Mini-mesh layers (miniMeshLayer, one per vertex: 0 outside, k joined in ring k; the level
+// nbrMiniMeshLayers is the outermost ring). The array is sized for the vertex count at its
+// initialisation. Initialize: all 0, level 0. OneMore: every surface or volume element with a
+// node of the current level gives its unset nodes the next level. OneLess: above level 1, the
+// outermost ring returns to 0. All three: 2 for a null object (OneMore also before any
+// initialisation), else 0.
+int zub_InitializeMiniMesh(zub_object *obj);
+int zub_OneMoreVisibleMiniMesh(zub_object *obj);
+int zub_OneLessVisibleMiniMesh(zub_object *obj);
+// Keeps the surface and volume elements whose nodes all lie in the first nbrLayers rings about
+// entity num of type typ (a vertex's first ring is its ball; another entity is its own first
+// ring); the others are removed with their fields. Vertices, corners, edges and ridges stay.
+// A type without entities seeds nothing. 0; 2 for a null object or an entity number outside
+// the entities of its type (then nothing changes).
+int zub_ModifyObjectToMinimesh(zub_object *obj, int typ, int num, int nbrLayers, ZubInt_Status *status);
+// Type code of a command-line keyword ("Ver", "Tri", "EdgP4", "HexQ3", ...; case-sensitive),
+// or -1 after printing the unknown keyword and the list of keywords.
+int zub_GetTypFromCommandLine(const char *word);
+
+// Analytic test fields (L a length scale, not 0). Mode: cos(2 pi x/L) cos(2 pi y/L)
+// cos(2 pi z/L). GaussRad, GaussRad1: exp(-r^2/L^2), r from the origin, from (1, 0, 0).
+// SolQ1: x+y+z+xy+xz+yz+xyz; SolQ2: SolQ1 + x^2 y^2 z^2; SolP1: x+y+z; SolP2: x+y+z+xy+xz+yz
+// +x^2+y^2+z^2. PlaneWave: cos(2 pi x/L). SolLos: sin(50 t) for -pi/50 < t <= 2 pi/50, else
+// 0.1 sin(50 t), t = (x-0.4)(y-0.4)(z-0.4), printing t. Test: cos(2 pi x/L) exp(-r^2/L^2), r
+// from (0.5, 0.5, 0).
+double zub_AnalyticalMode(double x, double y, double z, double L);
+double zub_AnalyticalGaussRad(double x, double y, double z, double L);
+double zub_AnalyticalGaussRad1(double x, double y, double z, double L);
+double zub_AnalyticalSolQ1(double x, double y, double z);
+double zub_AnalyticalSolQ2(double x, double y, double z);
+double zub_AnalyticalSolP1(double x, double y, double z);
+double zub_AnalyticalSolP2(double x, double y, double z);
+double zub_AnalyticalPlaneWave(double x, double L);
+double zub_AnalyticalSolLos(double x, double y, double z);
+double zub_AnalyticalTest(double x, double y, double z, double L);
+// The Test field at the vertices (keyword and degree are only printed), put in front of the
+// vertex fields and written with them to name (a write failure is only printed). 0; 2 for a
+// null object.
+int zub_CreateAnalyticalSolutionAtVertices(zub_object *obj, const char *name, const char *keyword, int deg,
+                                           double L, ZubInt_Status *status);
+// The function of keyword at the nodes of a field of degree deg (0 to 10) on every triangle and
+// quadrilateral kind of degrees 1 to 4, the element taken straight-sided through its corners;
+// each kind with elements gets a scalar field named by the keyword after its fields. 0; 2 for
+// a null object, an unknown keyword or a degree out of range (nothing added).
+int zub_CreateAnalyticalSolutionFromMesh(zub_object *obj, const char *name, const char *keyword, int deg,
+                                         double L, ZubInt_Status *status);
+
+// ---- cut selections and faces of cut elements ----
+//
+// A cut selection lists, ascending, the 1-based numbers of the elements of one type whose
+// nodes (high-order nodes included) lie on both sides of a function: each vertex gets +1 when
+// the function is > 0 and -1 otherwise (0 and NaN included). Elements naming a vertex outside
+// 1..nbrVer are left out. The list is malloc'ed and the caller's; null when nothing is cut on
+// the serial way, possibly a zero-length allocation on the pool way: free any non-null list.
+// From 1,000,000 elements (polyhedra) of the type the test runs on a Taslib pool of one thread
+// per core created for the call; both ways give the same list. A pool that cannot be set up
+// (no threads, fewer vertices or elements than threads, memory) falls back to the calling
+// thread. A failed launch ends the program (exit 1) with a message on stdout.
+
+// What the loop procedures of a selection read and write (one per call, shared by the pool).
+struct CutParallelData {
+  zub_object *obj;
+  double a, b, c, d;    // the plane (plane selection only)
+  int typ;              // element type code
+  signed char *signs;   // nbrVer + 1 signs, slot 0 = 0
+  int *counters;        // one per pool thread
+  int **lists;          // one per pool thread, room for the thread's chunk
+};
+typedef CutParallelData CutLoopArgs;
+
+// Plane a x + b y + c z + d = 0 (plane: 4 doubles). 0, or 2 for a null argument.
+int zub_GetVolumeMeshCutEntitiesByTypPar(zub_object *obj, double *plane, int typ, int *nbrCutEnt,
+                                         int **lstCutEnt, ZubInt_Status *status);
+// The same with an explicit thread count (<= 1: the serial way) whatever the element count.
+int zub_GetVolumeMeshCutEntitiesByTypThreads(zub_object *obj, double *plane, int typ, int threads,
+                                             int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status);
+// Loop procedures of the pool (argument: a CutParallelData).
+void SetSignsPar(int begin, int end, int thread, void *argument);
+void CountAndSetLstCutPar(int begin, int end, int thread, void *argument);
+void CountAndSetPolygonLstCutPar(int begin, int end, int thread, void *argument);
+
+// Isovalue of vertex field iSol (from 1): value - iso, the value being the norm of a vector
+// and the determinant of a matrix. 2 for a null argument, a missing field, or a field whose
+// count is not the vertex count (then also a line on stdout and nothing selected).
+int zub_GetVolumeIsosurfacesByTypPar(zub_object *obj, int iSol, int typ, int *nbrCutEnt, int **lstCutEnt,
+                                     ZubInt_Status *status, double iso);
+int zub_GetVolumeIsosurfacesByTypThreads(zub_object *obj, int iSol, int typ, int threads, int *nbrCutEnt,
+                                         int **lstCutEnt, ZubInt_Status *status, double iso);
+
+// Cylinder of radius R around the axis through C along A (A used as given: unit for a true
+// distance). Serial; prints the count when something is cut.
+int zub_GetVolumeMeshRadialEntitiesByTyp(zub_object *obj, double *A, double *C, int typ, int *nbrCutEnt,
+                                         int **lstCutEnt, double R, ZubInt_Status *status);
+// sqrt(|u|^2 - (A.u)^2), u = vertex i - C; 0 with a line on stdout for a vertex out of range.
+double zub_ComputeRadialDistance(zub_object *obj, int i, double *A, double *C);
+
+// Polyhedra of the object's polygon structure cut by the plane; a polyhedron is cut when the
+// vertices of its faces take both signs. The serial list has room for every polyhedron.
+int zub_GetPolygonVolumeMeshCutEntities(zub_object *obj, double *plane, int *nbrCutEnt, int **lstCutEnt,
+                                        ZubInt_Status *status);
+int zub_GetPolygonVolumeMeshCutEntitiesThreads(zub_object *obj, double *plane, int threads, int *nbrCutEnt,
+                                               int **lstCutEnt, ZubInt_Status *status);
+
+// Older serial selections. ByTyp: node number 0 reads sign slot 0 and counts as negative,
+// other numbers out of range skip the element. ByTypAndRef: per reference of the type (as
+// zub_GetListOfReferences gives them) a count and an exact-size list. All kinds of one degree
+// 1..4: tetrahedra, pyramids, prisms, hexahedra, with each entry's type code.
+int zub_GetVolumeMeshCutEntitiesByTyp(zub_object *obj, double *plane, int typ, int *nbrCutEnt, int **lstCutEnt,
+                                      ZubInt_Status *status);
+int zub_GetVolumeMeshCutEntitiesByTypAndRef(zub_object *obj, double *plane, int typ, int *nbrRef, int **refs,
+                                            int **nbrCutEnt, int ***lstCutEnt, ZubInt_Status *status);
+int zub_GetVolumeMeshCutEntities(zub_object *obj, double *plane, int deg, int *nbrCutEnt, int **lstCutEnt,
+                                 int **lstCutTyp, ZubInt_Status *status);
+
+// Older capping of the degree-1 elements of one kind: the crossings of the plane with the cut
+// edges (CrdInt, 3 doubles per point, from 0) and per element one polygon of k + 3 point
+// numbers into list k (k = 0..3), by the number of corners on the smaller side.
+int zub_CappingByTyp(zub_object *obj, double *plane, int typ, int *nbrPoint, double **CrdInt,
+                     int **nbrCapElt, int ***lstCapElt, ZubInt_Status *status);
+
+// Faces of listed elements of one type: node lists as zub_GetEntityFaces gives them, 0-based
+// rows, and per face (type, element, local face). Without the shared ones (a face met twice
+// or more among the listed elements is dropped), or all of them. Arrays malloc'ed, null for a
+// kind without faces; nbrCutEnt = 0 leaves the array outputs untouched.
+int zub_GetSurfaceMeshFromCutPlaneVolumeByTyp(zub_object *obj, int typ, int nbrCutEnt, const int *lstCutEnt,
+                                              int *nbrTri, int **triNod, int **triPar, int *nbrNodTri,
+                                              int *nbrQua, int **quaNod, int **quaPar, int *nbrNodQua,
+                                              ZubInt_Status *status);
+int zub_GetAllSurfaceFacesFromVolumeByTyp(zub_object *obj, int typ, int nbrCutEnt, const int *lstCutEnt,
+                                          int *nbrTri, int **triNod, int **triPar, int *nbrNodTri,
+                                          int *nbrQua, int **quaNod, int **quaPar, int *nbrNodQua,
+                                          ZubInt_Status *status);
+// As the first, over a list mixing types (lstCutTyp[i] the type of entry i).
+int zub_GetSurfaceMeshFromCutPlaneVolume(zub_object *obj, int nbrCutEnt, const int *lstCutEnt,
+                                         const int *lstCutTyp, int *nbrTri, int **triNod, int **triPar,
+                                         int *nbrNodTri, int *nbrQua, int **quaNod, int **quaPar,
+                                         int *nbrNodQua, ZubInt_Status *status);
+// Ascending order in place (face keys).
+void sortThree(int *a, int *b, int *c);
+void sortFour(int *a, int *b, int *c, int *d);
+
+// Regrouping by the reference of the parent element, references ascending, stable inside one.
+// Cut faces (rows from 0) are rewritten in place; faces naming a vertex out of range are
+// dropped and listed as invalid. Capping faces (rows from 1, c points per face): parents and
+// reference coordinates rewritten in place, plus a point-index array and draw records
+// (type, element, 1000). Release the records with zub_FreeRefList.
+int zub_SortSurfaceCutByRef(zub_object *obj, int volTyp, int srfTyp, zub_RefList **refList, int **refs,
+                            int nbrFac, int **facNod, int **facPar, int nbrNodFac, int *nbrRef,
+                            ZubInt_Status *status);
+int zub_SortSurfaceCappingByRef(zub_object *obj, int volTyp, int srfTyp, zub_RefList **refList, int **refs,
+                                int nbrFac, int **pointIdx, int **drawPar, int **parCutTriFac,
+                                double **wgtCutTriFac, int c, int *nbrRef, ZubInt_Status *status);
+
 // ---- boundary surfaces and surface reconstruction ----
 //
 // Faces are matched by their sorted corner vertex numbers; high-order nodes take no part.
@@ -1121,110 +1310,128 @@ int zub_GetSubMeshQuadrilaterals(zub_object *obj, int reference, const double *t
 // argument.
 int zub_SplitFromTetRef(zub_object *obj, ZubInt_Status *status);
 
-// ---- cut selections and faces of cut elements ----
+// ---- capping and isosurfaces ----
 //
-// A cut selection lists, ascending, the 1-based numbers of the elements of one type whose
-// nodes (high-order nodes included) lie on both sides of a function: each vertex gets +1 when
-// the function is > 0 and -1 otherwise (0 and NaN included). Elements naming a vertex outside
-// 1..nbrVer are left out. The list is malloc'ed and the caller's; null when nothing is cut on
-// the serial way, possibly a zero-length allocation on the pool way: free any non-null list.
-// From 1,000,000 elements (polyhedra) of the type the test runs on a Taslib pool of one thread
-// per core created for the call; both ways give the same list. A pool that cannot be set up
-// (no threads, fewer vertices or elements than threads, memory) falls back to the calling
-// thread. A failed launch ends the program (exit 1) with a message on stdout.
+// Sections of the degree-1 volume kinds (8 tetrahedron, 9 pyramid, 10 prism, 11 hexahedron) by
+// a plane, an isovalue or a cylinder, built on a split into tetrahedra that depends only on
+// global vertex numbers: every quadrilateral face is cut along the diagonal through its
+// smallest vertex number, so neighbours agree on shared faces. Parent rows are 3 ints per face
+// (type code, element number, element reference), rows from 1, row 0 empty.
 
-// What the loop procedures of a selection read and write (one per call, shared by the pool).
-struct CutParallelData {
-  zub_object *obj;
-  double a, b, c, d;    // the plane (plane selection only)
-  int typ;              // element type code
-  signed char *signs;   // nbrVer + 1 signs, slot 0 = 0
-  int *counters;        // one per pool thread
-  int **lists;          // one per pool thread, room for the thread's chunk
+// Position (0..n-1) of the smallest of the first n values; the first one on ties; 0 for n <= 1.
+int indexOfSmallest(int n, const int *values);
+// a when a < b, else b (b on ties and when either is not a number).
+double minOfTwo(double a, double b);
+
+// Tetrahedra of each split case, as local positions of the turned element.
+extern const int pyramidTets[2][2][4];
+extern const int prismTets[2][3][4];
+extern const int hexahedronTetCount[8];
+extern const int hexahedronTets[8][6][4];
+// Turn an element so that its smallest vertex number (pyramid: of the base) comes first.
+void reorderPyramid(const int *in, int *out);
+void reorderPrism(const int *in, int *out);
+void reorderHexahedron(const int *in, int *out);
+// Split case of a turned element: pyramid and prism 0 or 1; the hexahedron array may be turned
+// further about its diagonal 0-6 and receives 1 to 3 equally valid cases (callers take the first).
+int pyramidSplitCase(const int *v);
+int prismSplitCase(const int *v);
+void hexahedronSplitCase(int *v, int *count, int *cases);
+// Tetrahedra (global vertex numbers) of one degree-1 element of type 8..11 given its vertex
+// numbers in local order: 1, 2, 3, 5 or 6 rows; 0 for another type.
+int zub_SplitElementIntoTetrahedra(int typ, const int *ver, int (*tet)[4]);
+
+// Coordinates of vertex i (the double array, else the single-precision one).
+inline void zub_CapVertex(const zub_object *obj, int i, double x[3]) {
+  for (int c = 0; c < 3; c++)
+    x[c] = obj->verCrd ? obj->verCrd[3 * (size_t)i + c] : obj->verCrdFlt ? obj->verCrdFlt[3 * (size_t)i + c] : 0;
+}
+
+// Section of one tetrahedron by the zero level of the linear function with values f at its
+// vertices (f > 0 positive, anything else negative). Writes 0, 3 or 4 points with their
+// interpolated reference coordinates (the parameter is narrowed to float) and returns the count.
+int zub_MarchTetrahedron(const double f[4], const double crd[4][3], const double wgt[4][4], double pts[4][3],
+                         double w[4][4]);
+// The same for a plane (a, b, c, d), the face turned towards the positive side. At most one face:
+// a triangle (*nbrTri 1) or a quadrilateral (*nbrQua 1) in new arrays of 3 (4) points and their
+// reference coordinates, which the caller frees. 2 for a null object or status.
+int zub_Cappingtet(zub_object *obj, const double *plane, const double crd[4][3], const double wgt[4][4],
+                   int *nbrTri, double **triCrd, double **triWgt, int *nbrQua, double **quaCrd,
+                   double **quaWgt, ZubInt_Status *status);
+// The same for vertex values minus an isovalue, faces in marching order (never turned).
+int zub_Isosurfacetet(zub_object *obj, const double crd[4][3], const double val[4], const double wgt[4][4],
+                      int *nbrTri, double **triCrd, double isoValue, double **triWgt, int *nbrQua,
+                      double **quaCrd, double **quaWgt, ZubInt_Status *status);
+// Capping surface of the listed elements of one type: triangles only (a quadrilateral section
+// gives two). Triangle t (1..T) holds points 3t..3t+2: coordinates at (3t+k)*3, reference
+// coordinates in its element at (3t+k)*4 (tetrahedron: barycentric; pyramid, hexahedron:
+// xi, eta, zeta, 0; prism: barycentric, height). The quadrilateral outputs hold only row 0.
+// New arrays, the caller's; 2 for a null object or status, nbrCutEnt 0 or a null list.
+// Elements whose number or vertex numbers lie outside the mesh add nothing (a line on stdout).
+int zub_GetSurfaceMeshFromCappingVolumeByTyp(zub_object *obj, const double *plane, int typ, int nbrCutEnt,
+                                             const int *lstCutEnt, int *nbrCutTriFac, double **crdCutTriFac,
+                                             double **wgtCutTriFac, int **parCutTriFac, int *nbrCutQuaFac,
+                                             double **crdCutQuaFac, double **wgtCutQuaFac, int **parCutQuaFac,
+                                             ZubInt_Status *status);
+// Isosurface of vertex field iSol (from 1; vectors by their norm, matrices by their
+// determinant), laid out as the capping. 2 also for a missing field or one without a value per
+// vertex (no arrays then).
+int zub_GetSurfaceMeshIsosurfacesFromVolumeByTyp(zub_object *obj, int iSol, int typ, int nbrCutEnt,
+                                                 const int *lstCutEnt, int *nbrCutTriFac, double isoValue,
+                                                 double **crdCutTriFac, double **wgtCutTriFac,
+                                                 int **parCutTriFac, ZubInt_Status *status);
+// Shared pass of the two above: plane (capping) or 1-based vertex values minus isoValue.
+int zub_CappingByLevel(zub_object *obj, int typ, int nbrCutEnt, const int *lstCutEnt, const double *plane,
+                       const double *verVal, double isoValue, int *nbrCutTriFac, double **crdCutTriFac,
+                       double **wgtCutTriFac, int **parCutTriFac, ZubInt_Status *status);
+
+// Conformal section as a new mesh in out (emptied first; dimension 3): one vertex per cut source
+// edge (split diagonals included) numbered in order of first meeting, triangles facing the
+// positive side with the element's reference, source vertex fields interpolated; for the plane
+// also the edges where it crosses the source's boundary triangles and quadrilaterals, with their
+// references. *triPar receives a new array of parent rows, *quaPar a one-row array (no
+// quadrilaterals). 2 for a null source or status, nbrCutEnt 0 or a null list (out untouched).
+struct ZubConformalLevel {
+  int radial;        // 0: plane; 1: distance to the axis through C along A, minus R
+  double plane[4];
+  double A[3], C[3], R;
 };
-typedef CutParallelData CutLoopArgs;
+int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *level, int typ, int nbrCutEnt,
+                                    const int *lstCutEnt, zub_object *out, int **triPar, int **quaPar,
+                                    ZubInt_Status *status);
+int zub_GetSurfMeshCappingConformalByTyp(zub_object *src, const double *plane, int typ, int nbrCutEnt,
+                                         const int *lstCutEnt, zub_object *out, int **triPar, int **quaPar,
+                                         ZubInt_Status *status);
+// Triangles turned by the axis direction A; no edges.
+int zub_GetSurfMeshRadialConformalByTyp(zub_object *src, const double *A, const double *C, double R, int typ,
+                                        int nbrCutEnt, const int *lstCutEnt, zub_object *out, int **triPar,
+                                        int **quaPar, ZubInt_Status *status);
 
-// Plane a x + b y + c z + d = 0 (plane: 4 doubles). 0, or 2 for a null argument.
-int zub_GetVolumeMeshCutEntitiesByTypPar(zub_object *obj, double *plane, int typ, int *nbrCutEnt,
-                                         int **lstCutEnt, ZubInt_Status *status);
-// The same with an explicit thread count (<= 1: the serial way) whatever the element count.
-int zub_GetVolumeMeshCutEntitiesByTypThreads(zub_object *obj, double *plane, int typ, int threads,
-                                             int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status);
-// Loop procedures of the pool (argument: a CutParallelData).
-void SetSignsPar(int begin, int end, int thread, void *argument);
-void CountAndSetLstCutPar(int begin, int end, int thread, void *argument);
-void CountAndSetPolygonLstCutPar(int begin, int end, int thread, void *argument);
+// Curved capping of degree-2 tetrahedra (type 15 only; another type gives 2 with a message):
+// per cut element one 6-node triangle (corners, then the mid-side nodes of sides 01, 12, 20) or
+// one 9-node quadrilateral (corners, mid-side nodes of 01, 12, 23, 30, then their mean), points
+// 6t.. or 9t.. of rows from 1; weight arrays allocated and zero. Arguments as the capping above.
+int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const double *plane, int typ, int nbrCutEnt,
+                                                    const int *lstCutEnt, int *nbrCutTriFac, double **crdCutTriFac,
+                                                    double **wgtCutTriFac, int **parCutTriFac, int *nbrCutQuaFac,
+                                                    double **crdCutQuaFac, double **wgtCutQuaFac,
+                                                    int **parCutQuaFac, ZubInt_Status *status);
+// Crossing of a Bezier edge of degree d (control points in edge node order: ends, then inner
+// nodes from the first end) with the plane: count, point (written when the count is positive)
+// and parameter from 0 at the first end. The bisection's result (0, or 2 when both halves cross).
+int zub_Cappingcurve(zub_object *obj, const double *plane, int d, const double *ctrl, int *count, double *point,
+                     double *param, ZubInt_Status *status);
 
-// Isovalue of vertex field iSol (from 1): value - iso, the value being the norm of a vector
-// and the determinant of a matrix. 2 for a null argument, a missing field, or a field whose
-// count is not the vertex count (then also a line on stdout and nothing selected).
-int zub_GetVolumeIsosurfacesByTypPar(zub_object *obj, int iSol, int typ, int *nbrCutEnt, int **lstCutEnt,
-                                     ZubInt_Status *status, double iso);
-int zub_GetVolumeIsosurfacesByTypThreads(zub_object *obj, int iSol, int typ, int threads, int *nbrCutEnt,
-                                         int **lstCutEnt, ZubInt_Status *status, double iso);
-
-// Cylinder of radius R around the axis through C along A (A used as given: unit for a true
-// distance). Serial; prints the count when something is cut.
-int zub_GetVolumeMeshRadialEntitiesByTyp(zub_object *obj, double *A, double *C, int typ, int *nbrCutEnt,
-                                         int **lstCutEnt, double R, ZubInt_Status *status);
-// sqrt(|u|^2 - (A.u)^2), u = vertex i - C; 0 with a line on stdout for a vertex out of range.
-double zub_ComputeRadialDistance(zub_object *obj, int i, double *A, double *C);
-
-// Polyhedra of the object's polygon structure cut by the plane; a polyhedron is cut when the
-// vertices of its faces take both signs. The serial list has room for every polyhedron.
-int zub_GetPolygonVolumeMeshCutEntities(zub_object *obj, double *plane, int *nbrCutEnt, int **lstCutEnt,
-                                        ZubInt_Status *status);
-int zub_GetPolygonVolumeMeshCutEntitiesThreads(zub_object *obj, double *plane, int threads, int *nbrCutEnt,
-                                               int **lstCutEnt, ZubInt_Status *status);
-
-// Older serial selections. ByTyp: node number 0 reads sign slot 0 and counts as negative,
-// other numbers out of range skip the element. ByTypAndRef: per reference of the type (as
-// zub_GetListOfReferences gives them) a count and an exact-size list. All kinds of one degree
-// 1..4: tetrahedra, pyramids, prisms, hexahedra, with each entry's type code.
-int zub_GetVolumeMeshCutEntitiesByTyp(zub_object *obj, double *plane, int typ, int *nbrCutEnt, int **lstCutEnt,
-                                      ZubInt_Status *status);
-int zub_GetVolumeMeshCutEntitiesByTypAndRef(zub_object *obj, double *plane, int typ, int *nbrRef, int **refs,
-                                            int **nbrCutEnt, int ***lstCutEnt, ZubInt_Status *status);
-int zub_GetVolumeMeshCutEntities(zub_object *obj, double *plane, int deg, int *nbrCutEnt, int **lstCutEnt,
-                                 int **lstCutTyp, ZubInt_Status *status);
-
-// Older capping of the degree-1 elements of one kind: the crossings of the plane with the cut
-// edges (CrdInt, 3 doubles per point, from 0) and per element one polygon of k + 3 point
-// numbers into list k (k = 0..3), by the number of corners on the smaller side.
-int zub_CappingByTyp(zub_object *obj, double *plane, int typ, int *nbrPoint, double **CrdInt,
-                     int **nbrCapElt, int ***lstCapElt, ZubInt_Status *status);
-
-// Faces of listed elements of one type: node lists as zub_GetEntityFaces gives them, 0-based
-// rows, and per face (type, element, local face). Without the shared ones (a face met twice
-// or more among the listed elements is dropped), or all of them. Arrays malloc'ed, null for a
-// kind without faces; nbrCutEnt = 0 leaves the array outputs untouched.
-int zub_GetSurfaceMeshFromCutPlaneVolumeByTyp(zub_object *obj, int typ, int nbrCutEnt, const int *lstCutEnt,
-                                              int *nbrTri, int **triNod, int **triPar, int *nbrNodTri,
-                                              int *nbrQua, int **quaNod, int **quaPar, int *nbrNodQua,
-                                              ZubInt_Status *status);
-int zub_GetAllSurfaceFacesFromVolumeByTyp(zub_object *obj, int typ, int nbrCutEnt, const int *lstCutEnt,
-                                          int *nbrTri, int **triNod, int **triPar, int *nbrNodTri,
-                                          int *nbrQua, int **quaNod, int **quaPar, int *nbrNodQua,
-                                          ZubInt_Status *status);
-// As the first, over a list mixing types (lstCutTyp[i] the type of entry i).
-int zub_GetSurfaceMeshFromCutPlaneVolume(zub_object *obj, int nbrCutEnt, const int *lstCutEnt,
-                                         const int *lstCutTyp, int *nbrTri, int **triNod, int **triPar,
-                                         int *nbrNodTri, int *nbrQua, int **quaNod, int **quaPar,
-                                         int *nbrNodQua, ZubInt_Status *status);
-// Ascending order in place (face keys).
-void sortThree(int *a, int *b, int *c);
-void sortFour(int *a, int *b, int *c, int *d);
-
-// Regrouping by the reference of the parent element, references ascending, stable inside one.
-// Cut faces (rows from 0) are rewritten in place; faces naming a vertex out of range are
-// dropped and listed as invalid. Capping faces (rows from 1, c points per face): parents and
-// reference coordinates rewritten in place, plus a point-index array and draw records
-// (type, element, 1000). Release the records with zub_FreeRefList.
-int zub_SortSurfaceCutByRef(zub_object *obj, int volTyp, int srfTyp, zub_RefList **refList, int **refs,
-                            int nbrFac, int **facNod, int **facPar, int nbrNodFac, int *nbrRef,
-                            ZubInt_Status *status);
-int zub_SortSurfaceCappingByRef(zub_object *obj, int volTyp, int srfTyp, zub_RefList **refList, int **refs,
-                                int nbrFac, int **pointIdx, int **drawPar, int **parCutTriFac,
-                                double **wgtCutTriFac, int c, int *nbrRef, ZubInt_Status *status);
+// Values of a volume field on capping faces at the nodes of a degree-sampleDeg lattice laid over
+// each face (triangles (s+1)(s+2)/2 values, quadrilaterals (s+1)^2, rows from 1 in new arrays).
+// values: a field on the parent kind when nodesPerEnt is the kind's node count at degree deg
+// (element e at e*nodesPerEnt), else one value per vertex (1-based; deg 0 or 1). Faces whose
+// parent or vertices lie outside the mesh, and fields of degree above 10, keep 0 (a line on
+// stdout); a parent type other than 8..11 ends the program. Returns 0.
+int zub_CreateSolutionCappingFromVolumeSolution(zub_object *obj, int nodesPerEnt, const double *values, int deg,
+                                                int sampleDeg, int nbrCutTriFac, const double *wgtCutTriFac,
+                                                const int *parCutTriFac, double **triValues, int nbrCutQuaFac,
+                                                const double *wgtCutQuaFac, const int *parCutQuaFac,
+                                                double **quaValues, ZubInt_Status *status);
 
 #endif  // ZUB_MESHLIB_H

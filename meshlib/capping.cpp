@@ -1,0 +1,324 @@
+// Capping of degree-1 volume elements by marching tetrahedra: each cut element is split into
+// tetrahedra and each tetrahedron is cut by the zero level of a linear function (a plane, or a
+// vertex field minus an isovalue). Every point keeps its reference coordinates in the parent
+// element so that fields of any degree can be sampled there later.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "meshlib/meshlib.h"
+
+namespace {
+
+// Reference coordinates of the element vertices, 4 values per vertex, by kind (8..11).
+const double kTetRef[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+const double kPyrRef[5][4] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+const double kPriRef[6][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0},
+                              {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+const double kHexRef[8][4] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}, {0, 1, 0, 0},
+                              {0, 0, 1, 0}, {1, 0, 1, 0}, {1, 1, 1, 0}, {0, 1, 1, 0}};
+
+const double (*refRows(int typ))[4] {
+  switch (typ) {
+    case 8: return kTetRef;
+    case 9: return kPyrRef;
+    case 10: return kPriRef;
+    case 11: return kHexRef;
+  }
+  return nullptr;
+}
+
+const int kVerPerElt[12] = {0, 0, 0, 0, 0, 0, 0, 0, 4, 5, 6, 8};
+
+// Point at parameter t (narrowed to float: the capping's precision rule) from vertex i to j.
+void interpolate(int i, int j, double t, const double crd[4][3], const double wgt[4][4],
+                 double *pt, double *w) {
+  float tf = (float)t;
+  double td = tf;
+  for (int c = 0; c < 3; c++) pt[c] = crd[i][c] + td * (crd[j][c] - crd[i][c]);
+  for (int c = 0; c < 4; c++) w[c] = wgt[i][c] + td * (wgt[j][c] - wgt[i][c]);
+}
+
+double distance(const double *p, const double *q) {
+  double dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
+  return sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+}  // namespace
+
+int zub_MarchTetrahedron(const double f[4], const double crd[4][3], const double wgt[4][4],
+                         double pts[4][3], double w[4][4]) {
+  int pos[4], neg[4], nPos = 0, nNeg = 0;
+  for (int k = 0; k < 4; k++) {
+    if (f[k] > 0)
+      pos[nPos++] = k;
+    else
+      neg[nNeg++] = k;  // on the level, or not a number: negative
+  }
+  if (nPos == 2) {
+    static const int kNegIdx[4] = {0, 0, 1, 1};
+    static const int kPosIdx[4] = {0, 1, 1, 0};
+    for (int q = 0; q < 4; q++) {
+      int i = neg[kNegIdx[q]], j = pos[kPosIdx[q]];
+      double t = 1;
+      if (fabs(f[j] - f[i]) > 1e-13) t = fabs(f[i] / (f[j] - f[i]));
+      interpolate(i, j, t, crd, wgt, pts[q], w[q]);
+    }
+    double e[4];
+    for (int q = 0; q < 4; q++) e[q] = distance(pts[(q + 1) % 4], pts[q]);
+    if (e[0] < 1e-13 || e[1] < 1e-13 || e[2] < 1e-13 || e[3] < 1e-13) {
+      int keep[4], n = 0;
+      keep[n++] = 0;
+      if (e[3] < 1e-13) {
+        keep[n++] = 1;
+        keep[n++] = 2;
+      } else {
+        for (int i = 0; i < 3; i++)
+          if (e[i] > 1e-13) keep[n++] = i + 1;
+      }
+      if (n != 3) return 0;
+      double p[3][3], ww[3][4];
+      for (int k = 0; k < 3; k++) {
+        memcpy(p[k], pts[keep[k]], sizeof p[k]);
+        memcpy(ww[k], w[keep[k]], sizeof ww[k]);
+      }
+      memcpy(pts, p, sizeof p);
+      memcpy(w, ww, sizeof ww);
+      return 3;
+    }
+    return 4;
+  }
+  if (nPos == 1 || nNeg == 1) {
+    const int *three = nPos == 1 ? neg : pos;
+    int b = nPos == 1 ? pos[0] : neg[0];
+    for (int k = 0; k < 3; k++) {
+      int a = three[k];
+      double t = 1;
+      if (fabs(f[b] - f[a]) > 0) t = fabs(f[a] / (f[b] - f[a]));
+      interpolate(a, b, t, crd, wgt, pts[k], w[k]);
+    }
+    return 3;
+  }
+  return 0;
+}
+
+// Copies one face out of the fixed buffers into new arrays, as the per-tetrahedron calls return
+// them.
+static void handOut(int n, const double pts[4][3], const double w[4][4], int *nbrTri, double **triCrd,
+                    double **triWgt, int *nbrQua, double **quaCrd, double **quaWgt) {
+  if (n == 0) return;
+  double *c = (double *)malloc(n * 3 * sizeof(double));
+  double *g = (double *)malloc(n * 4 * sizeof(double));
+  if (!c || !g) {
+    free(c);
+    free(g);
+    return;
+  }
+  memcpy(c, pts, n * 3 * sizeof(double));
+  memcpy(g, w, n * 4 * sizeof(double));
+  if (n == 3) {
+    *nbrTri = 1;
+    *triCrd = c;
+    *triWgt = g;
+  } else {
+    *nbrQua = 1;
+    *quaCrd = c;
+    *quaWgt = g;
+  }
+}
+
+int zub_Cappingtet(zub_object *obj, const double *plane, const double crd[4][3], const double wgt[4][4],
+                   int *nbrTri, double **triCrd, double **triWgt, int *nbrQua, double **quaCrd,
+                   double **quaWgt, ZubInt_Status *status) {
+  if (!obj || !status) return 2;
+  *nbrTri = 0;
+  *nbrQua = 0;
+  double f[4];
+  for (int k = 0; k < 4; k++)
+    f[k] = plane[0] * crd[k][0] + plane[1] * crd[k][1] + plane[2] * crd[k][2] + plane[3];
+  double pts[4][3], w[4][4];
+  int n = zub_MarchTetrahedron(f, crd, wgt, pts, w);
+  if (n >= 3) {
+    // Turn the face towards the positive side of the plane.
+    double u[3], v[3];
+    for (int c = 0; c < 3; c++) {
+      u[c] = pts[1][c] - pts[0][c];
+      v[c] = pts[2][c] - pts[0][c];
+    }
+    double s = (u[1] * v[2] - u[2] * v[1]) * plane[0] + (u[2] * v[0] - u[0] * v[2]) * plane[1] +
+               (u[0] * v[1] - u[1] * v[0]) * plane[2];
+    if (s < 0) {
+      int other = n == 3 ? 2 : 3;
+      double tp[3], tw[4];
+      memcpy(tp, pts[1], sizeof tp);
+      memcpy(pts[1], pts[other], sizeof tp);
+      memcpy(pts[other], tp, sizeof tp);
+      memcpy(tw, w[1], sizeof tw);
+      memcpy(w[1], w[other], sizeof tw);
+      memcpy(w[other], tw, sizeof tw);
+    }
+  }
+  handOut(n, pts, w, nbrTri, triCrd, triWgt, nbrQua, quaCrd, quaWgt);
+  return 0;
+}
+
+int zub_CappingByLevel(zub_object *obj, int typ, int nbrCutEnt, const int *lstCutEnt, const double *plane,
+                       const double *verVal, double isoValue, int *nbrCutTriFac, double **crdCutTriFac,
+                       double **wgtCutTriFac, int **parCutTriFac, ZubInt_Status *status) {
+  int *refs = zub_GetReferenceArray(obj, typ, status);
+  int nbrVer = 0;
+  zub_GetNumberOfVertices(obj, &nbrVer, status);
+  if (nbrVer == 0) return 0;
+  int nbrEnt = 0, npe = 0;
+  const int *idx = (const int *)zub_GetIndicesArray(obj, typ, &nbrEnt, &npe, status);
+  const double(*ref)[4] = refRows(typ);
+  int nbrVerElt = (typ >= 8 && typ <= 11) ? kVerPerElt[typ] : 0;
+  const char *tetName = plane ? "Capping problem in zub_Cappingtet... \n" : "problem in zub_Isosurfacetet... \n";
+
+  int nbrTetTot = 0, indtet = 0, indtri = 0;
+  double *crdOut = nullptr, *wgtOut = nullptr;
+  int *parOut = nullptr;
+  for (int pass = 0; pass < 2; pass++) {
+    int nbrTri = 0;
+    for (int i = 0; i < nbrCutEnt; i++) {
+      int e = lstCutEnt[i];
+      int nbrFac = 0, nbrNodFac[8], lstNodFac[6][25];
+      if (zub_GetEntityFaces(obj, e, typ, &nbrFac, nbrNodFac, lstNodFac, status) != 0) {
+        if (pass == 0)
+          printf("  .... problem id entity %d iEnt %d [0-%d] nbrFac %d \n", e, i, nbrCutEnt - 1, nbrFac);
+        continue;
+      }
+      if (!ref) {
+        printf(" zub_capping undefined for type %d \n", typ);
+        continue;
+      }
+      const int *ver = idx + (size_t)npe * e;
+      // Vertex numbers outside the mesh would send the reads below out of the arrays.
+      if (checkValidity(nbrVerElt, nbrVer, ver) != 1) {
+        if (pass == 0)
+          printf("  .... problem id entity %d iEnt %d [0-%d] nbrFac %d \n", e, i, nbrCutEnt - 1, nbrFac);
+        continue;
+      }
+      int tets[6][4];
+      int nbrTet = zub_SplitElementIntoTetrahedra(typ, ver, tets);
+      if (pass == 0) nbrTetTot += nbrTet;
+      for (int t = 0; t < nbrTet; t++) {
+        double crd[4][3], wgt[4][4], f[4];
+        for (int k = 0; k < 4; k++) {
+          int g = tets[t][k];
+          zub_CapVertex(obj, g, crd[k]);
+          int l = 0;
+          while (l < nbrVerElt - 1 && ver[l] != g) l++;
+          for (int c = 0; c < 4; c++) wgt[k][c] = ref[l][c];
+          if (verVal) f[k] = verVal[g];
+          if (pass == 1) indtet++;
+        }
+        int nTri = 0, nQua = 0;
+        double *tc = nullptr, *tw = nullptr, *qc = nullptr, *qw = nullptr;
+        int rc = plane ? zub_Cappingtet(obj, plane, crd, wgt, &nTri, &tc, &tw, &nQua, &qc, &qw, status)
+                       : zub_Isosurfacetet(obj, crd, f, wgt, &nTri, &tc, isoValue, &tw, &nQua, &qc, &qw, status);
+        if (rc != 0) {
+          printf("%s", tetName);
+          continue;
+        }
+        // A quadrilateral Q0..Q3 becomes (Q0, Q1, Q2) and (Q0, Q2, Q3).
+        static const int kTriOfQua[2][3] = {{0, 1, 2}, {0, 2, 3}};
+        int nOut = nTri ? 1 : (nQua ? 2 : 0);
+        for (int s = 0; s < nOut; s++) {
+          nbrTri++;
+          if (pass == 0) continue;
+          indtri++;
+          for (int k = 0; k < 3; k++) {
+            int q = nTri ? k : kTriOfQua[s][k];
+            const double *pc = nTri ? tc : qc;
+            const double *pw = nTri ? tw : qw;
+            memcpy(crdOut + (3 * (size_t)indtri + k) * 3, pc + 3 * q, 3 * sizeof(double));
+            memcpy(wgtOut + (3 * (size_t)indtri + k) * 4, pw + 4 * q, 4 * sizeof(double));
+          }
+          parOut[3 * (size_t)indtri] = typ;
+          parOut[3 * (size_t)indtri + 1] = e;
+          parOut[3 * (size_t)indtri + 2] = refs ? refs[e] : 0;
+        }
+        free(tc);
+        free(tw);
+        free(qc);
+        free(qw);
+      }
+    }
+    if (pass == 0) {
+      *nbrCutTriFac = nbrTri;
+      size_t rows = (size_t)nbrTri + 1;
+      crdOut = (double *)calloc(rows * 9, sizeof(double));
+      wgtOut = (double *)calloc(rows * 12, sizeof(double));
+      parOut = (int *)calloc(rows * 3, sizeof(int));
+      if (!crdOut || !wgtOut || !parOut) {
+        free(crdOut);
+        free(wgtOut);
+        free(parOut);
+        *nbrCutTriFac = 0;
+        setStatusMessage(status, "Not enough memory for %d capping triangles\n", nbrTri);
+        return 2;
+      }
+    }
+  }
+  *crdCutTriFac = crdOut;
+  *wgtCutTriFac = wgtOut;
+  *parCutTriFac = parOut;
+  if (indtri != *nbrCutTriFac) {
+    printf("Problem: the number of vertices are differents *nbrCutTriFac= %d, indtri=%d \n", *nbrCutTriFac, indtri);
+    exit(1);
+  }
+  if (indtet != 4 * nbrTetTot)
+    printf("Problem: the number of vertices are differents nbrTetTot * 4 = %d, indtet=%d \n", 4 * nbrTetTot, indtet);
+  return 0;
+}
+
+int zub_GetSurfaceMeshFromCappingVolumeByTyp(zub_object *obj, const double *plane, int typ, int nbrCutEnt,
+                                             const int *lstCutEnt, int *nbrCutTriFac, double **crdCutTriFac,
+                                             double **wgtCutTriFac, int **parCutTriFac,
+                                             int *nbrCutQuaFac, double **crdCutQuaFac, double **wgtCutQuaFac,
+                                             int **parCutQuaFac, ZubInt_Status *status) {
+  *nbrCutTriFac = 0;
+  *nbrCutQuaFac = 0;
+  if (!obj) {
+    setStatusMessage(status, "NULL (ZubObject)    parameter on input\n");
+    return 2;
+  }
+  if (!status) return 2;
+  if (nbrCutEnt == 0) {
+    setStatusMessage(status, "NULL (nbrCutEnt)    parameter on input\n");
+    return 2;
+  }
+  if (!lstCutEnt) {
+    setStatusMessage(status, "NULL (lstCutEnt)    parameter on input\n");
+    return 2;
+  }
+  int nbrVer = 0;
+  zub_GetNumberOfVertices(obj, &nbrVer, status);
+  if (nbrVer == 0) return 0;
+  double *crdTri = nullptr, *wgtTri = nullptr;
+  int *parTri = nullptr;
+  int rc = zub_CappingByLevel(obj, typ, nbrCutEnt, lstCutEnt, plane, nullptr, 0.0, nbrCutTriFac, &crdTri,
+                              &wgtTri, &parTri, status);
+  if (rc != 0) return rc;
+  // Every quadrilateral section is delivered as two triangles: the quadrilateral outputs hold
+  // only the empty slot 0.
+  double *crdQua = (double *)calloc(12, sizeof(double));
+  double *wgtQua = (double *)calloc(16, sizeof(double));
+  int *parQua = (int *)calloc(3, sizeof(int));
+  if (!crdQua || !wgtQua || !parQua) {
+    free(crdQua); free(wgtQua); free(parQua);
+    free(crdTri); free(wgtTri); free(parTri);
+    *nbrCutTriFac = 0;
+    setStatusMessage(status, "Not enough memory for the capping arrays\n");
+    return 2;
+  }
+  *crdCutTriFac = crdTri;
+  *wgtCutTriFac = wgtTri;
+  *parCutTriFac = parTri;
+  *crdCutQuaFac = crdQua;
+  *wgtCutQuaFac = wgtQua;
+  *parCutQuaFac = parQua;
+  return 0;
+}

@@ -1,0 +1,390 @@
+// Conformal capping mesh: the section of the cut degree-1 elements of one type by a plane (or,
+// through the same engine, by a cylinder) as a new mesh object. Every cut source edge gives one
+// point, entered in a table of cut edges the first time it is met and shared by every element
+// and tetrahedron that contains the edge, so neighbouring triangles share their vertices.
+// Vertex fields are interpolated along the edges with the position's parameter.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "meshlib/meshlib.h"
+
+namespace {
+
+// Edges of one element (its own edges plus the face and inner diagonals of its split): the
+// most distinct tetrahedron edges one element of the kind can carry, hence the most points.
+int maxEdgesPerElement(int typ) {
+  switch (typ) {
+    case 8: return 6;
+    case 9: return 9;    // 8 edges + the base diagonal
+    case 10: return 12;  // 9 edges + 3 face diagonals
+    case 11: return 19;  // 12 edges + 6 face diagonals + 1 inner diagonal
+  }
+  return 0;
+}
+
+// Components per node of a vertex field by kind and dimension; 0 for an unknown kind.
+int componentCount(int kind, int dim) {
+  bool two = dim == 2;
+  switch (kind) {
+    case 1: return 1;
+    case 2: return two ? 2 : 3;
+    case 3: return two ? 3 : 6;
+    case 4: return two ? 4 : 9;
+  }
+  return 0;
+}
+
+struct Field {
+  int index;  // position in the source's vertex-field list, from 1
+  int comps;
+  int offset;  // first scratch component
+  const double *values;
+  int kind, ite, deg, nbrNod;
+  double tim;
+};
+
+struct Builder {
+  zub_object *src;
+  const ZubConformalLevel *level;
+  zub_object *out;
+  uti_HybridHashTable *table = nullptr;
+  Field *fields = nullptr;
+  int nbrFields = 0;
+  int width = 0;  // scratch components per point
+  double *scratch = nullptr;
+  int nbrPnt = 0;
+  int capPnt = 0;
+
+  double value(int v) const {
+    if (level->radial)
+      return zub_ComputeRadialDistance(src, v, const_cast<double *>(level->A), const_cast<double *>(level->C)) -
+             level->R;
+    double x[3];
+    zub_CapVertex(src, v, x);
+    const double *p = level->plane;
+    return ((p[0] * x[0] + p[1] * x[1]) + p[2] * x[2]) + p[3];
+  }
+
+  // Enters the point of edge (u, v) when the edge is cut and new.
+  void addEdge(int u, int v) {
+    sortTwo(&u, &v);
+    double fu = value(u), fv = value(v);
+    if ((fu > 0) == (fv > 0)) return;
+    int key[3] = {u, v, 0};
+    if (uti_HybridHashTabFind(table, 0, 2, key)) return;
+    if (nbrPnt >= capPnt) return;  // cannot happen: capPnt bounds the distinct edges
+    int p = ++nbrPnt;
+    key[2] = p;
+    uti_AddHybridHashTab(table, 0, 3, 2, key);
+    double t = fabs(fv - fu) > 0 ? fabs(fu / (fv - fu)) : 0;
+    double xu[3], xv[3];
+    zub_CapVertex(src, u, xu);
+    zub_CapVertex(src, v, xv);
+    for (int c = 0; c < 3; c++) out->verCrd[3 * (size_t)p + c] = xu[c] + t * (xv[c] - xu[c]);
+    out->verRef[p] = 0;
+    for (int j = 0; j < nbrFields; j++) {
+      const Field &f = fields[j];
+      for (int c = 0; c < f.comps; c++) {
+        double wu = f.values[(size_t)f.comps * u + c], wv = f.values[(size_t)f.comps * v + c];
+        scratch[(size_t)width * p + f.offset + c] = wu + t * (wv - wu);
+      }
+    }
+  }
+
+  int point(int u, int v) {
+    sortTwo(&u, &v);
+    int key[2] = {u, v};
+    uti_HybridHashNode *node = uti_HybridHashTabFind(table, 0, 2, key);
+    if (!node) {
+      printf("WARNING: Edge %3d %3d should be in the hash table\n", u, v);
+      return 0;
+    }
+    return node->key[2];
+  }
+
+  const double *crd(int p) const { return out->verCrd + 3 * (size_t)p; }
+};
+
+double length(const double *p, const double *q) {
+  double dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
+  return sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+}  // namespace
+
+int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *level, int typ, int nbrCutEnt,
+                                    const int *lstCutEnt, zub_object *out, int **triPar, int **quaPar,
+                                    ZubInt_Status *status) {
+  if (!src) {
+    setStatusMessage(status, "NULL (ZubObject)    parameter on input\n");
+    return 2;
+  }
+  if (!status) return 2;
+  if (nbrCutEnt == 0) {
+    setStatusMessage(status, "NULL (nbrCutEnt)    parameter on input\n");
+    return 2;
+  }
+  if (!lstCutEnt) {
+    setStatusMessage(status, "NULL (lstCutEnt)    parameter on input\n");
+    return 2;
+  }
+  if (!out || !level || !triPar || !quaPar || nbrCutEnt < 0) {
+    setStatusMessage(status, "NULL (output)       parameter on input\n");
+    return 2;
+  }
+  int *refs = zub_GetReferenceArray(src, typ, status);
+  freeMeshObject(out);
+  out->dim = 3;
+
+  Builder b;
+  b.src = src;
+  b.level = level;
+  b.out = out;
+  // Points: at most every distinct edge of the split of every cut element, so the arrays never
+  // overflow (a lone hexahedron can have 13 cut edges, more than its 12 own edges).
+  size_t capPnt = (size_t)nbrCutEnt * maxEdgesPerElement(typ);
+  size_t capTri = 12 * (size_t)nbrCutEnt;
+  if (capPnt > 0x3fffffff || capTri > 0x3fffffff) {
+    setStatusMessage(status, "Too many cut elements for one capping mesh: %d\n", nbrCutEnt);
+    return 2;
+  }
+  b.capPnt = (int)capPnt;
+  int dim = 3;
+  zub_GetDimension(src, &dim, status);
+
+  out->verCrd = (double *)calloc((capPnt + 1) * 3, sizeof(double));
+  out->verRef = (int *)calloc(capPnt + 1, sizeof(int));
+  out->triIdx = (int *)calloc((capTri + 1) * 3, sizeof(int));
+  out->triRef = (int *)calloc(capTri + 1, sizeof(int));
+  out->quaIdx = (int *)calloc(4, sizeof(int));
+  out->quaRef = (int *)calloc(1, sizeof(int));
+  int *tPar = (int *)calloc((capTri + 1) * 3, sizeof(int));
+  int *qPar = (int *)calloc(3, sizeof(int));
+  out->maxVer = (int)capPnt;
+  out->maxTri = (int)capTri;
+  out->nbrVer = out->nbrTri = out->nbrQua = 0;
+  b.table = uti_NewHybridHashTable((int)(2 * capPnt + 2), (int)(2 * capPnt + 2));
+
+  int m = zub_GetVerSolutionFieldMax(src);
+  b.fields = (Field *)calloc(m > 0 ? m : 1, sizeof(Field));
+  int nbrVerSrc = 0;
+  zub_GetNumberOfVertices(src, &nbrVerSrc, status);
+  for (int j = 1; j <= m && b.fields; j++) {
+    Field f{};
+    int nbrEnt = 0;
+    f.index = j;
+    f.values = zub_GetSolutionsArray(src, 100, j, &nbrEnt, &f.kind, &f.ite, &f.tim, &f.deg, &f.nbrNod, status);
+    if (!f.values) continue;
+    f.comps = componentCount(f.kind, dim);
+    if (f.comps == 0) {
+      printf("Warning: the following solution type is unknown   %d \n", f.kind);
+      continue;
+    }
+    // Interpolation reads one row per source vertex: a field without them is left out.
+    if (nbrEnt < nbrVerSrc || f.nbrNod > 1) {
+      printf("Warning: vertex field %d holds %d values for %d vertices: not carried over \n", j, nbrEnt,
+             nbrVerSrc);
+      continue;
+    }
+    f.offset = b.width;
+    b.width += f.comps;
+    b.fields[b.nbrFields++] = f;
+  }
+  if (b.width > 0) b.scratch = (double *)calloc((capPnt + 1) * b.width, sizeof(double));
+
+  if (!out->verCrd || !out->verRef || !out->triIdx || !out->triRef || !out->quaIdx || !out->quaRef || !tPar ||
+      !qPar || !b.table || !b.fields || (b.width > 0 && !b.scratch)) {
+    freeMeshObject(out);
+    out->dim = 3;
+    free(tPar);
+    free(qPar);
+    uti_FreeHybridHashTable(b.table);
+    free(b.fields);
+    free(b.scratch);
+    setStatusMessage(status, "Not enough memory for a capping mesh of %d cut elements\n", nbrCutEnt);
+    return 2;
+  }
+  *triPar = tPar;
+  *quaPar = qPar;
+
+  const double *normal = level->radial ? level->A : level->plane;
+  int nbrEnt = 0, npe = 0;
+  const int *idx = (const int *)zub_GetIndicesArray(src, typ, &nbrEnt, &npe, status);
+  int nbrVerElt = maxEdgesPerElement(typ) ? zub_MshTyp2SizElt(typ, status) : 0;
+  static const int kTetEdges[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+
+  for (int i = 0; i < nbrCutEnt; i++) {
+    int e = lstCutEnt[i];
+    int nbrFac = 0, nbrNodFac[8], lstNodFac[6][25];
+    if (nbrVerElt == 0) {
+      printf(" zub_capping undefined for type %d \n", typ);
+      continue;
+    }
+    // An element number or a vertex number outside the mesh adds nothing (a hand-made list
+    // could hold one; the selections never do).
+    if (zub_GetEntityFaces(src, e, typ, &nbrFac, nbrNodFac, lstNodFac, status) != 0 ||
+        checkValidity(nbrVerElt, nbrVerSrc, idx + (size_t)npe * e) != 1) {
+      printf("  .... problem id entity %d iEnt %d [0-%d] nbrFac %d \n", e, i, nbrCutEnt - 1, 0);
+      continue;
+    }
+    const int *ver = idx + (size_t)npe * e;
+    int nbrEdg = 0, edges[12][5];
+    if (zub_GetEntityEdges(src, e, typ, &nbrEdg, edges, status) == 0)
+      for (int k = 0; k < nbrEdg; k++) b.addEdge(edges[k][0], edges[k][1]);
+    int tets[6][4];
+    int nbrTet = zub_SplitElementIntoTetrahedra(typ, ver, tets);
+    if (typ != 8)
+      for (int t = 0; t < nbrTet; t++)
+        for (int k = 0; k < 6; k++) b.addEdge(tets[t][kTetEdges[k][0]], tets[t][kTetEdges[k][1]]);
+
+    for (int t = 0; t < nbrTet; t++) {
+      int P[4], N[4], nP = 0, nN = 0;
+      for (int k = 0; k < 4; k++) {
+        if (b.value(tets[t][k]) > 0)
+          P[nP++] = tets[t][k];
+        else
+          N[nN++] = tets[t][k];
+      }
+      int q[4], k = 0;
+      if (nP == 2) {
+        q[0] = b.point(N[0], P[0]);
+        q[1] = b.point(N[0], P[1]);
+        q[2] = b.point(N[1], P[1]);
+        q[3] = b.point(N[1], P[0]);
+        if (!q[0] || !q[1] || !q[2] || !q[3]) continue;
+        k = 4;
+        double L[4];
+        for (int s = 0; s < 4; s++) L[s] = length(b.crd(q[(s + 1) % 4]), b.crd(q[s]));
+        if (L[0] < 1e-13) {
+          k--;
+          q[0] = q[1]; q[1] = q[2]; q[2] = q[3];
+        }
+        if (L[1] < 1e-13) {
+          k--;
+          q[1] = q[2]; q[2] = q[3];
+        }
+        if (L[2] < 1e-13) k--;
+        if (L[3] < 1e-13) k--;
+      } else if (nP == 1 || nN == 1) {
+        const int *three = nP == 1 ? N : P;
+        int lone = nP == 1 ? P[0] : N[0];
+        for (int s = 0; s < 3; s++) q[s] = b.point(three[s], lone);
+        if (!q[0] || !q[1] || !q[2]) continue;
+        k = 3;
+      }
+      if (k < 3) continue;
+      const double *x0 = b.crd(q[0]), *x1 = b.crd(q[1]), *x2 = b.crd(q[2]);
+      double u[3] = {x1[0] - x0[0], x1[1] - x0[1], x1[2] - x0[2]};
+      double v[3] = {x2[0] - x0[0], x2[1] - x0[1], x2[2] - x0[2]};
+      double s = (u[1] * v[2] - u[2] * v[1]) * normal[0] + (u[2] * v[0] - u[0] * v[2]) * normal[1] +
+                 (u[0] * v[1] - u[1] * v[0]) * normal[2];
+      if (s < 0) {
+        int o = k == 3 ? 2 : 3;
+        int tmp = q[1];
+        q[1] = q[o];
+        q[o] = tmp;
+      }
+      static const int kTriOfQua[2][3] = {{0, 1, 2}, {0, 2, 3}};
+      for (int h = 0; h < (k == 4 ? 2 : 1); h++) {
+        int r = ++out->nbrTri;
+        for (int c = 0; c < 3; c++) out->triIdx[3 * (size_t)r + c] = q[kTriOfQua[h][c]];
+        out->triRef[r] = refs ? refs[e] : 0;
+        tPar[3 * (size_t)r] = typ;
+        tPar[3 * (size_t)r + 1] = e;
+        tPar[3 * (size_t)r + 2] = refs ? refs[e] : 0;
+      }
+    }
+  }
+  out->nbrVer = b.nbrPnt;
+
+  // Vertex fields, in the source's order.
+  zub_solution *tail = nullptr;
+  for (int j = 0; j < b.nbrFields; j++) {
+    const Field &f = b.fields[j];
+    zub_solution *rec = zub_addsol(tail);
+    if (!rec) break;
+    if (!tail) out->verSol = rec;
+    tail = rec;
+    rec->own = 1;
+    rec->dim = dim;
+    rec->nbrEnt = b.nbrPnt;
+    rec->kind = f.kind;
+    rec->name[0] = '\0';
+    rec->ite = f.ite;
+    rec->deg = f.deg;
+    rec->nbrNod = f.nbrNod > 0 ? f.nbrNod : 1;
+    rec->tim = f.tim;
+    rec->sol = (double *)calloc(((size_t)b.nbrPnt + 1) * f.comps, sizeof(double));
+    if (!rec->sol) continue;
+    for (int p = 1; p <= b.nbrPnt; p++)
+      for (int c = 0; c < f.comps; c++)
+        rec->sol[(size_t)f.comps * p + c] = b.scratch[(size_t)b.width * p + f.offset + c];
+  }
+
+  // Edges where the plane crosses the source's boundary surface.
+  if (!level->radial) {
+    static const int kSrfTyp[2] = {5, 7};
+    int nbrBnd = 0;
+    for (int pass = 0; pass < 2; pass++) {
+      for (int s = 0; s < 2; s++) {
+        int nbrFace = 0;
+        zub_GetNumberOfEntities(src, kSrfTyp[s], &nbrFace, status);
+        int *srfRef = zub_GetReferenceArray(src, kSrfTyp[s], status);
+        for (int f = 1; f <= nbrFace; f++) {
+          int nbrEdg = 0, edges[12][5], found[12], n = 0;
+          if (zub_GetEntityEdges(src, f, kSrfTyp[s], &nbrEdg, edges, status) != 0) continue;
+          for (int k = 0; k < nbrEdg; k++) {
+            int key[2] = {edges[k][0], edges[k][1]};
+            sortTwo(&key[0], &key[1]);
+            uti_HybridHashNode *node = uti_HybridHashTabFind(b.table, 0, 2, key);
+            if (node) found[n++] = node->key[2];
+          }
+          if (pass == 0) {
+            if (n == 2) nbrBnd++;
+            continue;
+          }
+          if (n == 2) {
+            int r = ++out->nbrEdg;
+            out->edgIdx[2 * (size_t)r] = found[0];
+            out->edgIdx[2 * (size_t)r + 1] = found[1];
+            out->edgRef[r] = srfRef ? srfRef[f] : 0;
+          } else if (n > 2) {
+            printf(" Warning: found more than 2 edges cut by plane: %d \n", n);
+          } else if (n == 1) {
+            printf(" Warning: found only one edge cut by plane \n");
+          }
+        }
+      }
+      if (pass == 0) {
+        out->edgIdx = (int *)calloc(((size_t)nbrBnd + 1) * 2, sizeof(int));
+        out->edgRef = (int *)calloc((size_t)nbrBnd + 1, sizeof(int));
+        out->nbrEdg = 0;
+        out->maxEdg = nbrBnd;
+        if (!out->edgIdx || !out->edgRef) {
+          free(out->edgIdx);
+          free(out->edgRef);
+          out->edgIdx = out->edgRef = nullptr;
+          out->maxEdg = 0;
+          printf(" Warning: no memory for %d capping boundary edges \n", nbrBnd);
+          break;
+        }
+      }
+    }
+  }
+
+  uti_FreeHybridHashTable(b.table);
+  free(b.scratch);
+  free(b.fields);
+  return 0;
+}
+
+int zub_GetSurfMeshCappingConformalByTyp(zub_object *src, const double *plane, int typ, int nbrCutEnt,
+                                         const int *lstCutEnt, zub_object *out, int **triPar, int **quaPar,
+                                         ZubInt_Status *status) {
+  ZubConformalLevel level{};
+  if (plane)
+    for (int c = 0; c < 4; c++) level.plane[c] = plane[c];
+  return zub_GetSurfMeshConformalByLevel(src, &level, typ, nbrCutEnt, lstCutEnt, out, triPar, quaPar, status);
+}

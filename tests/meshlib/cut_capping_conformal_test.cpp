@@ -1,0 +1,301 @@
+// Conformal capping meshes and conformal radial surfaces.
+#include <map>
+#include <set>
+
+#include "tests/meshlib/capping_fixture.h"
+
+namespace {
+
+// One conformal build, its output object and parent arrays owned by the test.
+struct Conformal {
+  zub_object *out = nullptr;
+  int *triPar = nullptr, *quaPar = nullptr;
+  int rc = -1;
+  std::string log;
+  Conformal() { zub_NewInterface(&out); }
+  ~Conformal() {
+    zub_FreeInterface(&out);
+    free(triPar);
+    free(quaPar);
+  }
+  void plane(CapMesh &m, std::vector<double> p, int typ, std::vector<int> lst) {
+    log = capCaptured([&] {
+      rc = zub_GetSurfMeshCappingConformalByTyp(m.obj, p.data(), typ, (int)lst.size(), lst.data(), out, &triPar,
+                                                &quaPar, &m.status);
+    });
+  }
+  void radial(CapMesh &m, Pt A, Pt C, double R, int typ, std::vector<int> lst) {
+    log = capCaptured([&] {
+      rc = zub_GetSurfMeshRadialConformalByTyp(m.obj, A.data(), C.data(), R, typ, (int)lst.size(), lst.data(), out,
+                                               &triPar, &quaPar, &m.status);
+    });
+  }
+  Pt point(int p) const { return at(out->verCrd, p); }
+  Pt normal(int t) const {
+    const int *q = out->triIdx + 3 * t;
+    return cross(sub(point(q[1]), point(q[0])), sub(point(q[2]), point(q[0])));
+  }
+  double area() const {
+    double a = 0;
+    for (int t = 1; t <= out->nbrTri; t++) {
+      Pt n = normal(t);
+      a += std::sqrt(dot(n, n)) / 2;
+    }
+    return a;
+  }
+};
+
+// Midpoint of the segment between two vertices.
+Pt mid(const CapMesh &m, int a, int b) {
+  Pt x = m.vertex(a), y = m.vertex(b);
+  return {(x[0] + y[0]) / 2, (x[1] + y[1]) / 2, (x[2] + y[2]) / 2};
+}
+
+}  // namespace
+
+TEST(ConformalCapping, OneTetrahedronGivesItsTriangleOrQuadrilateral) {
+  struct Case { std::vector<double> plane; int points, triangles; };
+  const Case cases[] = {{{0, 0, 1, -0.5}, 3, 1}, {{0, 0, -1, 0.5}, 3, 1}, {{1, 0, 1, -0.5}, 4, 2}};
+  for (const Case &c : cases) {
+    CapMesh m;
+    m.vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+    m.elements(8, {{1, 2, 3, 4}}, {5});
+    Conformal k;
+    k.plane(m, c.plane, 8, {1});
+    ASSERT_EQ(k.rc, 0);
+    EXPECT_EQ(k.out->dim, 3);
+    EXPECT_EQ(k.out->nbrVer, c.points);
+    EXPECT_EQ(k.out->nbrTri, c.triangles);
+    EXPECT_EQ(k.out->nbrQua, 0);
+    for (int p = 1; p <= k.out->nbrVer; p++) {
+      EXPECT_EQ(k.out->verRef[p], 0);
+      EXPECT_NEAR(dot(k.point(p), {c.plane[0], c.plane[1], c.plane[2]}) + c.plane[3], 0, 1e-15);
+    }
+    for (int t = 1; t <= k.out->nbrTri; t++) {
+      EXPECT_GT(dot(k.normal(t), {c.plane[0], c.plane[1], c.plane[2]}), 0);
+      EXPECT_EQ(k.out->triRef[t], 5);
+      EXPECT_EQ(k.triPar[3 * t], 8);
+      EXPECT_EQ(k.triPar[3 * t + 1], 1);
+      EXPECT_EQ(k.triPar[3 * t + 2], 5);
+    }
+    if (c.triangles == 2) {  // (q0, q1, q2) then (q0, q2, q3)
+      EXPECT_EQ(k.out->triIdx[3], k.out->triIdx[6]);
+      EXPECT_EQ(k.out->triIdx[5], k.out->triIdx[7]);
+    }
+  }
+}
+
+TEST(ConformalCapping, NeighboursShareThePointsOfTheirCutEdges) {
+  CapMesh m;
+  m.cube({1, 2, 3, 4, 5, 6, 7, 8});
+  m.elements(8, {{1, 2, 3, 7}, {1, 3, 4, 7}, {1, 6, 2, 7}, {1, 5, 6, 7}, {1, 4, 8, 7}, {1, 8, 5, 7}});
+  Conformal k;
+  k.plane(m, {0, 0, 1, -0.5}, 8, {1, 2, 3, 4, 5, 6});
+  ASSERT_EQ(k.rc, 0);
+  // Cut edges: the edges of the six tetrahedra whose ends lie on both sides of z = 0.5.
+  std::set<std::pair<int, int>> cut;
+  for (auto &t : std::vector<std::vector<int>>{{1, 2, 3, 7}, {1, 3, 4, 7}, {1, 6, 2, 7}, {1, 5, 6, 7}, {1, 4, 8, 7}, {1, 8, 5, 7}})
+    for (int a = 0; a < 4; a++)
+      for (int b = a + 1; b < 4; b++)
+        if ((m.vertex(t[a])[2] > 0.5) != (m.vertex(t[b])[2] > 0.5))
+          cut.insert({std::min(t[a], t[b]), std::max(t[a], t[b])});
+  EXPECT_EQ(k.out->nbrVer, (int)cut.size());
+  std::set<Pt> mids, got;
+  for (auto &e : cut) mids.insert(mid(m, e.first, e.second));
+  for (int p = 1; p <= k.out->nbrVer; p++) got.insert(k.point(p));
+  EXPECT_EQ(got, mids);
+  EXPECT_NEAR(k.area(), 1.0, 1e-12);
+  for (int t = 1; t <= k.out->nbrTri; t++) EXPECT_GT(k.normal(t)[2], 0);
+}
+
+TEST(ConformalCapping, HexahedronPointsCoverItsEdgesThenItsDiagonals) {
+  CapMesh m;
+  m.cube({1, 2, 3, 4, 5, 6, 7, 8});
+  m.elements(11, {{1, 2, 3, 4, 5, 6, 7, 8}}, {3});
+  // Boundary quadrilaterals: bottom, top and the four sides, references 21..26.
+  m.elements(7, {{1, 4, 3, 2}, {5, 6, 7, 8}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 4, 8, 7}, {4, 1, 5, 8}},
+             {21, 22, 23, 24, 25, 26});
+  // A linear scalar and a 3-D vector field: interpolation along straight edges is exact.
+  std::vector<std::vector<double>> s, v;
+  for (int i = 1; i <= 8; i++) {
+    Pt x = m.vertex(i);
+    s.push_back({2 * x[0] - 3 * x[1] + x[2] + 1});
+    v.push_back({x[0], x[1] + 1, -x[2]});
+  }
+  m.vertexField(1, 1, s);
+  m.vertexField(2, 3, v);
+  Conformal k;
+  k.plane(m, {0, 0, 1, -0.5}, 11, {1});
+  ASSERT_EQ(k.rc, 0);
+  // Split case 3: tetrahedra (1,2,3,7) (1,5,6,7) (1,6,2,7) (1,4,8,3) (1,5,7,8) (1,7,3,8); cut
+  // edges: the vertical 1-5, 2-6, 3-7, 4-8, then the diagonals 1-6, 2-7, 1-8, 3-8 and 1-7.
+  ASSERT_EQ(k.out->nbrVer, 9);
+  std::set<Pt> own, diag;
+  for (int p = 1; p <= 4; p++) own.insert(k.point(p));
+  for (int p = 5; p <= 9; p++) diag.insert(k.point(p));
+  EXPECT_EQ(own, (std::set<Pt>{mid(m, 1, 5), mid(m, 2, 6), mid(m, 3, 7), mid(m, 4, 8)}));
+  EXPECT_EQ(diag, (std::set<Pt>{mid(m, 1, 6), mid(m, 2, 7), mid(m, 1, 8), mid(m, 3, 8), mid(m, 1, 7)}));
+  EXPECT_EQ(k.out->nbrTri, 8);
+  EXPECT_NEAR(k.area(), 1.0, 1e-12);
+  // Fields: the value at each point is the field at the point.
+  zub_solution *f1 = k.out->verSol;
+  ASSERT_NE(f1, nullptr);
+  zub_solution *f2 = f1->next;
+  ASSERT_NE(f2, nullptr);
+  EXPECT_EQ(f2->next, nullptr);
+  EXPECT_EQ(f1->kind, 1);
+  EXPECT_EQ(f2->kind, 2);
+  EXPECT_EQ(f1->nbrEnt, 9);
+  EXPECT_EQ(f1->own, 1);
+  EXPECT_STREQ(f1->name, "");
+  for (int p = 1; p <= 9; p++) {
+    Pt x = k.point(p);
+    EXPECT_NEAR(f1->sol[p], 2 * x[0] - 3 * x[1] + x[2] + 1, 1e-14);
+    EXPECT_NEAR(f2->sol[3 * p], x[0], 1e-15);
+    EXPECT_NEAR(f2->sol[3 * p + 1], x[1] + 1, 1e-15);
+    EXPECT_NEAR(f2->sol[3 * p + 2], -x[2], 1e-15);
+  }
+  // Boundary edges: one per side face, joining the points of its two vertical sides (not the
+  // diagonal's point), with the face's reference.
+  ASSERT_EQ(k.out->nbrEdg, 4);
+  std::map<int, std::set<Pt>> byRef;
+  for (int r = 1; r <= 4; r++)
+    byRef[k.out->edgRef[r]] = {k.point(k.out->edgIdx[2 * r]), k.point(k.out->edgIdx[2 * r + 1])};
+  EXPECT_EQ(byRef[23], (std::set<Pt>{mid(m, 1, 5), mid(m, 2, 6)}));
+  EXPECT_EQ(byRef[24], (std::set<Pt>{mid(m, 2, 6), mid(m, 3, 7)}));
+  EXPECT_EQ(byRef[25], (std::set<Pt>{mid(m, 3, 7), mid(m, 4, 8)}));
+  EXPECT_EQ(byRef[26], (std::set<Pt>{mid(m, 4, 8), mid(m, 1, 5)}));
+}
+
+TEST(ConformalCapping, ALoneHexahedronWithThirteenCutEdgesFits) {
+  // Vertex 6 of the frame holds the second smallest number: all three faces opposite vertex 0
+  // are split through it (case 5), and the plane x + y + z/2 = 1.1 then crosses 13 of the 19
+  // edges of the six tetrahedra (counted by hand), one more than the hexahedron's 12 edges.
+  CapMesh m;
+  const std::array<int, 8> num = {1, 3, 4, 5, 6, 7, 2, 8};
+  m.cube(num);
+  m.elements(11, {std::vector<int>(num.begin(), num.end())});
+  Conformal k;
+  k.plane(m, {1, 1, 0.5, -1.1}, 11, {1});
+  ASSERT_EQ(k.rc, 0);
+  EXPECT_EQ(k.out->nbrVer, 13);
+  for (int p = 1; p <= k.out->nbrVer; p++) {
+    Pt x = k.point(p);
+    EXPECT_NEAR(x[0] + x[1] + 0.5 * x[2], 1.1, 1e-12);
+  }
+  EXPECT_NEAR(k.area(), 1.245, 1e-12);  // projected area 0.415 times |n| / n_z = 3
+}
+
+TEST(ConformalCapping, DegenerateCutsFollowTheSideLengthRule) {
+  struct Case { const char *what; std::vector<Pt> pts; std::vector<double> plane; int points, triangles; };
+  const Case cases[] = {
+      // Lone vertex exactly on the plane: three coinciding points, a zero-area triangle kept.
+      {"lone vertex on the plane", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {-1, -1, -1, 0}, 0, 0},
+      {"one on, three above", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {1, 1, 1, 0}, 3, 1},
+      // Two and two with vertex 0 on the plane: two points coincide, one triangle remains.
+      {"one on, one below, two above", {{0, 0, 0}, {-1, 0, 0}, {1, 1, 0}, {1, 0, 1}}, {1, 0, 0, 0}, 4, 1},
+      // Two vertices on the plane, two above: the quadrilateral collapses to two points.
+      {"two on, two above", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 1, 1, 0}, 4, 0},
+  };
+  for (const Case &c : cases) {
+    CapMesh m;
+    m.vertices(c.pts);
+    m.elements(8, {{1, 2, 3, 4}});
+    Conformal k;
+    k.plane(m, c.plane, 8, {1});
+    ASSERT_EQ(k.rc, 0) << c.what;
+    EXPECT_EQ(k.out->nbrVer, c.points) << c.what;
+    EXPECT_EQ(k.out->nbrTri, c.triangles) << c.what;
+  }
+}
+
+TEST(ConformalCapping, BoundaryFacesWithOtherThanTwoCutEdgesAreReported) {
+  CapMesh m;
+  // A warped quadrilateral whose four sides are all crossed by z = 0.5 (corners alternately
+  // low and high), and a triangle with a single edge among the cut ones.
+  m.vertices({{0, 0, 0}, {1, 0, 1}, {1, 1, 0}, {0, 1, 1}, {0.5, 0.5, -1}, {2, 2, 2}});
+  m.elements(8, {{1, 2, 3, 5}, {1, 3, 4, 5}});
+  m.elements(7, {{1, 2, 3, 4}}, {9});
+  m.elements(5, {{2, 5, 6}}, {8});  // only its side 2-5 belongs to the cut tetrahedra
+  Conformal k;
+  k.plane(m, {0, 0, 1, -0.5}, 8, {1, 2});
+  ASSERT_EQ(k.rc, 0);
+  EXPECT_EQ(k.out->nbrEdg, 0);
+  EXPECT_NE(k.log.find(" Warning: found more than 2 edges cut by plane: 4 \n"), std::string::npos) << k.log;
+  EXPECT_NE(k.log.find(" Warning: found only one edge cut by plane \n"), std::string::npos) << k.log;
+}
+
+TEST(ConformalCapping, RefusesMissingArgumentsAndLeavesTheOutputAlone) {
+  CapMesh m;
+  m.vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+  m.elements(8, {{1, 2, 3, 4}, {1, 2, 3, 7}});
+  Conformal k;
+  k.out->nbrVer = 77;  // a marker: refused calls must not empty the output
+  int one = 1;
+  double plane[4] = {0, 0, 1, -0.5};
+  EXPECT_EQ(zub_GetSurfMeshCappingConformalByTyp(m.obj, plane, 8, 0, &one, k.out, &k.triPar, &k.quaPar, &m.status), 2);
+  EXPECT_STREQ(m.status.msg, "NULL (nbrCutEnt)    parameter on input\n");
+  EXPECT_EQ(zub_GetSurfMeshCappingConformalByTyp(m.obj, plane, 8, 1, nullptr, k.out, &k.triPar, &k.quaPar, &m.status), 2);
+  EXPECT_STREQ(m.status.msg, "NULL (lstCutEnt)    parameter on input\n");
+  EXPECT_EQ(zub_GetSurfMeshCappingConformalByTyp(nullptr, plane, 8, 1, &one, k.out, &k.triPar, &k.quaPar, &m.status), 2);
+  EXPECT_STREQ(m.status.msg, "NULL (ZubObject)    parameter on input\n");
+  EXPECT_EQ(zub_GetSurfMeshCappingConformalByTyp(m.obj, plane, 8, 1, &one, k.out, &k.triPar, &k.quaPar, nullptr), 2);
+  EXPECT_EQ(k.out->nbrVer, 77);
+  EXPECT_EQ(k.triPar, nullptr);
+  k.out->nbrVer = 0;
+  // Element 3 does not exist and element 2 names a vertex the mesh lacks: both reported, no points.
+  k.plane(m, {0, 0, 1, -0.5}, 8, {3, 2});
+  EXPECT_EQ(k.rc, 0);
+  EXPECT_EQ(k.out->nbrVer, 0);
+  EXPECT_EQ(k.out->nbrTri, 0);
+  EXPECT_NE(k.log.find("  .... problem id entity 3 iEnt 0 [0-1] nbrFac 0 \n"), std::string::npos) << k.log;
+  EXPECT_NE(k.log.find("  .... problem id entity 2 iEnt 1 [0-1] nbrFac 0 \n"), std::string::npos) << k.log;
+}
+
+TEST(ConformalRadial, PointsComeFromTheDistanceAlongStraightEdges) {
+  CapMesh m;
+  // Distances to the z axis minus 1: -0.5, 0.5, sqrt(2.5) - 1, -0.5.
+  m.vertices({{0.5, 0, 0}, {1.5, 0, 0}, {0.5, 1.5, 0}, {0.5, 0, 1}});
+  m.elements(8, {{1, 2, 3, 4}}, {6});
+  m.elements(5, {{1, 2, 3}}, {1});  // a boundary triangle: the radial surface traces no edges
+  m.vertexField(1, 1, {{0}, {1}, {2}, {3}});
+  Conformal k;
+  k.radial(m, {0, 0, 1}, {0, 0, 0}, 1.0, 8, {1});
+  ASSERT_EQ(k.rc, 0);
+  EXPECT_EQ(k.out->nbrVer, 4);
+  EXPECT_EQ(k.out->nbrTri, 2);
+  EXPECT_EQ(k.out->nbrEdg, 0);
+  const double t13 = 0.5 / (std::sqrt(2.5) - 1 + 0.5);
+  std::map<Pt, double> value;
+  for (int p = 1; p <= 4; p++) value[k.point(p)] = k.out->verSol->sol[p];
+  ASSERT_TRUE(value.count({1.0, 0.0, 0.0}));  // on edge 1-2, t = 0.5, on the cylinder
+  EXPECT_DOUBLE_EQ((value[{1.0, 0.0, 0.0}]), 0.5);
+  bool found = false;
+  for (int p = 1; p <= 4; p++) {
+    Pt x = k.point(p);
+    if (x[2] == 0 && x[0] == 0.5 && std::fabs(x[1] - 1.5 * t13) < 1e-15) {
+      found = true;
+      EXPECT_NEAR(k.out->verSol->sol[p], 2 * t13, 1e-15);
+      EXPECT_NEAR(std::hypot(x[0], x[1]), 0.855, 1e-3);  // inside the cylinder
+    }
+  }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(k.out->triRef[1], 6);
+  EXPECT_EQ(k.triPar[3 * 2 + 2], 6);
+  // Triangles turned so that their normal has a non-negative product with the axis.
+  for (int t = 1; t <= k.out->nbrTri; t++) EXPECT_GE(dot(k.normal(t), {0, 0, 1}), 0);
+}
+
+TEST(ConformalRadial, AZeroAxisCutsASphereAndKeepsTheMarchingOrder) {
+  CapMesh m;
+  m.vertices({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}});
+  m.elements(8, {{1, 2, 3, 4}});
+  Conformal k;
+  k.radial(m, {0, 0, 0}, {0, 0, 0}, 1.0, 8, {1});
+  ASSERT_EQ(k.rc, 0);
+  ASSERT_EQ(k.out->nbrVer, 3);
+  for (int p = 1; p <= 3; p++) {
+    Pt x = k.point(p);
+    EXPECT_NEAR(std::sqrt(dot(x, x)), 1.0, 1e-15);  // the edges from the centre, at distance 1
+  }
+}

@@ -1,0 +1,160 @@
+// Curved capping of degree-2 tetrahedra.
+#include <set>
+
+#include "tests/meshlib/capping_fixture.h"
+
+namespace {
+
+// Vertices 1..4 at the unit tetrahedron, 5..10 at its edge midpoints in the element's
+// mid-edge order (0,1) (1,2) (2,0) (0,3) (1,3) (2,3); one element numbered 1..10.
+void straightP2(CapMesh &m) {
+  const std::vector<Pt> v = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const int e[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+  std::vector<Pt> p = v;
+  for (auto &k : e) p.push_back({(v[k[0]][0] + v[k[1]][0]) / 2, (v[k[0]][1] + v[k[1]][1]) / 2, (v[k[0]][2] + v[k[1]][2]) / 2});
+  m.vertices(p);
+  m.elements(15, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {4});
+}
+
+struct P2Capping {
+  int rc = -1, nbrTri = -1, nbrQua = -1;
+  double *crd = nullptr, *wgt = nullptr, *crdQ = nullptr, *wgtQ = nullptr;
+  int *par = nullptr, *parQ = nullptr;
+  std::string out;
+  P2Capping(CapMesh &m, std::vector<double> plane, int typ, std::vector<int> lst) {
+    out = capCaptured([&] {
+      rc = zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(m.obj, plane.data(), typ, (int)lst.size(), lst.data(),
+                                                           &nbrTri, &crd, &wgt, &par, &nbrQua, &crdQ, &wgtQ, &parQ,
+                                                           &m.status);
+    });
+  }
+  ~P2Capping() { free(crd); free(wgt); free(crdQ); free(wgtQ); free(par); free(parQ); }
+};
+
+Pt midpoint(const Pt &a, const Pt &b) { return {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2}; }
+void expectNear(const Pt &a, const Pt &b, double tol, const char *what) {
+  for (int c = 0; c < 3; c++) EXPECT_NEAR(a[c], b[c], tol) << what << " component " << c;
+}
+
+}  // namespace
+
+TEST(CappingDegree2, StraightElementCutOffAtOneVertexGivesASixNodeTriangle) {
+  CapMesh m;
+  straightP2(m);
+  P2Capping c(m, {0, 0, 1, -0.5}, 15, {1});
+  ASSERT_EQ(c.rc, 0);
+  ASSERT_EQ(c.nbrTri, 1);
+  EXPECT_EQ(c.nbrQua, 0);
+  std::vector<Pt> n;
+  for (int k = 0; k < 6; k++) n.push_back(at(c.crd, 6 + k));
+  std::set<Pt> corners(n.begin(), n.begin() + 3);
+  EXPECT_EQ(corners, (std::set<Pt>{{0, 0, 0.5}, {0.5, 0, 0.5}, {0, 0.5, 0.5}}));
+  expectNear(n[3], midpoint(n[0], n[1]), 1e-12, "side 01");
+  expectNear(n[4], midpoint(n[1], n[2]), 1e-12, "side 12");
+  expectNear(n[5], midpoint(n[2], n[0]), 1e-12, "side 20");
+  EXPECT_EQ(c.par[3], 15);
+  EXPECT_EQ(c.par[4], 1);
+}
+
+TEST(CappingDegree2, TwoAgainstTwoGivesANineNodeQuadrilateral) {
+  CapMesh m;
+  straightP2(m);
+  P2Capping c(m, {1, 1, 0, -0.5}, 15, {1});
+  ASSERT_EQ(c.rc, 0);
+  EXPECT_EQ(c.nbrTri, 0);
+  ASSERT_EQ(c.nbrQua, 1);
+  std::vector<Pt> n;
+  for (int k = 0; k < 9; k++) n.push_back(at(c.crdQ, 9 + k));
+  std::set<Pt> corners(n.begin(), n.begin() + 4);
+  EXPECT_EQ(corners, (std::set<Pt>{{0.5, 0, 0}, {0, 0.5, 0}, {0.5, 0, 0.5}, {0, 0.5, 0.5}}));
+  for (int k = 0; k < 4; k++) expectNear(n[4 + k], midpoint(n[k], n[(k + 1) % 4]), 1e-12, "side");
+  Pt mean{0, 0, 0};
+  for (int k = 0; k < 8; k++)
+    for (int j = 0; j < 3; j++) mean[j] += n[k][j] / 8;
+  expectNear(n[8], mean, 1e-15, "centre");
+  // The section is a rectangle with sides sqrt(0.5) and 0.5: consecutive corners are joined
+  // by sides, never by a diagonal.
+  for (int k = 0; k < 4; k++) {
+    Pt d = sub(n[(k + 1) % 4], n[k]);
+    double len = std::sqrt(dot(d, d));
+    EXPECT_TRUE(std::fabs(len - 0.5) < 1e-12 || std::fabs(len - std::sqrt(0.5)) < 1e-12) << len;
+  }
+}
+
+TEST(CappingDegree2, CurvedEdgesPutTheCornersOnTheCurves) {
+  CapMesh m;
+  straightP2(m);
+  // Middle node of edge (0,3) moved off the chord: the edge curve crosses z = 0.5 at that node.
+  m.obj->verCrd[3 * 8 + 0] = 0.1;
+  m.obj->verCrd[3 * 8 + 1] = 0.1;
+  P2Capping c(m, {0, 0, 1, -0.5}, 15, {1});
+  ASSERT_EQ(c.rc, 0);
+  ASSERT_EQ(c.nbrTri, 1);
+  bool nearNode = false;
+  for (int k = 0; k < 6; k++) {
+    Pt p = at(c.crd, 6 + k);
+    EXPECT_NEAR(p[2], 0.5, 1e-12) << k;  // every node in the plane
+    if (k < 3) {
+      Pt d = sub(p, {0.1, 0.1, 0.5});
+      nearNode |= std::sqrt(dot(d, d)) < 0.05;
+    }
+  }
+  EXPECT_TRUE(nearNode);  // not the chord's crossing (0, 0, 0.5)
+}
+
+TEST(CappingDegree2, APlaneThroughAVertexCountsItsCrossingOnce) {
+  CapMesh m;
+  straightP2(m);
+  P2Capping c(m, {1, -1, -1, 0}, 15, {1});  // vertex 0 on it, 1 above, 2 and 3 below
+  ASSERT_EQ(c.rc, 0);
+  EXPECT_EQ(c.nbrTri, 1);
+  EXPECT_EQ(c.nbrQua, 0);
+}
+
+TEST(CappingDegree2, RefusesMissingArgumentsAndOtherKinds) {
+  CapMesh m;
+  straightP2(m);
+  int one = 1, nt = -1, nq = -1;
+  double plane[4] = {0, 0, 1, -0.5};
+  double *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
+  int *p = nullptr, *q = nullptr;
+  EXPECT_EQ(zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(m.obj, plane, 15, 0, &one, &nt, &a, &b, &p, &nq, &c, &d,
+                                                            &q, &m.status), 2);
+  EXPECT_STREQ(m.status.msg, "NULL (nbrCutEnt)    parameter on input\n");
+  EXPECT_EQ(nt, 0);
+  EXPECT_EQ(nq, 0);
+  EXPECT_EQ(a, nullptr);
+  EXPECT_EQ(zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(m.obj, plane, 15, 1, nullptr, &nt, &a, &b, &p, &nq, &c,
+                                                            &d, &q, &m.status), 2);
+  EXPECT_STREQ(m.status.msg, "NULL (lstCutEnt)    parameter on input\n");
+  // The face construction knows the 10-node tetrahedron only.
+  EXPECT_EQ(zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(m.obj, plane, 8, 1, &one, &nt, &a, &b, &p, &nq, &c, &d,
+                                                            &q, &m.status), 2);
+  EXPECT_EQ(a, nullptr);
+  CapMesh empty;
+  EXPECT_EQ(zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(empty.obj, plane, 15, 1, &one, &nt, &a, &b, &p, &nq, &c,
+                                                            &d, &q, &empty.status), 0);
+  EXPECT_EQ(a, nullptr);
+  // A vertex number beyond the mesh: the element gives no face.
+  m.obj->p2TetIdx[10 + 9] = 99;
+  P2Capping bad(m, {0, 0, 1, -0.5}, 15, {1});
+  EXPECT_EQ(bad.rc, 0);
+  EXPECT_EQ(bad.nbrTri + bad.nbrQua, 0);
+}
+
+TEST(CappingCurve, FindsTheCrossingParameterFromTheFirstEnd) {
+  CapMesh m;
+  const double plane[4] = {1, 0, 0, -0.25};
+  // A straight degree-2 edge from (0,0,0) to (1,0,0) (middle control at the middle).
+  const double ctrl[9] = {0, 0, 0, 1, 0, 0, 0.5, 0, 0};
+  int count = -1;
+  double pt[3] = {-1, -1, -1}, t = -1;
+  EXPECT_EQ(zub_Cappingcurve(m.obj, plane, 2, ctrl, &count, pt, &t, &m.status), 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_NEAR(pt[0], 0.25, 1e-12);
+  EXPECT_NEAR(t, 0.25, 1e-12);
+  const double far[4] = {1, 0, 0, -5};
+  EXPECT_EQ(zub_Cappingcurve(m.obj, far, 2, ctrl, &count, pt, &t, &m.status), 0);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(zub_Cappingcurve(nullptr, plane, 2, ctrl, &count, pt, &t, &m.status), 2);
+}
