@@ -130,11 +130,27 @@ void ScanBinary(FileState& st) {
 
 bool HasStringField(const KeywordRecord& kw) { return kw.fields.find('c') != std::string::npos; }
 
+// Character classes of the scan: white space, the first character of a name ("#" or a letter),
+// any other.
+enum ScanClass : unsigned char { ScanOther, ScanSpace, ScanName };
+
+struct ScanClasses {
+  unsigned char of[256];
+  ScanClasses() : of() {
+    for (int c = 0; c < 256; c++)
+      of[c] = IsTextSpace((unsigned char)c) ? ScanSpace
+              : (c == '#' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) ? ScanName
+                                                                               : ScanOther;
+  }
+};
+const ScanClasses kScanClasses;
+
 // Moves the input to the next token that starts with a letter or "#"; false at the end of the
 // file. Tokens are at most 100 characters, so a longer run of characters is several tokens.
 // Every other token (all the numbers) is passed over in the buffer without being copied.
 bool NextNameToken(FileState& st) {
   InputBuffer& in = st.in;
+  const unsigned char* cls = kScanClasses.of;
   for (;;) {
     if (Available(st, 101) == 0) return false;  // refills, keeping the unread characters
     const char* base = in.data.get();
@@ -142,17 +158,17 @@ bool NextNameToken(FileState& st) {
     const char* end = base + in.len;
     const char* safe = in.eof ? end : end - 100;  // a whole token starting before it is in the buffer
     while (p < safe) {
-      const unsigned char c = (unsigned char)*p;
-      if (IsTextSpace(c)) {
+      const unsigned char c = cls[(unsigned char)*p];
+      if (c == ScanSpace) {
         p++;
         continue;
       }
-      if (c == '#' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+      if (c == ScanName) {
         in.pos = (size_t)(p - base);
         return true;
       }
-      const char* t = p;
-      while (p < end && p - t < 100 && !IsTextSpace((unsigned char)*p)) p++;
+      const char* stop = end - p > 100 ? p + 100 : end;
+      for (p++; p < stop && cls[(unsigned char)*p] != ScanSpace;) p++;
     }
     in.pos = (size_t)(p - base);
     if (in.eof && in.pos >= in.len) return false;

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -141,6 +142,29 @@ inline bool FastTextInt(FileState& st, int64_t* value) {
   if (*p == '-' || *p == '+') negative = *p++ == '-';
   const char* digits = p;
   uint64_t v = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  {
+    // Up to eight digits at once (at least 31 characters follow p): the eight bytes as one
+    // word, the first character in its lowest byte.
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    // A byte is a digit when its high nibble is 3 and stays 3 after adding 6. Carries out of
+    // a byte only start at a non-digit and reach later bytes, which are not used.
+    const uint64_t high = 0xF0F0F0F0F0F0F0F0ull, threes = 0x3030303030303030ull, low7 = 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t other = ((w & high) ^ threes) | (((w + 0x0606060606060606ull) & high) ^ threes);
+    const uint64_t digitBytes = ~(((other & low7) + low7) | other | low7);  // 0x80 in each digit byte
+    const int count = digitBytes == 0x8080808080808080ull ? 8 : __builtin_ctzll(~digitBytes & 0x8080808080808080ull) / 8;
+    if (count > 0) {
+      // The digits moved to the top bytes (leading zeros below), then combined pairwise.
+      uint64_t d = (w - threes) << (8 * (8 - count));
+      d = d * 10 + (d >> 8);
+      d = (((d & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+           (((d >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+      v = d;
+      p += count;
+    }
+  }
+#endif
   while ((unsigned)(*p - '0') <= 9 && p - digits < 18) v = v * 10 + (uint64_t)(*p++ - '0');
   if (p == digits || (unsigned)(*p - '0') <= 9) {  // no digit, or too many for this path
     in.pos = (size_t)(start - in.data.get());
@@ -158,9 +182,8 @@ inline bool FastTextDouble(FileState& st, double* value) {
   while (p < end && IsTextSpace((unsigned char)*p)) p++;
   in.pos = (size_t)(p - in.data.get());
   if (end - p < 128 || *p == '+') return ReadTextDouble(st, value);
-  const char* stop = p;
-  while (stop - p < 100 && !IsTextSpace((unsigned char)*stop)) stop++;
-  const std::from_chars_result r = std::from_chars(p, stop, *value);
+  // At most the 100 characters of a token; white space ends the number before that anyway.
+  const std::from_chars_result r = std::from_chars(p, p + 100, *value);
   if (r.ptr == p || r.ec != std::errc()) return ReadTextDouble(st, value);
   in.pos = (size_t)(r.ptr - in.data.get());
   return true;

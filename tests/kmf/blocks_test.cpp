@@ -355,3 +355,45 @@ TEST_F(KmfBlocks, RoundTripsEveryVersionThroughTextAndBinary) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text integers of every length up to 19 digits, with signs, leading zeros and every kind of
+// white space after them (the last one followed by a character that is no digit), read into ints and 64-bit integers; strtoll gives the expected values.
+TEST_F(KmfBlocks, ReadsTextIntegersOfEveryLength) {
+  std::vector<std::string> tokens;
+  std::string digits;
+  for (int n = 1; n <= 19; n++) {
+    digits += (char)('0' + (n * 7) % 10);
+    if (digits[0] == '0') digits[0] = '9';
+    tokens.push_back(digits);
+    tokens.push_back("-" + digits);
+  }
+  for (const char* t : {"0", "-0", "+42", "000123", "00000000000000000007", "99999999", "100000000",
+                        "9223372036854775807", "-9223372036854775808", "12345678"})
+    tokens.push_back(t);
+  tokens.push_back("12345:");  // ends at the ':', a character just above the digits, never read
+
+  const char* separators[] = {" ", "\n", "\t", "\r\n", "   \n  "};
+  std::string text = "MeshVersionFormatted 2\nDimension 3\nCorners\n" + std::to_string(tokens.size()) + "\n";
+  for (size_t k = 0; k < tokens.size(); k++) text += tokens[k] + separators[k % 5];
+  text += "\nRidges\n1\n5\n# trailing characters, so that every number above has plenty after it\n";
+  const std::string path = Path("ints.mesh");
+  WriteText(path, text);
+  int v, d;
+  const KmfHandle h = KmfOpenMesh(path.c_str(), KmfRead, &v, &d);
+  ASSERT_NE(h, 0);
+  const int64_t n = (int64_t)tokens.size();
+  std::vector<int64_t> wide((size_t)n);
+  std::vector<int> narrow((size_t)n);
+  ASSERT_EQ(KmfGetBlock(h, KmfCorners, 1, n, 0, nullptr, nullptr, KmfLong, &wide[0], &wide[(size_t)n - 1]), 1);
+  ASSERT_EQ(KmfGetBlock(h, KmfCorners, 1, n, 0, nullptr, nullptr, KmfInt, &narrow[0], &narrow[(size_t)n - 1]), 1);
+  for (size_t k = 0; k < tokens.size(); k++) {
+    const long long want = std::strtoll(tokens[k].c_str(), nullptr, 10);
+    EXPECT_EQ(wide[k], want) << tokens[k];
+    EXPECT_EQ(narrow[k], (int32_t)(uint32_t)(unsigned long long)want) << tokens[k];
+  }
+  KmfCloseMesh(h);
+}
+
+}  // namespace

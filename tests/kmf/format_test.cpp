@@ -415,4 +415,23 @@ TEST_F(KmfGoldenFiles, AStringValueNamedLikeAKeywordIsNotAKeyword) {
   KmfCloseMesh(h);
 }
 
+TEST_F(KmfGoldenFiles, TextScanSplitsRunsOfCharactersEvery100) {
+  // Tokens are at most 100 characters: a keyword name glued behind a run of 100 or 200 digits
+  // starts a token of its own, behind 99 or 101 it does not.
+  const struct {
+    size_t digits;
+    int64_t corners;
+  } cases[] = {{100, 1}, {200, 1}, {99, 0}, {101, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.digits);
+    const std::string path = Path("glued.mesh");
+    WriteText(path, "MeshVersionFormatted 2\nDimension 3\n" + std::string(c.digits, '1') + "Corners\n1\n7\nEnd\n");
+    int v, d;
+    const KmfHandle h = KmfOpenMesh(path.c_str(), KmfRead, &v, &d);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(KmfStatKwd(h, KmfCorners), c.corners);
+    KmfCloseMesh(h);
+  }
+}
+
 }  // namespace
