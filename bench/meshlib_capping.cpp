@@ -1,0 +1,144 @@
+// Capping of a generated mesh of 5,000,000 tetrahedra (a structured grid of cubes, six
+// tetrahedra each) by an oblique plane: the selection (1 thread and one per core, the only
+// threaded step), then the capping surface, the isosurface of a linear field and the conformal
+// capping mesh on the calling thread. Figures in mesh elements per second (selection) and cut
+// elements per second (the builders). Usage: bench_meshlib_capping [elements] [repeats]
+#include <sys/time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "meshlib/meshlib.h"
+#include "support/support.h"
+
+namespace {
+
+double now() {
+  timeval tv;
+  gettimeofday(&tv, nullptr);
+  return tv.tv_sec + 1e-6 * tv.tv_usec;
+}
+
+// nx x ny x nz cubes of six tetrahedra each (Kuhn split), the first n kept; the vertex field
+// z is attached for the isosurface.
+void grid(zub_object *obj, int nx, int ny, int nz, int n) {
+  const int vx = nx + 1, vy = ny + 1, vz = nz + 1, nbrVer = vx * vy * vz;
+  obj->dim = 3;
+  obj->nbrVer = obj->maxVer = nbrVer;
+  obj->verCrd = (double *)calloc(3 * (size_t)(nbrVer + 1), sizeof(double));
+  obj->verRef = (int *)calloc((size_t)nbrVer + 1, sizeof(int));
+  zub_solution *f = zub_allocsol();
+  f->own = 1;
+  f->dim = 3;
+  f->kind = 1;
+  f->nbrEnt = nbrVer;
+  f->nbrNod = 1;
+  f->deg = 1;
+  f->sol = (double *)calloc((size_t)nbrVer + 1, sizeof(double));
+  obj->verSol = f;
+  for (int k = 0; k < vz; k++)
+    for (int j = 0; j < vy; j++)
+      for (int i = 0; i < vx; i++) {
+        const size_t v = 1 + i + (size_t)vx * (j + (size_t)vy * k);
+        obj->verCrd[3 * v] = i;
+        obj->verCrd[3 * v + 1] = j;
+        obj->verCrd[3 * v + 2] = k;
+        f->sol[v] = k;
+      }
+  const int c[8] = {0, 1, vx, vx + 1, vx * vy, vx * vy + 1, vx * vy + vx, vx * vy + vx + 1};
+  static const int path[6][2] = {{1, 3}, {2, 3}, {1, 5}, {4, 5}, {2, 6}, {4, 6}};
+  const size_t all = 6 * (size_t)nx * ny * nz;
+  obj->tetIdx = (int *)calloc(4 * (all + 1), sizeof(int));
+  obj->tetRef = (int *)calloc(all + 1, sizeof(int));
+  size_t e = 1;
+  for (int k = 0; k < nz; k++)
+    for (int j = 0; j < ny; j++)
+      for (int i = 0; i < nx; i++) {
+        const int base = 1 + i + vx * (j + vy * k);
+        for (const auto &p : path) {
+          const int r[4] = {c[0], c[p[0]], c[p[1]], c[7]};
+          for (int q = 0; q < 4; q++) obj->tetIdx[4 * e + q] = base + r[q];
+          obj->tetRef[e] = 1 + (int)(e % 7);
+          e++;
+        }
+      }
+  obj->nbrTet = obj->maxTet = n < (int)all ? n : (int)all;
+}
+
+template <class F>
+double best(int repeats, F f) {
+  double b = 1e30;
+  for (int r = 0; r < repeats; r++) {
+    const double t0 = now();
+    f();
+    const double t = now() - t0;
+    if (t < b) b = t;
+  }
+  return b;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const int n = argc > 1 ? atoi(argv[1]) : 5000000;
+  const int repeats = argc > 2 ? atoi(argv[2]) : 3;
+  int side = 1;
+  while (6.0 * side * side * side < n) side++;
+  zub_object *obj = nullptr;
+  zub_NewInterface(&obj);
+  grid(obj, side, side, side, n);
+  ZubInt_Status status;
+  double plane[4] = {1, 2, 3, -3.0 * side - 0.37};
+  const int cores = GetNumberOfCores();
+  printf("capping, %d tetrahedra, %d vertices, %d cores\n", obj->nbrTet, obj->nbrVer, cores);
+
+  int nbrCut = 0, *lst = nullptr;
+  for (int threads : {1, cores}) {
+    const double t = best(repeats, [&] {
+      free(lst);
+      lst = nullptr;
+      zub_GetVolumeMeshCutEntitiesByTypThreads(obj, plane, 8, threads, &nbrCut, &lst, &status);
+    });
+    printf("  selection   %2d thread%s: %8.4f s  %10.3e elements/s  (%d cut)\n", threads, threads > 1 ? "s" : " ",
+           t, obj->nbrTet / t, nbrCut);
+  }
+
+  int nbrTri = 0;
+  const double tCap = best(repeats, [&] {
+    int nq = 0, *par = nullptr, *parQ = nullptr;
+    double *crd = nullptr, *wgt = nullptr, *crdQ = nullptr, *wgtQ = nullptr;
+    zub_GetSurfaceMeshFromCappingVolumeByTyp(obj, plane, 8, nbrCut, lst, &nbrTri, &crd, &wgt, &par, &nq, &crdQ, &wgtQ,
+                                             &parQ, &status);
+    free(crd); free(wgt); free(par); free(crdQ); free(wgtQ); free(parQ);
+  });
+  printf("  capping      1 thread : %8.4f s  %10.3e cut elements/s  (%d triangles)\n", tCap, nbrCut / tCap, nbrTri);
+
+  const double tConf = best(repeats, [&] {
+    zub_object *out = nullptr;
+    int *triPar = nullptr, *quaPar = nullptr;
+    zub_NewInterface(&out);
+    zub_GetSurfMeshCappingConformalByTyp(obj, plane, 8, nbrCut, lst, out, &triPar, &quaPar, &status);
+    nbrTri = out->nbrTri;
+    zub_FreeInterface(&out);
+    free(triPar);
+    free(quaPar);
+  });
+  printf("  conformal    1 thread : %8.4f s  %10.3e cut elements/s  (%d triangles)\n", tConf, nbrCut / tConf, nbrTri);
+
+  // Isosurface of the field z at the grid's mid height.
+  free(lst);
+  lst = nullptr;
+  zub_GetVolumeIsosurfacesByTypThreads(obj, 1, 8, cores, &nbrCut, &lst, &status, side / 2 + 0.37);
+  const double tIso = best(repeats, [&] {
+    int *par = nullptr;
+    double *crd = nullptr, *wgt = nullptr;
+    zub_GetSurfaceMeshIsosurfacesFromVolumeByTyp(obj, 1, 8, nbrCut, lst, &nbrTri, side / 2 + 0.37, &crd, &wgt, &par,
+                                                 &status);
+    free(crd); free(wgt); free(par);
+  });
+  printf("  isosurface   1 thread : %8.4f s  %10.3e cut elements/s  (%d triangles)\n", tIso, nbrCut / tIso, nbrTri);
+  free(lst);
+  zub_FreeInterface(&obj);
+  return 0;
+}
