@@ -299,3 +299,67 @@ TEST(ConformalRadial, AZeroAxisCutsASphereAndKeepsTheMarchingOrder) {
     EXPECT_NEAR(std::sqrt(dot(x, x)), 1.0, 1e-15);  // the edges from the centre, at distance 1
   }
 }
+
+TEST(ConformalCapping, HexahedraNumberedAtRandomGiveAWatertightSection) {
+  // A 3 x 3 x 3 grid of hexahedra with shuffled vertex numbers: neighbours list their shared
+  // faces in unrelated orders, so the section is conformal only if both split every shared
+  // face along the same diagonal. Then every edge of the capping triangles is used twice,
+  // except on the grid's boundary, where it is used once.
+  const int n = 3, vn = n + 1, nbrVer = vn * vn * vn;
+  std::vector<int> num(nbrVer);
+  for (int i = 0; i < nbrVer; i++) num[i] = i + 1;
+  unsigned seed = 12345;
+  for (int i = nbrVer - 1; i > 0; i--) {
+    seed = seed * 1103515245u + 12345u;
+    std::swap(num[i], num[(seed >> 8) % (i + 1)]);
+  }
+  std::vector<Pt> pts(nbrVer);
+  auto id = [&](int i, int j, int k) { return num[i + vn * (j + vn * k)]; };
+  for (int k = 0; k < vn; k++)
+    for (int j = 0; j < vn; j++)
+      for (int i = 0; i < vn; i++) pts[id(i, j, k) - 1] = {(double)i, (double)j, (double)k};
+  CapMesh m;
+  m.vertices(pts);
+  std::vector<std::vector<int>> hexes;
+  std::vector<int> lst;
+  for (int k = 0; k < n; k++)
+    for (int j = 0; j < n; j++)
+      for (int i = 0; i < n; i++) {
+        hexes.push_back({id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k), id(i, j, k + 1),
+                         id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1)});
+        lst.push_back((int)hexes.size());
+      }
+  m.elements(11, hexes);
+  const std::vector<double> plane = {1, 2, 3, -8.3};
+  Conformal k;
+  k.plane(m, plane, 11, lst);
+  ASSERT_EQ(k.rc, 0);
+  ASSERT_GT(k.out->nbrTri, 0);
+  std::map<std::pair<int, int>, int> uses;
+  for (int t = 1; t <= k.out->nbrTri; t++) {
+    const int *q = k.out->triIdx + 3 * t;
+    for (int s = 0; s < 3; s++) uses[{std::min(q[s], q[(s + 1) % 3]), std::max(q[s], q[(s + 1) % 3])}]++;
+    EXPECT_GT(dot(k.normal(t), {1, 2, 3}), 0);
+  }
+  auto onBoundary = [&](const Pt &a, const Pt &b) {
+    for (int c = 0; c < 3; c++)
+      for (double side : {0.0, (double)n})
+        if (std::fabs(a[c] - side) < 1e-12 && std::fabs(b[c] - side) < 1e-12) return true;
+    return false;
+  };
+  for (auto &u : uses) {
+    bool boundary = onBoundary(k.point(u.first.first), k.point(u.first.second));
+    EXPECT_EQ(u.second, boundary ? 1 : 2) << u.first.first << "-" << u.first.second;
+  }
+  // Section area: the projection on z = 0 of {x + 2y + 3z = 8.3} inside [0,3]^3, times |n|/n_z.
+  double projected = 0;
+  const int steps = 3000;
+  for (int a = 0; a < steps; a++) {
+    double x = 3.0 * (a + 0.5) / steps;
+    // The y range where z = (8.3 - x - 2y) / 3 lies in [0, 3] (linear in x: midpoint rule exact
+    // except at the kinks).
+    double ylo = std::max(0.0, (8.3 - x - 9) / 2), yhi = std::min(3.0, (8.3 - x) / 2);
+    if (yhi > ylo) projected += (yhi - ylo) * 3.0 / steps;
+  }
+  EXPECT_NEAR(k.area(), projected * std::sqrt(14.0) / 3, 1e-4);
+}
