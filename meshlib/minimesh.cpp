@@ -1,0 +1,150 @@
+// Mini-meshes: the rings of surface and volume elements around one entity, held as a layer
+// number per vertex, grown and shrunk one ring at a time; the reduction of an object to its
+// first layers; and the element-type keywords of the command line.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "meshlib/meshlib.h"
+
+namespace {
+
+// Surface kinds of degrees 1 to 4, then volume kinds of degrees 1 to 4 (tetrahedron, pyramid,
+// prism, hexahedron). Edges, corners, ridges and vertices take no part in the layers.
+const int layerKinds[] = {5,  7,  13, 14, 20, 21, 27, 28,                          //
+                          8,  9,  10, 11, 15, 17, 18, 16, 22, 24, 25, 23, 29, 31, 32, 30};
+
+struct Rows {
+  int *idx;
+  int count;
+  int nod;
+};
+
+Rows rowsOf(zub_object *obj, int typ) {
+  ZubInt_Status local{};
+  Rows r{};
+  r.idx = (int *)zub_GetIndicesArray(obj, typ, &r.count, &r.nod, &local);
+  if (!r.idx) r.count = 0;
+  return r;
+}
+
+int vertexCount(zub_object *obj) {
+  ZubInt_Status local{};
+  int n = 0;
+  zub_GetNumberOfEntities(obj, 1, &n, &local);
+  return n;
+}
+
+struct Keyword {
+  const char *word;
+  int typ;
+};
+// In the order of comparison; the first match wins.
+const Keyword keywords[] = {
+    {"Ver", 1},    {"Cor", 2},    {"Edg", 3},    {"EdgP2", 12}, {"EdgP3", 19}, {"EdgP4", 26},
+    {"Rdg", 4},    {"Nor", 130},  {"Tri", 5},    {"TriP2", 13}, {"TriP3", 20}, {"TriP4", 27},
+    {"Qua", 7},    {"QuaQ2", 14}, {"QuaQ3", 21}, {"QuaQ4", 28}, {"Tet", 8},    {"TetP2", 15},
+    {"TetP3", 22}, {"TetP4", 29}, {"Pyr", 9},    {"PyrP2", 17}, {"PyrP3", 24}, {"PyrP4", 31},
+    {"Pri", 10},   {"PriP2", 18}, {"PriP3", 25}, {"PriP4", 32}, {"Hex", 11},   {"HexQ2", 16},
+    {"HexQ3", 23}, {"HexQ4", 30},
+};
+
+}  // namespace
+
+int zub_InitializeMiniMesh(zub_object *obj) {
+  if (!obj) return 2;
+  free(obj->miniMeshLayer);
+  const int n = vertexCount(obj);
+  obj->miniMeshLayer = (int *)calloc((size_t)(n > 0 ? n : 0) + 1, sizeof(int));
+  obj->nbrMiniMeshLayers = 0;
+  return obj->miniMeshLayer ? 0 : 2;
+}
+
+int zub_OneMoreVisibleMiniMesh(zub_object *obj) {
+  if (!obj || !obj->miniMeshLayer) return 2;
+  int *layer = obj->miniMeshLayer;
+  const int L = obj->nbrMiniMeshLayers;
+  const int nbrVer = vertexCount(obj);
+  for (int typ : layerKinds) {
+    const Rows r = rowsOf(obj, typ);
+    for (int e = 1; e <= r.count; e++) {
+      const int *row = &r.idx[(size_t)e * r.nod];
+      bool touched = false;
+      for (int j = 0; j < r.nod && !touched; j++) touched = row[j] >= 1 && row[j] <= nbrVer && layer[row[j]] == L;
+      if (!touched) continue;
+      for (int j = 0; j < r.nod; j++)
+        if (row[j] >= 1 && row[j] <= nbrVer && layer[row[j]] <= 0) layer[row[j]] = L + 1;
+    }
+  }
+  obj->nbrMiniMeshLayers = L + 1;
+  return 0;
+}
+
+int zub_OneLessVisibleMiniMesh(zub_object *obj) {
+  if (!obj) return 2;
+  const int level = obj->nbrMiniMeshLayers;
+  if (level <= 1 || !obj->miniMeshLayer) return 0;
+  const int nbrVer = vertexCount(obj);
+  for (int v = 1; v <= nbrVer; v++)
+    if (obj->miniMeshLayer[v] >= level) obj->miniMeshLayer[v] = 0;
+  obj->nbrMiniMeshLayers = level - 1;
+  return 0;
+}
+
+int zub_ModifyObjectToMinimesh(zub_object *obj, int typ, int num, int nbrLayers, ZubInt_Status *status) {
+  if (!obj) {
+    setStatusMessage(status, "NULL (ZubObject) parameter on input\n");
+    return 2;
+  }
+  const int nbrVer = vertexCount(obj);
+  const Rows seed = typ == 1 ? Rows{} : rowsOf(obj, typ);
+  // The entity number comes from the command line: a number outside the entities of its type
+  // would read past the arrays. A type without entities seeds nothing and is let through.
+  const int count = typ == 1 ? nbrVer : seed.count;
+  if (count > 0 && (num < 1 || num > count)) {
+    setStatusMessage(status, "Entity %d out of range: type %d has entities 1 to %d\n", num, typ, count);
+    printf("  Entity %d out of range: type %d has entities 1 to %d\n", num, typ, count);
+    return 2;
+  }
+  if (zub_InitializeMiniMesh(obj) != 0) {
+    setStatusMessage(status, "Not enough memory for the mini-mesh layers\n");
+    return 2;
+  }
+  int *layer = obj->miniMeshLayer;
+  obj->nbrMiniMeshLayers = 1;
+  if (typ == 1) {
+    if (count > 0) layer[num] = 1;
+    zub_OneMoreVisibleMiniMesh(obj);
+  } else if (count > 0) {
+    const int *row = &seed.idx[(size_t)num * seed.nod];
+    for (int j = 0; j < seed.nod; j++)
+      if (row[j] >= 1 && row[j] <= nbrVer) layer[row[j]] = 1;
+  }
+  for (int k = 1; k < nbrLayers; k++) zub_OneMoreVisibleMiniMesh(obj);
+
+  const int level = obj->nbrMiniMeshLayers;
+  for (int t : layerKinds) {
+    const Rows r = rowsOf(obj, t);
+    for (int e = 1; e <= r.count; e++) {
+      int *row = &r.idx[(size_t)e * r.nod];
+      bool keep = true;
+      for (int j = 0; j < r.nod && keep; j++)
+        keep = row[j] >= 1 && row[j] <= nbrVer && layer[row[j]] >= 1 && layer[row[j]] <= level;
+      if (!keep) memset(row, 0, sizeof(int) * (size_t)r.nod);
+    }
+  }
+  zub_RemoveInvalidElements(obj, 0, status);
+  return 0;
+}
+
+int zub_GetTypFromCommandLine(const char *word) {
+  for (const Keyword &k : keywords)
+    if (word && strcmp(word, k.word) == 0) return k.typ;
+  // The keyword is the user's text: printed as data, never as a format.
+  printf("%% Unknown type %s \n", word ? word : "");
+  // The help line has always spelled the degree-4 edge "EgpP4"; the keyword accepted is "EdgP4".
+  printf("  Types are Ver, Cor, Edg, EdgP2, EdgP3, EgpP4, Rdg, Nor,"
+         " Tri, TriP2, TriP3, TriP4, Qua, QuaQ2, QuaQ3, QuaQ4,"
+         " Tet, TetP2, TetP3, TetP4, Pyr, PyrP2, PyrP3, PyrP4, Pri, PriP2, PriP3, PriP4, Hex, HexQ2, HexQ3, HexQ4 \n");
+  return -1;
+}
