@@ -1,6 +1,7 @@
 // Frames per second and upload time of a curved surface: m x m squares, each split into two
 // degree-2 triangles with their mid-side nodes on a wavy surface, carrying a degree-2 field,
-// drawn through the tessellation program into a 1024 x 768 framebuffer.
+// put on the screen through the scene window (attachData, then its render loop) at 1024 x 768,
+// tessellation on.
 //   bench_render_frames [triangles ...]      (default 100000 1000000; run under xvfb-run)
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -14,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "render/render.h"
+#include "scene/zubscenewindow.h"
 
 namespace {
 
@@ -58,17 +59,6 @@ Surface makeSurface(int m) {
   return s;
 }
 
-// Degree-2 Lagrange to Bezier on one element, in place: each side value becomes
-// 2 m - (a + b) / 2 with a and b the values at its ends (sides 0-1, 1-2, 2-0).
-template <typename T>
-void p2ToBezier(T* v, int stride) {
-  const int ends[3][2] = {{0, 1}, {1, 2}, {2, 0}};
-  for (int s = 0; s < 3; s++)
-    for (int c = 0; c < stride; c++)
-      v[(3 + s) * stride + c] =
-          2 * v[(3 + s) * stride + c] - (v[ends[s][0] * stride + c] + v[ends[s][1] * stride + c]) / 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,36 +69,6 @@ int main(int argc, char** argv) {
   QSurfaceFormat::setDefaultFormat(format);
   QGuiApplication app(argc, argv);
   zubInitRenderResources();
-  QOffscreenSurface surface;
-  surface.create();
-  QOpenGLContext context;
-  if (!context.create() || !context.makeCurrent(&surface)) {
-    std::fprintf(stderr, "no OpenGL context\n");
-    return 1;
-  }
-  auto* gl = context.versionFunctions<QOpenGLFunctions_4_0_Core>();
-  gl->initializeOpenGLFunctions();
-  std::printf("renderer: %s\n", (const char*)gl->glGetString(GL_RENDERER));
-  GLuint fbo, rb[2];
-  gl->glGenFramebuffers(1, &fbo);
-  gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  gl->glGenRenderbuffers(2, rb);
-  gl->glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
-  gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-  gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
-  gl->glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
-  gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
-  gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
-  gl->glViewport(0, 0, kWidth, kHeight);
-  gl->glEnable(GL_DEPTH_TEST);
-
-  GLSLProgram program;
-  program.setGLfunc(gl);
-  ZubCompilationOption window = program.getOptions();
-  window.sol = 1;
-  window.deg = 2;
-  zubCompileShaderProgram(program, *zubFindShaderProgram("P2TriSha"), window);
-  program.setsolexist(true);
 
   std::vector<long> sizes;
   for (int i = 1; i < argc; i++) sizes.push_back(std::atol(argv[i]));
@@ -118,85 +78,53 @@ int main(int argc, char** argv) {
     Surface s = makeSurface(m);
     const int nt = (int)(s.tris.size() / 6);
 
+    ZubSceneWindow window(format);
+    window.resize(kWidth, kHeight);
+    window.show();
+    if (!window.waitOpenGLinit(30000) || !window.getGLfunc()) {
+      std::fprintf(stderr, "no OpenGL context\n");
+      return 1;
+    }
+    window.updateContext();
+    QOpenGLFunctions_4_0_Core* gl = window.getGLfunc();
+    static bool printed = false;
+    if (!printed) std::printf("renderer: %s\n", (const char*)gl->glGetString(GL_RENDERER));
+    printed = true;
+    window.setRenTessel(4);
+    window.setRenSolOn(1);
+    window.setSolLocation(1);
+    window.setMaxDegSol(2);
+    double box[6] = {0, 1, 0, 1, -0.05, 0.05};
+    window.setbbox(box);
+
     QElapsedTimer timer;
     timer.start();
     std::unique_ptr<ZubDrawObject> obj(CreateZubDrawObjectPtrFromTyp(8, 1));
-    obj->setNbrEnt(nt);
-    std::unique_ptr<ZubBufferObject> buffer(ZubBufferObject::clone(obj.get()));
-    buffer->updateBoundingBox(s.nodes, (const double(*)[3])s.xyz.data());
-    double scaling[4];
-    ZubBufferObject::boundingBox2Scaling(buffer->box, scaling);
-    std::unique_ptr<OpenGL_array> a(ZubBufferObject::toOpenGL_array(
-        scaling, s.nodes, (const double(*)[3])s.xyz.data(), nt, s.tris.data(), 6));
-    // Control points: shared side nodes convert the same way in both neighbours.
-    std::vector<float> xyz(a->xyz, a->xyz + 3 * (size_t)a->nbrVer);
-    std::vector<char> done((size_t)a->nbrVer, 0);
-    for (int e = 0; e < nt; e++) {
-      float local[18];
-      for (int j = 0; j < 6; j++)
-        for (int c = 0; c < 3; c++) local[3 * j + c] = a->xyz[3 * (size_t)a->idx[6 * e + j] + c];
-      p2ToBezier(local, 3);
-      for (int j = 3; j < 6; j++) {
-        const int v = a->idx[6 * e + j];
-        if (done[(size_t)v]) continue;
-        done[(size_t)v] = 1;
-        for (int c = 0; c < 3; c++) xyz[3 * (size_t)v + c] = local[3 * j + c];
-      }
-    }
-    buffer->updateVao(gl, a->nbrVer, xyz.data(), nt, a->idx);
-    // Field values gathered per element from the nodes' values.
-    std::vector<int> pos(s.tris.size());
-    for (size_t i = 0; i < pos.size(); i++) pos[i] = s.tris[i] - 1;
-    std::unique_ptr<OpenGL_field_array> f(
-        ZubBufferObject::toOpenGL_array(s.field.data(), nt, pos.data(), 6));
-    for (int e = 0; e < nt; e++) p2ToBezier(f->val + 6 * e, 1);
-    float* levels = ZubDrawObject::createPaletteArray(f->nbrVal, f->val);
-    ZubDrawPalette palette(levels, viridis, 9, false);
-    std::free(levels);
-    buffer->setPal(&palette);
-    buffer->setSolDeg(2);
-    buffer->updateTexture(gl, f->nbrVal, f->val, 0, nullptr, 0, nullptr);
+    window.addObject(obj.get());
+    window.addDrawObject(obj.get());
+    window.attachData(obj.get(), s.nodes, (const double(*)[3])s.xyz.data(), nt, s.tris.data(),
+                      nullptr, box);
+    // Field values gathered per element from the nodes' values, as the mesh viewer passes them.
+    std::vector<double> values(s.tris.size());
+    for (size_t i = 0; i < values.size(); i++) values[i] = s.field[(size_t)s.tris[i] - 1];
+    ZubDrawSolution field(1);
+    ZubDrawPalette palette;
+    palette.setColormap(viridis);
+    window.attachData(&field, obj.get(), &palette, values.data(), nt, 6, true);
     gl->glFinish();
     const double upload = timer.elapsed() / 1000.0;
 
-    program.use();
-    QMatrix4x4 mvp;
-    mvp.perspective(40.f, (float)kWidth / kHeight, 0.1f, 10.f);
-    mvp.translate(0, 0, -1.6f);
-    mvp.rotate(-30, 1, 0, 0);
-    program.setUniform("MVP", mvp);
-    program.setUniform("ModelViewMatrix", QMatrix4x4());
-    program.setUniform("NormalMatrix", QMatrix4x4().normalMatrix());
-    program.setUniform("scaling", 1.0f);
-    program.setUniform("trans", 0.f, 0.f, 0.f);
-    program.setUniform("scenescaling", 0.f, 0.f, 0.f, 1.f);
-    program.setUniform("CutPlane", 0.f, 0.f, 0.f, -1.f);
-    program.setUniform("tess_level", 4);
-    program.setUniform("SolOn", 1);
-    program.setUniform("LineOn", true);
-    program.setUniform("LineSurfOn", true);
-    program.setUniform("Line.Width", 1.f);
-    program.setUniform("Line.Color", 0.f, 0.f, 0.f, 1.f);
-    ZubRenderOption opt;
-    opt.Opacity = 1.f;
-    QVector<QPair<int, ZubDrawObject*>> picking;
     int frames = 0;
     timer.restart();
     while (frames < 3 || (timer.elapsed() < 3000 && frames < 50)) {
-      gl->glClearColor(1, 1, 1, 1);
-      gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      picking.clear();
-      int base = 1;
-      buffer->render(obj.get(), gl, program, picking, base, opt);
-      gl->glFinish();
+      window.renderNow();  // the render loop ends with glFinish
       frames++;
     }
     const double seconds = timer.elapsed() / 1000.0;
     std::printf("%8d curved P2 triangles, P2 field, 1024x768: upload %6.2f s, %6.2f frames/s (%d frames)\n",
                 nt, upload, frames / seconds, frames);
     std::fflush(stdout);
-    buffer->releaseAllBuffers(gl);
+    window.removeObject(obj.get());
   }
-  program.reset();
   return 0;
 }

@@ -1,0 +1,583 @@
+// ZubSceneWindow: the OpenGL scene of one main window. It keeps the registry of draw objects
+// and their GPU buffer objects, uploads their geometry and fields, owns the window's shader
+// programs (compiled on first use) and draws the scene pass by pass in render(). The mesh
+// viewer derives from it and overrides the virtual hooks; the defaults here do nothing except
+// where a comment says otherwise.
+//
+// Where two descriptions of the window name one member differently, these names are used:
+//   registry of buffers      objectBuffers      (not bufHash)
+//   registered objects       sceneObjects       (not lstObj; getLstObj returns a copy)
+//   drawable objects         drawObjects        (not lstDraw)
+//   scene palettes           scenePalette, sceneJacPalette, sceneValPalette (not pal, jacPal,
+//                            valPal; getpal returns scenePalette)
+//   identifier render        pickingOn, basePicking, pickArray (not pickingPass, nextPickId,
+//                            pickRanges)
+//   kind of the next pick    pickMode (int; not pickingMode); the record of pick targets
+//                            is pickTargets (it would otherwise clash with pickMode)
+//   picked objects           pickedStack        (not pickedObjects)
+//   picking framebuffer      pickingFbo, pickingTexture, pickingDepthBuffer, pickingWidth,
+//                            pickingHeight (not pickFbo, pickTex, pickDepth, pickWidth,
+//                            pickHeight)
+//   window number            windowIndex        (not windowNumber)
+//   field switches           jacExist, valExist (not jac, val)
+//   cut state                cutReady, planeCenter (not cutEntitiesUpToDate, cutPlaneCenter)
+//   animation timer          animTimer          (not animationTimer)
+//   surface and custom       p1SrfTriSha, p1CustomTriSha .. p4CustomTriSha,
+//   programs                 q1CustomQuaSha .. q4CustomQuaSha (not srfP1TriSha,
+//                            customP1TriSha, customQ1QuaSha)
+#pragma once
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPoint>
+#include <QStack>
+#include <QSurfaceFormat>
+#include <QTimer>
+#include <QVector4D>
+#include <QVector>
+
+#include "render/render.h"
+#include "scene/camera.h"
+#include "scene/trackball.h"
+
+class QOpenGLFunctions_4_0_Core;
+class QWidget;
+struct zub_object;
+struct fontHandler;
+struct mtxHandler;
+struct matrixHandler;
+struct normalHandler;
+struct vecArrowsHandler;
+
+// The start-up banner; the application entry gives the real one, this library a plain default.
+void printZubelHeader();
+
+// Picking identifier of one RGBA8 pixel of the identifier framebuffer: blue bits 0-7, green
+// 8-15, red 16-23, alpha 24-31. Computed in unsigned arithmetic: alpha 128 and above would
+// overflow a signed shift.
+int decode_id(int red, int green, int blue, int alpha);
+
+// Degree of a field of npe values per entity on a draw object of `kind`; -1 when unknown.
+int ZubSolDeg(int kind, int npe);
+// Polynomial degree of the entities of a draw kind (0 for kinds without one).
+int ZubDrawTyp2Deg(int kind);
+
+class ZubSceneWindow : public OpenGLWindow {
+  Q_OBJECT
+
+ public:
+  // Capacity of one field-name slot (name and terminating zero).
+  static constexpr int kSolNameSize = 2048;
+
+  struct PickTargets {
+    bool pickEntities = true;
+    bool pickCAD = false;
+    bool further[8] = {false, false, false, false, false, false, false, false};
+  };
+
+  explicit ZubSceneWindow(QSurfaceFormat format);
+  ZubSceneWindow();
+  explicit ZubSceneWindow(bool exitOnOldGL);
+  ZubSceneWindow(const char* text, bool exitOnOldGL);
+  ~ZubSceneWindow() override;
+
+  void iniZubSceneWindow(const char* text, bool exitOnOldGL);
+  void welcome();
+  void dumpGLInfo(bool extensions);
+  void setDim(int d);
+  int getDim() const { return dimSet ? dim : -1; }
+  void unsetDim() { dimSet = false; }
+  int getNavDim() const { return navDim; }
+
+  // --- OpenGL set-up and programs ------------------------------------------------------------
+  void render(QPainter* painter) override;
+  void render() override;
+  void initialize() override;
+  void setGLfunc();
+  QOpenGLFunctions_4_0_Core* getGLfunc() const { return glFunc; }
+  void iniOpenGLProgs();
+  void prepareRender();
+  void setCompilationOptions(GLSLProgram& prog);
+  void compileDrawPkTriangles(int kind, int degree, GLSLProgram& prog, bool& compiled);
+  void compileDrawQkQuadrilaterals(int kind, int degree, GLSLProgram& prog, bool& compiled);
+  void compileDrawPkEdges(int kind, int degree, GLSLProgram& prog, bool& compiled);
+  void resetShaderCompilation();
+  void resetTextShaderCompilation();
+  // Number of the window's programs currently compiled (each program object counts once).
+  int compiledProgramCount() const;
+  bool getAppleRenderer() const { return appleRenderer; }
+  void toggleBackgroundColor();
+  void setHighLightAllCustom();
+
+  // --- registry --------------------------------------------------------------------------------
+  void addObject(ZubDrawObject* obj);
+  void addSceneObject(ZubDrawObject* obj);
+  void addDrawObject(ZubDrawObject* obj);
+  void addPalette(ZubDrawPalette* pal);
+  void addJacPalette(ZubDrawPalette* pal);
+  void addValPalette(ZubDrawPalette* pal);
+  void setMaxDegSol(int deg) { maxDegSol = deg; }
+  void setMaxDegJac(int deg) { maxDegJac = deg; }
+  int getMaxDegSol() const { return maxDegSol; }
+  int getMaxDegJac() const { return maxDegJac; }
+  void addDrawEdge(int deg, int k, int c, ZubDrawObject* obj);
+  void addCutDrawTriangle(int deg, int k, int c, ZubDrawObject* obj);
+  void addCutDrawQuad(int deg, int k, int c, ZubDrawObject* obj);
+  void addUsrCutDrawTriangle(int deg, int k, int c, ZubDrawObject* obj);
+  void addUsrCutDrawQuad(int deg, int k, int c, ZubDrawObject* obj);
+  void addSrfDrawTriangle(int deg, int k, int c, ZubDrawObject* obj);
+  void addSrfDrawQuad(int deg, int k, int c, ZubDrawObject* obj);
+  void addCustomDrawTriangle(int deg, int k, int c, ZubDrawObject* obj);
+  void addCustomDrawQuad(int deg, int k, int c, ZubDrawObject* obj);
+  void addCustomDrawEdge(int deg, int k, int c, ZubDrawObject* obj);
+  void addDrawPolygon(int deg, int k, int c, ZubDrawObject* obj);
+  void addDrawSurface(int deg, int typ, int c, ZubDrawObject* obj);
+  void removeObject(ZubDrawObject* obj);
+  void removeAllCutObjects();
+  void removeAllCustomObjects();
+  void releaseRefVao();
+  void needUpdateRefVao();
+  void resetColmap();
+  void resetVecArrowShaUpdate() { vecArrowsReady = false; }
+  void resetVerNorArrowShaUpdate() { verNormalsArrowsReady = false; }
+  void resetNormalsArrowShaUpdate() { normalsArrowsReady = false; }
+  void resetVisible();
+  void resetRefPicked();
+  ZubDrawObject* getSceneObject(int kind, int ref);
+
+  QHash<int, QMultiHash<int, ZubDrawObject*>> getLstObj() const { return sceneObjects; }
+  const QHash<int, QMultiHash<int, ZubDrawObject*>>& getDrawObjects() const { return drawObjects; }
+  ZubBufferObject* getBuffer(ZubDrawObject* obj) const { return objectBuffers.value(obj, nullptr); }
+  bool isRegistered(ZubDrawObject* obj) const { return objectBuffers.contains(obj); }
+  int registeredCount() const { return objectBuffers.size(); }
+  const QMap<int, ZubDrawObject*>& getEdgeObjects() const { return edgeObjects; }
+  const QMap<int, ZubDrawObject*>& getCutTriObjects() const { return cutTriObjects; }
+  const QMap<int, ZubDrawObject*>& getCutQuaObjects() const { return cutQuaObjects; }
+  const QMap<int, ZubDrawObject*>& getUsrCutTriObjects() const { return usrCutTriObjects; }
+  const QMap<int, ZubDrawObject*>& getUsrCutQuaObjects() const { return usrCutQuaObjects; }
+  const QMap<int, ZubDrawObject*>& getSrfTriObjects() const { return srfTriObjects; }
+  const QMap<int, ZubDrawObject*>& getSrfQuaObjects() const { return srfQuaObjects; }
+  const QMap<int, ZubDrawObject*>& getSurfaceObjects() const { return surfaceObjects; }
+  const QMap<int, ZubDrawObject*>& getCustomTriObjects() const { return customTriObjects; }
+  const QMap<int, ZubDrawObject*>& getCustomQuaObjects() const { return customQuaObjects; }
+  const QMap<int, ZubDrawObject*>& getCustomEdgObjects() const { return customEdgObjects; }
+  const QMap<int, ZubDrawObject*>& getPolygonObjects() const { return polygonObjects; }
+  const QMap<ZubDrawObject*, ZubDrawSolution*>& getSolutionObjects() const { return solutionObjects; }
+  const QMap<ZubDrawObject*, ZubDrawJacobian*>& getJacobianObjects() const { return jacobianObjects; }
+  const QMap<ZubDrawObject*, ZubDrawValue*>& getValueObjects() const { return valueObjects; }
+  QStack<ZubDrawObject*>& getHiddenObjects() { return hiddenObjects; }
+  QStack<ZubDrawObject*>& getRefPickedObjects() { return refPickedObjects; }
+  QStack<ZubDrawObject*>& getPickedStack() { return pickedStack; }
+
+  // --- geometry upload ---------------------------------------------------------------------
+  void attachData(ZubDrawObject* obj, int nbrVer, const double (*xyz)[3], int nbrEnt,
+                  const int* idx, const int (*parents)[3], const double* bbox);
+  void attachData(ZubDrawObject* obj, int nbrVer, const float (*xyz)[3], int nbrEnt,
+                  const int* idx, const int (*parents)[3], const double* bbox);
+  void attachData(ZubDrawObject* obj, double* xyz, double* bbox);
+  void attachDataBoundingBox(ZubDrawObject* obj, double* box);
+  void attachDataCutPlane(ZubDrawObject* obj, double* box, QVector4D plane);
+  void attachData(ZubDrawObject* obj, zub_object* mesh, int nbrVer, double (*vertices)[5],
+                  const int (*parents)[3], double* bbox);
+  void attachDataSTL(ZubDrawObject* obj, int nbrVer, double (*xyz)[3], const int (*parents)[3],
+                     double* bbox);
+  void attachDataPolygons(ZubDrawObject* obj, int nbrVer, double (*xyz)[3], int (*sideFlags)[3],
+                          const int (*polyParents)[2], float (*normals)[3], double* bbox);
+  void updateVBO(ZubDrawObject* obj, double* bbox, int nbrVer, double (*xyz)[3],
+                 const float (*normals)[3], int nbrEnt, const int* idx);
+
+  // --- field upload ------------------------------------------------------------------------
+  void attachData(ZubDrawSolution* sol, ZubDrawObject* obj, ZubDrawPalette* palObj,
+                  const double* values, int nbrEnt, int npe, bool updateSrf);
+  void attachData(ZubDrawJacobian* jac, ZubDrawObject* obj, ZubDrawPalette* palObj,
+                  const double* values, int nbrEnt, int npe);
+  void attachData(ZubDrawValue* val, ZubDrawObject* obj, ZubDrawPalette* palObj,
+                  const double* values, int nbrEnt, int npe);
+
+  // --- drawing one object, scaling ---------------------------------------------------------
+  void setUniformAndDrawObject(ZubDrawObject* obj, GLSLProgram& prog, bool tessellated);
+  void setUniformVariables(GLSLProgram& prog);
+  void setUniformVariables(GLSLProgram& prog, ZubDrawObject* obj);
+  int drawObject(ZubDrawObject* obj, GLSLProgram& prog);
+  void setUniformScaling(GLSLProgram& prog, const double* box);
+  void updateScaling(const double* box);
+  void updateScaling(bool recompute);
+  void center(const double* c);
+  void centerPlane(const double* c);
+  const double* getScaling() const { return scaling; }
+  double getBoxSize() const { return boxSize; }
+  const double* getbbox() const { return bbox; }
+  void setbbox(const double* b);
+  const double* getSceneCenter() const { return sceneCenter; }
+  const double* getPlaneCenter() const { return planeCenter; }
+
+  // --- uniforms of the display options -----------------------------------------------------
+  void setUniformVariables(ZubRenderOption o, GLSLProgram& program);
+  void setPatchUniformVariables(ZubRenderOption o, GLSLProgram& program);
+  void setEdgesUniformVariables(ZubRenderOption o, GLSLProgram& program, bool withTessLevel,
+                                bool apple);
+  void setRidgesUniformVariables(ZubRenderOption o, GLSLProgram& program);
+  void setPointsUniformVariables(ZubRenderOption o, GLSLProgram& program);
+
+  // --- display options and view matrices ---------------------------------------------------
+  ZubRenderOption getRen() const { return ren; }
+  void setRen(const ZubRenderOption& o) { ren = o; }
+  void setMatrices();
+  void setRenSolOn(int v) { ren.SolOn = v; }
+  void setRenTransOn(bool v);
+  void setRenTransDepthOn(bool v) { ren.TransDepthOn = v; }
+  void setRenEdgeOn(bool v);
+  void setRenTextOn(bool v) { ren.TextOn = v; }
+  void setRenTessel(int v) { ren.TessLevel = (int8_t)(uint8_t)(v & 0xff); }
+  void setRenAxisOn(bool v) { ren.AxisOn = v; }
+  void setEllipsoidsMetrixOn(bool v) { ren.EllipsoidsMetrixOn = v; }
+  void setDiscardUnpickedOn(bool v) { ren.DiscardUnPicked = v; }
+  void setShowNumberOn(bool v) { ren.ShowNumberOn = v; }
+  void setRenCutoffBelowVal(double v) { ren.CutoffBelowVal = v; }
+  void setRenCutoffAboveVal(double v) { ren.CutoffAboveVal = v; }
+  void setRenCutoffBelowOn(bool v) { ren.CutoffBelowOn = v; }
+  void setRenCutoffAboveOn(bool v) { ren.CutoffAboveOn = v; }
+  void setRenLineOn(bool v) { ren.LineOn = v; }
+  void setRenTessOn(bool v) { ren.TessOn = v; }
+  void setRenMetOn(bool v) { ren.MetOn = v; }
+  void setRenJacOn(int v) { ren.JacOn = v != 0; }
+  void setRenValOn(bool v) { ren.ValOn = v; }
+  void setRenPalOn(bool v) { ren.PalOn = v; }
+  void setRenCutOn(bool v) { ren.CutOn = v; }
+  void setCADBox(bool v) { ren.CADBox = v; }
+  void setRenSha(int v) { ren.ShaMod = (int8_t)(uint8_t)(v & 0xff); }
+  void setRenIsoOn(int v) { ren.IsoOn = v; }
+  void setRenLineSurfOn(bool v) { ren.LineSurfOn = v; }
+  void setRenHideSurfOn(bool v) { ren.HideSurfOn = v; }
+  void setRenHideVolOn(bool v) { ren.HideVolOn = v; }
+  void setRenPickedNormalsOn(bool v) { ren.PickedNormalsOn = v; }
+  void setRenLogSolOn(int v) { ren.LogSolOn = v != 0; }
+  void setHideSolSurfOn(bool v) { ren.HideSolSurfOn = v; }
+  void setHideSolVolOn(bool v) { ren.HideSolVolOn = v; }
+  void setRenShrink(float v) { ren.Shrink = v; }
+  void setRenShrinkMod(int v) {
+    if (v >= 0 && v <= 2) ren.ShrinkMod = v;
+  }
+  void setWireSiz(float v) { ren.WireSiz = v; }
+  void setIsoSiz(float v) { ren.IsoSiz = v; }
+  void setRenOpacity(double percent);
+  void setRenRGBsignature0(double v) { ren.RGBsignature[0] = v; }
+  void setRenRGBsignature1(double v) { ren.RGBsignature[1] = v; }
+  void setRenRGBsignature2(double v) { ren.RGBsignature[2] = v; }
+  void setRenCornerOn(bool v) { ren.CornerOn = v; }
+  void setRenVerFilSolOn(bool v) { ren.VerFilSolOn = v; }
+  void setPolygonNormalOn(bool v) { ren.PolygonNormalOn = v; }
+  void setDrawAllNormalsOn(bool v) { ren.DrawAllNormalsOn = v; }
+  void setDrawVerNormalsOn(bool v) { ren.DrawVerNormalsOn = v; }
+  void setBlackBackgroundOn(bool v) { ren.BlackBackgroundOn = v; }
+  void setFaceRendering(int m) { ren.setFaceRendering(m); }
+  void setEdgeRendering(int m) {
+    ren.setEdgeRendering(m);
+    ren.EdgeOn = true;
+  }
+  int getFaceRendering() const { return ren.getFaceRendering(); }
+  int getEdgeRendering() const { return ren.getEdgeRendering(); }
+  ZubDrawPalette* getpal() const { return scenePalette; }
+  ZubDrawPalette* getJacPal() const { return sceneJacPalette; }
+  ZubDrawPalette* getValPal() const { return sceneValPalette; }
+  void setpalcm(colormap cm);
+  bool getSolExist() const { return solExist; }
+  bool getJacExist() const { return jacExist; }
+  bool getValExist() const { return valExist; }
+  bool getSol() const { return sol; }
+  void setSol(bool b) { sol = b; }
+  double getnearPlane() const { return nearPlane; }
+  double getfarPlane() const { return farPlane; }
+  double getfov() const { return fov; }
+  void setnearPlane(double v) { nearPlane = v; }
+  void setfarPlane(double v) { farPlane = v; }
+  void setfov(double v) { fov = v; }
+  TrackBall gettrackBall() const { return trackBall; }
+  TrackBall& trackBallRef() { return trackBall; }
+  Camera& getCamera() { return camera; }
+  bool getuseCutPlane() const { return useCutPlane; }
+  void setuseCutPlane(bool b) { useCutPlane = b; }
+  bool getCutReady() const { return cutReady; }
+  void setCutReady(bool b) { cutReady = b; }
+  bool getShowBbox() const { return showBbox; }
+  void setShowBbox(bool b) { showBbox = b; }
+  bool getDisPnt() const { return disPnt; }
+  void setDisPnt(bool b) { disPnt = b; }
+  bool getNumPnt() const { return numPnt; }
+  void setNumPnt(bool b) { numPnt = b; }
+  int getSolLocation() const { return solLocation; }
+  void setSolLocation(int l) { solLocation = l; }
+  int getWindowIndex() const { return windowIndex; }
+  void setWindowIndex(int i) { windowIndex = i; }
+  int getFrameCount() const { return frameCount; }
+  bool getWelcomePending() const { return welcomePending; }
+  const char* getName() const { return name; }
+
+  // --- picking -------------------------------------------------------------------------------
+  bool initPickingFrameBuffer();
+  void performPicking(int x, int y, int& id, int mode);
+  ZubDrawObject* setPickedItem(int x, int y, int id);
+  void hideCustomEdges();
+  QVector<QPair<int, ZubDrawObject*>> getPickArray() const { return pickArray; }
+  bool getPickingOn() const { return pickingOn; }
+  int getPickMode() const { return pickMode; }
+  void setPickMode(int m) { pickMode = m; }
+  void setHighlightPickedEntity(bool b) { highlightPickedEntity = b; }
+
+  // --- palettes of the scene ---------------------------------------------------------------
+  void resetPaletteParameters(int nbrVer, int nbrElt);
+  void initcrdPal();
+  void setcrdValPal();
+  char* getVerSolNames() { return verSolNames; }
+  char* getEltSolNames() { return eltSolNames; }
+  // Copies `text` into slot i of a name table, cut to kSolNameSize - 1 characters; false when
+  // the table or the slot does not exist.
+  bool setVerSolName(int i, const char* text);
+  bool setEltSolName(int i, const char* text);
+  const float (*getcrdPal() const)[3] { return crdPal; }
+  const int* getidxPal() const { return idxPal; }
+  const float (*getcrdValPal() const)[2] { return crdValPal; }
+  void setcrdPal(const float c[4][3]);
+
+  // --- the hooks of the mesh viewer ---------------------------------------------------------
+  virtual void oneMoreVisibleMiniMesh() {}
+  virtual void oneLessVisibleMiniMesh() {}
+  virtual void updateShrink() {}
+  virtual void resetVerticesOnSurf() {}
+  virtual void setClipPlane(double*, double*) {}
+  virtual void setClipPlane(double, double, double, double) {}
+  virtual void updateClipPlane(double, double, double, double) {}
+  virtual void centerPlaneObj(double*, double*) {}
+  virtual void setCenterPlanePicked(double*) {}
+  virtual void displayVerticesNumber(GLSLProgram) {}
+  virtual void displayVertexPicked(GLSLProgram) {}
+  virtual void displayVerticesMetrix(GLSLProgram) {}
+  virtual void displayVerticesMatrices(GLSLProgram) {}
+  virtual void writeState(char*, bool) {}
+  virtual void displayAxis(GLSLProgram) {}
+  virtual void displayNormals(GLSLProgram) {}
+  virtual void displayVecArrows(GLSLProgram) {}
+  virtual void updateVecArrows() {}
+  virtual void updateMetrix() {}
+  virtual void updateAllNormals() {}
+  virtual void updateVerNormals() {}
+  virtual void updateMatrices() {}
+  virtual void showBoxCAD(GLSLProgram) {}
+  virtual void updateCutPlaneEntities() {}
+  virtual void updateCappingPlaneEntities() {}
+  virtual void displayAllFacesVolumeObjects() {}
+  virtual void allSolPlayAll() {}
+  virtual void allSolsPrev() {}
+  virtual void allSolsNext() {}
+  virtual void updateBottom() {}
+  virtual void updateMenuWidgets() {}
+  virtual void callkelfin() {}
+  virtual void centerScene(double*, double*) {}
+  virtual void updateSolution(int);
+  virtual void resizeWindow(int, int);
+  virtual void setedgesvisible() {}
+  virtual void setVectorSolution() {}
+  virtual void setVolumeObjects() {}
+  virtual void showContextMenu() {}
+  virtual void deleteContextMenu() {}
+  virtual void updatePolygonNormal() {}
+  // Labels and the end of a frame other than glFinish (palette values, time, screenshot):
+  // drawn by the text overlays, which this library leaves to its clients.
+  virtual void displayWindowLabels() {}
+
+ signals:
+  void multiPickingDone(QList<ZubDrawObject*>);
+  void pickingDone(ZubDrawObject*);
+  void eltpickingDone(ZubDrawObject*);
+  void edgpickingDone(ZubDrawObject*);
+  void doCenterScene(ZubDrawObject*);
+  void showSceneCenter();
+  void computeMeshJacobian();
+  void computeMeshJacobianMinimal();
+  void showPlaneCenter();
+
+ public slots:
+  void animate() {}
+  virtual void animateSolPlayAll() {}
+
+ protected:
+  // One entry of the program table: member, its compiled flag, catalogue name.
+  struct ProgramSlot {
+    GLSLProgram ZubSceneWindow::*program;
+    bool ZubSceneWindow::*compiled;
+    const char* name;
+  };
+  static const ProgramSlot kProgramSlots[];
+  static const int kProgramSlotCount;
+
+  // Compiles `prog` under catalogue name `name` when its flag is clear (window options, then
+  // the catalogue's own, solexist where asked).
+  void compileOnNeed(GLSLProgram& prog, bool& compiled, const char* name, bool withSolExist);
+  bool hasObjects(int kind) const;
+  QList<ZubDrawObject*> objectsOf(int kind) const;
+  double pixelRatio() const;
+  QVector4D cutPlaneUniform() const;
+  void setClip(bool on);
+  void drawWireObject(int kind, int refColor);
+  void drawPointPass(int kind, GLSLProgram& prog, bool& compiled, const char* name,
+                     const QVector3D& kd, bool recordPicking);
+  void drawPerObjectPass(int kind, GLSLProgram& prog, bool ridges);
+  void applyDepthState();
+  void fileObject(QMap<int, ZubDrawObject*>& table, int deg, int k, int c, bool anyC,
+                  ZubDrawObject* obj);
+  void removeKindRange(int first, int last);
+  ZubBufferObject* findBuffer(ZubDrawObject* obj, const char* what);
+  void storeParents(ZubDrawObject* obj, const int (*parents)[3]);
+  template <typename Point>
+  void uploadElements(ZubDrawObject* obj, int nbrVer, const Point* xyz, int nbrEnt,
+                      const int* idx, const int (*parents)[3], const double* bbox,
+                      bool testCount);
+  void releaseSceneGPU();
+
+  PickTargets pickTargets;
+  ZubSceneWindow* prevWindow = nullptr;
+  ZubSceneWindow* nextWindow = nullptr;
+  bool appleRenderer = false;
+  double solTime = 0;
+  int solIteration = 0;
+  int solLocation = 0;
+  int nbrVerSol = 1, ithVerSol = 1, nbrEltSol = 1, ithEltSol = 1;
+  int jacMode = 0, vecComp = 0, valMode = 0;
+  int modeVecArrow = 0, modeVerNormals = 0, modeAllNormals = 0;
+  int sizeVecArrow = 50, sizeVerNormals = 50, sizeAllNormals = 50;
+  int windowIndex = 0;
+  int windowCount = 0;
+  int nbrRefGroups = 1;
+  bool animateOn = false;
+  bool playAllOn = false;
+  int intervalAllSol = 0;
+  bool cutReady = false;
+  bool cutStale = false;
+  float axisU = 0.9f, axisV = -0.85f, axisLength = 0.1f;
+  float metScale = 1.0f;
+  int textSize = 0;
+  bool renumInfo = false, dispTime = false;
+  bool warpOn = false;
+  int warpField = 0;
+  double warpScale = 1.0;
+  bool solScaled = false, solShifted = false;
+  double solScale = 1.0, solShift = 1.0;
+  bool scrolling = false;
+  int propKeys = 0, propViews = 0, propClip = 0, propPick = 0, propCent = 0, propBb = 0,
+      propSol = 0;
+  int pickMode = 1;
+  char* verSolNames = nullptr;
+  char* eltSolNames = nullptr;
+  int nbrVerSolNames = 0, nbrEltSolNames = 0;  // slots 1..n of the two tables
+  float crdPal[4][3] = {};
+  int idxPal[4] = {};
+  float crdValPal[5][2] = {};
+  bool vectorSolution = false;
+  bool volumeObjects = false;
+  QStack<ZubDrawObject*> pickedStack;
+  QStack<ZubDrawObject*> hiddenObjects;
+  QStack<ZubDrawObject*> refPickedObjects;
+  QWidget* containerWidget = nullptr;
+  QElapsedTimer myTimer;
+  QTimer animTimer;
+  QTimer playTimer;
+  Camera camera;
+  TrackBall trackBall;
+  ZubDrawPalette* scenePalette = nullptr;
+  ZubDrawPalette* sceneJacPalette = nullptr;
+  ZubDrawPalette* sceneValPalette = nullptr;
+  QMap<int, ZubDrawObject*> edgeObjects, cutTriObjects, cutQuaObjects, usrCutTriObjects,
+      usrCutQuaObjects, srfTriObjects, srfQuaObjects, surfaceObjects, customTriObjects,
+      customQuaObjects, customEdgObjects, polygonObjects;
+  QMap<ZubDrawObject*, ZubDrawSolution*> solutionObjects;
+  QMap<ZubDrawObject*, ZubDrawJacobian*> jacobianObjects;
+  QMap<ZubDrawObject*, ZubDrawValue*> valueObjects;
+  QHash<int, QMultiHash<int, ZubDrawObject*>> sceneObjects;
+  QHash<int, QMultiHash<int, ZubDrawObject*>> drawObjects;
+  char* name = nullptr;
+  ZubRenderOption ren;
+  int dim = 3;
+  int navDim = 3;
+  bool dimSet = false;
+  bool disPnt = false, numPnt = false;
+  bool showVecTri = false, showVolTet = false;
+  bool sol = false;
+  bool solExist = false;
+  bool jacExist = false;
+  bool valExist = false;
+  bool capping = false;
+  int maxDegSol = 0, maxDegJac = 2;
+  double fov = 30;
+  bool pickingOn = false;
+  // True while the render loop has GL_CLIP_DISTANCE0 on. Outside that window the programs get
+  // a cut plane that removes nothing: some drivers (llvmpipe among them) clip by a written
+  // gl_ClipDistance even while the distance is disabled.
+  bool clipActive = false;
+  int basePicking = 0;
+  QVector<QPair<int, ZubDrawObject*>> pickArray;
+  bool highlightPickedEntity = false;
+  double sceneCenter[3] = {0, 0, 0};
+  double planeCenter[3] = {0, 0, 0};
+  bool multiPicking = false;
+  QPoint mousePos;
+  QList<ZubDrawObject*> multiPickedObjects;
+  QMap<int, bool> multiPickKinds;
+  bool useBoundingBox = false;
+  bool checkSurf = false;
+  double bbox[6];
+  double cadBox[6] = {0, 0, 0, 0, 0, 0};
+  double boxSize = 1;
+  double scaling[4] = {0, 0, 0, 1};
+  double nearPlane = 1, farPlane = 5;
+  QHash<ZubDrawObject*, ZubBufferObject*> objectBuffers;
+  // Palettes a field upload created for objects that came without one: the window made them,
+  // so the window deletes them.
+  QList<ZubDrawPalette*> ownPalettes;
+
+  // The programs, in declaration order, each with its compiled flag.
+  GLSLProgram textSha, crnSha, ridSha, edgSha, p2EdgSha, p3EdgSha, p4EdgSha, p1SrfTriSha,
+      p1TriSha, q1QuaSha, q2QuaSha, q3QuaSha, q4QuaSha, tetSha, pntSha, scnSha, pntPickSha,
+      p2TriSha, p3TriSha, p4TriSha, patSha, clipSha, palSha, metSha, axisSha, vecTriSha,
+      cadBoxSha, p1CustomTriSha, p2CustomTriSha, p3CustomTriSha, p4CustomTriSha,
+      q1CustomQuaSha, q2CustomQuaSha, q3CustomQuaSha, q4CustomQuaSha, polygonSha, polyhedraSha,
+      normalsSha, vecArrowSha, pntCustomSha;
+  bool textShaCompiled = false, crnShaCompiled = false, ridShaCompiled = false,
+       edgShaCompiled = false, p2EdgShaCompiled = false, p3EdgShaCompiled = false,
+       p4EdgShaCompiled = false, p1SrfTriShaCompiled = false, p1TriShaCompiled = false,
+       q1QuaShaCompiled = false, q2QuaShaCompiled = false, q3QuaShaCompiled = false,
+       q4QuaShaCompiled = false, tetShaCompiled = false, pntShaCompiled = false,
+       scnShaCompiled = false, pntPickShaCompiled = false, p2TriShaCompiled = false,
+       p3TriShaCompiled = false, p4TriShaCompiled = false, patShaCompiled = false,
+       clipShaCompiled = false, palShaCompiled = false, metShaCompiled = false,
+       axisShaCompiled = false, vecTriShaCompiled = false, cadBoxShaCompiled = false,
+       p1CustomTriShaCompiled = false, p2CustomTriShaCompiled = false,
+       p3CustomTriShaCompiled = false, p4CustomTriShaCompiled = false,
+       q1CustomQuaShaCompiled = false, q2CustomQuaShaCompiled = false,
+       q3CustomQuaShaCompiled = false, q4CustomQuaShaCompiled = false,
+       polygonShaCompiled = false, polyhedraShaCompiled = false, normalsShaCompiled = false;
+  bool vecArrowsReady = false, metrixReady = false, normalsArrowsReady = false,
+       verNormalsArrowsReady = false;
+  bool vecArrowShaCompiled = false, pntCustomShaCompiled = false;
+
+  int frameCount = 0;
+  unsigned pickingFbo = 0, pickingTexture = 0, pickingDepthBuffer = 0;
+  int pickingWidth = 0, pickingHeight = 0;
+  QOpenGLFunctions_4_0_Core* glFunc = nullptr;
+  fontHandler* fontH = nullptr;
+  mtxHandler* mtxH = nullptr;
+  mtxHandler* mtxH3d = nullptr;
+  matrixHandler* matrixH = nullptr;
+  normalHandler* allNormalsH = nullptr;
+  normalHandler* verNormalsH = nullptr;
+  normalHandler* pickedNormalsH = nullptr;
+  vecArrowsHandler* vecArrowsH = nullptr;
+  bool exitOnOldGL = false;
+  bool welcomePending = true;
+  bool useCutPlane = false;
+  bool showBbox = false;
+  bool showVecArrows = false, colorVecArrows = false;
+  bool screenshotPending = false;
+  char* screenshotName = nullptr;
+};
