@@ -363,3 +363,47 @@ TEST(ConformalCapping, HexahedraNumberedAtRandomGiveAWatertightSection) {
   }
   EXPECT_NEAR(k.area(), projected * std::sqrt(14.0) / 3, 1e-4);
 }
+
+TEST(ConformalCapping, EveryFieldKindCarriesItsComponentsInBothDimensions) {
+  // Component c of every field at vertex v is (c + 1) x_v + c: linear, so each interpolated
+  // component is checkable at the point; a wrong component count shifts the values.
+  struct Case { int dim; std::vector<std::pair<int, int>> kinds; };  // (kind, components)
+  const Case cases[] = {{3, {{1, 1}, {2, 3}, {3, 6}, {4, 9}}}, {2, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}}};
+  for (const Case &c : cases) {
+    CapMesh m;
+    m.obj->dim = c.dim;
+    m.vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+    m.elements(8, {{1, 2, 3, 4}});
+    for (auto &k : c.kinds) {
+      std::vector<std::vector<double>> rows;
+      for (int v = 1; v <= 4; v++) {
+        std::vector<double> r;
+        for (int j = 0; j < k.second; j++) r.push_back((j + 1) * m.vertex(v)[0] + j);
+        rows.push_back(r);
+      }
+      m.vertexField(k.first, k.second, rows);
+    }
+    Conformal out;
+    out.plane(m, {1, 0, 0, -0.25}, 8, {1});
+    ASSERT_EQ(out.rc, 0);
+    ASSERT_EQ(out.out->nbrVer, 3);
+    zub_solution *f = out.out->verSol;
+    for (auto &k : c.kinds) {
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(f->kind, k.first);
+      EXPECT_EQ(f->dim, c.dim);
+      for (int p = 1; p <= 3; p++)
+        for (int j = 0; j < k.second; j++)
+          EXPECT_NEAR(f->sol[k.second * p + j], (j + 1) * 0.25 + j, 1e-15) << "kind " << k.first << " dim " << c.dim;
+      f = f->next;
+    }
+    EXPECT_EQ(f, nullptr);
+  }
+  // Without vertex fields the output has none.
+  CapMesh bare;
+  bare.vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+  bare.elements(8, {{1, 2, 3, 4}});
+  Conformal out;
+  out.plane(bare, {1, 0, 0, -0.25}, 8, {1});
+  EXPECT_EQ(out.out->verSol, nullptr);
+}
