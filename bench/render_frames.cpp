@@ -114,6 +114,8 @@ int main(int argc, char** argv) {
     gl->glFinish();
     const double upload = timer.elapsed() / 1000.0;
 
+    // The first frame compiles the programs it needs: not part of the frame rate.
+    window.renderNow();
     int frames = 0;
     timer.restart();
     while (frames < 3 || (timer.elapsed() < 3000 && frames < 50)) {

@@ -51,6 +51,30 @@ TEST_F(SceneRender, FaceColourAtCentroidAndBackgroundOutside) {
   expectGrey(at(0.6, 0.6), 255, 0, "outside");
 }
 
+TEST_F(SceneRender, ProgramsCompileOnFirstUseAndAgainAfterReset) {
+  renderFrame();
+  EXPECT_EQ(scene->compiledProgramCount(), 0);  // nothing to draw, nothing compiled
+  scene->setShowBbox(true);
+  renderFrame();
+  EXPECT_EQ(scene->compiledProgramCount(), 1);  // the wire program, even without a box object
+  scene->setShowBbox(false);
+  add(7, {-1, -1, 0, 1, -1, 0, -1, 1, 0}, {1, 2, 3});
+  renderFrame();
+  EXPECT_EQ(scene->compiledProgramCount(), 2);
+  scene->resetShaderCompilation();
+  EXPECT_EQ(scene->compiledProgramCount(), 0);
+  renderFrame();
+  EXPECT_EQ(scene->compiledProgramCount(), 1);  // only what this frame draws
+  expectGrey(at(-1.0 / 3, -1.0 / 3), 217, 1, "after recompiling");
+  GLSLProgram unused;
+  bool compiled = false;
+  testing::internal::CaptureStdout();
+  scene->compileDrawPkTriangles(7, 5, unused, compiled);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "compileDrawPkTriangles case degree 5 not considered \n");
+  EXPECT_FALSE(compiled);
+}
+
 TEST_F(SceneRender, BlackBackgroundClearsBlack) {
   scene->setBlackBackgroundOn(true);
   renderFrame();

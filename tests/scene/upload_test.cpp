@@ -1,0 +1,173 @@
+// Geometry and field uploads: what reaches the GPU buffers, read back from them, and the
+// messages of misuse. Expected control points and palette levels are worked out by hand.
+#include <QOpenGLFunctions_4_0_Core>
+#include <string>
+
+#include "scenefixture.h"
+
+namespace {
+
+using SceneUpload = SceneTest;
+
+// Positions (attribute 0) of a buffer object's vertex array, three floats per vertex.
+std::vector<float> positions(QOpenGLFunctions_4_0_Core* gl, ZubBufferObject* buf, int count) {
+  std::vector<float> out(3 * (size_t)count);
+  gl->glBindVertexArray(buf->getVao());
+  GLint vbo = 0, stride = 0;
+  gl->glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &vbo);
+  gl->glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &stride);
+  gl->glBindVertexArray(0);
+  const int step = stride ? stride / (int)sizeof(float) : 3;
+  std::vector<float> raw((size_t)step * count);
+  gl->glBindBuffer(GL_ARRAY_BUFFER, (GLuint)vbo);
+  gl->glGetBufferSubData(GL_ARRAY_BUFFER, 0, (GLsizeiptr)(raw.size() * sizeof(float)), raw.data());
+  for (int i = 0; i < count; i++)
+    for (int k = 0; k < 3; k++) out[3 * (size_t)i + k] = raw[(size_t)step * i + k];
+  return out;
+}
+
+TEST_F(SceneUpload, SharedMidSideNodeBecomesOneBezierControlPoint) {
+  // Two P2 triangles sharing the side B-C, whose mid-side node L = (0.5, 0.5) is bulged to
+  // (0.6, 0.6). Box (0, 1)^2: normalised coordinates are x - 0.5, so L is (0.1, 0.1), B and C
+  // are (0.5, -0.5) and (-0.5, 0.5), and the control point 2 L - (B + C) / 2 is (0.2, 0.2).
+  const double xyz[][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0.5, 0, 0},
+                           {0.6, 0.6, 0}, {0, 0.5, 0}, {1, 0.5, 0}, {0.5, 1, 0}};
+  const int idx[] = {1, 2, 3, 5, 6, 7, 2, 4, 3, 8, 9, 6};
+  const double box[6] = {0, 1, 0, 1, 0, 0};
+  std::unique_ptr<ZubDrawObject> o(CreateZubDrawObjectPtrFromTyp(8, 1));
+  scene->addObject(o.get());
+  scene->attachData(o.get(), 9, xyz, 2, idx, nullptr, box);
+  EXPECT_EQ(o->getNbrEnt(), 2);
+  ZubBufferObject* buf = scene->getBuffer(o.get());
+  ASSERT_EQ(buf->getNbrVer(), 9);
+  const std::vector<float> p = positions(gl, buf, 9);
+  // Vertices in order of first use: 1, 2, 3, 5, 6, 7, 4, 8, 9; node 6 is the fifth.
+  EXPECT_NEAR(p[3 * 4], 0.2f, 1e-6);
+  EXPECT_NEAR(p[3 * 4 + 1], 0.2f, 1e-6);
+  // A straight mid-side node stays on its side: node 5 (0.5, 0) -> (0, -0.5).
+  EXPECT_NEAR(p[3 * 3], 0.f, 1e-6);
+  EXPECT_NEAR(p[3 * 3 + 1], -0.5f, 1e-6);
+  // Vertices are only normalised: node 4 (1, 1) is the seventh, (0.5, 0.5).
+  EXPECT_NEAR(p[3 * 6], 0.5f, 1e-6);
+  EXPECT_NEAR(p[3 * 6 + 1], 0.5f, 1e-6);
+  scene->removeObject(o.get());
+}
+
+TEST_F(SceneUpload, PointWithoutBoxIsItsOwnBoxAndOtherKindsIgnoreIt) {
+  std::unique_ptr<ZubDrawObject> point(CreateZubDrawObjectPtrFromTyp(0, 1));
+  std::unique_ptr<ZubDrawObject> face(CreateZubDrawObjectPtrFromTyp(7, 1));
+  scene->addObject(point.get());
+  scene->addObject(face.get());
+  double p[3] = {3, -2, 7};
+  scene->attachData(point.get(), p, nullptr);
+  ZubBufferObject* buf = scene->getBuffer(point.get());
+  const double expected[6] = {3, 3, -2, -2, 7, 7};
+  for (int i = 0; i < 6; i++) EXPECT_EQ(buf->box[i], expected[i]);
+  EXPECT_EQ(positions(gl, buf, 1), (std::vector<float>{0, 0, 0}));
+  testing::internal::CaptureStdout();
+  scene->attachData(face.get(), p, nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(scene->getBuffer(face.get())->getVao(), 0u);
+  scene->removeObject(point.get());
+  scene->removeObject(face.get());
+}
+
+TEST_F(SceneUpload, UnregisteredObjectIsReportedAndLeftAlone) {
+  std::unique_ptr<ZubDrawObject> o(CreateZubDrawObjectPtrFromTyp(7, 1));
+  const double xyz[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  const int idx[3] = {1, 2, 3};
+  testing::internal::CaptureStdout();
+  scene->attachData(o.get(), 3, xyz, 1, idx, nullptr, nullptr);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find(" warning : attachData: object "), std::string::npos);
+  EXPECT_NE(out.find(" of type Triangle  is not present in the scene "), std::string::npos);
+  EXPECT_EQ(o->getNbrEnt(), 0);
+}
+
+class SceneFieldUpload : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    obj.reset(CreateZubDrawObjectPtrFromTyp(7, 1));
+    scene->addObject(obj.get());
+    const double xyz[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    const int idx[6] = {1, 2, 3, 2, 4, 3};
+    scene->attachData(obj.get(), 4, xyz, 2, idx, nullptr, nullptr);
+    scene->setSolLocation(1);
+  }
+  void TearDown() override {
+    scene->removeObject(obj.get());
+    SceneTest::TearDown();
+  }
+  std::string upload(ZubDrawSolution* s, ZubDrawObject* o, const double* v, int n, int npe) {
+    testing::internal::CaptureStdout();
+    scene->attachData(s, o, &palette, v, n, npe, true);
+    return testing::internal::GetCapturedStdout();
+  }
+  std::unique_ptr<ZubDrawObject> obj;
+  ZubDrawSolution sol{1};
+  ZubDrawPalette palette;
+};
+
+TEST_F(SceneFieldUpload, MisuseIsReportedAndChangesNothing) {
+  const double v[12] = {0};
+  std::unique_ptr<ZubDrawObject> edge(CreateZubDrawObjectPtrFromTyp(3, 1));
+  struct Case {
+    ZubDrawSolution* s;
+    ZubDrawObject* o;
+    int n, npe;
+    const char* message;
+  } cases[] = {
+      {nullptr, obj.get(), 2, 1,
+       "please provide a ZubDrawObject and a ZubDrawSolution\nplease provide a ZubDrawSolution\n"},
+      {&sol, obj.get(), 0, 1, ""},
+      {&sol, obj.get(), 3, 1, " Invalid number of entities for solution object 3 != 2\n"},
+      {&sol, obj.get(), 2, 4, " Invalid number of nodes for solution object\n"},
+      {&sol, edge.get(), 2, 1, " warning : attachData solution: object "},
+  };
+  for (const Case& c : cases) {
+    const std::string out = upload(c.s, c.o, v, c.n, c.npe);
+    if (*c.message == '\0')
+      EXPECT_EQ(out, "");
+    else
+      EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_FALSE(scene->getSolExist());
+    EXPECT_TRUE(scene->getSolutionObjects().isEmpty());
+  }
+  // No field location: nothing at all.
+  scene->setSolLocation(0);
+  EXPECT_EQ(upload(&sol, obj.get(), v, 2, 1), "");
+  EXPECT_FALSE(scene->getSolExist());
+}
+
+TEST_F(SceneFieldUpload, SharedPaletteCoversEveryUploadedObject) {
+  std::unique_ptr<ZubDrawObject> other(CreateZubDrawObjectPtrFromTyp(7, 2));
+  scene->addObject(other.get());
+  const double xyz[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  const int idx[3] = {1, 2, 3};
+  scene->attachData(other.get(), 3, xyz, 1, idx, nullptr, nullptr);
+  const double first[6] = {1, 2, 3, 2, 3, 4};  // per vertex, two triangles
+  const double second[3] = {-4, 0, 2};
+  EXPECT_EQ(upload(&sol, obj.get(), first, 2, 3), "");
+  EXPECT_EQ(upload(&sol, other.get(), second, 1, 3), "");
+  const float* levels = palette.getPal();
+  const float expected[5] = {-4, -2, 0, 2, 4};
+  for (int i = 0; i < 5; i++) EXPECT_FLOAT_EQ(levels[i], expected[i]) << i;
+  EXPECT_EQ(obj->getPalette(), &palette);
+  EXPECT_TRUE(scene->getSolExist());
+  EXPECT_EQ(scene->getSolutionObjects().value(obj.get()), &sol);
+  // A forced palette keeps its levels.
+  const float forced[5] = {0, 1, 2, 3, 4};
+  palette.forcePaletteFromArray(forced);
+  EXPECT_EQ(upload(&sol, obj.get(), second, 1, 3), " Invalid number of entities for solution object 1 != 2\n");
+  EXPECT_EQ(upload(&sol, other.get(), second, 1, 3), "");
+  for (int i = 0; i < 5; i++) EXPECT_FLOAT_EQ(palette.getPal()[i], forced[i]);
+  // Without values and palette the object's buffer only loses its palette: no message.
+  testing::internal::CaptureStdout();
+  scene->attachData(&sol, other.get(), nullptr, nullptr, 1, 0, true);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(other->getPalette(), &palette);
+  scene->removeObject(other.get());
+}
+
+}  // namespace
