@@ -28,6 +28,7 @@ struct Mesh {
   std::vector<double> crd;  // 1-based rows of 3
   std::vector<int> verRef;
   std::vector<int> tet;  // 1-based rows of 5 (4 nodes and the reference)
+  std::vector<int> nodes, tetRef;  // the same split in two arrays, for the split reads
   int nv = 0, nt = 0;
 };
 
@@ -76,7 +77,9 @@ bool Write(const Mesh& m, const std::string& path, int version) {
   return KmfCloseMesh(h) && ok;
 }
 
-bool Read(const std::string& path, Mesh& m) {
+// Tetrahedra as the mesh reader asks for them: four nodes per element in one array, the
+// references in another (two strided runs per line instead of one whole line).
+bool Read(const std::string& path, Mesh& m, bool splitReferences) {
   int version, dim;
   const KmfHandle h = KmfOpenMesh(path.c_str(), KmfRead, &version, &dim);
   if (!h) return false;
@@ -90,9 +93,17 @@ bool Read(const std::string& path, Mesh& m) {
     m.verRef.assign((size_t)nv + 1, 0);
     m.tet.assign(5 * ((size_t)nt + 1), 0);
   }
+  if (splitReferences && m.tetRef.size() != (size_t)nt + 1) {
+    m.nodes.assign(4 * ((size_t)nt + 1), 0);
+    m.tetRef.assign((size_t)nt + 1, 0);
+  }
   bool ok = KmfGetBlock(h, KmfVertices, 1, nv, 0, nullptr, nullptr, KmfDoubleVec, 3, &m.crd[3], &m.crd[3 * (size_t)nv],
                         KmfInt, &m.verRef[1], &m.verRef[(size_t)nv]) &&
-            KmfGetBlock(h, KmfTetrahedra, 1, nt, 0, nullptr, nullptr, KmfIntVec, 5, &m.tet[5], &m.tet[5 * (size_t)nt]);
+            (splitReferences
+                 ? KmfGetBlock(h, KmfTetrahedra, 1, nt, 0, nullptr, nullptr, KmfIntVec, 4, &m.nodes[4],
+                               &m.nodes[4 * (size_t)nt], KmfInt, &m.tetRef[1], &m.tetRef[(size_t)nt])
+                 : KmfGetBlock(h, KmfTetrahedra, 1, nt, 0, nullptr, nullptr, KmfIntVec, 5, &m.tet[5],
+                               &m.tet[5 * (size_t)nt]));
   KmfCloseMesh(h);
   return ok;
 }
@@ -107,9 +118,14 @@ int main(int argc, char** argv) {
     const char* label;
     const char* name;
     int version;
+    bool splitReferences;
   };
-  const Form forms[] = {{"binary v3", "bench_kmf.meshb", 3}, {"binary v4", "bench_kmf_v4.meshb", 4}, {"text v3", "bench_kmf.mesh", 3}};
-  std::printf("%-10s %9s %10s %10s %10s %10s %8s\n", "form", "size MB", "write s", "read s", "read MB/s", "cat MB/s", "read/cat");
+  const Form forms[] = {{"binary v3", "bench_kmf.meshb", 3, false},
+                        {"binary v3 split", "bench_kmf.meshb", 3, true},
+                        {"binary v4", "bench_kmf_v4.meshb", 4, false},
+                        {"binary v4 split", "bench_kmf_v4.meshb", 4, true},
+                        {"text v3", "bench_kmf.mesh", 3, false}};
+  std::printf("%-16s %9s %10s %10s %10s %10s %8s\n", "form", "size MB", "write s", "read s", "read MB/s", "cat MB/s", "read/cat");
   int status = 0;
   for (const Form& f : forms) {
     const std::string path = dir + "/" + f.name;
@@ -132,17 +148,23 @@ int main(int argc, char** argv) {
       if (std::system(cmd.c_str()) != 0) status = 1;
       cat = std::min(cat, Now() - t0);
       t0 = Now();
-      if (!Read(path, back)) {
+      if (!Read(path, back, f.splitReferences)) {
         std::printf("%s: read failed\n", f.label);
         return 1;
       }
       read = std::min(read, Now() - t0);
     }
+    if (f.splitReferences) {  // checked as one array like the other reads, outside the timing
+      for (size_t t = 1; t <= (size_t)back.nt; t++) {
+        for (int q = 0; q < 4; q++) back.tet[5 * t + (size_t)q] = back.nodes[4 * t + (size_t)q];
+        back.tet[5 * t + 4] = back.tetRef[t];
+      }
+    }
     if (back.tet != mesh.tet || back.verRef != mesh.verRef || back.crd != mesh.crd) {
       std::printf("%s: data read back differ\n", f.label);
       status = 1;
     }
-    std::printf("%-10s %9.1f %10.3f %10.3f %10.0f %10.0f %8.2f\n", f.label, mb, write, read, mb / read, mb / cat, read / cat);
+    std::printf("%-16s %9.1f %10.3f %10.3f %10.0f %10.0f %8.2f\n", f.label, mb, write, read, mb / read, mb / cat, read / cat);
     std::remove(path.c_str());
   }
   return status;
