@@ -173,3 +173,14 @@ TEST(CappingFields, ParentsOutsideTheMeshAreReportedNotRead) {
   for (int k = 0; k < 9; k++) EXPECT_EQ(big.tri[3 + k], 0);
   EXPECT_NE(big.out.find("above 10"), std::string::npos);
 }
+
+TEST(CappingFieldsDeathTest, AParentThatIsNotAVolumeKindEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  CapMesh m;
+  m.vertices(std::vector<Pt>(4, Pt{0, 0, 0}));
+  m.elements(8, {{1, 2, 3, 4}});
+  Faces t(3), q(4);
+  t.add(5, 1, {{{1, 0, 0, 0}}, {{0, 1, 0, 0}}, {{0, 0, 1, 0}}});
+  EXPECT_EXIT(Values(m, 1, {0, 1, 1, 1, 1}, 1, 1, t, q), testing::ExitedWithCode(1),
+              "");
+}
