@@ -186,6 +186,67 @@ TEST_F(SceneField, HigherDegreeFieldRecompilesThePrograms) {
   expectGrey(at(-1.0 / 3, -1.0 / 3), 128, 3, "cubic bubble");
 }
 
+TEST_F(SceneField, PaletteBarIsDrawnOnlyWithTheShownFieldsPalette) {
+  // The default bar spans x in (-0.9, 0.9), y in (0.85, 0.95) of the view; its middle shows the
+  // middle of the grey scale.
+  fieldTriangle(6, {0, 0, 0, 1, 1, 1});
+  ZubDrawPalette bar;
+  bar.setColormap(grayscale);
+  scene->initcrdPal();
+  double corners[4][3];
+  for (int i = 0; i < 4; i++)
+    for (int k = 0; k < 3; k++) corners[i][k] = scene->getcrdPal()[i][k];
+  struct Case {
+    bool registered, palOn;
+    int grey;
+  } cases[] = {{false, true, 255}, {true, false, 255}, {true, true, 128}};
+  for (const Case& c : cases) {
+    if (c.registered && !scene->isRegistered(&bar)) {
+      scene->addPalette(&bar);
+      scene->attachData(&bar, 4, corners, 1, scene->getidxPal(), nullptr, nullptr);
+    }
+    scene->setRenPalOn(c.palOn);
+    renderFrame();
+    expectGrey(pixel(kSize / 2, (int)(0.95 * kSize)), c.grey, 12, "bar middle");
+  }
+  scene->removeObject(&bar);
+}
+
+TEST_F(SceneRender, EdgesAreDrawnWhenShownStraightAndCurved) {
+  // Edge colour in the "back" mode: the opposite of the white background. A straight edge
+  // along y = 0 and a P2 edge from (-1, -0.5) to (1, -0.5) whose mid node sits at (0, -1):
+  // its apex, not its chord, is covered.
+  scene->setEdgeRendering(1);
+  scene->setWireSiz(1.0f);
+  add(3, {-1, 0, 0, 1, 0, 0}, {1, 2});
+  add(4, {-1, -0.5, 0, 1, -0.5, 0, 0, -1, 0}, {1, 2, 3});
+  struct Case {
+    bool edgeOn;
+    int straight, apex, chord;
+  } cases[] = {{false, 255, 255, 255}, {true, 0, 0, 255}};
+  for (const Case& c : cases) {
+    scene->setRenEdgeOn(c.edgeOn);
+    renderFrame();
+    EXPECT_NEAR(at(0.3, 0)[0], c.straight, 60) << c.edgeOn;
+    EXPECT_NEAR(at(0.0, -1.0)[0], c.apex, 60) << c.edgeOn;
+    EXPECT_NEAR(at(0.0, -0.5)[0], c.chord, 0) << c.edgeOn;
+  }
+}
+
+TEST_F(SceneRender, HiddenVerticesStillGetTheirIdentifierRange) {
+  std::unique_ptr<ZubDrawObject> vertices(CreateZubDrawObjectPtrFromTyp(0, 1));
+  scene->addObject(vertices.get());
+  scene->setDisPnt(false);
+  renderFrame();
+  ASSERT_EQ(scene->getPickArray().size(), 1);
+  EXPECT_EQ(scene->getPickArray()[0].first, 1);
+  EXPECT_EQ(scene->getPickArray()[0].second, vertices.get());
+  // The programs of the vertex overlays (numbers, metrics, picked vertex) are prepared for
+  // their hooks; the vertex program itself is not compiled.
+  EXPECT_EQ(scene->compiledProgramCount(), 3);
+  scene->removeObject(vertices.get());
+}
+
 TEST_F(SceneRender, IdentifierRenderGivesEntityIdAtItsPixel) {
   scene->setHighlightPickedEntity(true);
   ZubDrawObject* o = add(7, {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0}, {1, 2, 3, 2, 4, 3});
