@@ -171,3 +171,56 @@ TEST_F(SceneFieldUpload, SharedPaletteCoversEveryUploadedObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneUpload, FlatTrianglesShrinkAboutTheirCentroidWhenTheModeSaysSo) {
+  // Triangle (0, 0), (1, 0), (0, 1) in the box (0, 1)^2: normalised corners (-0.5, -0.5),
+  // (0.5, -0.5), (-0.5, 0.5), centroid (-1/6, -1/6); halved about it: (-1/3, -1/3),
+  // (1/6, -1/3), (-1/3, 1/6).
+  const double normalised[3][2] = {{-0.5, -0.5}, {0.5, -0.5}, {-0.5, 0.5}};
+  const double halved[3][2] = {{-1.0 / 3, -1.0 / 3}, {1.0 / 6, -1.0 / 3}, {-1.0 / 3, 1.0 / 6}};
+  struct Case {
+    float factor;
+    int mode;
+    bool shrunk;
+  } cases[] = {{0.5f, 1, true}, {0.5f, 0, true}, {0.5f, 2, false}, {1.0f, 1, false}};
+  double box[6] = {0, 1, 0, 1, 0, 0};
+  for (const Case& c : cases) {
+    std::unique_ptr<ZubDrawObject> o(CreateZubDrawObjectPtrFromTyp(7, 1));
+    scene->addObject(o.get());
+    scene->setRenShrink(c.factor);
+    scene->setRenShrinkMod(c.mode);
+    double rows[3][5] = {{0, 0, 0, 1, 0}, {1, 0, 0, 0, 1}, {0, 1, 0, 0, 0}};
+    scene->attachData(o.get(), nullptr, 3, rows, nullptr, box);
+    EXPECT_EQ(o->getNbrEnt(), 1);
+    const double(*expected)[2] = c.shrunk ? halved : normalised;
+    for (int r = 0; r < 3; r++) {
+      EXPECT_NEAR(rows[r][0], expected[r][0], 1e-12) << c.mode << " row " << r;
+      EXPECT_NEAR(rows[r][1], expected[r][1], 1e-12) << c.mode << " row " << r;
+      EXPECT_EQ(rows[r][3] + rows[r][4], r == 2 ? 0.0 : 1.0);  // (u, v) untouched
+    }
+    scene->removeObject(o.get());
+  }
+}
+
+TEST_F(SceneUpload, DriverReportListsSevenLinesThenTheExtensions) {
+  testing::internal::CaptureStdout();
+  scene->dumpGLInfo(false);
+  const std::string plain = testing::internal::GetCapturedStdout();
+  int lines = 0;
+  for (char ch : plain) lines += ch == '\n';
+  EXPECT_EQ(lines, 7);
+  EXPECT_EQ(plain.rfind("  GL   Vendor        : ", 0), 0u);
+  EXPECT_NE(plain.find("\n  Depth buffer       : "), std::string::npos);
+  GLint extensions = 0;
+  gl->glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+  testing::internal::CaptureStdout();
+  scene->dumpGLInfo(true);
+  const std::string full = testing::internal::GetCapturedStdout();
+  lines = 0;
+  for (char ch : full) lines += ch == '\n';
+  EXPECT_EQ(lines, 7 + extensions);
+}
+
+}  // namespace
