@@ -131,7 +131,7 @@ static void handOut(int n, const double pts[4][3], const double w[4][4], int *nb
 int zub_Cappingtet(zub_object *obj, const double *plane, const double crd[4][3], const double wgt[4][4],
                    int *nbrTri, double **triCrd, double **triWgt, int *nbrQua, double **quaCrd,
                    double **quaWgt, ZubInt_Status *status) {
-  if (!obj || !status) return 2;
+  if (!obj || !status || !plane) return 2;
   *nbrTri = 0;
   *nbrQua = 0;
   double f[4];
@@ -292,6 +292,10 @@ int zub_GetSurfaceMeshFromCappingVolumeByTyp(zub_object *obj, const double *plan
   }
   if (!lstCutEnt) {
     setStatusMessage(status, "NULL (lstCutEnt)    parameter on input\n");
+    return 2;
+  }
+  if (!plane) {
+    setStatusMessage(status, "NULL (plane)        parameter on input\n");
     return 2;
   }
   int nbrVer = 0;

@@ -129,9 +129,7 @@ int zub_Cappingcurve(zub_object *obj, const double *plane, int d, const double *
     setStatusMessage(status, "NULL (ZubObject)    parameter on input\n");
     return 2;
   }
-  if (!status) {
-    return 2;
-  }
+  if (!status || !plane || !ctrl) return 2;
   if (d < 1 || d > 10) {
     printf(" ERROR : in zub_EvaluateInterEdge case %d not considered \n", d);
     exit(1);
@@ -172,6 +170,10 @@ int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const doubl
   }
   if (!lstCutEnt) {
     setStatusMessage(status, "NULL (lstCutEnt)    parameter on input\n");
+    return 2;
+  }
+  if (!plane) {
+    setStatusMessage(status, "NULL (plane)        parameter on input\n");
     return 2;
   }
   int nbrVer = 0;

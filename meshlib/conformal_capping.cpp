@@ -384,7 +384,10 @@ int zub_GetSurfMeshCappingConformalByTyp(zub_object *src, const double *plane, i
                                          const int *lstCutEnt, zub_object *out, int **triPar, int **quaPar,
                                          ZubInt_Status *status) {
   ZubConformalLevel level{};
-  if (plane)
-    for (int c = 0; c < 4; c++) level.plane[c] = plane[c];
+  if (src && status && nbrCutEnt != 0 && lstCutEnt && !plane) {
+    setStatusMessage(status, "NULL (plane)        parameter on input\n");
+    return 2;
+  }
+  for (int c = 0; c < 4 && plane; c++) level.plane[c] = plane[c];
   return zub_GetSurfMeshConformalByLevel(src, &level, typ, nbrCutEnt, lstCutEnt, out, triPar, quaPar, status);
 }

@@ -8,9 +8,13 @@ int zub_GetSurfMeshRadialConformalByTyp(zub_object *src, const double *A, const 
                                         int **quaPar, ZubInt_Status *status) {
   ZubConformalLevel level{};
   level.radial = 1;
-  for (int c = 0; c < 3; c++) {
-    level.A[c] = A ? A[c] : 0;
-    level.C[c] = C ? C[c] : 0;
+  if (src && status && nbrCutEnt != 0 && lstCutEnt && (!A || !C)) {
+    setStatusMessage(status, "NULL (axis)         parameter on input\n");
+    return 2;
+  }
+  for (int c = 0; c < 3 && A && C; c++) {
+    level.A[c] = A[c];
+    level.C[c] = C[c];
   }
   level.R = R;
   return zub_GetSurfMeshConformalByLevel(src, &level, typ, nbrCutEnt, lstCutEnt, out, triPar, quaPar, status);

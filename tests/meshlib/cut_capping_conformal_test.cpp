@@ -240,6 +240,15 @@ TEST(ConformalCapping, RefusesMissingArgumentsAndLeavesTheOutputAlone) {
   EXPECT_EQ(zub_GetSurfMeshCappingConformalByTyp(nullptr, plane, 8, 1, &one, k.out, &k.triPar, &k.quaPar, &m.status), 2);
   EXPECT_STREQ(m.status.msg, "NULL (ZubObject)    parameter on input\n");
   EXPECT_EQ(zub_GetSurfMeshCappingConformalByTyp(m.obj, plane, 8, 1, &one, k.out, &k.triPar, &k.quaPar, nullptr), 2);
+  EXPECT_EQ(zub_GetSurfMeshCappingConformalByTyp(m.obj, nullptr, 8, 1, &one, k.out, &k.triPar, &k.quaPar, &m.status), 2);
+  EXPECT_STREQ(m.status.msg, "NULL (plane)        parameter on input\n");
+  double axis[3] = {0, 0, 1};
+  EXPECT_EQ(zub_GetSurfMeshRadialConformalByTyp(m.obj, axis, nullptr, 1.0, 8, 1, &one, k.out, &k.triPar, &k.quaPar,
+                                                &m.status), 2);
+  EXPECT_STREQ(m.status.msg, "NULL (axis)         parameter on input\n");
+  EXPECT_EQ(zub_GetSurfMeshRadialConformalByTyp(m.obj, axis, axis, 1.0, 8, 0, &one, k.out, &k.triPar, &k.quaPar,
+                                                &m.status), 2);
+  EXPECT_STREQ(m.status.msg, "NULL (nbrCutEnt)    parameter on input\n");
   EXPECT_EQ(k.out->nbrVer, 77);
   EXPECT_EQ(k.triPar, nullptr);
   k.out->nbrVer = 0;

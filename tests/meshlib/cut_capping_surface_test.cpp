@@ -274,6 +274,10 @@ TEST(CappingSurface, RefusesMissingArgumentsAndSkipsBadElements) {
                                                      &m.status), 2);
   EXPECT_STREQ(m.status.msg, "NULL (ZubObject)    parameter on input\n");
   EXPECT_EQ(a, nullptr);
+  EXPECT_EQ(zub_GetSurfaceMeshFromCappingVolumeByTyp(m.obj, nullptr, 8, 1, &one, &nt, &a, &b, &p, &nq, &c, &d, &q,
+                                                     &m.status), 2);
+  EXPECT_STREQ(m.status.msg, "NULL (plane)        parameter on input\n");
+  EXPECT_EQ(a, nullptr);
 
   // Element 3 does not exist; element 2 names vertex 9 of a 4-vertex mesh (its coordinates
   // would be read past the array): both add nothing and are reported.
