@@ -1366,7 +1366,7 @@ int zub_Isosurfacetet(zub_object *obj, const double crd[4][3], const double val[
 // gives two). Triangle t (1..T) holds points 3t..3t+2: coordinates at (3t+k)*3, reference
 // coordinates in its element at (3t+k)*4 (tetrahedron: barycentric; pyramid, hexahedron:
 // xi, eta, zeta, 0; prism: barycentric, height). The quadrilateral outputs hold only row 0.
-// New arrays, the caller's; 2 for a null object or status, nbrCutEnt 0 or a null list.
+// New arrays, the caller's; 2 for a null object, status, plane or list, or nbrCutEnt 0.
 // Elements whose number or vertex numbers lie outside the mesh add nothing (a line on stdout).
 int zub_GetSurfaceMeshFromCappingVolumeByTyp(zub_object *obj, const double *plane, int typ, int nbrCutEnt,
                                              const int *lstCutEnt, int *nbrCutTriFac, double **crdCutTriFac,
@@ -1390,7 +1390,8 @@ int zub_CappingByLevel(zub_object *obj, int typ, int nbrCutEnt, const int *lstCu
 // positive side with the element's reference, source vertex fields interpolated; for the plane
 // also the edges where it crosses the source's boundary triangles and quadrilaterals, with their
 // references. *triPar receives a new array of parent rows, *quaPar a one-row array (no
-// quadrilaterals). 2 for a null source or status, nbrCutEnt 0 or a null list (out untouched).
+// quadrilaterals). 2 for a null source, status, plane (axis) or list, or nbrCutEnt 0 (out
+// untouched).
 struct ZubConformalLevel {
   int radial;        // 0: plane; 1: distance to the axis through C along A, minus R
   double plane[4];
