@@ -2,6 +2,7 @@
 // normalised single-precision arrays of its buffer object, high-order node coordinates
 // converted to Bezier control points after the normalisation.
 #include <QOpenGLFunctions_4_0_Core>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -279,4 +280,75 @@ void ZubSceneWindow::updateVBO(ZubDrawObject* obj, double* bbox, int nbrVer, dou
   ZubBufferObject::boundingBox2Scaling(buf->box, s);
   std::unique_ptr<float[]> p(ZubBufferObject::toOpenGL_array(s, nbrVer, (const double(*)[3])xyz));
   buf->updateVao(glFunc, nbrVer, p.get(), (float*)normals, nbrEnt, idx);
+}
+
+namespace {
+
+// Copies n records of `width` values starting at `first`, the last one at `last`, into a
+// packed array: the caller's records may lie any number of bytes apart.
+template <typename T>
+std::vector<T> packRows(const T* first, const T* last, int n, int width) {
+  std::vector<T> out((size_t)(n > 0 ? n : 0) * width);
+  if (n <= 0 || !first) return out;
+  const std::ptrdiff_t step =
+      n < 2 ? 0 : ((const char*)last - (const char*)first) / (std::ptrdiff_t)(n - 1);
+  for (int i = 0; i < n; i++) {
+    const T* row = (const T*)((const char*)first + step * i);
+    for (int k = 0; k < width; k++) out[(size_t)i * width + k] = row[k];
+  }
+  return out;
+}
+
+}  // namespace
+
+void ZubSceneWindow::attachData(ZubDrawObject* obj, int nbrVer, const double* firstVer,
+                                const double* lastVer, int nbrEnt, const int* firstIdx,
+                                const int* lastIdx, double* bbox) {
+  if (!obj) return;
+  obj->setNbrEnt(nbrEnt);
+  if (nbrEnt <= 0) return;
+  const int npe = ZubDrawTyp2Siz(obj->getTyp());
+  if (npe <= 0) return;
+  const std::vector<double> ver = packRows(firstVer, lastVer, nbrVer, 3);
+  const std::vector<int> idx = packRows(firstIdx, lastIdx, nbrEnt, npe);
+  attachData(obj, nbrVer, (const double(*)[3])ver.data(), nbrEnt, idx.data(), nullptr, bbox);
+}
+
+void ZubSceneWindow::attachData(ZubDrawObject* obj, int nbrVer, const double* firstVer,
+                                const double* lastVer, int nbrEnt, const int* firstIdx,
+                                const int* lastIdx, int count, const int* ids) {
+  std::printf("attachData 10 \n");
+  if (!obj) return;
+  obj->setNbrEnt(count);
+  if (count <= 0) return;
+  const int npe = ZubDrawTyp2Siz(obj->getTyp());
+  if (npe <= 0) return;
+  const std::vector<double> ver = packRows(firstVer, lastVer, nbrVer, 3);
+  const std::vector<int> idx = packRows(firstIdx, lastIdx, nbrEnt, npe);
+  attachData(obj, nbrVer, (const double(*)[3])ver.data(), nbrEnt, count, idx.data(), ids);
+}
+
+void ZubSceneWindow::attachData(ZubDrawObject* obj, int nbrVer, const double (*xyz)[3],
+                                int nbrEnt, int count, const int* idx, const int* ids) {
+  std::printf("attachData 14 \n");
+  if (!obj) return;
+  std::printf("Warning: attachData without copy bounding box \n");
+  ZubBufferObject* buf = findBuffer(obj, "attachData");
+  if (!buf) return;
+  obj->setNbrEnt(count);
+  if (glFunc) buf->releaseRefBuffers(glFunc);
+  buf->RefInit = false;
+  if (!xyz) return;
+  const int npe = ZubDrawTyp2Siz(obj->getTyp());
+  const int deg = ZubDrawTyp2Deg(obj->getTyp());
+  if (npe <= 0) return;
+  buf->updateBoundingBox(nbrVer, xyz);
+  double s[4];
+  ZubBufferObject::boundingBox2Scaling(buf->box, s);
+  std::unique_ptr<OpenGL_array> a(
+      ZubBufferObject::toOpenGL_array(s, nbrVer, xyz, nbrEnt, count, idx, npe, ids));
+  if (!a) return;
+  if (deg > 1 && a->nbrEnt > 0)
+    LagrangeToBezier(a->nbrVer, deg, a->xyz, 3, a->nbrEnt, a->idx, a->nbrNod);
+  buf->updateVao(glFunc, a->nbrVer, a->xyz, a->nbrEnt, a->idx);
 }

@@ -187,6 +187,15 @@ class ZubSceneWindow : public OpenGLWindow {
                           const int (*polyParents)[2], float (*normals)[3], double* bbox);
   void updateVBO(ZubDrawObject* obj, double* bbox, int nbrVer, double (*xyz)[3],
                  const float (*normals)[3], int nbrEnt, const int* idx);
+  // Coordinates and node lists given by their first and last rows in the caller's own arrays
+  // (any stride); the second form uploads only the entities listed by ids (numbers from 1).
+  void attachData(ZubDrawObject* obj, int nbrVer, const double* firstVer, const double* lastVer,
+                  int nbrEnt, const int* firstIdx, const int* lastIdx, double* bbox);
+  void attachData(ZubDrawObject* obj, int nbrVer, const double* firstVer, const double* lastVer,
+                  int nbrEnt, const int* firstIdx, const int* lastIdx, int count, const int* ids);
+  // The entities listed by ids (count of them, all nbrEnt when count is 0).
+  void attachData(ZubDrawObject* obj, int nbrVer, const double (*xyz)[3], int nbrEnt, int count,
+                  const int* idx, const int* ids);
 
   // --- field upload ------------------------------------------------------------------------
   void attachData(ZubDrawSolution* sol, ZubDrawObject* obj, ZubDrawPalette* palObj,

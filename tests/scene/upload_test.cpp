@@ -224,3 +224,46 @@ TEST_F(SceneUpload, DriverReportListsSevenLinesThenTheExtensions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneUpload, StridedRowsAndEntitySubsetsUploadTheSameVertices) {
+  // Rows of five doubles (x, y, z and two extra values) and node lists of four ints (three
+  // nodes and a reference): the strided upload must read only the first three of each.
+  const double rows[4][5] = {{0, 0, 0, 9, 9}, {2, 0, 0, 9, 9}, {0, 2, 0, 9, 9}, {2, 2, 0, 9, 9}};
+  const int lists[2][4] = {{1, 2, 3, 7}, {2, 4, 3, 7}};
+  double box[6] = {0, 2, 0, 2, 0, 0};
+  std::unique_ptr<ZubDrawObject> strided(CreateZubDrawObjectPtrFromTyp(7, 1));
+  std::unique_ptr<ZubDrawObject> subset(CreateZubDrawObjectPtrFromTyp(7, 2));
+  scene->addObject(strided.get());
+  scene->addObject(subset.get());
+  scene->attachData(strided.get(), 4, rows[0], rows[3], 2, lists[0], lists[1], box);
+  EXPECT_EQ(strided->getNbrEnt(), 2);
+  // Six expanded corners: (-0.5, -0.5), (0.5, -0.5), (-0.5, 0.5), then (0.5, -0.5), (0.5, 0.5),
+  // (-0.5, 0.5), in box units centred at (1, 1) with extent 2.
+  const std::vector<float> corners = positions(gl, scene->getBuffer(strided.get()), 6);
+  const float expected[6][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f},
+                                {0.5f, -0.5f},  {0.5f, 0.5f},  {-0.5f, 0.5f}};
+  for (int i = 0; i < 6; i++) {
+    EXPECT_FLOAT_EQ(corners[3 * (size_t)i], expected[i][0]) << i;
+    EXPECT_FLOAT_EQ(corners[3 * (size_t)i + 1], expected[i][1]) << i;
+  }
+  // Only entity 2: its three corners, the box still that of all four vertices.
+  const double xyz[4][3] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0}};
+  const int idx[6] = {1, 2, 3, 2, 4, 3};
+  const int ids[1] = {2};
+  testing::internal::CaptureStdout();
+  scene->attachData(subset.get(), 4, xyz, 2, 1, idx, ids);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "attachData 14 \nWarning: attachData without copy bounding box \n");
+  EXPECT_EQ(subset->getNbrEnt(), 1);
+  const std::vector<float> second = positions(gl, scene->getBuffer(subset.get()), 3);
+  for (int i = 0; i < 3; i++) {
+    EXPECT_FLOAT_EQ(second[3 * (size_t)i], expected[3 + i][0]) << i;
+    EXPECT_FLOAT_EQ(second[3 * (size_t)i + 1], expected[3 + i][1]) << i;
+  }
+  scene->removeObject(strided.get());
+  scene->removeObject(subset.get());
+}
+
+}  // namespace
