@@ -267,3 +267,33 @@ TEST_F(SceneUpload, StridedRowsAndEntitySubsetsUploadTheSameVertices) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneFieldUpload, FieldsOfHigherDegreeThanTheProgramsResetThem) {
+  struct Case {
+    const char* what;
+    int npe;  // on triangles: 6 is degree 2, 10 degree 3
+    bool reset;
+  } cases[] = {{"quadratic jacobian", 6, false}, {"cubic jacobian", 10, true}};
+  std::vector<double> values(20, 1.0);
+  for (const Case& c : cases) {
+    renderFrame();
+    ASSERT_GT(scene->compiledProgramCount(), 0) << c.what;
+    const int before = scene->compiledProgramCount();
+    ZubDrawJacobian jac(1);
+    // The first jacobian switches the jacobian option on, which resets once in any case.
+    scene->attachData(&jac, obj.get(), nullptr, values.data(), 2, 6);
+    renderFrame();
+    scene->attachData(&jac, obj.get(), nullptr, values.data(), 2, c.npe);
+    EXPECT_EQ(scene->compiledProgramCount() == 0, c.reset) << c.what << " " << before;
+    EXPECT_EQ(scene->getMaxDegJac(), c.reset ? 3 : 2) << c.what;
+    scene->removeObject(obj.get());  // forget the field before the carrier goes
+    scene->addObject(obj.get());
+    const double xyz[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    const int idx[6] = {1, 2, 3, 2, 4, 3};
+    scene->attachData(obj.get(), 4, xyz, 2, idx, nullptr, nullptr);
+  }
+}
+
+}  // namespace
