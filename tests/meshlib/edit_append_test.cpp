@@ -169,6 +169,23 @@ TEST(EditAppend, FieldsBMissesOrMismatchesReadZero) {
   EXPECT_EQ(0.0, s->sol[3]);
   EXPECT_EQ(6.0, s->next->sol[2]);
   EXPECT_EQ(0.0, s->next->sol[3]);
+
+  // B with one field against A's three: the list query reports the position it cannot reach
+  // when B's list ends two or more records before it.
+  EditMesh c, d;
+  c.vertices(line(1, 0));
+  d.vertices(line(1, 10));
+  for (double x : {1.0, 2.0, 3.0}) EditMesh::field(&c.obj->verSol, 1, 1, 1, {x});
+  EditMesh::field(&d.obj->verSol, 1, 1, 1, {9});
+  out = captured([&] { EXPECT_EQ(0, zub_AddZubObjectToZubObject(c.obj, d.obj, 0)); });
+  EXPECT_EQ(" warning : unsucessfully attempting to access to solution 3\n", out);
+  const double want[3][2] = {{1, 9}, {2, 0}, {3, 0}};
+  s = c.obj->verSol;
+  for (int f = 0; f < 3; f++, s = s->next) {
+    ASSERT_NE(nullptr, s);
+    EXPECT_EQ(want[f][0], s->sol[1]) << f;
+    EXPECT_EQ(want[f][1], s->sol[2]) << f;
+  }
 }
 
 TEST(EditAppend, SharedVerticesKeepFieldValuesAndElementFieldsKeepTheirRange) {

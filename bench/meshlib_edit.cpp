@@ -1,0 +1,137 @@
+// Speed of two editing operations on large objects:
+//  - vertex merge of N vertices of which 10% repeat another vertex (exactly, or moved by less
+//    than the box half-width), with a triangle list to renumber;
+//  - connected components of a triangulated grid of about T triangles cut into strips.
+// The merge reports every merged vertex on stdout: stdout goes to /dev/null while it runs and
+// the figures are printed on stderr.
+//   bench_meshlib_edit [vertices, default 10000000] [triangles, default 5000000]
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "meshlib/meshlib.h"
+
+namespace {
+
+double now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Deterministic uniform numbers in [0, 1).
+struct Lcg {
+  unsigned long long s = 88172645463325252ULL;
+  double next() {
+    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (double)(s >> 11) * (1.0 / 9007199254740992.0);
+  }
+};
+
+// n vertices: the first 90% random in the unit cube, the rest copies of random earlier ones,
+// moved by up to `jitter` per coordinate; n / 3 triangles over them.
+void buildCloud(zub_object *o, int n, double jitter) {
+  Lcg r;
+  o->dim = 3;
+  o->nbrVer = o->maxVer = n;
+  o->verCrd = (double *)malloc(sizeof(double) * 3 * ((size_t)n + 1));
+  o->verRef = (int *)calloc((size_t)n + 1, sizeof(int));
+  const int unique = n - n / 10;
+  for (int i = 1; i <= unique; i++)
+    for (int c = 0; c < 3; c++) o->verCrd[3 * i + c] = r.next();
+  for (int i = unique + 1; i <= n; i++) {
+    const int src = 1 + (int)(r.next() * unique);
+    for (int c = 0; c < 3; c++) o->verCrd[3 * i + c] = o->verCrd[3 * src + c] + jitter * (r.next() - 0.5);
+  }
+  const int nt = n / 3;
+  o->nbrTri = o->maxTri = nt;
+  o->triIdx = (int *)malloc(sizeof(int) * 3 * ((size_t)nt + 1));
+  o->triRef = (int *)calloc((size_t)nt + 1, sizeof(int));
+  for (int e = 1; e <= nt; e++)
+    for (int k = 0; k < 3; k++) o->triIdx[3 * e + k] = 3 * (e - 1) + k + 1;
+}
+
+// A grid of m x m squares, two triangles each; every 100th row of squares is left out, so the
+// surface falls into strips.
+int buildStrips(zub_object *o, int m) {
+  o->dim = 3;
+  const int nv = (m + 1) * (m + 1);
+  o->nbrVer = o->maxVer = nv;
+  o->verCrd = (double *)malloc(sizeof(double) * 3 * ((size_t)nv + 1));
+  o->verRef = (int *)calloc((size_t)nv + 1, sizeof(int));
+  for (int j = 0; j <= m; j++)
+    for (int i = 0; i <= m; i++) {
+      double *p = &o->verCrd[3 * (1 + i + (m + 1) * j)];
+      p[0] = i, p[1] = j, p[2] = 0;
+    }
+  o->triIdx = (int *)malloc(sizeof(int) * 3 * (2 * (size_t)m * m + 1));
+  int nt = 0;
+  for (int j = 0; j < m; j++) {
+    if (j % 100 == 99) continue;
+    for (int i = 0; i < m; i++) {
+      const int a = 1 + i + (m + 1) * j, b = a + 1, c = a + m + 1, d = c + 1;
+      int *t = &o->triIdx[3 * ++nt];
+      t[0] = a, t[1] = b, t[2] = d;
+      t = &o->triIdx[3 * ++nt];
+      t[0] = a, t[1] = d, t[2] = c;
+    }
+  }
+  o->nbrTri = o->maxTri = nt;
+  o->triRef = (int *)calloc((size_t)nt + 1, sizeof(int));
+  return nt;
+}
+
+// Runs f with stdout sent to /dev/null.
+template <class F>
+void quietly(F f) {
+  fflush(stdout);
+  const int saved = dup(1);
+  const int null = open("/dev/null", O_WRONLY);
+  dup2(null, 1);
+  f();
+  fflush(stdout);
+  dup2(saved, 1);
+  close(null);
+  close(saved);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const int nVer = argc > 1 ? atoi(argv[1]) : 10000000;
+  const int nTri = argc > 2 ? atoi(argv[2]) : 5000000;
+
+  struct Mode {
+    const char *name;
+    double tol, jitter;
+  } modes[] = {{"exact", 0.0, 0.0}, {"box 1e-7", 1e-7, 1e-7}};
+  for (const Mode &md : modes) {
+    zub_object *o = nullptr;
+    zub_NewInterface(&o);
+    buildCloud(o, nVer, md.jitter);
+    double t0 = now();
+    quietly([&] { zub_MergeVertices(o, nullptr, md.tol); });
+    const double dt = now() - t0;
+    fprintf(stderr, "merge %-9s %d vertices -> %d in %.2f s: %.2f million vertices/s\n", md.name, nVer, o->nbrVer, dt,
+            nVer / dt / 1e6);
+    zub_FreeInterface(&o);
+  }
+
+  zub_object *o = nullptr;
+  zub_NewInterface(&o);
+  const int m = (int)std::sqrt(nTri / 2.0);
+  const int nt = buildStrips(o, m);
+  ZubInt_Status st{};
+  double t0 = now();
+  quietly([&] { zub_SetRefAsConnectedComponents2D(o, 1, &st); });
+  const double dt = now() - t0;
+  int maxRef = 0;
+  for (int e = 1; e <= nt; e++)
+    if (o->triRef[e] > maxRef) maxRef = o->triRef[e];
+  fprintf(stderr, "components %d triangles -> %d components in %.2f s: %.2f million triangles/s\n", nt, maxRef, dt,
+          nt / dt / 1e6);
+  zub_FreeInterface(&o);
+  return 0;
+}
