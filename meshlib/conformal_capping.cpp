@@ -165,7 +165,11 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
   out->maxVer = (int)capPnt;
   out->maxTri = (int)capTri;
   out->nbrVer = out->nbrTri = out->nbrQua = 0;
-  b.table = uti_NewHybridHashTable((int)(2 * capPnt + 2), (int)(2 * capPnt + 2));
+  // Buckets for twice the point capacity; the first entry pool covers the usual number of cut
+  // edges (neighbours share most of them) and the table grows past it on its own. A pool as
+  // large as the buckets cost a third of the call in page faults; entries and their order are
+  // the same either way.
+  b.table = uti_NewHybridHashTable((int)(2 * capPnt + 2), (int)(capPnt / 4 + 1000));
 
   int m = zub_GetVerSolutionFieldMax(src);
   b.fields = (Field *)calloc(m > 0 ? m : 1, sizeof(Field));

@@ -416,3 +416,37 @@ TEST(ConformalCapping, EveryFieldKindCarriesItsComponentsInBothDimensions) {
   out.plane(bare, {1, 0, 0, -0.25}, 8, {1});
   EXPECT_EQ(out.out->verSol, nullptr);
 }
+
+TEST(ConformalCapping, ManySeparateHexahedraOutgrowTheFirstTablePool) {
+  // 300 unit cubes apart from one another, numbered 1..8 each in frame order (split case 3):
+  // 9 cut edges each at z = 0.5, 2,700 points in all, more than the cut-edge table's first pool.
+  const int cubes = 300;
+  std::vector<Pt> pts;
+  std::vector<std::vector<int>> hexes;
+  std::vector<int> lst;
+  static const Pt corner[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  for (int h = 0; h < cubes; h++) {
+    std::vector<int> row;
+    for (int k = 0; k < 8; k++) {
+      pts.push_back({corner[k][0] + 2 * h, corner[k][1], corner[k][2]});
+      row.push_back((int)pts.size());
+    }
+    hexes.push_back(row);
+    lst.push_back(h + 1);
+  }
+  CapMesh m;
+  m.vertices(pts);
+  m.elements(11, hexes);
+  Conformal k;
+  k.plane(m, {0, 0, 1, -0.5}, 11, lst);
+  ASSERT_EQ(k.rc, 0);
+  EXPECT_EQ(k.out->nbrVer, 9 * cubes);
+  EXPECT_EQ(k.out->nbrTri, 8 * cubes);
+  std::set<Pt> distinct;
+  for (int p = 1; p <= k.out->nbrVer; p++) {
+    EXPECT_EQ(k.point(p)[2], 0.5);
+    distinct.insert(k.point(p));
+  }
+  EXPECT_EQ((int)distinct.size(), 9 * cubes);
+  EXPECT_NEAR(k.area(), cubes, 1e-9);
+}
