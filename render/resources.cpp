@@ -3,6 +3,9 @@
 #include "render/render.h"
 
 // Q_INIT_RESOURCE must be used outside any namespace.
-static void initGlslResources() { Q_INIT_RESOURCE(glsl); }
+static void initRenderResources() {
+  Q_INIT_RESOURCE(glsl);
+  Q_INIT_RESOURCE(fonts);
+}
 
-void zubInitRenderResources() { initGlslResources(); }
+void zubInitRenderResources() { initRenderResources(); }

@@ -1,8 +1,11 @@
 #include "render/zubdrawobject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "meshlib/meshlib.h"
 
 ZubDrawObject::ZubDrawObject(int t, int r) : typ(t), ref(r) {}
 
@@ -93,6 +96,49 @@ float* ZubDrawObject::createPaletteArray(int n, const double* v) {
 float* ZubDrawObject::mixPaletteArrays(const float* a, const float* b) {
   if (!a || !b) return nullptr;
   return paletteArray(std::fmin(a[0], b[0]), std::fmax(a[4], b[4]));
+}
+
+float* ZubDrawObject::refinePaletteArray(const float* a, int deg, const float* bez, int nbrEnt,
+                                         const int* idx, int npe) {
+  if (!a) return nullptr;
+  float bounds[2] = {a[0], a[4]};
+  // A field of degree 0 or 1 takes its extremes at its nodes: nothing to widen.
+  if (deg == 0 || deg == 1) return paletteArray(bounds[0], bounds[1]);
+  if (deg < 0 || deg > ZUB_MAX_LATTICE_DEGREE) {
+    std::printf(" wrong prescribed degree\n");
+    return nullptr;
+  }
+  // Tested in this order: at degree 2, three nodes are an edge, never a triangle.
+  int kind;
+  if (npe == deg + 1)
+    kind = ZUB_LAT_EDG;
+  else if (npe == (deg + 1) * (deg + 2) / 2)
+    kind = ZUB_LAT_TRI;
+  else if (npe == (deg + 1) * (deg + 1))
+    kind = ZUB_LAT_QUA;
+  else {
+    std::printf("refinePaletteArray: error :no element of degree %d with %d vertices\n", deg, npe);
+    std::exit(1);
+  }
+  if (bez && idx) {
+    // The subdivision works on control values in lattice order; the uploads hold them in
+    // node order. node[p] is the node sitting at lattice position p.
+    const int* node = zubLatticeToNode(kind, deg);
+    float local[(ZUB_MAX_LATTICE_DEGREE + 1) * (ZUB_MAX_LATTICE_DEGREE + 1)];
+    const float third = (float)(1.0 / 3.0);
+    for (int e = 0; e < nbrEnt; e++) {
+      const int* nodes = idx + (size_t)e * (size_t)npe;
+      for (int p = 0; p < npe; p++) local[p] = bez[nodes[node[p]]];
+      if (kind == ZUB_LAT_EDG)
+        zub_RefineSolutionBoundsOnEdge(local, deg, 0.5f, 0.5f, bounds, 2 * deg);
+      else if (kind == ZUB_LAT_TRI)
+        zub_RefineSolutionBoundsOnTriangle(4, local, deg, third, third, third, bounds,
+                                           std::min(2 * deg, 5));
+      else
+        zub_RefineSolutionBoundsOnQuad(local, deg, 0.5f, 0.5f, bounds, std::min(2 * deg, 5));
+    }
+  }
+  return paletteArray(bounds[0], bounds[1]);
 }
 
 void ZubDrawObject::correctDegeneratePalette(float* a) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QOpenGLFunctions_4_0_Core;
+struct zub_RefList;
 class ZubDrawPalette;
 
 class ZubDrawObject {
@@ -78,8 +79,21 @@ class ZubDrawObject {
   static float* createPaletteArray(int n, const float* v);
   static float* createPaletteArray(int n, const double* v);
   static float* mixPaletteArrays(const float* a, const float* b);
+  // The range of a widened to the values a high-order field of degree deg takes between its
+  // nodes: bez holds its Bezier control values, idx npe 0-based node numbers per element for
+  // nbrEnt elements, in the program's node numbering. The element shape follows from npe
+  // (edge, then triangle, then quadrilateral). Degrees 0 and 1 only recompute the inner
+  // levels; a degree above 10 or below 0 gives null; an npe that fits no shape ends the
+  // program.
+  static float* refinePaletteArray(const float* a, int deg, const float* bez, int nbrEnt,
+                                   const int* idx, int npe);
   // Spreads an empty or nearly empty range in place so that it can be coloured.
   static void correctDegeneratePalette(float* a);
+
+  // Entities of draw kind typ grouped by reference (see render/reflists.cpp).
+  static zub_RefList* getListOfReferences(int typ, int nbrVer, int n, const int* firstNodes,
+                                          const int* lastNodes, const int* firstRef,
+                                          const int* lastRef, int* nbrRef, int** refs);
 
   bool hasPickedCrd = false;
   double pickedCrd[3] = {0, 0, 0};

@@ -47,6 +47,7 @@ struct ZubRefColorOptions {
 void zubcolor_diffuseMaterial(int ref, float* rgb, float factor, ZubRefColorOptions opt);
 
 // ---------------------------------------------------------------------------------------------
-// The embedded GLSL sources live in the resource tree under ":/glsl/". A static library's
-// resources must be registered once by the program before the first compile.
+// The embedded GLSL sources live in the resource tree under ":/glsl/", the two text faces at
+// ":/fonts/montserrat-regular.ttf" and ":/fonts/montserrat-semibold.ttf". A static library's
+// resources must be registered once by the program before the first compile or font load.
 void zubInitRenderResources();
