@@ -1,0 +1,157 @@
+// Surface check and reconstruction of a whole mesh: missing boundary faces appended with the
+// reference of their region, surface fields rebuilt, files written on request.
+#include "tests/meshlib/surf_fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+// The twelve boundary triangles of the six-tetrahedra cube, each in the orientation of the
+// tetrahedron face it lies on (worked out from the tetrahedra: face i omits vertex i).
+Rows cubeBoundary() {
+  std::map<std::vector<int>, int> count;
+  for (const auto &t : cubeTetrahedra())
+    for (int skip = 0; skip < 4; skip++) {
+      std::vector<int> f;
+      for (int k = 0; k < 4; k++)
+        if (k != skip) f.push_back(t[size_t(k)]);
+      std::sort(f.begin(), f.end());
+      count[f]++;
+    }
+  Rows out;
+  for (const auto &c : count)
+    if (c.second == 1) out.push_back(c.first);
+  return out;
+}
+
+// A per-element scalar field on the tetrahedra: element e holds 10 e.
+void tetrahedronField(SurfMesh &m) {
+  zub_solution *rec = zub_addsol(nullptr);
+  rec->own = 1, rec->dim = 3, rec->nbrEnt = m.obj->nbrTet, rec->kind = 1, rec->nbrNod = 1, rec->deg = 0;
+  rec->sol = static_cast<double *>(calloc(size_t(m.obj->nbrTet) + 1, sizeof(double)));
+  for (int e = 1; e <= m.obj->nbrTet; e++) rec->sol[e] = 10 * e;
+  m.obj->tetSol = rec;
+}
+
+struct TempDir {
+  std::string path;
+  TempDir() {
+    char name[] = "/tmp/zub-surfcheck-XXXXXX";
+    path = mkdtemp(name) ? name : "";
+  }
+  ~TempDir() {
+    for (const char *f : {"/out.mesh", "/out.sol"}) unlink((path + f).c_str());
+    rmdir(path.c_str());
+  }
+  bool has(const char *f) const {
+    struct stat st;
+    return stat((path + f).c_str(), &st) == 0;
+  }
+};
+
+TEST(SurfaceCheck, AddsExactlyTheMissingFacesWithTheirRegionReference) {
+  SurfMesh m;
+  m.vertices(cubeVertices());
+  m.elements(8, cubeTetrahedra(), {3, 3, 3, 3, 3, 3});
+  Rows all = cubeBoundary();
+  const std::set<std::vector<int>> dropped = {all[2], all[7], all[8]};
+  Rows kept;
+  for (const auto &f : all)
+    if (!dropped.count(f)) kept.push_back(f);
+  m.elements(5, kept, std::vector<int>(kept.size(), 77));
+  tetrahedronField(m);
+  std::string out = stdoutOf([&] { EXPECT_EQ(zub_CheckSurfMesh(m.obj, nullptr, nullptr, 0, 1), 0); });
+  EXPECT_NE(out.find("  3 missing triangles faces are added \n \n"), std::string::npos) << out;
+  ASSERT_EQ(m.obj->nbrTri, 12);
+  std::set<std::vector<int>> added;
+  for (int j = 1; j <= 9; j++) {
+    EXPECT_EQ(std::vector<int>(m.obj->triIdx + 3 * j, m.obj->triIdx + 3 * j + 3), kept[size_t(j - 1)]);
+    EXPECT_EQ(m.obj->triRef[j], 77);
+  }
+  for (int j = 10; j <= 12; j++) {
+    added.insert(sortedCorners(m.obj->triIdx + 3 * j, 3));
+    EXPECT_EQ(m.obj->triRef[j], 3);
+  }
+  EXPECT_EQ(added, dropped);
+  // Every triangle now carries the value of the tetrahedron it bounds.
+  const zub_solution *f = m.obj->triSol;
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->nbrEnt, 12);
+  for (int j = 1; j <= 12; j++) {
+    std::vector<int> tri = sortedCorners(m.obj->triIdx + 3 * j, 3);
+    int owner = 0;
+    const Rows tets = cubeTetrahedra();
+    for (size_t e = 0; e < tets.size(); e++) {
+      std::set<int> s(tets[e].begin(), tets[e].end());
+      if (s.count(tri[0]) && s.count(tri[1]) && s.count(tri[2])) owner = int(e) + 1;
+    }
+    EXPECT_EQ(f->sol[j], 10.0 * owner) << "triangle " << j;
+  }
+}
+
+TEST(SurfaceCheck, CompleteSurfaceIsWrittenUnchanged) {
+  SurfMesh m;
+  m.vertices(cubeVertices());
+  m.elements(8, cubeTetrahedra());
+  m.elements(5, cubeBoundary());
+  tetrahedronField(m);
+  TempDir dir;
+  const std::string mesh = dir.path + "/out.mesh", sol = dir.path + "/out.sol";
+  std::string out = stdoutOf([&] { EXPECT_EQ(zub_CheckSurfMesh(m.obj, mesh.c_str(), sol.c_str(), 1, 0), 0); });
+  EXPECT_EQ(m.obj->nbrTri, 12);
+  EXPECT_NE(out.find("  %% Mesh written in " + mesh + "\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  %% Solution written in " + sol + "\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("faces are added"), std::string::npos) << out;
+  // Read back: the same mesh.
+  SurfMesh back;
+  ASSERT_EQ(zub_OpenMesh(back.obj, mesh.c_str(), &back.status), 0) << back.status.msg;
+  EXPECT_EQ(back.obj->nbrTri, 12);
+  EXPECT_EQ(back.obj->nbrTet, 6);
+}
+
+TEST(SurfaceCheck, WriteFlagOtherThanOneWritesNothing) {
+  SurfMesh m;
+  m.vertices(cubeVertices());
+  m.elements(8, cubeTetrahedra());
+  TempDir dir;
+  const std::string mesh = dir.path + "/out.mesh", sol = dir.path + "/out.sol";
+  std::string out = stdoutOf([&] { EXPECT_EQ(zub_CheckSurfMesh(m.obj, mesh.c_str(), sol.c_str(), 2, 0), 0); });
+  EXPECT_FALSE(dir.has("/out.mesh"));
+  EXPECT_FALSE(dir.has("/out.sol"));
+  EXPECT_EQ(m.obj->nbrTri, 12);
+  EXPECT_EQ(out, "");  // quiet: no counts, no summaries
+  // write 1 without a field name writes only the mesh
+  SurfMesh m2;
+  m2.vertices(cubeVertices());
+  m2.elements(8, cubeTetrahedra());
+  stdoutOf([&] { zub_CheckSurfMesh(m2.obj, mesh.c_str(), nullptr, 1, 0); });
+  EXPECT_TRUE(dir.has("/out.mesh"));
+  EXPECT_FALSE(dir.has("/out.sol"));
+}
+
+TEST(SurfaceCheck, SurfaceOfAnotherDegreeIsNotCompared) {
+  // Degree-2 tetrahedron with degree-1 boundary triangles: its four faces come as degree-2
+  // triangles and the degree-1 ones stay.
+  SurfMesh m;
+  m.vertices(std::vector<std::array<double, 3>>(10, std::array<double, 3>{0, 0, 0}));
+  m.elements(15, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {5});
+  m.elements(5, {{2, 3, 4}, {4, 3, 1}, {4, 1, 2}, {2, 1, 3}});
+  stdoutOf([&] { EXPECT_EQ(zub_CheckSurfMesh(m.obj, nullptr, nullptr, 0, 0), 0); });
+  EXPECT_EQ(m.obj->nbrTri, 4);
+  ASSERT_EQ(m.obj->nbrP2Tri, 4);
+  for (int j = 1; j <= 4; j++) EXPECT_EQ(m.obj->p2TriRef[j], 5);
+}
+
+TEST(SurfaceCheck, NoVertexAndNullObject) {
+  SurfMesh m;
+  std::string out = stdoutOf([&] { EXPECT_EQ(zub_CheckSurfMesh(m.obj, nullptr, nullptr, 1, 1), 0); });
+  EXPECT_EQ(out, " checksurfMesh : Mesh with no vertices\n");
+  out = stdoutOf([&] { EXPECT_EQ(zub_CheckSurfMesh(nullptr, nullptr, nullptr, 1, 1), 2); });
+  EXPECT_EQ(out, "");
+}
+
+}  // namespace
