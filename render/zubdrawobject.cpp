@@ -128,7 +128,17 @@ float* ZubDrawObject::refinePaletteArray(const float* a, int deg, const float* b
     const float third = (float)(1.0 / 3.0);
     for (int e = 0; e < nbrEnt; e++) {
       const int* nodes = idx + (size_t)e * (size_t)npe;
-      for (int p = 0; p < npe; p++) local[p] = bez[nodes[node[p]]];
+      float lo = bez[nodes[0]], hi = lo;
+      for (int p = 0; p < npe; p++) {
+        local[p] = bez[nodes[node[p]]];
+        lo = std::min(lo, local[p]);
+        hi = std::max(hi, local[p]);
+      }
+      // The refinement's own test, on the whole element: when every control value is inside
+      // the range, so are those of every sub-element (the splits take midpoints, whose float
+      // rounding cannot pass the extremes), and the call would change nothing. Most elements
+      // of a large mesh end here, without a split.
+      if (!((double)(hi - bounds[1]) > 1e-16 || (double)(lo - bounds[0]) < -1e-16)) continue;
       if (kind == ZUB_LAT_EDG)
         zub_RefineSolutionBoundsOnEdge(local, deg, 0.5f, 0.5f, bounds, 2 * deg);
       else if (kind == ZUB_LAT_TRI)
