@@ -109,18 +109,25 @@ Outcome readVertices(MeshReader &r) {
   return kOk;
 }
 
-// Every node number of an element keyword must name a vertex of the mesh.
+// Every node number of an element keyword must name a vertex of the mesh. One flat pass with an
+// unsigned range test (it vectorises; element files hold millions of node numbers), and only on a
+// failure the element and the offending number are located for the message.
 Outcome checkNodes(MeshReader &r, int kwd, int count, int nodes, const int *idx, int max) {
-  for (int i = 1; i <= count; i++)
-    for (int j = 0; j < nodes; j++) {
-      int v = idx[(int64_t)i * nodes + j];
-      if (v < 1 || v > max) {
-        setStatusMessage(r.status,
-                         "Keyword %s, element %d: vertex %d is not in [1 %d] in mesh file %s\n",
-                         zub_KeywordName(kwd), i, v, max, r.file);
-        return kDataError;
-      }
+  const int *first = idx + nodes;
+  const int64_t total = (int64_t)count * nodes;
+  const unsigned span = (unsigned)max;
+  unsigned bad = 0;
+  for (int64_t k = 0; k < total; k++) bad |= (unsigned)first[k] - 1u >= span;
+  if (!bad) return kOk;
+  for (int64_t k = 0; k < total; k++) {
+    int v = first[k];
+    if (v < 1 || v > max) {
+      setStatusMessage(r.status,
+                       "Keyword %s, element %d: vertex %d is not in [1 %d] in mesh file %s\n",
+                       zub_KeywordName(kwd), (int)(k / nodes) + 1, v, max, r.file);
+      return kDataError;
     }
+  }
   return kOk;
 }
 
