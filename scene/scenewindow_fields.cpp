@@ -97,6 +97,16 @@ bool fieldKindOk(const FieldWords& w, ZubDrawObject* field, ZubDrawObject* obj) 
   return false;
 }
 
+// The nodal palette array of the values widened to the range the converted field reaches
+// inside its elements.
+float* refinedLevels(int n, const double* values, int deg, const OpenGL_field_array* f) {
+  float* nodal = ZubDrawObject::createPaletteArray(n, values);
+  float* refined =
+      ZubDrawObject::refinePaletteArray(nodal, deg, f->val, f->nbrEnt, f->idx, f->nbrNod);
+  std::free(nodal);
+  return refined;
+}
+
 }  // namespace
 
 void ZubSceneWindow::attachData(ZubDrawSolution* solObj, ZubDrawObject* obj,
@@ -150,8 +160,12 @@ void ZubSceneWindow::attachData(ZubDrawSolution* solObj, ZubDrawObject* obj,
     return;
   }
   float* a = nullptr;
-  if (!(palObj && deg > 1 && palObj->getIsForced()))
+  if (palObj && deg > 1) {
+    // Nodal extremes do not bound a high-order field between its nodes: widen them.
+    if (!palObj->getIsForced()) a = refinedLevels(nbrEnt * npe, values, deg, f.get());
+  } else {
     a = ZubDrawObject::createPaletteArray(nbrEnt * npe, values);
+  }
   float* mixed = nullptr;
   if (palObj && !palObj->getIsForced()) {
     if (palObj->getIsSet()) {
@@ -208,7 +222,8 @@ void ZubSceneWindow::attachData(ZubDrawJacobian* jac, ZubDrawObject* obj, ZubDra
     resetShaderCompilation();
   }
   if (deg > 1) LagrangeToBezier(f->nbrVal, deg, f->val, 1, f->nbrEnt, f->idx, f->nbrNod);
-  float* a = ZubDrawObject::createPaletteArray(nbrEnt * npe, values);
+  float* a = palObj && deg > 1 ? refinedLevels(nbrEnt * npe, values, deg, f.get())
+                                : ZubDrawObject::createPaletteArray(nbrEnt * npe, values);
   float* mixed = nullptr;
   if (palObj) {
     if (!palObj->getIsForced()) {
@@ -259,7 +274,8 @@ void ZubSceneWindow::attachData(ZubDrawValue* val, ZubDrawObject* obj, ZubDrawPa
   if (!f) return;
   buf->setValDeg(deg);
   if (deg > 1) LagrangeToBezier(f->nbrVal, deg, f->val, 1, f->nbrEnt, f->idx, f->nbrNod);
-  float* a = ZubDrawObject::createPaletteArray(nbrEnt * npe, values);
+  float* a = palObj && deg > 1 ? refinedLevels(nbrEnt * npe, values, deg, f.get())
+                                : ZubDrawObject::createPaletteArray(nbrEnt * npe, values);
   float* mixed = nullptr;
   if (palObj) {
     if (!palObj->getIsForced()) {

@@ -297,3 +297,24 @@ TEST_F(SceneFieldUpload, FieldsOfHigherDegreeThanTheProgramsResetThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneFieldUpload, HighOrderFieldWidensItsPaletteBeyondTheNodalValues) {
+  // 0 at the vertices, 1 at the mid-side nodes of both triangles: the field reaches 4/3 at the
+  // centroids, which the nodal values (maximum 1) do not show. The widened maximum lies
+  // between the sampled 340/256 (barycentric lattice of step 1/16) and 4/3.
+  const double values[12] = {0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1};
+  scene->attachData(&sol, obj.get(), &palette, values, 2, 6, true);
+  EXPECT_FLOAT_EQ(palette.getPal()[0], 0.f);
+  EXPECT_GE(palette.getPal()[4], 340.f / 256.f - 1e-6f);
+  EXPECT_LE(palette.getPal()[4], 4.f / 3.f + 1e-6f);
+  // A forced palette is never widened.
+  ZubDrawPalette forced;
+  const float levels[5] = {0, 0.25f, 0.5f, 0.75f, 1};
+  forced.forcePaletteFromArray(levels);
+  scene->attachData(&sol, obj.get(), &forced, values, 2, 6, true);
+  EXPECT_FLOAT_EQ(forced.getPal()[4], 1.f);
+}
+
+}  // namespace
