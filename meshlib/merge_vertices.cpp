@@ -22,16 +22,6 @@ int componentsOf(int kind, int dim) {
   return dim == 2 ? byKind2[kind] : byKind3[kind];
 }
 
-int lookUp(uti_HybridHashTable *table, int vertex) {
-  uti_HybridHashNode *node = uti_HybridHashTabFind(table, 0, 1, &vertex);
-  return node ? node->key[1] : 0;
-}
-
-void assign(uti_HybridHashTable *table, int vertex, int number) {
-  int key[2] = {vertex, number};
-  uti_AddHybridHashTab(table, 0, 2, 1, key);
-}
-
 }  // namespace
 
 int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *savedCrd,
@@ -97,10 +87,12 @@ int zub_MergeVertices(zub_object *obj, char *file, double tol) {
   int *oldToNew = (int *)calloc((size_t)(n + 1), sizeof(int));
   int *newToOld = (int *)calloc((size_t)(n + 1), sizeof(int));
   double start = GetWallClock();
-  uti_HybridHashTable *table = uti_NewHybridHashTable(n + 1, n + 1);
+  // New number given to each old vertex, 0 while it has none. A later assignment replaces an
+  // earlier one: a vertex listed again in the box of a later vertex takes that vertex's number.
+  int *table = (int *)calloc((size_t)(n + 1), sizeof(int));
   if (!octree || !savedCrd || !savedRef || !oldToNew || !newToOld || !table) {
     printf("  Merge vertices: not enough memory, no vertex removed \n");
-    uti_FreeHybridHashTable(table);
+    free(table);
     OktFreeOctree(octree);
     free(savedCrd), free(savedRef), free(oldToNew), free(newToOld);
     return 0;
@@ -115,9 +107,9 @@ int zub_MergeVertices(zub_object *obj, char *file, double tol) {
       double dist = 0.0;
       int r = OktGetNearest(octree, 1, p, &dist, NULL, NULL, kExactTolerance, 0);
       if (r < 1) r = i;  // not found (coordinates that are not numbers): the vertex stands alone
-      int known = lookUp(table, r);
+      int known = table[r];
       if (!known) {
-        assign(table, r, ++kept);
+        table[r] = ++kept;
         oldToNew[i] = kept;
         newToOld[kept] = i;
       } else {
@@ -128,10 +120,10 @@ int zub_MergeVertices(zub_object *obj, char *file, double tol) {
     double lo[3] = {p[0] - tol, p[1] - tol, p[2] - tol};
     double hi[3] = {p[0] + tol, p[1] + tol, p[2] + tol};
     int c = OktGetBoundingBox(octree, 1, 10, box, lo, hi, 0);
-    int known = lookUp(table, i);
+    int known = table[i];
     if (c <= 1) {  // an empty box only happens for coordinates that are not numbers
       if (!known) {
-        assign(table, i, ++kept);
+        table[i] = ++kept;
         oldToNew[i] = kept;
         newToOld[kept] = i;
       } else {
@@ -143,7 +135,7 @@ int zub_MergeVertices(zub_object *obj, char *file, double tol) {
       oldToNew[i] = known;
       continue;
     }
-    assign(table, i, ++kept);
+    table[i] = ++kept;
     oldToNew[i] = kept;
     newToOld[kept] = i;
     printf(" %d points in box around vertex %d \n", c - 1, i);
@@ -151,7 +143,7 @@ int zub_MergeVertices(zub_object *obj, char *file, double tol) {
       if (box[j] == i) continue;
       printf("  Merge vertex %d into %d (old numbering) -> %d (new index) \n", box[j], i, kept);
       oldToNew[box[j]] = kept;
-      assign(table, box[j], kept);
+      table[box[j]] = kept;
     }
   }
   int removed = n - kept;
@@ -172,7 +164,7 @@ int zub_MergeVertices(zub_object *obj, char *file, double tol) {
     }
     zub_PrintMeshInfo(obj, &status);
   }
-  uti_FreeHybridHashTable(table);
+  free(table);
   OktFreeOctree(octree);
   free(savedCrd), free(savedRef), free(oldToNew), free(newToOld);
   return 0;

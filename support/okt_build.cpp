@@ -1,7 +1,9 @@
 // Octree construction and release: tracked allocation, the root cube, item loading, insertion
 // with leaf splitting, the uniform grid over the tree, and the per-leaf working set of the
 // intersection check.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 
@@ -423,6 +425,74 @@ static OktOctant *GetCellOctant(OktOctant *octant, int L, const double p[3], con
   return octant;
 }
 
+// ---- link layout -----------------------------------------------------------------------------
+
+// Construction prepends links taken from a last-in first-out free list that every split
+// refills, so the links of one leaf end up scattered over the pools and each step of a query
+// along a list is a cache miss. Once the tree is complete the live links are rewritten so that
+// the leaves, in depth-first order, occupy the same slots in address order, each list in its
+// own order. Lists, their orders and the memory used are unchanged; when the scratch arrays
+// cannot be had, the scattered layout is kept as it is.
+struct LeafSpan {
+  OktOctant *leaf;
+  int64_t count;
+};
+
+static void CountLinks(OktOctant *octant, int64_t *links, int64_t *leaves) {
+  if (octant->isSubdivided) {
+    for (int c = 0; c < 8; c++) CountLinks(&octant->children[c], links, leaves);
+    return;
+  }
+  if (!octant->items) return;
+  ++*leaves;
+  for (OktLink *l = octant->items; l; l = l->next) ++*links;
+}
+
+static void GatherLinks(OktOctant *octant, OktLink **slots, int *content, LeafSpan *spans,
+                        int64_t *link, int64_t *leaf) {
+  if (octant->isSubdivided) {
+    for (int c = 0; c < 8; c++) GatherLinks(&octant->children[c], slots, content, spans, link, leaf);
+    return;
+  }
+  if (!octant->items) return;
+  spans[*leaf].leaf = octant;
+  spans[*leaf].count = 0;
+  for (OktLink *l = octant->items; l; l = l->next, ++*link) {
+    slots[*link] = l;
+    content[2 * *link] = l->kind;
+    content[2 * *link + 1] = l->item;
+    spans[*leaf].count++;
+  }
+  ++*leaf;
+}
+
+static void CompactLinks(OktOctree *oct) {
+  int64_t links = 0, leaves = 0;
+  CountLinks(&oct->root, &links, &leaves);
+  if (links == 0) return;
+  OktLink **slots = static_cast<OktLink **>(std::malloc(sizeof(OktLink *) * size_t(links)));
+  int *content = static_cast<int *>(std::malloc(sizeof(int) * 2 * size_t(links)));
+  LeafSpan *spans = static_cast<LeafSpan *>(std::malloc(sizeof(LeafSpan) * size_t(leaves)));
+  if (slots && content && spans) {
+    int64_t link = 0, leaf = 0;
+    GatherLinks(&oct->root, slots, content, spans, &link, &leaf);
+    std::sort(slots, slots + links, std::less<OktLink *>());
+    int64_t k = 0;
+    for (int64_t f = 0; f < leaves; f++) {
+      spans[f].leaf->items = slots[k];
+      for (int64_t e = 0; e < spans[f].count; e++, k++) {
+        OktLink *l = slots[k];
+        l->kind = content[2 * k];
+        l->item = content[2 * k + 1];
+        l->next = e + 1 < spans[f].count ? slots[k + 1] : nullptr;
+      }
+    }
+  }
+  std::free(slots);
+  std::free(content);
+  std::free(spans);
+}
+
 static int GridLevel(int64_t total) {
   int L = 0;
   int64_t perCell = total / kItemsPerCell, cells = 8;
@@ -566,6 +636,7 @@ OktHandle OktNewOctree(int vertexCount, const double *firstVertex, const double 
       if (!InsertItem(oct, &oct->root, kind, oct->boxMin, oct->boxMax)) return Fail(oct);
     }
   }
+  CompactLinks(oct);
 
   oct->cellSize = (oct->boxMax[0] - oct->boxMin[0]) / n;
   int serial = 0;

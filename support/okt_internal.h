@@ -169,7 +169,6 @@ void AddScalar(double v[3], double s);
 void AddScalarTo(const double v[3], double out[3], double s);
 void ScaleVectorTo(const double v[3], double out[3], double s);
 void AddVectorTo(const double v[3], double out[3]);
-int PointInsideBox(const double p[3], const double min[3], const double max[3]);
 double PointInsideWidenedBox(const double p[3], const double min[3], const double max[3], double d);
 
 void CopyVector(const double src[3], double dst[3]);
@@ -180,7 +179,6 @@ void ScaleVector(double a[3], double s);
 void CombineVectors(const double X[3], const double Y[3], double out[3], double a, double b);
 void CrossProduct(const double u[3], const double v[3], double out[3]);
 double PointDistance(const double a[3], const double b[3]);
-double PointSquaredDistance(const double a[3], const double b[3]);
 double SignedPlaneDistance(const double P[3], const double A[3], const double N[3]);
 void GetTriangleNormal(const OktTriangle *tri, double out[3]);
 double GetTetDeterminant(const OktVertex *c0, const OktVertex *c1, const OktVertex *c2,
@@ -188,13 +186,8 @@ double GetTetDeterminant(const OktVertex *c0, const OktVertex *c1, const OktVert
 void ProjectPointOnLine(const double P[3], const double A[3], const double U[3], double Q[3]);
 double ProjectPointOnPlane(const double P[3], const double A[3], const double N[3], double Q[3]);
 void SetEdgeDirection(OktEdge *edge);
-void SplitBox(int c, double childMin[3], double childMax[3], const double min[3],
-              const double max[3]);
 void SetBoxCorners(OktBox *box, const double min[3], const double max[3]);
-const char *GetItemAddress(const OktMesh *mesh, int kind, int item);
 
-int VertexInsideBox(const OktVertex *v, const OktBox *box);
-int BoxesOverlap(const double a[6], const double b[6], double e);
 int VertexTouchesEdge(const OktEdge *edge, const OktVertex *v, double d);
 int VertexTouchesTriangle(const OktTriangle *tri, const OktVertex *v, double d);
 int VertexTouchesTet(const OktVertex *v, const OktTet *tet, double d);
@@ -226,7 +219,6 @@ void NextStamp(OktOctree *oct, int thread);
 void GetCellBox(const OktOctree *oct, const OktCell *cell, double min[3], double max[3]);
 OktCell *GetNeighbourCell(const OktOctree *oct, const OktCell *cell, int direction);
 OktCell *GetStartCell(const OktOctree *oct, const double p[3]);
-double SquaredDistanceToBox(const double p[3], const double min[3], const double max[3]);
 double SquaredDistanceToEdge(const double p[3], const OktEdge *edge);
 double SquaredDistanceToTriangle(const double p[3], OktTriangle *tri);
 double SquaredDistanceToQuad(const double p[3], OktQuad *quad);
@@ -235,5 +227,69 @@ int LineIntersectsBox(const double P[3], const double D[3], const double min[3],
                       const double max[3], double tolerance);
 void IntersectLinePlane(const double P[3], const double D[3], const double A[3],
                         const double N[3], double X[3]);
+
+// ---- small primitives of the query and build loops ---------------------------------------
+// Defined here so that the tree walks inline them: they run once per octant or item visited.
+
+inline int PointInsideBox(const double p[3], const double min[3], const double max[3]) {
+  for (int a = 0; a < 3; a++)
+    if (p[a] > max[a] || p[a] < min[a]) return 0;
+  return 1;
+}
+
+inline double PointSquaredDistance(const double a[3], const double b[3]) {
+  double s = 0.0;
+  for (int k = 0; k < 3; k++) s += (b[k] - a[k]) * (b[k] - a[k]);
+  return s;
+}
+
+inline void SplitBox(int c, double childMin[3], double childMax[3], const double min[3],
+                     const double max[3]) {
+  if (static_cast<unsigned>(c) > 7u) return;
+  for (int a = 0; a < 3; a++) {
+    double m = 0.5 * min[a] + 0.5 * max[a];
+    if (c & (1 << a)) {
+      childMin[a] = m;
+      childMax[a] = max[a];
+    } else {
+      childMin[a] = min[a];
+      childMax[a] = m;
+    }
+  }
+}
+
+inline const char *GetItemAddress(const OktMesh *mesh, int kind, int item) {
+  // Signed 32-bit difference, 64-bit product: computed through unsigned to stay defined.
+  int32_t rank = static_cast<int32_t>(static_cast<uint32_t>(item) -
+                                      static_cast<uint32_t>(mesh->indexBase));
+  return mesh->first[kind] + static_cast<int64_t>(rank) * mesh->stride[kind];
+}
+
+inline int VertexInsideBox(const OktVertex *v, const OktBox *box) {
+  const double *lo = box->v[3]->crd, *hi = box->v[5]->crd;
+  for (int a = 0; a < 3; a++)
+    if (v->crd[a] > hi[a] || lo[a] > v->crd[a]) return 0;
+  return 1;
+}
+
+inline int BoxesOverlap(const double a[6], const double b[6], double e) {
+  for (int k = 0; k < 3; k++) {
+    double amin = a[k], amax = a[k + 3], bmin = b[k], bmax = b[k + 3];
+    bool overlap = (amin > bmin - e && amin < bmax + e) || (amax > bmin - e && amax < bmax + e) ||
+                   (amin < bmin && amax > bmax);
+    if (!overlap) return 0;
+  }
+  return 1;
+}
+
+inline double SquaredDistanceToBox(const double p[3], const double min[3], const double max[3]) {
+  double q[3];
+  for (int a = 0; a < 3; a++) {
+    q[a] = p[a];
+    if (!(q[a] > min[a])) q[a] = min[a];
+    if (!(q[a] < max[a])) q[a] = max[a];
+  }
+  return PointSquaredDistance(q, p);
+}
 
 }  // namespace okt

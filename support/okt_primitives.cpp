@@ -25,12 +25,6 @@ void AddVectorTo(const double v[3], double out[3]) {
   for (int a = 0; a < 3; a++) out[a] = out[a] + v[a];
 }
 
-int PointInsideBox(const double p[3], const double min[3], const double max[3]) {
-  for (int a = 0; a < 3; a++)
-    if (p[a] > max[a] || p[a] < min[a]) return 0;
-  return 1;
-}
-
 double PointInsideWidenedBox(const double p[3], const double min[3], const double max[3],
                              double d) {
   for (int a = 0; a < 3; a++)
@@ -73,12 +67,6 @@ void CrossProduct(const double u[3], const double v[3], double out[3]) {
   out[0] = x;
   out[1] = y;
   out[2] = z;
-}
-
-double PointSquaredDistance(const double a[3], const double b[3]) {
-  double s = 0.0;
-  for (int k = 0; k < 3; k++) s += (b[k] - a[k]) * (b[k] - a[k]);
-  return s;
 }
 
 double PointDistance(const double a[3], const double b[3]) {
@@ -129,51 +117,12 @@ void SetEdgeDirection(OktEdge *edge) {
   if (edge->length != 0.0) ScaleVector(edge->dir, 1.0 / edge->length);
 }
 
-void SplitBox(int c, double childMin[3], double childMax[3], const double min[3],
-              const double max[3]) {
-  if (static_cast<unsigned>(c) > 7u) return;
-  for (int a = 0; a < 3; a++) {
-    double m = 0.5 * min[a] + 0.5 * max[a];
-    if (c & (1 << a)) {
-      childMin[a] = m;
-      childMax[a] = max[a];
-    } else {
-      childMin[a] = min[a];
-      childMax[a] = m;
-    }
-  }
-}
-
 void SetBoxCorners(OktBox *box, const double min[3], const double max[3]) {
   // Corner c takes max.x for c in {1,2,5,6}, max.y for c in {4,5,6,7}, max.z for c in {0,1,4,5}.
   static const unsigned char upper[8][3] = {{0, 0, 1}, {1, 0, 1}, {1, 0, 0}, {0, 0, 0},
                                             {0, 1, 1}, {1, 1, 1}, {1, 1, 0}, {0, 1, 0}};
   for (int c = 0; c < 8; c++)
     for (int a = 0; a < 3; a++) box->v[c]->crd[a] = upper[c][a] ? max[a] : min[a];
-}
-
-const char *GetItemAddress(const OktMesh *mesh, int kind, int item) {
-  // Signed 32-bit difference, 64-bit product: computed through unsigned to stay defined.
-  int32_t rank = static_cast<int32_t>(static_cast<uint32_t>(item) -
-                                      static_cast<uint32_t>(mesh->indexBase));
-  return mesh->first[kind] + static_cast<int64_t>(rank) * mesh->stride[kind];
-}
-
-int VertexInsideBox(const OktVertex *v, const OktBox *box) {
-  const double *lo = box->v[3]->crd, *hi = box->v[5]->crd;
-  for (int a = 0; a < 3; a++)
-    if (v->crd[a] > hi[a] || lo[a] > v->crd[a]) return 0;
-  return 1;
-}
-
-int BoxesOverlap(const double a[6], const double b[6], double e) {
-  for (int k = 0; k < 3; k++) {
-    double amin = a[k], amax = a[k + 3], bmin = b[k], bmax = b[k + 3];
-    bool overlap = (amin > bmin - e && amin < bmax + e) || (amax > bmin - e && amax < bmax + e) ||
-                   (amin < bmin && amax > bmax);
-    if (!overlap) return 0;
-  }
-  return 1;
 }
 
 int VertexTouchesEdge(const OktEdge *edge, const OktVertex *v, double d) {

@@ -58,16 +58,6 @@ OktCell *GetStartCell(const OktOctree *oct, const double p[3]) {
   return &oct->grid[(c[0] * n + c[1]) * n + c[2]];
 }
 
-double SquaredDistanceToBox(const double p[3], const double min[3], const double max[3]) {
-  double q[3];
-  for (int a = 0; a < 3; a++) {
-    q[a] = p[a];
-    if (!(q[a] > min[a])) q[a] = min[a];
-    if (!(q[a] < max[a])) q[a] = max[a];
-  }
-  return PointSquaredDistance(q, p);
-}
-
 double SquaredDistanceToEdge(const double p[3], const OktEdge *edge) {
   double Q[3];
   ProjectPointOnLine(p, edge->v[0]->crd, edge->dir, Q);
@@ -156,7 +146,10 @@ struct BoxQuery {
   OktOctree *oct;
   int kind, maxCount, count, thread;
   int *items;
-  double box[6];  // min x, y, z, max x, y, z
+  double box[6];   // min x, y, z, max x, y, z
+  int reachedLeaf;  // vertex queries: a non-empty leaf was searched
+  int lastLoaded;   // vertex queries: the last vertex tested, when hasLoaded
+  int hasLoaded;
 };
 
 void GetBoundingBoxRecursive(BoxQuery *q, OktOctant *octant, const double lo[3],
@@ -178,6 +171,27 @@ void GetBoundingBoxRecursive(BoxQuery *q, OktOctant *octant, const double lo[3],
   if (!octant->items || q->count >= q->maxCount) return;
   OktMesh *mesh = q->oct->mesh;
   OktItemScratch *s = mesh->itemScratch[q->thread];
+  if (q->kind == 1) {
+    // Vertices are tested in place against the query corners, which are what the scratch box
+    // corners 3 (minimum) and 5 (maximum) would hold; the scratch box and vertex are filled once
+    // when the query ends, so they are left as the item-by-item walk leaves them.
+    q->reachedLeaf = 1;
+    const double *lo = q->box, *hi = q->box + 3;
+    for (OktLink *l = octant->items; l && q->count < q->maxCount; l = l->next) {
+      if (l->kind != 1) continue;
+      const double *v = reinterpret_cast<const double *>(GetItemAddress(mesh, 1, l->item));
+      q->lastLoaded = l->item;
+      q->hasLoaded = 1;
+      if (v[0] > hi[0] || lo[0] > v[0] || v[1] > hi[1] || lo[1] > v[1] || v[2] > hi[2] ||
+          lo[2] > v[2])
+        continue;
+      if (s->flags[l->item] == 0) {
+        q->items[q->count++] = l->item;
+        s->flags[l->item] = 1;
+      }
+    }
+    return;
+  }
   OktBox *box = &q->oct->boxScratch[q->thread]->box;
   SetBoxCorners(box, q->box, q->box + 3);
   const double tol = q->oct->tolerance;
@@ -300,7 +314,12 @@ int OktGetBoundingBox(OktHandle handle, int kind, int maxCount, int *items, cons
     q.box[a] = min[a];
     q.box[a + 3] = max[a];
   }
+  q.reachedLeaf = 0;
+  q.lastLoaded = 0;
+  q.hasLoaded = 0;
   GetBoundingBoxRecursive(&q, &oct->root, oct->boxMin, oct->boxMax);
+  if (q.reachedLeaf) SetBoxCorners(&oct->boxScratch[thread]->box, q.box, q.box + 3);
+  if (q.hasLoaded) LoadItem(oct->mesh, 1, q.lastLoaded, 0, thread);
   uint8_t *flags = oct->mesh->itemScratch[thread]->flags;
   for (int i = 0; i < q.count; i++) flags[items[i]] = 0;
   return q.count;
