@@ -1,7 +1,9 @@
 // Vertex merging: exact and box modes, renumbering of elements, corners and vertex fields.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "tests/meshlib/edit_fixture.h"
@@ -119,6 +121,64 @@ TEST(EditMergeVertices, BoxModeChainTakesMiddleVertexTwiceLastWins) {
   EXPECT_EQ(1.2, m.obj->verCrd[6]);
   const int edg[4] = {1, 2, 2, 2};
   for (int j = 0; j < 4; j++) EXPECT_EQ(edg[j], m.obj->edgIdx[2 + j]) << j;
+}
+
+// A few thousand vertices on a 12^3 grid, many of them repeated (exactly, or moved by less than
+// the tolerance), numbered in random order; a triangle list over all of them. Each group of
+// repeats must end as the number given at its lowest old vertex, groups numbered in order of
+// that vertex: checked against an O(n^2) grouping by direct comparison of coordinates.
+TEST(EditMergeVertices, GridWithRepeatsMatchesBruteForceGrouping) {
+  struct Case {
+    double tol, jitter;
+  } cases[] = {{0.0, 0.0}, {0.1, 0.04}};
+  for (const Case &c : cases) {
+    std::mt19937 rng(17);
+    std::vector<std::vector<double>> p;
+    for (int i = 0; i < 12 * 12 * 12; i++) p.push_back({1.0 + i % 12, 1.0 + i / 12 % 12, 1.0 + i / 144});
+    const int unique = (int)p.size();
+    // Repeats stay few per point so that a tolerance box never holds more than its list of 10.
+    std::vector<int> uses(unique, 1);
+    std::uniform_real_distribution<double> shift(-c.jitter, c.jitter);
+    while (p.size() < 3000) {
+      int s = (int)(rng() % unique);
+      if (uses[s] == 4) continue;
+      uses[s]++;
+      p.push_back({p[s][0] + shift(rng), p[s][1] + shift(rng), p[s][2] + shift(rng)});
+    }
+    std::shuffle(p.begin(), p.end(), rng);
+    const int n = (int)p.size();
+    std::vector<std::vector<int>> tri;
+    for (int e = 0; e < n / 3; e++) tri.push_back({3 * e + 1, 3 * e + 2, 3 * e + 3});
+
+    // Brute force: the group of i is its lowest vertex within the tolerance on every axis.
+    std::vector<int> newOf(n + 1, 0), firstOf;
+    for (int i = 1; i <= n; i++) {
+      int rep = i;
+      for (int j = 1; j < i && rep == i; j++) {
+        bool near = true;
+        for (int a = 0; a < 3; a++) near = near && std::fabs(p[i - 1][a] - p[j - 1][a]) <= c.tol;
+        if (near) rep = j;
+      }
+      if (rep == i) {
+        firstOf.push_back(i);
+        newOf[i] = (int)firstOf.size();
+      } else {
+        newOf[i] = newOf[rep];
+      }
+    }
+
+    EditMesh m;
+    m.vertices(p);
+    std::vector<int> ref;
+    for (int e = 0; e < n / 3; e++) ref.push_back(e);
+    m.triangles(tri, ref);
+    captured([&] { zub_MergeVertices(m.obj, nullptr, c.tol); });
+    ASSERT_EQ((int)firstOf.size(), m.obj->nbrVer) << c.tol;
+    for (int k = 1; k <= m.obj->nbrVer; k++)
+      for (int a = 0; a < 3; a++) ASSERT_EQ(p[firstOf[k - 1] - 1][a], m.obj->verCrd[3 * k + a]) << k;
+    for (int e = 0; e < n / 3; e++)
+      for (int j = 0; j < 3; j++) ASSERT_EQ(newOf[tri[e][j]], m.obj->triIdx[3 * (e + 1) + j]) << e;
+  }
 }
 
 TEST(EditMergeVertices, EmptyObjectReportsNoRemoval) {

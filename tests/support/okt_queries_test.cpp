@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <set>
 #include <thread>
@@ -324,6 +325,158 @@ TEST(OktNearest, EdgesAndTrianglesMatchBruteForce) {
     int e = OktGetNearest(h, 2, p.data(), &d, nullptr, nullptr, 0, 0);
     ASSERT_GE(e, 1);
     EXPECT_NEAR(d * d, bestEdge, 1e-9 * (1 + bestEdge));
+  }
+  OktFreeOctree(h);
+}
+
+// The search order written out plainly over the built tree: cells breadth first from the
+// point's cell (neighbours -x, +x, -y, +y, -z, +z; a cell not strictly nearer than the best is
+// not queued), octants depth first over children 0 to 7 (entered when not farther than the
+// best), leaf links in list order; only a strictly nearer vertex replaces the best, so of
+// equidistant vertices the first met wins.
+struct ReferenceWalk {
+  const OktOctree *oct;
+  const double *p;
+  double best;
+  int found;
+  static double BoxDist2(const double *p, const double lo[3], const double hi[3]) {
+    double s = 0;
+    for (int a = 0; a < 3; a++) {
+      double q = std::min(std::max(p[a], lo[a]), hi[a]);
+      s += (q - p[a]) * (q - p[a]);
+    }
+    return s;
+  }
+  void Octant(const OktOctant *o, const double lo[3], const double hi[3]) {
+    if (o->isSubdivided) {
+      for (int c = 0; c < 8; c++) {
+        double clo[3], chi[3];
+        for (int a = 0; a < 3; a++) {
+          double m = 0.5 * lo[a] + 0.5 * hi[a];
+          clo[a] = (c >> a & 1) ? m : lo[a];
+          chi[a] = (c >> a & 1) ? hi[a] : m;
+        }
+        if (BoxDist2(p, clo, chi) <= best) Octant(&o->children[c], clo, chi);
+      }
+      return;
+    }
+    for (const OktLink *l = o->items; l; l = l->next) {
+      if (l->kind != 1) continue;
+      double d = Dist2(p, reinterpret_cast<const double *>(GetItemAddress(oct->mesh, 1, l->item)));
+      if (d < best) best = d, found = l->item;
+    }
+  }
+  int Run(double maxDistance) {
+    best = maxDistance > 0 ? maxDistance * maxDistance : DBL_MAX;
+    found = 0;
+    const int n = oct->gridSize;
+    auto box = [&](const int c[3], double lo[3], double hi[3]) {
+      for (int a = 0; a < 3; a++) {
+        lo[a] = oct->boxMin[a] + c[a] * oct->cellSize;
+        hi[a] = oct->boxMin[a] + (c[a] + 1) * oct->cellSize;
+      }
+    };
+    int start[3];
+    for (int a = 0; a < 3; a++) {
+      double x = (p[a] - oct->boxMin[a]) / oct->cellSize;
+      start[a] = x < 0 ? 0 : x >= n ? n - 1 : int(x);
+    }
+    std::vector<std::array<int, 3>> queue{{start[0], start[1], start[2]}};
+    std::set<std::array<int, 3>> queued{queue[0]};
+    for (size_t h = 0; h < queue.size(); h++) {
+      const std::array<int, 3> c = queue[h];
+      double lo[3], hi[3];
+      box(c.data(), lo, hi);
+      Octant(oct->grid[(c[0] * n + c[1]) * n + c[2]].octant, lo, hi);
+      for (int dir = 0; dir < 6; dir++) {
+        std::array<int, 3> nb = c;
+        nb[dir / 2] += dir % 2 ? 1 : -1;
+        if (nb[dir / 2] < 0 || nb[dir / 2] >= n || queued.count(nb)) continue;
+        box(nb.data(), lo, hi);
+        if (BoxDist2(p, lo, hi) < best) queue.push_back(nb), queued.insert(nb);
+      }
+    }
+    return found;
+  }
+};
+
+// Vertices on an integer lattice, several of them repeated, asked from lattice points and from
+// half-integer points where up to eight vertices tie: the octree answers exactly the vertex the
+// plain walk meets first, bounded and unbounded, and the box query lists, in order, the first
+// vertices met depth first.
+TEST(OktNearest, TiesOnALatticeGoToTheFirstVertexInSearchOrder) {
+  {
+    // The root splits at once; vertices 1 to 3 share a point and so one leaf of the root's
+    // child 0, vertex 4 lies in child 7. Each insertion goes to the head of its leaf's list,
+    // which thus reads 3, 2, 1: of the three vertices at distance 0 the last inserted is met
+    // first, and the box lists them in that order.
+    Mesh one;
+    one.ver = std::vector<V3>{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {10, 10, 10}};
+    OktHandle h = one.Build();
+    ASSERT_NE(h, 0);
+    const double origin[3] = {1, 1, 1}, lo[3] = {0, 0, 0}, hi[3] = {2, 2, 2};
+    double d = -1;
+    EXPECT_EQ(OktGetNearest(h, 1, origin, &d, nullptr, nullptr, 0, 0), 3);
+    EXPECT_EQ(d, 0.0);
+    int list[3] = {0, 0, 0};
+    ASSERT_EQ(OktGetBoundingBox(h, 1, 3, list, lo, hi, 0), 3);
+    EXPECT_EQ(list[0], 3);
+    EXPECT_EQ(list[1], 2);
+    EXPECT_EQ(list[2], 1);
+    OktFreeOctree(h);
+  }
+  Mesh m;
+  std::mt19937 rng(8);
+  for (int i = 0; i < 6000; i++)
+    m.ver.push_back({double(rng() % 24), double(rng() % 24), double(rng() % 24)});
+  OktHandle h = m.Build();
+  ASSERT_NE(h, 0);
+  const OktOctree *oct = FromHandle(h);
+  ASSERT_GE(oct->gridLevel, 1);
+  std::vector<int> list(16);
+  for (int q = 0; q < 600; q++) {
+    double p[3];
+    for (int a = 0; a < 3; a++) p[a] = 0.5 * double(rng() % 52) - 1.5;
+    for (double maxDistance : {0.0, 1.1754943508222875e-38, 0.75}) {
+      ReferenceWalk w{oct, p, 0, 0};
+      int expected = w.Run(maxDistance);
+      double d = -1;
+      ASSERT_EQ(OktGetNearest(h, 1, p, &d, nullptr, nullptr, maxDistance, 0), expected)
+          << p[0] << " " << p[1] << " " << p[2] << " max " << maxDistance;
+      EXPECT_EQ(d, std::sqrt(w.best));
+    }
+    // Box query order: children 0 to 7 depth first (halves at (lo + hi) / 2), links in order.
+    const double half = q % 2 ? 0.5 : 1.0;
+    const double lo[3] = {p[0] - half, p[1] - half, p[2] - half};
+    const double hi[3] = {p[0] + half, p[1] + half, p[2] + half};
+    std::vector<int> order;
+    std::set<int> seen;
+    const double query[6] = {lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]};
+    std::function<void(const OktOctant *, const double *, const double *)> walk =
+        [&](const OktOctant *o, const double *olo, const double *ohi) {
+          if (o->isSubdivided) {
+            for (int c = 0; c < 8; c++) {
+              double child[6];
+              for (int a = 0; a < 3; a++) {
+                double mid = (olo[a] + ohi[a]) / 2;
+                child[a] = (c >> a & 1) ? mid : olo[a];
+                child[a + 3] = (c >> a & 1) ? ohi[a] : mid;
+              }
+              if (BoxesOverlap(query, child, oct->tolerance)) walk(&o->children[c], child, child + 3);
+            }
+            return;
+          }
+          for (const OktLink *l = o->items; l; l = l->next) {
+            const double *v = m.P(l->item);
+            bool in = true;
+            for (int a = 0; a < 3; a++) in = in && v[a] >= lo[a] && v[a] <= hi[a];
+            if (in && seen.insert(l->item).second) order.push_back(l->item);
+          }
+        };
+    walk(&oct->root, oct->boxMin, oct->boxMax);
+    if (order.size() > list.size()) order.resize(list.size());
+    int c = OktGetBoundingBox(h, 1, int(list.size()), list.data(), lo, hi, 0);
+    ASSERT_EQ(std::vector<int>(list.begin(), list.begin() + c), order);
   }
   OktFreeOctree(h);
 }
