@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds zubel4 and runs every test: the normal build, the procedural libraries again under
-# AddressSanitizer + UndefinedBehaviorSanitizer, and a short libFuzzer run of every fuzz target.
+# Builds zubel4 and runs every test: the normal build, everything again under AddressSanitizer +
+# UndefinedBehaviorSanitizer, the procedural libraries under ThreadSanitizer, and a short libFuzzer
+# run of every fuzz target.
 #   tools/check.sh                 everything
 #   FUZZ_SECONDS=600 tools/check.sh   a longer fuzz run (default 60 s per target)
 #   SKIP_SANITIZE=1 / SKIP_FUZZ=1      leave a stage out while working
@@ -13,10 +14,11 @@ fuzz_seconds=${FUZZ_SECONDS:-60}
 # Rendering tests need a display; they get a virtual one.
 run_ctest() {
   local dir=$1
+  shift
   if command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" -j"$jobs" --output-on-failure
+    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" -j"$jobs" --output-on-failure "$@"
   else
-    ctest --test-dir "$dir" -j"$jobs" --output-on-failure
+    ctest --test-dir "$dir" -j"$jobs" --output-on-failure "$@"
   fi
 }
 
@@ -26,21 +28,26 @@ cmake --build build -j"$jobs"
 run_ctest build
 
 if [ -z "${SKIP_SANITIZE:-}" ]; then
-  echo "== procedural libraries under ASan + UBSan"
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUB_SANITIZE=ON -DZUB_GUI=OFF \
-        -DZUB_BENCH=OFF >/dev/null
+  echo "== everything again under ASan + UBSan"
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUB_SANITIZE=ON -DZUB_BENCH=OFF >/dev/null
   cmake --build build-asan -j"$jobs"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan -j"$jobs" --output-on-failure
+    ctest --test-dir build-asan -LE gl -j"$jobs" --output-on-failure
+  # The OpenGL tests run with leak detection off: Mesa's llvmpipe keeps 112 bytes from its
+  # generated code until exit, with no module name to suppress them by. Out-of-bounds access
+  # and undefined behaviour in our drawing code are still caught; the scene window's own
+  # releases are checked by its tests.
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    run_ctest build-asan -L gl
 fi
 
 if [ -z "${SKIP_SANITIZE:-}" ]; then
-  echo "== threaded code under ThreadSanitizer (tests labelled threads)"
+  echo "== procedural libraries under ThreadSanitizer (the cut selections and jacobians run pools)"
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUB_TSAN=ON -DZUB_GUI=OFF \
-        -DZUB_BENCH=OFF -DZUB_COMPONENTS="support" >/dev/null
+        -DZUB_BENCH=OFF -DZUB_COMPONENTS="kmf;support;bezier;meshlib" >/dev/null
   cmake --build build-tsan -j"$jobs"
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    ctest --test-dir build-tsan -L threads -j"$jobs" --output-on-failure --no-tests=ignore
+    ctest --test-dir build-tsan -j"$jobs" --output-on-failure
 fi
 
 if [ -z "${SKIP_FUZZ:-}" ] && [ -f tests/fuzz/CMakeLists.txt ]; then
