@@ -317,10 +317,13 @@ static int SubdivideOctant(OktOctree *oct, OktOctant *leaf, const double lo[3],
   return 1;
 }
 
-static bool CanSeparate(const double lo[3], const double hi[3]) {
+// A box can separate items when some axis is wider than `floor` and has its midpoint strictly
+// inside. The floor (2^-45 of the root cube) keeps splits away from the last few ulps, where a
+// rounded midpoint can land on a vertex again and again and put it in every child at every level.
+static bool CanSeparate(const double lo[3], const double hi[3], double floor) {
   for (int a = 0; a < 3; a++) {
     double m = 0.5 * lo[a] + 0.5 * hi[a];
-    if (lo[a] < m && m < hi[a]) return true;
+    if (hi[a] - lo[a] > floor && lo[a] < m && m < hi[a]) return true;
   }
   return false;
 }
@@ -356,12 +359,13 @@ static int InsertItem(OktOctree *oct, OktOctant *octant, int kind, const double 
             : kind == 5 ? octant->volumeCount
                         : octant->faceCount;
   // A split that cannot separate anything (no axis has a midpoint strictly inside the box:
-  // a box of zero size, or one narrowed to a few ulps) would copy coincident items into
-  // several children at each further insertion and grow the tree exponentially, so capacity
-  // splits stop there. The root always splits, and the split down to the grid level is kept.
+  // a box of zero size, or one narrowed to within reach of rounding) would copy coincident
+  // items into several children at each further insertion and grow the tree exponentially, so
+  // capacity splits stop there. The root always splits, and the split down to the grid level is kept.
   if (octant->level < oct->gridLevel ||
       (count >= octant->capacity && octant->level < kDeepestLevel &&
-       (octant->level == 0 || CanSeparate(lo, hi)))) {
+       (octant->level == 0 ||
+        CanSeparate(lo, hi, std::ldexp(oct->boxMax[0] - oct->boxMin[0], -45))))) {
     if (!SubdivideOctant(oct, octant, lo, hi)) return 0;
   }
   return 1;

@@ -286,6 +286,31 @@ TEST(OktBuild, ThousandsOfCoincidentVerticesShareOneLeaf) {
   OktFreeOctree(h);
 }
 
+TEST(OktBuild, CoincidentClustersOnSplittingPlanesKeepTheTreeSmall) {
+  // 5,000 vertices on the 64 points of {0, 0.5, 1, 1.5}^3: about 78 copies of each, many on
+  // splitting planes. Deep splits used to land the rounded midpoint on such a cluster again
+  // and again, copying it into every child at every level until memory ran out.
+  Mesh m;
+  for (int i = 0; i < 5000; i++)
+    m.ver.push_back({0.5 * (i % 4), 0.5 * ((i / 4) % 4), 0.5 * ((i / 16) % 4)});
+  OktHandle h = m.Build();
+  ASSERT_NE(h, 0);
+  std::vector<int> list(m.ver.size());
+  for (int p = 0; p < 64; p++) {
+    const double c[3] = {0.5 * (p % 4), 0.5 * ((p / 4) % 4), 0.5 * (p / 16)};
+    double d = -1;
+    int nearest = OktGetNearest(h, 1, c, &d, nullptr, nullptr, 0, 0);
+    EXPECT_EQ(d, 0.0);
+    EXPECT_EQ((nearest - 1) % 64, p);
+    const double lo[3] = {c[0] - 0.1, c[1] - 0.1, c[2] - 0.1};
+    const double hi[3] = {c[0] + 0.1, c[1] + 0.1, c[2] + 0.1};
+    int expected = 0;
+    for (int i = 0; i < 5000; i++) expected += i % 64 == p;
+    EXPECT_EQ(OktGetBoundingBox(h, 1, int(list.size()), list.data(), lo, hi, 0), expected);
+  }
+  EXPECT_LT(OktFreeOctree(h), int64_t(256) << 20);
+}
+
 // ---- nearest queries ---------------------------------------------------------------------
 
 TEST(OktNearest, VerticesMatchBruteForce) {
