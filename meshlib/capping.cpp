@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "meshlib/cut_select.h"
 #include "meshlib/meshlib.h"
 
 namespace {
@@ -281,19 +282,7 @@ int zub_GetSurfaceMeshFromCappingVolumeByTyp(zub_object *obj, const double *plan
                                              int **parCutQuaFac, ZubInt_Status *status) {
   *nbrCutTriFac = 0;
   *nbrCutQuaFac = 0;
-  if (!obj) {
-    setStatusMessage(status, "NULL (ZubObject)    parameter on input\n");
-    return 2;
-  }
-  if (!status) return 2;
-  if (nbrCutEnt == 0) {
-    setStatusMessage(status, "NULL (nbrCutEnt)    parameter on input\n");
-    return 2;
-  }
-  if (!lstCutEnt) {
-    setStatusMessage(status, "NULL (lstCutEnt)    parameter on input\n");
-    return 2;
-  }
+  if (zub_CheckCutListInput(obj, nbrCutEnt, lstCutEnt, status)) return 2;
   if (!plane) {
     setStatusMessage(status, "NULL (plane)        parameter on input\n");
     return 2;

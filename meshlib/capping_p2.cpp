@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "meshlib/cut_select.h"
 #include "meshlib/meshlib.h"
 
 namespace {
@@ -43,7 +44,7 @@ void printPoint(const char *label, const double *p) { printf("%s %.17g %.17g %.1
 void cutFace(zub_object *obj, const double *plane, const int (*edges)[5], int f, const int *faceNodes,
              FaceCut *out, ZubInt_Status *status) {
   out->cut = 0;
-  double cutCtrl[2][3][3], cutT[2], uncut[3][3], V[3];
+  double cutCtrl[2][3][3], cutT[2], uncut[3][3] = {}, V[3] = {};
   int nInt = 0, haveV = 0;
   for (int e = 0; e < 3; e++) {
     double ctrl[3][3];
@@ -159,19 +160,7 @@ int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const doubl
                                                     int **parCutQuaFac, ZubInt_Status *status) {
   *nbrCutTriFac = 0;
   *nbrCutQuaFac = 0;
-  if (!obj) {
-    setStatusMessage(status, "NULL (ZubObject)    parameter on input\n");
-    return 2;
-  }
-  if (!status) return 2;
-  if (nbrCutEnt == 0) {
-    setStatusMessage(status, "NULL (nbrCutEnt)    parameter on input\n");
-    return 2;
-  }
-  if (!lstCutEnt) {
-    setStatusMessage(status, "NULL (lstCutEnt)    parameter on input\n");
-    return 2;
-  }
+  if (zub_CheckCutListInput(obj, nbrCutEnt, lstCutEnt, status)) return 2;
   if (!plane) {
     setStatusMessage(status, "NULL (plane)        parameter on input\n");
     return 2;

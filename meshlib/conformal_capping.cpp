@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "meshlib/cut_select.h"
 #include "meshlib/meshlib.h"
 
 namespace {
@@ -117,19 +118,7 @@ double length(const double *p, const double *q) {
 int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *level, int typ, int nbrCutEnt,
                                     const int *lstCutEnt, zub_object *out, int **triPar, int **quaPar,
                                     ZubInt_Status *status) {
-  if (!src) {
-    setStatusMessage(status, "NULL (ZubObject)    parameter on input\n");
-    return 2;
-  }
-  if (!status) return 2;
-  if (nbrCutEnt == 0) {
-    setStatusMessage(status, "NULL (nbrCutEnt)    parameter on input\n");
-    return 2;
-  }
-  if (!lstCutEnt) {
-    setStatusMessage(status, "NULL (lstCutEnt)    parameter on input\n");
-    return 2;
-  }
+  if (zub_CheckCutListInput(src, nbrCutEnt, lstCutEnt, status)) return 2;
   if (!out || !level || !triPar || !quaPar || nbrCutEnt < 0) {
     setStatusMessage(status, "NULL (output)       parameter on input\n");
     return 2;

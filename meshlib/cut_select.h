@@ -6,6 +6,27 @@
 #include "meshlib/meshlib.h"
 #include "support/support.h"
 
+// The first checks of every builder over a list of cut elements (capping, isosurfaces,
+// conformal surfaces), with their messages: 0 when the arguments are usable, else 2 to return.
+// A missing status record is refused without a message, having nowhere to put one.
+inline int zub_CheckCutListInput(const zub_object *obj, int nbrCutEnt, const int *lstCutEnt,
+                                 ZubInt_Status *status) {
+  if (!obj) {
+    setStatusMessage(status, "NULL (ZubObject)    parameter on input\n");
+    return 2;
+  }
+  if (!status) return 2;
+  if (nbrCutEnt == 0) {
+    setStatusMessage(status, "NULL (nbrCutEnt)    parameter on input\n");
+    return 2;
+  }
+  if (!lstCutEnt) {
+    setStatusMessage(status, "NULL (lstCutEnt)    parameter on input\n");
+    return 2;
+  }
+  return 0;
+}
+
 // Selections of this many elements or more of one type run on a pool.
 enum { ZUB_CUT_PARALLEL_THRESHOLD = 1000000 };
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "meshlib/cut_select.h"
 #include "meshlib/meshlib.h"
 
 int zub_Isosurfacetet(zub_object *obj, const double crd[4][3], const double val[4], const double wgt[4][4],
@@ -48,19 +49,7 @@ int zub_GetSurfaceMeshIsosurfacesFromVolumeByTyp(zub_object *obj, int iSol, int 
                                                  double **crdCutTriFac, double **wgtCutTriFac,
                                                  int **parCutTriFac, ZubInt_Status *status) {
   *nbrCutTriFac = 0;
-  if (!obj) {
-    setStatusMessage(status, "NULL (ZubObject)    parameter on input\n");
-    return 2;
-  }
-  if (!status) return 2;
-  if (nbrCutEnt == 0) {
-    setStatusMessage(status, "NULL (nbrCutEnt)    parameter on input\n");
-    return 2;
-  }
-  if (!lstCutEnt) {
-    setStatusMessage(status, "NULL (lstCutEnt)    parameter on input\n");
-    return 2;
-  }
+  if (zub_CheckCutListInput(obj, nbrCutEnt, lstCutEnt, status)) return 2;
   int nbrVer = 0;
   zub_GetNumberOfVertices(obj, &nbrVer, status);
   if (nbrVer == 0) return 0;
