@@ -224,27 +224,10 @@ void ZubSceneWindow::attachData(ZubDrawJacobian* jac, ZubDrawObject* obj, ZubDra
   if (deg > 1) LagrangeToBezier(f->nbrVal, deg, f->val, 1, f->nbrEnt, f->idx, f->nbrNod);
   float* a = palObj && deg > 1 ? refinedLevels(nbrEnt * npe, values, deg, f.get())
                                 : ZubDrawObject::createPaletteArray(nbrEnt * npe, values);
-  float* mixed = nullptr;
-  if (palObj) {
-    if (!palObj->getIsForced()) {
-      if (palObj->getIsSet()) {
-        mixed = ZubDrawObject::mixPaletteArrays(palObj->getPal(), a);
-        palObj->setPaletteFromArray(mixed);
-      } else {
-        palObj->setPaletteFromArray(a);
-      }
-    }
-    obj->attachJacPalette(palObj);
-  } else {
-    ZubDrawPalette* made = new ZubDrawPalette();
-    made->setPaletteFromArray(a);
-    ownPalettes.append(made);
-    obj->attachJacPalette(made);
-  }
+  obj->attachJacPalette(fieldPalette(palObj, a));
   buf->setPalJac(obj->getJacPalette());
   buf->updateTexture(glFunc, 0, nullptr, f->nbrVal, f->val, 0, nullptr);
   std::free(a);
-  std::free(mixed);
 }
 
 void ZubSceneWindow::attachData(ZubDrawValue* val, ZubDrawObject* obj, ZubDrawPalette* palObj,
@@ -276,25 +259,29 @@ void ZubSceneWindow::attachData(ZubDrawValue* val, ZubDrawObject* obj, ZubDrawPa
   if (deg > 1) LagrangeToBezier(f->nbrVal, deg, f->val, 1, f->nbrEnt, f->idx, f->nbrNod);
   float* a = palObj && deg > 1 ? refinedLevels(nbrEnt * npe, values, deg, f.get())
                                 : ZubDrawObject::createPaletteArray(nbrEnt * npe, values);
-  float* mixed = nullptr;
-  if (palObj) {
-    if (!palObj->getIsForced()) {
-      if (palObj->getIsSet()) {
-        mixed = ZubDrawObject::mixPaletteArrays(palObj->getPal(), a);
-        palObj->setPaletteFromArray(mixed);
-      } else {
-        palObj->setPaletteFromArray(a);
-      }
-    }
-    obj->attachValPalette(palObj);
-  } else {
-    ZubDrawPalette* made = new ZubDrawPalette();
-    made->setPaletteFromArray(a);
-    ownPalettes.append(made);
-    obj->attachValPalette(made);
-  }
+  obj->attachValPalette(fieldPalette(palObj, a));
   buf->setPalVal(obj->getValPalette());
   buf->updateTexture(glFunc, 0, nullptr, 0, nullptr, f->nbrVal, f->val);
   std::free(a);
-  std::free(mixed);
+}
+
+// The palette a jacobian or value field attaches: the caller's, its levels widened to the
+// field's unless they are forced, or one made for the field and owned by the window.
+ZubDrawPalette* ZubSceneWindow::fieldPalette(ZubDrawPalette* palObj, const float* levels) {
+  if (!palObj) {
+    ZubDrawPalette* made = new ZubDrawPalette();
+    made->setPaletteFromArray(levels);
+    ownPalettes.append(made);
+    return made;
+  }
+  if (!palObj->getIsForced()) {
+    if (palObj->getIsSet()) {
+      float* mixed = ZubDrawObject::mixPaletteArrays(palObj->getPal(), levels);
+      palObj->setPaletteFromArray(mixed);
+      std::free(mixed);
+    } else {
+      palObj->setPaletteFromArray(levels);
+    }
+  }
+  return palObj;
 }

@@ -544,6 +544,7 @@ class ZubSceneWindow : public OpenGLWindow {
   // Palettes a field upload created for objects that came without one: the window made them,
   // so the window deletes them.
   QList<ZubDrawPalette*> ownPalettes;
+  ZubDrawPalette* fieldPalette(ZubDrawPalette* palObj, const float* levels);
 
   // The programs, in declaration order, each with its compiled flag.
   GLSLProgram textSha, crnSha, ridSha, edgSha, p2EdgSha, p3EdgSha, p4EdgSha, p1SrfTriSha,
