@@ -3,76 +3,39 @@
 // threaded step), then the capping surface, the isosurface of a linear field and the conformal
 // capping mesh on the calling thread. Figures in mesh elements per second (selection) and cut
 // elements per second (the builders). Usage: bench_meshlib_capping [elements] [repeats]
-#include <sys/time.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 
 #include "meshlib/meshlib.h"
 #include "support/support.h"
+#include "bench/tet_grid.h"
 
 namespace {
 
-double now() {
-  timeval tv;
-  gettimeofday(&tv, nullptr);
-  return tv.tv_sec + 1e-6 * tv.tv_usec;
-}
-
-// nx x ny x nz cubes of six tetrahedra each (Kuhn split), the first n kept; the vertex field
-// z is attached for the isosurface.
+// The grid of the benchmarks with seven references and the vertex field z attached for the
+// isosurface.
 void grid(zub_object *obj, int nx, int ny, int nz, int n) {
-  const int vx = nx + 1, vy = ny + 1, vz = nz + 1, nbrVer = vx * vy * vz;
-  obj->dim = 3;
-  obj->nbrVer = obj->maxVer = nbrVer;
-  obj->verCrd = (double *)calloc(3 * (size_t)(nbrVer + 1), sizeof(double));
-  obj->verRef = (int *)calloc((size_t)nbrVer + 1, sizeof(int));
+  zubBenchTetGrid(obj, nx, ny, nz, n, 7);
   zub_solution *f = zub_allocsol();
   f->own = 1;
   f->dim = 3;
   f->kind = 1;
-  f->nbrEnt = nbrVer;
+  f->nbrEnt = obj->nbrVer;
   f->nbrNod = 1;
   f->deg = 1;
-  f->sol = (double *)calloc((size_t)nbrVer + 1, sizeof(double));
+  f->sol = (double *)calloc((size_t)obj->nbrVer + 1, sizeof(double));
+  for (int v = 1; v <= obj->nbrVer; v++) f->sol[v] = obj->verCrd[3 * (size_t)v + 2];
   obj->verSol = f;
-  for (int k = 0; k < vz; k++)
-    for (int j = 0; j < vy; j++)
-      for (int i = 0; i < vx; i++) {
-        const size_t v = 1 + i + (size_t)vx * (j + (size_t)vy * k);
-        obj->verCrd[3 * v] = i;
-        obj->verCrd[3 * v + 1] = j;
-        obj->verCrd[3 * v + 2] = k;
-        f->sol[v] = k;
-      }
-  const int c[8] = {0, 1, vx, vx + 1, vx * vy, vx * vy + 1, vx * vy + vx, vx * vy + vx + 1};
-  static const int path[6][2] = {{1, 3}, {2, 3}, {1, 5}, {4, 5}, {2, 6}, {4, 6}};
-  const size_t all = 6 * (size_t)nx * ny * nz;
-  obj->tetIdx = (int *)calloc(4 * (all + 1), sizeof(int));
-  obj->tetRef = (int *)calloc(all + 1, sizeof(int));
-  size_t e = 1;
-  for (int k = 0; k < nz; k++)
-    for (int j = 0; j < ny; j++)
-      for (int i = 0; i < nx; i++) {
-        const int base = 1 + i + vx * (j + vy * k);
-        for (const auto &p : path) {
-          const int r[4] = {c[0], c[p[0]], c[p[1]], c[7]};
-          for (int q = 0; q < 4; q++) obj->tetIdx[4 * e + q] = base + r[q];
-          obj->tetRef[e] = 1 + (int)(e % 7);
-          e++;
-        }
-      }
-  obj->nbrTet = obj->maxTet = n < (int)all ? n : (int)all;
 }
 
 template <class F>
 double best(int repeats, F f) {
   double b = 1e30;
   for (int r = 0; r < repeats; r++) {
-    const double t0 = now();
+    const double t0 = zubBenchSeconds();
     f();
-    const double t = now() - t0;
+    const double t = zubBenchSeconds() - t0;
     if (t < b) b = t;
   }
   return b;

@@ -33,18 +33,11 @@ enum { ZUB_CUT_PARALLEL_THRESHOLD = 1000000 };
 // Sign of one function value: +1 above 0, -1 otherwise (0 and NaN included).
 inline signed char zub_CutSign(double f) { return f > 0 ? 1 : -1; }
 
-// Coordinates of vertex i: the double array, or the single-precision one of readers that keep
-// only that. False when the object holds neither.
+// Coordinates of vertex i (zub_CapVertex); false when the object holds no coordinates at all.
 inline bool zub_CutVertex(const zub_object *obj, int i, double x[3]) {
-  if (obj->verCrd) {
-    for (int c = 0; c < 3; c++) x[c] = obj->verCrd[3 * (size_t)i + c];
-    return true;
-  }
-  if (obj->verCrdFlt) {
-    for (int c = 0; c < 3; c++) x[c] = obj->verCrdFlt[3 * (size_t)i + c];
-    return true;
-  }
-  return false;
+  if (!obj->verCrd && !obj->verCrdFlt) return false;
+  zub_CapVertex(obj, i, x);
+  return true;
 }
 
 // a x + b y + c z + d in this order of operations (the selections agree to the last bit).
