@@ -25,6 +25,17 @@ const KindDegree kKindDegrees[] = {
     {4, {36, 37, 38, 43, 47, 52, 56, 60, 64, 72, 76, 80}},
 };
 
+// The object's box, from bbox when given, else from the points, and the placement (centre and
+// scale) that maps it into view units.
+template <typename Point>
+void placeBox(ZubBufferObject* buf, const double* bbox, int nbrVer, const Point* xyz, double s[4]) {
+  if (bbox)
+    buf->copyBoundingBox(bbox);
+  else
+    buf->updateBoundingBox(nbrVer, xyz);
+  ZubBufferObject::boundingBox2Scaling(buf->box, s);
+}
+
 }  // namespace
 
 int ZubDrawTyp2Deg(int kind) {
@@ -44,6 +55,17 @@ ZubBufferObject* ZubSceneWindow::findBuffer(ZubDrawObject* obj, const char* what
   return it.value();
 }
 
+// Every geometry upload starts here: the object's buffer with its new entity count, and its
+// reference buffers dropped since they index the old geometry. Null for an unknown object.
+ZubBufferObject* ZubSceneWindow::resetBuffer(ZubDrawObject* obj, int nbrEnt) {
+  ZubBufferObject* buf = findBuffer(obj, "attachData");
+  if (!buf) return nullptr;
+  obj->setNbrEnt(nbrEnt);
+  if (glFunc) buf->releaseRefBuffers(glFunc);
+  buf->RefInit = false;
+  return buf;
+}
+
 void ZubSceneWindow::storeParents(ZubDrawObject* obj, const int (*parents)[3]) {
   if (!parents) return;
   obj->setSurfaceToVolumeArrays(parents);
@@ -56,24 +78,15 @@ template <typename Point>
 void ZubSceneWindow::uploadElements(ZubDrawObject* obj, int nbrVer, const Point* xyz,
                                     int nbrEnt, const int* idx, const int (*parents)[3],
                                     const double* bbox, bool testCount) {
-  ZubBufferObject* buf = findBuffer(obj, "attachData");
+  ZubBufferObject* buf = resetBuffer(obj, nbrEnt);
   if (!buf) return;
-  obj->setNbrEnt(nbrEnt);
-  if (glFunc) buf->releaseRefBuffers(glFunc);
-  buf->RefInit = false;
   if (!xyz || (testCount && nbrVer == 0)) return;
   const int kind = obj->getTyp();
   const int npe = ZubDrawTyp2Siz(kind);
   const int deg = ZubDrawTyp2Deg(kind);
   if (npe == -1) return;
   double s[4] = {0, 0, 0, 1};
-  if (kind != 33) {
-    if (bbox)
-      buf->copyBoundingBox(bbox);
-    else
-      buf->updateBoundingBox(nbrVer, xyz);
-    ZubBufferObject::boundingBox2Scaling(buf->box, s);
-  }
+  if (kind != 33) placeBox(buf, bbox, nbrVer, xyz, s);
   storeParents(obj, parents);
   std::unique_ptr<OpenGL_array> a(
       ZubBufferObject::toOpenGL_array(s, nbrVer, xyz, nbrEnt, idx, npe));
@@ -138,21 +151,12 @@ void ZubSceneWindow::attachDataCutPlane(ZubDrawObject* obj, double* box, QVector
 void ZubSceneWindow::attachData(ZubDrawObject* obj, zub_object* mesh, int nbrVer,
                                 double (*vertices)[5], const int (*parents)[3], double* bbox) {
   if (!obj || !vertices) return;
-  ZubBufferObject* buf = findBuffer(obj, "attachData");
-  if (!buf) return;
   const int nbrTri = nbrVer / 3;
-  obj->setNbrEnt(nbrTri);
-  if (glFunc) {
-    buf->releaseRefBuffers(glFunc);
-    buf->releaseNorBuffers(glFunc);
-  }
-  buf->RefInit = false;
-  if (bbox)
-    buf->copyBoundingBox(bbox);
-  else
-    buf->updateBoundingBox(nbrVer, (const double(*)[5])vertices);
+  ZubBufferObject* buf = resetBuffer(obj, nbrTri);
+  if (!buf) return;
+  if (glFunc) buf->releaseNorBuffers(glFunc);
   double s[4];
-  ZubBufferObject::boundingBox2Scaling(buf->box, s);
+  placeBox(buf, bbox, nbrVer, (const double(*)[5])vertices, s);
   storeParents(obj, parents);
   for (int i = 0; i < nbrVer; i++)
     for (int k = 0; k < 3; k++) vertices[i][k] = (vertices[i][k] - s[k]) * s[3];
@@ -210,17 +214,10 @@ void ZubSceneWindow::attachData(ZubDrawObject* obj, zub_object* mesh, int nbrVer
 void ZubSceneWindow::attachDataSTL(ZubDrawObject* obj, int nbrVer, double (*xyz)[3],
                                    const int (*parents)[3], double* bbox) {
   if (!obj || !xyz) return;
-  ZubBufferObject* buf = findBuffer(obj, "attachData");
+  ZubBufferObject* buf = resetBuffer(obj, nbrVer / 3);
   if (!buf) return;
-  obj->setNbrEnt(nbrVer / 3);
-  if (glFunc) buf->releaseRefBuffers(glFunc);
-  buf->RefInit = false;
-  if (bbox)
-    buf->copyBoundingBox(bbox);
-  else
-    buf->updateBoundingBox(nbrVer, (const double(*)[3])xyz);
   double s[4];
-  ZubBufferObject::boundingBox2Scaling(buf->box, s);
+  placeBox(buf, bbox, nbrVer, (const double(*)[3])xyz, s);
   storeParents(obj, parents);
   static const double uv[3][2] = {{1, 0}, {0, 1}, {0, 0}};
   std::vector<double> rows(5 * (size_t)(nbrVer > 0 ? nbrVer : 0));
@@ -236,17 +233,10 @@ void ZubSceneWindow::attachDataPolygons(ZubDrawObject* obj, int nbrVer, double (
                                         int (*sideFlags)[3], const int (*polyParents)[2],
                                         float (*normals)[3], double* bbox) {
   if (!obj || !xyz || !sideFlags) return;
-  ZubBufferObject* buf = findBuffer(obj, "attachData");
+  ZubBufferObject* buf = resetBuffer(obj, nbrVer / 3);
   if (!buf) return;
-  obj->setNbrEnt(nbrVer / 3);
-  if (glFunc) buf->releaseRefBuffers(glFunc);
-  buf->RefInit = false;
-  if (bbox)
-    buf->copyBoundingBox(bbox);
-  else
-    buf->updateBoundingBox(nbrVer, (const double(*)[3])xyz);
   double s[4];
-  ZubBufferObject::boundingBox2Scaling(buf->box, s);
+  placeBox(buf, bbox, nbrVer, (const double(*)[3])xyz, s);
   if (polyParents) {
     obj->setPolygonParent(polyParents);
     ZubDrawObject** list = obj->getObjectsList();
@@ -267,17 +257,10 @@ void ZubSceneWindow::attachDataPolygons(ZubDrawObject* obj, int nbrVer, double (
 void ZubSceneWindow::updateVBO(ZubDrawObject* obj, double* bbox, int nbrVer, double (*xyz)[3],
                                const float (*normals)[3], int nbrEnt, const int* idx) {
   if (!obj || !xyz) return;
-  ZubBufferObject* buf = findBuffer(obj, "attachData");
+  ZubBufferObject* buf = resetBuffer(obj, nbrEnt);
   if (!buf) return;
-  obj->setNbrEnt(nbrEnt);
-  if (glFunc) buf->releaseRefBuffers(glFunc);
-  buf->RefInit = false;
-  if (bbox)
-    buf->copyBoundingBox(bbox);
-  else
-    buf->updateBoundingBox(nbrVer, (const double(*)[3])xyz);
   double s[4];
-  ZubBufferObject::boundingBox2Scaling(buf->box, s);
+  placeBox(buf, bbox, nbrVer, (const double(*)[3])xyz, s);
   std::unique_ptr<float[]> p(ZubBufferObject::toOpenGL_array(s, nbrVer, (const double(*)[3])xyz));
   buf->updateVao(glFunc, nbrVer, p.get(), (float*)normals, nbrEnt, idx);
 }
@@ -333,11 +316,8 @@ void ZubSceneWindow::attachData(ZubDrawObject* obj, int nbrVer, const double (*x
   std::printf("attachData 14 \n");
   if (!obj) return;
   std::printf("Warning: attachData without copy bounding box \n");
-  ZubBufferObject* buf = findBuffer(obj, "attachData");
+  ZubBufferObject* buf = resetBuffer(obj, count);
   if (!buf) return;
-  obj->setNbrEnt(count);
-  if (glFunc) buf->releaseRefBuffers(glFunc);
-  buf->RefInit = false;
   if (!xyz) return;
   const int npe = ZubDrawTyp2Siz(obj->getTyp());
   const int deg = ZubDrawTyp2Deg(obj->getTyp());

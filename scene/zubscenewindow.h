@@ -438,6 +438,7 @@ class ZubSceneWindow : public OpenGLWindow {
                   ZubDrawObject* obj);
   void removeKindRange(int first, int last);
   ZubBufferObject* findBuffer(ZubDrawObject* obj, const char* what);
+  ZubBufferObject* resetBuffer(ZubDrawObject* obj, int nbrEnt);
   void storeParents(ZubDrawObject* obj, const int (*parents)[3]);
   template <typename Point>
   void uploadElements(ZubDrawObject* obj, int nbrVer, const Point* xyz, int nbrEnt,
