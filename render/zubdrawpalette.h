@@ -28,6 +28,8 @@ class ZubDrawPalette : public ZubDrawObject {
 
   bool getIsSet() const { return isSet; }
   bool getIsForced() const { return isForced; }
+  // A forced palette keeps its levels when a new field is attached (resetPalette skips it).
+  void setIsForced(bool b) { isForced = b; }
   const float* getPal() const { return pal; }
   float* getPal() { return pal; }
   const float* getPalSrf() const { return palSrf; }

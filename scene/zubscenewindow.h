@@ -40,6 +40,7 @@
 
 #include "render/render.h"
 #include "scene/camera.h"
+#include "scene/profiler.h"
 #include "scene/trackball.h"
 
 class QOpenGLFunctions_4_0_Core;
@@ -324,6 +325,59 @@ class ZubSceneWindow : public OpenGLWindow {
   bool getWelcomePending() const { return welcomePending; }
   const char* getName() const { return name; }
 
+  // --- view, cut plane, bounding box and linked windows --------------------------------------
+  // Boxes are six doubles xmin, xmax, ymin, ymax, zmin, zmax in model units; planes a, b, c, d
+  // of ax + by + cz + d = 0. None of these renders except setBoxFromAllViews and the two
+  // propagations, which render every window they change.
+  void initView();
+  void initCutPlane();
+  void getClipPlane(double* abcd) const;
+  void setBoundingBox(const double* box);
+  void updateBoundingBox(const double* box);
+  void getBoundingBox(double* box) const;
+  void setCADBoundingBox(const double* box);
+  void getCADBoundingBox(double* box) const;
+  void setCapping(bool b) { capping = b; }
+  bool getCapping() const { return capping; }
+  // Sets the play interval (milliseconds) and the interval of the play timer at once.
+  void setIntervalAllSol(int ms);
+  int getIntervalAllSol() const { return intervalAllSol; }
+  bool getPlayAllOn() const { return playAllOn; }
+  const QTimer& getPlayTimer() const { return playTimer; }
+  // Starts or stops the timed playing of the series of solution files.
+  void allSolPlayAllSignal();
+  // Gives the union of the boxes of all linked windows to every one of them and renders them;
+  // true when some window's box differed from the union.
+  bool setBoxFromAllViews();
+  // This window's cut plane to the linked windows (when propClip is on): each recentres it on
+  // its own box; the second form hands over this window's plane centre as well.
+  void propagateClipPlane();
+  void propagateClipPlaneWithoutModify();
+  QElapsedTimer getmyTimer() const { return myTimer; }
+  ZubProfiler& getProfiler() { return profiler; }
+  // Stores the forced flag of the solution palette; nothing without one.
+  void setusePalette(bool b);
+  // The container widget the main window embeds this window in (not Qt's parent window).
+  using QWindow::setParent;
+  void setParent(QWidget* w) { containerWidget = w; }
+  QWidget* parentWidget() const { return containerWidget; }
+  ZubSceneWindow* getPrevWindow() const { return prevWindow; }
+  ZubSceneWindow* getNextWindow() const { return nextWindow; }
+  void setPrevWindow(ZubSceneWindow* w) { prevWindow = w; }
+  void setNextWindow(ZubSceneWindow* w) { nextWindow = w; }
+  int getWindowCount() const { return windowCount; }
+  void setWindowCount(int n) { windowCount = n; }
+  int getPropClip() const { return propClip; }
+  void setPropClip(int v) { propClip = v; }
+  int getPropBb() const { return propBb; }
+  void setPropBb(int v) { propBb = v; }
+  // The point under window position (x, y), logical pixels, of a triangle or an edge given in
+  // model coordinates, or of a triangle given in an object's GPU normalisation.
+  QVector3D picked3Dcoordinates(int x, int y, QVector3D p0, QVector3D p1, QVector3D p2);
+  QVector3D picked3Dcoordinates(int x, int y, QVector3D p0, QVector3D p1);
+  QVector3D picked3Dcoordinates(int x, int y, ZubDrawObject* obj, QVector3D p0, QVector3D p1,
+                                QVector3D p2);
+
   // --- picking -------------------------------------------------------------------------------
   bool initPickingFrameBuffer();
   void performPicking(int x, int y, int& id, int mode);
@@ -408,7 +462,7 @@ class ZubSceneWindow : public OpenGLWindow {
   void showPlaneCenter();
 
  public slots:
-  void animate() {}
+  void animate();
   virtual void animateSolPlayAll() {}
 
  protected:
@@ -493,6 +547,7 @@ class ZubSceneWindow : public OpenGLWindow {
   QElapsedTimer myTimer;
   QTimer animTimer;
   QTimer playTimer;
+  ZubProfiler profiler;
   Camera camera;
   TrackBall trackBall;
   ZubDrawPalette* scenePalette = nullptr;
