@@ -1,0 +1,470 @@
+// ZubMeshViewerWidget: the main window of the interactive program. It stacks its menu bar, the
+// 3-D scene of its own viewer (embedded through a window container), the terminal panel and
+// the bottom bar; it owns seventeen tool windows, built hidden at construction and wired
+// control by control; and it is the receiver of every menu, context-menu, tool-window and
+// bottom-bar command. Main windows opened together form a doubly linked list (next = made
+// later), mirrored by the list of their scene windows; closing a window takes it out of both.
+//
+// The class is spread over files named by concern: main_window.cpp (construction, size,
+// title, window list, events), main_window_tools.cpp (tool windows and openers),
+// main_window_menus.cpp (actions, menus, context menu, help), main_window_recent.cpp
+// (recent files), main_window_files.cpp (file commands), main_window_utilities.cpp (utility
+// and context commands), wiring.cpp (the panel wiring table), panel_*.cpp (the builders of
+// the tool windows) and main_window_slots.cpp (the panel slots not written yet).
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QSurfaceFormat>
+#include <QWidget>
+#include <vector>
+
+#include "gui/bottom_bar.h"
+#include "gui/panel_controls.h"
+#include "gui/terminal.h"
+
+class QAction;
+class QContextMenuEvent;
+class QDragEnterEvent;
+class QDropEvent;
+class QGridLayout;
+class QKeyEvent;
+class QCloseEvent;
+class QMenu;
+class QMenuBar;
+class ZubMeshViewer;
+class ZubSceneWindow;
+struct zub_object;
+
+// One connection of the panel wiring: the control, its Qt signal and the main window's slot,
+// both as plain signatures (without the codes of Qt's SIGNAL and SLOT macros), and the
+// member name of the control.
+struct ZubPanelConnection {
+  QObject* sender;
+  const char* signal;
+  const char* slot;
+  const char* control;
+};
+
+class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
+  Q_OBJECT
+
+ public:
+  // Number of entries of the recent-file list and of its menu actions.
+  static constexpr int kMaxRecentFiles = 30;
+  // Default size of the scene of a new window.
+  static constexpr int kSceneWidth = 800;
+  static constexpr int kSceneHeight = 600;
+
+  ZubMeshViewerWidget(QSurfaceFormat format, int index, int count);
+
+  ZubSceneWindow* getWindow() const;
+  ZubMeshViewer* getViewer() const { return meshViewer; }
+  ZubTerm* getTerm() { return &terminal; }
+  ZubBottom* getBottom() { return &bottomBar; }
+  int getWindowIndex() const { return windowIndex; }
+  ZubMeshViewerWidget* getPrevWidget() const { return prevWidget; }
+  ZubMeshViewerWidget* getNextWidget() const { return nextWidget; }
+  // False when the scene's OpenGL context could not be made: the window then draws nothing,
+  // and a batch caller exits non-zero.
+  bool openGLReady() const { return glReady; }
+
+  void LinkMeshViewerWidget(ZubMeshViewerWidget* w);
+  void setSize(int w, int h);
+  void setWidgetNameFromFileName(const QString& name);
+
+  // Recent files.
+  void addRecentFile(const QString& name);
+  void setCurrentFile(const QString& path);
+  void updateRecentFileActions();
+  static QString strippedName(const QString& path);
+  QString currentFile() const { return curFile; }
+
+  // The mesh-open sequence of the File menu, the recent files and drops: clears the scene,
+  // titles the window, loads mesh and fields, resets the shaders and renders.
+  void openMeshFile(const QString& name);
+
+  // Tool windows and wiring.
+  void clearWidgets();
+  void createWidgets();
+  void closeWidgets();
+  void connectButton();
+  void disconnectButton();
+  // The rows of the panel wiring, with the controls as they stand now.
+  std::vector<ZubPanelConnection> panelConnections() const;
+  void openMenu(int menu);
+
+  void createActions();
+  void createMenus();
+  void deletecontextMenu();
+  QMenu* getContextMenu() const { return contextMenu; }
+  QMenuBar* getMenuBar() const { return menuBar; }
+
+  // Setting that holds the documentation address shown by Help > Link Website.
+  static const char* kDocumentationKey;
+  static const char* kDocumentationDefault;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ public slots:
+  void contextMenuRequest(QContextMenuEvent* event) { contextMenuEvent(event); }
+
+  // File commands.
+  void openMesh();
+  void openSolution();
+  void loadState();
+  void saveImage();
+  void saveMesh();
+  void saveSol();
+  void saveMeshSol();
+  void writeState();
+  void saveVisibleElements();
+  void saveVisibleElementsClean();
+  void setWindowSize();
+
+  // Utility and context commands.
+  void movie();
+  void checkSurf();
+  void seqState();
+  void setBB();
+  void setBBVisible();
+  void miniMesh();
+  void bigMesh();
+  void discardUnpicked();
+  void showVerticesNumbers();
+  void drawPickedNormals();
+  void saveCappingMesh();
+
+ private slots:
+  void openRecentFile();
+  void showhelp();
+
+  // Builders of the tool windows, in the order createWidgets() calls them.
+  void preferences();
+  void cutplane();
+  void stateWidget();
+  void meshWidget();
+  void viewWidget();
+  void solWidget();
+  void qalWidget();
+  void jacWidget();
+  void specWidget();
+  void modifMeshWidget();
+  void modifSolWidget();
+  void solFilWidget();
+  void plotLineWidget();
+  void helpStateWidget();
+  void helpshortcutsWidget();
+  void allSolsWidgets();
+  void cadWidget();
+
+  // Openers of the tool windows (openMenuState and openCADManager are panel actions).
+  void openMenuPreferences();
+  void openMenuCutplane();
+  void openMenuView();
+  void openMenuMesh();
+  void openMenuSol();
+  void openMenuModifMesh();
+  void openMenuModifSol();
+  void openMenuSpecial();
+  void openMenuPlotLine();
+  void openMenuHelpShortcuts();
+  void openMenuHelpState();
+  void openMenuAllSolutions();
+  void openMenuQal();
+  void openMenuJac();
+  void openMenuFilSol();
+
+  // Panel actions: the slots behind the panel controls, the CAD menu, the State Manager and
+  // CAD Manager openers, the reload command and the refreshes of the openers.
+  void allSolsGoTo1();
+  void allSolsLoadFiles();
+  void allSolsNext();
+  void allSolsPlay();
+  void allSolsPrev();
+  void changemeshEdgRef();
+  void changemeshEdgTyp(const int);
+  void changemeshSrfRef();
+  void changemeshSrfTyp(const int);
+  void chgEltRefAnalyse();
+  void chgEltRefFillPicked();
+  void chgEltRefUpdate();
+  void chgIdsRefAnalyse();
+  void chgIdsRefFillPicked();
+  void chgIdsRefUpdate();
+  void chgRefConnected();
+  void defPlaneGenerate();
+  void defPlaneP1FillPicked();
+  void defPlaneP2FillPicked();
+  void defPlaneP3FillPicked();
+  void doCADshowBox(int);
+  void doCADsolidBool();
+  void filterJacSlot();
+  void filterQalSlot();
+  void filterSolSlot();
+  void launchJacMinMax();
+  void launchJacobianFull();
+  void launchQuality();
+  void launchQualityMinMax();
+  void launchSolMinMax();
+  void openCAD();
+  void openCADManager();
+  void openCADTess();
+  void openMenuState();
+  void plotLineExtract();
+  void plotLineP1FillPicked();
+  void plotLineP2FillPicked();
+  void removeInvalidElements();
+  void resetPal();
+  void resetStatePal();
+  void resetTrans();
+  void resetWarpCrd();
+  void resetWidgetClip();
+  void saveModelCAD();
+  void setAllNorArrowsSli(int);
+  void setallSolsGoToi(const int);
+  void setallSolsInterval(const int);
+  void setallSolsSli(int);
+  void setAng1(double);
+  void setAng2(double);
+  void setAng3(double);
+  void setAngButton(int);
+  void setAxisButton(int);
+  void setAxisOn(int);
+  void setBboxOn(int);
+  void setCADbbox();
+  void setCADscaling();
+  void setCADscalingparam();
+  void setCapping(bool);
+  void setCenter();
+  void setCenterPickedPlane();
+  void setchgRefTypBox(zub_object* obj);
+  void setcolormap(const int);
+  void setColorVectorArrows(int);
+  void setcompStateVec();
+  void setcompVec();
+  void setcompVecBox();
+  void setcompVecStateBox();
+  void setCornerOn(int);
+  void setcurSol();
+  void setcurSolModifSolBox();
+  void setcurSolVisuBox();
+  void setithSolVisuBox();
+  void setithSolModifSolBox();
+  void setCutoffAboveOn(int);
+  void setCutoffBelowOn(int);
+  void setCutoffStateAboveOn(int);
+  void setCutoffStateBelowOn(int);
+  void setCutoffStateVal();
+  void setCutoffVal();
+  void setDefaultPlanes(int);
+  void setDiscardUnpicked(int);
+  void setDisplayBox(int);
+  void setdisplayJac(int);
+  void setDisplayPlane(int);
+  void setdisplayQal1(int);
+  void setDisplayText(int);
+  void setDisplayTime(int);
+  void setDisplayVectorArrows(int);
+  void setDisPntOn(int);
+  void setDrawAllNormals(int);
+  void setDrawVerNormals(int);
+  void setEdgeOn(int);
+  void setEdgeOnState(int);
+  void setellipsMetButton(int);
+  void setEltchgRefTyp();
+  void setfarPlane(double);
+  void setFovy(double);
+  void setHideSolSurfOn(int);
+  void setHideSolSurfStateOn(int);
+  void setHideSolVolOn(int);
+  void setHideSolVolStateOn(int);
+  void setHideSurfOn(int);
+  void setHideSurfOnState(int);
+  void setHideVolOn(int);
+  void setIdschgRefTyp();
+  void setInterpolatePal();
+  void setInterpolateStatePal();
+  void setInversePlane(int);
+  void setIsoOn(int);
+  void setIsoSiz(double);
+  void setIsoSizState(double);
+  void setithAllSolBox();
+  void setithSol(const int);
+  void setlengthAxis(double);
+  void setlenMatrix(double);
+  void setLineOn(int);
+  void setLineOnState(int);
+  void setLineSurfOn(int);
+  void setLineSurfOnState(int);
+  void setlogPal();
+  void setlogStatePal();
+  void setmeshCenterEdg();
+  void setmeshCenterSrf();
+  void setmeshEdgTypBox(zub_object* obj);
+  void setmeshHideEdgOn(int);
+  void setmeshHideSrfOn(int);
+  void setmeshSrfTypBox(zub_object* obj);
+  void setMetButton(int);
+  void setMetOn(int);
+  void setModeAllNor(int);
+  void setModeVec(int);
+  void setModeVerNor(int);
+  void setMrgVertices1FillPicked();
+  void setMrgVertices2FillPicked();
+  void setNbrIso(int);
+  void setnearPlane(double);
+  void setNumPntOn(int);
+  void setOpacityValueOn(int);
+  void setPalette();
+  void setPalOn(int);
+  void setParameters();
+  void setPntSolFilOn(int);
+  void setPolygonNormal(int);
+  void setPropBbButton(int);
+  void setPropCentButton(int);
+  void setPropClipButton(int);
+  void setPropKeysButton(int);
+  void setPropPickButton(int);
+  void setPropSolButton(int);
+  void setPropViewsButton(int);
+  void setRenEdgMod(const int);
+  void setRenMod(const int);
+  void setrenumButton(int);
+  void setRGBdefault0(double);
+  void setRGBdefault1(double);
+  void setRGBdefault2(double);
+  void setRot();
+  void setScrollButton(int);
+  void setShaMod(const int);
+  void setShowCenterPlane();
+  void setShowCut(int);
+  void setShowNumber(int);
+  void setShrinkMod(const int);
+  void setShrinkSiz(double);
+  void setSizeText(const int);
+  void setSolButton(int);
+  void setSolOn(int);
+  void setStatePalette();
+  void setStateParameters();
+  void setStateUpdateClip();
+  void setTesselOn(int);
+  void setTesselOnState(int);
+  void setTessOn(int);
+  void setTessOnState(int);
+  void setTextOn(int);
+  void setTrans();
+  void setTransDepthOn(int);
+  void setTransOn(int);
+  void setTransOnState(int);
+  void setuAxis(double);
+  void setUnifVec();
+  void setUpdateAnglesView();
+  void setUpdateClip();
+  void setUpdateCutOff();
+  void setUpdatePal();
+  void setUpdateStateCutOff();
+  void setUpdateStatePal();
+  void setUseCutPlane(int);
+  void setUsePalette(int);
+  void setUseStatePalette(int);
+  void setvAxis(double);
+  void setVecArrowsSli(int);
+  void setVerEltButton(int);
+  void setVerNorArrowsSli(int);
+  void setviewx1();
+  void setviewx2();
+  void setviewy1();
+  void setviewy2();
+  void setviewz1();
+  void setviewz2();
+  void setwarpithSol();
+  void setwarpithSolBox();
+  void setWarpscalingparam();
+  void setWindowSizeState();
+  void setWireSiz(double);
+  void setWireSizState(double);
+  void showElementsJacSlot();
+  void showElementsQalSlot();
+  void showElementsSolSlot();
+  void updateMesh();
+  void updateMrgVertices();
+  void useMergeVertices();
+  void useWarpCrd(int);
+  void validdefPlane();
+  void validEltchgRef();
+  void validIdschgRef();
+  void validMrgVertices();
+  void validplotLine();
+  void writeFilSolMesh();
+
+ private:
+  friend class ZubMainWindowTest;
+  friend class ZubBottom;
+
+  struct ActionRow;
+  // Shows a tool window (restored, raised, focused); false, with the opener's warning, when
+  // the window does not exist.
+  bool showTool(QWidget* window, const char* warningName);
+  zub_object* meshObject() const;
+
+  int windowIndex = 1;
+  ZubMeshViewer* meshViewer = nullptr;
+  ZubTerm terminal;
+  ZubBottom bottomBar;
+  ZubMeshViewerWidget* prevWidget = nullptr;
+  ZubMeshViewerWidget* nextWidget = nullptr;
+  QSettings settings;
+  bool glReady = false;
+
+  QWidget *prefWindow = nullptr, *cutPlaneWindow = nullptr, *viewWindow = nullptr,
+          *meshWindow = nullptr, *stateWindow = nullptr, *solWindow = nullptr,
+          *qalWindow = nullptr, *jacWindow = nullptr, *specWindow = nullptr,
+          *solFilWindow = nullptr, *modifMeshWindow = nullptr, *modifSolWindow = nullptr,
+          *plotLineWindow = nullptr, *helpStateWindow = nullptr, *helpShortcutsWindow = nullptr,
+          *allSolsWindow = nullptr;
+  QWidget* sceneContainer = nullptr;
+  QGridLayout* gridLayout = nullptr;
+  QMenu* contextMenu = nullptr;
+
+  QMenuBar* menuBar = nullptr;
+  QMenu *fileMenu = nullptr, *cadMenu = nullptr, *toolsMenu = nullptr, *stateMenu = nullptr,
+        *utilitiesMenu = nullptr, *filtersMenu = nullptr, *helpMenu = nullptr;
+  QMenu* recentFilesMenu = nullptr;
+  QAction* recentFileActs[kMaxRecentFiles] = {};
+  QWidget* cadWindow = nullptr;
+  QString curFile;
+
+  // Data of the panel actions reset with the controls: the mesh window's references of the
+  // chosen kind, and the element kinds chosen in the two reference-change groups (-1: none).
+  int nbrRefMeshKind = 0;
+  int* lstRefMeshKind = nullptr;
+  int eltchgRefTyp = -1;
+  int idschgRefTyp = -1;
+
+  // The named actions, each called after the slot it triggers.
+  QAction *openMeshAct = nullptr, *openSolutionAct = nullptr, *saveImageAct = nullptr,
+          *saveMeshAct = nullptr, *saveSolAct = nullptr, *saveMeshSolAct = nullptr,
+          *openMenuPreferencesAct = nullptr;
+  QAction *openCADAct = nullptr, *openCADTessAct = nullptr, *openCADManagerAct = nullptr,
+          *saveModelCADAct = nullptr;
+  QAction *setWindowSizeAct = nullptr, *openMenuCutplaneAct = nullptr,
+          *openMenuViewAct = nullptr, *openMenuMeshAct = nullptr, *openMenuSolAct = nullptr,
+          *openMenuModifMeshAct = nullptr, *openMenuModifSolAct = nullptr,
+          *openMenuSpecialAct = nullptr;
+  QAction *loadStateAct = nullptr, *openMenuStateAct = nullptr, *writeStateAct = nullptr;
+  QAction *movieAct = nullptr, *checkSurfAct = nullptr, *seqStateAct = nullptr,
+          *openMenuPlotLineAct = nullptr, *openMenuAllSolutionsAct = nullptr,
+          *setBBAct = nullptr, *setBBVisibleAct = nullptr;
+  QAction *openMenuQalAct = nullptr, *openMenuJacAct = nullptr, *openMenuFilSolAct = nullptr;
+  QAction *showhelpAct = nullptr, *openMenuHelpShortcutsAct = nullptr,
+          *openMenuHelpStateAct = nullptr;
+  QAction *miniMeshAct = nullptr, *bigMeshAct = nullptr, *discardUnpickedAct = nullptr,
+          *showVerticesNumbersAct = nullptr, *updateMeshAct = nullptr,
+          *drawPickedNormalsAct = nullptr, *saveCappingMeshAct = nullptr;
+};

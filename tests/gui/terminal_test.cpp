@@ -1,0 +1,87 @@
+// The terminal panel: its height from the settings (a stored value that is no number falls
+// back to the default), read-only text, plain-text appends, the free/lock switch and the
+// tool window that can host it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopWidget>
+#include <QSettings>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "gui/terminal.h"
+
+TEST(Terminal, HeightComesFromTheSettingsWithTheDefaultForBadValues)
+{
+  struct Case {
+    const char* what;
+    QVariant stored;  // invalid: nothing stored
+    int height;
+  } cases[] = {{"nothing stored", QVariant(), 100},
+               {"250 stored", QVariant(250), 250},
+               {"250 stored as text", QVariant("250"), 250},
+               {"text that is no number", QVariant("tall"), 100},
+               {"zero", QVariant(0), 100},
+               {"negative", QVariant(-40), 100}};
+  for (const Case& c : cases) {
+    {
+      QSettings settings;
+      if (c.stored.isValid())
+        settings.setValue("Terminal height", c.stored);
+      else
+        settings.remove("Terminal height");
+    }
+    ZubTerm term;
+    EXPECT_EQ(term.getTermHeight(), c.height) << c.what;
+    EXPECT_EQ(term.minimumHeight(), c.height) << c.what;
+    EXPECT_EQ(term.maximumHeight(), c.height) << c.what;
+  }
+}
+
+TEST(Terminal, IsReadOnlyAndShowsAppendedNamesAsWritten)
+{
+  ZubTerm term;
+  term.setPlainText("welcome");
+  QTest::keyClicks(term.viewport(), "xyz");
+  EXPECT_EQ(term.toPlainText(), QString("welcome"));
+  EXPECT_TRUE(term.isReadOnly());
+  term.appendPlain("Mesh File <b>cube</b>&amp;.mesh OPENED");
+  term.appendPlain("second line");
+  EXPECT_EQ(term.toPlainText(),
+            QString("welcome\nMesh File <b>cube</b>&amp;.mesh OPENED\nsecond line"));
+}
+
+TEST(Terminal, FreeThenLockReturnsToTheFixedHeight)
+{
+  ZubTerm term;
+  ASSERT_NE(term.getFreeTermAct(), nullptr);
+  EXPECT_TRUE(term.getFreeTermAct()->text().isEmpty());
+  term.setFree(true);
+  EXPECT_EQ(term.getFreeTermAct()->text(), QString("Lock Terminal"));
+  EXPECT_EQ(term.minimumHeight(), 100);
+  EXPECT_EQ(term.maximumHeight(), QApplication::desktop()->height());
+  term.setFree(false);
+  EXPECT_EQ(term.getFreeTermAct()->text(), QString("Free Terminal"));
+  EXPECT_EQ(term.minimumHeight(), 100);
+  EXPECT_EQ(term.maximumHeight(), 100);
+}
+
+TEST(Terminal, ToolWindowHostsATerminalAndSaysGoodbye)
+{
+  testing::internal::CaptureStdout();
+  {
+    ZubTermTool* tool = new ZubTermTool("Terminal");
+    EXPECT_EQ(tool->size(), QSize(600, 600));
+    EXPECT_EQ(tool->windowTitle(), QString("Terminal"));
+    ZubTerm* term = new ZubTerm;
+    tool->addTerm(term);
+    EXPECT_EQ(term->parentWidget(), tool);
+    QVBoxLayout* layout = qobject_cast<QVBoxLayout*>(tool->layout());
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->indexOf(term), 0);
+    EXPECT_EQ(layout->contentsMargins(), QMargins(5, 10, 5, 10));
+    delete tool;
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "destroy ZubTermTool \n");
+}
