@@ -50,5 +50,5 @@ TEST(MessageBox, PrintsItsTextWhenNobodyCanAnswer)
   std::string out = testing::internal::GetCapturedStdout();
   ZubMessage::setNoUser(false);
   EXPECT_EQ(out, "Please select a type of element for picking\n"
-                 "Documentation available at :\n https://d.example\n");
+                 "Documentation available at :\nhttps://d.example\n");
 }
