@@ -129,7 +129,8 @@ void ZubSceneWindow::updateScaling(bool recompute) {
 }
 
 void ZubSceneWindow::center(const double* c) {
-  if (c != sceneCenter)
+  // A centre that is not a number (a pick on a projection of zero area) keeps the last one.
+  if (c != sceneCenter && std::isfinite(c[0]) && std::isfinite(c[1]) && std::isfinite(c[2]))
     for (int k = 0; k < 3; k++) sceneCenter[k] = c[k];
   const double s = scaling[3];
   trackBall.setCenter(QVector3D((float)(s * (sceneCenter[0] - scaling[0])),

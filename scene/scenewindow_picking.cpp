@@ -40,8 +40,8 @@ bool ZubSceneWindow::initPickingFrameBuffer() {
   const GLenum status = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER);
   const bool complete = status == GL_FRAMEBUFFER_COMPLETE;
   if (!complete) {
-    std::fprintf(stderr, "  ## ERROR: the picking framebuffer is not complete (status 0x%x)\n",
-                 (unsigned)status);
+    std::fprintf(stderr, "ERROR: incomplete framebuffer\n");
+    std::fprintf(stderr, "%s\n", zubFramebufferStatusName(status));
   }
   gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return complete;

@@ -106,7 +106,8 @@ void ZubSceneWindow::render() {
   const bool paletteOfShown = ((ren.SolOn != 0 || ren.IsoOn != 0) && scenePalette) ||
                               ((ren.JacOn || ren.JacIsoOn) && sceneJacPalette) ||
                               (ren.ValOn && sceneValPalette);
-  if (fieldShown && paletteOfShown && ren.PalOn && (sol || jacExist || valExist)) {
+  // Palette bar, box and cut-plane outline carry no identifiers: none in the identifier render.
+  if (!pickingOn && fieldShown && paletteOfShown && ren.PalOn && (sol || jacExist || valExist)) {
     compileOnNeed(palSha, palShaCompiled, "PalSha", false);
     for (ZubDrawObject* o : objectsOf(33)) {
       palSha.use();
@@ -116,16 +117,12 @@ void ZubSceneWindow::render() {
     }
   }
   // 2. bounding box
-  if (showBbox) {
+  if (showBbox && !pickingOn) {
     compileOnNeed(clipSha, clipShaCompiled, "ClipSha", false);
     drawWireObject(31, 3);
   }
   // 3. vector arrows
-  if (showVecArrows) {
-    updateVecArrows();
-    compileOnNeed(vecArrowSha, vecArrowShaCompiled, "VecArrowSha", false);
-    displayVecArrows(vecArrowSha);
-  }
+  drawVecArrowsOverlay();
   // 4. cut-plane block
   if (useCutPlane) {
     const int faceMode = ren.getFaceRendering();
@@ -135,7 +132,8 @@ void ZubSceneWindow::render() {
       gl->glPolygonOffset(1.0f, 1.0f);
     }
     compileOnNeed(clipSha, clipShaCompiled, "ClipSha", false);
-    if (ren.CutOn && trackBall.mode == 2 && hasObjects(30)) drawWireObject(30, 6);
+    if (!pickingOn && ren.CutOn && trackBall.mode == 2 && hasObjects(30))
+      drawWireObject(30, 6);
     if (trackBall.mode == 1) {
       compileDrawPkTriangles(40, 1, p1TriSha, p1TriShaCompiled);
       compileDrawPkTriangles(41, 2, p2TriSha, p2TriShaCompiled);
@@ -153,24 +151,12 @@ void ZubSceneWindow::render() {
     if (offset) gl->glDisable(GL_POLYGON_OFFSET_FILL);
   }
   // 5-9. overlays of the mesh viewer
-  if (hasObjects(0)) {
-    compileOnNeed(textSha, textShaCompiled, "TextSha", false);
-    displayVerticesNumber(textSha);
-    updateMetrix();
-    compileOnNeed(metSha, metShaCompiled, "MetSha", false);
-    displayVerticesMetrix(metSha);
-    displayVerticesMatrices(metSha);
-  }
+  drawVertexOverlays();
   if (ren.AxisOn) {
     compileOnNeed(axisSha, axisShaCompiled, "AxisSha", false);
     displayAxis(axisSha);
   }
-  if (ren.PickedNormalsOn || ren.DrawAllNormalsOn || ren.DrawVerNormalsOn) {
-    updateAllNormals();
-    updateVerNormals();
-    compileOnNeed(normalsSha, normalsShaCompiled, "NormalsSha", false);
-    displayNormals(normalsSha);
-  }
+  drawNormalsOverlay();
   if (ren.CADBox) {
     compileOnNeed(cadBoxSha, cadBoxShaCompiled, "CADBoxSha", false);
     showBoxCAD(cadBoxSha);
@@ -261,6 +247,7 @@ void ZubSceneWindow::render() {
   if (useCutPlane) setClip(false);
   // 27-28. labels, then the end of the frame
   displayWindowLabels();
+  takePendingScreenshot();
   gl->glFinish();
   frameCount++;
 }

@@ -37,7 +37,7 @@ void ZubSceneWindow::setMatrices() {
   const int width = this->width(), height = this->height();
   QMatrix4x4& P = ren.ProjectionMatrix;
   P.setToIdentity();
-  P.perspective((float)fov, (float)((double)width / (double)height), (float)nearPlane,
+  P.perspective((float)fov, (float)(height > 0 ? (double)width / (double)height : 1.0), (float)nearPlane,
                 (float)farPlane);
   P.translate(0.f, 0.f, -1.f);
 

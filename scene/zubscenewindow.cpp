@@ -71,6 +71,13 @@ void ZubSceneWindow::releaseSceneGPU() {
     }
   }
   pickingFbo = pickingTexture = pickingDepthBuffer = 0;
+  // The font handler's textures and buffers belong to this context; without it current they
+  // cannot be deleted, only forgotten with the context itself.
+  if (fontH) {
+    releaseFontHandler(core, fontH);
+    delete fontH;
+    fontH = nullptr;
+  }
 }
 
 void ZubSceneWindow::iniZubSceneWindow(const char* text, bool exitOnOld) {

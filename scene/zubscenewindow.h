@@ -41,6 +41,7 @@
 #include "render/render.h"
 #include "scene/camera.h"
 #include "scene/profiler.h"
+#include "scene/text.h"
 #include "scene/trackball.h"
 
 class QOpenGLFunctions_4_0_Core;
@@ -64,6 +65,27 @@ int decode_id(int red, int green, int blue, int alpha);
 int ZubSolDeg(int kind, int npe);
 // Polynomial degree of the entities of a draw kind (0 for kinds without one).
 int ZubDrawTyp2Deg(int kind);
+
+// Name of a GL error code ("INVALID_ENUM", ...); "" for codes without one.
+const char* zubGLErrorName(unsigned code);
+// Name of an incomplete framebuffer status ("GL_FRAMEBUFFER_UNDEFINED", ...); "" for others.
+const char* zubFramebufferStatusName(unsigned status);
+// Texts of the window labels: the cut-plane equation ("Eqn: ... = 0") of a, b, c, d and a
+// palette tick value (five significant digits).
+std::string zubPlaneEquationText(float a, float b, float c, float d);
+std::string zubPaletteTickText(float value);
+
+// Image formats of the screenshots.
+enum class ZubImageFormat { Png, Bmp, Jpg };
+// The file a screenshot named `name` goes to, and its format: PNG when the name contains
+// ".png", else BMP when it contains ".bmp", else JPEG, with ".jpg" appended unless the name
+// contains ".jpg" or ".jpeg" (case-sensitive). A null name gives "screenshot_<now>.jpg".
+std::string zubScreenshotPath(const char* name, long now, ZubImageFormat* format);
+// Writes RGBA pixels (rows from the top of the picture down, `stride` bytes apart, negative to
+// walk a bottom-up buffer) to `path` through a temporary file renamed into place, so a failed
+// write leaves an existing file as it was. JPEG at quality 100. False on failure.
+bool zubWriteImage(const std::string& path, ZubImageFormat format, int width, int height,
+                   const unsigned char* topRow, int stride);
 
 class ZubSceneWindow : public OpenGLWindow {
   Q_OBJECT
@@ -378,6 +400,49 @@ class ZubSceneWindow : public OpenGLWindow {
   QVector3D picked3Dcoordinates(int x, int y, ZubDrawObject* obj, QVector3D p0, QVector3D p1,
                                 QVector3D p2);
 
+  // --- on-screen text, labels, screenshots, GL checks ---------------------------------------
+  // One window label: text, face, position in logical window pixels (origin top left, y
+  // down) and the anchor that says which point of the text lies there.
+  struct WindowLabel {
+    std::string text;
+    Font font;
+    float x, y, anchorX, anchorY;
+  };
+  // The labels the current state shows, in drawing order: frame rate, axis letters, palette
+  // ticks, title, cut-plane equation.
+  QVector<WindowLabel> windowLabels() const;
+  // The title line: time, field name, jacobian or quality.
+  std::string titleText() const;
+  // True when a palette bar is drawn (and so its tick labels).
+  bool paletteShown() const;
+  // Compiles the text program when its flag is clear, with a new font handler at textSize
+  // (the one it replaces is released with its GL objects).
+  void prepareText();
+  fontHandler* getTextFont() const { return fontH; }
+  int getTextSize() const { return textSize; }
+  void setTextSize(int n) { textSize = n; }
+  // Renders, then renders again writing the picture to `name` (null: the last name given, or
+  // an automatic one). True when the file was written.
+  bool performScreenShot(const char* name);
+  // Reads back the frame being drawn and writes it; called by the render loop at the end of a
+  // frame with a screenshot pending. True when the file was written.
+  bool screenShot(const char* name);
+  bool getScreenShotPending() const { return screenshotPending; }
+  void setScreenShotPending(bool b) { screenshotPending = b; }
+  const char* getScreenShotName() const { return screenshotName; }
+  bool getLastScreenShotOk() const { return lastScreenshotOk; }
+  // Prints every pending GL error as "GL_<name> - file:line" on standard error.
+  void _check_gl_error(const char* file, int line);
+  int checkForOpenGLError(const char*, int) { return 0; }
+  bool isGLfunc() const { return glFunc != nullptr; }
+  bool getAnimateOn() const { return animateOn; }
+  void setAnimateOn(bool b) { animateOn = b; }
+  void setDispTime(bool b) { dispTime = b; }
+  void setSolTime(double t, int iteration) {
+    solTime = t;
+    solIteration = iteration;
+  }
+
   // --- picking -------------------------------------------------------------------------------
   bool initPickingFrameBuffer();
   void performPicking(int x, int y, int& id, int mode);
@@ -446,9 +511,14 @@ class ZubSceneWindow : public OpenGLWindow {
   virtual void showContextMenu() {}
   virtual void deleteContextMenu() {}
   virtual void updatePolygonNormal() {}
-  // Labels and the end of a frame other than glFinish (palette values, time, screenshot):
-  // drawn by the text overlays, which this library leaves to its clients.
-  virtual void displayWindowLabels() {}
+  // The window labels of a frame (none in the identifier render).
+  virtual void displayWindowLabels();
+  // Overlay records (their types belong to the overlays): made anew each time the overlay's
+  // program is compiled, before the overlay's update hooks run again. An override releases
+  // the records it replaces, with their GL objects.
+  virtual void createVecArrowsRecord() {}
+  virtual void createMetrixRecords() {}
+  virtual void createNormalRecords() {}
 
  signals:
   void multiPickingDone(QList<ZubDrawObject*>);
@@ -499,6 +569,13 @@ class ZubSceneWindow : public OpenGLWindow {
                       const int* idx, const int (*parents)[3], const double* bbox,
                       bool testCount);
   void releaseSceneGPU();
+  // Overlay passes of the render loop: compile on need (making the records), update what is
+  // out of date and switched on, draw.
+  void drawVecArrowsOverlay();
+  void drawVertexOverlays();
+  void drawNormalsOverlay();
+  // End of a frame: the pending screenshot (not in the identifier render).
+  void takePendingScreenshot();
 
   PickTargets pickTargets;
   ZubSceneWindow* prevWindow = nullptr;
@@ -646,4 +723,5 @@ class ZubSceneWindow : public OpenGLWindow {
   bool showVecArrows = false, colorVecArrows = false;
   bool screenshotPending = false;
   char* screenshotName = nullptr;
+  bool lastScreenshotOk = false;
 };

@@ -1,0 +1,128 @@
+// Screenshots: the frame just drawn is read back and written as PNG, BMP or JPEG (quality
+// 100), chosen by the file name. Files are written through a temporary file renamed into
+// place: a failed write never truncates an image that was already there.
+#include <stb_image_write.h>
+
+#include <QOpenGLFunctions_4_0_Core>
+#include <QSaveFile>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "scene/zubscenewindow.h"
+
+namespace {
+
+struct Sink {
+  QSaveFile* file;
+  bool ok;
+};
+
+void writeTo(void* context, void* data, int size) {
+  Sink* s = (Sink*)context;
+  if (s->ok && s->file->write((const char*)data, size) != size) s->ok = false;
+}
+
+const char* formatName(ZubImageFormat f) {
+  switch (f) {
+    case ZubImageFormat::Png: return "png";
+    case ZubImageFormat::Bmp: return "bmp";
+    default: return "jpg";
+  }
+}
+
+}  // namespace
+
+std::string zubScreenshotPath(const char* name, long now, ZubImageFormat* format) {
+  std::string path = name ? std::string(name) : "screenshot_" + std::to_string(now) + ".jpg";
+  if (path.find(".png") != std::string::npos) {
+    *format = ZubImageFormat::Png;
+  } else if (path.find(".bmp") != std::string::npos) {
+    *format = ZubImageFormat::Bmp;
+  } else {
+    *format = ZubImageFormat::Jpg;
+    if (path.find(".jpg") == std::string::npos && path.find(".jpeg") == std::string::npos)
+      path += ".jpg";
+  }
+  return path;
+}
+
+bool zubWriteImage(const std::string& path, ZubImageFormat format, int width, int height,
+                   const unsigned char* topRow, int stride) {
+  if (width <= 0 || height <= 0 || !topRow) return false;
+  QSaveFile file(QString::fromLocal8Bit(path.data(), (int)path.size()));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  Sink sink{&file, true};
+  int written = 0;
+  if (format == ZubImageFormat::Png) {
+    written = stbi_write_png_to_func(&writeTo, &sink, width, height, 4, topRow, stride);
+  } else {
+    // BMP and JPEG take rows top down without a stride: one straight copy.
+    std::vector<unsigned char> rows((size_t)width * height * 4);
+    for (int i = 0; i < height; i++)
+      std::memcpy(&rows[(size_t)i * width * 4], topRow + (ptrdiff_t)i * stride, (size_t)width * 4);
+    if (format == ZubImageFormat::Bmp)
+      written = stbi_write_bmp_to_func(&writeTo, &sink, width, height, 4, rows.data());
+    else
+      written = stbi_write_jpg_to_func(&writeTo, &sink, width, height, 4, rows.data(), 100);
+  }
+  if (!written || !sink.ok) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+bool ZubSceneWindow::screenShot(const char* name) {
+  const double ratio = pixelRatio();
+  pickingWidth = (int)(width() * ratio);
+  pickingHeight = (int)(height() * ratio);
+  ZubImageFormat format;
+  const std::string path = zubScreenshotPath(name, (long)std::time(nullptr), &format);
+  bool ok = false;
+  if (glFunc && pickingWidth > 0 && pickingHeight > 0) {
+    const size_t rowBytes = (size_t)pickingWidth * 4;
+    std::vector<unsigned char> pixels(rowBytes * pickingHeight);
+    glFunc->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glFunc->glReadPixels(0, 0, pickingWidth, pickingHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                         pixels.data());
+    // GL rows run from the bottom: the top of the picture is the last row read.
+    const unsigned char* top = pixels.data() + rowBytes * (pickingHeight - 1);
+    ok = zubWriteImage(path, format, pickingWidth, pickingHeight, top, -(int)rowBytes);
+  }
+  if (!ok) {
+    std::fprintf(stderr, "ERROR: could not write %s screenshot file %s\n", formatName(format),
+                 path.c_str());
+    std::fflush(stderr);
+    return false;
+  }
+  std::printf("\n  Screen shot done in file : %s \n", path.c_str());
+  std::fflush(stdout);
+  return true;
+}
+
+void ZubSceneWindow::takePendingScreenshot() {
+  // The identifier render draws into the picking target, not the picture.
+  if (!screenshotPending || pickingOn) return;
+  lastScreenshotOk = screenShot(screenshotName);
+  screenshotPending = false;
+}
+
+bool ZubSceneWindow::performScreenShot(const char* newName) {
+  renderNow();
+  if (newName) {
+    const size_t n = std::strlen(newName) + 1;
+    char* copy = (char*)std::malloc(n);
+    if (!copy) return false;
+    std::memcpy(copy, newName, n);
+    std::free(screenshotName);
+    screenshotName = copy;
+  }
+  screenshotPending = true;
+  lastScreenshotOk = false;
+  renderNow();
+  // A window that is not exposed draws nothing: the picture is still pending, not written.
+  return !screenshotPending && lastScreenshotOk;
+}
