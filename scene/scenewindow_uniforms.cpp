@@ -37,8 +37,9 @@ void ZubSceneWindow::setMatrices() {
   const int width = this->width(), height = this->height();
   QMatrix4x4& P = ren.ProjectionMatrix;
   P.setToIdentity();
-  P.perspective((float)fov, (float)(height > 0 ? (double)width / (double)height : 1.0), (float)nearPlane,
-                (float)farPlane);
+  // A window of no height yet (minimised, being laid out) gets aspect 1, not an infinite one.
+  const double aspect = height > 0 ? (double)width / (double)height : 1.0;
+  P.perspective((float)fov, (float)aspect, (float)nearPlane, (float)farPlane);
   P.translate(0.f, 0.f, -1.f);
 
   QMatrix4x4& M = ren.ModelViewMatrix;

@@ -1,0 +1,243 @@
+// Texts and places of the window labels (frame rate, axis letters, palette ticks, title,
+// cut-plane equation), the screenshot name rules and the GL error names: pure functions and
+// window state, no drawing. Expected texts and pixel positions are worked out by hand.
+#include <gtest/gtest.h>
+
+#include <QOpenGLFunctions_4_0_Core>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "scene/zubscenewindow.h"
+
+namespace {
+
+class LabelScene : public ZubSceneWindow {
+ public:
+  LabelScene() { resize(800, 600); }
+  using ZubSceneWindow::crdValPal;
+  using ZubSceneWindow::ithEltSol;
+  using ZubSceneWindow::ithVerSol;
+  using ZubSceneWindow::jacMode;
+  using ZubSceneWindow::ren;
+  using ZubSceneWindow::sol;
+  using ZubSceneWindow::solExist;
+  using ZubSceneWindow::trackBall;
+  using ZubSceneWindow::valMode;
+};
+
+TEST(WindowLabels, PlaneEquationText) {
+  struct Case {
+    float a, b, c, d;
+    const char* text;
+  } cases[] = {
+      {1, 0, 0, -3, "Eqn:  1.00x  - 3.00  = 0"},
+      {0, 0, 0, 2.5f, "Eqn: 2.50  = 0"},
+      {0, 0, 0, -2.5f, "Eqn: 2.50  = 0"},
+      {0, -1, 2, 0, "Eqn:  - 1.00y  + 2.00z  = 0"},
+      {0.5f, 0, 1e-13f, 1, "Eqn:  0.50x  + 1.00  = 0"},
+      {-2, 0, 0, 0, "Eqn:  -  2.00x  = 0"},
+      {1, 1, 1, 0.25f, "Eqn:  1.00x  + 1.00y  + 1.00z  + 0.25  = 0"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(zubPlaneEquationText(c.a, c.b, c.c, c.d), c.text) << c.text;
+}
+
+TEST(WindowLabels, PaletteTickText) {
+  struct Case {
+    float v;
+    const char* text;
+  } cases[] = {{0.000123456f, "0.00012346"}, {1234567.f, "1.2346e+06"}, {0.5f, "0.5"},
+               {-3.f, "-3"}, {12345.67f, "12346"}, {0.f, "0"}};
+  for (const Case& c : cases) EXPECT_EQ(zubPaletteTickText(c.v), c.text);
+}
+
+TEST(WindowLabels, TitleLine) {
+  struct Case {
+    const char* what;
+    bool dispTime;
+    double time;
+    int iteration;
+    int solOn, location;
+    bool jacOn, valOn;
+    int jacMode, valMode;
+    const char* title;
+  } cases[] = {
+      {"time", true, 1.5, 0, 1, 1, false, false, 0, 0, "Time: 1.500E+00"},
+      {"time and iteration", true, 1.5, 12, 1, 1, false, false, 0, 0,
+       "Time: 1.500E+00    Iteration: 12"},
+      {"time 0 shows the name", true, 0, 3, 1, 1, false, false, 0, 0, "pressure"},
+      {"second field at elements", false, 0, 0, 1, 2, false, false, 0, 0, "density"},
+      {"unknown location", false, 0, 0, 1, 0, false, false, 0, 0, " "},
+      {"normalized jacobian", false, 0, 0, 0, 0, true, false, 1, 0, "Normalized Jacobian"},
+      {"minimal jacobian", false, 0, 0, 0, 0, true, false, 2, 0, "Minimal Jacobian"},
+      {"quality", false, 0, 0, 0, 0, false, true, 0, 1, "Quality"},
+      {"values", false, 0, 0, 0, 0, false, true, 0, 3, "Values"},
+  };
+  for (const Case& c : cases) {
+    LabelScene w;
+    w.resetPaletteParameters(2, 2);
+    w.setVerSolName(1, "pressure");
+    w.setEltSolName(2, "density");
+    w.ithVerSol = 1;
+    w.ithEltSol = 2;
+    w.setDispTime(c.dispTime);
+    w.setSolTime(c.time, c.iteration);
+    w.ren.SolOn = c.solOn;
+    w.setSolLocation(c.location);
+    w.ren.JacOn = c.jacOn;
+    w.ren.ValOn = c.valOn;
+    w.jacMode = c.jacMode;
+    w.valMode = c.valMode;
+    EXPECT_EQ(w.titleText(), c.title) << c.what;
+  }
+  // No names yet, and a name past 511 characters is cut there.
+  LabelScene w;
+  w.ren.SolOn = 1;
+  w.setSolLocation(1);
+  EXPECT_EQ(w.titleText(), " ");
+  w.resetPaletteParameters(1, 0);
+  w.setVerSolName(1, std::string(700, 'n').c_str());
+  EXPECT_EQ(w.titleText(), std::string(511, 'n'));
+}
+
+// Finds the label whose text is `text`; null when absent.
+const ZubSceneWindow::WindowLabel* find(const QVector<ZubSceneWindow::WindowLabel>& l,
+                                        const std::string& text) {
+  for (const auto& x : l)
+    if (x.text == text) return &x;
+  return nullptr;
+}
+
+void expectPlace(const ZubSceneWindow::WindowLabel* l, float x, float y, float ax, float ay,
+                 const char* what) {
+  ASSERT_NE(l, nullptr) << what;
+  EXPECT_NEAR(l->x, x, 1e-3) << what;
+  EXPECT_NEAR(l->y, y, 1e-3) << what;
+  EXPECT_EQ(l->anchorX, ax) << what;
+  EXPECT_EQ(l->anchorY, ay) << what;
+}
+
+TEST(WindowLabels, FrameRateAxisLettersAndEquationPlaces) {
+  LabelScene w;  // 800 x 600
+  EXPECT_TRUE(w.windowLabels().isEmpty());
+  w.setAnimateOn(true);
+  w.ren.AxisOn = true;
+  w.ren.ModelViewMatrix.setToIdentity();
+  w.setuseCutPlane(true);
+  w.trackBall.setCutPlane(QVector4D(1, 0, 0, -3));
+  w.ren.TextOn = true;
+  const auto labels = w.windowLabels();
+  ASSERT_EQ(labels.size(), 5);
+  // Fresh counter: 60 frames per second, centred on the bottom edge.
+  expectPlace(find(labels, "FPS: 60.00"), 400, 594, 0.5f, 1.f, "frame rate");
+  EXPECT_EQ(labels[0].font, Semibold);
+  // Axis origin (0.9, -0.85), length 0.1: x at (0.97, -0.85), y at (0.9, -0.78), z on the
+  // origin, in device units; pixels (nx + 1) * 400, (1 - ny) * 300.
+  expectPlace(find(labels, "x"), 788, 555, 0.5f, 1.f, "x");
+  expectPlace(find(labels, "y"), 760, 534, 0.5f, 1.f, "y");
+  expectPlace(find(labels, "z"), 760, 555, 0.5f, 1.f, "z");
+  EXPECT_EQ(find(labels, "x")->font, Regular);
+  expectPlace(find(labels, "Eqn:  1.00x  - 3.00  = 0"), 792, 594, 0.f, 1.f, "equation");
+  // Text off: the equation goes, the rest stays.
+  w.ren.TextOn = false;
+  EXPECT_EQ(w.windowLabels().size(), 4);
+}
+
+TEST(WindowLabels, PaletteTicksInARowOrAColumn) {
+  LabelScene w;
+  ZubDrawPalette pal;
+  const float levels[5] = {-1, 0.5f, 2, 3.25f, 1234567};
+  pal.setPaletteFromArray(levels);
+  w.addPalette(&pal);
+  w.ren.SolOn = 1;
+  w.ren.PalOn = true;
+  w.solExist = w.sol = true;
+  w.initcrdPal();
+  auto labels = w.windowLabels();
+  // Default row: x -0.95, -0.5, 0, 0.5, 0.95 and y 0.775 give pixels (x/2 + 0.5) * 800 and
+  // (1 - (0.3875 + 0.5)) * 600 = 67.5; anchors from 1 down to 0.
+  const char* texts[5] = {"-1", "0.5", "2", "3.25", "1.2346e+06"};
+  const float xs[5] = {20, 200, 400, 600, 780};
+  for (int i = 0; i < 5; i++)
+    expectPlace(find(labels, texts[i]), xs[i], 67.5f, (4 - i) / 4.f, 1.f, texts[i]);
+  // A column on the right half: every label ends at its position.
+  for (int i = 0; i < 5; i++) w.crdValPal[i][0] = 0.9f;
+  labels = w.windowLabels();
+  for (int i = 0; i < 5; i++) EXPECT_EQ(find(labels, texts[i])->anchorX, 0.f) << texts[i];
+  // On the left half they start there.
+  for (int i = 0; i < 5; i++) w.crdValPal[i][0] = -0.9f;
+  labels = w.windowLabels();
+  for (int i = 0; i < 5; i++) EXPECT_EQ(find(labels, texts[i])->anchorX, 1.f) << texts[i];
+  // Palette bar off, or no field attached: no ticks, and no title without a field.
+  w.ren.PalOn = false;
+  EXPECT_EQ(find(w.windowLabels(), "2"), nullptr);
+  w.ren.PalOn = true;
+  w.ren.TextOn = true;
+  w.solExist = w.sol = false;
+  EXPECT_TRUE(w.windowLabels().isEmpty());
+  w.removeObject(&pal);
+}
+
+TEST(Screenshots, NameRules) {
+  struct Case {
+    const char* name;
+    const char* path;
+    ZubImageFormat format;
+  } cases[] = {
+      {"a.png", "a.png", ZubImageFormat::Png},
+      {"a.PNG", "a.PNG.jpg", ZubImageFormat::Jpg},
+      {"frame.png.bak", "frame.png.bak", ZubImageFormat::Png},
+      {"x.bmp", "x.bmp", ZubImageFormat::Bmp},
+      {"x.jpeg", "x.jpeg", ZubImageFormat::Jpg},
+      {"x.jpg", "x.jpg", ZubImageFormat::Jpg},
+      {"x", "x.jpg", ZubImageFormat::Jpg},
+      {"dir.bmp/x.png", "dir.bmp/x.png", ZubImageFormat::Png},
+      {nullptr, "screenshot_1700000000.jpg", ZubImageFormat::Jpg},
+  };
+  for (const Case& c : cases) {
+    ZubImageFormat f;
+    EXPECT_EQ(zubScreenshotPath(c.name, 1700000000L, &f), c.path) << c.path;
+    EXPECT_EQ(f, c.format) << c.path;
+  }
+  // No length limit on a valid name.
+  const std::string longName(3000, 'a');
+  ZubImageFormat f;
+  EXPECT_EQ(zubScreenshotPath(longName.c_str(), 0, &f), longName + ".jpg");
+}
+
+TEST(GLChecks, ErrorAndFramebufferStatusNames) {
+  EXPECT_STREQ(zubGLErrorName(0x0500), "INVALID_ENUM");
+  EXPECT_STREQ(zubGLErrorName(0x0501), "INVALID_VALUE");
+  EXPECT_STREQ(zubGLErrorName(0x0502), "INVALID_OPERATION");
+  EXPECT_STREQ(zubGLErrorName(0x0503), "");  // stack overflow has no name here
+  EXPECT_STREQ(zubGLErrorName(0x0505), "OUT_OF_MEMORY");
+  EXPECT_STREQ(zubGLErrorName(0x0506), "INVALID_FRAMEBUFFER_OPERATION");
+  EXPECT_STREQ(zubFramebufferStatusName(GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT),
+               "GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT");
+  EXPECT_STREQ(zubFramebufferStatusName(GL_FRAMEBUFFER_UNSUPPORTED), "GL_FRAMEBUFFER_UNSUPPORTED");
+  EXPECT_STREQ(zubFramebufferStatusName(GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE),
+               "GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE");
+  EXPECT_STREQ(zubFramebufferStatusName(GL_FRAMEBUFFER_COMPLETE), "");
+}
+
+TEST(SceneGuards, NoHeightAndNoNumberCentre) {
+  LabelScene w;
+  w.resize(300, 0);
+  w.setMatrices();
+  for (int r = 0; r < 4; r++)
+    for (int c = 0; c < 4; c++) EXPECT_TRUE(std::isfinite(w.ren.ProjectionMatrix(r, c)));
+  const double box[6] = {0, 2, 0, 2, 0, 2};
+  w.updateScaling(box);
+  const double good[3] = {1, 1, 1};
+  w.center(good);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double bad[3] = {nan, 0.5, 0.5};
+  w.center(bad);
+  EXPECT_EQ(w.getSceneCenter()[0], 1.0);
+  EXPECT_EQ(w.getSceneCenter()[1], 1.0);
+  const QVector3D c = w.trackBall.getCenter();
+  EXPECT_TRUE(std::isfinite(c.x()));
+}
+
+}  // namespace
