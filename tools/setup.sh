@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qtbase5-dev libfreetype-dev libgl-dev libgl1-mesa-dri
   libcgns-dev cgns-convert liblapack-dev libstb-dev
+  libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libocct-data-exchange-dev
   xvfb xauth
 )
 missing=()
