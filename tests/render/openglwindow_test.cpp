@@ -74,16 +74,25 @@ TEST(OpenGLWindow, SeveralRenderLaterCallsGiveOneFrame) {
   window.resize(64, 64);
   window.show();
   ASSERT_TRUE(window.waitOpenGLinit(10000));
+  // The window system may expose the window again at any time (more often on a loaded
+  // machine); those frames are not the ones under test, so exposures draw nothing from here.
+  window.swallowExpose = true;
   QCoreApplication::processEvents();
   const int frames = window.count("render");
   window.renderLater();
   window.renderLater();
   window.renderLater();
-  EXPECT_EQ(window.count("render"), frames);
+  EXPECT_EQ(window.count("render"), frames);  // nothing drawn before the event loop turns
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.count("render") > frames; }, 10000));
+  EXPECT_EQ(window.count("render"), frames + 1);
+  // Every request posted above has been delivered by now: the three calls made one frame,
+  // and a later request still gets its own.
+  QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
   EXPECT_EQ(window.count("render"), frames + 1);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(window.count("render"), frames + 1);
+  window.renderLater();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.count("render") > frames + 1; }, 10000));
+  EXPECT_EQ(window.count("render"), frames + 2);
 }
 
 TEST(OpenGLWindow, RenderInsideInitializeGivesTwoFramesAndOneSignal) {
