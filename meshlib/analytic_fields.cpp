@@ -113,7 +113,10 @@ int zub_CreateAnalyticalSolutionAtVertices(zub_object *obj, const char *name, co
   obj->verSol = rec;
 
   printf("Now write the solution \n");
-  if (zub_WriteSolution(obj, name, -2, status ? status : &local) == 2) printf("Error while writing the solution d \n");
+  if (zub_WriteSolution(obj, name, -2, status ? status : &local) != 0) {
+    printf("Error while writing the solution d \n");
+    return 2;
+  }
   return 0;
 }
 

@@ -11,13 +11,16 @@ namespace {
 // Surface kinds by degree; only the degree-1 row takes part.
 const int kSurfaceKinds[5][2] = {{0, 0}, {5, 7}, {13, 14}, {20, 21}, {27, 28}};
 
-void writeOrReport(zub_object *obj, char *file, ZubInt_Status *status) {
-  if (!file) return;
+// 0, or 2 when a named file could not be written.
+int writeOrReport(zub_object *obj, char *file, ZubInt_Status *status) {
+  if (!file) return 0;
   int code = zub_WriteMeshLibKmf(obj, file, status);
-  if (code)
+  if (code) {
     printf(" zub_WriteMeshLibKmf failed error %3d : %s\n", code, status->msg);
-  else
-    printf("  %%%% Mesh written in %s\n", status->fileName);
+    return 2;
+  }
+  printf("  %%%% Mesh written in %s\n", status->fileName);
+  return 0;
 }
 
 // Ridges name edges by number: once the edges are replaced those numbers mean nothing.
@@ -182,9 +185,9 @@ int zub_AddEdges(zub_object *obj, char *file) {
     dropRidges(obj);
   }
   free(out);
-  writeOrReport(obj, file, &status);
+  const int written = writeOrReport(obj, file, &status);
   zub_PrintMeshInfo(obj, &status);
-  return 0;
+  return written;
 }
 
 int zub_AddCorners(zub_object *obj, char *file) {
@@ -239,11 +242,12 @@ int zub_AddCorners(zub_object *obj, char *file) {
         cor[c] = node->key[0];
         ref[c] = 0;
       }
+  int written = 0;
   if (file)
-    writeOrReport(obj, file, &status);
+    written = writeOrReport(obj, file, &status);
   else
     printf("  %d corners added \n", count);
   zub_PrintMeshInfo(obj, &status);
   uti_FreeHybridHashTable(table);
-  return 0;
+  return written;
 }

@@ -147,6 +147,7 @@ int zub_MergeVertices(zub_object *obj, char *file, double tol) {
     }
   }
   int removed = n - kept;
+  int result = 0;
   printf(" cpu time to get nearest %lg (s) \n", GetWallClock() - start);
   if (removed == 0) {
     printf("  Merge vertices: No vertex removed \n");
@@ -157,9 +158,10 @@ int zub_MergeVertices(zub_object *obj, char *file, double tol) {
     memset(&status, 0, sizeof status);
     if (file) {
       int code = zub_WriteMeshLibKmf(obj, file, &status);
-      if (code)
+      if (code) {
         printf(" zub_WriteMeshLibKmf failed error %3d : %s\n", code, status.msg);
-      else
+        result = 2;
+      } else
         printf("  %%%% Mesh written in %s\n", status.fileName);
     }
     zub_PrintMeshInfo(obj, &status);
@@ -167,5 +169,5 @@ int zub_MergeVertices(zub_object *obj, char *file, double tol) {
   free(table);
   OktFreeOctree(octree);
   free(savedCrd), free(savedRef), free(oldToNew), free(newToOld);
-  return 0;
+  return result;
 }

@@ -947,7 +947,7 @@ void sortTwo(int *a, int *b);
 
 // Merges vertices at the same place (tolerance at most 2^-126) or within a box of half-width
 // tol, renumbering elements, corners and vertex fields; writes the object to file when it is
-// not null and something merged. Always 0.
+// not null and something merged. 0, or 2 when that write failed (the merge itself stays done).
 int zub_MergeVertices(zub_object *obj, char *file, double tol);
 // Rebuilds the vertex arrays from the saved ones (new vertex k takes old newToOld[k]) and maps
 // every corner and element node through oldToNew. 0, or 2 for a null object.
@@ -961,7 +961,9 @@ int zub_RemoveInvalidElements(zub_object *obj, int msg, ZubInt_Status *status);
 int zub_RemoveInvalidElementsByTyp(zub_object *obj, int typ, int msg, ZubInt_Status *status);
 
 // Boundary edges of the degree-1 surface as chains, one reference per chain, replacing the
-// edges; corners where three or more surface references meet, replacing the corners.
+// edges; corners where three or more surface references meet, replacing the corners. A file
+// named is written after the change. 0; 2 when the edges cannot be chained or memory runs
+// out (nothing written), or when the named file could not be written.
 int zub_AddEdges(zub_object *obj, char *file);
 int zub_AddCorners(zub_object *obj, char *file);
 
@@ -1059,8 +1061,8 @@ double zub_AnalyticalPlaneWave(double x, double L);
 double zub_AnalyticalSolLos(double x, double y, double z);
 double zub_AnalyticalTest(double x, double y, double z, double L);
 // The Test field at the vertices (keyword and degree are only printed), put in front of the
-// vertex fields and written with them to name (a write failure is only printed). 0; 2 for a
-// null object.
+// vertex fields and written with them to name. 0; 2 for a null object, or when the write
+// failed ("Error while writing the solution d \n" on stdout; the field stays on the object).
 int zub_CreateAnalyticalSolutionAtVertices(zub_object *obj, const char *name, const char *keyword, int deg,
                                            double L, ZubInt_Status *status);
 // The function of keyword at the nodes of a field of degree deg (0 to 10) on every triangle and
@@ -1269,7 +1271,8 @@ int addSurfaceMeshSolFromVolumeObjects(zub_object *obj, const int *counts, const
 // surface fields of those degrees are rebuilt from the volume element fields. write == 1
 // writes the mesh to meshOut and, when solOut is given, every field to solOut (results on
 // stdout). verbose prints the counts of added faces and the mesh and field summaries. 0, also
-// when a step failed (reported on stdout); 2 for a null object.
+// when a step of the reconstruction failed (reported on stdout); 2 for a null object or when
+// a requested write of the mesh or of the fields failed.
 int zub_CheckSurfMesh(zub_object *obj, const char *meshOut, const char *solOut, int write, int verbose);
 
 // Number of distinct vertex pairs joined by an edge of a degree-1 volume element (types 8 to

@@ -68,8 +68,10 @@ int zub_CheckSurfMesh(zub_object *obj, const char *meshOut, const char *solOut, 
     zub_AddZubObjectToZubObject(obj, temp, 1);
   }
 
+  int result = 0;
   if (write == 1) {
     const int w = zub_WriteMeshLibKmf(obj, meshOut, &status);
+    if (w != 0) result = 2;
     if (w != 0)
       printf(" zub_WriteMeshLibKmf failed error %3d : %s\n", w, status.msg);
     else
@@ -85,6 +87,7 @@ int zub_CheckSurfMesh(zub_object *obj, const char *meshOut, const char *solOut, 
 
   if (write == 1 && solOut) {
     const int w = zub_WriteSolutionLibKmf(obj, solOut, -1, &status);
+    if (w != 0) result = 2;
     if (w != 0)
       printf(" zub_WriteSolutionLibKmf failed error %3d : %s\n", w, status.msg);
     else
@@ -92,5 +95,5 @@ int zub_CheckSurfMesh(zub_object *obj, const char *meshOut, const char *solOut, 
   }
   if (verbose) zub_PrintSolutionInfo(obj, &status);
   zub_FreeInterface(&temp);
-  return 0;
+  return result;
 }

@@ -124,14 +124,21 @@ TEST(EditAnalytic, VertexFieldWrittenInFrontOfExistingFields) {
   rmdir(file.substr(0, file.rfind('/')).c_str());
 }
 
-TEST(EditAnalytic, FailedWriteIsReportedOnTheConsole) {
+TEST(EditAnalytic, FailedWriteIsReportedAndReturned) {
   EditMesh m;
   m.vertices({{0, 0, 0}});
   ZubInt_Status st{};
+  // The parent of the name is a regular file: no one can write there, root included.
+  std::string parent = testing::TempDir() + "edit_analytic_parent_file";
+  FILE *f = fopen(parent.c_str(), "w");
+  ASSERT_NE(nullptr, f);
+  fclose(f);
+  std::string name = parent + "/x.sol";
   std::string out = captured([&] {
-    EXPECT_EQ(0, zub_CreateAnalyticalSolutionAtVertices(m.obj, (char *)"/nonexistent-dir/x.sol", "test", 3, 1.0,
-                                                        &st));
+    EXPECT_EQ(2, zub_CreateAnalyticalSolutionAtVertices(m.obj, name.c_str(), "test", 3, 1.0, &st));
   });
+  remove(parent.c_str());
+  EXPECT_NE(nullptr, m.obj->verSol);  // the field stays on the object
   EXPECT_NE(std::string::npos, out.find("Error while writing the solution d \n"));
   EXPECT_EQ(2, zub_CreateAnalyticalSolutionAtVertices(nullptr, (char *)"x.sol", "test", 3, 1.0, &st));
 }

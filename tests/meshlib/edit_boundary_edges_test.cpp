@@ -1,4 +1,6 @@
 // Boundary edge chains and corners of a degree-1 surface.
+#include <unistd.h>
+
 #include <map>
 #include <set>
 #include <string>
@@ -142,6 +144,37 @@ TEST(EditAddCorners, OneReferenceRemovesFormerCorners) {
   EXPECT_NE(std::string::npos, out.find("  2 existing corners are removed \n"));
   EXPECT_NE(std::string::npos, out.find("  0 corners added \n"));
   EXPECT_EQ(0, m.obj->nbrCor);
+}
+
+// Both additions write the named file after the change; a file that cannot be written (its
+// parent is a regular file, which fails for root too) gives 2, a written one 0.
+TEST(EditAddEdgesAndCorners, WriteResultIsTheStatus) {
+  std::string parent = testing::TempDir() + "edit_edges_parent_file";
+  FILE *f = fopen(parent.c_str(), "w");
+  ASSERT_NE(nullptr, f);
+  fclose(f);
+  struct Case {
+    const char *what;
+    std::string file;
+    int want;
+  } cases[] = {{"unwritable", parent + "/out.mesh", 2},
+               {"writable", testing::TempDir() + "edit_edges_written.mesh", 0}};
+  for (const Case &c : cases)
+    for (int corners = 0; corners < 2; corners++) {
+      EditMesh m;
+      m.vertices(grid(3, 3));
+      m.quads({{1, 2, 5, 4}, {2, 3, 6, 5}, {4, 5, 8, 7}, {5, 6, 9, 8}}, {1, 2, 3, 4});
+      std::string file = c.file;
+      unlink(file.c_str());
+      int rc = -1;
+      std::string out = captured([&] { rc = corners ? zub_AddCorners(m.obj, &file[0]) : zub_AddEdges(m.obj, &file[0]); });
+      EXPECT_EQ(c.want, rc) << c.what << " corners " << corners;
+      EXPECT_EQ(c.want == 0, out.find("  %% Mesh written in ") != std::string::npos) << out;
+      EXPECT_EQ(c.want != 0, out.find(" zub_WriteMeshLibKmf failed error ") != std::string::npos) << out;
+      EXPECT_EQ(c.want == 0, access(file.c_str(), F_OK) == 0);
+      unlink(file.c_str());
+    }
+  unlink(parent.c_str());
 }
 
 TEST(EditSortTwo, OrdersAscending) {

@@ -92,6 +92,24 @@ TEST(EditMergeVertices, MergedMeshIsWrittenWhenNamed) {
   unlink(file.c_str());
 }
 
+// A name whose parent is a regular file cannot be written, whoever runs the test.
+TEST(EditMergeVertices, FailedWriteGivesNonZeroAfterTheMerge) {
+  EditMesh m;
+  m.vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+  m.triangles({{1, 4, 3}}, {1});
+  std::string parent = testing::TempDir() + "edit_merge_parent_file";
+  FILE *f = fopen(parent.c_str(), "w");
+  ASSERT_NE(nullptr, f);
+  fclose(f);
+  std::string file = parent + "/out.mesh";
+  int rc = 0;
+  std::string out = captured([&] { rc = zub_MergeVertices(m.obj, &file[0], 0.0); });
+  EXPECT_EQ(2, rc);
+  EXPECT_NE(std::string::npos, out.find(" zub_WriteMeshLibKmf failed error   2 : ")) << out;
+  EXPECT_EQ(3, m.obj->nbrVer);  // merged all the same
+  unlink(parent.c_str());
+}
+
 // The smallest normal float is still the exact mode; anything above asks for the box.
 TEST(EditMergeVertices, ToleranceChoosesBetweenExactAndBoxMode) {
   struct Case {

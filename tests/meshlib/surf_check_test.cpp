@@ -133,6 +133,35 @@ TEST(SurfaceCheck, WriteFlagOtherThanOneWritesNothing) {
   EXPECT_FALSE(dir.has("/out.sol"));
 }
 
+// A requested write that fails (the parent is a regular file, which fails for root too) is
+// the call's result: the mesh, the fields, or both.
+TEST(SurfaceCheck, FailedWriteGivesTwo) {
+  TempDir dir;
+  const std::string good = dir.path + "/out", bad = dir.path + "/file/out";
+  FILE *f = fopen((dir.path + "/file").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+  struct Case {
+    std::string mesh, sol;
+    int want;
+  } cases[] = {{good + ".mesh", good + ".sol", 0},
+               {bad + ".mesh", good + ".sol", 2},
+               {good + ".mesh", bad + ".sol", 2},
+               {bad + ".mesh", bad + ".sol", 2}};
+  for (const Case &c : cases) {
+    SurfMesh m;
+    m.vertices(cubeVertices());
+    m.elements(8, cubeTetrahedra());
+    tetrahedronField(m);
+    int rc = -1;
+    stdoutOf([&] { rc = zub_CheckSurfMesh(m.obj, c.mesh.c_str(), c.sol.c_str(), 1, 0); });
+    EXPECT_EQ(rc, c.want) << c.mesh << " " << c.sol;
+    unlink((good + ".mesh").c_str());
+    unlink((good + ".sol").c_str());
+  }
+  unlink((dir.path + "/file").c_str());
+}
+
 TEST(SurfaceCheck, SurfaceOfAnotherDegreeIsNotCompared) {
   // Degree-2 tetrahedron with degree-1 boundary triangles: its four faces come as degree-2
   // triangles and the degree-1 ones stay.
