@@ -1,0 +1,106 @@
+// The command line of zubel4: banner and help texts, the option scan, the batch mesh tools,
+// the capping, radial-distance and surface-check launchers and the mode table of the entry
+// point. Nothing here needs a window or an OpenGL context.
+//
+// Exit status of every mode: 0 success (also a run that has nothing to do, such as a merge
+// that removes no vertex or a plane that cuts nothing); 2 a malformed command line (a required
+// option missing, a value missing or standing where an option name is, fewer numbers than an
+// option takes, an unknown mode or type keyword); 1 a well-formed run that failed (an input
+// that cannot be read, an explicit field file that cannot be read, a seed out of range, an
+// output that cannot be written). A failed read ends a mode before anything is written.
+#ifndef ZUB_APP_APP_H
+#define ZUB_APP_APP_H
+
+#include <string>
+#include <vector>
+
+#include "meshlib/meshlib.h"
+
+// Exit statuses of the modes.
+enum ZubExit { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
+
+// ---- banner and help texts (standard output, in call order) ----
+void printZubelHeader();  // framed banner with the current year and the build date and time
+void printHelp();         // general usage text
+void printHelpFull();     // banner, general usage text, farewell
+void printHelpModes();    // banner, thirteen mode titles each with its usage text, farewell
+void printHelpSeqState();
+void printHelpImages();
+void printHelpConvert();
+void printHelpCapping();
+void printHelpExtrSurf();
+void printHelpPlotLine();
+void printHelpRadial();
+void printHelpNormalsVerticesEdges();
+void printHelpSolAna();
+void printHelpMergeVertices();
+void printHelpBasicIO();
+void printHelpCheckSurf();
+void printHelpMinimesh();
+void printHelpConcatenate();
+void printHelpDuplicate();
+void printHelpAddEdges();
+void printHelpAddCorners();
+void printHelpzubpp();
+
+// Writes text, a line feed, and flushes standard output: the form of every console line that
+// carries no format of its own.
+void zubLine(const char *text);
+
+// ---- option scan ----
+// 1 when the argument exists and does not begin with '-' (an empty text counts), else 0.
+int isFileArgument(const char *arg);
+// 1 for an argument that can stand as a value: a file argument, or a number such as -90 or
+// -1e-3 (a negative number is a value, not an option name).
+int isValueArgument(const char *arg);
+// Position of the value of option name: the index after its last exact occurrence among
+// argv[1 .. argc-1]; 0 when absent. A flag is present when the result is above 0.
+int zubOptionIndex(int argc, char **argv, const char *name);
+// Reads count numbers from argv[at ..] (C locale; text that is no number reads 0) into out.
+// 0, or 2 (after "Argument missing, please check your command \n") when one of them is
+// missing or is an option name.
+int zubReadNumbers(int argc, char **argv, int at, int count, double *out);
+// 0 when argv[at] is a usable file name (at > 0 and below argc, not an option name); else 2
+// after "Argument missing, please check your command \n". Absent options (at 0) pass.
+int zubCheckFileValue(int argc, char **argv, int at);
+// name cut before its first occurrence of cut (all of name when it holds none).
+std::string zubCutBefore(const std::string &name, const char *cut);
+
+// ---- batch mesh tools (argv[1] is the switch; options: read options for every object) ----
+int zub_modeMergeVertices(int argc, char **argv, zub_optionsIO *options);
+int zub_modeBasicIO(int argc, char **argv, zub_optionsIO *options);
+int zub_modeChecksurf(int argc, char **argv, zub_optionsIO *options);
+int zub_modeMinimesh(int argc, char **argv, zub_optionsIO *options);
+int zub_modeConcatenate(int argc, char **argv, zub_optionsIO *options);
+int zub_modeDuplicate(int argc, char **argv, zub_optionsIO *options);
+int zub_modeAddedges(int argc, char **argv, zub_optionsIO *options);
+int zub_modeAddcorners(int argc, char **argv, zub_optionsIO *options);
+
+// ---- launchers ----
+// Cap the degree-1 volume elements (tetrahedra, pyramids, prisms, hexahedra, in that order) by
+// the plane a x + b y + c z + d = 0 and write the section under out (form by extension) with
+// its vertex fields as out cut before ".mesh" (else ".sol") + ".solb". Without obj the mesh
+// and the fields are read from mesh and sol first; fields are optional when sol names the
+// same text as mesh. With connected, each section's references become its connected
+// components. 0 (also when nothing is cut: nothing written), 1 when a read or a write failed.
+int launchCappingSave(const char *out, double *plane, bool connected, const char *mesh, const char *sol,
+                      zub_object *obj);
+// The same for the cylinder of radius dist around the axis through centre (the axis is
+// normalised in place when longer than 1e-8).
+int launchRadialSave(const char *out, double *axis, double *centre, double dist, const char *mesh,
+                     const char *sol, zub_object *obj);
+// Reconstructs the missing boundary faces of obj with their fields; writes the mesh when
+// meshOut is given and the fields too when solOut is. 0, or 1 when a requested write failed.
+int launchCheckSurfMode(zub_object *obj, const char *meshOut, const char *solOut);
+
+// ---- modes of the entry point ----
+int zubModeConvert(int argc, char **argv);
+int zubModeCapping(int argc, char **argv);
+int zubModeRadial(int argc, char **argv);
+int zubModeSolAna(int argc, char **argv);
+
+// The entry point's dispatch after start-up: one argument (help, reminders), or a mode with
+// its arguments. Returns the exit status.
+int zubRunCommandLine(int argc, char **argv);
+
+#endif

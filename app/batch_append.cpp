@@ -1,0 +1,169 @@
+// The tools that append meshes into one: concatenation of several files and duplication of a
+// mesh by rotations about an axis. Both accumulate into the first object and write it with
+// its fields beside it.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/tool_frame.h"
+
+namespace {
+
+const ZubToolSpec kConcatenate = {"  Launching the concatenation of meshes ",
+                                  "  Thank you for using the concatenation of meshes of Zubel 4",
+                                  printHelpConcatenate, 3};
+const ZubToolSpec kDuplicate = {"  Launching the duplication of meshes ",
+                                "  Thank you for using the duplication of meshes of Zubel 4", printHelpDuplicate, 3};
+
+// Degrees to radians with the factor files written by earlier runs were made with.
+const double kDegreeToRadian = 0.0174532925;
+
+// Appends added to into and releases added. 0 or kExitFailed.
+int appendAndRelease(zub_object *into, zub_object *added) {
+  const int rc = zub_AddZubObjectToZubObject(into, added, 0);
+  zubToolFree(added);
+  return rc != 0 ? kExitFailed : kExitOk;
+}
+
+// The mesh of the accumulating object, then its fields beside it when the first input had
+// fields (always in binary form unless the name says ".sol"), then the closing line.
+int writeAccumulated(const ZubToolSpec &spec, zub_object *obj, const std::string &meshOut, bool fields,
+                     ZubInt_Status *status) {
+  int rc = zubToolWriteMesh(obj, meshOut, status);
+  if (rc != kExitOk) return rc;
+  zub_PrintMeshInfo(obj, status);
+  if (fields) {
+    rc = zubToolWriteFields(obj, zubFieldsBeside(meshOut), status);
+    if (rc != kExitOk) return rc;
+    zub_PrintSolutionInfo(obj, status);
+  }
+  zubLine(spec.closing);
+  return kExitOk;
+}
+
+}  // namespace
+
+int zub_modeConcatenate(int argc, char **argv, zub_optionsIO *options) {
+  const int started = zubToolStart(kConcatenate, argc);
+  if (started >= 0) return started;
+  const int inAt = zubOptionIndex(argc, argv, "-in");
+  const int outAt = zubOptionIndex(argc, argv, "-out");
+  const bool ascii = zubOptionIndex(argc, argv, "-ascii") > 0;
+  if (inAt == 0) {
+    zubLine("  ERROR: -in is missing");
+    return kExitUsage;
+  }
+  // The first file must be a file name, and something must follow it.
+  if (zubCheckFileValue(argc, argv, inAt) != 0 || zubCheckFileValue(argc, argv, outAt) != 0) return kExitUsage;
+  if (inAt + 1 >= argc) {
+    std::printf("Argument missing, please check your command \n");
+    std::fflush(stdout);
+    return kExitUsage;
+  }
+  int n = 0;
+  while (inAt + n < argc && isFileArgument(argv[inAt + n])) n++;
+  const std::string first = argv[inAt];
+  const std::string meshOut = zubMeshOutput(outAt ? argv[outAt] : nullptr, first, ".merge", ascii);
+
+  ZubInt_Status status{};
+  zub_object *obj = zubToolReadMesh(first.c_str(), options, &status);
+  if (!obj) return kExitFailed;
+  const bool fields = zubToolReadFields(obj, first.c_str(), false, &status) > 0;
+  int rc = kExitOk;
+  for (int k = 1; k < n && rc == kExitOk; k++) {
+    zub_object *next = zubToolReadMesh(argv[inAt + k], options, &status);
+    if (!next) {
+      rc = kExitFailed;
+      break;
+    }
+    zubToolReadFields(next, argv[inAt + k], false, &status);
+    rc = appendAndRelease(obj, next);
+  }
+  if (rc == kExitOk) rc = writeAccumulated(kConcatenate, obj, meshOut, fields, &status);
+  zubToolFree(obj);
+  return rc;
+}
+
+int zub_modeDuplicate(int argc, char **argv, zub_optionsIO *options) {
+  const int started = zubToolStart(kDuplicate, argc);
+  if (started >= 0) return started;
+  static const char *const names[] = {"-in", "-sol", "-axis", "-cent", "-angle", "-out", "-ascii"};
+  const int inAt = zubOptionIndex(argc, argv, "-in");
+  int solAt = zubOptionIndex(argc, argv, "-sol");
+  const int axisAt = zubOptionIndex(argc, argv, "-axis");
+  const int centAt = zubOptionIndex(argc, argv, "-cent");
+  const int angleAt = zubOptionIndex(argc, argv, "-angle");
+  const int outAt = zubOptionIndex(argc, argv, "-out");
+  const bool ascii = zubOptionIndex(argc, argv, "-ascii") > 0;
+  const struct {
+    int at;
+    const char *line;
+  } required[] = {{inAt, "  ERROR: -in is missing"},
+                  {axisAt, "  ERROR: -axis is missing"},
+                  {centAt, "  ERROR: -cent is missing"},
+                  {angleAt, "  ERROR: -angle is missing"}};
+  for (const auto &r : required)
+    if (r.at == 0) {
+      zubLine(r.line);
+      return kExitUsage;
+    }
+  if (zubCheckFileValue(argc, argv, inAt) != 0 || zubCheckFileValue(argc, argv, outAt) != 0) return kExitUsage;
+  const bool solGiven = solAt > 0;
+  if (!solGiven) solAt = inAt;
+  // The angles run from the value of -angle to the end of the line, an option name of the mode
+  // or any other argument that is no value. Negative numbers are angles.
+  std::vector<double> angles;
+  for (int at = angleAt; at < argc; at++) {
+    bool isName = false;
+    for (const char *name : names) isName |= std::strcmp(argv[at], name) == 0;
+    if (isName || !isValueArgument(argv[at])) break;
+    angles.push_back(std::strtod(argv[at], nullptr));
+  }
+  std::printf("NbrAngles %d \n", (int)angles.size());
+  std::fflush(stdout);
+  double axis[3], centre[3];
+  if (angles.empty()) {
+    std::printf("Argument missing, please check your command \n");
+    std::fflush(stdout);
+    return kExitUsage;
+  }
+  if (zubCheckFileValue(argc, argv, solAt) != 0 || zubReadNumbers(argc, argv, axisAt, 3, axis) != 0 ||
+      zubReadNumbers(argc, argv, centAt, 3, centre) != 0)
+    return kExitUsage;
+  const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+  if (length > 1e-8) {
+    for (double &c : axis) c /= length;
+    std::printf("  Normalized Axis parameters: %.17g %.17g %.17g \n", axis[0], axis[1], axis[2]);
+  }
+  std::printf("  Center parameters: %.17g %.17g %.17g \n", centre[0], centre[1], centre[2]);
+  std::fflush(stdout);
+  const std::string in = argv[inAt], sol = argv[solAt];
+  const bool solRequired = solGiven && zubFieldsRequired(in, sol);
+  const std::string meshOut = zubMeshOutput(outAt ? argv[outAt] : nullptr, in, ".merge", ascii);
+
+  ZubInt_Status status{};
+  zub_object *obj = zubToolReadMesh(in.c_str(), options, &status);
+  if (!obj) return kExitFailed;
+  const int fields = zubToolReadFields(obj, sol.c_str(), solRequired, &status);
+  int rc = fields < 0 ? kExitFailed : kExitOk;
+  for (size_t k = 0; k < angles.size() && rc == kExitOk; k++) {
+    zub_object *copy = zubToolReadMesh(in.c_str(), options, &status);
+    if (!copy || zubToolReadFields(copy, sol.c_str(), solRequired, &status) < 0) {
+      zubToolFree(copy);
+      rc = kExitFailed;
+      break;
+    }
+    const double radians = angles[k] * kDegreeToRadian;
+    std::printf("Angle (degree): %g\n", angles[k]);
+    std::printf("Angle (radian): %g\n", radians);
+    std::fflush(stdout);
+    zub_RotateObject(copy, axis, centre, radians);
+    rc = appendAndRelease(obj, copy);
+  }
+  if (rc == kExitOk) rc = writeAccumulated(kDuplicate, obj, meshOut, fields > 0, &status);
+  zubToolFree(obj);
+  return rc;
+}

@@ -1,0 +1,99 @@
+// The mini-mesh tool: the elements within a few layers of one vertex or element, with the
+// boundary faces the cut exposes and their fields.
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/tool_frame.h"
+
+namespace {
+
+const ZubToolSpec kMinimesh = {"  Launching the minimesh ", "  Thank you for using the minimesh mode of Zubel 4",
+                               printHelpMinimesh, 3};
+
+// A number of the command line as an int: truncated toward zero, held inside the int range.
+int toInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= (double)INT_MAX) return INT_MAX;
+  if (v <= (double)INT_MIN) return INT_MIN;
+  return (int)v;
+}
+
+}  // namespace
+
+int zub_modeMinimesh(int argc, char **argv, zub_optionsIO *options) {
+  const int started = zubToolStart(kMinimesh, argc);
+  if (started >= 0) return started;
+  int inAt = zubOptionIndex(argc, argv, "-in");
+  int solAt = zubOptionIndex(argc, argv, "-sol");
+  const int typAt = zubOptionIndex(argc, argv, "-typ");
+  const int numAt = zubOptionIndex(argc, argv, "-num");
+  const int lvlAt = zubOptionIndex(argc, argv, "-lvl");
+  const int outAt = zubOptionIndex(argc, argv, "-out");
+  const bool ascii = zubOptionIndex(argc, argv, "-ascii") > 0;
+  if (inAt == 0) inAt = 2;
+  const struct {
+    int at;
+    const char *message;
+  } required[] = {{typAt, "  ERROR: -typ is missing \n"},
+                  {numAt, "  ERROR: -num is missing \n"},
+                  {lvlAt, "  ERROR: -lvl is missing \n"}};
+  for (const auto &r : required)
+    if (r.at == 0) {
+      std::printf("%s", r.message);
+      std::fflush(stdout);
+      return kExitUsage;
+    }
+  const bool solGiven = solAt > 0;
+  if (!solGiven) solAt = inAt;
+  for (int at : {inAt, solAt, outAt, typAt})
+    if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  double num = 0, lvl = 0;
+  if (zubReadNumbers(argc, argv, numAt, 1, &num) != 0 || zubReadNumbers(argc, argv, lvlAt, 1, &lvl) != 0)
+    return kExitUsage;
+  const int typ = zub_GetTypFromCommandLine(argv[typAt]);
+  if (typ < 0) return kExitUsage;
+  const std::string in = argv[inAt], sol = argv[solAt];
+  const char *out = outAt ? argv[outAt] : nullptr;
+  const std::string meshOut = zubMeshOutput(out, in, ".o", ascii);
+  const std::string fieldOut = zubFieldOutput(out, sol, ".o", ascii);
+
+  ZubInt_Status status{};
+  zub_object *obj = zubToolReadMesh(in.c_str(), options, &status);
+  if (!obj) return kExitFailed;
+  const int fields = zubToolReadFields(obj, sol.c_str(), solGiven && zubFieldsRequired(in, sol), &status);
+  int rc = fields < 0 ? kExitFailed : kExitOk;
+  if (rc == kExitOk) {
+    // The seed must name an entity of its type; a type without entities has none to name.
+    int count = 0;
+    zub_GetNumberOfEntities(obj, typ, &count, &status);
+    const int seed = toInt(num);
+    if (seed < 1 || seed > count) {
+      std::printf("  Entity %d out of range: type %d has entities 1 to %d\n", seed, typ, count);
+      rc = kExitFailed;
+    } else {
+      // Rings beyond the vertex count add nothing: the count bounds the growth steps.
+      int layers = toInt(lvl);
+      if (layers > obj->nbrVer + 1) layers = obj->nbrVer + 1;
+      if (zub_ModifyObjectToMinimesh(obj, typ, seed, layers, &status) != 0) {
+        std::printf("  %s", status.msg);
+        rc = kExitFailed;
+      }
+    }
+    std::fflush(stdout);
+  }
+  if (rc == kExitOk) {
+    zub_CheckSurfMesh(obj, meshOut.c_str(), fields > 0 ? fieldOut.c_str() : nullptr, 0, 0);
+    rc = zubToolWriteMesh(obj, meshOut, &status);
+    if (rc == kExitOk) zub_PrintMeshInfo(obj, &status);
+  }
+  if (rc == kExitOk && zub_GetEltSolutionFieldMax(obj) > 0) {
+    rc = zubToolWriteFields(obj, fieldOut, &status);
+    if (rc == kExitOk) zub_PrintSolutionInfo(obj, &status);
+  }
+  zubToolFree(obj);
+  if (rc != kExitOk) return rc;
+  zubLine(kMinimesh.closing);
+  return kExitOk;
+}

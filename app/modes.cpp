@@ -1,0 +1,176 @@
+// The modes of the entry point that read their options and hand the work to the mesh library
+// or a launcher: CGNS conversion, capping, radial distance and the analytic-field generator.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/tool_frame.h"
+
+namespace {
+
+// Checks that each required option is present, in order; the first missing prints its line.
+// -1 to go on, else the exit status.
+int checkRequired(const std::vector<std::pair<int, const char *>> &required) {
+  for (const auto &r : required)
+    if (r.first == 0) {
+      zubLine(r.second);
+      return kExitUsage;
+    }
+  return -1;
+}
+
+}  // namespace
+
+int zubModeConvert(int argc, char **argv) {
+  printZubelHeader();
+  zubLine("  Launching the convert mode ");
+  printHelpConvert();
+  bool ascii = false, checkSurf = false;
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "-ascii") == 0) {
+      ascii = true;
+      std::printf("Output will be in ascii format \n");
+    } else if (std::strcmp(argv[i], "-checksurf") == 0) {
+      checkSurf = true;
+      std::printf("Surface reconstruction mode will be used \n");
+    }
+  }
+  std::fflush(stdout);
+  int converted = 0;
+  for (int i = 2; i < argc; i++) {
+    if (!isFileArgument(argv[i]) || !std::strstr(argv[i], ".cgns")) continue;
+    converted++;
+    std::printf("Case of cgns file: %s\n", argv[i]);
+    const std::string base = zubCutBefore(argv[i], ".cgns");
+    const std::string meshOut = base + (ascii ? ".mesh" : ".meshb");
+    const std::string solOut = base + (ascii ? ".sol" : ".solb");
+    ZubInt_Status status{};
+    zub_object *obj = zubToolReadMesh(argv[i], nullptr, &status);
+    if (!obj) return kExitFailed;
+    // The fields live in the same file; a file without fields converts to a mesh alone.
+    const int rc = zub_OpenSolution(obj, argv[i], &status);
+    if (rc != 0)
+      std::printf(" zub_OpenSolution failed error %3d : %s\n", rc, status.msg);
+    else
+      std::printf("  %%%% %s OPENED\n", status.fileName);
+    zub_PrintSolutionInfo(obj, &status);
+    std::fflush(stdout);
+    const bool fields = rc == 0;
+    int written;
+    if (checkSurf) {
+      written = launchCheckSurfMode(obj, meshOut.c_str(), fields ? solOut.c_str() : nullptr);
+    } else {
+      written = zub_WriteMesh(obj, meshOut.c_str(), &status);
+      if (written != 0)
+        std::printf(" zub_WriteMesh failed error %3d : %s\n", written, status.msg);
+      else
+        std::printf("  %%%% Mesh written in %s\n", status.fileName);
+      if (written == 0 && fields) {
+        written = zub_WriteSolution(obj, solOut.c_str(), -1, &status);
+        if (written != 0)
+          std::printf(" zub_WriteSolution failed error %3d : %s\n", written, status.msg);
+        else
+          std::printf("  %%%% Solution written in %s\n", status.fileName);
+      }
+    }
+    zubToolFree(obj);
+    std::printf("\n");
+    std::fflush(stdout);
+    if (written != 0) return kExitFailed;
+  }
+  zubLine("  Thank you for using the convert mode of Zubel 4");
+  // Nothing to convert: the line named no CGNS file.
+  return converted > 0 ? kExitOk : kExitUsage;
+}
+
+int zubModeCapping(int argc, char **argv) {
+  printZubelHeader();
+  zubLine("  Launching the capping mode ");
+  printHelpCapping();
+  const int inAt = zubOptionIndex(argc, argv, "-in");
+  const int planeAt = zubOptionIndex(argc, argv, "-plane");
+  const int solAt = zubOptionIndex(argc, argv, "-sol");
+  const int outAt = zubOptionIndex(argc, argv, "-out");
+  const bool ascii = zubOptionIndex(argc, argv, "-ascii") > 0;
+  const bool connected = zubOptionIndex(argc, argv, "-connected") > 0;
+  const int checked = checkRequired({{inAt, "  ERROR: -in is missing"}, {planeAt, "  ERROR: -plane is missing"}});
+  if (checked >= 0) return checked;
+  double plane[4];
+  for (int at : {inAt, solAt, outAt})
+    if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  if (zubReadNumbers(argc, argv, planeAt, 4, plane) != 0) return kExitUsage;
+  const std::string in = argv[inAt], sol = solAt ? argv[solAt] : in;
+  const std::string out =
+      (outAt ? zubBase(argv[outAt]) : zubBase(in) + ".capping") + (ascii ? ".mesh" : ".meshb");
+  const int rc = launchCappingSave(out.c_str(), plane, connected, in.c_str(), sol.c_str(), nullptr);
+  if (rc != kExitOk) return rc;
+  zubLine("  Thank you for using the capping mode of Zubel 4");
+  return kExitOk;
+}
+
+int zubModeRadial(int argc, char **argv) {
+  printZubelHeader();
+  zubLine("  Launching the radial distance mode ");
+  printHelpRadial();
+  const int inAt = zubOptionIndex(argc, argv, "-in");
+  const int distAt = zubOptionIndex(argc, argv, "-dist");
+  const int axisAt = zubOptionIndex(argc, argv, "-axis");
+  const int centAt = zubOptionIndex(argc, argv, "-cent");
+  const int solAt = zubOptionIndex(argc, argv, "-sol");
+  const int outAt = zubOptionIndex(argc, argv, "-out");
+  const bool ascii = zubOptionIndex(argc, argv, "-ascii") > 0;
+  const int checked = checkRequired({{inAt, "  ERROR: -in is missing"},
+                                     {axisAt, "  ERROR: -axis is missing"},
+                                     {centAt, "  ERROR: -cent is missing"},
+                                     {distAt, "  ERROR: -dist is missing"}});
+  if (checked >= 0) return checked;
+  double dist = 0, axis[3], centre[3];
+  for (int at : {inAt, solAt, outAt})
+    if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  if (zubReadNumbers(argc, argv, distAt, 1, &dist) != 0 || zubReadNumbers(argc, argv, axisAt, 3, axis) != 0 ||
+      zubReadNumbers(argc, argv, centAt, 3, centre) != 0)
+    return kExitUsage;
+  const std::string in = argv[inAt], sol = solAt ? argv[solAt] : in;
+  const std::string out = (outAt ? zubBase(argv[outAt]) : zubBase(in) + ".rad") + (ascii ? ".mesh" : ".meshb");
+  const int rc = launchRadialSave(out.c_str(), axis, centre, dist, in.c_str(), sol.c_str(), nullptr);
+  if (rc != kExitOk) return rc;
+  zubLine("  Thank you for using the radial distance mode of Zubel 4");
+  return kExitOk;
+}
+
+int zubModeSolAna(int argc, char **argv) {
+  printZubelHeader();
+  if (argc < 4) {
+    zubLine("  ERROR: missing arguments");
+    printHelpSolAna();
+    return kExitUsage;
+  }
+  printHelpSolAna();
+  const int inAt = zubOptionIndex(argc, argv, "-in");
+  const int outAt = zubOptionIndex(argc, argv, "-out");
+  const bool test = zubOptionIndex(argc, argv, "-test") > 0;
+  const int checked = checkRequired({{inAt, "  ERROR: -in is missing"}});
+  if (checked >= 0) return checked;
+  for (int at : {inAt, outAt})
+    if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  zub_object *obj = nullptr;
+  zub_NewInterface(&obj);
+  ZubInt_Status status{};
+  if (!obj || zub_OpenMesh(obj, argv[inAt], &status) != 0) {
+    std::printf("Error while opening the mesh \n");
+    std::fflush(stdout);
+    zubToolFree(obj);
+    return kExitFailed;
+  }
+  int rc = kExitOk;
+  // The field file keeps its fixed name, whatever -out says.
+  if (test && zub_CreateAnalyticalSolutionAtVertices(obj, "test.sol", "test", 3, 1.0, &status) != 0)
+    rc = kExitFailed;
+  std::fflush(stdout);
+  zubToolFree(obj);
+  if (rc != kExitOk) return rc;
+  zubLine("  Thank you for using the solution generator mode of Zubel 4");
+  return kExitOk;
+}

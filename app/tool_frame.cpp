@@ -1,0 +1,106 @@
+// The frame of the batch mesh tools: launch and usage lines, reading a mesh and its fields,
+// output names and writes, each with the console lines scripts look for.
+#include "app/tool_frame.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int zubToolStart(const ZubToolSpec &spec, int argc) {
+  zubLine(spec.launch);
+  if (argc < spec.minArgc) {
+    zubLine("  ERROR: missing arguments");
+    spec.usage();
+    return kExitUsage;
+  }
+  spec.usage();
+  return -1;
+}
+
+zub_object *zubToolReadMesh(const char *name, zub_optionsIO *options, ZubInt_Status *status) {
+  zub_object *obj = nullptr;
+  const int made = zub_NewInterface(&obj);
+  if (made != 0 || !obj) {
+    std::printf(" zub_NewInterface  status %d \n", made);
+    std::fflush(stdout);
+    return nullptr;
+  }
+  // The object releases its read options with itself: each object gets its own copy.
+  if (options) {
+    obj->optIO = (zub_optionsIO *)std::malloc(sizeof *options);
+    if (obj->optIO) std::memcpy(obj->optIO, options, sizeof *options);
+  }
+  const int rc = zub_OpenMesh(obj, name, status);
+  if (rc != 0) {
+    std::printf(" zub_OpenMesh failed error %3d : %s\n", rc, status->msg);
+    std::fflush(stdout);
+    zub_FreeInterface(&obj);
+    return nullptr;
+  }
+  std::printf("  %%%% %s OPENED\n", status->fileName);
+  zub_PrintMeshInfo(obj, status);
+  std::fflush(stdout);
+  return obj;
+}
+
+int zubToolReadFields(zub_object *obj, const char *name, bool required, ZubInt_Status *status) {
+  const int rc = zub_OpenSolution(obj, name, status);
+  int read = 1;
+  if (rc != 0) {
+    std::printf("  zub_OpenSolution failed error %3d : %s\n", rc, status->msg);
+    read = required ? -1 : 0;
+  } else {
+    std::printf("  %%%% %s OPENED\n", status->fileName);
+  }
+  if (read >= 0) zub_PrintSolutionInfo(obj, status);
+  std::fflush(stdout);
+  return read;
+}
+
+int zubToolWriteMesh(zub_object *obj, const std::string &name, ZubInt_Status *status) {
+  const int rc = zub_WriteMesh(obj, name.c_str(), status);
+  if (rc != 0)
+    std::printf(" zub_WriteMeshLibKmf failed error %3d : %s\n", rc, status->msg);
+  else
+    std::printf("  %%%% Mesh written in %s\n", status->fileName);
+  std::fflush(stdout);
+  return rc != 0 ? kExitFailed : kExitOk;
+}
+
+int zubToolWriteFields(zub_object *obj, const std::string &name, ZubInt_Status *status) {
+  const int rc = zub_WriteSolution(obj, name.c_str(), -1, status);
+  if (rc != 0)
+    std::printf(" zub_WriteSolution failed error %3d : %s\n", rc, status->msg);
+  else
+    std::printf("  %%%% Solution written in %s\n", status->fileName);
+  std::fflush(stdout);
+  return rc != 0 ? kExitFailed : kExitOk;
+}
+
+std::string zubBase(const std::string &name) { return zubCutBefore(name, ".mesh"); }
+
+std::string zubFieldBase(const std::string &name) {
+  return name.find(".mesh") != std::string::npos ? zubCutBefore(name, ".mesh") : zubCutBefore(name, ".sol");
+}
+
+std::string zubFieldsBeside(const std::string &meshOut) {
+  std::string s = zubFieldBase(meshOut);
+  if (s.find(".sol") == std::string::npos) s += ".solb";
+  return s;
+}
+
+std::string zubMeshOutput(const char *out, const std::string &input, const char *suffix, bool ascii) {
+  std::string s = out ? zubBase(out) : zubBase(input) + suffix;
+  return s + (ascii ? ".mesh" : ".meshb");
+}
+
+std::string zubFieldOutput(const char *out, const std::string &input, const char *suffix, bool ascii) {
+  std::string s = out ? zubBase(out) : zubFieldBase(input) + suffix;
+  return s + (ascii ? ".sol" : ".solb");
+}
+
+bool zubFieldsRequired(const std::string &mesh, const std::string &sol) { return mesh != sol; }
+
+void zubToolFree(zub_object *obj) {
+  if (obj) zub_FreeInterface(&obj);
+}

@@ -1,0 +1,54 @@
+// Private header of app/: the frame the batch mesh tools share (launch and usage, reading a
+// mesh and its fields, output names, writing with its console lines).
+#ifndef ZUB_APP_TOOL_FRAME_H
+#define ZUB_APP_TOOL_FRAME_H
+
+#include <string>
+
+#include "app/app.h"
+
+// One batch tool: its console lines, its usage text and the fewest arguments it runs with.
+struct ZubToolSpec {
+  const char *launch;
+  const char *closing;
+  void (*usage)();
+  int minArgc;
+};
+
+// Launch line; with fewer than spec.minArgc arguments "  ERROR: missing arguments" and the
+// usage text (returns kExitUsage); otherwise the usage text and -1 (go on).
+int zubToolStart(const ZubToolSpec &spec, int argc);
+
+// A new mesh object with the read options, the mesh read into it with the console lines of
+// the tools and its summary. Null (after the failure line) when the object cannot be made or
+// the mesh cannot be read; the caller owns the object.
+zub_object *zubToolReadMesh(const char *name, zub_optionsIO *options, ZubInt_Status *status);
+// Reads the fields of name onto obj with the console lines of the tools and prints their
+// summary. 1 when read, 0 when not read and optional, -1 when required and not read.
+int zubToolReadFields(zub_object *obj, const char *name, bool required, ZubInt_Status *status);
+
+// Mesh and field writes with their console lines; 0 or kExitFailed.
+int zubToolWriteMesh(zub_object *obj, const std::string &name, ZubInt_Status *status);
+int zubToolWriteFields(zub_object *obj, const std::string &name, ZubInt_Status *status);
+
+// name up to its first ".mesh"; fieldbase also stops at a first ".sol" when there is no
+// ".mesh".
+std::string zubBase(const std::string &name);
+std::string zubFieldBase(const std::string &name);
+// Name of the fields written beside a mesh output: cut before ".mesh" (else ".sol"), then
+// ".solb" unless what is left still holds ".sol".
+std::string zubFieldsBeside(const std::string &meshOut);
+
+// Output names of a tool: with -out its base, else the input's base (fieldbase for fields)
+// and the suffix; then the text or binary extension.
+std::string zubMeshOutput(const char *out, const std::string &input, const char *suffix, bool ascii);
+std::string zubFieldOutput(const char *out, const std::string &input, const char *suffix, bool ascii);
+
+// True when the field name differs from the mesh name, so the user named a field file that
+// must be read.
+bool zubFieldsRequired(const std::string &mesh, const std::string &sol);
+
+// Releases a mesh object made by the tools (null does nothing).
+void zubToolFree(zub_object *obj);
+
+#endif
