@@ -47,6 +47,10 @@ void ZubTool::AddWidgetTool(QGroupBox* box, const QString& title, bool expanded)
 }
 
 // Q_INIT_RESOURCE must be used outside any namespace.
-static void initGuiImages() { Q_INIT_RESOURCE(images); }
+static void initGuiImages()
+{
+  Q_INIT_RESOURCE(images);
+  Q_INIT_RESOURCE(player_icons);
+}
 
 void zubInitGuiResources() { initGuiImages(); }

@@ -393,6 +393,17 @@ class ZubSceneWindow : public OpenGLWindow {
   void setPropClip(int v) { propClip = v; }
   int getPropBb() const { return propBb; }
   void setPropBb(int v) { propBb = v; }
+  void setPropKeys(int v) { propKeys = v; }
+  void setPropSol(int v) { propSol = v; }
+  void setPropViews(int v) { propViews = v; }
+  void setPropPick(int v) { propPick = v; }
+  void setPropCent(int v) { propCent = v; }
+  void setScrolling(bool b) { scrolling = b; }
+  void setRenumInfo(bool b) { renumInfo = b; }
+  // Lengths of the surface-normal, vertex-normal and vector arrows, on the panels' 1 to 100.
+  int getAllNorArrowsSli() const { return sizeAllNormals; }
+  int getVerNorArrowsSli() const { return sizeVerNormals; }
+  int getVecArrowsSli() const { return sizeVecArrow; }
   // The point under window position (x, y), logical pixels, of a triangle or an edge given in
   // model coordinates, or of a triangle given in an object's GPU normalisation.
   QVector3D picked3Dcoordinates(int x, int y, QVector3D p0, QVector3D p1, QVector3D p2);
