@@ -8,6 +8,7 @@ packages=(
   qtbase5-dev libfreetype-dev libgl-dev libgl1-mesa-dri
   libcgns-dev cgns-convert liblapack-dev libstb-dev
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libocct-data-exchange-dev
+  libocct-visualization-dev libocct-ocaf-dev libtbb-dev
   xvfb xauth
 )
 missing=()

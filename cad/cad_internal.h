@@ -1,0 +1,48 @@
+// Private to the CAD kernel: what stands behind an egObject handle.
+#pragma once
+
+#include <gp_GTrsf.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <unordered_set>
+#include <vector>
+
+#include "cad/cad.h"
+
+struct ZubCadFaceTess {
+  std::vector<double> xyz, uv;
+  std::vector<int> tris;
+};
+
+struct ZubCadEdgeTess {
+  std::vector<double> xyz, t;
+};
+
+struct ZubCadData {
+  // Shape of a model, body, face or edge.
+  TopoDS_Shape shape;
+  // Transform: the matrix, and whether it is a similarity (rotation, uniform scale, shift).
+  gp_GTrsf gtrsf;
+  bool similarity = true;
+  // Model: its bodies. Body: its faces and edges, made at the first request. Both own these.
+  std::vector<egObject*> bodies;
+  std::vector<egObject*> faces, edges;
+  bool toposMade = false;
+  // The model or body that owns this object (null for models, free bodies, transforms and
+  // tessellations, which are released by zub_CadDeleteObject or with their context).
+  egObject* owner = nullptr;
+  // Tessellation.
+  std::vector<ZubCadFaceTess> faceTess;
+  std::vector<ZubCadEdgeTess> edgeTess;
+  // Context: every live object made in it.
+  std::unordered_set<egObject*> objects;
+};
+
+// A new object of `oclass` registered in `context`.
+egObject* zubCadNewObject(egObject* context, int oclass);
+// A model over `shape`, its bodies split as zub_CadLoadModel describes.
+egObject* zubCadNewModel(egObject* context, const TopoDS_Shape& shape);
+// Makes the faces and edges of a body (once).
+void zubCadMakeTopos(egObject* body);
+// Silences OpenCASCADE's console printers (once per process).
+void zubCadSilence();

@@ -1,0 +1,474 @@
+// The CAD kernel on models made here with OpenCASCADE's own builders and writers: a box, a
+// cylinder and a box with a hole, written as STEP, IGES and BREP. Expected values come from the
+// shapes' dimensions: face counts, boxes, and volumes that the tessellation encloses.
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <IGESControl_Controller.hxx>
+#include <IGESControl_Writer.hxx>
+#include <STEPControl_Writer.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Ax2.hxx>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cad/cad.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct TempDir {
+  std::string path;
+  TempDir() {
+    char pattern[] = "/tmp/zubcadXXXXXX";
+    path = mkdtemp(pattern);
+  }
+  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+  std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+TopoDS_Shape boxShape() { return BRepPrimAPI_MakeBox(gp_Pnt(1, 2, 3), 10, 40, 5).Shape(); }
+TopoDS_Shape cylinderShape() { return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 1.0, 2.0).Shape(); }
+// A 4 x 4 x 1 plate with a hole of radius 1 through its middle.
+TopoDS_Shape plateWithHole() {
+  TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-2, -2, 0), 4, 4, 1).Shape();
+  TopoDS_Shape hole = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -1), gp_Dir(0, 0, 1)), 1.0, 3.0).Shape();
+  return BRepAlgoAPI_Cut(plate, hole).Shape();
+}
+
+void writeShape(const TopoDS_Shape& shape, const std::string& name) {
+  const std::string suffix = name.substr(name.find_last_of('.') + 1);
+  if (suffix == "step") {
+    STEPControl_Writer writer;
+    writer.Transfer(shape, STEPControl_AsIs);
+    ASSERT_EQ(writer.Write(name.c_str()), IFSelect_RetDone);
+  } else if (suffix == "iges") {
+    IGESControl_Controller::Init();
+    IGESControl_Writer writer("MM", 1);
+    writer.AddShape(shape);
+    writer.ComputeModel();
+    ASSERT_TRUE(writer.Write(name.c_str()));
+  } else {
+    ASSERT_TRUE(BRepTools::Write(shape, name.c_str()));
+  }
+}
+
+std::string slurp(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Kernel {
+  egObject* context = nullptr;
+  Kernel() { EXPECT_EQ(zub_CadOpen(&context), ZUB_CAD_SUCCESS); }
+  ~Kernel() { EXPECT_EQ(zub_CadClose(context), ZUB_CAD_SUCCESS); }
+  egObject* load(const std::string& name) {
+    egObject* model = nullptr;
+    EXPECT_EQ(zub_CadLoadModel(context, 1, name.c_str(), &model), ZUB_CAD_SUCCESS) << name;
+    return model;
+  }
+};
+
+std::vector<egObject*> bodiesOf(egObject* model) {
+  int n = 0;
+  egObject** bodies = nullptr;
+  EXPECT_EQ(zub_CadGetTopology(model, &n, &bodies), ZUB_CAD_SUCCESS);
+  return std::vector<egObject*>(bodies, bodies + n);
+}
+
+int countOf(egObject* body, int oclass) {
+  int n = -1;
+  egObject** list = nullptr;
+  EXPECT_EQ(zub_CadGetBodyTopos(body, oclass, &n, &list), ZUB_CAD_SUCCESS);
+  zub_CadFree(list);
+  return n;
+}
+
+// Volume enclosed by the tessellation of a closed body: the sum over triangles of the signed
+// volumes of the tetrahedra they make with the origin (divergence theorem). Right only when
+// every face is there and every triangle turns outward.
+double enclosedVolume(egObject* body, egObject* tess) {
+  const int nface = countOf(body, ZUB_CAD_FACE);
+  double volume = 0;
+  for (int f = 1; f <= nface; ++f) {
+    int npts = 0, ntri = 0;
+    const double *xyz = nullptr, *uv = nullptr;
+    const int* tris = nullptr;
+    EXPECT_EQ(zub_CadGetTessFace(tess, f, &npts, &xyz, &uv, &ntri, &tris), ZUB_CAD_SUCCESS);
+    for (int t = 0; t < ntri; ++t) {
+      const double* a = &xyz[3 * (tris[3 * t] - 1)];
+      const double* b = &xyz[3 * (tris[3 * t + 1] - 1)];
+      const double* c = &xyz[3 * (tris[3 * t + 2] - 1)];
+      volume += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                 a[2] * (b[0] * c[1] - b[1] * c[0])) / 6.0;
+    }
+  }
+  return volume;
+}
+
+egObject* tessellate(egObject* body, double side, double sag, double angle) {
+  const double params[3] = {side, sag, angle};
+  egObject* tess = nullptr;
+  EXPECT_EQ(zub_CadMakeTessBody(body, params, &tess), ZUB_CAD_SUCCESS);
+  return tess;
+}
+
+}  // namespace
+
+TEST(CadKernel, LoadsStepIgesAndBrepWithTheirFacesAndBoxes) {
+  struct Case {
+    const char* name;
+    std::function<TopoDS_Shape()> make;
+    int faces, edges;
+    double box[6];
+  };
+  const Case cases[] = {
+      {"box", boxShape, 6, 12, {1, 2, 3, 11, 42, 8}},
+      // Lateral face and two caps; the edges are the two circles and the seam.
+      {"cylinder", cylinderShape, 3, 3, {-1, -1, 0, 1, 1, 2}},
+      // Six plate faces and the hole's wall.
+      {"plate", plateWithHole, 7, 15, {-2, -2, 0, 2, 2, 1}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    for (const char* suffix : {"step", "iges", "brep"}) {
+      const std::string name = dir.file(std::string(c.name) + "." + suffix);
+      writeShape(c.make(), name);
+      Kernel kernel;
+      egObject* model = kernel.load(name);
+      ASSERT_NE(model, nullptr) << name;
+      const std::vector<egObject*> bodies = bodiesOf(model);
+      ASSERT_EQ(bodies.size(), 1u) << name;
+      EXPECT_EQ(countOf(bodies[0], ZUB_CAD_FACE), c.faces) << name;
+      EXPECT_EQ(countOf(bodies[0], ZUB_CAD_EDGE), c.edges) << name;
+      double box[6];
+      ASSERT_EQ(zub_CadGetBoundingBox(model, box), ZUB_CAD_SUCCESS);
+      for (int i = 0; i < 6; ++i) EXPECT_NEAR(box[i], c.box[i], 1e-6) << name << " " << i;
+    }
+  }
+}
+
+TEST(CadKernel, RefusesWhatItCannotRead) {
+  TempDir dir;
+  Kernel kernel;
+  const std::string native = dir.file("part.egads");
+  std::ofstream(native) << "binary model";
+  const std::string garbage = dir.file("broken.step");
+  std::ofstream(garbage) << "ISO-10303-21;\nthis is not a model\n";
+  const std::string fifo = dir.file("pipe.step");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string name;
+    int status;
+  } cases[] = {
+      {native, ZUB_CAD_UNSUPPORTED},
+      {dir.file("model.obj"), ZUB_CAD_NOTFOUND},
+      {dir.file("missing.step"), ZUB_CAD_NOTFOUND},
+      {dir.path, ZUB_CAD_NOTFOUND},
+      // A FIFO is never opened: reading it would block.
+      {fifo, ZUB_CAD_NOTFOUND},
+      {garbage, ZUB_CAD_READERR},
+  };
+  for (const auto& c : cases) {
+    egObject* model = nullptr;
+    EXPECT_EQ(zub_CadLoadModel(kernel.context, 1, c.name.c_str(), &model), c.status) << c.name;
+    EXPECT_EQ(model, nullptr);
+  }
+}
+
+TEST(CadKernel, ReadingPrintsNothing) {
+  TempDir dir;
+  for (const char* name : {"box.step", "box.iges"}) {
+    writeShape(boxShape(), dir.file(name));
+    Kernel kernel;
+    testing::internal::CaptureStdout();
+    egObject* model = kernel.load(dir.file(name));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(model, nullptr);
+    EXPECT_EQ(out, "") << name;
+  }
+}
+
+TEST(CadKernel, TessellationLiesOnTheCylinderWithinSagAndSide) {
+  TempDir dir;
+  writeShape(cylinderShape(), dir.file("c.brep"));
+  Kernel kernel;
+  egObject* body = bodiesOf(kernel.load(dir.file("c.brep")))[0];
+  const double side = 0.2, sag = 0.005;
+  egObject* tess = tessellate(body, side, sag, 15);
+  ASSERT_NE(tess, nullptr);
+  int nface = 0;
+  egObject** faces = nullptr;
+  ASSERT_EQ(zub_CadGetBodyTopos(body, ZUB_CAD_FACE, &nface, &faces), ZUB_CAD_SUCCESS);
+  for (int f = 1; f <= nface; ++f) {
+    int npts, ntri;
+    const double *xyz, *uv;
+    const int* tris;
+    ASSERT_EQ(zub_CadGetTessFace(tess, f, &npts, &xyz, &uv, &ntri, &tris), ZUB_CAD_SUCCESS);
+    ASSERT_GT(ntri, 0);
+    double range[4];
+    int periodic;
+    ASSERT_EQ(zub_CadGetRange(faces[f - 1], range, &periodic), ZUB_CAD_SUCCESS);
+    for (int i = 0; i < npts; ++i) {
+      const double* p = &xyz[3 * i];
+      const double r = std::hypot(p[0], p[1]);
+      // Each point lies on the cylinder: on the wall or on a cap.
+      const bool onWall = std::fabs(r - 1) < 1e-7;
+      const bool onCap = (std::fabs(p[2]) < 1e-7 || std::fabs(p[2] - 2) < 1e-7) && r < 1 + 1e-7;
+      EXPECT_TRUE(onWall || onCap) << p[0] << " " << p[1] << " " << p[2];
+      // Its surface parameters evaluate to it.
+      double eval[18];
+      ASSERT_EQ(zub_CadEvaluate(faces[f - 1], &uv[2 * i], eval), ZUB_CAD_SUCCESS);
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(eval[k], p[k], 1e-9);
+      EXPECT_GE(uv[2 * i], range[0] - 1e-9);
+      EXPECT_LE(uv[2 * i], range[1] + 1e-9);
+    }
+    for (int t = 0; t < ntri; ++t) {
+      const double* v[3];
+      for (int k = 0; k < 3; ++k) {
+        ASSERT_GE(tris[3 * t + k], 1);
+        ASSERT_LE(tris[3 * t + k], npts);
+        v[k] = &xyz[3 * (tris[3 * t + k] - 1)];
+      }
+      for (int k = 0; k < 3; ++k) {
+        const double* a = v[k];
+        const double* b = v[(k + 1) % 3];
+        EXPECT_LE(std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2])),
+                  side * (1 + 1e-9));
+      }
+      // The centroid of a wall triangle sits inside the wall by no more than the sag.
+      const double cx = (v[0][0] + v[1][0] + v[2][0]) / 3, cy = (v[0][1] + v[1][1] + v[2][1]) / 3;
+      if (std::fabs(std::hypot(v[0][0], v[0][1]) - 1) < 1e-7 && std::fabs(std::hypot(v[1][0], v[1][1]) - 1) < 1e-7 &&
+          std::fabs(std::hypot(v[2][0], v[2][1]) - 1) < 1e-7)
+        EXPECT_LE(1 - std::hypot(cx, cy), sag);
+    }
+  }
+  zub_CadFree(faces);
+  // Every face there and turned outward: the triangles enclose the cylinder's volume, less
+  // what the chords cut off the round wall (at most 2 pi r sag h).
+  const double volume = enclosedVolume(body, tess);
+  EXPECT_LE(volume, 2 * kPi + 1e-9);
+  EXPECT_GE(volume, 2 * kPi - 2 * kPi * sag * 2);
+  // Edge segments are no longer than the side, and lie on the circles or the seam.
+  const int nedge = countOf(body, ZUB_CAD_EDGE);
+  for (int e = 1; e <= nedge; ++e) {
+    int npts;
+    const double *xyz, *t;
+    ASSERT_EQ(zub_CadGetTessEdge(tess, e, &npts, &xyz, &t), ZUB_CAD_SUCCESS);
+    ASSERT_GE(npts, 2);
+    for (int i = 0; i < npts; ++i) EXPECT_NEAR(std::hypot(xyz[3 * i], xyz[3 * i + 1]), 1.0, 1e-9);
+    for (int i = 1; i < npts; ++i) {
+      const double* a = &xyz[3 * (i - 1)];
+      const double* b = &xyz[3 * i];
+      EXPECT_LE(std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2])),
+                side * (1 + 1e-9));
+    }
+  }
+  int npts;
+  const double *xyz, *uv;
+  const int* tris;
+  int ntri;
+  EXPECT_EQ(zub_CadGetTessFace(tess, 0, &npts, &xyz, &uv, &ntri, &tris), ZUB_CAD_INDEX);
+  EXPECT_EQ(zub_CadGetTessFace(tess, nface + 1, &npts, &xyz, &uv, &ntri, &tris), ZUB_CAD_INDEX);
+  EXPECT_EQ(zub_CadGetTessEdge(tess, nedge + 1, &npts, &xyz, &uv), ZUB_CAD_INDEX);
+}
+
+TEST(CadKernel, TessellationsEncloseTheirSolids) {
+  const struct {
+    const char* name;
+    std::function<TopoDS_Shape()> make;
+    double volume, sagLoss;
+  } cases[] = {
+      {"box", boxShape, 10 * 40 * 5, 0},
+      // The hole's chords add a little volume: up to the hole's wall area times the sag.
+      {"plate", plateWithHole, 16 - kPi, 2 * kPi * 1 * 0.01},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    writeShape(c.make(), dir.file("m.brep"));
+    Kernel kernel;
+    egObject* body = bodiesOf(kernel.load(dir.file("m.brep")))[0];
+    // Side 0: any length; angle 0: no angle criterion.
+    for (const double side : {0.0, 1.0}) {
+      egObject* tess = tessellate(body, side, 0.01, side > 0 ? 15 : 0);
+      ASSERT_NE(tess, nullptr);
+      const double volume = enclosedVolume(body, tess);
+      EXPECT_GE(volume, c.volume - 1e-7) << c.name;
+      EXPECT_LE(volume, c.volume + c.sagLoss + 1e-7) << c.name;
+      EXPECT_EQ(zub_CadDeleteObject(tess), ZUB_CAD_SUCCESS);
+    }
+  }
+}
+
+TEST(CadKernel, EvaluationGivesDerivativesAndFaceSense) {
+  TempDir dir;
+  writeShape(boxShape(), dir.file("b.brep"));
+  Kernel kernel;
+  egObject* body = bodiesOf(kernel.load(dir.file("b.brep")))[0];
+  int nface;
+  egObject** faces;
+  ASSERT_EQ(zub_CadGetBodyTopos(body, ZUB_CAD_FACE, &nface, &faces), ZUB_CAD_SUCCESS);
+  double box[6];
+  ASSERT_EQ(zub_CadGetBoundingBox(body, box), ZUB_CAD_SUCCESS);
+  const double centre[3] = {(box[0] + box[3]) / 2, (box[1] + box[4]) / 2, (box[2] + box[5]) / 2};
+  for (int f = 0; f < nface; ++f) {
+    EXPECT_TRUE(faces[f]->mtype == 1 || faces[f]->mtype == -1);
+    double range[4];
+    int periodic;
+    ASSERT_EQ(zub_CadGetRange(faces[f], range, &periodic), ZUB_CAD_SUCCESS);
+    EXPECT_EQ(periodic, 0);
+    const double uv[2] = {(range[0] + range[1]) / 2, (range[2] + range[3]) / 2};
+    double r[18];
+    ASSERT_EQ(zub_CadEvaluate(faces[f], uv, r), ZUB_CAD_SUCCESS);
+    // Plane faces: second derivatives vanish; the sense-corrected normal points away from the
+    // box's centre.
+    for (int k = 9; k < 18; ++k) EXPECT_NEAR(r[k], 0, 1e-12);
+    const double n[3] = {r[4] * r[8] - r[5] * r[7], r[5] * r[6] - r[3] * r[8], r[3] * r[7] - r[4] * r[6]};
+    const double out = faces[f]->mtype * (n[0] * (r[0] - centre[0]) + n[1] * (r[1] - centre[1]) + n[2] * (r[2] - centre[2]));
+    EXPECT_GT(out, 0) << "face " << f + 1;
+  }
+  zub_CadFree(faces);
+}
+
+TEST(CadKernel, ScalingCopiesMapTheModel) {
+  TempDir dir;
+  writeShape(boxShape(), dir.file("b.step"));
+  Kernel kernel;
+  egObject* model = kernel.load(dir.file("b.step"));
+  const struct {
+    double m[12];
+    double box[6];
+  } cases[] = {
+      {{2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0}, {2, 4, 6, 22, 84, 16}},
+      {{1, 0, 0, 5, 0, 1, 0, -2, 0, 0, 1, 1}, {6, 0, 4, 16, 40, 9}},
+      // Not a similarity: stretched along x only.
+      {{3, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}, {3, 2, 3, 33, 42, 8}},
+  };
+  for (const auto& c : cases) {
+    egObject *transform = nullptr, *mapped = nullptr, *copy = nullptr;
+    ASSERT_EQ(zub_CadMakeTransform(kernel.context, c.m, &transform), ZUB_CAD_SUCCESS);
+    ASSERT_EQ(zub_CadCopyObject(model, transform, &mapped), ZUB_CAD_SUCCESS);
+    ASSERT_EQ(zub_CadCopyObject(mapped, nullptr, &copy), ZUB_CAD_SUCCESS);
+    EXPECT_EQ(zub_CadDeleteObject(transform), ZUB_CAD_SUCCESS);
+    EXPECT_EQ(zub_CadDeleteObject(mapped), ZUB_CAD_SUCCESS);
+    double box[6];
+    ASSERT_EQ(zub_CadGetBoundingBox(copy, box), ZUB_CAD_SUCCESS);
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(box[i], c.box[i], 1e-6) << i;
+    egObject* body = bodiesOf(copy)[0];
+    egObject* tess = tessellate(body, 0, 0.01, 15);
+    const double volume = (c.box[3] - c.box[0]) * (c.box[4] - c.box[1]) * (c.box[5] - c.box[2]);
+    EXPECT_NEAR(enclosedVolume(body, tess), volume, 1e-6 * volume);
+  }
+  const double singular[12] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+  egObject* transform = nullptr;
+  EXPECT_EQ(zub_CadMakeTransform(kernel.context, singular, &transform), ZUB_CAD_GEOMERR);
+  EXPECT_EQ(transform, nullptr);
+}
+
+TEST(CadKernel, BoxIntersectionKeepsThePartInside) {
+  TempDir dir;
+  writeShape(boxShape(), dir.file("b.brep"));  // (1, 2, 3) to (11, 42, 8)
+  Kernel kernel;
+  egObject* model = kernel.load(dir.file("b.brep"));
+  const struct {
+    double cut[6];
+    int status;
+    double box[6];
+  } cases[] = {
+      {{6, 0, 0, 100, 100, 100}, ZUB_CAD_SUCCESS, {6, 2, 3, 11, 42, 8}},
+      {{0, 0, 0, 100, 100, 100}, ZUB_CAD_SUCCESS, {1, 2, 3, 11, 42, 8}},
+      {{50, 50, 50, 1, 1, 1}, ZUB_CAD_GEOMERR, {}},
+  };
+  for (const auto& c : cases) {
+    egObject *solid = nullptr, *result = nullptr;
+    ASSERT_EQ(zub_CadMakeSolidBody(kernel.context, ZUB_CAD_BOX, c.cut, &solid), ZUB_CAD_SUCCESS);
+    EXPECT_EQ(zub_CadSolidBoolean(model, solid, ZUB_CAD_INTERSECTION, &result), c.status);
+    if (c.status != ZUB_CAD_SUCCESS) {
+      EXPECT_EQ(result, nullptr);
+      continue;
+    }
+    double box[6];
+    ASSERT_EQ(zub_CadGetBoundingBox(result, box), ZUB_CAD_SUCCESS);
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(box[i], c.box[i], 1e-6) << i;
+  }
+  const double flat[6] = {0, 0, 0, 1, 0, 1};
+  egObject* solid = nullptr;
+  EXPECT_EQ(zub_CadMakeSolidBody(kernel.context, ZUB_CAD_BOX, flat, &solid), ZUB_CAD_RANGERR);
+  const double unit[6] = {0, 0, 0, 1, 1, 1};
+  EXPECT_EQ(zub_CadMakeSolidBody(kernel.context, 2, unit, &solid), ZUB_CAD_UNSUPPORTED);
+  ASSERT_EQ(zub_CadMakeSolidBody(kernel.context, ZUB_CAD_BOX, unit, &solid), ZUB_CAD_SUCCESS);
+  egObject* result = nullptr;
+  EXPECT_EQ(zub_CadSolidBoolean(model, solid, 1, &result), ZUB_CAD_UNSUPPORTED);
+}
+
+TEST(CadKernel, SavesThroughATemporaryAndReadsBack) {
+  TempDir dir;
+  writeShape(plateWithHole(), dir.file("p.brep"));
+  Kernel kernel;
+  egObject* model = kernel.load(dir.file("p.brep"));
+  for (const char* name : {"out.step", "out.STP", "out.iges", "out.brep"}) {
+    ASSERT_EQ(zub_CadSaveModel(model, dir.file(name).c_str()), ZUB_CAD_SUCCESS) << name;
+    egObject* back = kernel.load(dir.file(name));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(countOf(bodiesOf(back)[0], ZUB_CAD_FACE), 7) << name;
+  }
+  // A failed write leaves what was there.
+  const std::string keep = dir.file("keep.step");
+  std::ofstream(keep) << "old content";
+  EXPECT_EQ(zub_CadSaveModel(model, (dir.file("keep.step") + "/x.step").c_str()), ZUB_CAD_WRITERR);
+  EXPECT_EQ(zub_CadSaveModel(model, dir.file("no/such/folder.step").c_str()), ZUB_CAD_WRITERR);
+  EXPECT_EQ(zub_CadSaveModel(model, dir.file("model.egads").c_str()), ZUB_CAD_UNSUPPORTED);
+  EXPECT_EQ(slurp(keep), "old content");
+  // No temporary is left behind.
+  std::string listing;
+  FILE* ls = popen(("ls -A '" + dir.path + "'").c_str(), "r");
+  char line[256];
+  while (fgets(line, sizeof line, ls)) listing += line;
+  pclose(ls);
+  EXPECT_EQ(listing.find(".zubcad"), std::string::npos) << listing;
+}
+
+TEST(CadKernel, BodiesOfACompoundAreNumberedInOrder) {
+  TempDir dir;
+  BRep_Builder builder;
+  TopoDS_Compound compound;
+  builder.MakeCompound(compound);
+  builder.Add(compound, boxShape());
+  builder.Add(compound, cylinderShape());
+  writeShape(compound, dir.file("two.brep"));
+  Kernel kernel;
+  egObject* model = kernel.load(dir.file("two.brep"));
+  const std::vector<egObject*> bodies = bodiesOf(model);
+  ASSERT_EQ(bodies.size(), 2u);
+  EXPECT_EQ(countOf(bodies[0], ZUB_CAD_FACE), 6);
+  EXPECT_EQ(countOf(bodies[1], ZUB_CAD_FACE), 3);
+  // A model's body lives as long as its model.
+  EXPECT_EQ(zub_CadDeleteObject(bodies[0]), ZUB_CAD_BADOBJ);
+  EXPECT_EQ(zub_CadDeleteObject(model), ZUB_CAD_SUCCESS);
+  EXPECT_EQ(zub_CadDeleteObject(nullptr), ZUB_CAD_NULLOBJ);
+}
+
+TEST(CadKernel, RevisionNamesTheGeometryLibrary) {
+  int major = -1, minor = -1;
+  const char* library = nullptr;
+  zub_CadRevision(&major, &minor, &library);
+  EXPECT_EQ(major, 1);
+  EXPECT_EQ(minor, 0);
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(std::string(library).rfind("OpenCASCADE 7.", 0), 0u);
+}
