@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <cmath>
 #include <cstring>
@@ -920,4 +922,105 @@ TEST(ToolPanels, EveryControlOfThePanelWiringExists)
     EXPECT_TRUE(built.contains(member)) << member.toStdString();
   }
   EXPECT_GT(rows, 200);
+}
+
+namespace {
+// The section (group box) that holds a widget, and its cell when a grid holds it ((-1, -1)
+// in a box row).
+QString sectionOf(QWidget* w)
+{
+  auto* box = qobject_cast<QGroupBox*>(w->parentWidget());
+  return box ? box->title() : QString("<no section>");
+}
+
+std::pair<int, int> cellOf(QWidget* w)
+{
+  for (QGridLayout* grid : w->parentWidget()->findChildren<QGridLayout*>()) {
+    const int i = grid->indexOf(w);
+    if (i < 0) continue;
+    int row, column, rowSpan, columnSpan;
+    grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+    return {row, column};
+  }
+  return {-1, -1};
+}
+}  // namespace
+
+TEST(ToolPanels, ControlsSitInTheirSectionsAndCells)
+{
+  struct Place {
+    QWidget* (*get)(const C&);
+    const char* member;
+    const char* section;
+    int row, column;
+  };
+  // clang-format off
+  const Place places[] = {
+    {M(sizeTextBox), "", 9, 0},
+    {M(propBbBox), "", 6, 0},
+    {M(solBox), "", 3, 0},
+    {M(xyzBox), "Cut Planes (Equation ax + by + cz + d = 0)", 0, 1},
+    {M(centpBox), "Cut Planes (Equation ax + by + cz + d = 0)", 0, 5},
+    {M(cutBox), "Cut Planes (Equation ax + by + cz + d = 0)", 5, 3},
+    {M(defPlaneP3ZEdi), "Cut Planes (Equation ax + by + cz + d = 0)", 2, 3},
+    {M(defPlaneGenerateBox), "Cut Planes (Equation ax + by + cz + d = 0)", 3, 4},
+    {M(updClipStateBox), "", 1, 4},
+    {M(EdgeOnStateBox), "", 0, 5},
+    {M(CappingStateBox), "", -1, -1},
+    {M(IsoSizStateBox), "", 0, 3},
+    {M(RenModBox), "Surfaces", 0, 1},
+    {M(EdgRenModBox), "Edges", 0, 1},
+    {M(meshCenterEdgBox), "Edges", 1, 2},
+    {M(OpacityValueLabel), "Mesh", 0, 3},
+    {M(VerNorArrowsSlider), "Normals Visualization", 3, 0},
+    {M(Ang2Edi), "View", 3, 2},
+    {M(FovyBox), "View", 5, 1},
+    {M(viewz2), "View", 7, 3},
+    {M(viewNearFarBlankLabel), "View", 0, 2},
+    {M(nbrIsoBox), "Solution Visualization", 0, 4},
+    {M(ithSolBox), "Solution Visualization", -1, -1},
+    {M(VecArrowsSlider), "Vector Visualization", 2, 0},
+    {M(compVecBox), "Vector Visualization", 3, 0},
+    {M(ellipsMetBox), "Metrics Visualization", 0, 1},
+    {M(qal1MinMaxBox), "Quality (tetrahedra)", 0, 1},
+    {M(displayJacBox), "Jacobian", 1, 0},
+    {M(jacFilBox), "Jacobian", -1, -1},
+    {M(RGBBox3), "Other Parameters", 0, 3},
+    {M(saveVisibleElementsCleanBox), "Other Parameters", 1, 0},
+    {M(mrgVerPickedUpdateBox), "Merge Modifications", 2, 2},
+    {M(chgEltRefOut), "By Element References Modifications", 3, 1},
+    {M(chgIdsRefNum), "By Patch References Modifications", 1, 1},
+    {M(warpScaleEdi), "Mesh Deformations", 0, 2},
+    {M(curSolModifSolBox), "Values Modifications", -1, -1},
+    {M(solMinMaxBox), "Solution", 0, 0},
+    {M(plotLineP1Label), "Plot Over Line", 1, 0},
+    {M(plotLineExtractBox), "Plot Over Line", 3, 4},
+    {M(allSolsNextBox), "Non stationary solutions", 1, 2},
+    {M(allSolsSlider), "Non stationary solutions", 0, 2},
+    {M(CADshowSolidBox), "CAD", 0, 2},
+    {M(CADbbox6Edi), "CAD", 1, 2},
+  };
+  // clang-format on
+  Panels p(3, ZubPanelStart());
+  for (const Place& pl : places) {
+    SCOPED_TRACE(pl.member);
+    QWidget* w = pl.get(p.c);
+    EXPECT_EQ(sectionOf(w), QString(pl.section));
+    EXPECT_EQ(cellOf(w), std::make_pair(pl.row, pl.column));
+  }
+  // Sections of the solution panel, top to bottom, 20 pixels apart.
+  auto* outer = qobject_cast<QVBoxLayout*>(p.window[Sol]->layout());
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(outer->spacing(), 20);
+  ASSERT_EQ(outer->count(), 3);
+  const char* const order[] = {"Solution Visualization", "Vector Visualization",
+                               "Metrics Visualization"};
+  for (int i = 0; i < 3; i++)
+    EXPECT_EQ(qobject_cast<QGroupBox*>(outer->itemAt(i)->widget())->title(), QString(order[i]));
+  // The fixed group boxes.
+  EXPECT_EQ(qobject_cast<QGroupBox*>(p.c.xyzBox->parentWidget())->size(), QSize(500, 300));
+  EXPECT_EQ(qobject_cast<QGroupBox*>(p.c.plotLineExtractBox->parentWidget())->minimumSize(),
+            QSize(500, 145));
+  EXPECT_EQ(qobject_cast<QGroupBox*>(p.c.allSolsSlider->parentWidget())->minimumSize(),
+            QSize(500, 180));
 }
