@@ -50,6 +50,12 @@ bool ZubDrawObject::isMultiPicked(int id, int* pos) const {
   return false;
 }
 
+void ZubDrawObject::removeMultiPicked(int pos) {
+  if (pos < 0) return;
+  if ((size_t)pos < multiPicked.size()) multiPicked.erase(multiPicked.begin() + pos);
+  if ((size_t)pos < picked.size()) picked.erase(picked.begin() + pos);
+}
+
 void ZubDrawObject::setGLfunc(QOpenGLFunctions_4_0_Core* f) {
   glFunc = f;
   if (!f)

@@ -60,6 +60,11 @@ class ZubDrawObject {
   // At most one entity is picked: a new pick replaces the previous one.
   void addPicked(int id);
   void unPicked() { picked.clear(); }
+  const std::vector<int>& getPickedIds() const { return picked; }
+  // A multiple selection keeps several picked entities: appended, never replaced.
+  void appendPicked(int id) { picked.push_back(id); }
+  // Drops position pos of the multi-pick list and of the picked list, each where it exists.
+  void removeMultiPicked(int pos);
   void recordPicked(int x, int y, int id);
   void recordMultiPicked(int x, int y, int id);
   const std::vector<int>& getMultiPicked() const { return multiPicked; }
@@ -95,6 +100,8 @@ class ZubDrawObject {
                                           const int* lastNodes, const int* firstRef,
                                           const int* lastRef, int* nbrRef, int** refs);
 
+  // Centre of the picked entity as the viewer stored it; up to date while hasPickedCrd is set
+  // (a new pick clears it).
   bool hasPickedCrd = false;
   double pickedCrd[3] = {0, 0, 0};
 

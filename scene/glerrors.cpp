@@ -25,8 +25,17 @@ const char* zubFramebufferStatusName(unsigned status) {
     case GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER: return "GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER";
     case GL_FRAMEBUFFER_UNSUPPORTED: return "GL_FRAMEBUFFER_UNSUPPORTED";
     case GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE: return "GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE";
+    case GL_FRAMEBUFFER_INCOMPLETE_LAYER_TARGETS:
+      return "GL_FRAMEBUFFER_INCOMPLETE_LAYER_TARGETS";
     default: return "";
   }
+}
+
+void zubReportIncompleteFramebuffer(unsigned status) {
+  const char* name = zubFramebufferStatusName(status);
+  std::fprintf(stderr, "ERROR: incomplete framebuffer\n");
+  std::fprintf(stderr, "%s\n", *name ? name : "unspecified error");
+  std::fflush(stderr);
 }
 
 void ZubSceneWindow::_check_gl_error(const char* file, int line) {

@@ -50,7 +50,10 @@ void ZubSceneWindow::setUniformAndDrawObject(ZubDrawObject* obj, GLSLProgram& pr
 void ZubSceneWindow::setUniformVariables(GLSLProgram& prog) { setUniformVariables(ren, prog); }
 
 void ZubSceneWindow::setUniformVariables(GLSLProgram& prog, ZubDrawObject* obj) {
-  prog.setUniform("HighLightAll", obj->getHighLight());
+  // The face and edge stages paint a highlighted object before they look at the identifier
+  // switch: in the identifier render it would write cyan, not its identifiers, and a
+  // highlighted object could never be picked again (to toggle its highlight off).
+  prog.setUniform("HighLightAll", obj->getHighLight() && !pickingOn);
   prog.setUniform("VolSurf", obj->getVolSurf());
 }
 

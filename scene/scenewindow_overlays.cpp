@@ -1,11 +1,12 @@
 // Overlay passes of the render loop (vector arrows, vertex numbers, metric ellipses and matrix
 // crosses, normals). Each compiles its program on need, and its records are made anew when it
 // does; its update hooks run only when their up-to-date flag is clear and their switch is on,
-// so a frame that only moves the view redraws the overlays from the records they have.
+// so a frame that only moves the view redraws the overlays from the records they have. None
+// carries identifiers: the identifier render leaves them all out.
 #include "scene/zubscenewindow.h"
 
 void ZubSceneWindow::drawVecArrowsOverlay() {
-  if (!showVecArrows) return;
+  if (!showVecArrows || pickingOn) return;
   if (!vecArrowShaCompiled) {
     compileOnNeed(vecArrowSha, vecArrowShaCompiled, "VecArrowSha", false);
     if (!vecArrowShaCompiled) return;
@@ -20,12 +21,9 @@ void ZubSceneWindow::drawVecArrowsOverlay() {
 }
 
 void ZubSceneWindow::drawVertexOverlays() {
-  if (!hasObjects(0)) return;
-  // Vertex numbers are text: no identifiers, so not in the identifier render.
-  if (!pickingOn) {
-    prepareText();
-    displayVerticesNumber(textSha);
-  }
+  if (!hasObjects(0) || pickingOn) return;
+  prepareText();
+  displayVerticesNumber(textSha);
   if (!metShaCompiled) {
     compileOnNeed(metSha, metShaCompiled, "MetSha", false);
     if (!metShaCompiled) return;
@@ -41,7 +39,7 @@ void ZubSceneWindow::drawVertexOverlays() {
 }
 
 void ZubSceneWindow::drawNormalsOverlay() {
-  if (!(ren.PickedNormalsOn || ren.DrawAllNormalsOn || ren.DrawVerNormalsOn)) return;
+  if (!(ren.PickedNormalsOn || ren.DrawAllNormalsOn || ren.DrawVerNormalsOn) || pickingOn) return;
   if (!normalsShaCompiled) {
     compileOnNeed(normalsSha, normalsShaCompiled, "NormalsSha", false);
     if (!normalsShaCompiled) return;

@@ -39,10 +39,7 @@ bool ZubSceneWindow::initPickingFrameBuffer() {
   gl->glDrawBuffers(1, &drawBuffer);
   const GLenum status = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER);
   const bool complete = status == GL_FRAMEBUFFER_COMPLETE;
-  if (!complete) {
-    std::fprintf(stderr, "ERROR: incomplete framebuffer\n");
-    std::fprintf(stderr, "%s\n", zubFramebufferStatusName(status));
-  }
+  if (!complete) zubReportIncompleteFramebuffer(status);
   gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return complete;
 }
@@ -94,20 +91,123 @@ void ZubSceneWindow::performPicking(int x, int y, int& id, int mode) {
   id = decode_id(pixel[0], pixel[1], pixel[2], pixel[3]);
 }
 
+namespace {
+
+// Local index of identifier id in an entry's range [base, base + n - 1], or -1.
+int localIndex(const QPair<int, ZubDrawObject*>& entry, int id) {
+  const ZubDrawObject* o = entry.second;
+  if (!o) return -1;
+  const int base = entry.first;
+  const int n = o->getNbrEnt();
+  return id >= base && id <= base + n - 1 ? id - base : -1;
+}
+
+bool isCustomEdgeKind(int kind) { return kind >= 77 && kind <= 80; }
+
+bool isEdgeKind(int kind) {
+  return kind == 3 || kind == 4 || kind == 5 || kind == 36 || isCustomEdgeKind(kind);
+}
+
+}  // namespace
+
+void ZubSceneWindow::unpickNotHolding(ZubDrawObject* o) {
+  o->unPicked();
+  o->setHighLight(false);
+}
+
+bool ZubSceneWindow::pickOne(ZubDrawObject* o, int x, int y, int local) {
+  if (o->isPicked(local)) {
+    o->unPicked();
+    if (!pickedStack.isEmpty()) pickedStack.pop();
+    return false;
+  }
+  pickedStack.clear();
+  o->unPicked();
+  if (highlightPickedEntity) o->addPicked(local);
+  pickedStack.push(o);
+  o->recordPicked(x, y, local);
+  o->hasPickedCrd = false;
+  return true;
+}
+
+void ZubSceneWindow::endPickingItem() {
+  needUpdateRefVao();
+  resetRefPicked();
+}
+
 ZubDrawObject* ZubSceneWindow::setPickedItem(int x, int y, int id) {
   ZubDrawObject* result = nullptr;
   for (const auto& entry : pickArray) {
     ZubDrawObject* o = entry.second;
     if (!o) continue;
-    const int base = entry.first;
-    const int n = o->getNbrEnt();
-    const bool holds = id >= base && id <= base + n - 1;
-    if (!holds) {
-      o->unPicked();
-      o->setHighLight(false);
+    const int local = localIndex(entry, id);
+    if (local < 0)
+      unpickNotHolding(o);
+    else if (pickOne(o, x, y, local))
+      result = o;
+  }
+  endPickingItem();
+  return result;
+}
+
+ZubDrawObject* ZubSceneWindow::setMultiPickedItem(int x, int y, int id) {
+  ZubDrawObject* result = nullptr;
+  for (const auto& entry : pickArray) {
+    ZubDrawObject* o = entry.second;
+    const int local = localIndex(entry, id);
+    if (local < 0) continue;
+    // A selected entity sits at the same position of both lists; without highlighting the
+    // picked list stays empty, so nothing is ever found selected.
+    int pos = -1;
+    if (o->isMultiPicked(local, &pos) && pos < (int)o->getPickedIds().size()) {
+      for (int i = 0; i < pickedStack.size(); i++)
+        if (pickedStack[i] && pickedStack[i]->getTyp() == o->getTyp()) {
+          pickedStack.remove(i);
+          break;
+        }
+      o->removeMultiPicked(pos);
       continue;
     }
-    const int local = id - base;
+    if (highlightPickedEntity) o->appendPicked(local);
+    pickedStack.push(o);
+    o->recordMultiPicked(x, y, local);
+    o->hasPickedCrd = false;
+    result = o;
+  }
+  endPickingItem();
+  return result;
+}
+
+ZubDrawObject* ZubSceneWindow::setEdgesPickedItem(int x, int y, int id) {
+  ZubDrawObject* result = nullptr;
+  bool onEdge = false;
+  for (const auto& entry : pickArray) {
+    ZubDrawObject* o = entry.second;
+    if (!o) continue;
+    const int local = localIndex(entry, id);
+    if (local >= 0 && isEdgeKind(o->getTyp())) {
+      onEdge = true;
+      if (pickOne(o, x, y, local)) result = o;
+    } else {
+      unpickNotHolding(o);
+    }
+  }
+  if (onEdge) {
+    endPickingItem();
+    return result;
+  }
+  // Not on an edge: the object hit is reported so that its nearest edge can be shown as a
+  // custom edge; the handlers run before the walk goes on and may change pickArray.
+  ZubDrawObject* hit = nullptr;
+  const QVector<QPair<int, ZubDrawObject*>> entries = pickArray;
+  for (const auto& entry : entries) {
+    ZubDrawObject* o = entry.second;
+    if (!o) continue;
+    const int local = localIndex(entry, id);
+    if (local < 0) {
+      unpickNotHolding(o);
+      continue;
+    }
     if (o->isPicked(local)) {
       o->unPicked();
       if (!pickedStack.isEmpty()) pickedStack.pop();
@@ -115,12 +215,44 @@ ZubDrawObject* ZubSceneWindow::setPickedItem(int x, int y, int id) {
     }
     pickedStack.clear();
     o->unPicked();
-    if (highlightPickedEntity) o->addPicked(local);
-    pickedStack.push(o);
     o->recordPicked(x, y, local);
+    o->hasPickedCrd = false;
+    hit = o;
+    emit edgpickingDone(o);
+    break;
+  }
+  if (hit) {
+    const QVector<QPair<int, ZubDrawObject*>> after = pickArray;
+    for (const auto& entry : after) {
+      ZubDrawObject* o = entry.second;
+      if (!o) continue;
+      if (isCustomEdgeKind(o->getTyp())) {
+        o->addPicked(0);
+        pickedStack.push(o);
+        o->recordPicked(x, y, 0);
+        o->hasPickedCrd = true;
+        result = o;
+      } else {
+        unpickNotHolding(o);
+      }
+    }
+  }
+  endPickingItem();
+  return result;
+}
+
+ZubDrawObject* ZubSceneWindow::setEltPickedItem(int x, int y, int id) {
+  ZubDrawObject* result = nullptr;
+  for (const auto& entry : pickArray) {
+    ZubDrawObject* o = entry.second;
+    const int local = localIndex(entry, id);
+    if (local < 0 || o->isPicked(local)) continue;
+    pickedStack.clear();
+    o->unPicked();
+    o->recordPicked(x, y, local);
+    o->hasPickedCrd = false;
     result = o;
   }
-  needUpdateRefVao();
-  resetRefPicked();
+  endPickingItem();
   return result;
 }

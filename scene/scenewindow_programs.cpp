@@ -246,18 +246,15 @@ void ZubSceneWindow::compileDrawPkEdges(int kind, int degree, GLSLProgram& prog,
 }
 
 void ZubSceneWindow::setHighLightAllCustom() {
+  // In mini-mesh mode the highlights belong to the mini-mesh: left as they are.
+  if (miniMeshOn) return;
   // Custom faces light up as a whole while any of their sub-objects has a picked entity.
-  auto hasPicked = [](const ZubDrawObject* o) {
-    for (int i = 0; i < o->getNbrEnt(); i++)
-      if (o->isPicked(i)) return true;
-    return false;
-  };
   int count = 0;
   for (int kind = 69; kind <= 76; kind++)
     for (ZubDrawObject* o : objectsOf(kind)) {
       ZubDrawObject** list = o ? o->getObjectsList() : nullptr;
       for (int i = 0; list && i < o->getNbrObjects(); i++)
-        if (list[i] && hasPicked(list[i])) count++;
+        if (list[i] && !list[i]->getPickedIds().empty()) count++;
     }
   for (int kind = 69; kind <= 76; kind++)
     for (ZubDrawObject* o : objectsOf(kind))

@@ -2,6 +2,7 @@
 // its program compiled on first use. The identifier render of the picking is this same loop
 // run with pickingOn set.
 #include <QOpenGLFunctions_4_0_Core>
+#include <algorithm>
 #include <iostream>
 
 #include "scene/zubscenewindow.h"
@@ -42,12 +43,22 @@ void ZubSceneWindow::drawPointPass(int kind, GLSLProgram& prog, bool& compiled,
                                    bool recordPicking) {
   const QList<ZubDrawObject*> objects = objectsOf(kind);
   for (ZubDrawObject* o : objects) {
-    // Vertex objects get their identifier range here: the point buffer draws plainly.
-    if (recordPicking) pickArray.append(qMakePair(basePicking, o));
+    // Vertex objects get their identifier range here (the point buffer draws plainly): a range
+    // of their own, so that vertex 0 is not the background and the next object's identifiers
+    // start after the last vertex.
+    int base = 0;
+    if (recordPicking) {
+      base = basePicking;
+      pickArray.append(qMakePair(base, o));
+      basePicking += std::max(0, o->getNbrEnt());
+    } else if (pickingOn) {
+      continue;  // points without identifiers stay out of the identifier render
+    }
     if (kind == 0 && !disPnt) continue;
     compileOnNeed(prog, compiled, progName, false);
     prog.use();
     setPointsUniformVariables(ren, prog);
+    prog.setUniform("BasePicking", base);
     prog.setUniform("Material.Kd", kd);
     prog.setUniform("PointSize", (float)(ren.PointSize * pixelRatio()));
     drawObject(o, prog);
@@ -150,14 +161,15 @@ void ZubSceneWindow::render() {
     }
     if (offset) gl->glDisable(GL_POLYGON_OFFSET_FILL);
   }
-  // 5-9. overlays of the mesh viewer
+  // 5-9. overlays of the mesh viewer; they carry no identifiers, so none of them draws in the
+  // identifier render (where their colours would read as identifiers)
   drawVertexOverlays();
-  if (ren.AxisOn) {
+  if (ren.AxisOn && !pickingOn) {
     compileOnNeed(axisSha, axisShaCompiled, "AxisSha", false);
     displayAxis(axisSha);
   }
   drawNormalsOverlay();
-  if (ren.CADBox) {
+  if (ren.CADBox && !pickingOn) {
     compileOnNeed(cadBoxSha, cadBoxShaCompiled, "CADBoxSha", false);
     showBoxCAD(cadBoxSha);
   }
@@ -172,7 +184,7 @@ void ZubSceneWindow::render() {
     zubcolor_diffuseMaterial(1, rgb, 1.f, ZubRefColorOptions{0, nullptr});
     drawPointPass(0, pntSha, pntShaCompiled, "PntSha", QVector3D(rgb[0], rgb[1], rgb[2]), true);
   }
-  if (hasObjects(0)) {
+  if (hasObjects(0) && !pickingOn) {
     compileOnNeed(pntPickSha, pntPickShaCompiled, "PntPickSha", false);
     displayVertexPicked(pntPickSha);
   }

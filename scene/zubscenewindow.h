@@ -25,6 +25,13 @@
 //   surface and custom       p1SrfTriSha, p1CustomTriSha .. p4CustomTriSha,
 //   programs                 q1CustomQuaSha .. q4CustomQuaSha (not srfP1TriSha,
 //                            customP1TriSha, customQ1QuaSha)
+//   multi-picking demand     multiPicking, multiPickedObjects, multiPickKinds (not
+//                            multiPickingOn, multiPickedList, multiPickingFilter)
+//   overlay up-to-date flags vecArrowsReady, metrixReady, normalsArrowsReady,
+//                            verNormalsArrowsReady (not ...UpToDate)
+//   draw-object pick state   picked / getPickedIds, multiPicked / getMultiPicked,
+//                            hasPickedCrd, pickedCrd (not pickedIds, recordedIds,
+//                            pickedCenterValid, pickedCenter)
 #pragma once
 
 #include <QElapsedTimer>
@@ -70,6 +77,9 @@ int ZubDrawTyp2Deg(int kind);
 const char* zubGLErrorName(unsigned code);
 // Name of an incomplete framebuffer status ("GL_FRAMEBUFFER_UNDEFINED", ...); "" for others.
 const char* zubFramebufferStatusName(unsigned status);
+// Reports an incomplete framebuffer on standard error: "ERROR: incomplete framebuffer", then
+// the status name, or "unspecified error" for a status without one.
+void zubReportIncompleteFramebuffer(unsigned status);
 // Texts of the window labels: the cut-plane equation ("Eqn: ... = 0") of a, b, c, d and a
 // palette tick value (five significant digits).
 std::string zubPlaneEquationText(float a, float b, float c, float d);
@@ -132,7 +142,14 @@ class ZubSceneWindow : public OpenGLWindow {
   int compiledProgramCount() const;
   bool getAppleRenderer() const { return appleRenderer; }
   void toggleBackgroundColor();
+  // Highlights every custom face object while an object of their sub-object lists has a
+  // picked entity; leaves every flag alone in mini-mesh mode.
   void setHighLightAllCustom();
+  bool getMiniMeshOn() const { return miniMeshOn; }
+  void setMiniMeshOn(bool b) { miniMeshOn = b; }
+  // The metric overlay is rebuilt at the next frame that draws it with MetOn set.
+  void resetMetrixShaUpdate() { metrixReady = false; }
+  bool getMetrixReady() const { return metrixReady; }
 
   // --- registry --------------------------------------------------------------------------------
   void addObject(ZubDrawObject* obj);
@@ -455,10 +472,46 @@ class ZubSceneWindow : public OpenGLWindow {
   }
 
   // --- picking -------------------------------------------------------------------------------
+  // Identifiers: entity i of an object whose pickArray entry has base b carries b + i; 0 is
+  // the background. The item functions take the window position (logical pixels, origin top
+  // left) and the identifier performPicking read there; each walks every entry of pickArray,
+  // so ranges that overlap are all treated, and ends by marking the reference colours for
+  // rebuilding and clearing the whole-reference highlights.
   bool initPickingFrameBuffer();
+  // id = identifier under (x, y) after an identifier render (modes 1 and 3); 0 for the
+  // background, for mode 2 (isolines, only announced) and when the framebuffer cannot be made.
   void performPicking(int x, int y, int& id, int mode);
+  // One entity: a second pick of the same entity unpicks it (and pops the stack); returns the
+  // object whose entity became picked, else null.
   ZubDrawObject* setPickedItem(int x, int y, int id);
+  // Adds the entity to the multiple selection of its object, or removes it when selected;
+  // returns the object that gained an entity, else null.
+  ZubDrawObject* setMultiPickedItem(int x, int y, int id);
+  // Edge picking: an edge object under the cursor is picked as by setPickedItem; otherwise
+  // the object hit is recorded and reported by edgpickingDone (whose handlers may add a custom
+  // edge), then the custom edges become the picked objects. Returns the picked edge or custom
+  // edge object, else null.
+  ZubDrawObject* setEdgesPickedItem(int x, int y, int id);
+  // Records the hit element (for the nearest-vertex query); no highlight, no stack change
+  // beyond emptying it. Returns the element object, else null.
+  ZubDrawObject* setEltPickedItem(int x, int y, int id);
   void hideCustomEdges();
+  bool getPickToggleHighLight() const { return pickToggleHighLight; }
+  void setPickToggleHighLight(bool b) { pickToggleHighLight = b; }
+
+  // --- multi-picking demand ---------------------------------------------------------------
+  // filter: draw kind -> may be selected. A demand collects whole objects, each toggled by
+  // addMultiPicking, until stopMultiPicking.
+  void startMultiPicking(QMap<int, bool> filter);
+  void addMultiPicking(int id, int x, int y);
+  void stopMultiPicking();
+  // References of the selected objects, in selection order (their highlight is switched off).
+  QList<int> getMultiPickingList();
+  // Runs a whole demand in a nested event loop ended by the base's multiPickingDone() (the
+  // Return key) and returns the selection.
+  QList<ZubDrawObject*> getPickedItems(QMap<int, bool> filter);
+  bool getMultiPickingOn() const { return multiPicking; }
+  const QList<ZubDrawObject*>& getMultiPickedList() const { return multiPickedObjects; }
   QVector<QPair<int, ZubDrawObject*>> getPickArray() const { return pickArray; }
   bool getPickingOn() const { return pickingOn; }
   int getPickMode() const { return pickMode; }
@@ -587,6 +640,15 @@ class ZubSceneWindow : public OpenGLWindow {
   void drawNormalsOverlay();
   // End of a frame: the pending screenshot (not in the identifier render).
   void takePendingScreenshot();
+  // Picking steps shared by the item functions: an object whose range misses the identifier
+  // loses its picked entity and highlight; pickOne toggles entity local of an object whose
+  // range holds it (true when it became picked); endPickingItem closes every item function.
+  void unpickNotHolding(ZubDrawObject* o);
+  bool pickOne(ZubDrawObject* o, int x, int y, int local);
+  void endPickingItem();
+  // Window image of a point in scene units through the current model-view and projection:
+  // logical pixels, x to the right, y up from the bottom edge, window depth (0 to 1) as z.
+  QVector3D projectToWindow(const QVector3D& w) const;
 
   PickTargets pickTargets;
   ZubSceneWindow* prevWindow = nullptr;
@@ -671,6 +733,8 @@ class ZubSceneWindow : public OpenGLWindow {
   int basePicking = 0;
   QVector<QPair<int, ZubDrawObject*>> pickArray;
   bool highlightPickedEntity = false;
+  bool pickToggleHighLight = false;
+  bool miniMeshOn = false;
   double sceneCenter[3] = {0, 0, 0};
   double planeCenter[3] = {0, 0, 0};
   bool multiPicking = false;

@@ -3,7 +3,7 @@
 #include <QImage>
 
 void SceneTest::SetUp() {
-  scene.reset(new TestScene());
+  scene.reset(makeScene());
   scene->resize(kSize, kSize);
   scene->show();
   ASSERT_TRUE(scene->waitOpenGLinit(20000));

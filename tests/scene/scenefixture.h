@@ -39,6 +39,8 @@ class SceneTest : public ::testing::Test {
   // 1 / (3 tan 15 deg): scene units to normalised device units in the default view.
   static double ndcPerScene() { return 1.0 / (3.0 * std::tan(15.0 * M_PI / 180.0)); }
   void SetUp() override;
+  // The window under test; a fixture that records more hooks returns its own subclass.
+  virtual TestScene* makeScene() { return new TestScene(); }
   void TearDown() override;
   // Renders one frame of the window into the off-screen target.
   void renderFrame();

@@ -143,8 +143,11 @@ TEST_F(SceneText, NewTextSizeRasterisesAgainAndReleasesTheOldGlyphs) {
     for (const auto& e : *t) newIds.insert(e.second.textureID);
   // Every old texture name still alive was recycled by the new handler: none leaked.
   scene->updateContext();
-  for (unsigned t : oldIds)
-    if (gl->glIsTexture(t)) EXPECT_TRUE(newIds.count(t)) << "texture " << t << " leaked";
+  for (unsigned t : oldIds) {
+    if (gl->glIsTexture(t)) {
+      EXPECT_TRUE(newIds.count(t)) << "texture " << t << " leaked";
+    }
+  }
 }
 
 TEST_F(SceneText, EmptyTextAndUnknownBytesDrawNothingAndLeaveTheStateDocumented) {
