@@ -62,6 +62,8 @@ void ZubSceneWindow::performPicking(int x, int y, int& id, int mode) {
     return;
   }
   if (mode != 1 && mode != 3) return;
+  // A window that is not exposed renders nothing: its identifier texture was never written.
+  if (!isExposed()) return;
   QOpenGLFunctions_4_0_Core* gl = glFunc;
   hideCustomEdges();
   gl->glBindFramebuffer(GL_FRAMEBUFFER, pickingFbo);
@@ -80,7 +82,9 @@ void ZubSceneWindow::performPicking(int x, int y, int& id, int mode) {
   unsigned char pixel[4] = {0, 0, 0, 0};
   // Window row py counted from the top is GL row pickingHeight - 1 - py from the bottom;
   // pickingHeight - py would read one row too high and, for the top row, outside the target.
-  gl->glReadPixels(px, pickingHeight - 1 - py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  // A position outside the window (a press seen during a drag) hits nothing.
+  if (px >= 0 && py >= 0 && px < pickingWidth && py < pickingHeight)
+    gl->glReadPixels(px, pickingHeight - 1 - py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
   gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
   gl->glEnable(GL_BLEND);
   gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

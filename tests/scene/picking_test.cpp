@@ -7,6 +7,7 @@
 // where the previous object's end, from 1. So the vertices own 1-3, the edges 4-5 and the
 // triangles 6-7.
 #include <QDebug>
+#include <QTest>
 #include <QTimer>
 #include <cstdio>
 
@@ -119,6 +120,27 @@ TEST_F(Picking, PickReadsTheClickedRow) {
     scene->performPicking(x, c.row, id, 1);
     EXPECT_EQ(id, c.id) << "window row " << c.row;
   }
+}
+
+TEST_F(Picking, PositionsOutsideTheWindowAndAHiddenWindowHitNothing) {
+  // Triangle 0 lies under the middle column at mesh y = -0.8; outside the window nothing is
+  // read.
+  const int row = kSize - 1 - px(-0.4), column = px(0.0);
+  int id = -1;
+  scene->performPicking(column, row, id, 1);
+  EXPECT_EQ(id, 6);
+  for (const QPoint& p : {QPoint(-1, row), QPoint(kSize, row), QPoint(5, -1), QPoint(5, kSize)}) {
+    id = -1;
+    scene->performPicking(p.x(), p.y(), id, 1);
+    EXPECT_EQ(id, 0) << p.x() << ", " << p.y();
+  }
+  scene->hide();
+  QTRY_VERIFY(!scene->isExposed());
+  const int frames = scene->getFrameCount();
+  id = -1;
+  scene->performPicking(column, row, id, 1);
+  EXPECT_EQ(id, 0);
+  EXPECT_EQ(scene->getFrameCount(), frames);
 }
 
 TEST_F(Picking, EntityPickRecordsTogglesAndUnpicksTheOthers) {
