@@ -48,9 +48,10 @@ int cappingPiece(zub_object *src, int typ, zub_object *piece, const void *shape,
   const Plane *p = static_cast<const Plane *>(shape);
   int nbrCut = 0, *cut = nullptr, *triPar = nullptr, *quaPar = nullptr;
   int rc = zub_GetVolumeMeshCutEntitiesByTypPar(src, p->abcd, typ, &nbrCut, &cut, status);
-  if (rc == 0)
+  // A kind the plane does not cut adds an empty piece.
+  if (rc == 0 && nbrCut > 0)
     rc = zub_GetSurfMeshCappingConformalByTyp(src, p->abcd, typ, nbrCut, cut, piece, &triPar, &quaPar, status);
-  if (rc == 0 && p->connected) rc = zub_SetRefAsConnectedComponents(piece, status);
+  if (rc == 0 && nbrCut > 0 && p->connected) rc = zub_SetRefAsConnectedComponents(piece, status);
   std::free(cut), std::free(triPar), std::free(quaPar);
   return rc;
 }
@@ -59,7 +60,7 @@ int radialPiece(zub_object *src, int typ, zub_object *piece, const void *shape, 
   const Cylinder *c = static_cast<const Cylinder *>(shape);
   int nbrCut = 0, *cut = nullptr, *triPar = nullptr, *quaPar = nullptr;
   int rc = zub_GetVolumeMeshRadialEntitiesByTyp(src, c->axis, c->centre, typ, &nbrCut, &cut, c->dist, status);
-  if (rc == 0)
+  if (rc == 0 && nbrCut > 0)
     rc = zub_GetSurfMeshRadialConformalByTyp(src, c->axis, c->centre, c->dist, typ, nbrCut, cut, piece, &triPar,
                                              &quaPar, status);
   std::free(cut), std::free(triPar), std::free(quaPar);

@@ -59,10 +59,11 @@ int zubToolReadFields(zub_object *obj, const char *name, bool required, ZubInt_S
 
 int zubToolWriteMesh(zub_object *obj, const std::string &name, ZubInt_Status *status) {
   const int rc = zub_WriteMesh(obj, name.c_str(), status);
+  // The name written is the one given: the status record keeps only its first 511 characters.
   if (rc != 0)
     std::printf(" zub_WriteMeshLibKmf failed error %3d : %s\n", rc, status->msg);
   else
-    std::printf("  %%%% Mesh written in %s\n", status->fileName);
+    std::printf("  %%%% Mesh written in %s\n", name.c_str());
   std::fflush(stdout);
   return rc != 0 ? kExitFailed : kExitOk;
 }
@@ -72,7 +73,7 @@ int zubToolWriteFields(zub_object *obj, const std::string &name, ZubInt_Status *
   if (rc != 0)
     std::printf(" zub_WriteSolution failed error %3d : %s\n", rc, status->msg);
   else
-    std::printf("  %%%% Solution written in %s\n", status->fileName);
+    std::printf("  %%%% Solution written in %s\n", name.c_str());
   std::fflush(stdout);
   return rc != 0 ? kExitFailed : kExitOk;
 }

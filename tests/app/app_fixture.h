@@ -1,0 +1,182 @@
+// Runs zubel4 as a script does (no display, a working directory of the test's own) and writes
+// the small input files the tests read: meshes in the text form, a field file, a CGNS file.
+#ifndef ZUB_TESTS_APP_FIXTURE_H
+#define ZUB_TESTS_APP_FIXTURE_H
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "meshlib/meshlib.h"
+
+extern char **environ;
+
+namespace apptest {
+
+struct Outcome {
+  int status = -1;  // exit status, or -1 when the program did not exit normally
+  std::string out;  // standard output
+};
+
+// A fresh directory for one test, removed with what the test left in it.
+struct WorkDir {
+  std::string path;
+  WorkDir() {
+    char name[] = "/tmp/zub-app-XXXXXX";
+    path = mkdtemp(name) ? name : "";
+  }
+  ~WorkDir() {
+    if (!path.empty()) {
+      std::string cmd = "rm -rf '" + path + "'";
+      if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", path.c_str());
+    }
+  }
+  std::string at(const std::string &name) const { return path + "/" + name; }
+  bool has(const std::string &name) const {
+    struct stat st;
+    return stat(at(name).c_str(), &st) == 0;
+  }
+  void write(const std::string &name, const std::string &text) const {
+    std::ofstream f(at(name), std::ios::binary);
+    f << text;
+  }
+  std::string read(const std::string &name) const {
+    std::ifstream f(at(name), std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  // Every file of the directory, sorted.
+  std::vector<std::string> files() const {
+    std::vector<std::string> v;
+    std::string cmd = "ls -1 '" + path + "'";
+    FILE *p = popen(cmd.c_str(), "r");
+    char line[4096];
+    while (p && std::fgets(line, sizeof line, p)) {
+      std::string s = line;
+      if (!s.empty() && s.back() == '\n') s.pop_back();
+      v.push_back(s);
+    }
+    if (p) pclose(p);
+    return v;
+  }
+};
+
+// zubel4 with the arguments, in dir, with DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM
+// removed from the environment; standard error is dropped (Qt's own notes). A positive
+// fileLimit caps the size of every file the program writes (root included): a write past it
+// fails instead of ending the program.
+inline Outcome zubel4(const std::string &dir, const std::vector<std::string> &args, long fileLimit = 0) {
+  std::vector<std::string> env;
+  for (char **e = environ; *e; e++) {
+    std::string s = *e;
+    if (s.rfind("DISPLAY=", 0) == 0 || s.rfind("WAYLAND_DISPLAY=", 0) == 0 || s.rfind("QT_QPA_PLATFORM=", 0) == 0)
+      continue;
+    env.push_back(s);
+  }
+  std::vector<char *> envp, argv;
+  for (std::string &s : env) envp.push_back(&s[0]);
+  envp.push_back(nullptr);
+  std::vector<std::string> all = {ZUBEL4};
+  all.insert(all.end(), args.begin(), args.end());
+  for (std::string &s : all) argv.push_back(&s[0]);
+  argv.push_back(nullptr);
+  int fds[2];
+  Outcome r;
+  if (pipe(fds) != 0) return r;
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 2);
+    close(fds[0]);
+    close(fds[1]);
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    if (fileLimit > 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      struct rlimit lim = {(rlim_t)fileLimit, (rlim_t)fileLimit};
+      setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  char buf[65536];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) r.out.append(buf, size_t(n));
+  close(fds[0]);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+// The unit cube of six tetrahedra around the diagonal 1-7, reference 1.
+inline const char *cubeOfTetrahedra() {
+  return "MeshVersionFormatted 2\nDimension 3\nVertices\n8\n"
+         "0 0 0 1\n1 0 0 1\n1 1 0 1\n0 1 0 1\n0 0 1 1\n1 0 1 1\n1 1 1 1\n0 1 1 1\n"
+         "Tetrahedra\n6\n1 2 3 7 1\n1 3 4 7 1\n1 4 8 7 1\n1 8 5 7 1\n1 5 6 7 1\n1 6 2 7 1\nEnd\n";
+}
+// One scalar per vertex of the cube: the value of vertex i is i.
+inline const char *cubeVertexField() {
+  return "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n8\n1 1\n1\n2\n3\n4\n5\n6\n7\n8\nEnd\n";
+}
+// Two unit hexahedra side by side along x (twelve vertices), references 1 and 2.
+inline const char *twoHexahedra() {
+  return "MeshVersionFormatted 2\nDimension 3\nVertices\n12\n"
+         "0 0 0 0\n1 0 0 0\n2 0 0 0\n0 1 0 0\n1 1 0 0\n2 1 0 0\n"
+         "0 0 1 0\n1 0 1 0\n2 0 1 0\n0 1 1 0\n1 1 1 0\n2 1 1 0\n"
+         "Hexahedra\n2\n1 2 5 4 7 8 11 10 1\n2 3 6 5 8 9 12 11 2\nEnd\n";
+}
+// One degree-2 tetrahedron: corners, then the mid-side nodes.
+inline const char *oneP2Tetrahedron() {
+  return "MeshVersionFormatted 2\nDimension 3\nVertices\n10\n"
+         "0 0 0 0\n1 0 0 0\n0 1 0 0\n0 0 1 0\n0.5 0 0 0\n0.5 0.5 0 0\n0 0.5 0 0\n0 0 0.5 0\n0.5 0 0.5 0\n0 0.5 0.5 0\n"
+         "TetrahedraP2\n1\n1 2 3 4 5 6 7 8 9 10 3\nEnd\n";
+}
+// A 3 x 3 grid of vertices, four quadrilaterals of references 1 to 4 around the centre 5.
+inline const char *fourQuadrilaterals() {
+  return "MeshVersionFormatted 2\nDimension 3\nVertices\n9\n"
+         "0 0 0 0\n1 0 0 0\n2 0 0 0\n0 1 0 0\n1 1 0 0\n2 1 0 0\n0 2 0 0\n1 2 0 0\n2 2 0 0\n"
+         "Quadrilaterals\n4\n1 2 5 4 1\n2 3 6 5 2\n4 5 8 7 3\n5 6 9 8 4\nEnd\n";
+}
+// Two triangles whose shared side is stored twice: vertices 3 and 5, 2 and 4 coincide.
+inline const char *trianglesWithDuplicates() {
+  return "MeshVersionFormatted 2\nDimension 3\nVertices\n6\n"
+         "0 0 0 0\n1 0 0 0\n0 1 0 0\n1 0 0 0\n0 1 0 0\n1 1 0 0\n"
+         "Triangles\n2\n1 2 3 1\n4 6 5 1\nEnd\n";
+}
+
+// A mesh read back through the mesh library.
+struct Mesh {
+  zub_object *obj = nullptr;
+  ZubInt_Status st{};
+  int rc = -1;
+  explicit Mesh(const std::string &path) {
+    zub_NewInterface(&obj);
+    rc = zub_OpenMesh(obj, path.c_str(), &st);
+  }
+  ~Mesh() { zub_FreeInterface(&obj); }
+  int count(int typ) {
+    int n = -1;
+    zub_GetNumberOfEntities(obj, typ, &n, &st);
+    return n;
+  }
+};
+
+}  // namespace apptest
+
+#endif

@@ -1,0 +1,197 @@
+// Exit status and output files of every batch mode, as a table: the arguments, the status
+// the run must end with and exactly the files it must leave beside its inputs.
+#include <algorithm>
+#include <cgnslib.h>
+#include <set>
+
+#include "tests/app/app_fixture.h"
+
+using namespace apptest;
+
+namespace {
+
+const std::vector<std::string> kInputs = {"cube.mesh", "cube.sol", "hex.mesh",   "p2.mesh",
+                                          "quads.mesh", "dup.mesh", "t.cgns", "file"};
+
+// A CGNS file written by the CGNS library: one tetrahedron with a pressure at its vertices.
+void writeCgns(const std::string &path) {
+  int fn = 0, base = 0, zone = 0, c = 0, sec = 0, sol = 0, f = 0;
+  ASSERT_EQ(cg_open(path.c_str(), CG_MODE_WRITE, &fn), 0) << cg_get_error();
+  cg_base_write(fn, "Base", 3, 3, &base);
+  cgsize_t size[3] = {4, 1, 0};
+  cg_zone_write(fn, base, "Zone", size, CGNS_ENUMV(Unstructured), &zone);
+  const double x[4] = {0, 1, 0, 0}, y[4] = {0, 0, 1, 0}, z[4] = {0, 0, 0, 1}, p[4] = {1, 2, 3, 4};
+  cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateX", x, &c);
+  cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateY", y, &c);
+  cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateZ", z, &c);
+  const cgsize_t tet[4] = {1, 2, 3, 4};
+  cg_section_write(fn, base, zone, "Tets", CGNS_ENUMV(TETRA_4), 1, 1, 0, tet, &sec);
+  cg_sol_write(fn, base, zone, "Flow", CGNS_ENUMV(Vertex), &sol);
+  ASSERT_EQ(cg_field_write(fn, base, zone, sol, CGNS_ENUMV(RealDouble), "Pressure", p, &f), 0) << cg_get_error();
+  cg_close(fn);
+}
+
+void writeInputs(const WorkDir &dir) {
+  dir.write("cube.mesh", cubeOfTetrahedra());
+  dir.write("cube.sol", cubeVertexField());
+  dir.write("hex.mesh", twoHexahedra());
+  dir.write("p2.mesh", oneP2Tetrahedron());
+  dir.write("quads.mesh", fourQuadrilaterals());
+  dir.write("dup.mesh", trianglesWithDuplicates());
+  dir.write("file", "a regular file: nothing can be written below it\n");
+  writeCgns(dir.at("t.cgns"));
+}
+
+struct Case {
+  std::vector<std::string> args;
+  int status;
+  std::set<std::string> outputs;  // the files the run leaves beside the inputs
+};
+
+void PrintTo(const Case &c, std::ostream *os) {
+  for (const std::string &a : c.args) *os << a << " ";
+  *os << "-> " << c.status;
+}
+
+// Each row runs in a directory of its own, so rows run side by side.
+class ExitStatus : public testing::TestWithParam<Case> {};
+
+TEST_P(ExitStatus, EndsWithItsStatusAndLeavesExactlyItsOutputs) {
+  const Case &c = GetParam();
+  WorkDir dir;
+  writeInputs(dir);
+  Outcome r = zubel4(dir.path, c.args);
+  EXPECT_EQ(r.status, c.status) << r.out;
+  std::set<std::string> left;
+  for (const std::string &f : dir.files())
+    if (std::find(kInputs.begin(), kInputs.end(), f) == kInputs.end()) left.insert(f);
+  EXPECT_EQ(left, c.outputs);
+}
+
+const std::vector<std::string> kPlaneX = {"-plane", "1", "0", "0", "-0.5"};
+std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string> &b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(Successful, ExitStatus, testing::ValuesIn(std::vector<Case>{
+      {{"-mergevertices", "cube.mesh"}, 0, {}},  // no vertex removed: nothing to write
+      {{"-mergevertices", "dup.mesh"}, 0, {"dup.merge.meshb"}},
+      {{"-mergevertices", "dup.mesh", "-out", "m.meshb", "-ascii"}, 0, {"m.mesh"}},
+      {{"-mergevertices", "dup.mesh", "-dist", "-0.5"}, 0, {"dup.merge.meshb"}},
+      {{"-checksurf", "-in", "cube.mesh"}, 0, {"cube.surfOK.meshb", "cube.surfOK.solb"}},
+      {{"-checksurf", "-in", "cube.mesh", "-ascii", "-out", "s"}, 0, {"s.mesh", "s.sol"}},
+      {{"-checksurf", "-in", "hex.mesh", "-sol", "hex.mesh"}, 0, {"hex.surfOK.meshb"}},
+      {{"-minimesh", "cube.mesh", "-typ", "Tet", "-num", "1", "-lvl", "1"}, 0, {"cube.o.meshb"}},
+      {{"-minimesh", "cube.mesh", "-typ", "Ver", "-num", "7", "-lvl", "2.7", "-ascii"}, 0, {"cube.o.mesh"}},
+      {{"-concatenate", "-in", "cube.mesh", "hex.mesh"}, 0, {"cube.merge.meshb", "cube.merge.solb"}},
+      {{"-concatenate", "-in", "hex.mesh", "cube.mesh", "-ascii"}, 0, {"hex.merge.mesh"}},
+      {{"-duplicate", "-in", "hex.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "-90", "90"},
+       0,
+       {"hex.merge.meshb"}},
+      {{"-addedges", "quads.mesh"}, 0, {"quads.e.meshb"}},
+      {{"-addcorners", "quads.mesh", "-ascii"}, 0, {"quads.c.mesh"}},
+      {with({"-capping", "-in", "cube.mesh"}, kPlaneX), 0, {"cube.capping.meshb", "cube.capping.solb"}},
+      {with({"-capping", "-in", "cube.mesh", "-out", "cut.meshb", "-ascii"}, kPlaneX), 0, {"cut.mesh", "cut.solb"}},
+      {{"-capping", "-in", "cube.mesh", "-plane", "1", "0", "0", "-5"}, 0, {}},  // cuts nothing
+      {{"-capping", "-in", "p2.mesh", "-plane", "1", "0", "0", "-0.25"}, 0, {}},  // degree 2 is not capped
+      {{"-rad", "-in", "hex.mesh", "-axis", "0", "0", "2", "-cent", "0", "0", "0", "-dist", "1.5"},
+       0,
+       {"hex.rad.meshb"}},
+      {{"-convert", "t.cgns"}, 0, {"t.meshb", "t.solb"}},
+      {{"-convert", "t.cgns", "cube.mesh", "-ascii"}, 0, {"t.mesh", "t.sol"}},
+      {{"-convert", "t.cgns", "-checksurf"}, 0, {"t.meshb", "t.solb"}},
+      {{"-solana", "-in", "cube.mesh", "-test"}, 0, {"test.sol"}},
+      {{"-solana", "-in", "cube.mesh"}, 0, {}},
+}));
+
+// A malformed line ends with 2 and writes nothing.
+INSTANTIATE_TEST_SUITE_P(Malformed, ExitStatus, testing::ValuesIn(std::vector<Case>{
+      {{"-foo", "bar"}, 2, {}},
+      {{"-capping", "-in", "cube.mesh"}, 2, {}},
+      {{"-capping", "-in", "cube.mesh", "-plane", "1", "0", "0"}, 2, {}},
+      {{"-capping", "-in", "cube.mesh", "-plane", "1", "0", "0", "-ascii"}, 2, {}},
+      {with({"-capping", "-in", "-ascii"}, kPlaneX), 2, {}},
+      {with({"-capping", "-in", "cube.mesh", "-out"}, kPlaneX), 2, {}},
+      {with({"-capping", "-in", "cube.mesh"}, with(kPlaneX, {"-out"})), 2, {}},
+      {{"-rad", "-in", "cube.mesh", "-axis", "0", "0", "1"}, 2, {}},
+      {{"-rad", "-in", "cube.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0"}, 2, {}},
+      {{"-rad", "-in", "cube.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-dist"}, 2, {}},
+      {{"-mergevertices", "cube.mesh", "-out", "-ascii"}, 2, {}},
+      {{"-mergevertices", "-dist", "0.001", "cube.mesh"}, 2, {}},
+      {{"-mergevertices", "cube.mesh", "-dist"}, 2, {}},
+      {{"-checksurf", "cube.mesh", "-ascii"}, 2, {}},
+      {{"-checksurf", "-in", "cube.mesh", "-sol"}, 2, {}},
+      {{"-minimesh", "cube.mesh", "-typ", "Foo", "-num", "1", "-lvl", "1"}, 2, {}},
+      {{"-minimesh", "cube.mesh", "-num", "1", "-lvl", "1"}, 2, {}},
+      {{"-minimesh", "cube.mesh", "-typ", "Tet", "-num", "-lvl", "1"}, 2, {}},
+      {{"-concatenate", "-in", "cube.mesh"}, 2, {}},
+      {{"-concatenate", "cube.mesh", "hex.mesh"}, 2, {}},
+      {{"-concatenate", "-in", "-ascii", "cube.mesh"}, 2, {}},
+      {{"-duplicate", "-in", "cube.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle"}, 2, {}},
+      {{"-duplicate", "-in", "cube.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "-out", "x"},
+       2,
+       {}},
+      {{"-duplicate", "-in", "cube.mesh", "-axis", "0", "0", "-cent", "0", "0", "0", "-angle", "90"}, 2, {}},
+      {{"-duplicate", "-in", "cube.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0"}, 2, {}},
+      {{"-solana", "-test"}, 2, {}},
+      {{"-solana", "-test", "-out", "x.sol"}, 2, {}},
+      {{"-convert", "-ascii"}, 2, {}},
+      {{"-convert", "cube.mesh", "-ascii"}, 2, {}},
+}));
+
+// A failed run ends with 1 and writes nothing.
+const std::vector<std::string> dupAngles = {"-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "90"};
+INSTANTIATE_TEST_SUITE_P(Failed, ExitStatus, testing::ValuesIn(std::vector<Case>{
+      {{"-mergevertices", "missing.mesh"}, 1, {}},
+      {{"-addedges", "missing.mesh"}, 1, {}},
+      {{"-checksurf", "-in", "cube.mesh", "-sol", "none.sol"}, 1, {}},
+      {{"-minimesh", "cube.mesh", "-typ", "Tet", "-num", "7", "-lvl", "1"}, 1, {}},
+      {{"-minimesh", "cube.mesh", "-typ", "Hex", "-num", "1", "-lvl", "1"}, 1, {}},
+      {{"-minimesh", "cube.mesh", "-typ", "Ver", "-num", "0", "-lvl", "1"}, 1, {}},
+      {with({"-capping", "-in", "missing.mesh"}, kPlaneX), 1, {}},
+      {with({"-capping", "-in", "cube.mesh", "-sol", "none.sol"}, kPlaneX), 1, {}},
+      {{"-rad", "-in", "missing.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-dist", "1"}, 1, {}},
+      {{"-concatenate", "-in", "cube.mesh", "missing.mesh"}, 1, {}},
+      {with({"-duplicate", "-in", "missing.mesh"}, dupAngles), 1, {}},
+      {{"-convert", "missing.cgns"}, 1, {}},
+      {{"-solana", "-in", "missing.mesh", "-test"}, 1, {}},
+      // Outputs below a regular file cannot be written, whoever runs the program.
+      {{"-mergevertices", "dup.mesh", "-out", "file/m"}, 1, {}},
+      {{"-addedges", "quads.mesh", "-out", "file/e"}, 1, {}},
+      {{"-addcorners", "quads.mesh", "-out", "file/c"}, 1, {}},
+      {{"-checksurf", "-in", "cube.mesh", "-out", "file/s"}, 1, {}},
+      {{"-minimesh", "cube.mesh", "-typ", "Tet", "-num", "1", "-lvl", "1", "-out", "file/o"}, 1, {}},
+      {{"-concatenate", "-in", "cube.mesh", "hex.mesh", "-out", "file/x"}, 1, {}},
+      {with(with({"-duplicate", "-in", "cube.mesh"}, dupAngles), {"-out", "file/x"}), 1, {}},
+      {with({"-capping", "-in", "cube.mesh", "-out", "file/c"}, kPlaneX), 1, {}},
+      {{"-rad", "-in", "hex.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-dist", "1.5", "-out", "file/r"},
+       1,
+       {}},
+}));
+
+// A write that fails (every file capped at a few bytes) leaves the output that was there
+// byte for byte, and the run ends with 1.
+TEST(FailedWrite, LeavesAnExistingOutputUnchanged) {
+  const struct {
+    std::vector<std::string> args;
+    const char *output;
+  } cases[] = {
+      {{"-mergevertices", "dup.mesh"}, "dup.merge.meshb"},
+      {{"-checksurf", "-in", "cube.mesh", "-ascii"}, "cube.surfOK.mesh"},
+      {{"-convert", "t.cgns"}, "t.meshb"},
+      {{"-solana", "-in", "cube.mesh", "-test"}, "test.sol"},
+      {with({"-capping", "-in", "cube.mesh"}, kPlaneX), "cube.capping.meshb"},
+  };
+  const std::string before = "an earlier result that must survive\n";
+  for (const auto &c : cases) {
+    WorkDir dir;
+    writeInputs(dir);
+    dir.write(c.output, before);
+    Outcome r = zubel4(dir.path, c.args, 16);
+    EXPECT_EQ(r.status, 1) << c.output << "\n" << r.out;
+    EXPECT_EQ(dir.read(c.output), before) << c.output;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+// What the batch modes write, read back through the mesh library, and the console lines that
+// scripts look for.
+#include <cgnslib.h>
+
+#include <cmath>
+
+#include "tests/app/app_fixture.h"
+
+using namespace apptest;
+
+namespace {
+
+bool contains(const std::string &out, const std::string &line) { return out.find(line) != std::string::npos; }
+
+double coord(Mesh &m, int v, int c) { return m.obj->verCrd[3 * v + c]; }
+
+TEST(BatchTools, MergeRemovesTheCoincidentVertices) {
+  WorkDir dir;
+  dir.write("dup.mesh", trianglesWithDuplicates());
+  Outcome r = zubel4(dir.path, {"-mergevertices", "dup.mesh"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "  Merge vertices: 2 vertices are removed \n \n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "  %% Mesh written in dup.merge.meshb\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "  Thank you for using the merge of duplicated vertices of Zubel 4\n"));
+  Mesh m(dir.at("dup.merge.meshb"));
+  ASSERT_EQ(m.rc, 0) << m.st.msg;
+  EXPECT_EQ(m.count(1), 4);
+  ASSERT_EQ(m.count(5), 2);
+  // The second triangle now names the vertices of the first: 2 (1,0,0) and 3 (0,1,0).
+  const int *t = m.obj->triIdx;
+  EXPECT_EQ(std::vector<int>(t + 6, t + 9), (std::vector<int>{2, 4, 3}));
+}
+
+// Names are used whole: a path of some nine hundred characters is read and written as given;
+// one past what the mesh-file library opens (about a thousand characters) is refused with its
+// message and status 1, never cut to another name.
+TEST(BatchTools, LongPathsAreNeitherCutNorOverrun) {
+  WorkDir dir;
+  std::string rel;
+  for (int k = 0; k < 6; k++) {
+    rel += std::string(240, char('a' + k)) + "/";
+    ASSERT_EQ(mkdir(dir.at(rel).c_str(), 0755), 0);
+    if (k == 2) {
+      ASSERT_GT((dir.path + "/" + rel).size(), 700u);
+      dir.write(rel + "cube.mesh", cubeOfTetrahedra());
+      const std::string out = dir.at(rel + "s");
+      Outcome r = zubel4(dir.path, {"-concatenate", "-in", dir.at(rel + "cube.mesh"), dir.at(rel + "cube.mesh"),
+                                    "-out", out, "-ascii"});
+      ASSERT_EQ(r.status, 0) << r.out;
+      EXPECT_TRUE(contains(r.out, "  %% Mesh written in " + out + ".mesh\n")) << r.out;
+      Mesh m(out + ".mesh");
+      ASSERT_EQ(m.rc, 0) << m.st.msg;
+      EXPECT_EQ(m.count(8), 12);
+    }
+  }
+  ASSERT_GT(rel.size(), 1400u);
+  dir.write(rel + "dup.mesh", trianglesWithDuplicates());
+  Outcome r = zubel4(dir.path, {"-mergevertices", rel + "dup.mesh"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(contains(r.out, " zub_OpenMesh failed error   2 : Cannot open mesh file " + rel.substr(0, 300))) << r.out;
+}
+
+TEST(BatchTools, SurfaceReconstructionAddsTheBoundaryWithFields) {
+  WorkDir dir;
+  dir.write("cube.mesh", cubeOfTetrahedra());
+  dir.write("cube.sol", cubeVertexField());
+  dir.write("p2.mesh", oneP2Tetrahedron());
+  Outcome r = zubel4(dir.path, {"-checksurf", "-in", "cube.mesh", "-ascii"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "  %% cube.sol OPENED\n")) << r.out;
+  Mesh m(dir.at("cube.surfOK.mesh"));
+  ASSERT_EQ(m.rc, 0) << m.st.msg;
+  EXPECT_EQ(m.count(8), 6);
+  EXPECT_EQ(m.count(5), 12);
+  ASSERT_EQ(zub_OpenSolution(m.obj, dir.at("cube.surfOK.sol").c_str(), &m.st), 0) << m.st.msg;
+  ASSERT_NE(m.obj->verSol, nullptr);
+  EXPECT_EQ(m.obj->verSol->sol[7], 7.0);
+
+  r = zubel4(dir.path, {"-checksurf", "-in", "p2.mesh"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  Mesh p2(dir.at("p2.surfOK.meshb"));
+  EXPECT_EQ(p2.count(13), 4);  // the four faces as degree-2 triangles
+  EXPECT_EQ(p2.count(15), 1);
+}
+
+// The section of the unit cube by x = 0.5 is the unit square: every vertex on the plane, the
+// triangles covering area 1, the vertex field interpolated along the cut edges.
+TEST(BatchTools, CappingWritesTheSectionAndItsField) {
+  WorkDir dir;
+  dir.write("cube.mesh", cubeOfTetrahedra());
+  dir.write("cube.sol", cubeVertexField());
+  Outcome r = zubel4(dir.path, {"-capping", "-in", "cube.mesh", "-plane", "1", "0", "0", "-0.5"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "  Launching the capping mode \n"));
+  EXPECT_TRUE(contains(r.out, "  CutPlane plane parameters: 1 0 0 -0.5 \n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "  %% Mesh written in cube.capping.meshb\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "  %% Solution written in cube.capping.solb\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "  Thank you for using the capping mode of Zubel 4\n"));
+  Mesh m(dir.at("cube.capping.meshb"));
+  ASSERT_EQ(m.rc, 0) << m.st.msg;
+  const int nv = m.count(1), nt = m.count(5);
+  ASSERT_GT(nt, 0);
+  for (int v = 1; v <= nv; v++) EXPECT_EQ(coord(m, v, 0), 0.5) << v;
+  double area = 0;
+  for (int t = 1; t <= nt; t++) {
+    const int *n = &m.obj->triIdx[3 * t];
+    const double ay = coord(m, n[1], 1) - coord(m, n[0], 1), az = coord(m, n[1], 2) - coord(m, n[0], 2);
+    const double by = coord(m, n[2], 1) - coord(m, n[0], 1), bz = coord(m, n[2], 2) - coord(m, n[0], 2);
+    area += std::fabs(ay * bz - az * by) / 2;
+  }
+  EXPECT_NEAR(area, 1.0, 1e-12);
+  ASSERT_EQ(zub_OpenSolution(m.obj, dir.at("cube.capping.solb").c_str(), &m.st), 0) << m.st.msg;
+  // Vertex i of the cube holds i; a point halfway along an edge holds the mean of its ends,
+  // so each section vertex at (0.5, y, z) with y, z in {0, 1} holds a known mean.
+  for (int v = 1; v <= nv; v++) {
+    const double y = coord(m, v, 1), z = coord(m, v, 2);
+    if ((y != 0 && y != 1) || (z != 0 && z != 1)) continue;
+    const int lo = y == 0 ? (z == 0 ? 1 : 5) : (z == 0 ? 4 : 8);  // x = 0 end
+    const int hi = y == 0 ? (z == 0 ? 2 : 6) : (z == 0 ? 3 : 7);  // x = 1 end
+    EXPECT_EQ(m.obj->verSol->sol[v], (lo + hi) / 2.0) << v;
+  }
+}
+
+TEST(BatchTools, RadialCutNormalisesTheAxis) {
+  WorkDir dir;
+  dir.write("hex.mesh", twoHexahedra());
+  Outcome r = zubel4(dir.path, {"-rad", "-in", "hex.mesh", "-axis", "0", "0", "2", "-cent", "0", "0", "0", "-dist", "1.5"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "  Axis   parameters: 0 0 2 \n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "  Normalized Axis parameters: 0 0 1 \n")) << r.out;
+  Mesh m(dir.at("hex.rad.meshb"));
+  ASSERT_EQ(m.rc, 0) << m.st.msg;
+  ASSERT_GT(m.count(5), 0);
+  // The section lies inside the box, where the cylinder x^2 + y^2 = 1.5^2 crosses it.
+  for (int v = 1; v <= m.count(1); v++) {
+    EXPECT_GE(coord(m, v, 0), 1.0 - 1e-12);
+    EXPECT_NEAR(std::hypot(coord(m, v, 0), coord(m, v, 1)), 1.5, 0.1);
+  }
+}
+
+// Copies by -90 and +90 degrees about z through the origin: (x, y) goes to (y, -x) and
+// (-y, x), so the three boxes [0,2]x[0,1], [0,1]x[-2,0] and [-1,0]x[0,2] make [-1,2]x[-2,2].
+TEST(BatchTools, DuplicationTakesNegativeAngles) {
+  WorkDir dir;
+  dir.write("hex.mesh", twoHexahedra());
+  Outcome r = zubel4(dir.path,
+                 {"-duplicate", "-in", "hex.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "-90", "90"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "NbrAngles 2 \n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "Angle (degree): -90\nAngle (radian): -1.5708\n")) << r.out;
+  Mesh m(dir.at("hex.merge.meshb"));
+  ASSERT_EQ(m.rc, 0) << m.st.msg;
+  EXPECT_EQ(m.count(1), 36);
+  EXPECT_EQ(m.count(11), 6);
+  double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
+  for (int v = 1; v <= m.count(1); v++)
+    for (int c = 0; c < 3; c++) lo[c] = std::min(lo[c], coord(m, v, c)), hi[c] = std::max(hi[c], coord(m, v, c));
+  const double wantLo[3] = {-1, -2, 0}, wantHi[3] = {2, 2, 1};
+  for (int c = 0; c < 3; c++) {
+    EXPECT_NEAR(lo[c], wantLo[c], 1e-8) << c;
+    EXPECT_NEAR(hi[c], wantHi[c], 1e-8) << c;
+  }
+}
+
+TEST(BatchTools, ConcatenationAppendsWithShiftedNumbers) {
+  WorkDir dir;
+  dir.write("cube.mesh", cubeOfTetrahedra());
+  dir.write("hex.mesh", twoHexahedra());
+  Outcome r = zubel4(dir.path, {"-concatenate", "-in", "cube.mesh", "hex.mesh"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  Mesh m(dir.at("cube.merge.meshb"));
+  ASSERT_EQ(m.rc, 0) << m.st.msg;
+  EXPECT_EQ(m.count(1), 20);
+  EXPECT_EQ(m.count(8), 6);
+  ASSERT_EQ(m.count(11), 2);
+  EXPECT_EQ(m.obj->hexIdx[8], 1 + 8);  // first node of the first hexahedron, after the cube's 8
+  EXPECT_EQ(m.obj->hexRef[2], 2);
+}
+
+// Layer 1 about tetrahedron 1 keeps the elements whose vertices all belong to it (itself),
+// adds its four faces, and keeps every vertex of the input.
+TEST(BatchTools, MiniMeshKeepsTheLayersAndTheirFaces) {
+  WorkDir dir;
+  dir.write("cube.mesh", cubeOfTetrahedra());
+  Outcome r = zubel4(dir.path, {"-minimesh", "cube.mesh", "-typ", "Tet", "-num", "1", "-lvl", "1"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  Mesh m(dir.at("cube.o.meshb"));
+  ASSERT_EQ(m.rc, 0) << m.st.msg;
+  EXPECT_EQ(m.count(1), 8);
+  EXPECT_EQ(m.count(8), 1);
+  EXPECT_EQ(m.count(5), 4);
+
+  r = zubel4(dir.path, {"-minimesh", "cube.mesh", "-typ", "Tet", "-num", "7", "-lvl", "1", "-out", "seven"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(contains(r.out, "  Entity 7 out of range: type 8 has entities 1 to 6\n")) << r.out;
+  EXPECT_FALSE(dir.has("seven.meshb"));
+  r = zubel4(dir.path, {"-minimesh", "cube.mesh", "-typ", "Cube", "-num", "1", "-lvl", "1"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(contains(r.out, "Unknown type Cube")) << r.out;
+}
+
+TEST(BatchTools, EdgesAndCornersOfASurface) {
+  WorkDir dir;
+  dir.write("quads.mesh", fourQuadrilaterals());
+  ASSERT_EQ(zubel4(dir.path, {"-addedges", "quads.mesh"}).status, 0);
+  ASSERT_EQ(zubel4(dir.path, {"-addcorners", "quads.mesh"}).status, 0);
+  Mesh e(dir.at("quads.e.meshb"));
+  ASSERT_EQ(e.rc, 0) << e.st.msg;
+  EXPECT_EQ(e.count(3), 8);  // the outline of the 2 x 2 square
+  Mesh c(dir.at("quads.c.meshb"));
+  ASSERT_EQ(c.rc, 0) << c.st.msg;
+  ASSERT_EQ(c.count(2), 1);
+  EXPECT_EQ(c.obj->corIdx[1], 5);  // the centre, where four references meet
+}
+
+TEST(BatchTools, ConvertReadsCgnsMeshAndFields) {
+  WorkDir dir;
+  {
+    int fn = 0, base = 0, zone = 0, c = 0, sec = 0, sol = 0, f = 0;
+    ASSERT_EQ(cg_open(dir.at("t.cgns").c_str(), CG_MODE_WRITE, &fn), 0) << cg_get_error();
+    cg_base_write(fn, "Base", 3, 3, &base);
+    cgsize_t size[3] = {4, 1, 0};
+    cg_zone_write(fn, base, "Zone", size, CGNS_ENUMV(Unstructured), &zone);
+    const double x[4] = {0, 1, 0, 0}, y[4] = {0, 0, 1, 0}, z[4] = {0, 0, 0, 1}, p[4] = {1.5, 2.5, 3.5, 4.5};
+    cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateX", x, &c);
+    cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateY", y, &c);
+    cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateZ", z, &c);
+    const cgsize_t tet[4] = {1, 2, 3, 4};
+    cg_section_write(fn, base, zone, "Tets", CGNS_ENUMV(TETRA_4), 1, 1, 0, tet, &sec);
+    cg_sol_write(fn, base, zone, "Flow", CGNS_ENUMV(Vertex), &sol);
+    cg_field_write(fn, base, zone, sol, CGNS_ENUMV(RealDouble), "Pressure", p, &f);
+    cg_close(fn);
+  }
+  Outcome r = zubel4(dir.path, {"-convert", "t.cgns", "-ascii", "-ascii"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "Output will be in ascii format \nOutput will be in ascii format \n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "Case of cgns file: t.cgns\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "  %% Mesh written in t.mesh\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "  %% Solution written in t.sol\n")) << r.out;
+  Mesh m(dir.at("t.mesh"));
+  ASSERT_EQ(m.rc, 0) << m.st.msg;
+  EXPECT_EQ(m.count(8), 1);
+  ASSERT_EQ(zub_OpenSolution(m.obj, dir.at("t.sol").c_str(), &m.st), 0) << m.st.msg;
+  EXPECT_EQ(m.obj->verSol->sol[4], 4.5);
+
+  r = zubel4(dir.path, {"-convert", "t.cgns", "-checksurf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "Surface reconstruction mode will be used \n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "  Launching Surface Reconstruction Mode. This may take a while\n \n")) << r.out;
+  Mesh s(dir.at("t.meshb"));
+  ASSERT_EQ(s.rc, 0) << s.st.msg;
+  EXPECT_EQ(s.count(5), 4);
+  EXPECT_TRUE(dir.has("t.solb"));
+}
+
+// The generator's field: cos(2 pi x) exp(-r^2), r the distance to (0.5, 0.5, 0).
+TEST(BatchTools, SolutionGeneratorWritesTheTestField) {
+  WorkDir dir;
+  dir.write("cube.mesh", cubeOfTetrahedra());
+  Outcome r = zubel4(dir.path, {"-solana", "-in", "cube.mesh", "-test"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "nbrVer = 8 \nKeyword test \ndegSol 3 \n")) << r.out;
+  Mesh m(dir.at("cube.mesh"));
+  ASSERT_EQ(zub_OpenSolution(m.obj, dir.at("test.sol").c_str(), &m.st), 0) << m.st.msg;
+  const double want2 = std::cos(2 * M_PI) * std::exp(-0.5);        // vertex 2 = (1, 0, 0)
+  const double want7 = std::cos(2 * M_PI) * std::exp(-(0.5 + 1));  // vertex 7 = (1, 1, 1)
+  EXPECT_NEAR(m.obj->verSol->sol[2], want2, 1e-12);
+  EXPECT_NEAR(m.obj->verSol->sol[7], want7, 1e-12);
+}
+
+}  // namespace
