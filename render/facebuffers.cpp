@@ -51,23 +51,32 @@ int ZubBufferObject::renderFaces(ZubDrawObject* obj, QOpenGLFunctions_4_0_Core* 
 void ZubBufferObject::uploadPatches(QOpenGLFunctions_4_0_Core* core, int nv, const float* xyz,
                                     int ne, const int* idx, int npe) {
   if (!core || nv <= 0 || ne <= 0 || !xyz || !idx) return;
-  nbrVer = nv;
+  // Every element gets its own npe vertices, element after element: the shaders take the
+  // element number from gl_VertexID / npe, which needs a draw without index buffer. (The
+  // primitive number cannot serve: drivers restart it wherever they cut a large draw.)
+  const size_t m = (size_t)npe * (size_t)ne;
+  std::vector<float> expanded(3 * m);
+  for (size_t i = 0; i < m; i++) {
+    const int v = idx[i];
+    if (v < 0 || v >= nv) {  // a bad index must not read past the positions
+      nbrVer = nbrEnt = 0;
+      releaseBuffers(core);
+      return;
+    }
+    for (int c = 0; c < 3; c++) expanded[3 * i + (size_t)c] = xyz[3 * (size_t)v + (size_t)c];
+  }
+  nbrVer = (int)m;
   nbrEnt = ne;
   releaseBuffers(core);
   core->glGenVertexArrays(1, &vaoHandle);
   core->glBindVertexArray(vaoHandle);
-  core->glGenBuffers(2, vbo);
+  core->glGenBuffers(1, vbo);
   core->glBindBuffer(GL_ARRAY_BUFFER, vbo[0]);
-  core->glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(12 * (size_t)nv), xyz, GL_STATIC_DRAW);
+  core->glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(12 * m), expanded.data(), GL_STATIC_DRAW);
   core->glEnableVertexAttribArray(0);
   core->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-  core->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, vbo[1]);
-  // GLuint and int share their size: the 0-based indices go up as they are.
-  core->glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)(4 * (size_t)npe * (size_t)ne), idx,
-                     GL_STATIC_DRAW);
   core->glBindVertexArray(0);
   core->glBindBuffer(GL_ARRAY_BUFFER, 0);
-  core->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 // --- patch faces -------------------------------------------------------------------------------
@@ -85,7 +94,7 @@ void ZubBufferObject::uploadPatches(QOpenGLFunctions_4_0_Core* core, int nv, con
         obj, core, prog, picking, basePicking, opt, [](int&) {},                                 \
         [&]() {                                                                                 \
           core->glPatchParameteri(GL_PATCH_VERTICES, npe);                                      \
-          core->glDrawElements(GL_PATCHES, npe * nbrEnt, GL_UNSIGNED_INT, nullptr);             \
+          core->glDrawArrays(GL_PATCHES, 0, npe * nbrEnt);                                      \
         },                                                                                      \
         [&](int used) {                                                                         \
           for (int i = 0; i < used; i++) {                                                      \

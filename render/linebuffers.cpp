@@ -131,11 +131,12 @@ int drawEdges(ZubBufferObject& buffer, ZubDrawObject* obj, QOpenGLFunctions_4_0_
     picking.append(qMakePair(basePicking, obj));
     basePicking += obj->getNbrEnt();
   }
+  // Non-indexed: the vertex stage numbers the edges from gl_VertexID.
   if (layout.patches) {
     core->glPatchParameteri(GL_PATCH_VERTICES, layout.indices);
-    core->glDrawElements(GL_PATCHES, layout.indices * drawn, GL_UNSIGNED_INT, nullptr);
+    core->glDrawArrays(GL_PATCHES, 0, layout.indices * drawn);
   } else {
-    core->glDrawElements(GL_LINES, 2 * drawn, GL_UNSIGNED_INT, nullptr);
+    core->glDrawArrays(GL_LINES, 0, 2 * drawn);
   }
   core->glBindVertexArray(0);
   obj->setNbrEnt(count);

@@ -25,7 +25,7 @@ int ZubBufferPalette::render(ZubDrawObject* obj, QOpenGLFunctions_4_0_Core* core
   prog.setUniform("colmap", 0);
   prog.setUniform("colmapsiz", colormapSizes[currentColormap()]);
   core->glBindVertexArray(vaoHandle);
-  core->glDrawElements(GL_LINES_ADJACENCY, 4 * nbrEnt, GL_UNSIGNED_INT, nullptr);
+  core->glDrawArrays(GL_LINES_ADJACENCY, 0, 4 * nbrEnt);
   core->glBindVertexArray(0);
   core->glActiveTexture(GL_TEXTURE0);
   core->glBindTexture(GL_TEXTURE_BUFFER, 0);
@@ -54,7 +54,7 @@ int ZubBufferTetra::render(ZubDrawObject* obj, QOpenGLFunctions_4_0_Core* core, 
   core->glBindVertexArray(vaoHandle);
   recordPicking(obj, prog, picking, basePicking);
   core->glPatchParameteri(GL_PATCH_VERTICES, 4);
-  core->glDrawElements(GL_PATCHES, 4 * nbrEnt, GL_UNSIGNED_INT, nullptr);
+  core->glDrawArrays(GL_PATCHES, 0, 4 * nbrEnt);
   core->glBindVertexArray(0);
   for (int i = 0; i < unit; i++) {
     core->glActiveTexture(GL_TEXTURE0 + (GLenum)i);
@@ -69,18 +69,28 @@ int ZubBufferTetra::render(ZubDrawObject* obj, QOpenGLFunctions_4_0_Core* core, 
 void ZubBufferPatch::updateVao(QOpenGLFunctions_4_0_Core* core, int nv, float* xyz, float* nor,
                                int ne, const int* idx) {
   if (!core || nv <= 0 || ne <= 0 || !xyz || !idx || !nor) return;
-  nbrVer = nv;
+  // Three vertices of their own per triangle (position and normal), triangle after triangle:
+  // the shaders number the triangles from gl_VertexID / 3 of the non-indexed draw.
+  const size_t m = 3 * (size_t)ne;
+  std::vector<float> interleaved(6 * m);
+  for (size_t i = 0; i < m; i++) {
+    const int v = idx[i];
+    if (v < 0 || v >= nv) {  // a bad index must not read past the positions
+      nbrVer = nbrEnt = 0;
+      releaseBuffers(core);
+      return;
+    }
+    for (int c = 0; c < 3; c++) {
+      interleaved[6 * i + (size_t)c] = xyz[3 * (size_t)v + (size_t)c];
+      interleaved[6 * i + 3 + (size_t)c] = nor[3 * (size_t)v + (size_t)c];
+    }
+  }
+  nbrVer = (int)m;
   nbrEnt = ne;
   releaseBuffers(core);
   core->glGenVertexArrays(1, &vaoHandle);
   core->glBindVertexArray(vaoHandle);
-  core->glGenBuffers(2, vbo);
-  std::vector<float> interleaved(6 * (size_t)nv);
-  for (int i = 0; i < nv; i++)
-    for (int c = 0; c < 3; c++) {
-      interleaved[6 * (size_t)i + c] = xyz[3 * (size_t)i + c];
-      interleaved[6 * (size_t)i + 3 + c] = nor[3 * (size_t)i + c];
-    }
+  core->glGenBuffers(1, vbo);
   core->glBindBuffer(GL_ARRAY_BUFFER, vbo[0]);
   core->glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(interleaved.size() * sizeof(float)),
                      interleaved.data(), GL_STATIC_DRAW);
@@ -88,11 +98,8 @@ void ZubBufferPatch::updateVao(QOpenGLFunctions_4_0_Core* core, int nv, float* x
   core->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
   core->glEnableVertexAttribArray(1);
   core->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, (const void*)12);
-  core->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, vbo[1]);
-  core->glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)(12 * (size_t)ne), idx, GL_STATIC_DRAW);
   core->glBindVertexArray(0);
   core->glBindBuffer(GL_ARRAY_BUFFER, 0);
-  core->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 int ZubBufferPatch::render(ZubDrawObject* obj, QOpenGLFunctions_4_0_Core* core, GLSLProgram& prog,
@@ -116,17 +123,18 @@ int ZubBufferPatch::render(ZubDrawObject* obj, QOpenGLFunctions_4_0_Core* core, 
       if (count > nbrEnt - first) count = nbrEnt - first;
       prog.setUniform("offset", first);
       prog.setUniform("HighLightAll", face->getHighLight());
-      prog.setUniform("BasePicking", basePicking);
+      // The shader's triangle number counts from the buffer's start: the face's first
+      // triangle must get the face's first identifier.
+      prog.setUniform("BasePicking", basePicking - first);
       picking.append(qMakePair(basePicking, face));
-      core->glDrawElements(GL_TRIANGLES, 3 * count, GL_UNSIGNED_INT,
-                           (const void*)(12 * (size_t)first));
+      core->glDrawArrays(GL_TRIANGLES, 3 * first, 3 * count);
       basePicking += face->getNbrEnt();
     }
   } else {
     prog.setUniform("BasePicking", basePicking);
     picking.append(qMakePair(basePicking, obj));
     basePicking += obj->getNbrEnt();
-    core->glDrawElements(GL_TRIANGLES, 3 * nbrEnt, GL_UNSIGNED_INT, nullptr);
+    core->glDrawArrays(GL_TRIANGLES, 0, 3 * nbrEnt);
   }
   core->glBindVertexArray(0);
   obj->setNbrEnt(nbrEnt);

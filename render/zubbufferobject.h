@@ -175,7 +175,10 @@ class ZubBufferObject {
   // list order, or the object itself without a list; the counter advances by their counts.
   void recordPicking(ZubDrawObject* obj, GLSLProgram& prog,
                      QVector<QPair<int, ZubDrawObject*>>& picking, int& basePicking);
-  // Indexed patch upload: positions (3 floats per vertex) and npe indices per element.
+  // Patch upload from positions (3 floats per vertex) and npe 0-based indices per element:
+  // the buffer holds npe vertices of its own per element, element after element, for a
+  // non-indexed draw whose gl_VertexID / npe is the element number. An index outside the
+  // positions leaves the buffer empty.
   void uploadPatches(QOpenGLFunctions_4_0_Core* core, int nbrVer, const float* xyz, int nbrEnt,
                      const int* idx, int npe);
   // The colormap of the first palette set among pal, palJac, palVal (rainbow without one).

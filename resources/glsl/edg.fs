@@ -18,7 +18,6 @@ struct LineInfo {
 uniform LineInfo Line;
 
 uniform samplerBuffer texref;
-uniform bool appleRenderer;
 uniform int NbrHighLight;
 uniform int IdHighlight[10];
 uniform bool HighLightAll;
@@ -26,6 +25,8 @@ uniform bool DiscardUnPicked;
 uniform bool Picking;
 uniform int BasePicking;
 
+// The edge number, from the vertex stage: the same on every driver and for any draw size.
+flat in int FElement;
 layout(location = 0) out vec4 FragColor;
 
 vec4 encode_id(int id) {
@@ -37,8 +38,7 @@ vec4 encode_id(int id) {
 }
 
 void main() {
-  // Straight edges drawn by the Apple renderer arrive as two primitives per edge.
-  int g = appleRenderer ? gl_PrimitiveID / 2 : gl_PrimitiveID;
+  int g = FElement;
   if (texelFetch(texref, 4 * g + 3).r == 0.0) discard;
   bool highlighted = false;
   for (int i = 0; i < 10 && i < NbrHighLight; i++)

@@ -15,6 +15,8 @@ uniform bool PickingEdge;
 
 in vec3 RPosition[];
 in vec3 VPosition[];
+flat in int VElement[];
+flat out int FElement;
 
 float clipDistance(vec3 R) {
   vec3 x = R / scenescaling.w + scenescaling.xyz;
@@ -22,7 +24,7 @@ float clipDistance(vec3 R) {
 }
 
 void emitCorner(vec2 q, int e) {
-  gl_PrimitiveID = gl_PrimitiveIDIn;
+  FElement = VElement[0];
   gl_Position = vec4(q / WIN_SCALE, gl_in[e].gl_Position.z / gl_in[e].gl_Position.w, 1.0);
   gl_ClipDistance[0] = clipDistance(RPosition[e]);
   EmitVertex();
@@ -37,7 +39,7 @@ void main() {
   float h = THICKNESS;
   bool wide = PickingEdge;
   for (int i = 0; i < 10 && i < NbrHighLight; i++)
-    if (IdHighlight[i] == gl_PrimitiveIDIn) wide = true;
+    if (IdHighlight[i] == VElement[0]) wide = true;
   if (wide) h = 5.0 * THICKNESS;
   emitCorner(q0 - h * n, 0);
   emitCorner(q0 + h * n, 0);

@@ -10,8 +10,9 @@ uniform vec4 CutPlane;
 uniform vec4 scenescaling;
 
 in vec3 RPosition[];
-// Edge number: the patch, handed over by the evaluation stage.
-flat in int GPatch[];
+// Edge number, handed over by the evaluation stage.
+flat in int GElement[];
+flat out int FElement;
 
 float clipDistance(vec3 R) {
   vec3 x = R / scenescaling.w + scenescaling.xyz;
@@ -19,7 +20,7 @@ float clipDistance(vec3 R) {
 }
 
 void emitCorner(vec2 q, int e) {
-  gl_PrimitiveID = GPatch[e];
+  FElement = GElement[e];
   gl_Position = vec4(q / WIN_SCALE, gl_in[e].gl_Position.z / gl_in[e].gl_Position.w, 1.0);
   gl_ClipDistance[0] = clipDistance(RPosition[e]);
   EmitVertex();

@@ -5,7 +5,6 @@ layout(lines_adjacency) in;
 layout(triangle_strip, max_vertices = 6) out;
 out vec2 FBarycentric;
 void corner(int i, vec2 uv) {
-  gl_PrimitiveID = gl_PrimitiveIDIn;
   FBarycentric = uv;
   gl_Position = gl_in[i].gl_Position;
   EmitVertex();

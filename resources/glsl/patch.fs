@@ -17,6 +17,7 @@ uniform bool Picking;
 uniform int BasePicking;
 in vec3 FPosition;
 in vec3 FNormal;
+flat in int FElement;
 layout(location = 0) out vec4 FragColor;
 
 const vec3 LightPosition = vec3(0.236, 0.236, 0.943);
@@ -72,7 +73,7 @@ vec3 toonModel(vec3 norm, vec3 K) {
 void main() {
   vec3 n = gl_FrontFacing ? FNormal : -FNormal;
   if (Picking) {
-    FragColor = encode_id(BasePicking + gl_PrimitiveID);
+    FragColor = encode_id(BasePicking + FElement);
     return;
   }
   vec4 color = vec4(1.0, 0.0, 0.0, 1.0);

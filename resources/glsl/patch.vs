@@ -11,7 +11,11 @@ uniform vec4 CutPlane;
 uniform vec4 scenescaling;
 out vec3 FNormal;
 out vec3 FPosition;
+// Triangle number in the non-indexed draw: the first triangle of a face drawn alone has the
+// face's offset, which the picking base takes off.
+flat out int FElement;
 void main() {
+  FElement = gl_VertexID / 3;
   vec3 R = scaling * VertexPosition + trans;
   FNormal = NormalMatrix * VertexNormal;
   FPosition = (ModelViewMatrix * vec4(R, 1.0)).xyz;

@@ -8,6 +8,7 @@ struct MaterialInfo {
 uniform MaterialInfo Material;
 uniform bool Picking;
 uniform int BasePicking;
+flat in int FElement;
 layout(location = 0) out vec4 FragColor;
 
 vec4 encode_id(int id) {
@@ -22,7 +23,7 @@ void main() {
   vec4 color = vec4(Material.Kd, 1.0);
   if (Picking) {
     // The whole square sprite carries the id, disc or not.
-    FragColor = encode_id(BasePicking + gl_PrimitiveID);
+    FragColor = encode_id(BasePicking + FElement);
     return;
   }
 #ifdef PntSphere

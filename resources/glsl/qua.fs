@@ -54,6 +54,9 @@ uniform samplerBuffer texref;
 
 in vec3 FPosition;
 in vec2 FBarycentric;
+// The element number, handed on from the vertex stage (gl_VertexID of the non-indexed draw):
+// gl_PrimitiveID restarts wherever the driver cuts a large draw, this number never does.
+flat in int FElement;
 #ifdef FACE_QUAD
 in vec3 FNormal;
 in vec4 FEdgeDistance;
@@ -112,10 +115,10 @@ vec4 encode_id(int id) {
   return vec4(float(r), float(g), float(b), float(a)) / 255.0;
 }
 
-float getAlpha(samplerBuffer s) { return texelFetch(s, 4 * gl_PrimitiveID + 3).r; }
+float getAlpha(samplerBuffer s) { return texelFetch(s, 4 * FElement + 3).r; }
 
 vec3 getMaterialKd(samplerBuffer s) {
-  int e = gl_PrimitiveID;
+  int e = FElement;
   return vec3(texelFetch(s, 4 * e).r, texelFetch(s, 4 * e + 1).r, texelFetch(s, 4 * e + 2).r);
 }
 
@@ -1076,7 +1079,7 @@ float evalField(samplerBuffer s, int deg, int e, vec2 uv) {
 }
 
 void main() {
-  int e = gl_PrimitiveID;
+  int e = FElement;
   int SolMod = SolOn;
   int IsoMod = IsoOn;
   int shading = UsePhong;

@@ -7,7 +7,10 @@ uniform mat4 MVP;
 uniform mat4 ModelViewMatrix;
 out vec3 VPosition;
 out vec3 RPosition;
+// Segment number: the segments are drawn without an index buffer, two vertices each.
+flat out int VElement;
 void main() {
+  VElement = gl_VertexID / 2;
   vec3 R = scaling * VertexPosition + trans;
   VPosition = (ModelViewMatrix * vec4(R, 1.0)).xyz;
   RPosition = R;

@@ -12,14 +12,15 @@ in vec2 GBarycentric[];
 in vec3 GNormal[];
 in vec3 RPosition[];
 in vec3 GPosition[];
-// Element number: the patch, handed over by the evaluation stage.
-flat in int GPatch[];
+// Element number, handed over by the evaluation stage.
+flat in int GElement[];
 
 out vec3 FPosition;
 out vec3 FNormal;
 noperspective out vec3 FEdgeDistance;
 noperspective out vec3 FTessDistance;
 out vec2 FBarycentric;
+flat out int FElement;
 
 float clipDistance(vec3 R) {
   vec3 x = R / scenescaling.w + scenescaling.xyz;
@@ -29,7 +30,7 @@ float clipDistance(vec3 R) {
 void main() {
   const vec3 unit[3] = vec3[3](vec3(1.0, 0.0, 0.0), vec3(0.0, 1.0, 0.0), vec3(0.0, 0.0, 1.0));
   for (int i = 0; i < 3; i++) {
-    gl_PrimitiveID = GPatch[i];
+    FElement = GElement[i];
     FPosition = GPosition[i];
     FNormal = GNormal[i];
     FEdgeDistance = GEdgeDistance[i];

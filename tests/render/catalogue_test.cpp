@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "render/render.h"
@@ -115,6 +117,16 @@ TEST(ProgramCatalogue, CurvedProgramsHaveAnAppleEvaluationStageAndStraightOnesDo
   EXPECT_STREQ(zubFindShaderProgram("EdgSha")->gs, "edg.gs");
   EXPECT_EQ(zubFindShaderProgram("TetSha"), nullptr);
   EXPECT_EQ(zubFindShaderProgram(nullptr), nullptr);
+}
+
+// The degree-specific stages and the face fragment stages are generated: the committed files
+// must be what the generator writes from its rules and from tools/glsl/face.fs.in now.
+TEST(ProgramCatalogue, CommittedGeneratedStagesMatchTheGenerator) {
+  const std::string cmd = std::string("python3 \"") + ZUB_SOURCE_DIR + "/tools/gen_glsl.py\" --check";
+  const int status = std::system(cmd.c_str());
+  ASSERT_NE(status, -1) << "could not run " << cmd;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << cmd << " reports stale generated stages; run python3 tools/gen_glsl.py";
 }
 
 }  // namespace

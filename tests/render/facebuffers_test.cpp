@@ -184,7 +184,7 @@ TEST_F(FaceBufferTest, PolygonFlagsKeepTheirLowByteAndStoredNormalsAreUploaded) 
   buffer->releaseAllBuffers(gl);
 }
 
-TEST_F(FaceBufferTest, PatchFacesUploadIndexedControlPointsAndDrawPatches) {
+TEST_F(FaceBufferTest, PatchFacesUploadEachElementsControlPointsAndDrawPatches) {
   const struct {
     int kind, npe, elements;
   } cases[] = {{8, 6, 1}, {11, 4, 2}, {38, 25, 3}};
@@ -193,14 +193,28 @@ TEST_F(FaceBufferTest, PatchFacesUploadIndexedControlPointsAndDrawPatches) {
     std::unique_ptr<ZubBufferObject> buffer(ZubBufferObject::clone(obj.get()));
     std::vector<float> xyz(3 * (size_t)c.npe, 0.f);
     for (int i = 0; i < c.npe; i++) xyz[3 * (size_t)i] = 0.01f * (float)i;
+    // Element e lists the shared nodes backwards from node e: the buffer must hold each
+    // element's own copy of its nodes, element after element, without an index buffer.
     std::vector<int> idx((size_t)(c.npe * c.elements));
-    for (size_t i = 0; i < idx.size(); i++) idx[i] = (int)(i % (size_t)c.npe);
+    for (size_t i = 0; i < idx.size(); i++) {
+      const int e = (int)i / c.npe, k = (int)i % c.npe;
+      idx[i] = ((e - k) % c.npe + c.npe) % c.npe;
+    }
     buffer->updateVao(gl, c.npe, xyz.data(), c.elements, idx.data());
+    EXPECT_EQ(buffer->getNbrVer(), c.npe * c.elements);
     gl->glBindVertexArray(buffer->getVao());
-    GLint element = 0;
+    GLint element = -1, vbo = 0;
     gl->glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &element);
+    gl->glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &vbo);
     gl->glBindVertexArray(0);
-    EXPECT_EQ(bufferSize(GL_ELEMENT_ARRAY_BUFFER, (GLuint)element), 4 * c.npe * c.elements);
+    EXPECT_EQ(element, 0);
+    std::vector<float> held(3 * idx.size());
+    ASSERT_EQ(bufferSize(GL_ARRAY_BUFFER, (GLuint)vbo), (GLint)(4 * held.size()));
+    gl->glBindBuffer(GL_ARRAY_BUFFER, (GLuint)vbo);
+    gl->glGetBufferSubData(GL_ARRAY_BUFFER, 0, (GLsizeiptr)(4 * held.size()), held.data());
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    for (size_t i = 0; i < idx.size(); i++)
+      EXPECT_EQ(held[3 * i], 0.01f * (float)idx[i]) << "vertex " << i;
 
     GLSLProgram program = build(c.npe == 6 ? "P2TriSha" : c.npe == 4 ? "Q1QuaSha" : "Q4QuaSha");
     QVector<QPair<int, ZubDrawObject*>> picking;

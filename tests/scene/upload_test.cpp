@@ -39,17 +39,22 @@ TEST_F(SceneUpload, SharedMidSideNodeBecomesOneBezierControlPoint) {
   scene->attachData(o.get(), 9, xyz, 2, idx, nullptr, box);
   EXPECT_EQ(o->getNbrEnt(), 2);
   ZubBufferObject* buf = scene->getBuffer(o.get());
-  ASSERT_EQ(buf->getNbrVer(), 9);
-  const std::vector<float> p = positions(gl, buf, 9);
-  // Vertices in order of first use: 1, 2, 3, 5, 6, 7, 4, 8, 9; node 6 is the fifth.
-  EXPECT_NEAR(p[3 * 4], 0.2f, 1e-6);
-  EXPECT_NEAR(p[3 * 4 + 1], 0.2f, 1e-6);
+  // Each element holds its own six control points, in its node order.
+  ASSERT_EQ(buf->getNbrVer(), 12);
+  const std::vector<float> p = positions(gl, buf, 12);
+  // Node 6 is the fifth point of the first element and the last of the second: the same
+  // control point in both.
+  for (int i : {4, 11}) {
+    EXPECT_NEAR(p[3 * i], 0.2f, 1e-6) << i;
+    EXPECT_NEAR(p[3 * i + 1], 0.2f, 1e-6) << i;
+  }
   // A straight mid-side node stays on its side: node 5 (0.5, 0) -> (0, -0.5).
   EXPECT_NEAR(p[3 * 3], 0.f, 1e-6);
   EXPECT_NEAR(p[3 * 3 + 1], -0.5f, 1e-6);
-  // Vertices are only normalised: node 4 (1, 1) is the seventh, (0.5, 0.5).
-  EXPECT_NEAR(p[3 * 6], 0.5f, 1e-6);
-  EXPECT_NEAR(p[3 * 6 + 1], 0.5f, 1e-6);
+  // Vertices are only normalised: node 4 (1, 1), the second point of the second element,
+  // is (0.5, 0.5).
+  EXPECT_NEAR(p[3 * 7], 0.5f, 1e-6);
+  EXPECT_NEAR(p[3 * 7 + 1], 0.5f, 1e-6);
   scene->removeObject(o.get());
 }
 

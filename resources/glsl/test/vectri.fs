@@ -8,6 +8,7 @@ uniform float Palette[5];
 uniform samplerBuffer colmap;
 uniform int colmapsiz;
 in vec2 FBarycentric;
+flat in int FElement;
 layout(location = 0) out vec4 FragColor;
 
 vec3 colormap_rgb(float value, float minVal, float maxVal) {
@@ -28,7 +29,7 @@ vec3 colormap_rgb(float value, float minVal, float maxVal) {
 }
 
 void main() {
-  int e = gl_PrimitiveID;
+  int e = FElement;
   vec3 vec = vec3(0.0);
   if (solDeg == 1) {
     float w[3] = float[3](FBarycentric.x, FBarycentric.y, 1.0 - FBarycentric.x - FBarycentric.y);

@@ -12,7 +12,9 @@ out vec3 FPosition;
 noperspective out vec3 FEdgeDistance;
 noperspective out vec3 FTessDistance;
 out vec2 FBarycentric;
+flat out int FElement;
 void main() {
+  FElement = gl_VertexID / 3;
   vec3 R = scaling * VertexPosition + trans;
   FBarycentric = VertexUV;
   FPosition = (ModelViewMatrix * vec4(R, 1.0)).xyz;
