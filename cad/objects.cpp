@@ -13,6 +13,12 @@
 
 #include "cad/cad_internal.h"
 
+#if defined(ZUB_SANITIZER_BUILD)
+// OpenCASCADE's data-exchange sessions and message tables are process-wide objects it never
+// releases; the leak checker is told to look past allocations made inside its libraries.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libTK\n"; }
+#endif
+
 void zubCadSilence() {
   static std::once_flag once;
   std::call_once(once, [] {
