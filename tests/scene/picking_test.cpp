@@ -143,6 +143,23 @@ TEST_F(Picking, PositionsOutsideTheWindowAndAHiddenWindowHitNothing) {
   EXPECT_EQ(scene->getFrameCount(), frames);
 }
 
+TEST_F(Picking, IsolineAndUnknownModesReadNothing) {
+  const QPoint on = window(-0.5, -0.7);
+  struct Case {
+    int mode;
+    const char* out;
+  } cases[] = {{2, "performpicking isoline\n"}, {5, ""}, {0, ""}};
+  for (const Case& c : cases) {
+    const int frames = scene->getFrameCount();
+    int id = -1;
+    testing::internal::CaptureStdout();
+    scene->performPicking(on.x(), on.y(), id, c.mode);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out) << "mode " << c.mode;
+    EXPECT_EQ(id, 0) << "mode " << c.mode;
+    EXPECT_EQ(scene->getFrameCount(), frames) << "mode " << c.mode;
+  }
+}
+
 TEST_F(Picking, EntityPickRecordsTogglesAndUnpicksTheOthers) {
   // Vertex 0 carries identifier 1: a pick on it is a hit, not the background.
   int id = pickAt(-0.8, 0.8);
