@@ -10,11 +10,12 @@ using namespace apptest;
 
 namespace {
 
-const std::vector<std::string> kInputs = {"cube.mesh", "cube.sol", "hex.mesh",   "p2.mesh",
-                                          "quads.mesh", "dup.mesh", "t.cgns", "file"};
+const std::vector<std::string> kInputs = {"cube.mesh", "cube.sol", "hex.mesh", "p2.mesh",    "quads.mesh",
+                                          "dup.mesh",  "t.cgns",   "bare.cgns", "file"};
 
-// A CGNS file written by the CGNS library: one tetrahedron with a pressure at its vertices.
-void writeCgns(const std::string &path) {
+// A CGNS file written by the CGNS library: one tetrahedron, with a pressure at its vertices
+// unless bare.
+void writeCgns(const std::string &path, bool bare = false) {
   int fn = 0, base = 0, zone = 0, c = 0, sec = 0, sol = 0, f = 0;
   ASSERT_EQ(cg_open(path.c_str(), CG_MODE_WRITE, &fn), 0) << cg_get_error();
   cg_base_write(fn, "Base", 3, 3, &base);
@@ -26,6 +27,10 @@ void writeCgns(const std::string &path) {
   cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateZ", z, &c);
   const cgsize_t tet[4] = {1, 2, 3, 4};
   cg_section_write(fn, base, zone, "Tets", CGNS_ENUMV(TETRA_4), 1, 1, 0, tet, &sec);
+  if (bare) {
+    cg_close(fn);
+    return;
+  }
   cg_sol_write(fn, base, zone, "Flow", CGNS_ENUMV(Vertex), &sol);
   ASSERT_EQ(cg_field_write(fn, base, zone, sol, CGNS_ENUMV(RealDouble), "Pressure", p, &f), 0) << cg_get_error();
   cg_close(fn);
@@ -40,6 +45,7 @@ void writeInputs(const WorkDir &dir) {
   dir.write("dup.mesh", trianglesWithDuplicates());
   dir.write("file", "a regular file: nothing can be written below it\n");
   writeCgns(dir.at("t.cgns"));
+  writeCgns(dir.at("bare.cgns"), true);
 }
 
 struct Case {
@@ -101,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Successful, ExitStatus, testing::ValuesIn(std::vector<C
       {{"-convert", "t.cgns"}, 0, {"t.meshb", "t.solb"}},
       {{"-convert", "t.cgns", "cube.mesh", "-ascii"}, 0, {"t.mesh", "t.sol"}},
       {{"-convert", "t.cgns", "-checksurf"}, 0, {"t.meshb", "t.solb"}},
+      {{"-convert", "bare.cgns", "t.cgns"}, 0, {"bare.meshb", "t.meshb", "t.solb"}},
+      {{"-convert", "bare.cgns", "-checksurf", "-ascii"}, 0, {"bare.mesh"}},
       {{"-solana", "-in", "cube.mesh", "-test"}, 0, {"test.sol"}},
       {{"-solana", "-in", "cube.mesh"}, 0, {}},
 }));

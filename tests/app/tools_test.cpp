@@ -3,6 +3,7 @@
 #include <cgnslib.h>
 
 #include <cmath>
+#include <set>
 
 #include "tests/app/app_fixture.h"
 
@@ -118,6 +119,48 @@ TEST(BatchTools, CappingWritesTheSectionAndItsField) {
     const int lo = y == 0 ? (z == 0 ? 1 : 5) : (z == 0 ? 4 : 8);  // x = 0 end
     const int hi = y == 0 ? (z == 0 ? 2 : 6) : (z == 0 ? 3 : 7);  // x = 1 end
     EXPECT_EQ(m.obj->verSol->sol[v], (lo + hi) / 2.0) << v;
+  }
+}
+
+// Two unit cubes of tetrahedra, the second one two units above the first: the plane x = 0.5
+// cuts both, in two separate pieces of the section.
+TEST(BatchTools, CappingNumbersConnectedPiecesWhenAsked) {
+  WorkDir dir;
+  std::string text = cubeOfTetrahedra();
+  text = text.substr(0, text.find("Tetrahedra"));
+  text.replace(text.find("Vertices\n8\n"), std::strlen("Vertices\n8\n"), "Vertices\n16\n");
+  for (int k = 0; k < 8; k++) {
+    const int x = k == 1 || k == 2 || k == 5 || k == 6, y = k == 2 || k == 3 || k == 6 || k == 7, z = k >= 4;
+    text += std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z + 2) + " 1\n";
+  }
+  text += "Tetrahedra\n12\n";
+  const int tets[6][4] = {{1, 2, 3, 7}, {1, 3, 4, 7}, {1, 4, 8, 7}, {1, 8, 5, 7}, {1, 5, 6, 7}, {1, 6, 2, 7}};
+  for (int shift : {0, 8})
+    for (const auto &t : tets)
+      text += std::to_string(t[0] + shift) + " " + std::to_string(t[1] + shift) + " " + std::to_string(t[2] + shift) +
+              " " + std::to_string(t[3] + shift) + " 1\n";
+  dir.write("two.mesh", text + "End\n");
+  const struct {
+    bool connected;
+    std::set<int> refs;
+  } cases[] = {{false, {1}}, {true, {1, 2}}};
+  for (const auto &c : cases) {
+    std::vector<std::string> args = {"-capping", "-in", "two.mesh", "-plane", "1", "0", "0", "-0.5"};
+    if (c.connected) args.push_back("-connected");
+    Outcome r = zubel4(dir.path, args);
+    ASSERT_EQ(r.status, 0) << r.out;
+    Mesh m(dir.at("two.capping.meshb"));
+    ASSERT_EQ(m.rc, 0) << m.st.msg;
+    std::set<int> refs;
+    for (int t = 1; t <= m.count(5); t++) {
+      refs.insert(m.obj->triRef[t]);
+      // Each piece lies in one cube: z in [0, 1] or in [2, 3].
+      const double z = coord(m, m.obj->triIdx[3 * t], 2);
+      if (c.connected) {
+        EXPECT_EQ(m.obj->triRef[t], z < 1.5 ? 1 : 2) << t;
+      }
+    }
+    EXPECT_EQ(refs, c.refs) << c.connected;
   }
 }
 
