@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Failed, ExitStatus, testing::ValuesIn(std::vector<Case>
 }));
 
 // A write that fails (every file capped at a few bytes) leaves the output that was there
-// byte for byte, and the run ends with 1.
+// byte for byte and no temporary beside it, and the run ends with 1.
 TEST(FailedWrite, LeavesAnExistingOutputUnchanged) {
   const struct {
     std::vector<std::string> args;
@@ -199,6 +199,11 @@ TEST(FailedWrite, LeavesAnExistingOutputUnchanged) {
     Outcome r = zubel4(dir.path, c.args, 16);
     EXPECT_EQ(r.status, 1) << c.output << "\n" << r.out;
     EXPECT_EQ(dir.read(c.output), before) << c.output;
+    // No temporary is left behind either.
+    std::set<std::string> left;
+    for (const std::string &f : dir.files())
+      if (std::find(kInputs.begin(), kInputs.end(), f) == kInputs.end()) left.insert(f);
+    EXPECT_EQ(left, std::set<std::string>{c.output});
   }
 }
 
