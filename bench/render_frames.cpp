@@ -1,7 +1,9 @@
 // Frames per second and upload time of a curved surface: m x m squares, each split into two
-// degree-2 triangles with their mid-side nodes on a wavy surface, carrying a degree-2 field,
-// put on the screen through the scene window (attachData, then its render loop) at 1024 x 768,
-// tessellation on.
+// degree-2 triangles with their mid-side nodes on a wavy surface, carrying the degree-2 field
+// f = x, put on the screen through the scene window (attachData, then its render loop) at
+// 1024 x 768, tessellation on, unlit, without mesh lines. The last frame is read back once: along rows across the
+// surface its colours must run through the colormap in order, or the figures are not printed
+// and the program ends with status 1 (a fast picture of the wrong field is no figure).
 //   bench_render_frames [triangles ...]      (default 100000 1000000; run under xvfb-run)
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -9,6 +11,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_4_0_Core>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +45,7 @@ Surface makeSurface(int m) {
       s.xyz[3 * k] = x;
       s.xyz[3 * k + 1] = y;
       s.xyz[3 * k + 2] = 0.05 * std::sin(12 * x) * std::cos(9 * y);
-      s.field[k] = std::sin(7 * x + 3 * y);
+      s.field[k] = x;
     }
   auto id = [n](int i, int j) { return j * n + i + 1; };
   for (int b = 0; b < m; b++)
@@ -57,6 +60,57 @@ Surface makeSurface(int m) {
       s.tris.insert(s.tris.end(), upper, upper + 6);
     }
   return s;
+}
+
+// Position in the colormap (0 .. n - 1) of the entry nearest to an 8-bit colour, or -1 for a
+// colour farther than a few levels from every entry (background, lines, another colormap).
+int nearestEntry(const float* table, int n, const unsigned char* rgb) {
+  int best = -1;
+  double bestDistance = 1e30;
+  for (int i = 0; i < n; i++) {
+    double d = 0;
+    for (int c = 0; c < 3; c++) {
+      const double diff = table[3 * i + c] * 255.0 - rgb[c];
+      d += diff * diff;
+    }
+    if (d < bestDistance) bestDistance = d, best = i;
+  }
+  return bestDistance <= 3 * 4.0 * 4.0 ? best : -1;
+}
+
+// The frame in the back buffer: on rows across the middle of the surface the colour must be a
+// colormap entry and never step back along x by more than rounding. Prints what fails.
+bool frameFollowsField(QOpenGLFunctions_4_0_Core* gl, int width, int height) {
+  std::vector<unsigned char> pixels(4 * (size_t)width * height);
+  gl->glReadBuffer(GL_BACK);
+  gl->glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  const float* table = colormapTables[viridis];
+  const int n = colormapSizes[viridis];
+  bool ok = true;
+  // The unit square fills the middle 60 % of the height: sample inside its middle half.
+  for (int k = 0; k < 8; k++) {
+    const int y = height / 2 - height / 6 + k * (height / 3) / 7;
+    int last = -1, seen = 0, backwards = 0, first = -1;
+    for (int x = width / 2 - height / 6; x <= width / 2 + height / 6; x++) {
+      const int e = nearestEntry(table, n, &pixels[4 * ((size_t)y * width + x)]);
+      if (e < 0) {
+        ok = false;
+        const unsigned char* q = &pixels[4 * ((size_t)y * width + x)];
+        std::printf("frame check: pixel (%d, %d) = %d %d %d is no colour of the map\n", x, y, q[0], q[1], q[2]);
+        break;
+      }
+      if (first < 0) first = e;
+      if (e + 2 < last) backwards++;
+      last = std::max(last, e);
+      seen++;
+    }
+    if (backwards > 0 || last - first < n / 4) {
+      ok = false;
+      std::printf("frame check: row %d runs from entry %d to %d with %d steps back\n", y, first,
+                  last, backwards);
+    }
+  }
+  return ok;
 }
 
 }  // namespace
@@ -91,11 +145,15 @@ int main(int argc, char** argv) {
     if (!printed) std::printf("renderer: %s\n", (const char*)gl->glGetString(GL_RENDERER));
     printed = true;
     window.setRenTessel(4);
+    window.setRenSha(3);
+    window.setRenLineOn(false);
     window.setRenSolOn(1);
     window.setSolLocation(1);
     window.setMaxDegSol(2);
     double box[6] = {0, 1, 0, 1, -0.05, 0.05};
     window.setbbox(box);
+    const double middle[3] = {0.5, 0.5, 0.0};
+    window.center(middle);  // the view turns about the surface's centre
 
     QElapsedTimer timer;
     timer.start();
@@ -123,6 +181,12 @@ int main(int argc, char** argv) {
       frames++;
     }
     const double seconds = timer.elapsed() / 1000.0;
+    window.renderNowNoSwap();
+    if (!frameFollowsField(gl, (int)(kWidth * window.devicePixelRatio()),
+                           (int)(kHeight * window.devicePixelRatio()))) {
+      std::printf("%8d curved P2 triangles: the frame does not show the field; no figures\n", nt);
+      return 1;
+    }
     std::printf("%8d curved P2 triangles, P2 field, 1024x768: upload %6.2f s, %6.2f frames/s (%d frames)\n",
                 nt, upload, frames / seconds, frames);
     std::fflush(stdout);
