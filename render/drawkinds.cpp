@@ -116,3 +116,7 @@ int ZubDrawTyp2Siz(int kind) {
     std::printf("Warning ZubDrawTyp2Siz case not defined for type %s \n", row->name);
   return row->nodes;
 }
+
+bool ZubDrawTypIsVolumeFace(int kind) {
+  return (kind >= 40 && kind <= 47) || (kind >= 49 && kind <= 64) || (kind >= 69 && kind <= 76);
+}

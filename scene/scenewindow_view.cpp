@@ -8,26 +8,22 @@
 
 namespace {
 
-// The windows linked to w: its next chain, then its previous chain; w itself never, each other
-// window once (a window met twice ends the walk, so a list that was joined into a ring by
-// mistake cannot loop).
-QList<ZubSceneWindow*> linkedWindows(ZubSceneWindow* w) {
-  QList<ZubSceneWindow*> out;
-  for (ZubSceneWindow* v = w->getNextWindow(); v && v != w && !out.contains(v);
-       v = v->getNextWindow())
-    out.append(v);
-  for (ZubSceneWindow* v = w->getPrevWindow(); v && v != w && !out.contains(v);
-       v = v->getPrevWindow())
-    out.append(v);
-  return out;
-}
-
 void planeOf(const TrackBall& t, double* abcd) {
   const QVector4D p = t.getCutPlane();
   for (int i = 0; i < 4; i++) abcd[i] = (double)p[i];
 }
 
 }  // namespace
+
+// A window met twice ends the walk, so a list joined into a ring by mistake cannot loop.
+QList<ZubSceneWindow*> ZubSceneWindow::linkedWindows() const {
+  QList<ZubSceneWindow*> out;
+  for (ZubSceneWindow* v = nextWindow; v && v != this && !out.contains(v); v = v->nextWindow)
+    out.append(v);
+  for (ZubSceneWindow* v = prevWindow; v && v != this && !out.contains(v); v = v->prevWindow)
+    out.append(v);
+  return out;
+}
 
 void ZubSceneWindow::initView() {
   if (navDim == 2)
@@ -86,7 +82,7 @@ bool ZubSceneWindow::setBoxFromAllViews() {
   double b[6];
   for (int i = 0; i < 6; i++) b[i] = bbox[i];
   bool changed = false;
-  const QList<ZubSceneWindow*> others = linkedWindows(this);
+  const QList<ZubSceneWindow*> others = linkedWindows();
   for (ZubSceneWindow* w : others) {
     const double* v = w->getbbox();
     for (int k = 0; k < 3; k++) {
@@ -120,7 +116,7 @@ void ZubSceneWindow::propagateClipPlane() {
   updateContext();
   double p[4];
   getClipPlane(p);
-  for (ZubSceneWindow* w : linkedWindows(this)) {
+  for (ZubSceneWindow* w : linkedWindows()) {
     w->updateContext();
     w->updateClipPlane(p[0], p[1], p[2], p[3]);
     w->setuseCutPlane(true);
@@ -141,7 +137,7 @@ void ZubSceneWindow::propagateClipPlaneWithoutModify() {
   double p[4];
   getClipPlane(p);
   const QVector3D c = trackBall.getPlanCenter();
-  for (ZubSceneWindow* w : linkedWindows(this)) {
+  for (ZubSceneWindow* w : linkedWindows()) {
     double centre[3] = {(double)c.x(), (double)c.y(), (double)c.z()};
     w->updateContext();
     w->setClipPlane(p[0], p[1], p[2], p[3]);

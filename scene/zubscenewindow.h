@@ -19,8 +19,12 @@
 //                            pickingHeight (not pickFbo, pickTex, pickDepth, pickWidth,
 //                            pickHeight)
 //   window number            windowIndex        (not windowNumber)
+//   dimension of interaction navDim             (not viewDim)
+//   objects hidden by key s  hiddenObjects      (not hiddenStack)
+//   series being played      playAllOn          (not playingAllSol)
 //   field switches           jacExist, valExist (not jac, val)
-//   cut state                cutReady, planeCenter (not cutEntitiesUpToDate, cutPlaneCenter)
+//   cut state                cutReady, planeCenter, cutStale (not cutEntitiesUpToDate,
+//                            cutPlaneCenter, cutSolutionStale)
 //   animation timer          animTimer          (not animationTimer)
 //   surface and custom       p1SrfTriSha, p1CustomTriSha .. p4CustomTriSha,
 //   programs                 q1CustomQuaSha .. q4CustomQuaSha (not srfP1TriSha,
@@ -52,6 +56,9 @@
 #include "scene/trackball.h"
 
 class QOpenGLFunctions_4_0_Core;
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
 class QWidget;
 struct zub_object;
 struct fontHandler;
@@ -421,6 +428,49 @@ class ZubSceneWindow : public OpenGLWindow {
   int getAllNorArrowsSli() const { return sizeAllNormals; }
   int getVerNorArrowsSli() const { return sizeVerNormals; }
   int getVecArrowsSli() const { return sizeVecArrow; }
+  // The windows linked to this one: its next chain, then its previous chain; itself never,
+  // every other window once.
+  QList<ZubSceneWindow*> linkedWindows() const;
+
+  // --- pointer and keyboard input -------------------------------------------------------------
+  // Qt's handlers run an event in this window and forward it to the linked windows; the
+  // process* forms act on this window alone, the propagate* forms on the linked windows.
+  // Presses and double clicks are forwarded when propPick is on, view and cut-plane drag
+  // steps when propViews or propClip is on (the switches of the window the event reached); a
+  // release ends the drags that forwarded presses started in linked windows; the wheel stays
+  // here. Key commands run here, then in every linked window as its own switches allow; with
+  // propKeys on the linked windows then take a copy of this window's display options.
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void processmousePressEvent(QMouseEvent* e);
+  void propagatemousePressEvent(QMouseEvent* e);
+  void processmouseMoveEvent(QMouseEvent* e);
+  void processmouseReleaseEvent(QMouseEvent* e);
+  void propagatemouseReleaseEvent(QMouseEvent* e);
+  void processDoubleClickEvent(QMouseEvent* e);
+  void propagateDoubleClickEvent(QMouseEvent* e);
+  // receiving: true in the window the key reached, false in a linked window.
+  void processkeyPressEvent(QKeyEvent* e, bool receiving);
+  void propagatekeyPressEvent(QKeyEvent* e);
+  int getPropKeys() const { return propKeys; }
+  int getPropViews() const { return propViews; }
+  int getPropPick() const { return propPick; }
+  int getPropCent() const { return propCent; }
+  int getPropSol() const { return propSol; }
+  bool getScrolling() const { return scrolling; }
+  // Displayed field list: 0 none, 1 fields at vertices, 2 fields at elements.
+  int getCurSol() const { return curSol; }
+  void setCurSol(int c) { curSol = c; }
+  void setNbrVerSol(int n) { nbrVerSol = n; }
+  void setNbrEltSol(int n) { nbrEltSol = n; }
+  bool getCutStale() const { return cutStale; }
+  void setCutStale(bool b) { cutStale = b; }
+  void setNavDim(int d) { navDim = d; }
+  const QTimer& getAnimTimer() const { return animTimer; }
   // The point under window position (x, y), logical pixels, of a triangle or an edge given in
   // model coordinates, or of a triangle given in an object's GPU normalisation.
   QVector3D picked3Dcoordinates(int x, int y, QVector3D p0, QVector3D p1, QVector3D p2);
@@ -600,6 +650,8 @@ class ZubSceneWindow : public OpenGLWindow {
   virtual void animateSolPlayAll() {}
 
  protected:
+  // The key commands (a table walked by processkeyPressEvent) act on the window's members.
+  friend struct ZubSceneKeyCommands;
   // One entry of the program table: member, its compiled flag, catalogue name.
   struct ProgramSlot {
     GLSLProgram ZubSceneWindow::*program;
@@ -679,6 +731,7 @@ class ZubSceneWindow : public OpenGLWindow {
   bool solScaled = false, solShifted = false;
   double solScale = 1.0, solShift = 1.0;
   bool scrolling = false;
+  int curSol = 0;
   int propKeys = 0, propViews = 0, propClip = 0, propPick = 0, propCent = 0, propBb = 0,
       propSol = 0;
   int pickMode = 1;
