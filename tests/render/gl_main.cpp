@@ -4,6 +4,14 @@
 
 #include <QGuiApplication>
 #include <QSurfaceFormat>
+#ifdef QT_WIDGETS_LIB
+#include <QApplication>
+// With the widgets module linked, QTest's key and mouse helpers reach the application through
+// qApp as a QApplication: it must be one.
+using TestApplication = QApplication;
+#else
+using TestApplication = QGuiApplication;
+#endif
 
 #include "render/render.h"
 
@@ -18,7 +26,7 @@ int main(int argc, char** argv) {
   format.setDepthBufferSize(24);
   format.setSamples(0);
   QSurfaceFormat::setDefaultFormat(format);
-  QGuiApplication app(argc, argv);
+  TestApplication app(argc, argv);
   zubInitRenderResources();
   return RUN_ALL_TESTS();
 }
