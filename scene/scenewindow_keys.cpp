@@ -354,7 +354,7 @@ const ZubSceneKeyCommands::Row* ZubSceneKeyCommands::table(int* count) {
          prepareSolution(w);
          if (!w.sol) return Outcome::None;
          w.ren.MetOn = !w.ren.MetOn;
-         w.metrixReady = false;
+         w.resetMetrixShaUpdate();
          return Outcome::Render;
        }},
       {0, "N", Class::Own, [](ZubSceneWindow& w, bool) { return flip(w.ren.CheckInOut); }},
