@@ -3,6 +3,7 @@
 // process following the forwarding rules of presses, releases, drags, cut-plane drags and keys.
 // Drags run on a hand-moved trackball clock, so that no step depends on how fast events come.
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <QWheelEvent>
 #include <cmath>
 #include <functional>
@@ -455,6 +456,19 @@ TEST_F(LinkedInput, PlayKeyActsInEveryWindow) {
   for (InputScene* w : {&a(), &b(), &c()}) EXPECT_TRUE(w->getPlayAllOn());
   key(a(), code(Qt::Key_F8));
   for (InputScene* w : {&a(), &b(), &c()}) EXPECT_FALSE(w->getPlayAllOn());
+}
+
+TEST_F(LinkedInput, ReturnEndsTheDemandOfEveryWindowThatRunsOne) {
+  a().startMultiPicking({{7, true}});
+  b().startMultiPicking({{7, true}});
+  QSignalSpy doneA(&a(), SIGNAL(multiPickingDone())), doneB(&b(), SIGNAL(multiPickingDone())),
+      doneC(&c(), SIGNAL(multiPickingDone()));
+  key(c(), code(Qt::Key_Return));  // c runs none; the switches play no part
+  EXPECT_FALSE(a().getMultiPickingOn());
+  EXPECT_FALSE(b().getMultiPickingOn());
+  EXPECT_EQ(doneA.count(), 1);
+  EXPECT_EQ(doneB.count(), 1);
+  EXPECT_EQ(doneC.count(), 0);
 }
 
 TEST_F(LinkedInput, HidingRunsOnEachWindowsOwnPicksWithPropPick) {
