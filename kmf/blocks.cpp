@@ -195,7 +195,14 @@ inline void StoreValue(char* dst, int callerType, bool real, int64_t iv, double 
   switch (callerType) {
     case KmfFloat: { const float v = real ? (float)dv : (float)iv; std::memcpy(dst, &v, 4); break; }
     case KmfDouble: { const double v = real ? dv : (double)iv; std::memcpy(dst, &v, 8); break; }
-    case KmfInt: { const int32_t v = (int32_t)(real ? RealToInt(dv) : iv); std::memcpy(dst, &v, 4); break; }
+    case KmfInt: {
+      // A 64-bit file integer that a 32-bit int cannot hold is refused: narrowed, node
+      // 4294967297 would pass every later range check as node 1.
+      if (!real && (iv < INT32_MIN || iv > INT32_MAX)) Fail(ErrValueTooWide);
+      const int32_t v = (int32_t)(real ? RealToInt(dv) : iv);
+      std::memcpy(dst, &v, 4);
+      break;
+    }
     default: { const int64_t v = real ? RealToInt(dv) : iv; std::memcpy(dst, &v, 8); break; }
   }
 }
@@ -362,8 +369,14 @@ inline void ConvertValues(const unsigned char* src, char* dst, int n) {
     F v;
     std::memcpy(&v, src + k * sizeof(F), sizeof(F));
     C c;
-    if constexpr (std::is_floating_point_v<F> && std::is_integral_v<C>) c = (C)RealToInt((double)v);
-    else c = (C)v;
+    if constexpr (std::is_floating_point_v<F> && std::is_integral_v<C>) {
+      c = (C)RealToInt((double)v);
+    } else if constexpr (std::is_same_v<F, int64_t> && std::is_same_v<C, int32_t>) {
+      if (v < INT32_MIN || v > INT32_MAX) Fail(ErrValueTooWide);  // as StoreValue
+      c = (C)v;
+    } else {
+      c = (C)v;
+    }
     std::memcpy(dst + k * sizeof(C), &c, sizeof(C));
   }
 }
@@ -460,7 +473,14 @@ void ReadTextValue(FileState& st, char* dst, int callerType) {
   switch (callerType) {
     case KmfFloat: { float v; ok = ReadTextFloat(st, &v); if (ok) std::memcpy(dst, &v, 4); break; }
     case KmfDouble: { double v; ok = FastTextDouble(st, &v); if (ok) std::memcpy(dst, &v, 8); break; }
-    case KmfInt: { int64_t v = 0; ok = FastTextInt(st, &v); const int32_t w = (int32_t)v; if (ok) std::memcpy(dst, &w, 4); break; }
+    case KmfInt: {
+      int64_t v = 0;
+      ok = FastTextInt(st, &v);
+      if (ok && (v < INT32_MIN || v > INT32_MAX)) Fail(ErrValueTooWide);  // as StoreValue
+      const int32_t w = (int32_t)v;
+      if (ok) std::memcpy(dst, &w, 4);
+      break;
+    }
     default: { int64_t v = 0; ok = FastTextInt(st, &v); if (ok) std::memcpy(dst, &v, 8); break; }
   }
   if (!ok) Fail(ErrTextNumber);
@@ -526,6 +546,7 @@ int GetBlock(FileState& st, int code, int64_t first, int64_t last, int renType, 
   if (kw.lineCount == 0 || kw.kind == KmfKwdInfo) return 0;
   if (first < 1 || first > last || last > kw.lineCount) return 0;
   if (st.mode != KmfRead) Fail(ErrWrongMode);
+  SetFailureKeyword(code);
   Plan plan;
   plan.lines = last - first + 1;
   plan.proc = proc;
@@ -545,7 +566,14 @@ int GetBlock(FileState& st, int code, int64_t first, int64_t last, int renType, 
       const int64_t row = RowOf(plan, r);
       for (size_t j = 0; j < nFields; j++) {
         const int c = plan.column[j];
-        ReadTextValue(st, Address(plan, c, row), plan.fields[(size_t)c].callerType);
+        const int type = plan.fields[(size_t)c].callerType;
+        if (line < first) {
+          // Passed over at full width into scratch: a line not asked for cannot fail the call.
+          char scratch[8];
+          ReadTextValue(st, scratch, (type == KmfFloat || type == KmfDouble) ? KmfDouble : KmfLong);
+        } else {
+          ReadTextValue(st, Address(plan, c, row), type);
+        }
       }
       if (line >= first) r++;
       if (proc) proc(1, kw.lineCount, plan.userArg);
@@ -554,6 +582,10 @@ int GetBlock(FileState& st, int code, int64_t first, int64_t last, int renType, 
   }
 
   const int64_t L = plan.lineBytes;
+  // The lines asked for must lie within the keyword's data at the width they are read with:
+  // the scan could only check the count at 32-bit reals, and lines past the data would be
+  // decoded from the keywords that follow.
+  if (L > 0 && (last > (kw.dataEnd - kw.dataPosition) / L)) Fail(ErrCountRange);
   const int64_t perBlock = LinesPerBlock(plan.lineBytes);
   BlockBuffer buffer(st, (size_t)(std::min(plan.lines, perBlock) * L) + 1, ErrBlockAlloc1);
   const bool swap = st.codeWord != 1;

@@ -11,6 +11,8 @@ namespace kmf {
 
 namespace {
 thread_local int lastFailure = 0;
+thread_local int lastKeyword = 0;
+thread_local int lastErrno = 0;
 constexpr size_t kInputChunk = 1 << 20;
 // Reads at least this large (the blocks of block reads) skip the input buffer: one copy less.
 constexpr size_t kDirectRead = 1 << 16;
@@ -53,6 +55,74 @@ size_t Available(FileState& st, size_t want) {
 void Fail(int code) { throw Failure{code}; }
 int LastFailure() { return lastFailure; }
 void SetLastFailure(int code) { lastFailure = code; }
+void SetFailureKeyword(int code) { lastKeyword = code; }
+void SetFailureErrno(int error) { lastErrno = error; }
+void ClearFailureContext() {
+  lastKeyword = 0;
+  lastErrno = 0;
+}
+
+namespace {
+
+const char* CauseOf(int code) {
+  switch (code) {
+    case ErrTextNumber: return "a number is missing or unreadable";
+    case ErrTextString: return "a string value is cut short by the end of the file";
+    case ErrCodeWord: return "the file ends inside its first word or inside a string value";
+    case ErrNameLength: return "the file name is too long";
+    case ErrNameSuffix: return "the file name holds none of .meshb, .mesh, .solb, .sol";
+    case ErrOpenBinary: case ErrOpenText: return "the file cannot be opened";
+    case ErrBadCodeWord: return "not a binary mesh file: its first word is neither 1 nor 1 byte-reversed";
+    case ErrBinaryVersion: case ErrTextVersion: return "the format version is not 1 to 4";
+    case ErrFirstNotDimension: return "the first keyword is not Dimension";
+    case ErrNoVersionKwd: return "no MeshVersionFormatted keyword";
+    case ErrNoDimensionKwd: return "no Dimension keyword";
+    case ErrDimension: return "the dimension is neither 2 nor 3";
+    case ErrNewVersion: return "the version asked for is not 1 to 4";
+    case ErrNewDimension: return "the dimension asked for is neither 2 nor 3";
+    case ErrCreateBinary: case ErrCreateText: return "the file cannot be created";
+    case ErrPositionBeyondEnd: return "a keyword position lies beyond the end of the file";
+    case ErrSeekNext: return "a keyword position cannot be reached";
+    case ErrShortRead32: case ErrShortRead64: return "the file ends inside a value";
+    case ErrWrite32: case ErrWrite64: case ErrFlush: case ErrBlockWrite: return "writing failed";
+    case ErrPositionNotIncreasing: return "keyword positions do not increase";
+    case ErrSeekEnd: case ErrSeekBack: return "the file size cannot be taken";
+    case ErrBlockAlloc1: case ErrBlockAlloc2: case ErrBlockWriteAlloc1: case ErrBlockWriteAlloc2:
+      return "out of memory";
+    case ErrBlockRead: return "a block of lines cannot be read";
+    case ErrCountRange: return "a line count is negative or larger than the data the file holds";
+    case ErrHeaderRange: return "a solution header is out of bounds";
+    case ErrValueTooWide: return "a value does not fit its integer width";
+    case ErrArguments: return "the arguments do not match the keyword's fields";
+    case ErrWrongMode: return "the file is not open in that mode";
+    case ErrNotRegular: return "not a regular file";
+    default: return "unknown failure";
+  }
+}
+
+}  // namespace
+
+}  // namespace kmf
+
+const char* KmfErrorText() {
+  using namespace kmf;
+  thread_local std::string text;
+  text.clear();
+  if (lastFailure == 0) return "";
+  text = CauseOf(lastFailure);
+  if (lastErrno != 0) {
+    text += ": ";
+    text += std::strerror(lastErrno);
+  }
+  if (lastKeyword >= 1 && lastKeyword <= KmfMaxKwd) {
+    text += " (keyword ";
+    text += KmfKwdFmt[lastKeyword][0];
+    text += ")";
+  }
+  return text.c_str();
+}
+
+namespace kmf {
 
 void SwapBytes(void* data, int size) {
   unsigned char* b = static_cast<unsigned char*>(data);

@@ -8,7 +8,8 @@
 // file's. The line and block entry points are variadic templates that record the type of every
 // argument, so an int* receives a 32-bit int and an int64_t* a 64-bit integer whatever the
 // version of the file, a float* a float and a double* a double whatever the file's real width.
-// Values are converted between the file's width and the caller's on the way.
+// Values are converted between the file's width and the caller's on the way; a file integer
+// that the caller's 32-bit int cannot hold fails the call instead of being narrowed.
 #ifndef KMF_KMF_H
 #define KMF_KMF_H
 
@@ -59,7 +60,8 @@ extern const unsigned char KmfKwdRefFlag[228];
 // ---------------------------------------------------------------------------------------------
 // Open, close, start a keyword.
 
-// Opens NAME for reading (mode KmfRead): receives the file's version and dimension.
+// Opens NAME for reading (mode KmfRead): receives the file's version and dimension. Only a
+// regular file is opened (a FIFO, a device or a directory is refused at once).
 // The form (text or binary) follows from the name (".meshb", ".mesh", ".solb", ".sol", tested
 // in this order anywhere in the name). Every keyword of the file is registered on opening.
 KmfHandle KmfOpenMesh(const char* name, int mode, int* version, int* dimension);
@@ -67,6 +69,12 @@ KmfHandle KmfOpenMesh(const char* name, int mode, int* version, int* dimension);
 // is written under a temporary name in the same directory and replaces NAME only when
 // KmfCloseMesh succeeds, so a failed write never destroys an existing file.
 KmfHandle KmfOpenMesh(const char* name, int mode, int version, int dimension);
+
+// Why the last call of this thread failed, as one line without a line break: the cause, the
+// system's reason when a system call failed, and the keyword when one was being read, e.g.
+// "a line count is negative or larger than the data the file holds (keyword Triangles)".
+// "" after a call that succeeded. The text stays valid until the next call of the thread.
+const char* KmfErrorText();
 
 // Ends the file (writes "End" when writing) and releases the handle in any case.
 // 1 on success, 0 when the file could not be completed, closed or renamed into place.

@@ -102,9 +102,15 @@ void ReadFileString(FileState& st, char* dest, size_t capacity, bool lineStart) 
   dest[n] = '\0';
 }
 
+// Into a 32-bit int only what it can hold (as the block reads).
+int32_t NarrowInt(int64_t v) {
+  if (v < INT32_MIN || v > INT32_MAX) Fail(ErrValueTooWide);
+  return (int32_t)v;
+}
+
 void StoreInt(const KmfArg& a, int64_t v) {
   if (a.kind == KmfArg::PInt64) *(int64_t*)a.p = v;
-  else *(int32_t*)a.p = (int32_t)v;
+  else *(int32_t*)a.p = NarrowInt(v);
 }
 
 void StoreReal(const KmfArg& a, double v) {
@@ -192,11 +198,29 @@ struct LineOut {
   }
 };
 
+int ReadLine(FileState& st, int code, const KmfArg* args, int count);
+
+// One line; in a binary file it must end within its keyword's data, or its values came from
+// the keywords that follow (a count checked at 32-bit reals, read at 64).
 int GetLin(FileState& st, int code, const KmfArg* args, int count) {
+  const int result = ReadLine(st, code, args, count);
+  const int c = code < 0 ? -code : code;
+  if (result && st.form == FormBinary && c >= 1 && c <= KmfMaxKwd) {
+    const KeywordRecord& kw = st.keywords[c];
+    if (kw.dataEnd > 0 && TellFile(st) > kw.dataEnd) {
+      SetFailureKeyword(c);
+      Fail(ErrCountRange);
+    }
+  }
+  return result;
+}
+
+int ReadLine(FileState& st, int code, const KmfArg* args, int count) {
   const bool table = code < 0;
   if (table) code = -code;
   if (code < 1 || code > KmfMaxKwd) return 0;
   if (st.mode != KmfRead) Fail(ErrWrongMode);
+  SetFailureKeyword(code);
   const KeywordRecord& kw = st.keywords[code];
 
   if (table) {
@@ -207,7 +231,7 @@ int GetLin(FileState& st, int code, const KmfArg* args, int count) {
         const int64_t v = ReadFileInt(st);
         int* dest = IsReference(code, kw, k) ? t.ref : (t.ints ? t.ints + k : nullptr);
         if (!dest) Fail(ErrArguments);
-        *dest = (int)v;
+        *dest = NarrowInt(v);
       } else if (f == 'r') {
         const double v = ReadFileReal(st);
         if (!t.reals) Fail(ErrArguments);

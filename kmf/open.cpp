@@ -43,6 +43,14 @@ int64_t GetFileSize(FileState& st) {
   return size;
 }
 
+// A count or header value of a text file: a whole integer token. "8.5" is not read as 8,
+// which would leave ".5" to be taken for the first value of the data.
+bool ReadTextWholeInt(FileState& st, int64_t* value) {
+  if (!ReadTextInt(st, value)) return false;
+  const int next = PeekChar(st);
+  return next == EOF || IsTextSpace((unsigned char)next);
+}
+
 int32_t ReadHeaderInt(FileState& st) {
   if (st.form == FormBinary) {
     int32_t v;
@@ -50,7 +58,7 @@ int32_t ReadHeaderInt(FileState& st) {
     return v;
   }
   int64_t v;
-  if (!ReadTextInt(st, &v)) Fail(ErrTextNumber);
+  if (!ReadTextWholeInt(st, &v)) Fail(ErrTextNumber);
   if (v < INT32_MIN || v > INT32_MAX) Fail(ErrHeaderRange);
   return (int32_t)v;
 }
@@ -68,7 +76,7 @@ void ReadKeywordHeader(FileState& st, int code, int64_t next) {
         ReadWord32(st, &c);
         count = c;
       }
-    } else if (!ReadTextInt(st, &count)) {
+    } else if (!ReadTextWholeInt(st, &count)) {
       Fail(ErrTextNumber);
     }
   }
@@ -101,6 +109,7 @@ void ReadKeywordHeader(FileState& st, int code, int64_t next) {
   if (st.form == FormBinary) {
     // The data end before the next keyword when there is one, else before the end of the file.
     const int64_t room = (next > kw.dataPosition) ? next - kw.dataPosition : left;
+    kw.dataEnd = kw.dataPosition + room;
     // Reals are counted at 32 bits: a "FloatingPointPrecision" keyword may narrow them, and the
     // reader decides whether to apply it only after opening.
     int64_t lineBytes = 0;
@@ -113,6 +122,16 @@ void ReadKeywordHeader(FileState& st, int code, int64_t next) {
   }
 }
 
+// The header of keyword CODE, the keyword named in the failure when it is damaged.
+void ReadHeaderOf(FileState& st, int code, int64_t next) {
+  try {
+    ReadKeywordHeader(st, code, next);
+  } catch (const Failure&) {
+    SetFailureKeyword(code);
+    throw;
+  }
+}
+
 void ScanBinary(FileState& st) {
   int64_t previous = -1;
   for (;;) {
@@ -122,7 +141,7 @@ void ScanBinary(FileState& st) {
     if (next > st.fileSize || next < 0) Fail(ErrPositionBeyondEnd);
     if (next != 0 && next <= previous) Fail(ErrPositionNotIncreasing);
     previous = next;
-    if (code >= 1 && code <= KmfMaxKwd) ReadKeywordHeader(st, code, next);
+    if (code >= 1 && code <= KmfMaxKwd) ReadHeaderOf(st, code, next);
     if (next != 0 && !SeekFile(st, next)) Fail(ErrSeekNext);
     if (next == 0 || code == KmfEnd) break;
   }
@@ -185,7 +204,7 @@ void ScanText(FileState& st) {
     }
     for (int code = 1; code <= KmfMaxKwd; code++) {
       if (token != KmfKwdFmt[code][0]) continue;
-      ReadKeywordHeader(st, code, 0);
+      ReadHeaderOf(st, code, 0);
       const KeywordRecord& kw = st.keywords[code];
       if (HasStringField(kw)) {
         // Walk the lines so that a string value that happens to be a keyword name (a field
@@ -220,11 +239,29 @@ mode_t NewFileMode() {
 }
 
 void OpenForReading(FileState& st, int* version, int* dimension) {
-  st.file = std::fopen(st.name.c_str(), "rb");
-  if (!st.file) Fail(st.form == FormBinary ? ErrOpenBinary : ErrOpenText);
-  std::setvbuf(st.file, nullptr, _IONBF, 0);  // the library buffers input itself
+  // Only regular files are read: a FIFO would block the open (hence O_NONBLOCK) and a device
+  // such as /dev/zero would feed the scan without end.
+  const int openFailure = st.form == FormBinary ? ErrOpenBinary : ErrOpenText;
+  const int fd = open(st.name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    SetFailureErrno(errno);
+    Fail(openFailure);
+  }
   struct stat sb;
-  if (fstat(fileno(st.file), &sb) == 0) st.fileSize = (int64_t)sb.st_size;  // sizes the input buffer
+  if (fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+    close(fd);
+    Fail(ErrNotRegular);
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  st.file = fdopen(fd, "rb");
+  if (!st.file) {
+    SetFailureErrno(errno);
+    close(fd);
+    Fail(openFailure);
+  }
+  std::setvbuf(st.file, nullptr, _IONBF, 0);  // the library buffers input itself
+  st.fileSize = (int64_t)sb.st_size;  // sizes the input buffer
   if (st.form == FormBinary) {
     int32_t word;
     if (ReadBytes(st, &word, 4) != 4) Fail(ErrCodeWord);
@@ -284,7 +321,10 @@ void OpenForWriting(FileState& st, int version, int dimension) {
   std::string pattern = st.name + ".XXXXXX";
   const int fd = mkstemp(pattern.data());
   const int createFailure = (st.form == FormBinary) ? ErrCreateBinary : ErrCreateText;
-  if (fd < 0) Fail(createFailure);
+  if (fd < 0) {
+    SetFailureErrno(errno);
+    Fail(createFailure);
+  }
   st.tempName = pattern;
   fchmod(fd, NewFileMode());
   st.file = fdopen(fd, "wb");
@@ -407,6 +447,7 @@ int SetKwdImpl(FileState& st, int code, int64_t lineCount, int typeCount, const 
 KmfHandle Open(const char* name, int mode, int* versionOut, int* dimensionOut, int version,
                int dimension) {
   if (!name || (mode != KmfRead && mode != KmfWrite)) return 0;
+  ClearFailureContext();
   FileState* st = new (std::nothrow) FileState();
   if (!st) return 0;
   try {
@@ -466,10 +507,16 @@ int KmfCloseMesh(KmfHandle handle) {
       return SetKwdImpl(*st, KmfEnd, 0, 0, nullptr, 0, 0);
     });
     // Both forms are checked: a full disk often shows only when the last bytes are flushed.
-    if (std::fflush(st->file) != 0 || std::ferror(st->file)) ok = 0;
-    if (std::fclose(st->file) != 0) ok = 0;
+    const int failure = LastFailure();
+    int error = 0;
+    if (std::fflush(st->file) != 0 || std::ferror(st->file)) ok = 0, error = errno;
+    if (std::fclose(st->file) != 0) ok = 0, error = error ? error : errno;
     st->file = nullptr;
-    if (ok && std::rename(st->tempName.c_str(), st->name.c_str()) != 0) ok = 0;
+    if (ok && std::rename(st->tempName.c_str(), st->name.c_str()) != 0) ok = 0, error = errno;
+    if (!ok) {
+      SetLastFailure(failure ? failure : ErrFlush);
+      if (error) SetFailureErrno(error);
+    }
     if (!ok) unlink(st->tempName.c_str());
     st->tempName.clear();
   } else {

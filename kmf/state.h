@@ -30,7 +30,8 @@ enum FailCode {
   ErrHeaderRange = -47,   // type count, node count or expanded field list out of bounds
   ErrValueTooWide = -48,  // a position, count or integer that the version's width cannot hold
   ErrArguments = -49,     // arguments that do not match the keyword's fields
-  ErrWrongMode = -50      // reading a file being written, or writing a file being read
+  ErrWrongMode = -50,     // reading a file being written, or writing a file being read
+  ErrNotRegular = -51     // the name is not a regular file (a directory, FIFO or device)
 };
 
 // Thrown by a failing step and caught at the public entry in progress.
@@ -42,6 +43,11 @@ struct Failure {
 // Code of the last failure on this thread (0 after a success); a diagnostic for tests only.
 int LastFailure();
 void SetLastFailure(int code);
+// Context of the failure in progress for KmfErrorText: the keyword being scanned or read, and
+// the errno of a failed system call (0: none). Cleared at every public entry.
+void SetFailureKeyword(int code);
+void SetFailureErrno(int error);
+void ClearFailureContext();
 
 struct KeywordRecord {
   int kind = 0;  // 0 absent, 1 info, 2 regular, 3 solution
@@ -54,6 +60,9 @@ struct KeywordRecord {
   std::vector<int> ordering;  // node renumbering set by KmfSetHONodesOrdering, empty if none
   int64_t lineCount = 0;
   int64_t dataPosition = 0;
+  // Binary files being read: the offset where the keyword's data end (the next keyword or the
+  // end of the file). The scan checks counts at 32-bit reals; reads check at the real width.
+  int64_t dataEnd = 0;
   std::string fields;  // expanded field format, one letter per field
 };
 
@@ -207,6 +216,7 @@ void AppendDouble(std::string& out, double value);
 // The public entries' common frame: runs BODY, turning a Failure into FAILED.
 template <typename R, typename F>
 R Guard(R failed, F&& body) {
+  ClearFailureContext();
   try {
     R result = body();
     SetLastFailure(0);

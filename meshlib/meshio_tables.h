@@ -83,9 +83,13 @@ ZubReadOutcome zub_ReadFailed(ZubMeshReader &r, int kwd);
 ZubReadOutcome zub_ReadOrderings(ZubMeshReader &r);
 ZubReadOutcome zub_ReadElementKeyword(ZubMeshReader &r, const ZubElementKeyword &e);
 void zub_ClearMeshObject(zub_object *o);
+// After a failed KmfOpenMesh of one of a reader's tries: keeps its cause (KmfErrorText) in
+// CAUSE (SIZE bytes) when none is kept yet or when it says more about an existing file than
+// the kept one (a damaged file over a missing one over a name without a mesh suffix).
+void zub_KeepOpenCause(char *cause, size_t size);
 // Opens a mesh file by name with the reader's retries (".meshb", then ".mesh" appended to a
 // name without ".mesh"); the name that opened goes to `opened` (1024 chars). 0 with the
-// message when nothing opens.
+// message when nothing opens: the reader's text, then the cause on the next line.
 KmfHandle zub_OpenMeshFileWithRetries(const char *name, ZubInt_Status *status, char *opened,
                                       int *version, int *dim);
 

@@ -699,6 +699,7 @@ int zub_WriteSolutionFromArray(const char *SolFile, int dim, int typeCount, int 
                                int keyword, int lineCount, int headerSelector, int degree,
                                int nodes, double *values, ZubInt_Status *status);
 // CGNS entry points of the dispatch; they fail with status 2 while no CGNS reader is built in.
+// The mesh reader replaces the whole content of the object and leaves it empty on failure.
 int zub_OpenMeshCGNS(zub_object *obj, const char *MshFile, ZubInt_Status *status);
 int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *status);
 
@@ -713,6 +714,8 @@ void zub_ZeroMeshCounts(zub_object *obj);
 // 1 when the headers of a polygon structure point into their lists and every vertex and face
 // number names an existing vertex or inner polygon; null is valid.
 int zub_CheckPolyhedralStructure(const KmfPolyhedralStructure *pol, int nbrVer);
+// The same check naming the first faulty keyword (Kmf code of its headers or list), 0 if none.
+int zub_FindPolyhedralFault(const KmfPolyhedralStructure *pol, int nbrVer);
 
 // Customer variant of the mesh reader: vertex coordinates (and, in 3-D version-1 files, one
 // normal per vertex) in single precision, only vertices, normals and elements, no read options.
@@ -755,7 +758,8 @@ double zub_UniformShapeFunctionEvaluation(int kwd, int p, int c, double *x);
 void zub_ConvertHOSolutionInZubelBasis(KmfHandle file, int kwd, zub_solution *fields);
 
 // Solution reader: the object must hold its mesh. Tries the name (cut before ".mesh"), then
-// (names without ".sol") with ".solb" and ".sol" appended.
+// (names without ".sol") with ".solb" and ".sol" appended. The fields reach the object only
+// when the whole file has been read: a failure (2) leaves the object as it was.
 int zub_OpenSolutionLibKmf(zub_object *obj, const char *solutionName, ZubInt_Status *status);
 // Field names from ReferenceStrings; textForm drops the separator blank of text files.
 int zub_ReadSolutionsStrings(KmfHandle h, zub_object *obj, int textForm = 0);

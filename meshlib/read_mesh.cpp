@@ -37,9 +37,10 @@ int64_t zub_CheckedLineCount(ZubMeshReader &r, int kwd, int values) {
   return n;
 }
 
+// Called right after the failed library call: its cause goes on the message's second line.
 ZubReadOutcome zub_ReadFailed(ZubMeshReader &r, int kwd) {
-  setStatusMessage(r.status, "Cannot read keyword %s in mesh file %s\n", zub_KeywordName(kwd),
-                   r.file);
+  setStatusMessage(r.status, "Cannot read keyword %s in mesh file %s\n%s\n", zub_KeywordName(kwd),
+                   r.file, KmfErrorText());
   return kDataError;
 }
 
@@ -162,7 +163,8 @@ ZubReadOutcome zub_ReadElementKeyword(ZubMeshReader &r, const ZubElementKeyword 
 namespace {
 
 // Corners (13) and ridges (14): one number per line, the reference taken from the vertex or
-// edge it names (0 when that number is out of range).
+// edge it names. A number that names no vertex or edge would be an index out of bounds for
+// every user of the list: such lines are dropped with a warning, the others kept in order.
 Outcome readSingles(MeshReader &r, int kwd) {
   zub_object *o = r.obj;
   if (!optionOn(r, kwd)) return kOk;
@@ -190,9 +192,27 @@ Outcome readSingles(MeshReader &r, int kwd) {
     return zub_ReadFailed(r, kwd);
   int max = corners ? o->nbrVer : o->nbrEdg;
   const int *from = corners ? o->verRef : o->edgRef;
+  int64_t kept = 0, dropped = 0, first = 0;
   for (int64_t i = 1; i <= n; i++) {
     int v = idx[i];
-    ref[i] = (from && v >= 1 && v <= max) ? from[v] : 0;
+    if (!from || v < 1 || v > max) {
+      if (!dropped++) first = i;
+      continue;
+    }
+    kept++;
+    idx[kept] = v;
+    ref[kept] = from[v];
+  }
+  if (dropped) {
+    printf("  Warning: %lld %s of %lld in mesh file %s name no %s in [1 %d] (the first: line "
+           "%lld, %s %d); they are dropped\n",
+           (long long)dropped, corners ? "corners" : "ridges", (long long)n, r.file,
+           corners ? "vertex" : "edge", max, (long long)first, corners ? "vertex" : "edge",
+           idx[first]);
+    if (corners)
+      o->nbrCor = (int)kept;
+    else
+      o->nbrRid = (int)kept;
   }
   return kOk;
 }
@@ -270,8 +290,9 @@ Outcome readPolygons(MeshReader &r) {
   if (!p) return kOk;
   if (p->NmbBndHdr > 0 && !KmfReadBoundaryPolygons(p)) return zub_ReadFailed(r, 203);
   if (p->NmbVolHdr > 0 && !KmfReadPolyhedra(p)) return zub_ReadFailed(r, 205);
-  if (!zub_CheckPolyhedralStructure(p, o->nbrVer)) {
-    setStatusMessage(r.status, "Invalid polygon or polyhedron data in mesh file %s\n", r.file);
+  if (int bad = zub_FindPolyhedralFault(p, o->nbrVer)) {
+    setStatusMessage(r.status, "Invalid polygon or polyhedron data in keyword %s of mesh file %s\n",
+                     zub_KeywordName(bad), r.file);
     return kDataError;
   }
   return kOk;
@@ -297,7 +318,11 @@ void zub_ZeroMeshCounts(zub_object *o) {
 }
 
 int zub_CheckPolyhedralStructure(const KmfPolyhedralStructure *p, int nbrVer) {
-  if (!p) return 1;
+  return zub_FindPolyhedralFault(p, nbrVer) == 0;
+}
+
+int zub_FindPolyhedralFault(const KmfPolyhedralStructure *p, int nbrVer) {
+  if (!p) return 0;
   // Headers point into their lists: first positions within the list and never decreasing.
   auto headersOk = [](int n, const int (*hdr)[2], int len) {
     if (n > 0 && !hdr) return false;
@@ -309,18 +334,18 @@ int zub_CheckPolyhedralStructure(const KmfPolyhedralStructure *p, int nbrVer) {
     }
     return true;
   };
-  if (!headersOk(p->NmbBndHdr, p->BndHdrTab, p->NmbBndVer)) return 0;
+  if (!headersOk(p->NmbBndHdr, p->BndHdrTab, p->NmbBndVer)) return KmfBoundaryPolygonHeaders;
   for (int i = 1; i <= p->NmbBndVer; i++)
-    if (p->BndVerTab[i] < 1 || p->BndVerTab[i] > nbrVer) return 0;
-  if (!headersOk(p->NmbInnHdr, p->InnHdrTab, p->NmbInnVer)) return 0;
+    if (p->BndVerTab[i] < 1 || p->BndVerTab[i] > nbrVer) return KmfBoundaryPolygonVertices;
+  if (!headersOk(p->NmbInnHdr, p->InnHdrTab, p->NmbInnVer)) return KmfInnerPolygonHeaders;
   for (int i = 1; i <= p->NmbInnVer; i++)
-    if (p->InnVerTab[i] < 1 || p->InnVerTab[i] > nbrVer) return 0;
-  if (!headersOk(p->NmbVolHdr, p->VolHdrTab, p->NmbVolFac)) return 0;
+    if (p->InnVerTab[i] < 1 || p->InnVerTab[i] > nbrVer) return KmfInnerPolygonVertices;
+  if (!headersOk(p->NmbVolHdr, p->VolHdrTab, p->NmbVolFac)) return KmfPolyhedraHeaders;
   for (int i = 1; i <= p->NmbVolFac; i++) {
     int f = p->VolFacTab[i];
-    if (f == 0 || f == INT_MIN || abs(f) > p->NmbInnHdr) return 0;
+    if (f == 0 || f == INT_MIN || abs(f) > p->NmbInnHdr) return KmfPolyhedraFaces;
   }
-  return 1;
+  return 0;
 }
 
 zub_optionsIO *zub_initOptionsIO(void) {
@@ -332,23 +357,43 @@ zub_optionsIO *zub_initOptionsIO(void) {
 
 // Opens `name`, then (names without ".mesh") the name with ".meshb" and ".mesh" appended.
 // Returns the handle and leaves the name that opened in `opened`.
+namespace {
+
+// How much a cause says about the file the user meant: a name without a mesh suffix was only
+// one of the tries, a missing file says little, anything else is about a file that exists.
+int causeWeight(const char *cause) {
+  if (!cause[0] || strstr(cause, "holds none of")) return 0;
+  if (strstr(cause, "No such file")) return 1;
+  return 2;
+}
+
+}  // namespace
+
+void zub_KeepOpenCause(char *cause, size_t size) {
+  const char *now = KmfErrorText();
+  if (!cause[0] || causeWeight(now) > causeWeight(cause)) snprintf(cause, size, "%s", now);
+}
+
 KmfHandle zub_OpenMeshFileWithRetries(const char *name, ZubInt_Status *status, char *opened,
                                       int *version, int *dim) {
+  char cause[256] = "";
   KmfHandle h = KmfOpenMesh(name, 1, version, dim);
   if (h) {
     snprintf(opened, 1024, "%s", name);
     return h;
   }
+  zub_KeepOpenCause(cause, sizeof cause);
   if (strstr(name, ".mesh")) {
-    setStatusMessage(status, "Cannot open mesh file %s\n", name);
+    setStatusMessage(status, "Cannot open mesh file %s\n%s\n", name, cause);
     return 0;
   }
   for (const char *ext : {".meshb", ".mesh"}) {
     if (snprintf(opened, 1024, "%s%s", name, ext) >= 1024) continue;
     h = KmfOpenMesh(opened, 1, version, dim);
     if (h) return h;
+    zub_KeepOpenCause(cause, sizeof cause);
   }
-  setStatusMessage(status, "Cannot open mesh file %s.[mesh[b]]\n", name);
+  setStatusMessage(status, "Cannot open mesh file %s.[mesh[b]]\n%s\n", name, cause);
   return 0;
 }
 

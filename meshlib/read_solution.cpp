@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -57,14 +58,16 @@ zub_solution *readSolutionKwd(SolReader &r, int kwd, int typeCount, int fieldCou
     F += width[e];
   }
   if ((int64_t)nodes * F != fieldCount) {
-    setStatusMessage(r.status, "Invalid size of solution for Type %s : %d and it should be %d \n",
-                     fieldKeywordName(kwd), nodes * F, fieldCount);
+    setStatusMessage(r.status, "Invalid size of solution for Type %s : %d and it should be %d \n"
+                     "in solution file %s\n",
+                     fieldKeywordName(kwd), nodes * F, fieldCount, r.file);
     return nullptr;
   }
   int64_t lines = (int64_t)(n + 1) * fieldCount;
   if (r.fileSize >= 0 && (int64_t)n * fieldCount > r.fileSize) {
     r.ioError = true;
-    setStatusMessage(r.status, "Cannot read keyword %s in solution file %s\n",
+    setStatusMessage(r.status, "Cannot read keyword %s in solution file %s\n"
+                     "a line count is larger than the data the file holds\n",
                      zub_KeywordName(kwd), r.file);
     return nullptr;
   }
@@ -109,8 +112,8 @@ zub_solution *readSolutionKwd(SolReader &r, int kwd, int typeCount, int fieldCou
     zub_freesol(first);
     free(tmp);
     r.ioError = true;
-    setStatusMessage(r.status, "Cannot read keyword %s in solution file %s\n",
-                     zub_KeywordName(kwd), r.file);
+    setStatusMessage(r.status, "Cannot read keyword %s in solution file %s\n%s\n",
+                     zub_KeywordName(kwd), r.file, KmfErrorText());
     return nullptr;
   }
   int offset = 0;
@@ -196,44 +199,73 @@ int zub_OpenSolutionLibKmf(zub_object *obj, const char *solutionName, ZubInt_Sta
   if (char *cut = strstr(work, ".mesh")) *cut = '\0';
 
   char opened[1100];
+  char cause[256] = "";
   int version = 0, dim = 0;
   snprintf(opened, sizeof opened, "%s", work);
   KmfHandle h = KmfOpenMesh(opened, 1, &version, &dim);
+  if (!h) zub_KeepOpenCause(cause, sizeof cause);
   if (!h && !strstr(work, ".sol")) {
     for (const char *ext : {".solb", ".sol"}) {
       snprintf(opened, sizeof opened, "%s%s", work, ext);
       h = KmfOpenMesh(opened, 1, &version, &dim);
       if (h) break;
+      zub_KeepOpenCause(cause, sizeof cause);
     }
   }
   if (!h) {
-    setStatusMessage(status, "Cannot open solution file %s.[sol[b]]\n", work);
+    setStatusMessage(status, "Cannot open solution file %s.[sol[b]]\n%s\n", work, cause);
     return 2;
   }
   setStatusFileName(status, "%s", opened);
 
   if (dim != obj->dim) {
-    setStatusMessage(status, "Invalid solution dimension %d should be %d \n", dim, obj->dim);
+    setStatusMessage(status, "Invalid solution dimension %d should be %d \nin solution file %s\n",
+                     dim, obj->dim, opened);
     KmfCloseMesh(h);
     return 2;
   }
   SolReader r{obj, h, opened, status, zub_FileSize(opened), false};
 
-  double tim = 0;
-  if (KmfStatKwd(h, KmfTime) && !(KmfGotoKwd(h, KmfTime) && KmfGetLin(h, KmfTime, &tim))) {
-    setStatusMessage(status, "Cannot read keyword Time in solution file %s\n", opened);
+  // Nothing reaches the object before the whole file has been read: the new lists wait here,
+  // one per list head (a later keyword of the same list replaces an earlier one), and a
+  // failure releases them and leaves the object as it was.
+  struct Staged {
+    zub_solution **head;
+    zub_solution *list;
+  };
+  std::vector<Staged> staged;
+  auto stagedList = [&](zub_solution **head) -> zub_solution ** {
+    for (Staged &s : staged)
+      if (s.head == head) return &s.list;
+    return nullptr;
+  };
+  auto stage = [&](zub_solution **head, zub_solution *list) {
+    if (zub_solution **slot = stagedList(head)) {
+      zub_freesol(*slot);
+      *slot = list;
+    } else {
+      staged.push_back({head, list});
+    }
+  };
+  auto abandon = [&]() {
+    for (Staged &s : staged) zub_freesol(s.list);
     KmfCloseMesh(h);
     return 2;
+  };
+
+  double tim = 0;
+  if (KmfStatKwd(h, KmfTime) && !(KmfGotoKwd(h, KmfTime) && KmfGetLin(h, KmfTime, &tim))) {
+    setStatusMessage(status, "Cannot read keyword Time in solution file %s\n%s\n", opened,
+                     KmfErrorText());
+    return abandon();
   }
-  obj->time = tim;
   int ite = 0;
   if (KmfStatKwd(h, KmfIterations) &&
       !(KmfGotoKwd(h, KmfIterations) && KmfGetLin(h, KmfIterations, &ite))) {
-    setStatusMessage(status, "Cannot read keyword Iterations in solution file %s\n", opened);
-    KmfCloseMesh(h);
-    return 2;
+    setStatusMessage(status, "Cannot read keyword Iterations in solution file %s\n%s\n", opened,
+                     KmfErrorText());
+    return abandon();
   }
-  obj->iter = ite;
 
   int types[KmfMaxTypes];
   for (const ZubSolutionKeyword &row : zubSolutionKeywords) {
@@ -248,10 +280,10 @@ int zub_OpenSolutionLibKmf(zub_object *obj, const char *solutionName, ZubInt_Sta
     }
     int expected = zub_EntityCountOfType(obj, row.entTyp);
     if (n > 0 && n != expected) {
-      setStatusMessage(status, "Invalid number of solution  %d should be %d for %s \n",
-                       n > INT_MAX ? INT_MAX : (int)n, expected, fieldKeywordName(row.kwd));
-      KmfCloseMesh(h);
-      return 2;
+      setStatusMessage(status, "Invalid number of solution  %d should be %d for %s \nin solution "
+                       "file %s\n",
+                       n > INT_MAX ? INT_MAX : (int)n, expected, fieldKeywordName(row.kwd), opened);
+      return abandon();
     }
     zub_solution **head = zub_SolutionListHead(obj, row.solTyp);
     if (n > 0) {
@@ -262,31 +294,33 @@ int zub_OpenSolutionLibKmf(zub_object *obj, const char *solutionName, ZubInt_Sta
         setStatusMessage(status,
                          "Invalid degree %d or number of nodes %d for %s in solution file %s\n",
                          deg, nodes, zub_KeywordName(row.kwd), opened);
-        KmfCloseMesh(h);
-        return 2;
+        return abandon();
       }
       zub_solution *first = readSolutionKwd(r, row.kwd, typeCount, fieldCount, tim, types,
                                             (int)n, deg, nodes, dim, ite);
-      if (r.ioError) {
-        KmfCloseMesh(h);
-        return 2;
-      }
-      // The list now holds exactly this keyword's records; what it held before is released.
-      zub_freesol(*head);
-      *head = first;
+      if (r.ioError) return abandon();
+      // The list will hold exactly this keyword's records; what it held before is released.
+      stage(head, first);
     }
     if (isHighOrderRow(row) && n > 0) {
       int64_t p = KmfStatKwd(h, row.posKwd);
       if (p > 0 && p != nodes) {
         setStatusMessage(status,
-                         "Invalid number of solution reference nodes  %d should be %d for %s \n",
-                         p > INT_MAX ? INT_MAX : (int)p, nodes, zub_KeywordName(row.posKwd));
-        KmfCloseMesh(h);
-        return 2;
+                         "Invalid number of solution reference nodes  %d should be %d for %s \n"
+                         "in solution file %s\n",
+                         p > INT_MAX ? INT_MAX : (int)p, nodes, zub_KeywordName(row.posKwd), opened);
+        return abandon();
       }
-      if (p > 0 && *head) zub_ConvertHOSolutionInZubelBasis(h, row.posKwd, *head);
+      zub_solution **list = stagedList(head);
+      if (p > 0 && list && *list) zub_ConvertHOSolutionInZubelBasis(h, row.posKwd, *list);
     }
   }
+  for (Staged &s : staged) {
+    zub_freesol(*s.head);
+    *s.head = s.list;
+  }
+  obj->time = tim;
+  obj->iter = ite;
   zub_ReadSolutionsStrings(h, obj, !zub_IsBinaryName(opened));
   KmfCloseMesh(h);
   return 0;

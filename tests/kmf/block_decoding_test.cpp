@@ -31,7 +31,7 @@ FileValue ValueOf(int code, int version, int64_t l, int j) {
       return {true, 0, xyz[j]};
     }
     case KmfTetrahedra:
-      // Version 4 integers carry high bits that a narrowing to int drops.
+      // Version 4 integers carry high bits: a call that reads them into ints is refused.
       return {false, 4 * l + j - 2 + (version == 4 ? (int64_t)(j + 1) << 33 : 0), 0};
     case KmfTrianglesP2:
       return {false, j == 6 ? l % 5 : 6 * l + j, 0};
@@ -177,7 +177,10 @@ void Store(unsigned char* at, int callerType, const FileValue& v) {
 constexpr unsigned char kFill = 0xA5;
 
 // The caller's memory after the call, written line by line and field by field in file order.
-std::vector<unsigned char> Expected(const Layout& layout, int version, const Call& call, int64_t rows) {
+// REFUSED (when given) tells whether a value of the call does not fit the int it goes to.
+std::vector<unsigned char> Expected(const Layout& layout, int version, const Call& call, int64_t rows,
+                                    bool* refused = nullptr) {
+  if (refused) *refused = false;
   size_t size;
   const std::vector<Descriptor> d = Describe(layout, rows, &size);
   std::vector<unsigned char> arena(size, kFill);
@@ -187,13 +190,16 @@ std::vector<unsigned char> Expected(const Layout& layout, int version, const Cal
     for (int j = 0; j < FieldCount(layout.code); j++) {
       const Descriptor& c = d[(size_t)(layout.reorder ? kP2Column[j] : j)];
       const int64_t stride = n > 1 ? c.stride : 0;
-      Store(&arena[(size_t)(c.first + (row - 1) * stride)], c.callerType, ValueOf(layout.code, version, call.first + r - 1, j));
+      const FileValue v = ValueOf(layout.code, version, call.first + r - 1, j);
+      if (refused && c.callerType == KmfInt && !v.real && (v.i < INT32_MIN || v.i > INT32_MAX)) *refused = true;
+      Store(&arena[(size_t)(c.first + (row - 1) * stride)], c.callerType, v);
     }
   }
   return arena;
 }
 
-std::vector<unsigned char> Read(KmfHandle h, const Layout& layout, const Call& call, int64_t rows, bool valueByValue) {
+std::vector<unsigned char> Read(KmfHandle h, const Layout& layout, const Call& call, int64_t rows, bool valueByValue,
+                                int wantOk = 1) {
   size_t size;
   const std::vector<Descriptor> d = Describe(layout, rows, &size);
   std::vector<unsigned char> arena(size, kFill);
@@ -215,7 +221,7 @@ std::vector<unsigned char> Read(KmfHandle h, const Layout& layout, const Call& c
   const int ok = KmfGetBlockArgs(h, layout.code, call.first, call.last, call.renType, call.renType ? table : nullptr,
                                  nullptr, args.data(), (int)args.size());
   kmf::SetValueByValueBlocks(false);
-  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(ok, wantOk);
   return arena;
 }
 
@@ -258,7 +264,13 @@ void CheckLayouts(const std::string& path, int version, bool reversed, int64_t l
                                       << ", lines " << call.first << " to " << call.last << ", renumbering "
                                       << call.renType);
       const int64_t rows = call.last - call.first + 1;
-      const std::vector<unsigned char> want = Expected(layout, version, call, rows);
+      bool refused = false;
+      const std::vector<unsigned char> want = Expected(layout, version, call, rows, &refused);
+      if (refused) {  // both paths refuse the call
+        Read(h, layout, call, rows, false, 0);
+        Read(h, layout, call, rows, true, 0);
+        continue;
+      }
       EXPECT_EQ(FirstDifference(Read(h, layout, call, rows, false), want), "");
       EXPECT_EQ(FirstDifference(Read(h, layout, call, rows, true), want), "");
     }

@@ -126,20 +126,41 @@ TEST_F(KmfBlocks, ConvertsBetweenFileAndCallerWidths) {
   }
 }
 
-TEST_F(KmfBlocks, Version4NodeNumbersNarrowToInts) {
-  BinaryFile f(4, 3);
-  f.Kwd(KmfEdges).Count(1).Int(((int64_t)1 << 32) + 5).Int(6).Int(1);
-  const std::string path = Path("e.meshb");
-  WriteAll(path, f.End());
-  int v, d;
-  const KmfHandle h = KmfOpenMesh(path.c_str(), KmfRead, &v, &d);
-  int e[3];
-  int64_t wide[3];
-  ASSERT_EQ(KmfGetBlock(h, KmfEdges, 1, 1, 0, nullptr, nullptr, KmfIntVec, 3, &e[0], &e[0]), 1);
-  EXPECT_EQ(e[0], 5);
-  ASSERT_EQ(KmfGetBlock(h, KmfEdges, 1, 1, 0, nullptr, nullptr, KmfLongVec, 3, &wide[0], &wide[0]), 1);
-  EXPECT_EQ(wide[0], ((int64_t)1 << 32) + 5);
-  KmfCloseMesh(h);
+// A 64-bit node number that an int cannot hold is refused, never narrowed (2^32 + 1 would
+// read as node 1 and pass every range check): in version 4 and in text, by blocks and lines.
+TEST_F(KmfBlocks, NodeNumbersBeyondIntsAreRefusedNotNarrowed) {
+  const int64_t cases[] = {((int64_t)1 << 32) + 1, -((int64_t)1 << 32) + 2, (int64_t)INT32_MAX + 1,
+                           (int64_t)INT32_MIN - 1};
+  for (int64_t big : cases) {
+    for (bool text : {false, true}) {
+      SCOPED_TRACE(testing::Message() << big << (text ? " text" : " binary"));
+      std::string path;
+      if (text) {
+        path = Path("e.mesh");
+        WriteText(path, "MeshVersionFormatted 4\nDimension 3\nEdges\n1\n" + std::to_string(big) + " 6 1\nEnd\n");
+      } else {
+        BinaryFile f(4, 3);
+        f.Kwd(KmfEdges).Count(1).Int(big).Int(6).Int(1);
+        path = Path("e.meshb");
+        WriteAll(path, f.End());
+      }
+      int v, d;
+      const KmfHandle h = KmfOpenMesh(path.c_str(), KmfRead, &v, &d);
+      ASSERT_NE(h, 0);
+      int e[3] = {0, 0, 0};
+      int64_t wide[3];
+      EXPECT_EQ(KmfGetBlock(h, KmfEdges, 1, 1, 0, nullptr, nullptr, KmfIntVec, 3, &e[0], &e[0]), 0);
+      EXPECT_STREQ(KmfErrorText(), "a value does not fit its integer width (keyword Edges)");
+      EXPECT_EQ(kmf::LastFailure(), kmf::ErrValueTooWide);
+      ASSERT_EQ(KmfGotoKwd(h, KmfEdges), 1);
+      int a = 0, b = 0, r = 0;
+      EXPECT_EQ(KmfGetLin(h, KmfEdges, &a, &b, &r), 0);
+      ASSERT_EQ(KmfGetBlock(h, KmfEdges, 1, 1, 0, nullptr, nullptr, KmfLongVec, 3, &wide[0], &wide[0]), 1);
+      EXPECT_EQ(wide[0], big);
+      EXPECT_STREQ(KmfErrorText(), "");
+      KmfCloseMesh(h);
+    }
+  }
 }
 
 TEST_F(KmfBlocks, SolutionKindGroupsFollowTheDimension) {
@@ -387,11 +408,17 @@ TEST_F(KmfBlocks, ReadsTextIntegersOfEveryLength) {
   std::vector<int64_t> wide((size_t)n);
   std::vector<int> narrow((size_t)n);
   ASSERT_EQ(KmfGetBlock(h, KmfCorners, 1, n, 0, nullptr, nullptr, KmfLong, &wide[0], &wide[(size_t)n - 1]), 1);
-  ASSERT_EQ(KmfGetBlock(h, KmfCorners, 1, n, 0, nullptr, nullptr, KmfInt, &narrow[0], &narrow[(size_t)n - 1]), 1);
   for (size_t k = 0; k < tokens.size(); k++) {
     const long long want = std::strtoll(tokens[k].c_str(), nullptr, 10);
     EXPECT_EQ(wide[k], want) << tokens[k];
-    EXPECT_EQ(narrow[k], (int32_t)(uint32_t)(unsigned long long)want) << tokens[k];
+    // Into an int, line by line: the numbers an int holds, the others refused.
+    const int64_t line = (int64_t)k + 1;
+    const bool fits = want >= INT32_MIN && want <= INT32_MAX;
+    EXPECT_EQ(KmfGetBlock(h, KmfCorners, line, line, 0, nullptr, nullptr, KmfInt, &narrow[k], &narrow[k]), fits ? 1 : 0)
+        << tokens[k];
+    if (fits) {
+      EXPECT_EQ(narrow[k], want) << tokens[k];
+    }
   }
   KmfCloseMesh(h);
 }

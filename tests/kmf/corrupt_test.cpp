@@ -1,5 +1,8 @@
 // Damaged and hostile files: each is refused when opened, with the cause that names it, and
 // nothing stays open (the sanitizer build checks for leaks).
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "kmf_test_util.h"
 
 namespace {
@@ -84,6 +87,10 @@ std::vector<Corrupt> CorruptFiles() {
   c.push_back({"count beyond 64 bits", "a.mesh", Text("MeshVersionFormatted 2\nDimension 3\nCorners\n99999999999999999999\n"), kmf::ErrTextNumber});
   c.push_back({"text kinds beyond 1,000", "a.sol", Text("MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n0\n1001\n"), kmf::ErrHeaderRange});
   c.push_back({"missing solution kinds", "a.sol", Text("MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n1\n2 1\n"), kmf::ErrTextNumber});
+  // A count is a whole integer token: "8.5" read as 8 would leave ".5" as the first value.
+  c.push_back({"fractional text count", "a.mesh", Text("MeshVersionFormatted 2\nDimension 3\nCorners\n2.5\n1 2 3\n"), kmf::ErrTextNumber});
+  c.push_back({"count glued to a word", "a.mesh", Text("MeshVersionFormatted 2\nDimension 3\nCorners\n2x\n1 2\n"), kmf::ErrTextNumber});
+  c.push_back({"fractional type count", "a.sol", Text("MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n1\n1.5 1\n1\n"), kmf::ErrTextNumber});
   c.push_back({"type count beyond int", "a.sol", Text("MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n0\n4294967297 1\n"), kmf::ErrHeaderRange});
   return c;
 }
@@ -121,6 +128,99 @@ TEST_F(KmfCorruptFiles, MissingFilesAndBadModesAreRefused) {
   EXPECT_EQ(KmfOpenMesh(nullptr, KmfRead, &v, &d), 0);
   // No half-written file is left behind by the refused writes.
   EXPECT_TRUE(std::filesystem::is_empty(dir_));
+}
+
+// The cause of a refusal in words, with the keyword when one was being scanned and the
+// system's reason when the file could not be opened.
+TEST_F(KmfCorruptFiles, RefusalsAreExplainedInWords) {
+  struct Case {
+    const char* name;
+    std::string text;  // empty: no file
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"none.mesh", "", "the file cannot be opened: No such file or directory"},
+      {"a.mesh", "MeshVersionFormatted 2\nDimension 3\nCorners\n8.5\n1 2 3 4 5 6 7 8 9\n",
+       "a number is missing or unreadable (keyword Corners)"},
+      {"b.mesh", "MeshVersionFormatted 2\nDimension 3\nTriangles\n2000\n1 2 3 4\n",
+       "a line count is negative or larger than the data the file holds (keyword Triangles)"},
+      {"c.mesh", "MeshVersionFormatted 2\nDimension 4\n", "the dimension is neither 2 nor 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Path(c.name);
+    if (!c.text.empty()) WriteText(path, c.text);
+    int v, d;
+    EXPECT_EQ(KmfOpenMesh(path.c_str(), KmfRead, &v, &d), 0);
+    EXPECT_STREQ(KmfErrorText(), c.cause);
+  }
+  const std::string good = Path("good.mesh");
+  WriteText(good, "MeshVersionFormatted 2\nDimension 3\nCorners\n1\n1\n");
+  int v, d;
+  const KmfHandle h = KmfOpenMesh(good.c_str(), KmfRead, &v, &d);
+  ASSERT_NE(h, 0);
+  EXPECT_STREQ(KmfErrorText(), "");
+  KmfCloseMesh(h);
+}
+
+// Only regular files are opened: a FIFO would block the open until a writer came, and a
+// device or a directory would feed the scan without end or fail in odd ways.
+TEST_F(KmfCorruptFiles, NamesThatAreNoRegularFileAreRefusedAtOnce) {
+  const std::string fifo = Path("x.meshb"), fifoText = Path("y.mesh"), folder = Path("d.mesh");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(fifoText.c_str(), 0600), 0);
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  // Devices are reached through links whose names carry the suffixes.
+  const std::string zero = Path("z.mesh"), random = Path("r.sol"), zeroBin = Path("z.meshb");
+  ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+  ASSERT_EQ(symlink("/dev/urandom", random.c_str()), 0);
+  ASSERT_EQ(symlink("/dev/zero", zeroBin.c_str()), 0);
+  for (const std::string& name : {fifo, fifoText, folder, zero, random, zeroBin}) {
+    SCOPED_TRACE(name);
+    int v, d;
+    EXPECT_EQ(KmfOpenMesh(name.c_str(), KmfRead, &v, &d), 0);
+    EXPECT_EQ(kmf::LastFailure(), kmf::ErrNotRegular);
+    EXPECT_STREQ(KmfErrorText(), "not a regular file");
+  }
+}
+
+// The scan checks binary counts at 32-bit reals (a "FloatingPointPrecision" keyword may narrow
+// them); reads check them again at the width they use, so lines are never decoded from the
+// keywords that follow.
+TEST_F(KmfCorruptFiles, LinesBeyondTheKeywordsDataAreRefusedAtTheirWidth) {
+  for (int version : {2, 3, 4}) {
+    SCOPED_TRACE(version);
+    // 8 vertices of 3 reals and a reference, announced as 12, then triangles and corners.
+    BinaryFile f(version, 3);
+    f.Kwd(KmfVertices).Count(12);
+    for (int i = 0; i < 8; i++) f.Real(i).Real(0).Real(0).Int(0);
+    f.Kwd(KmfTriangles).Count(2).Int(1).Int(2).Int(3).Int(0).Int(4).Int(5).Int(6).Int(0);
+    f.Kwd(KmfCorners).Count(8);
+    for (int i = 1; i <= 8; i++) f.Int(i);
+    const std::string path = Path("v.meshb");
+    WriteAll(path, f.End());
+    int v, d;
+    const KmfHandle h = KmfOpenMesh(path.c_str(), KmfRead, &v, &d);
+    ASSERT_NE(h, 0);  // 12 lines of 16 bytes fit the room of 8 lines of 28 or 32
+    std::vector<double> c(4 * 13);
+    std::vector<int> ref(13);
+    EXPECT_EQ(KmfGetBlock(h, KmfVertices, 1, 12, 0, nullptr, nullptr, KmfDouble, &c[4], &c[48], KmfDouble, &c[5],
+                          &c[49], KmfDouble, &c[6], &c[50], KmfInt, &ref[1], &ref[12]),
+              0);
+    EXPECT_STREQ(KmfErrorText(),
+                 "a line count is negative or larger than the data the file holds (keyword Vertices)");
+    // The eight lines that are there still read, by block and line by line; the ninth not.
+    EXPECT_EQ(KmfGetBlock(h, KmfVertices, 1, 8, 0, nullptr, nullptr, KmfDouble, &c[4], &c[32], KmfDouble, &c[5],
+                          &c[33], KmfDouble, &c[6], &c[34], KmfInt, &ref[1], &ref[8]),
+              1);
+    EXPECT_EQ(c[32], 7.0);
+    ASSERT_EQ(KmfGotoKwd(h, KmfVertices), 1);
+    double x, y, z;
+    int r;
+    for (int i = 0; i < 8; i++) ASSERT_EQ(KmfGetLin(h, KmfVertices, &x, &y, &z, &r), 1);
+    EXPECT_EQ(KmfGetLin(h, KmfVertices, &x, &y, &z, &r), 0);
+    KmfCloseMesh(h);
+  }
 }
 
 TEST_F(KmfCorruptFiles, DamagedDataFailsTheReadNotTheOpen) {

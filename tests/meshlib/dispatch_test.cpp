@@ -25,7 +25,8 @@ TEST(Dispatch, MeshNamesGoToTheirReader) {
   struct Case {
     std::string name;
     int rc;
-    std::string message;  // empty: not checked
+    std::string message;  // empty: not checked; else the message's first line(s): a CGNS
+                          // reader gives its cause on the next line
   };
   const Case cases[] = {
       // The mesh file itself would read: the substring sends it to the CGNS entry.
@@ -33,7 +34,9 @@ TEST(Dispatch, MeshNamesGoToTheirReader) {
       {dir.file("x.hdf5"), 2, "Cannot open mesh file " + dir.file("x.hdf5") + "\n"},
       {dir.file("x.cgns"), 2, "Cannot open mesh file " + dir.file("x.cgns") + "\n"},
       // Capitals are not CGNS: the mesh-file reader tries its extensions.
-      {dir.file("x.CGNS"), 2, "Cannot open mesh file " + dir.file("x.CGNS") + ".[mesh[b]]\n"},
+      {dir.file("x.CGNS"), 2,
+       "Cannot open mesh file " + dir.file("x.CGNS") +
+           ".[mesh[b]]\nthe file cannot be opened: No such file or directory\n"},
       {dir.file("a"), 0, ""},
   };
   for (const Case &c : cases) {
@@ -41,7 +44,7 @@ TEST(Dispatch, MeshNamesGoToTheirReader) {
     ZubInt_Status st{};
     EXPECT_EQ(zub_OpenMesh(h.obj, c.name.c_str(), &st), c.rc) << c.name;
     if (!c.message.empty()) {
-      EXPECT_EQ(std::string(st.msg), c.message);
+      EXPECT_EQ(std::string(st.msg).substr(0, c.message.size()), c.message);
     }
     if (c.rc == 0) {
       EXPECT_EQ(std::string(st.fileName), dir.file("a.meshb"));
@@ -54,9 +57,10 @@ TEST(Dispatch, SolutionNamesGoToTheirReader) {
   h.obj->dim = 3;
   ZubInt_Status st{};
   EXPECT_EQ(zub_OpenSolution(h.obj, "/nonexistent/f.cgns", &st), 2);
-  EXPECT_STREQ(st.msg, "  unable to open CGNS solution file");
+  EXPECT_EQ(std::string(st.msg).substr(0, 35), "  unable to open CGNS solution file");
   EXPECT_EQ(zub_OpenSolution(h.obj, "/nonexistent/f.sol", &st), 2);
-  EXPECT_STREQ(st.msg, "Cannot open solution file /nonexistent/f.sol.[sol[b]]\n");
+  EXPECT_STREQ(st.msg, "Cannot open solution file /nonexistent/f.sol.[sol[b]]\n"
+                       "the file cannot be opened: No such file or directory\n");
 }
 
 TEST(Dispatch, WritersReturnTheirCalleesResult) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -108,44 +109,49 @@ TEST_F(ReadGuard, StackOverflowIsReportedFromTheAlternateStack) {
   EXPECT_EQ(r.err, std::string(kMeshBanner) + "  ## Segmentation violation\n");
 }
 
-// A signal that arrives while zub_OpenMesh (or zub_OpenSolution) is inside the reader: the
-// file is a FIFO nobody writes to, so the open blocks; a second thread raises SIGQUIT as soon
-// as the guard is in place.
+// A signal that arrives while zub_OpenMesh (or zub_OpenSolution) is inside the reader. The
+// readers open only regular files, so nothing makes them wait for a signal; instead the reader
+// runs again and again on a missing file while a second thread waits until it sees the guard's
+// SIGQUIT handler in place, then the handler it saw is run as the signal would run it.
 ChildResult signalDuringRead(const char *name, bool solution) {
   TempDir dir;
-  std::string fifo = dir.file(name);
-  mkfifo(fifo.c_str(), 0600);
+  std::string missing = dir.file(name);
   return runInChild([&] {
-    std::thread t([] {
+    std::atomic<void (*)(int)> seen{nullptr};
+    std::thread t([&seen] {
       for (;;) {
         struct sigaction cur;
         sigaction(SIGQUIT, nullptr, &cur);
-        if (cur.sa_handler != SIG_DFL) break;
-        usleep(1000);
+        if (cur.sa_handler != SIG_DFL && cur.sa_handler != SIG_IGN) {
+          seen = cur.sa_handler;
+          return;
+        }
       }
-      kill(getpid(), SIGQUIT);
     });
-    t.detach();
     zub_object *o = nullptr;
     zub_NewInterface(&o);
     o->dim = 3;
     ZubInt_Status st{};
-    if (solution)
-      zub_OpenSolution(o, fifo.c_str(), &st);
-    else
-      zub_OpenMesh(o, fifo.c_str(), &st);
+    while (!seen.load()) {
+      if (solution)
+        zub_OpenSolution(o, missing.c_str(), &st);
+      else
+        zub_OpenMesh(o, missing.c_str(), &st);
+    }
+    t.join();
+    seen.load()(SIGQUIT);
   });
 }
 
 TEST_F(ReadGuard, SignalDuringMeshReadEndsWithMeshBanner) {
-  ChildResult r = signalDuringRead("blocked.mesh", false);
+  ChildResult r = signalDuringRead("missing.mesh", false);
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.err, std::string(kMeshBanner) + "  ## SIGQUIT\n");
   EXPECT_EQ(r.out, kFarewell);
 }
 
 TEST_F(ReadGuard, SignalDuringSolutionReadEndsWithSolutionBanner) {
-  ChildResult r = signalDuringRead("blocked.sol", true);
+  ChildResult r = signalDuringRead("missing.sol", true);
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.err, kSolBanner);
   EXPECT_EQ(r.out, kFarewell);

@@ -1,6 +1,8 @@
 // The mesh reader: every kind and degree in both forms and all versions, node orderings,
 // name retries, options, and the refusal of damaged files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "kmf/kmf.h"
 #include "meshio_allkinds.h"
@@ -102,14 +104,24 @@ TEST(MeshReaderNames, TriesBinaryThenTextExtension) {
       {{"cube.meshb"}, "cube", "cube.meshb", nullptr},
       {{"cube.mesh"}, "cube", "cube.mesh", nullptr},
       {{"cube.mesh", "cube.meshb"}, "cube", "cube.meshb", nullptr},
-      {{"cube.meshb"}, "cube.mesh", nullptr, "Cannot open mesh file %s/cube.mesh\n"},
-      {{}, "cube", nullptr, "Cannot open mesh file %s/cube.[mesh[b]]\n"},
+      {{"cube.meshb"}, "cube.mesh", nullptr,
+       "Cannot open mesh file %s/cube.mesh\nthe file cannot be opened: No such file or directory\n"},
+      {{}, "cube", nullptr,
+       "Cannot open mesh file %s/cube.[mesh[b]]\nthe file cannot be opened: No such file or "
+       "directory\n"},
+      // The cause is the one of the file that is there, whichever try met it.
+      {{"cube.mesh=damaged"}, "cube", nullptr,
+       "Cannot open mesh file %s/cube.[mesh[b]]\nthe dimension is neither 2 nor 3\n"},
   };
   for (const Case &c : cases) {
     TempDir dir;
-    for (const std::string &f : c.present)
-      writeFile(dir.file(f), f.find(".meshb") != std::string::npos ? allKindsBinary(3)
-                                                                    : allKindsText(2));
+    for (const std::string &f : c.present) {
+      if (f == "cube.mesh=damaged")
+        writeFile(dir.file("cube.mesh"), "MeshVersionFormatted 2\nDimension 5\n");
+      else
+        writeFile(dir.file(f), f.find(".meshb") != std::string::npos ? allKindsBinary(3)
+                                                                      : allKindsText(2));
+    }
     ObjectHolder h;
     ZubInt_Status st{};
     int rc = zub_OpenMeshLibKmf(h.obj, dir.file(c.given).c_str(), &st);
@@ -123,6 +135,27 @@ TEST(MeshReaderNames, TriesBinaryThenTextExtension) {
       EXPECT_STREQ(st.msg, expected);
     }
   }
+}
+
+// A FIFO would block the reader in its open and a device would feed it without end: names
+// that are no regular file are refused at once, the cause on the message's second line.
+TEST(MeshReaderNames, RefusesWhatIsNoRegularFile) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.file("x.meshb").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", dir.file("z.mesh").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/urandom", dir.file("u.sol").c_str()), 0);
+  for (const char *name : {"x.meshb", "z.mesh"}) {
+    ObjectHolder h;
+    ZubInt_Status st{};
+    EXPECT_EQ(zub_OpenMeshLibKmf(h.obj, dir.file(name).c_str(), &st), 2);
+    EXPECT_EQ(std::string(st.msg), "Cannot open mesh file " + dir.file(name) + "\nnot a regular file\n");
+  }
+  ObjectHolder h;
+  ZubInt_Status st{};
+  ASSERT_EQ(zub_OpenMeshLibKmf(h.obj, data("square_2d.mesh").c_str(), &st), 0) << st.msg;
+  EXPECT_EQ(zub_OpenSolutionLibKmf(h.obj, dir.file("u.sol").c_str(), &st), 2);
+  EXPECT_EQ(std::string(st.msg),
+            "Cannot open solution file " + dir.file("u.sol") + ".[sol[b]]\nnot a regular file\n");
 }
 
 TEST(MeshReaderLifecycle, FailedOpenKeepsMeshAndSuccessReplacesIt) {
@@ -142,7 +175,9 @@ TEST(MeshReaderLifecycle, FailedOpenKeepsMeshAndSuccessReplacesIt) {
 TEST(MeshReader, TwoDimensionalFileGivesZeroZAndDerivedReferences) {
   ObjectHolder h;
   ZubInt_Status st{};
+  testing::internal::CaptureStdout();
   ASSERT_EQ(zub_OpenMeshLibKmf(h.obj, data("square_2d.mesh").c_str(), &st), 0) << st.msg;
+  const std::string out = testing::internal::GetCapturedStdout();
   const zub_object *o = h.obj;
   EXPECT_EQ(o->dim, 2);
   ASSERT_EQ(o->nbrVer, 4);
@@ -153,13 +188,19 @@ TEST(MeshReader, TwoDimensionalFileGivesZeroZAndDerivedReferences) {
   EXPECT_EQ(o->norCrd[3], 0.5);
   EXPECT_EQ(o->norCrd[4], 0.25);
   EXPECT_EQ(o->norCrd[5], 0.0);
-  // Corner on the last vertex: its reference; corner beyond the vertices: 0. Ridges alike.
-  ASSERT_EQ(o->nbrCor, 2);
+  // Corner on the last vertex: its reference; corner 9 of 4 vertices names nothing and is
+  // dropped with a warning (its number would index past the vertices). Ridges alike.
+  ASSERT_EQ(o->nbrCor, 1);
+  EXPECT_EQ(o->corIdx[1], 4);
   EXPECT_EQ(o->corRef[1], 4);
-  EXPECT_EQ(o->corRef[2], 0);
-  ASSERT_EQ(o->nbrRid, 2);
+  ASSERT_EQ(o->nbrRid, 1);
+  EXPECT_EQ(o->ridIdx[1], 2);
   EXPECT_EQ(o->ridRef[1], 11);
-  EXPECT_EQ(o->ridRef[2], 0);
+  const std::string file = data("square_2d.mesh");
+  EXPECT_EQ(out, "  Warning: 1 corners of 2 in mesh file " + file +
+                     " name no vertex in [1 4] (the first: line 2, vertex 9); they are dropped\n"
+                     "  Warning: 1 ridges of 2 in mesh file " + file +
+                     " name no edge in [1 2] (the first: line 2, edge 3); they are dropped\n");
   EXPECT_EQ(o->maxTri, 2);
 }
 
@@ -194,8 +235,11 @@ TEST(MeshReader, KeepsBoundaryPolygons) {
   EXPECT_EQ(list[2], 6);
 }
 
-// Damaged files are refused with status 2, a message naming keyword and file, and an empty
-// object: nothing read from them can reach a consumer.
+#define COUNT_CAUSE(kwd) \
+  "a line count is negative or larger than the data the file holds (keyword " kwd ")\n"
+
+// Damaged files are refused with status 2, a message naming keyword and file with the cause on
+// its second line, and an empty object: nothing read from them can reach a consumer.
 TEST(MeshReaderRefuses, DamagedFiles) {
   const std::string head = "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n"
                            "0 0 0 0\n1 0 0 0\n0 1 0 0\n0 0 1 0\n";
@@ -207,6 +251,22 @@ TEST(MeshReaderRefuses, DamagedFiles) {
   }
   shortBin.startKeyword(6, 3);  // three triangles announced, the last keyword, one given
   for (int v : {1, 2, 3, 7}) shortBin.putInt(v);
+  BinaryWriter bigNode(4, 3);
+  bigNode.startKeyword(4, 4);
+  for (int i = 0; i < 4; i++) {
+    for (int c = 0; c < 3; c++) bigNode.putReal(i == c ? 1 : 0);
+    bigNode.putInt(0);
+  }
+  bigNode.startKeyword(6, 1);
+  for (int64_t v : {(int64_t)1, (int64_t)2, ((int64_t)1 << 32) + 3, (int64_t)0}) bigNode.putInt(v);
+  BinaryWriter wideCount(2, 3);  // 8 vertices announced as 11 (11 x 16 bytes fit 8 x 28)
+  wideCount.startKeyword(4, 11);
+  for (int i = 0; i < 8; i++) {
+    for (int c = 0; c < 3; c++) wideCount.putReal(i);
+    wideCount.putInt(0);
+  }
+  wideCount.startKeyword(6, 1);
+  for (int v : {1, 2, 3, 0}) wideCount.putInt(v);
   struct Case {
     const char *label;
     const char *file;
@@ -215,10 +275,12 @@ TEST(MeshReaderRefuses, DamagedFiles) {
   };
   const Case cases[] = {
       {"TruncatedText", "t.mesh", head + "Triangles\n3\n1 2 3 7\n",
-       "Cannot open mesh file %s\n"},
-      {"TruncatedBinary", "t.meshb", shortBin.bytes(), "Cannot open mesh file %s\n"},
+       "Cannot open mesh file %s\n" COUNT_CAUSE("Triangles")},
+      {"TruncatedBinary", "t.meshb", shortBin.bytes(),
+       "Cannot open mesh file %s\n" COUNT_CAUSE("Triangles")},
       {"NotANumber", "t.mesh", head + "Triangles\n2\n1 2 3 7\n1 2 three 7\n",
-       "Cannot read keyword Triangles in mesh file %s\n"},
+       "Cannot read keyword Triangles in mesh file %s\n"
+       "a number is missing or unreadable (keyword Triangles)\n"},
       {"VertexBeyondCount", "t.mesh", head + "Tetrahedra\n1\n1 2 3 5 0\n",
        "Keyword Tetrahedra, element 1: vertex 5 is not in [1 4] in mesh file %s\n"},
       {"VertexZero", "t.mesh", head + "Triangles\n2\n1 2 3 0\n1 0 3 0\n",
@@ -226,7 +288,23 @@ TEST(MeshReaderRefuses, DamagedFiles) {
       {"HighOrderNode", "t.mesh", head + "EdgesP2\n1\n1 2 -3 0\n",
        "Keyword EdgesP2, element 1: vertex -3 is not in [1 4] in mesh file %s\n"},
       {"CountBeyondFile", "t.mesh", head + "Triangles\n2000000000\n1 2 3 0\n",
-       "Cannot open mesh file %s\n"},
+       "Cannot open mesh file %s\n" COUNT_CAUSE("Triangles")},
+      {"FractionalCount", "t.mesh", head + "Triangles\n1.5\n1 2 3 0\n",
+       "Cannot open mesh file %s\na number is missing or unreadable (keyword Triangles)\n"},
+      // Node numbers beyond 32 bits are refused, not narrowed onto an existing vertex.
+      {"NodeBeyondInt", "t.mesh", head + "Triangles\n1\n1 2 4294967297 0\n",
+       "Cannot read keyword Triangles in mesh file %s\n"
+       "a value does not fit its integer width (keyword Triangles)\n"},
+      {"NegativeNodeBeyondInt", "t.mesh", head + "Triangles\n1\n1 2 -4294967294 0\n",
+       "Cannot read keyword Triangles in mesh file %s\n"
+       "a value does not fit its integer width (keyword Triangles)\n"},
+      {"NodeBeyondIntVersion4", "t.meshb", bigNode.finish(),
+       "Cannot read keyword Triangles in mesh file %s\n"
+       "a value does not fit its integer width (keyword Triangles)\n"},
+      // A count that fits the room at 32-bit reals but not at the file's 64: lines past the
+      // data would be decoded from the keywords after them.
+      {"VertexCountAtRealWidth", "t.meshb", wideCount.finish(),
+       "Cannot read keyword Vertices in mesh file %s\n" COUNT_CAUSE("Vertices")},
       {"LinkToMissingNormal", "t.mesh", head + "Normals\n1\n1 0 0\nNormalAtVertices\n1\n2 2\n",
        "Keyword NormalAtVertices, link 1: vertex 2 or normal 2 out of range in mesh file %s\n"},
   };
@@ -257,7 +335,9 @@ TEST(MeshReaderRefuses, PolygonsNamingMissingVertices) {
   ObjectHolder h;
   ZubInt_Status st{};
   EXPECT_EQ(zub_OpenMeshLibKmf(h.obj, name.c_str(), &st), 2);
-  EXPECT_EQ(std::string(st.msg), "Invalid polygon or polyhedron data in mesh file " + name + "\n");
+  EXPECT_EQ(std::string(st.msg),
+            "Invalid polygon or polyhedron data in keyword BoundaryPolygonVertices of mesh file " +
+                name + "\n");
   EXPECT_EQ(h.obj->polStr, nullptr);
 }
 

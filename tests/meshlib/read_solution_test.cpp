@@ -64,7 +64,8 @@ TEST(SolutionReader, FindsFieldFileFromMeshName) {
   MeshHolder m;
   ZubInt_Status st{};
   EXPECT_EQ(zub_OpenSolutionLibKmf(m.obj, m.file("case.sol").c_str(), &st), 2);
-  EXPECT_EQ(std::string(st.msg), "Cannot open solution file " + m.file("case.sol") + ".[sol[b]]\n");
+  EXPECT_EQ(std::string(st.msg), "Cannot open solution file " + m.file("case.sol") +
+                                     ".[sol[b]]\nthe file cannot be opened: No such file or directory\n");
 }
 
 std::string solHead(int dim = 3) {
@@ -158,6 +159,9 @@ TEST(SolutionReader, EmptyTypeListWarnsAndGoesOn) {
 }
 
 // A file that does not fit the mesh, or that is damaged, ends the call with 2.
+#define COUNT_CAUSE \
+  "a line count is negative or larger than the data the file holds (keyword SolAtVertices)\n"
+
 TEST(SolutionReaderRefuses, FilesThatDoNotFitOrAreDamaged) {
   BinaryWriter shortBin(2, 3);
   shortBin.startKeyword(62, kVer);
@@ -170,11 +174,11 @@ TEST(SolutionReaderRefuses, FilesThatDoNotFitOrAreDamaged) {
     const char *message;  // %s: the file name
   };
   const Case cases[] = {
-      {"Dimension", "d.sol", solHead(2), "Invalid solution dimension 2 should be 3 \n"},
+      {"Dimension", "d.sol", solHead(2), "Invalid solution dimension 2 should be 3 \nin solution file %s\n"},
       {"VertexCount", "v.sol", solHead() + "SolAtVertices\n10\n1 1\n" + lines(10, "1"),
-       "Invalid number of solution  10 should be 125 for SolAtVertices \n"},
+       "Invalid number of solution  10 should be 125 for SolAtVertices \nin solution file %s\n"},
       {"EdgeCount", "e.sol", solHead() + "SolAtEdges\n1\n1 1\n1\n",
-       "Invalid number of solution  1 should be 2 for SolAtEdges \n"},
+       "Invalid number of solution  1 should be 2 for SolAtEdges \nin solution file %s\n"},
       {"NodeCountOfDegree", "h.sol",
        solHead() + "HOSolAtTrianglesP2\n2\n1 1\n2 5\n" + lines(2, "1 2 3 4 5"),
        "Invalid degree 2 or number of nodes 5 for HOSolAtTrianglesP2 in solution file %s\n"},
@@ -185,12 +189,13 @@ TEST(SolutionReaderRefuses, FilesThatDoNotFitOrAreDamaged) {
        solHead() + "HOSolAtEdgesP2\n2\n1 1\n2 3\n" + lines(2, "1 2 3") +
            "HOSolAtEdgesP2NodesPositions\n2\n1 0\n0 1\n",
        "Invalid number of solution reference nodes  2 should be 3 for "
-       "HOSolAtEdgesP2NodesPositions \n"},
+       "HOSolAtEdgesP2NodesPositions \nin solution file %s\n"},
       {"TruncatedText", "t.sol", solHead() + "SolAtVertices\n125\n1 1\n" + lines(50, "1"),
-       "Cannot open solution file %s.[sol[b]]\n"},
-      {"TruncatedBinary", "t.solb", shortBin.bytes(), "Cannot open solution file %s.[sol[b]]\n"},
+       "Cannot open solution file %s.[sol[b]]\n" COUNT_CAUSE},
+      {"TruncatedBinary", "t.solb", shortBin.bytes(), "Cannot open solution file %s.[sol[b]]\n" COUNT_CAUSE},
       {"NotANumber", "t.sol", solHead() + "SolAtVertices\n125\n1 1\n" + lines(124, "1") + "x\n",
-       "Cannot read keyword SolAtVertices in solution file %s\n"},
+       "Cannot read keyword SolAtVertices in solution file %s\n"
+       "a number is missing or unreadable (keyword SolAtVertices)\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.label);
@@ -221,6 +226,45 @@ TEST(SolutionReaderNames, MissingRecordsAndForeignKeywordsAreReported) {
             " ERROR: Solution # 5 corresponding to keyword SolAtTriangles (= 64) does not exists\n");
   EXPECT_EQ(zub_AttachSolutionName(m.obj, 4, 1, "x"), 2);
   EXPECT_EQ(zub_AttachSolutionName(m.obj, 218, 1, "x"), 2);  // no polygon structure
+}
+
+// A read that fails part-way leaves the object as it was before the call: no field of the
+// failed file stays, the fields read earlier stay as they were, and so do time and iteration.
+TEST(SolutionReaderRefuses, AFailedReadLeavesTheObjectAsItWas) {
+  const std::string verField = "SolAtVertices\n125\n1 1\n" + lines(125, "7");
+  const std::string good = solHead() + "Time\n2.5\n" + verField;
+  const std::string damaged[] = {
+      // vertex fields, then a triangle keyword with the wrong line count
+      solHead() + "Time\n9\nIterations\n4\n" + verField + "SolAtTriangles\n3\n1 1\n" + lines(3, "1"),
+      // vertex fields, then an edge field whose values are damaged
+      solHead() + verField + "SolAtEdges\n2\n1 1\n1\nx\n",
+      // a high-order field, then its node positions of the wrong count
+      solHead() + verField + "HOSolAtEdgesP2\n2\n1 1\n2 3\n" + lines(2, "1 2 3") +
+          "HOSolAtEdgesP2NodesPositions\n2\n1 0\n0 1\n",
+  };
+  for (const std::string &bytes : damaged) {
+    MeshHolder m;
+    writeFile(m.file("g.sol"), good);
+    writeFile(m.file("d.sol"), bytes);
+    ZubInt_Status st{};
+    // Into an object without fields: it stays without.
+    EXPECT_EQ(zub_OpenSolutionLibKmf(m.obj, m.file("d.sol").c_str(), &st), 2);
+    EXPECT_EQ(m.obj->verSol, nullptr);
+    EXPECT_EQ(m.obj->edgSol, nullptr);
+    // Into an object with fields: they stay, unchanged.
+    ASSERT_EQ(zub_OpenSolutionLibKmf(m.obj, m.file("g.sol").c_str(), &st), 0) << st.msg;
+    const zub_solution *before = m.obj->verSol;
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(zub_OpenSolutionLibKmf(m.obj, m.file("d.sol").c_str(), &st), 2);
+    EXPECT_EQ(m.obj->verSol, before);
+    EXPECT_EQ(m.obj->verSol->next, nullptr);
+    EXPECT_EQ(m.obj->verSol->sol[125], 7.0);
+    EXPECT_EQ(m.obj->verSol->tim, 2.5);
+    EXPECT_EQ(m.obj->time, 2.5);
+    EXPECT_EQ(m.obj->iter, 0);
+    EXPECT_EQ(m.obj->triSol, nullptr);
+    EXPECT_EQ(m.obj->edgSol, nullptr);
+  }
 }
 
 TEST(SolutionReader, RereadReplacesFieldsOfTheSameLists) {
