@@ -2,6 +2,9 @@
 
 #include <cgnslib.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace zubcgns {
 
 #define ZK(typ, nod, lab, f, F)                                                          \
@@ -100,6 +103,29 @@ int cgnsPosition(int order, int p) {
 const char *elementTypeName(long cgType) {
   if (cgType >= 0 && cgType < NofValidElementTypes) return ElementTypeName[cgType];
   return "unknown element type";
+}
+
+int64_t dataArrayLength(int fn, int base, int zone, const char *label, int index,
+                        const char *name) {
+  if (cg_goto(fn, base, "Zone_t", zone, label, index, "end")) return -1;
+  int narrays = 0;
+  if (cg_narrays(&narrays)) return -1;
+  for (int a = 1; a <= narrays; a++) {
+    char arrayName[33] = "";
+    CGNS_ENUMT(DataType_t) type = CGNS_ENUMV(DataTypeNull);
+    int dims = 0;
+    cgsize_t size[12] = {0};
+    if (cg_array_info(a, arrayName, &type, &dims, size)) continue;
+    if (strcmp(arrayName, name) != 0) continue;
+    if (dims < 1 || dims > 12) return -1;
+    int64_t n = 1;
+    for (int d = 0; d < dims; d++) {
+      if (size[d] < 0 || (size[d] > 0 && n > INT64_MAX / size[d])) return -1;
+      n *= size[d];
+    }
+    return n;
+  }
+  return -1;
 }
 
 const char *gridLocationName(long location) {

@@ -5,6 +5,8 @@
 
 #include "meshlib/meshlib.h"
 
+#include <cstdint>
+
 namespace zubcgns {
 
 // One entity kind of the mesh object. Row 0 is the vertices (coordinates, no node indices),
@@ -46,6 +48,11 @@ int cgnsPosition(int order, int p);
 // Name of a type or location value for messages, safe for any value.
 const char *elementTypeName(long cgType);
 const char *gridLocationName(long location);
+// Number of values of data array NAME under node LABEL number INDEX of a zone of a base (for
+// example "GridCoordinates_t" 1 "CoordinateX", or "FlowSolution_t" s and a field name): the
+// product of its dimensions as the file holds them; -1 when there is no such array.
+int64_t dataArrayLength(int fn, int base, int zone, const char *label, int index,
+                        const char *name);
 
 }  // namespace zubcgns
 

@@ -9,6 +9,7 @@
 #include "cgns/element_tables.h"
 
 #include <cgnslib.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cstdint>
@@ -63,6 +64,14 @@ int64_t nextSlot(Pass &p, int k) {
   return e;
 }
 
+// A section whose header and data disagree: the file is damaged and refused as a whole.
+int damagedSection(Pass &p, const char *name, const char *why) {
+  cg_close(p.fn);
+  setStatusMessage(p.status, "  section %s of zone %d of the CGNS mesh file is damaged: %s", name,
+                   p.zone, why);
+  return 2;
+}
+
 int changedBetweenPasses(Pass &p) {
   return fail(p, "  CGNS mesh file changed between the counting and the filling pass", true);
 }
@@ -92,15 +101,17 @@ int storeElement(Pass &p, const TypeRow &t, const cgsize_t *conn, int ref) {
 
 // Walks a MIXED section: counts (fill = false) or stores its elements. A section that
 // cannot be read contributes nothing, alike in both passes.
-int walkMixed(Pass &p, int s, cgsize_t start, cgsize_t end, bool fill) {
+int walkMixed(Pass &p, int s, const char *name, cgsize_t start, cgsize_t end, bool fill) {
   int64_t n = (int64_t)end - (int64_t)start + 1;
   cgsize_t size = 0;
   if (cg_ElementDataSize(p.fn, kBase, p.zone, s, &size)) {
     if (p.mode == 0)
       printf("  %%%% Warning in CGNS File Reader in cg_ElementDataSize: %s\n", cg_get_error());
-    return 0;
+    return damagedSection(p, name, "its data cannot be read");
   }
-  if (n < 1 || size < 1) return 0;
+  // Every element takes its type and at least one node: a section whose data cannot hold its
+  // range is refused before anything is allocated for it.
+  if (n < 1 || size < 2 * n) return damagedSection(p, name, "its data are shorter than its range");
   if (n + 1 > INT_MAX) return fail(p, "  a MIXED section of the CGNS mesh file is too large", true);
   cgsize_t *conn = (cgsize_t *)malloc((size_t)size * sizeof(cgsize_t));
   cgsize_t *offs = (cgsize_t *)malloc((size_t)(n + 1) * sizeof(cgsize_t));
@@ -113,20 +124,28 @@ int walkMixed(Pass &p, int s, cgsize_t start, cgsize_t end, bool fill) {
   if (cg_poly_elements_read(p.fn, kBase, p.zone, s, conn, offs, nullptr)) {
     if (p.mode == 0)
       printf("  %%%% Warning in CGNS File Reader in cg_poly_elements_read: %s\n", cg_get_error());
-    n = 0;  // nothing was delivered: the section contributes nothing
+    rc = damagedSection(p, name, "its data cannot be read");
+    n = 0;
   }
   int64_t pos = 0;
   for (int64_t i = 0; i < n && rc == 0; i++) {
-    if (pos >= size) break;  // announced entries exhausted
+    if (pos >= size) {
+      rc = damagedSection(p, name, "its data end before its last element");
+      break;
+    }
     long typ = (long)conn[pos++];
     int npe = 0;
     if (typ < 0 || typ >= NofValidElementTypes ||
         cg_npe((CGNS_ENUMT(ElementType_t))typ, &npe) || npe < 1) {
       printf("  %%%% Warning in CGNS File Reader: Number of Nodes invalid for element %s\n",
              elementTypeName(typ));
+      rc = damagedSection(p, name, "an element has a type without a node count");
       break;
     }
-    if (pos + npe > size) break;  // an element running past the entries is not taken
+    if (pos + npe > size) {
+      rc = damagedSection(p, name, "the nodes of an element run past its data");
+      break;
+    }
     const TypeRow *t = findType(typ);
     if (t) {
       if (!fill)
@@ -139,6 +158,26 @@ int walkMixed(Pass &p, int s, cgsize_t start, cgsize_t end, bool fill) {
   free(conn);
   free(offs);
   return rc;
+}
+
+// Checks of a plain section against its data, before its elements are counted: a range that
+// runs backwards, or one that claims more (or fewer) elements than its data hold, would size
+// arrays from numbers the file does not back.
+int checkPlainSection(Pass &p, int s, const char *name, const TypeRow &t, int64_t n) {
+  if (n < 1) return damagedSection(p, name, "its element range runs backwards");
+  cgsize_t size = 0;
+  if (cg_ElementDataSize(p.fn, kBase, p.zone, s, &size)) {
+    if (p.mode == 0)
+      printf("  %%%% Warning in CGNS File Reader in cg_ElementDataSize: %s\n", cg_get_error());
+    return damagedSection(p, name, "its data cannot be read");
+  }
+  if ((int64_t)size != n * t.npe) {
+    char why[160];
+    snprintf(why, sizeof why, "its range holds %lld elements of %d nodes but its data %lld values",
+             (long long)n, t.npe, (long long)size);
+    return damagedSection(p, name, why);
+  }
+  return 0;
 }
 
 int readSectionHeader(Pass &p, int s, char *name, CGNS_ENUMT(ElementType_t) *type,
@@ -174,12 +213,14 @@ int countSections(Pass &p, int64_t cellCount) {
                                       : nullptr))
       continue;
     if ((int)type == CG_TYPE_MIXED) {
-      if (walkMixed(p, s, start, end, false)) return 2;
+      if (walkMixed(p, s, name, start, end, false)) return 2;
       continue;
     }
     const TypeRow *t = findType(type);
     int64_t n = (int64_t)end - (int64_t)start + 1;
-    if (t && n > 0) p.count[t->kind] += n;
+    if (!t) continue;
+    if (checkPlainSection(p, s, name, *t, n)) return 2;
+    p.count[t->kind] += n;
   }
   if (p.mode == 0) {
     int64_t vol = -volBefore;
@@ -206,7 +247,7 @@ int fillSections(Pass &p) {
       continue;
     int64_t n = (int64_t)end - (int64_t)start + 1;
     if ((int)type == CG_TYPE_MIXED) {
-      if (walkMixed(p, s, start, end, true)) return 2;
+      if (walkMixed(p, s, name, start, end, true)) return 2;
       continue;
     }
     const TypeRow *t = findType(type);
@@ -216,7 +257,7 @@ int fillSections(Pass &p) {
              p.zone, name, elementTypeName(type));
       continue;
     }
-    if (n < 1) continue;
+    if (checkPlainSection(p, s, name, *t, n)) return 2;
     int64_t total = n * t->npe;
     if (total > INT_MAX) return fail(p, "  a section of the CGNS mesh file is too large", true);
     cgsize_t *conn = (cgsize_t *)malloc((size_t)total * sizeof(cgsize_t));
@@ -347,6 +388,25 @@ int fillStructured2(Pass &p, const Grid &g) {
   return 0;
 }
 
+// The vertex count of a zone sizes the coordinate arrays: it must be the length of the
+// coordinate data the file holds, or a few bytes of file could ask for gigabytes.
+int checkCoordinates(Pass &p) {
+  static const char *names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
+  for (int c = 0; c < p.physDim; c++) {
+    int64_t n = dataArrayLength(p.fn, kBase, p.zone, "GridCoordinates_t", 1, names[c]);
+    if (n != p.zoneVer) {
+      cg_close(p.fn);
+      if (n < 0)
+        setStatusMessage(p.status, "  zone %d of the CGNS mesh file has no %s", p.zone, names[c]);
+      else
+        setStatusMessage(p.status, "  %s of zone %d of the CGNS mesh file holds %lld values for "
+                         "%lld vertices", names[c], p.zone, (long long)n, (long long)p.zoneVer);
+      return 2;
+    }
+  }
+  return 0;
+}
+
 int readCoordinates(Pass &p, bool structured, const cgsize_t *size) {
   if (p.verOffset + p.zoneVer > p.obj->maxVer) return changedBetweenPasses(p);
   // Zero-filled so a coordinate the library fails to deliver reads as 0, never as garbage.
@@ -436,6 +496,7 @@ int onePass(Pass &p, const char *file) {
     p.count[KIND_VERTEX] += p.zoneVer > 0 ? p.zoneVer : 0;
     if (p.zoneVer < 1)
       return fail(p, "  no vertices are specified in CGNS mesh file", true);
+    if (p.mode == 0 && checkCoordinates(p)) return 2;
     if (structured)
       countStructured(p, g);
     else if (countSections(p, size[1]))
@@ -511,11 +572,27 @@ int zub_OpenMeshCGNS(zub_object *obj, const char *MshFile, ZubInt_Status *status
     setStatusMessage(status, "NULL (MshFile)   parameter on input\n");
     return 2;
   }
+  // The mesh replaces everything the object held, as with the other readers; after a failure
+  // the object is empty, never counts over arrays that do not hold them.
+  freeMeshObject(obj);
+  // A FIFO would block the library's open and a device feed it without end.
+  struct stat sb;
+  if (stat(MshFile, &sb) == 0 && !S_ISREG(sb.st_mode)) {
+    printf("  not a regular file\n");
+    setStatusMessage(status, "Cannot open mesh file %s\n  not a regular file\n", MshFile);
+    return 2;
+  }
+  ZubInt_Status pass{};
   for (int mode = 0; mode < 2; mode++) {
-    if (mode == 1 && allocateArrays(obj, status)) return 2;
-    if (zub_SetMeshArraysFromCGNSFile(mode, MshFile, obj, status)) {
-      printf("%s\n", status ? status->msg : "");
-      setStatusMessage(status, "Cannot open mesh file %s\n", MshFile);
+    if (mode == 1 && allocateArrays(obj, &pass)) {
+      setStatusMessage(status, "%s", pass.msg);
+      freeMeshObject(obj);
+      return 2;
+    }
+    if (zub_SetMeshArraysFromCGNSFile(mode, MshFile, obj, &pass)) {
+      printf("%s\n", pass.msg);
+      setStatusMessage(status, "Cannot open mesh file %s\n%s\n", MshFile, pass.msg);
+      freeMeshObject(obj);
       return 2;
     }
   }

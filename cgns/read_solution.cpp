@@ -9,6 +9,7 @@
 #include "cgns/element_tables.h"
 
 #include <cgnslib.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -48,11 +49,26 @@ struct Reader {
 
   int fail(const char *msg) {
     cg_close(fn);
-    setStatusMessage(status, "%s", msg);
+    report(msg);
     return 2;
+  }
+  // The reader's text, then the file on the next line.
+  void report(const char *msg) {
+    size_t n = strlen(msg);
+    setStatusMessage(status, "%s%sin CGNS solution file %s\n", msg,
+                     (n > 0 && msg[n - 1] == '\n') ? "" : "\n", path);
   }
   int mismatch() {
     return fail("  CGNS solution file holds more vertices or elements than the mesh");
+  }
+  // A field whose data do not cover what it is read for: its values would be read from
+  // outside the array, or the mesh left with slots no value reached.
+  int fieldSize(int z, const SolScan &sc, const std::string &field, int64_t have, int64_t want) {
+    char msg[400];
+    snprintf(msg, sizeof msg, "  field %s of flow solution %s in zone %d holds %lld values for "
+             "%lld %s", field.c_str(), sc.name.c_str(), z, (long long)have, (long long)want,
+             sc.location == CGNS_ENUMV(Vertex) ? "vertices" : "cells");
+    return fail(msg);
   }
 };
 
@@ -191,8 +207,19 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
   r.status = status;
   r.path = SolFile;
   r.fn = -1;
-  if (!obj || !SolFile || cg_open(SolFile, CG_MODE_READ, &r.fn) || r.fn < 0) {
+  if (!obj || !SolFile) {
     setStatusMessage(status, "  unable to open CGNS solution file");
+    return 2;
+  }
+  // A FIFO would block the library's open and a device feed it without end.
+  struct stat sb;
+  if (stat(SolFile, &sb) == 0 && !S_ISREG(sb.st_mode)) {
+    setStatusMessage(status, "  unable to open CGNS solution file\n  not a regular file\n"
+                     "in CGNS solution file %s\n", SolFile);
+    return 2;
+  }
+  if (cg_open(SolFile, CG_MODE_READ, &r.fn) || r.fn < 0) {
+    r.report("  unable to open CGNS solution file");
     return 2;
   }
   int nbases = 0;
@@ -217,30 +244,32 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
   for (int z = 2; z <= nzones; z++) {
     std::vector<SolScan> other = scanZone(r, z, false);
     if (other.size() != first.size()) {
-      setStatusMessage(status, "  the number of flow solutions needs to be the same in every "
-                       "zone: %d (Zone 1) and %d (Zone %d)", (int)first.size(), (int)other.size(), z);
+      char msg[200];
+      snprintf(msg, sizeof msg, "  the number of flow solutions needs to be the same in every "
+               "zone: %d (Zone 1) and %d (Zone %d)", (int)first.size(), (int)other.size(), z);
+      r.report(msg);
       failed = true;
       continue;
     }
     for (size_t s = 0; s < first.size(); s++) {
       const SolScan &a = first[s], &b = other[s];
       if (a.nfields != b.nfields) {
-        setStatusMessage(status, "  For each flow solution the number of fields needs to stay the same from one zone to another");
+        r.report("  For each flow solution the number of fields needs to stay the same from one zone to another");
         failed = true;
         continue;
       }
       if (a.location != b.location) {
-        setStatusMessage(status, "  For each flow solution the grid location of the fields needs to stay the same from one zone to another");
+        r.report("  For each flow solution the grid location of the fields needs to stay the same from one zone to another");
         failed = true;
         continue;
       }
       for (int f = 0; f < a.nfields; f++)
         if (a.fields[f] != b.fields[f]) {
-          setStatusMessage(status, "  For each flow solution the name of the fields needs to stay the same from one zone to another");
+          r.report("  For each flow solution the name of the fields needs to stay the same from one zone to another");
           failed = true;
         }
       if (a.nreal != b.nreal) {
-        setStatusMessage(status, "  For each flow solution the data type of the fields of the fields needs to stay the same from one zone to another");
+        r.report("  For each flow solution the data type of the fields of the fields needs to stay the same from one zone to another");
         failed = true;
       }
     }
@@ -275,8 +304,11 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
     char zname[33];
     if (cg_zone_type(r.fn, kBase, z, &ztype)) printf("  %%%% Warning in CGNS File Reader: %s\n", cg_get_error());
     if (cg_zone_read(r.fn, kBase, z, zname, size)) printf("  %%%% Warning in CGNS File Reader: %s\n", cg_get_error());
-    if (size[0] < 1)
-      setStatusMessage(status, "  no vertices are specified in Zone %d of CGNS solution file %s", z, SolFile);
+    if (size[0] < 1) {
+      char msg[100];
+      snprintf(msg, sizeof msg, "  no vertices are specified in Zone %d", z);
+      r.report(msg);
+    }
     bool structured = ztype == CGNS_ENUMV(Structured);
     int64_t ni = size[0], nj = size[1], nk = r.physDim == 3 ? size[2] : 1;
     if (structured && r.cellDim != r.physDim)
@@ -292,7 +324,9 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
 
     int nsols = 0;
     if (cg_nsols(r.fn, kBase, z, &nsols) || nsols < 1) {
-      setStatusMessage(status, " no solutions are specified in Zone %d of CGNS solution file %s", z, SolFile);
+      char msg[100];
+      snprintf(msg, sizeof msg, " no solutions are specified in Zone %d", z);
+      r.report(msg);
       continue;  // the zone is passed over
     }
     size_t verIdx = 0, cellIdx = 0;
@@ -307,6 +341,8 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
           if (verIdx >= r.recs[KIND_VERTEX].size()) return r.mismatch();
           zub_solution *rec = r.recs[KIND_VERTEX][verIdx++];
           if (start[KIND_VERTEX] + zoneVer > rec->nbrEnt) return r.mismatch();
+          int64_t have = dataArrayLength(r.fn, kBase, z, "FlowSolution_t", s, sc.fields[f].c_str());
+          if (have != zoneVer) return r.fieldSize(z, sc, sc.fields[f], have, zoneVer);
           readField(r, z, s, sc.fields[f].c_str(), lo, hi, rec->sol + start[KIND_VERTEX] + 1);
         }
       } else if (sc.location == CGNS_ENUMV(CellCenter) && structured) {
@@ -319,6 +355,8 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
           if (c >= r.recs[cellKind].size()) return r.mismatch();
           zub_solution *rec = r.recs[cellKind][c];
           if (start[cellKind] + n > rec->nbrEnt) return r.mismatch();
+          int64_t have = dataArrayLength(r.fn, kBase, z, "FlowSolution_t", s, sc.fields[f].c_str());
+          if (have != n) return r.fieldSize(z, sc, sc.fields[f], have, n);
           readField(r, z, s, sc.fields[f].c_str(), lo, hi, rec->sol + start[cellKind] + 1);
         }
       } else if (sc.location == CGNS_ENUMV(CellCenter)) {
@@ -338,6 +376,15 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
           if (n < 1) continue;
           cgsize_t lo[1] = {first_}, hi[1] = {last};
           const TypeRow *t = findType(type);
+          // Cell-centred data are indexed by element number: the section's range must lie
+          // within every field it is read from.
+          if ((int)type == CG_TYPE_MIXED || (t && t->cellDim == r.cellDim))
+            for (int f = 0; f < sc.nfields; f++) {
+              if (!sc.real[f]) continue;
+              int64_t have =
+                  dataArrayLength(r.fn, kBase, z, "FlowSolution_t", s, sc.fields[f].c_str());
+              if (first_ < 1 || have < last) return r.fieldSize(z, sc, sc.fields[f], have, last);
+            }
           if ((int)type == CG_TYPE_MIXED) {
             std::vector<int> kinds = mixedKinds(r, z, sec, n);
             std::vector<double> scratch((size_t)n, 0.0);
@@ -374,6 +421,16 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
       }
     }
   }
+  // Every record must have been filled: a file of fewer vertices or elements than the mesh
+  // would leave the values of the others at zero, taken for data.
+  for (int k = 0; k < NBR_KINDS; k++)
+    if (!r.recs[k].empty() && r.count[k] != r.obj->*kKinds[k].count) {
+      char msg[200];
+      snprintf(msg, sizeof msg, "  the CGNS solution file gives values for %lld %s entities "
+               "where the mesh has %d", (long long)r.count[k], kKinds[k].label,
+               r.obj->*kKinds[k].count);
+      return r.fail(msg);
+    }
   cg_close(r.fn);
   return 0;
 }

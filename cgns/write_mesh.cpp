@@ -3,6 +3,9 @@
 #include "cgns/cgns.h"
 
 #include <cgnslib.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
@@ -24,11 +27,33 @@ struct Work {
   }
 };
 
-int failWrite(int fn, ZubInt_Status *status, const char *msg) {
-  cg_close(fn);
+// The file is written under a temporary name in the target's folder and renamed over the
+// target only once it is complete and closed: a failure (full disk, file-size limit) never
+// leaves a partial file in place of an existing one.
+struct Target {
+  const char *name;
+  char tmp[1100];
+  int fn = -1;
+};
+
+int failWrite(Target &t, ZubInt_Status *status, const char *msg) {
+  if (t.fn >= 0) cg_close(t.fn);
+  t.fn = -1;
+  remove(t.tmp);
   setStatusMessage(status, "%s", msg);
   return 2;
 }
+
+// A write that fails inside the HDF5 library (file-size limit, full disk) leaves the file open
+// there even after cg_close, which cannot flush it; HDF5's exit handler would then close it
+// again and crash the process at exit. Every file of this system is closed by the code that
+// opened it, so the handler is switched off; it only takes effect before HDF5's first call,
+// hence at static initialisation (looked up by name: the library comes in through libcgns).
+struct NoHdf5ExitHandler {
+  NoHdf5ExitHandler() {
+    if (auto dontAtExit = (int (*)(void))dlsym(RTLD_DEFAULT, "H5dont_atexit")) dontAtExit();
+  }
+} noHdf5ExitHandler;
 
 const char *kWriteError = "  error writing CGNS mesh file";
 const char *kMallocError = "  unable to malloc CGNS I/O work array";
@@ -41,29 +66,44 @@ int zub_WriteCGNSFileFromMeshArrays(const char *fileName, int nbrVer, int nbrTri
                                     const int *tri, const int *triRef, const int *tet,
                                     const int *pyr, const int *pri, const int *hex,
                                     ZubInt_Status *status) {
-  int fn = -1;
-  if (!fileName || cg_open(fileName, CG_MODE_WRITE, &fn)) {
+  Target target;
+  target.name = fileName;
+  int tmpFd = -1;
+  if (fileName && snprintf(target.tmp, sizeof target.tmp, "%s.XXXXXX", fileName) <
+                      (int)sizeof target.tmp)
+    tmpFd = mkstemp(target.tmp);
+  if (tmpFd < 0) {
     setStatusMessage(status, "  unable to open CGNS mesh file");
     return 2;
   }
+  // mkstemp gives the owner alone access; the file becomes the user's, with the usual mode.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(tmpFd, 0666 & ~mask);
+  close(tmpFd);
+  if (cg_open(target.tmp, CG_MODE_WRITE, &target.fn)) {
+    target.fn = -1;
+    return failWrite(target, status, "  unable to open CGNS mesh file");
+  }
+  const int fn = target.fn;
   Work w;
   int base = 0, zone = 0, idx = 0, sec = 0;
   long long nbrVol = (long long)nbrTet + nbrPyr + nbrPri + nbrHex;
   if (nbrVer < 0 || nbrTri < 0 || nbrQua < 0 || nbrTet < 0 || nbrPyr < 0 || nbrPri < 0 ||
       nbrHex < 0 || nbrVol > INT_MAX || (long long)nbrTri + nbrQua > INT_MAX)
-    return failWrite(fn, status, kWriteError);
-  if (cg_base_write(fn, "Base", 3, 3, &base)) return failWrite(fn, status, kWriteError);
+    return failWrite(target, status, kWriteError);
+  if (cg_base_write(fn, "Base", 3, 3, &base)) return failWrite(target, status, kWriteError);
   cgsize_t size[3] = {nbrVer, (cgsize_t)nbrVol, 0};
   if (cg_zone_write(fn, base, "Zone 1", size, CGNS_ENUMV(Unstructured), &zone))
-    return failWrite(fn, status, kWriteError);
+    return failWrite(target, status, kWriteError);
 
   w.crd = (double *)malloc(((size_t)nbrVer + 1) * sizeof(double));
-  if (!w.crd) return failWrite(fn, status, kMallocError);
+  if (!w.crd) return failWrite(target, status, kMallocError);
   static const char *names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
   for (int c = 0; c < 3; c++) {
     for (int i = 1; i <= nbrVer; i++) w.crd[i - 1] = ver[3 * i + c];
     if (cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), names[c], w.crd, &idx))
-      return failWrite(fn, status, kWriteError);
+      return failWrite(target, status, kWriteError);
   }
   free(w.crd);
   w.crd = nullptr;
@@ -75,7 +115,7 @@ int zub_WriteCGNSFileFromMeshArrays(const char *fileName, int nbrVer, int nbrTri
     w.distinct = (int *)malloc((size_t)nbrSrf * sizeof(int));
     size_t room = (size_t)3 * nbrTri > (size_t)4 * nbrQua ? (size_t)3 * nbrTri : (size_t)4 * nbrQua;
     w.elts = (cgsize_t *)malloc(room * sizeof(cgsize_t));
-    if (!w.refs || !w.distinct || !w.elts) return failWrite(fn, status, kMallocError);
+    if (!w.refs || !w.distinct || !w.elts) return failWrite(target, status, kMallocError);
     for (int i = 1; i <= nbrTri; i++) w.refs[i - 1] = triRef[i];
     for (int i = 1; i <= nbrQua; i++) w.refs[nbrTri + i - 1] = quaRef[i];
     // Distinct references in increasing order, from a sorted copy: the same list as trying
@@ -109,7 +149,7 @@ int zub_WriteCGNSFileFromMeshArrays(const char *fileName, int nbrVer, int nbrTri
         snprintf(name, sizeof name, s.fmt, r);
         if (cg_section_write(fn, base, zone, name, s.type, running + 1, running + n, 0, w.elts,
                              &sec))
-          return failWrite(fn, status, kWriteError);
+          return failWrite(target, status, kWriteError);
         running += n;
       }
     }
@@ -130,17 +170,27 @@ int zub_WriteCGNSFileFromMeshArrays(const char *fileName, int nbrVer, int nbrTri
                           {nbrHex, 8, hex, "Hexs", CGNS_ENUMV(HEXA_8)}};
   for (const Volume &v : vols) {
     if (v.count <= 0) continue;
-    if ((long long)v.count * v.nodes > INT_MAX) return failWrite(fn, status, kWriteError);
+    if ((long long)v.count * v.nodes > INT_MAX) return failWrite(target, status, kWriteError);
     w.elts = (cgsize_t *)malloc((size_t)v.count * v.nodes * sizeof(cgsize_t));
-    if (!w.elts) return failWrite(fn, status, kMallocError);
+    if (!w.elts) return failWrite(target, status, kMallocError);
     for (size_t i = 0; i < (size_t)v.count * v.nodes; i++) w.elts[i] = v.idx[v.nodes + i];
     if (cg_section_write(fn, base, zone, v.name, v.type, running + 1, running + v.count, 0,
                          w.elts, &sec))
-      return failWrite(fn, status, kWriteError);
+      return failWrite(target, status, kWriteError);
     free(w.elts);
     w.elts = nullptr;
     running += v.count;
   }
-  cg_close(fn);
+  target.fn = -1;
+  if (cg_close(fn)) {
+    remove(target.tmp);
+    setStatusMessage(status, "%s", kWriteError);
+    return 2;
+  }
+  if (rename(target.tmp, fileName) != 0) {
+    remove(target.tmp);
+    setStatusMessage(status, "%s", kWriteError);
+    return 2;
+  }
   return 0;
 }

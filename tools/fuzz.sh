@@ -16,7 +16,8 @@ for exe in "$build"/tests/fuzz/fuzz_*; do
   work=$(mktemp -d)
   [ -d "$seeds" ] && cp -r "$seeds"/. "$work"/
   echo "fuzz: $name for ${seconds}s"
-  if ! ASAN_OPTIONS=detect_leaks=1 "$exe" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=10 \
+  if ! ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp \
+        "$exe" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=10 \
         -print_final_stats=1 -artifact_prefix=tests/fuzz/artifacts/ "$work" >"$work.log" 2>&1; then
     tail -n 60 "$work.log"
     status=1

@@ -3,7 +3,9 @@
 #define ZUB_TESTS_CGNS_FIXTURE_H
 
 #include "cgns/cgns.h"
+#include "kmf/kmf.h"
 
+#include <cgns_io.h>
 #include <cgnslib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -94,6 +96,46 @@ struct Writer {
     return s;
   }
 };
+
+// Rewrites the data of node PATH of a closed file (for example
+// "/Base/Zone01/Sec02/ElementRange") through the library's node interface, with VALUES as its
+// new data (one-dimensional unless DIMS are given): the way to make the damaged files the mid-level calls refuse to
+// write.
+inline void patchNode(const std::string &file, const std::string &path,
+                      const std::vector<long long> &values, std::vector<cgsize_t> dims = {}) {
+  if (dims.empty()) dims = {(cgsize_t)values.size()};
+  int cgio = -1;
+  ASSERT_EQ(cgio_open_file(file.c_str(), CGIO_MODE_MODIFY, CGIO_FILE_NONE, &cgio), 0);
+  double root = 0, id = 0;
+  ASSERT_EQ(cgio_get_root_id(cgio, &root), 0);
+  ASSERT_EQ(cgio_get_node_id(cgio, root, path.c_str(), &id), 0) << path;
+  char type[CGIO_MAX_DATATYPE_LENGTH + 1] = "";
+  ASSERT_EQ(cgio_get_data_type(cgio, id, type), 0);
+  if (std::string(type) == "I8") {
+    std::vector<int64_t> v(values.begin(), values.end());
+    ASSERT_EQ(cgio_set_dimensions(cgio, id, "I8", (int)dims.size(), dims.data()), 0);
+    ASSERT_EQ(cgio_write_all_data(cgio, id, v.data()), 0);
+  } else {
+    std::vector<int32_t> v(values.begin(), values.end());
+    ASSERT_EQ(cgio_set_dimensions(cgio, id, "I4", (int)dims.size(), dims.data()), 0);
+    ASSERT_EQ(cgio_write_all_data(cgio, id, v.data()), 0);
+  }
+  cgio_close_file(cgio);
+}
+
+// The same for a node of real data (a coordinate or a field), as doubles.
+inline void patchRealNode(const std::string &file, const std::string &path,
+                          const std::vector<double> &values) {
+  int cgio = -1;
+  ASSERT_EQ(cgio_open_file(file.c_str(), CGIO_MODE_MODIFY, CGIO_FILE_NONE, &cgio), 0);
+  double root = 0, id = 0;
+  ASSERT_EQ(cgio_get_root_id(cgio, &root), 0);
+  ASSERT_EQ(cgio_get_node_id(cgio, root, path.c_str(), &id), 0) << path;
+  cgsize_t dims[1] = {(cgsize_t)values.size()};
+  ASSERT_EQ(cgio_set_dimensions(cgio, id, "R8", 1, dims), 0);
+  ASSERT_EQ(cgio_write_all_data(cgio, id, values.data()), 0);
+  cgio_close_file(cgio);
+}
 
 struct Mesh {
   zub_object *obj = nullptr;

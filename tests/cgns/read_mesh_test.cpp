@@ -281,6 +281,77 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
       {"structured surface zone in space",
        [](const std::string &p) { Writer w(p, 2, 3); w.structured(2, 2, 1, 2); },
        "  structured zones need equal cell and physical dimensions in CGNS file"},
+      // Sections whose header and data disagree are damaged files, refused before anything
+      // is sized from them.
+      {"element range running backwards",
+       [](const std::string &p) {
+         {
+           Writer w(p);
+           int z = w.zone(4, 1);
+           w.section(z, CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4});
+         }
+         patchNode(p, "/Base/Zone01/Sec02/ElementRange", {5, 2});
+       },
+       "  section Sec02 of zone 1 of the CGNS mesh file is damaged: its element range runs "
+       "backwards"},
+      {"element range of 2^31-1 elements over the data of one",
+       [](const std::string &p) {
+         {
+           Writer w(p);
+           int z = w.zone(4, 1);
+           w.section(z, CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4});
+         }
+         patchNode(p, "/Base/Zone01/Sec02/ElementRange", {1, 2147483647});
+       },
+       "  section Sec02 of zone 1 of the CGNS mesh file is damaged: its range holds 2147483647 "
+       "elements of 4 nodes but its data 4 values"},
+      {"MIXED data cut short",
+       [](const std::string &p) {
+         {
+           Writer w(p);
+           int z = w.zone(4, 0);
+           w.mixed(z, 1, {CGNS_ENUMV(TRI_3), 1, 2, 3, CGNS_ENUMV(TRI_3), 2, 3, 4}, 2);
+         }
+         patchNode(p, "/Base/Zone01/Mixed02/ElementConnectivity", {CGNS_ENUMV(TRI_3), 1, 2, 3});
+       },
+       "  section Mixed02 of zone 1 of the CGNS mesh file is damaged: its data end before its "
+       "last element"},
+      {"MIXED element whose nodes run past the data",
+       [](const std::string &p) {
+         {
+           Writer w(p);
+           int z = w.zone(4, 0);
+           w.mixed(z, 1, {CGNS_ENUMV(TRI_3), 1, 2, 3, CGNS_ENUMV(QUAD_4), 1, 2, 3, 4}, 2);
+         }
+         patchNode(p, "/Base/Zone01/Mixed02/ElementConnectivity",
+                   {CGNS_ENUMV(TRI_3), 1, 2, 3, CGNS_ENUMV(QUAD_4), 1, 2});
+       },
+       "  section Mixed02 of zone 1 of the CGNS mesh file is damaged: the nodes of an element "
+       "run past its data"},
+      {"MIXED element of a type without nodes",
+       [](const std::string &p) {
+         {
+           Writer w(p);
+           int z = w.zone(4, 0);
+           w.mixed(z, 1, {CGNS_ENUMV(TRI_3), 1, 2, 3, CGNS_ENUMV(TRI_3), 2, 3, 4}, 2);
+         }
+         patchNode(p, "/Base/Zone01/Mixed02/ElementConnectivity",
+                   {CGNS_ENUMV(TRI_3), 1, 2, 3, 0, 2, 3, 4});
+       },
+       "  section Mixed02 of zone 1 of the CGNS mesh file is damaged: an element has a type "
+       "without a node count"},
+      // A zone's vertex count sizes the coordinates: it must be backed by coordinate data.
+      {"second zone claiming 1.5e9 vertices without coordinates",
+       [](const std::string &p) {
+         Writer w(p);
+         int z = w.zone(9, 1);
+         w.section(z, CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4});
+         cgsize_t size[3] = {1500000000, 1, 0};
+         int z2 = 0;
+         EXPECT_EQ(cg_zone_write(w.fn, w.base, "Zone99", size, CGNS_ENUMV(Unstructured), &z2), 0);
+         w.section(z2, CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4});
+       },
+       "  zone 2 of the CGNS mesh file has no CoordinateX"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -293,12 +364,68 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(rc, 2);
     EXPECT_NE(out.find(std::string(c.printed) + "\n"), std::string::npos) << out;
-    EXPECT_EQ(std::string(m.st.msg), "Cannot open mesh file " + path + "\n");
+    EXPECT_EQ(std::string(m.st.msg), "Cannot open mesh file " + path + "\n" + c.printed + "\n");
+    // Nothing of a refused file stays: no count over an array that does not hold it.
+    EXPECT_EQ(m.obj->nbrVer, 0);
+    EXPECT_EQ(m.obj->verCrd, nullptr);
+    EXPECT_EQ(m.obj->nbrTet + m.obj->nbrTri, 0);
+    EXPECT_EQ(m.obj->tetIdx, nullptr);
     std::remove(path.c_str());
   }
   Mesh m;
   EXPECT_EQ(zub_OpenMeshCGNS(m.obj, nullptr, &m.st), 2);
   EXPECT_STREQ(m.st.msg, "NULL (MshFile)   parameter on input\n");
+}
+
+// A read replaces everything the object held, as the mesh-file reader does (ridges, normals,
+// their links and the polygon structure included), and a failed read leaves it empty.
+TEST(CgnsMeshReader, ReplacesTheWholeObjectAndEmptiesItOnFailure) {
+  std::string good = tempPath("replace_good"), bad = tempPath("replace_bad");
+  {
+    Writer w(good);
+    int z = w.zone(4, 1);
+    w.section(z, CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4});
+  }
+  {
+    Writer w(bad);
+    int z = w.zone(9, 2);
+    w.section(z, CGNS_ENUMV(TETRA_4), 1, 2, {1, 2, 3, 4, 1, 2, 3, 10});
+  }
+  Mesh m;
+  zub_object *o = m.obj;
+  // A mesh of another reader's kinds: 9 vertices, ridges, normals, links, a polygon structure.
+  o->dim = 3;
+  o->nbrVer = o->maxVer = 9;
+  o->verCrd = (double *)calloc(30, sizeof(double));
+  o->verRef = (int *)calloc(10, sizeof(int));
+  o->nbrRid = o->maxRid = 2;
+  o->ridIdx = (int *)calloc(3, sizeof(int));
+  o->ridRef = (int *)calloc(3, sizeof(int));
+  o->nbrNor = o->maxNor = 1;
+  o->norCrd = (double *)calloc(6, sizeof(double));
+  o->nbrNorAtVer = 1;
+  o->norAtVer = (int *)calloc(4, sizeof(int));
+  o->polStr = (KmfPolyhedralStructure *)calloc(1, sizeof(KmfPolyhedralStructure));
+  ASSERT_EQ(m.open(good), 0) << m.st.msg;
+  EXPECT_EQ(o->nbrVer, 4);
+  EXPECT_EQ(o->nbrTet, 1);
+  EXPECT_EQ(o->nbrRid + o->nbrNor + o->nbrNorAtVer, 0);
+  EXPECT_EQ(o->ridIdx, nullptr);
+  EXPECT_EQ(o->norCrd, nullptr);
+  EXPECT_EQ(o->norAtVer, nullptr);
+  EXPECT_EQ(o->polStr, nullptr);
+  // Element node 10 of a 9-vertex zone: refused in the filling pass, after the counts were
+  // set and the arrays sized. Nothing of it may stay.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(m.open(bad), 2);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(std::string(m.st.msg),
+            "Cannot open mesh file " + bad + "\n  node number 10 out of range in zone 1 of CGNS mesh file\n");
+  EXPECT_EQ(o->nbrVer + o->maxVer + o->nbrTet + o->maxTet, 0);
+  EXPECT_EQ(o->verCrd, nullptr);
+  EXPECT_EQ(o->tetIdx, nullptr);
+  std::remove(good.c_str());
+  std::remove(bad.c_str());
 }
 
 TEST(CgnsMeshReader, CellDimensionFailureLeavesThePhysicalDimensionSet) {

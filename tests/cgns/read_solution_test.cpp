@@ -153,8 +153,9 @@ TEST(CgnsSolutionReader, RefusesFilesWhoseZonesOrMeshDisagree) {
   {
     Loaded l(path);
     EXPECT_EQ(l.rc, 2);
-    EXPECT_STREQ(l.m.st.msg, "  the number of flow solutions needs to be the same in every "
-                             "zone: 2 (Zone 1) and 1 (Zone 2)");
+    EXPECT_EQ(std::string(l.m.st.msg), "  the number of flow solutions needs to be the same in every "
+                                       "zone: 2 (Zone 1) and 1 (Zone 2)\nin CGNS solution file " +
+                                           path + "\n");
     EXPECT_EQ(l.m.obj->verSol, nullptr);
   }
   // A mesh with fewer vertices than the file: refused before any value is written past it.
@@ -177,9 +178,28 @@ TEST(CgnsSolutionReader, RefusesFilesWhoseZonesOrMeshDisagree) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(zub_OpenSolutionCGNS(m.obj, big.c_str(), &m.st), 2);
   testing::internal::GetCapturedStdout();
-  EXPECT_STREQ(m.st.msg, "  CGNS solution file holds more vertices or elements than the mesh");
+  EXPECT_EQ(std::string(m.st.msg), "  CGNS solution file holds more vertices or elements than the "
+                                   "mesh\nin CGNS solution file " + big + "\n");
   EXPECT_EQ(zub_OpenSolutionCGNS(m.obj, (big + ".missing").c_str(), &m.st), 2);
-  EXPECT_STREQ(m.st.msg, "  unable to open CGNS solution file");
+  EXPECT_EQ(std::string(m.st.msg),
+            "  unable to open CGNS solution file\nin CGNS solution file " + big + ".missing\n");
+  // The other way round: values for 3 vertices on a mesh of 5 would leave two at zero.
+  std::string few = tempPath("sol_few");
+  {
+    Writer w(few);
+    int z = w.zone(3, 0);
+    w.section(z, CGNS_ENUMV(TRI_3), 1, 1, {1, 2, 3});
+    int s = solution(w, z, "Sol", CGNS_ENUMV(Vertex));
+    field(w, z, s, "p", {1, 2, 3});
+  }
+  Mesh five;
+  ASSERT_EQ(five.open(big), 0);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(zub_OpenSolutionCGNS(five.obj, few.c_str(), &five.st), 2);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(std::string(five.st.msg), "  the CGNS solution file gives values for 3 vertex entities "
+                                      "where the mesh has 5\nin CGNS solution file " + few + "\n");
+  std::remove(few.c_str());
   std::remove(path.c_str());
   std::remove(big.c_str());
   std::remove(small.c_str());

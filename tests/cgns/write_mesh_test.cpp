@@ -1,6 +1,12 @@
 #include "cgns_fixture.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <array>
+#include <climits>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -166,4 +172,109 @@ TEST(CgnsWriter, ReportsAFileThatCannotBeCreated) {
                                             nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                             nullptr, nullptr),
             2);
+}
+
+namespace {
+
+std::string slurp(const std::string &path) {
+  std::string out;
+  FILE *f = fopen(path.c_str(), "rb");
+  if (!f) return "(missing)";
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  fclose(f);
+  return out;
+}
+
+// Names in DIR other than KEEP (a temporary left behind shows here).
+std::vector<std::string> othersIn(const std::string &dir, const std::string &keep) {
+  std::vector<std::string> out;
+  std::string cmd = "ls -A '" + dir + "'";
+  FILE *f = popen(cmd.c_str(), "r");
+  char buf[512];
+  while (f && fgets(buf, sizeof buf, f)) {
+    std::string name(buf);
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    if (name != keep) out.push_back(name);
+  }
+  if (f) pclose(f);
+  return out;
+}
+
+// A grid of n^3 vertices and its (n-1)^3 hexahedra: a file of some hundred kilobytes.
+struct Grid {
+  std::vector<double> ver;
+  std::vector<int> hex;
+  int nv = 0, nh = 0;
+  explicit Grid(int n) {
+    ver.assign(3, 0.0);
+    for (int k = 0; k < n; k++)
+      for (int j = 0; j < n; j++)
+        for (int i = 0; i < n; i++) ver.insert(ver.end(), {(double)i, (double)j, (double)k});
+    nv = n * n * n;
+    hex.assign(8, 0);
+    auto v = [n](int i, int j, int k) { return 1 + i + n * j + n * n * k; };
+    for (int k = 0; k + 1 < n; k++)
+      for (int j = 0; j + 1 < n; j++)
+        for (int i = 0; i + 1 < n; i++) {
+          hex.insert(hex.end(), {v(i, j, k), v(i + 1, j, k), v(i + 1, j + 1, k), v(i, j + 1, k),
+                                 v(i, j, k + 1), v(i + 1, j, k + 1), v(i + 1, j + 1, k + 1),
+                                 v(i, j + 1, k + 1)});
+          nh++;
+        }
+  }
+  int write(const std::string &path, ZubInt_Status *st, int nbrHex = INT_MAX) const {
+    return zub_WriteCGNSFileFromMeshArrays(path.c_str(), nv, 0, 0, 0, 0, 0,
+                                           nbrHex == INT_MAX ? nh : nbrHex, ver.data(), nullptr, nullptr,
+                                           nullptr, nullptr, nullptr, nullptr, nullptr,
+                                           hex.data(), st);
+  }
+};
+
+}  // namespace
+
+// A write that fails leaves the file that was there as it was, and no temporary beside it.
+TEST(CgnsWriter, AFailedWriteKeepsTheExistingFile) {
+  char tmpl[] = "/tmp/zub_cgns_keep_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl, path = dir + "/mesh.cgns";
+  const Grid grid(30);
+  {
+    FILE *f = fopen(path.c_str(), "wb");
+    fputs("the user's earlier file", f);
+    fclose(f);
+  }
+  // A refused object: a negative count.
+  ZubInt_Status st{};
+  EXPECT_EQ(grid.write(path, &st, -5), 2);
+  EXPECT_STREQ(st.msg, "  error writing CGNS mesh file");
+  EXPECT_TRUE(slurp(path) == "the user's earlier file");
+  EXPECT_TRUE(othersIn(dir, "mesh.cgns").empty());
+  // The file-size limit: reached in the middle of the write, in a child process that must also
+  // end normally (the library's exit handlers run on a file that was closed).
+  fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {64 * 1024, 64 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    ZubInt_Status childSt{};
+    int rc = grid.write(path, &childSt);
+    exit(rc == 2 && strcmp(childSt.msg, "  error writing CGNS mesh file") == 0 ? 0 : 10 + rc);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(slurp(path) == "the user's earlier file");
+  EXPECT_TRUE(othersIn(dir, "mesh.cgns").empty());
+  // Without a limit the same write replaces the file.
+  ASSERT_EQ(grid.write(path, &st), 0) << st.msg;
+  Mesh m;
+  ASSERT_EQ(m.open(path), 0) << m.st.msg;
+  EXPECT_EQ(m.count(11), grid.nh);
+  EXPECT_TRUE(othersIn(dir, "mesh.cgns").empty());
+  std::string rm = "rm -rf '" + dir + "'";
+  EXPECT_EQ(system(rm.c_str()), 0);
 }
