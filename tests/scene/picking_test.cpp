@@ -210,6 +210,41 @@ TEST_F(Picking, EntityPickRecordsTogglesAndUnpicksTheOthers) {
   EXPECT_EQ(scene->getPickedStack().size(), 1);
 }
 
+TEST_F(Picking, ClicksReportThePickedObjectByItsSignal) {
+  QList<ZubDrawObject*> reported;
+  QObject::connect(scene.get(), &ZubSceneWindow::pickingDone,
+                   [&](ZubDrawObject* o) { reported.append(o); });
+  struct Case {
+    const char* what;
+    double x, y;
+    Qt::KeyboardModifiers mods;
+    ZubDrawObject* object;  // null: nothing reported
+    int local;
+  } cases[] = {
+      {"vertex 0", -0.8, 0.8, Qt::ShiftModifier, vertices, 0},
+      {"edge 1", 0.5, 0.5, Qt::ShiftModifier, edges, 1},
+      {"triangle 0", -0.5, -0.7, Qt::ShiftModifier, faces, 0},
+      {"background", 0.6, 0.65, Qt::ShiftModifier, nullptr, -1},
+      {"edge 0 by edge picking", -0.5, 0.5, Qt::AltModifier, edges, 0},
+      {"vertex 2 into a selection", 0.8, 0.8, Qt::ControlModifier, vertices, 2},
+  };
+  for (const Case& c : cases) {
+    reported.clear();
+    const QPoint w = window(c.x, c.y);
+    QTest::mouseClick(scene.get(), Qt::LeftButton, c.mods, w);
+    if (!c.object) {
+      EXPECT_TRUE(reported.isEmpty()) << c.what;
+      continue;
+    }
+    ZubDrawObject* o = c.object;
+    ASSERT_EQ(reported.size(), 1) << c.what;
+    EXPECT_EQ(reported[0], o) << c.what;
+    EXPECT_EQ(o->idPicked(), c.local) << c.what;
+    EXPECT_EQ(o->xWinPicked(), w.x()) << c.what;
+    EXPECT_EQ(o->yWinPicked(), w.y()) << c.what;
+  }
+}
+
 TEST_F(Picking, PicksAreRecordedWithTheirCentreOutOfDate) {
   for (ZubDrawObject* o : {faces, edges, vertices}) o->hasPickedCrd = true;
   int id = pickAt(-0.5, -0.7);
