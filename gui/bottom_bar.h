@@ -17,7 +17,6 @@ class QZubComboBox;
 class QZubLineEdit;
 class ZubMeshViewerWidget;
 class ZubSceneWindow;
-class ZubMeshViewer;
 struct zub_object;
 
 class ZubBottom : public QWidget {
@@ -63,8 +62,11 @@ class ZubBottom : public QWidget {
 
  private:
   ZubMeshViewerWidget* mainWindow() const;
-  ZubMeshViewer* viewer() const;
+  // The scene window (the viewer) of the main window; null without a main window.
+  ZubSceneWindow* scene() const;
   void setSolution(int iFld, int location);
+  // Step 2 of a field choice on one scene window.
+  static void applySolution(ZubSceneWindow* w, int iFld, int location);
   void referenceCommand(const QByteArray& text);
   void vertexBallCommand(const QByteArray& text);
 
@@ -78,9 +80,5 @@ class ZubBottom : public QWidget {
   QZubLineEdit* inputEdit = nullptr;
   int nbrSolVer = 0;
   int nbrSolElt = 0;
-  // Connection state of the two field lists, so that a scene build that drops every field
-  // of a list also drops that list's connection.
-  bool solVerConnected = false;
-  bool solEltConnected = false;
   zub_object* meshObject = nullptr;
 };

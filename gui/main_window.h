@@ -10,7 +10,9 @@
 // main_window_menus.cpp (actions, menus, context menu, help), main_window_recent.cpp
 // (recent files), main_window_files.cpp (file commands), main_window_utilities.cpp (utility
 // and context commands), wiring.cpp (the panel wiring table), panel_*.cpp (the builders of
-// the tool windows) and main_window_slots.cpp (the panel slots not written yet).
+// the tool windows) and main_window_slots.cpp (the panel slots not written yet). The viewer's
+// own operations are reached through viewer_calls.h; the batch launchers through
+// launchers.h.
 #pragma once
 
 #include <QSettings>
@@ -32,13 +34,21 @@ class QKeyEvent;
 class QCloseEvent;
 class QMenu;
 class QMenuBar;
-class ZubMeshViewer;
 class ZubSceneWindow;
 struct zub_object;
 
 // One connection of the panel wiring: the control, its Qt signal and the main window's slot,
 // both as plain signatures (without the codes of Qt's SIGNAL and SLOT macros), and the
 // member name of the control.
+// Output names of the save commands: the default extension is appended when its word occurs
+// nowhere in the name (".mesh" -> ".meshb", ".sol" -> ".solb", ".state" -> ".state"); the
+// field file of a mesh name is the name cut before its first ".mesh", given ".solb" when
+// ".sol" occurs nowhere in the rest.
+QString zubMeshOutputName(const QString& name);
+QString zubSolutionOutputName(const QString& name);
+QString zubStateOutputName(const QString& name);
+QString zubSolutionNameOfMesh(const QString& meshName);
+
 struct ZubPanelConnection {
   QObject* sender;
   const char* signal;
@@ -58,8 +68,8 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
 
   ZubMeshViewerWidget(QSurfaceFormat format, int index, int count);
 
-  ZubSceneWindow* getWindow() const;
-  ZubMeshViewer* getViewer() const { return meshViewer; }
+  // The window's viewer, as the scene window it is.
+  ZubSceneWindow* getWindow() const { return meshViewer; }
   ZubTerm* getTerm() { return &terminal; }
   ZubBottom* getBottom() { return &bottomBar; }
   int getWindowIndex() const { return windowIndex; }
@@ -80,8 +90,9 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   static QString strippedName(const QString& path);
   QString currentFile() const { return curFile; }
 
-  // The mesh-open sequence of the File menu, the recent files and drops: clears the scene,
-  // titles the window, loads mesh and fields, resets the shaders and renders.
+  // The mesh-open sequence of the File menu, the recent files and drops, up to the load:
+  // clears the scene, titles the window, loads mesh and fields. The callers reset the
+  // shaders and render.
   void openMeshFile(const QString& name);
 
   // Tool windows and wiring.
@@ -408,19 +419,32 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   friend class ZubBottom;
 
   struct ActionRow;
+  // The named actions in menu order (main_window_menus.cpp).
+  static const ActionRow* actionRows(int* count);
   // Shows a tool window (restored, raised, focused); false, with the opener's warning, when
   // the window does not exist.
   bool showTool(QWidget* window, const char* warningName);
+  // Qt's own file dialogs with this window as parent and the working directory as start;
+  // the first chosen name, empty when cancelled. `selected`: the filter is also the selected
+  // filter.
+  QString askOpenName(const char* title, const char* filter, bool selected);
+  QString askSaveName(const char* title, const char* filter, bool selected);
+  void saveVisible(bool clean);
   zub_object* meshObject() const;
 
   int windowIndex = 1;
-  ZubMeshViewer* meshViewer = nullptr;
+  // The window's mesh viewer, held as its scene window; the viewer's own operations are
+  // reached through gui/viewer_calls.h.
+  ZubSceneWindow* meshViewer = nullptr;
   ZubTerm terminal;
   ZubBottom bottomBar;
   ZubMeshViewerWidget* prevWidget = nullptr;
   ZubMeshViewerWidget* nextWidget = nullptr;
   QSettings settings;
   bool glReady = false;
+  // Set by the first closeEvent: a window closed again (close() on a hidden window still
+  // delivers the event) neither unlinks nor says farewell twice.
+  bool closed = false;
 
   QWidget *prefWindow = nullptr, *cutPlaneWindow = nullptr, *viewWindow = nullptr,
           *meshWindow = nullptr, *stateWindow = nullptr, *solWindow = nullptr,

@@ -77,4 +77,33 @@ TEST(DrawKinds, ElementNodeCountsFollowTheDegree) {
   }
 }
 
+// Entity types of the draw kinds, as the mesh object numbers them: degree-1 kinds to their own
+// codes, degree 2-4 to 12-32 in the order edge, triangle, quadrilateral, tetrahedron,
+// hexahedron, pyramid, prism.
+TEST(DrawKinds, EntityTypeOfEachKind) {
+  const int cases[][2] = {{0, 1},   {1, 2},   {2, 4},   {3, 3},   {77, 3},  {4, 12},  {78, 12},
+                          {5, 19},  {36, 26}, {80, 26}, {6, 130}, {7, 5},   {8, 13},  {9, 20},
+                          {37, 27}, {10, 1},  {11, 7},  {12, 14}, {38, 28}, {14, 8},  {15, 15},
+                          {17, 29}, {18, 11}, {19, 16}, {21, 30}, {22, 10}, {23, 18}, {25, 32},
+                          {26, 9},  {27, 17}, {29, 31}, {34, 6},  {40, 76}, {43, 82}, {44, 77},
+                          {47, 83}, {57, 92}, {60, 98}, {61, 93}, {64, 99}, {65, 131},
+                          {66, 132}, {83, 133}, {84, 134}};
+  for (const auto& c : cases) EXPECT_EQ(ZubDraw2MshType(c[0]), c[1]) << c[0];
+  for (int kind : {-1, 30, 33, 48, 69, 85}) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ZubDraw2MshType(kind), 0) << kind;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              std::string("Warning: ZubDraw2MshType undefined for DrawType ") +
+                  ZubDrawTyp2Str(kind) + " \n");
+  }
+}
+
+TEST(DrawKinds, FacesOfVolumeElements) {
+  for (int kind = -1; kind <= 85; kind++) {
+    const bool expected = (kind >= 40 && kind <= 47) || (kind >= 49 && kind <= 64) ||
+                          (kind >= 69 && kind <= 76);
+    EXPECT_EQ(ZubDrawTypIsVolumeFace(kind), expected) << kind;
+  }
+}
+
 }  // namespace

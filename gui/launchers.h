@@ -1,0 +1,26 @@
+// The batch launchers of the command line that the main window runs inside a window (movie
+// frames, state sequences, surface reconstruction, capping). Surface reconstruction and
+// capping come from the command line's library (zub_app) when it is built; movie frames and
+// state sequences need a viewer and are installed by the program entry with zubSetLaunchers.
+// A launcher nobody provides prints that its mode is not available in this build and does
+// nothing else.
+#pragma once
+
+class ZubSceneWindow;
+struct zub_object;
+
+struct ZubLaunchers {
+  // Movie frames from the list file "zubel.movie" with the given viewer and state file.
+  void (*launchMovieMode)(ZubSceneWindow* viewer, const char* stateFile);
+  // State sequence from the named sequence file with the given viewer.
+  void (*launchSeqState)(ZubSceneWindow* viewer, const char* sequenceFile);
+  // Surface reconstruction of the object in place; files only when names are given.
+  int (*launchCheckSurfMode)(zub_object* obj, const char* meshOut, const char* solOut);
+  // Capping of the object by the plane a, b, c, d, written to out.
+  int (*launchCappingSave)(const char* out, double* plane, bool connected, const char* mesh,
+                           const char* sol, zub_object* obj);
+};
+
+// Installs the launchers (a null member keeps the current one).
+void zubSetLaunchers(const ZubLaunchers& launchers);
+const ZubLaunchers& zubLaunchers();

@@ -1,0 +1,162 @@
+// The main window as a whole: construction in its fixed order, the size rule, the title from
+// a file name, the list of linked windows, closing, keys and drag and drop.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
+#include <cstdio>
+#include <iostream>
+
+#include "gui/cad_kernel.h"
+#include "gui/main_window.h"
+#include "gui/viewer_calls.h"
+#include "scene/zubscenewindow.h"
+
+ZubMeshViewerWidget::ZubMeshViewerWidget(QSurfaceFormat format, int index, int count)
+    : QWidget(nullptr)
+{
+  meshViewer = zubviewer::create(format, true);
+  windowIndex = index;
+  meshViewer->setWindowIndex(index);
+  meshViewer->setWindowCount(count);
+  prevWidget = nullptr;
+  nextWidget = nullptr;
+  contextMenu = nullptr;
+  setWindowTitle("Zubel 4");
+  show();
+  if (count > 1) move((index - 1) * kSceneWidth / (count - 1), y());
+  createActions();
+  createMenus();
+  setFocus();
+  gridLayout = new QGridLayout;
+  sceneContainer = QWidget::createWindowContainer(meshViewer);
+  meshViewer->setParent(sceneContainer);
+  sceneContainer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  terminal.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  gridLayout->addWidget(menuBar, 0, 0);
+  gridLayout->addWidget(sceneContainer, 1, 0);
+  gridLayout->addWidget(&terminal, 2, 0);
+  gridLayout->addWidget(&bottomBar, 3, 0);
+  gridLayout->setContentsMargins(0, 0, 0, 0);
+  gridLayout->setRowMinimumHeight(1, 160);
+  setLayout(gridLayout);
+  terminal.setPlainText(tr("Welcome to Zubel 4, the high-order mesh viewer of the Zubel team"));
+  terminal.resize(kSceneWidth, 100);
+  zubviewer::setTerm(meshViewer, &terminal);
+  zubviewer::setBottom(meshViewer, &bottomBar);
+  bottomBar.resize(kSceneWidth, 20);
+  setSize(kSceneWidth, kSceneHeight);
+  setMinimumHeight(20);
+  setMinimumWidth(20);
+  clearWidgets();
+  createWidgets();
+  show();
+  sceneContainer->setAcceptDrops(true);
+  setAcceptDrops(true);
+  glReady = meshViewer->waitOpenGLinit();
+  if (!glReady) {
+    std::printf("  ## ERROR: the OpenGL context of window %d could not be created\n", index);
+    std::fflush(stdout);
+  }
+  meshViewer->show();
+  int major = 0, minor = 0;
+  const char* revision = "";
+  zubCadKernelRevision(&major, &minor, &revision);
+  if (windowIndex == 1)
+    std::cout << "  CAD Kernel         : EGADS LIBRARY " << major << "." << minor << " ("
+              << revision << ")" << std::endl;
+  std::printf("\n  Setting up the scene %5.2f s \n", meshViewer->getmyTimer().elapsed() / 1000.0);
+  std::fflush(stdout);
+}
+
+void ZubMeshViewerWidget::setSize(int w, int h)
+{
+  if (sceneContainer) sceneContainer->resize(w, h);
+  if (meshViewer) meshViewer->resize(w, h);
+  resize(w, h + (terminal.height() + 10) + (bottomBar.height() + 10));
+}
+
+void ZubMeshViewerWidget::setWidgetNameFromFileName(const QString& name)
+{
+  // The last non-empty piece between slashes; a name without one keeps the title.
+  const QStringList pieces = name.split('/', Qt::SkipEmptyParts);
+  if (pieces.isEmpty()) return;
+  setWindowTitle(QString("[%1] %2").arg(windowIndex).arg(pieces.last()));
+}
+
+void ZubMeshViewerWidget::LinkMeshViewerWidget(ZubMeshViewerWidget* w)
+{
+  nextWidget = w;
+  w->prevWidget = this;
+  meshViewer->setNextWindow(w->meshViewer);
+  w->meshViewer->setPrevWindow(meshViewer);
+}
+
+void ZubMeshViewerWidget::closeEvent(QCloseEvent* event)
+{
+  event->accept();
+  if (closed) return;
+  closed = true;
+  const bool last = !prevWidget && !nextWidget;
+  if (prevWidget) prevWidget->nextWidget = nextWidget;
+  if (nextWidget) nextWidget->prevWidget = prevWidget;
+  ZubSceneWindow* prevScene = meshViewer->getPrevWindow();
+  ZubSceneWindow* nextScene = meshViewer->getNextWindow();
+  if (prevScene) prevScene->setNextWindow(nextScene);
+  if (nextScene) nextScene->setPrevWindow(prevScene);
+  prevWidget = nextWidget = nullptr;
+  meshViewer->setPrevWindow(nullptr);
+  meshViewer->setNextWindow(nullptr);
+  clearWidgets();
+  closeWidgets();
+  meshViewer->close();
+  if (last) {
+    std::printf("\n  Thank you for using Zubel 4\n");
+    std::fflush(stdout);
+  }
+}
+
+void ZubMeshViewerWidget::keyPressEvent(QKeyEvent* event)
+{
+  // Delivered to the scene as if typed there, propagation to the linked windows included.
+  QApplication::sendEvent(meshViewer, event);
+}
+
+void ZubMeshViewerWidget::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
+
+void ZubMeshViewerWidget::dropEvent(QDropEvent* event)
+{
+  const QMimeData* data = event->mimeData();
+  if (!data || !data->hasUrls() || data->urls().isEmpty()) return;
+  const QString path = data->urls().first().toLocalFile();
+  std::printf("\n  Clearing scene \n");
+  std::fflush(stdout);
+  zubviewer::freeScene(meshViewer);
+  std::printf("\n  Loading mesh file %s\n", path.toUtf8().constData());
+  std::fflush(stdout);
+  setWidgetNameFromFileName(path);
+  const QByteArray name = path.toUtf8();
+  zubviewer::displayMesh(meshViewer, name.constData(), name.constData(), true);
+  meshViewer->resetShaderCompilation();
+  meshViewer->renderNow();
+}
+
+void ZubMeshViewerWidget::openMeshFile(const QString& name)
+{
+  const QByteArray bytes = name.toUtf8();
+  std::printf("\n  Clearing scene \n");
+  std::fflush(stdout);
+  zubviewer::freeScene(meshViewer);
+  std::printf("\n  Loading mesh file %s\n", bytes.constData());
+  std::fflush(stdout);
+  setWidgetNameFromFileName(name);
+  zubviewer::displayMesh(meshViewer, bytes.constData(), bytes.constData(), true);
+}
+
+zub_object* ZubMeshViewerWidget::meshObject() const { return zubviewer::getObj(meshViewer); }

@@ -1,0 +1,197 @@
+// File commands of the main window: open a mesh, fields or a state; write the mesh, fields,
+// both, the visible elements, a state or a screenshot; set the size of the 3-D view. Each asks
+// through Qt's own file dialog (start directory the working directory; only the first of
+// several chosen files is used) and gives the save names their default extension when the
+// extension's word occurs nowhere in the name. Names are Qt strings, passed on as UTF-8, with
+// no length limit.
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QRegularExpression>
+#include <cstdio>
+
+#include "gui/main_window.h"
+#include "gui/viewer_calls.h"
+#include "meshlib/meshlib.h"
+#include "scene/zubscenewindow.h"
+
+namespace {
+
+// `ext` appended unless `word` occurs anywhere in the name: a substring test, not a suffix
+// test, so "run.meshes/out" gets no mesh extension.
+QString withExtension(const QString& name, const char* word, const char* ext)
+{
+  return name.contains(QLatin1String(word)) ? name : name + QLatin1String(ext);
+}
+
+// The field-file name that goes with a mesh name: cut before the first ".mesh", with ".solb"
+// appended when ".sol" occurs nowhere in what is left.
+QString solutionNameOf(const QString& meshName)
+{
+  const int at = meshName.indexOf(QLatin1String(".mesh"));
+  return withExtension(at < 0 ? meshName : meshName.left(at), ".sol", ".solb");
+}
+
+void reportWrite(int result, const ZubInt_Status& status, const char* failure,
+                 const char* success)
+{
+  if (result != 0)
+    std::printf(failure, result, status.msg);
+  else
+    std::printf(success, status.fileName);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+QString zubMeshOutputName(const QString& name) { return withExtension(name, ".mesh", ".meshb"); }
+QString zubSolutionOutputName(const QString& name) { return withExtension(name, ".sol", ".solb"); }
+QString zubStateOutputName(const QString& name) { return withExtension(name, ".state", ".state"); }
+QString zubSolutionNameOfMesh(const QString& meshName) { return solutionNameOf(meshName); }
+
+QString ZubMeshViewerWidget::askOpenName(const char* title, const char* filter, bool selected)
+{
+  QString chosenFilter = selected ? QString(filter) : QString();
+  const QStringList names =
+      QFileDialog::getOpenFileNames(this, title, QDir::currentPath(), filter,
+                                    selected ? &chosenFilter : nullptr,
+                                    QFileDialog::DontUseNativeDialog);
+  return names.isEmpty() ? QString() : names.first();
+}
+
+QString ZubMeshViewerWidget::askSaveName(const char* title, const char* filter, bool selected)
+{
+  QString chosenFilter = selected ? QString(filter) : QString();
+  return QFileDialog::getSaveFileName(this, title, QDir::currentPath(), filter,
+                                      selected ? &chosenFilter : nullptr,
+                                      QFileDialog::DontUseNativeDialog);
+}
+
+void ZubMeshViewerWidget::openMesh()
+{
+  const QString name = askOpenName(
+      "Select one mesh file to open",
+      "KMF Mesh (*.mesh *.meshb);;CGNS Mesh (*.cgns *.hdf);;All Files (*.*)", false);
+  if (!name.isEmpty()) openMeshFile(name);
+  meshViewer->resetShaderCompilation();
+  meshViewer->renderNow();
+}
+
+void ZubMeshViewerWidget::openSolution()
+{
+  const QString name = askOpenName("Select one solution file to open",
+                                   "KMF Solution (*.solb *.sol);;All Files (*.*)", false);
+  if (!name.isEmpty()) {
+    const QByteArray bytes = name.toUtf8();
+    std::printf("\n  Loading solution file %s\n", bytes.constData());
+    std::fflush(stdout);
+    zubviewer::addSolution(meshViewer, bytes.constData());
+  }
+  setcompVecBox();
+  setcompVecStateBox();
+  meshViewer->resetShaderCompilation();
+  meshViewer->renderNow();
+}
+
+void ZubMeshViewerWidget::loadState()
+{
+  const QString name = askOpenName("Select one state file to open", "State (*.state)", true);
+  const QByteArray bytes = name.toUtf8();
+  if (!name.isEmpty()) {
+    std::printf("\n  Loading state file %s\n", bytes.constData());
+    std::fflush(stdout);
+    zubviewer::loadState(meshViewer, bytes.constData(), true);
+  }
+  meshViewer->renderNow();
+  if (!zubviewer::propKeys(meshViewer)) return;
+  // The windows made after this one, nearest first, then those made before it.
+  for (int pass = 0; pass < 2; pass++) {
+    for (ZubMeshViewerWidget* w = pass == 0 ? nextWidget : prevWidget; w;
+         w = pass == 0 ? w->nextWidget : w->prevWidget) {
+      if (!name.isEmpty()) zubviewer::loadState(w->meshViewer, bytes.constData(), true);
+      w->meshViewer->renderNow();
+    }
+  }
+}
+
+void ZubMeshViewerWidget::writeState()
+{
+  const QString name = askSaveName("Choose an output state name", "State (*.state)", true);
+  if (name.isEmpty()) return;
+  QByteArray bytes = zubStateOutputName(name).toUtf8();
+  meshViewer->writeState(bytes.data(), true);
+}
+
+void ZubMeshViewerWidget::saveImage()
+{
+  const QString name = askSaveName("Choose a file name", "Image (*.png *.jpg *.jpeg *.bmp)", false);
+  if (name.isEmpty()) return;
+  meshViewer->performScreenShot(name.toUtf8().constData());
+}
+
+void ZubMeshViewerWidget::saveMesh()
+{
+  const QString name = askSaveName("Choose an output mesh name",
+                                   "KMF Mesh (*.meshb *.mesh);;All Files (*.*)", false);
+  if (name.isEmpty()) return;
+  ZubInt_Status status = {};
+  const int result =
+      zub_WriteMesh(meshObject(), zubMeshOutputName(name).toUtf8().constData(), &status);
+  reportWrite(result, status, " zub_WriteMesh failed error %3d : %s\n", "  %%%% Mesh written in %s\n");
+}
+
+void ZubMeshViewerWidget::saveSol()
+{
+  const QString name = askSaveName("Choose an output solution name",
+                                   "KMF Solution (*.solb *.sol);;All Files (*.*)", false);
+  if (name.isEmpty()) return;
+  ZubInt_Status status = {};
+  const int result = zub_WriteSolution(
+      meshObject(), zubSolutionOutputName(name).toUtf8().constData(), -1, &status);
+  reportWrite(result, status, " zub_WriteSolution failed error %3d : %s\n",
+              "  %%%% Solution written in %s\n");
+}
+
+void ZubMeshViewerWidget::saveMeshSol()
+{
+  const QString name =
+      askSaveName("Choose an output name (for mesh and solution files)",
+                  "KMF Mesh/Solution (*.meshb *.mesh *.solb *.sol);;All Files (*.*)", false);
+  if (name.isEmpty()) return;
+  const QString meshName = zubMeshOutputName(name);
+  ZubInt_Status status = {};
+  int result = zub_WriteMesh(meshObject(), meshName.toUtf8().constData(), &status);
+  reportWrite(result, status, " zub_WriteMesh failed error %3d : %s\n", "  %%%% Mesh written in %s\n");
+  // The fields are written whether or not the mesh could be.
+  result = zub_WriteSolution(meshObject(), zubSolutionNameOfMesh(meshName).toUtf8().constData(),
+                             -1, &status);
+  reportWrite(result, status, " zub_WriteSolution failed error %3d : %s\n",
+              "  %%%% Solution written in %s\n");
+}
+
+void ZubMeshViewerWidget::saveVisibleElements() { saveVisible(false); }
+void ZubMeshViewerWidget::saveVisibleElementsClean() { saveVisible(true); }
+
+void ZubMeshViewerWidget::saveVisible(bool clean)
+{
+  const QString name = askSaveName("Choose an output mesh name",
+                                   "KMF Mesh (*.meshb *.mesh);;All Files (*.*)", false);
+  if (name.isEmpty()) return;
+  ZubInt_Status status = {};
+  const int result = zubviewer::writeVisibleElements(
+      meshViewer, zubMeshOutputName(name).toUtf8().constData(), clean, &status);
+  reportWrite(result, status, " zub_WriteMesh failed error %3d : %s\n", "  %%%% Mesh written in %s\n");
+}
+
+void ZubMeshViewerWidget::setWindowSize()
+{
+  const QString current = tr("%1 x %2").arg(meshViewer->width()).arg(meshViewer->height());
+  bool ok = false;
+  const QString text = QInputDialog::getText(this, tr("Window Size"), tr("Enter size:"),
+                                             QLineEdit::Normal, current, &ok);
+  if (!ok) return;
+  const QRegularExpressionMatch match =
+      QRegularExpression(tr("([0-9]+) *x *([0-9]+)")).match(text);
+  if (!match.hasMatch()) return;
+  setSize(match.captured(1).toInt(), match.captured(2).toInt());
+}

@@ -1,0 +1,220 @@
+// The bottom bar after a scene build (pick kinds, field rows, connections) and picking by
+// number from its input line: the picks made, the console and terminal lines, the bounds.
+#include <QLineEdit>
+#include <QTest>
+
+#include "gui/bottom_bar.h"
+#include "gui/message_box.h"
+#include "gui/qzubwidgets.h"
+#include "gui/viewer_calls.h"
+#include "gui_fixture.h"
+#include "meshlib/meshlib.h"
+#include "scene/zubscenewindow.h"
+
+namespace {
+
+class BottomBar : public ZubMainWindowTest {
+ protected:
+  void SetUp() override
+  {
+    ZubMainWindowTest::SetUp();
+    ZubMessage::setNoUser(true);
+    mesh = folder.write("m.mesh", smallMeshText());
+    folder.write("m.sol", smallSolText());
+    window = makeWindow();
+    captureStdout([&] {
+      window->openMeshFile(mesh);
+      window->getWindow()->renderNow();
+    });
+    bar = window->getBottom();
+  }
+  void TearDown() override { ZubMessage::setNoUser(false); }
+
+  QStringList rows(QComboBox* box)
+  {
+    QStringList out;
+    for (int i = 0; i < box->count(); i++) out << box->itemText(i);
+    return out;
+  }
+  void choosePickKind(const QString& row)
+  {
+    bar->getPickBox()->setCurrentIndex(bar->getPickBox()->findText(row));
+  }
+  // Types text into the input line and presses Return; returns the console output.
+  std::string enter(const QString& text)
+  {
+    bar->getInputEdit()->setText(text);
+    return captureStdout([&] { QTest::keyClick(bar->getInputEdit(), Qt::Key_Return); });
+  }
+  // The drawn object of a kind and reference; the vertex object whatever its reference (a
+  // vertex pick gives it the vertex's).
+  ZubDrawObject* object(int kind, int ref)
+  {
+    for (const auto& e : window->getWindow()->getPickArray())
+      if (e.second->getTyp() == kind && (kind == 0 || e.second->getRef() == ref)) return e.second;
+    return nullptr;
+  }
+  QString lastTerminalLine()
+  {
+    const QStringList lines = window->getTerm()->toPlainText().split('\n');
+    return lines.last();
+  }
+
+  TempFolder folder;
+  QString mesh;
+  std::unique_ptr<W> window;
+  ZubBottom* bar = nullptr;
+};
+
+}  // namespace
+
+TEST_F(BottomBar, ListsFollowTheMesh)
+{
+  EXPECT_EQ(rows(bar->getPickBox()), QStringList({"Picking", "Vertex", "Edge", "Triangle"}));
+  std::vector<int> data;
+  for (int i = 0; i < bar->getPickBox()->count(); i++)
+    data.push_back(bar->getPickBox()->itemData(i).toInt());
+  EXPECT_EQ(data, (std::vector<int>{-1, 0, 3, 7}));
+  EXPECT_EQ(rows(bar->getSolVerBox()),
+            QStringList({"NoSolution at Vertices", "1 Scalar at Vertices ", "2 Vector at Vertices "}));
+  EXPECT_EQ(rows(bar->getSolEltBox()),
+            QStringList({"NoSolution at Elements", "1 Solution at Elements"}));
+  EXPECT_EQ(rows(bar->getSelMenuBox()).size(), 7);
+}
+
+TEST_F(BottomBar, RebuildWithoutFieldsResetsAndDisconnectsTheFieldLists)
+{
+  const QString bare = folder.write("bare.mesh", smallMeshText());
+  captureStdout([&] { window->openMeshFile(bare); });
+  EXPECT_EQ(rows(bar->getSolVerBox()), QStringList({"NoSolution at Vertices"}));
+  EXPECT_EQ(rows(bar->getSolEltBox()), QStringList({"NoSolution at Elements"}));
+  EXPECT_FALSE(QObject::disconnect(bar->getSolVerBox(), SIGNAL(activated(int)), bar,
+                                   SLOT(setVerSolution(int))));
+  // The other controls keep exactly one connection each.
+  EXPECT_TRUE(QObject::disconnect(bar->getInputEdit(), SIGNAL(returnPressed()), bar,
+                                  SLOT(validRegExp())));
+  EXPECT_FALSE(QObject::disconnect(bar->getInputEdit(), SIGNAL(returnPressed()), bar,
+                                   SLOT(validRegExp())));
+}
+
+TEST_F(BottomBar, ChoosingAFieldSwitchesTheDisplayOn)
+{
+  ZubSceneWindow* scene = window->getWindow();
+  ASSERT_EQ(scene->getRen().SolOn, 0);
+  emit bar->getSolVerBox()->activated(2);
+  EXPECT_EQ(scene->getRen().SolOn, 1);
+  EXPECT_EQ(scene->getSolLocation(), 1);
+  EXPECT_EQ(zubviewer::ithVerSol(scene), 2);
+  EXPECT_EQ(bar->getSolVerBox()->currentIndex(), 2);
+  // The element list's first row switches the whole display off.
+  emit bar->getSolEltBox()->activated(0);
+  EXPECT_EQ(scene->getRen().SolOn, 0);
+}
+
+TEST_F(BottomBar, NumberPicksTheEntityOfTheChosenKind)
+{
+  choosePickKind("Triangle");
+  // Triangle 3 is the second of reference 7 (triangles 1 and 3): local index 1.
+  std::string out = enter("3");
+  ZubDrawObject* ref7 = object(7, 7);
+  ASSERT_NE(ref7, nullptr);
+  EXPECT_TRUE(ref7->isPicked(1));
+  EXPECT_TRUE(ref7->hasPickedCrd);
+  // The pick point is the mean of the nodes 2 (1,0), 5 (1.5,0.5), 3 (1,1).
+  EXPECT_DOUBLE_EQ(ref7->pickedCrd[0], 3.5 / 3);
+  EXPECT_DOUBLE_EQ(ref7->pickedCrd[1], 0.5);
+  EXPECT_EQ(window->getWindow()->getPickedStack().top(), ref7);
+  // Picking it again leaves it picked.
+  enter("3");
+  EXPECT_TRUE(ref7->isPicked(1));
+  // Another triangle clears the first object's pick.
+  enter("2");
+  EXPECT_TRUE(object(7, 8)->isPicked(0));
+  EXPECT_FALSE(ref7->isPicked(1));
+  EXPECT_EQ(out.find("Out Of Bound"), std::string::npos);
+}
+
+TEST_F(BottomBar, VertexNumberTogglesItsPick)
+{
+  choosePickKind("Vertex");
+  enter("5");
+  ZubDrawObject* vertices = object(0, 0);
+  ASSERT_NE(vertices, nullptr);
+  EXPECT_TRUE(vertices->isPicked(4));
+  EXPECT_EQ(vertices->getRef(), 5);
+  EXPECT_EQ(vertices->pickedCrd[0], 1.5);
+  enter("5");
+  EXPECT_FALSE(vertices->isPicked(4));
+}
+
+TEST_F(BottomBar, NumbersOutOfRangeAreReported)
+{
+  struct Case {
+    const char* kind;
+    const char* text;
+    std::string console;
+  };
+  // The kind's name keeps its trailing blank: two blanks before the equals sign.
+  const Case cases[] = {
+      {"Triangle", "4", "Out Of Bound\nMax Number of Triangle  = 3 \n"},
+      {"Vertex", "6", "Out Of Bound\nMax Number of Vertex  = 5 \n"},
+      {"Edge", "2", "Out Of Bound\nMax Number of Edge  = 1 \n"},
+      {"Vertex", "ver 0", "Out Of Bound\nMax Number of Vertex  = 5 \n"},
+      {"Triangle", "ver 6", "Out Of Bound\nMax Number of Vertex  = 5 \n"},
+  };
+  for (const Case& c : cases) {
+    choosePickKind(c.kind);
+    const int boxes = ZubMessage::shownCount();
+    const std::string out = enter(c.text);
+    EXPECT_NE(out.find(c.console), std::string::npos) << c.text << ": " << out;
+    EXPECT_EQ(ZubMessage::shownCount(), boxes + 1) << c.text;
+  }
+  // A number without a kind asks for one.
+  choosePickKind("Picking");
+  const std::string out = enter("2");
+  EXPECT_NE(out.find("Please select a type of element for picking"), std::string::npos) << out;
+}
+
+TEST_F(BottomBar, VertexBallGoesToConsoleAndTerminal)
+{
+  choosePickKind("Triangle");
+  const std::string out = enter("ver 3 9");
+  const std::string expected =
+      " Ball of Vertex           3:\n"
+      "  ->  Triangle                 1 : [        1         2         3] \n"
+      "  ->  Triangle                 2 : [        1         3         4] \n"
+      "  ->  Triangle                 3 : [        2         5         3] \n";
+  EXPECT_NE(out.find(expected), std::string::npos) << out;
+  EXPECT_EQ(lastTerminalLine().toStdString(),
+            "  ->  Triangle                 3 : [        2         5         3] ");
+  // Every triangle holding vertex 3 is picked, and the vertex itself.
+  EXPECT_EQ(object(7, 7)->getMultiPicked().size(), 2u);
+  EXPECT_TRUE(object(7, 8)->isPicked(0));
+  EXPECT_TRUE(object(0, 0)->isPicked(2));
+  // The vertex kind has no node lists: the header alone.
+  choosePickKind("Vertex");
+  const std::string vertexOnly = enter("ver7");
+  EXPECT_EQ(countOf(vertexOnly, "Out Of Bound\nMax Number of Vertex  = 5 \n"), 1);
+  const std::string header = enter("ver 2");
+  EXPECT_NE(header.find(" Ball of Vertex           2:\n"), std::string::npos);
+  EXPECT_EQ(header.find("  ->  "), std::string::npos);
+}
+
+TEST_F(BottomBar, ReferenceCommandHighlightsListedReferences)
+{
+  choosePickKind("Triangle");
+  std::string out = enter("ref 7");
+  EXPECT_EQ(out, " Reference 7 of type Triangle  highlighted in lighe blue \n");
+  EXPECT_TRUE(object(7, 7)->getRefPicked());
+  EXPECT_FALSE(object(7, 8)->getRefPicked());
+  // The centre of the nodes of triangles 1 and 3, each node counted once per triangle.
+  EXPECT_DOUBLE_EQ(object(7, 7)->pickedCrd[0], (0 + 1 + 1 + 1 + 1.5 + 1) / 6);
+  // Removal of the word ignores case, finding it does not.
+  out = enter("ref 7 REF 8");
+  EXPECT_EQ(countOf(out, " highlighted in lighe blue "), 2);
+  out = enter("Ref 8");
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(object(7, 8)->getRefPicked());
+  out = enter("ref 1-6,9");
+  EXPECT_EQ(out, "");
+}

@@ -1,0 +1,191 @@
+// File commands answered by a dialog driver: what opens, what is written on disk, the default
+// extensions, and the window-size dialog.
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+
+#include "dialog_driver.h"
+#include "gui/viewer_calls.h"
+#include "gui_fixture.h"
+#include "meshlib/meshlib.h"
+#include "scene/zubscenewindow.h"
+
+using FileCommands = ZubMainWindowTest;
+
+namespace {
+
+// Answers the next file dialog with `names` (several names for a multiple selection), or
+// cancels it when names is empty; records its title.
+void answerFileDialog(const QStringList& names, QString* title = nullptr)
+{
+  whenDialogShows([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
+                  [=](QWidget* w) {
+                    QFileDialog* d = qobject_cast<QFileDialog*>(w);
+                    if (title) *title = d->windowTitle();
+                    if (names.isEmpty()) {
+                      d->reject();
+                      return;
+                    }
+                    QStringList quoted;
+                    for (const QString& n : names) quoted << "\"" + n + "\"";
+                    d->selectFile(names.size() == 1 ? names.first() : quoted.join(' '));
+                    static_cast<QDialog*>(d)->accept();
+                  });
+}
+
+void answerInputDialog(const QString& text, QString* shown)
+{
+  whenDialogShows([](QWidget* w) { return qobject_cast<QInputDialog*>(w) != nullptr; },
+                  [=](QWidget* w) {
+                    QInputDialog* d = qobject_cast<QInputDialog*>(w);
+                    *shown = d->textValue();
+                    if (text.isNull()) {
+                      d->reject();
+                      return;
+                    }
+                    d->setTextValue(text);
+                    d->accept();
+                  });
+}
+
+}  // namespace
+
+TEST_F(FileCommands, OutputNamesFollowTheSubstringRules)
+{
+  struct Case {
+    QString chosen, mesh, solution;
+  };
+  const Case cases[] = {
+      {"out", "out.meshb", "out.solb"},
+      {"out.mesh", "out.mesh", "out.solb"},
+      {"out.meshb", "out.meshb", "out.solb"},
+      {"out.sol", "out.sol.meshb", "out.sol"},
+      {"out.solb", "out.solb.meshb", "out.solb"},
+      // The test is for a substring: a folder named run.meshes takes no extension.
+      {"run.meshes/out", "run.meshes/out", "run.solb"},
+  };
+  for (const Case& c : cases) {
+    const QString mesh = zubMeshOutputName(c.chosen);
+    EXPECT_EQ(mesh, c.mesh) << c.chosen.toStdString();
+    EXPECT_EQ(zubSolutionNameOfMesh(mesh), c.solution) << c.chosen.toStdString();
+  }
+  EXPECT_EQ(zubSolutionOutputName("out.mesh"), "out.mesh.solb");
+  EXPECT_EQ(zubSolutionOutputName("res.sol"), "res.sol");
+  EXPECT_EQ(zubStateOutputName("view"), "view.state");
+  EXPECT_EQ(zubStateOutputName("view.state.bak"), "view.state.bak");
+}
+
+TEST_F(FileCommands, OpenMeshLoadsTheFirstChosenFile)
+{
+  TempFolder folder;
+  const QString a = folder.write("a.mesh", smallMeshText());
+  const QString b = folder.write("b.mesh", "MeshVersionFormatted 2\nDimension 3\nVertices\n1\n0 0 0 0\nEnd\n");
+  auto w = makeWindow();
+  QString title;
+  answerFileDialog({a, b}, &title);
+  const std::string out = captureStdout([&] { w->openMesh(); });
+  EXPECT_EQ(title, "Select one mesh file to open");
+  EXPECT_EQ(w->windowTitle(), "[1] a.mesh");
+  ASSERT_NE(zubviewer::getObj(w->getWindow()), nullptr);
+  EXPECT_EQ(zubviewer::getObj(w->getWindow())->nbrVer, 5);
+  EXPECT_NE(out.find("\n  Clearing scene \n"), std::string::npos);
+  // Cancelled: nothing loads, the window renders again.
+  answerFileDialog({});
+  captureStdout([&] { w->openMesh(); });
+  EXPECT_EQ(w->windowTitle(), "[1] a.mesh");
+}
+
+TEST_F(FileCommands, SaveCommandsWriteTheNamedFiles)
+{
+  TempFolder folder;
+  const QString mesh = folder.write("m.mesh", smallMeshText());
+  folder.write("m.sol", smallSolText());
+  auto w = makeWindow();
+  captureStdout([&] { w->openMeshFile(mesh); });
+  ASSERT_NE(zubviewer::getObj(w->getWindow())->verSol, nullptr);
+
+  answerFileDialog({folder.path("plain")});
+  std::string out = captureStdout([&] { w->saveMesh(); });
+  EXPECT_TRUE(QFileInfo::exists(folder.path("plain.meshb")));
+  EXPECT_NE(out.find("  %% Mesh written in "), std::string::npos) << out;
+
+  answerFileDialog({folder.path("fields")});
+  out = captureStdout([&] { w->saveSol(); });
+  EXPECT_TRUE(QFileInfo::exists(folder.path("fields.solb")));
+  EXPECT_NE(out.find("  %% Solution written in "), std::string::npos) << out;
+
+  answerFileDialog({folder.path("both.mesh")});
+  captureStdout([&] { w->saveMeshSol(); });
+  EXPECT_TRUE(QFileInfo::exists(folder.path("both.mesh")));
+  EXPECT_TRUE(QFileInfo::exists(folder.path("both.solb")));
+
+  // The written mesh reads back whole.
+  zub_object* back = nullptr;
+  zub_NewInterface(&back);
+  ZubInt_Status status;
+  ASSERT_EQ(zub_OpenMesh(back, folder.path("plain.meshb").toUtf8().constData(), &status), 0);
+  EXPECT_EQ(back->nbrVer, 5);
+  EXPECT_EQ(back->nbrTri, 3);
+  EXPECT_EQ(back->nbrEdg, 1);
+  zub_FreeInterface(&back);
+
+  // A cancelled dialog writes nothing.
+  answerFileDialog({});
+  EXPECT_EQ(captureStdout([&] { w->saveMesh(); }), "");
+}
+
+TEST_F(FileCommands, FailedWriteReportsTheLibraryMessage)
+{
+  TempFolder folder;
+  const QString mesh = folder.write("m.mesh", smallMeshText());
+  auto w = makeWindow();
+  captureStdout([&] { w->openMeshFile(mesh); });
+  answerFileDialog({folder.path("no/such/folder/out")});
+  const std::string out = captureStdout([&] { w->saveMesh(); });
+  EXPECT_NE(out.find(" zub_WriteMesh failed error "), std::string::npos) << out;
+}
+
+TEST_F(FileCommands, SaveImageLeavesTheExtensionToTheScene)
+{
+  TempFolder folder;
+  const QString mesh = folder.write("m.mesh", smallMeshText());
+  auto w = makeWindow();
+  captureStdout([&] { w->openMeshFile(mesh); });
+  answerFileDialog({folder.path("shot")});
+  captureStdout([&] { w->saveImage(); });
+  EXPECT_TRUE(QFileInfo::exists(folder.path("shot.jpg")));
+  answerFileDialog({folder.path("shot.png")});
+  captureStdout([&] { w->saveImage(); });
+  EXPECT_TRUE(QFileInfo::exists(folder.path("shot.png")));
+}
+
+TEST_F(FileCommands, WindowSizeDialogParsesTheFirstSizeItFinds)
+{
+  auto w = makeWindow();
+  struct Case {
+    QString text;
+    QSize window;
+  };
+  // Window = scene + 110 (terminal) + 30 (bottom bar) in height.
+  const Case cases[] = {
+      {"1024 x 768", QSize(1024, 908)},
+      {"700x500", QSize(700, 640)},
+      {"size 640   x 480 px", QSize(640, 620)},
+      {"1024 X 768", QSize(640, 620)},
+      {"1024*768", QSize(640, 620)},
+      {"", QSize(640, 620)},
+  };
+  for (const Case& c : cases) {
+    QString shown;
+    answerInputDialog(c.text, &shown);
+    w->setWindowSize();
+    EXPECT_EQ(w->size(), c.window) << c.text.toStdString();
+    EXPECT_TRUE(shown.contains(" x ")) << shown.toStdString();
+  }
+  // The dialog shows the current size of the 3-D view.
+  QString shown;
+  answerInputDialog(QString(), &shown);
+  w->setWindowSize();
+  EXPECT_EQ(shown, QString("%1 x %2").arg(w->getWindow()->width()).arg(w->getWindow()->height()));
+}

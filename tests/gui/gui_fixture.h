@@ -1,0 +1,139 @@
+// Shared pieces of the main-window tests: a small mesh written to a temporary folder (five
+// vertices, one edge, three triangles of references 7, 8, 7 around vertex 3, two vertex
+// fields and one triangle field) and the capture of standard output around a call.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSurfaceFormat>
+#include <QSettings>
+#include <QUrl>
+#include <memory>
+
+#include "gui/main_window.h"
+
+// Vertices 1 (0,0), 2 (1,0), 3 (1,1), 4 (0,1), 5 (1.5,0.5); triangles T1 = 1 2 3 (ref 7),
+// T2 = 1 3 4 (ref 8), T3 = 2 5 3 (ref 7); edge 1 2 (ref 5). Vertex 3 lies in all three.
+inline const char* smallMeshText()
+{
+  return "MeshVersionFormatted 2\n\nDimension 3\n\nVertices\n5\n"
+         "0 0 0 1\n1 0 0 2\n1 1 0 3\n0 1 0 4\n1.5 0.5 0 5\n\n"
+         "Edges\n1\n1 2 5\n\n"
+         "Triangles\n3\n1 2 3 7\n1 3 4 8\n2 5 3 7\n\nEnd\n";
+}
+
+inline const char* smallSolText()
+{
+  return "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n5\n2 1 2\n"
+         "1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n5 1 1 0\n"
+         "SolAtTriangles\n3\n1 1\n10\n20\n30\nEnd\n";
+}
+
+// A folder of its own per test, removed afterwards; the working directory moves into it so
+// that the commands' default start directory and relative names stay inside.
+class TempFolder {
+ public:
+  TempFolder() : old(QDir::currentPath()) { QDir::setCurrent(dir.path()); }
+  ~TempFolder() { QDir::setCurrent(old); }
+  QString path(const QString& name) const { return dir.path() + "/" + name; }
+  QString write(const QString& name, const char* text) const
+  {
+    QFile f(path(name));
+    f.open(QIODevice::WriteOnly);
+    f.write(text);
+    return path(name);
+  }
+
+ private:
+  QTemporaryDir dir;
+  QString old;
+};
+
+// Standard output written while `run` runs.
+inline std::string captureStdout(const std::function<void()>& run)
+{
+  std::fflush(stdout);
+  testing::internal::CaptureStdout();
+  run();
+  std::fflush(stdout);
+  return testing::internal::GetCapturedStdout();
+}
+
+inline int countOf(const std::string& text, const std::string& word)
+{
+  int n = 0;
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) n++;
+  return n;
+}
+
+using W = ZubMeshViewerWidget;
+
+// Reaches the main window's private members (the class is its friend).
+class ZubMainWindowTest : public ::testing::Test {
+ protected:
+  // Each test process has a settings store of its own (gui_main.cpp); several cases run in
+  // one process still start from an empty recent-file list.
+  void SetUp() override { QSettings().remove("recentFileList"); }
+
+  static QMenuBar* menuBar(W& w) { return w.menuBar; }
+  static QMenu* recentFilesMenu(W& w) { return w.recentFilesMenu; }
+  // The actions with shortcuts, and three without, with the keys they should carry.
+  static std::vector<std::pair<QAction*, QList<QKeySequence>>> shortcutCases(W& w)
+  {
+    return {
+        {w.openMeshAct, QKeySequence::keyBindings(QKeySequence::Open)},
+        {w.saveImageAct, QKeySequence::keyBindings(QKeySequence::Save)},
+        {w.openMenuCutplaneAct, {QKeySequence("Alt+F1")}},
+        {w.openMenuViewAct, {QKeySequence("Alt+F2")}},
+        {w.openMenuMeshAct, {QKeySequence("Alt+F3")}},
+        {w.openMenuSolAct, {QKeySequence("Alt+F4")}},
+        {w.openMenuModifMeshAct, {QKeySequence("Alt+F5")}},
+        {w.openMenuStateAct, {QKeySequence("Alt+F6")}},
+        {w.openMenuModifSolAct, {}},
+        {w.openMenuSpecialAct, {}},
+        {w.openSolutionAct, {}},
+    };
+  }
+  static void contextMenu(W& w)
+  {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(50, 50));
+    w.contextMenuEvent(&event);
+  }
+  static std::vector<ZubPanelConnection> rows(W& w) { return w.panelConnections(); }
+  static void dropFiles(W& w, const QList<QUrl>& urls, const QString& text = QString())
+  {
+    QMimeData data;
+    if (!urls.isEmpty()) data.setUrls(urls);
+    if (!text.isEmpty()) data.setText(text);
+    QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    w.dropEvent(&event);
+  }
+
+  static QAction* const* recentFileActs(W& w) { return w.recentFileActs; }
+  static QAction* bigMeshAct(W& w) { return w.bigMeshAct; }
+  static void openRecent(W& w, int i) { w.recentFileActs[i]->trigger(); }
+
+  std::unique_ptr<W> makeWindow(int index = 1, int count = 1)
+  {
+    std::unique_ptr<W> w;
+    captureStdout([&] { w.reset(new W(QSurfaceFormat::defaultFormat(), index, count)); });
+    return w;
+  }
+};
+

@@ -1,0 +1,247 @@
+// The main window as a whole: its menus and shortcuts, the context menu's enabled rules, the
+// size rule, titles, three linked windows placed, unlinked on close and saying farewell once,
+// a dropped file opened, and the panel wiring.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QUrl>
+#include <memory>
+#include <vector>
+
+#include "dialog_driver.h"
+#include "gui/main_window.h"
+#include "gui/viewer_calls.h"
+#include "gui_fixture.h"
+#include "meshlib/meshlib.h"
+#include "scene/zubscenewindow.h"
+
+namespace {
+
+// The entries of a menu: text, or the sub-menu's title.
+QStringList entries(QMenu* menu)
+{
+  QStringList out;
+  for (QAction* a : menu->actions()) out << a->text();
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ZubMainWindowTest, MenusHoldTheirEntriesInOrder)
+{
+  auto w = makeWindow();
+  EXPECT_EQ(w->windowTitle(), "Zubel 4");
+  QStringList titles;
+  std::vector<QMenu*> menus;
+  for (QAction* a : menuBar(*w)->actions()) {
+    titles << a->text();
+    menus.push_back(a->menu());
+  }
+  EXPECT_EQ(titles, QStringList({"&File", "&CAD", "&Tools", "&State", "&Utilities", "&Filters",
+                                 "&Help"}));
+  const std::vector<QStringList> expected = {
+      {"&Open Mesh File", "Recent Files...", "&Open Solution File", "&Save Image (screenshot)",
+       "&Write Mesh file", "&Write Solution file", "&Write Mesh and Solution files",
+       "&Open Preferences"},
+      {"&Open CAD File", "&Open CAD File as Tessellation", "&CAD Manager", "&Save CAD Model"},
+      {"&Set Window Size", "&Cut Plane Visualization", "&Modify View", "&Mesh Visualization",
+       "&Solution Visualization", "&Mesh Modifications", "&Solution Modifications",
+       "&Other Specific Parameters"},
+      {"&Load State file", "&State Manager", "&Write State file"},
+      {"&Launch Movie Mode", "&Launch Surface Reconstruction Mode",
+       "&Launch State Sequences Mode", "&Plot Over Line Menu", "&Non Stationary Solutions Menu",
+       "&Set Same Bounding Box when several views", "&Set Bounding Box to visible elements"},
+      {"&Quality", "&Jacobian", "&Solution"},
+      {"&Link Website", "&Shortcuts List", "&Help keywords State Manager"},
+  };
+  ASSERT_EQ(menus.size(), expected.size());
+  for (size_t m = 0; m < menus.size(); m++) EXPECT_EQ(entries(menus[m]), expected[m]) << m;
+  // Every menu-bar action is enabled, none is checkable, no menu holds a separator.
+  for (QMenu* menu : menus)
+    for (QAction* a : menu->actions()) {
+      EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+      EXPECT_FALSE(a->isCheckable());
+      EXPECT_FALSE(a->isSeparator());
+    }
+  // The recent-file sub-menu holds its thirty entries, hidden while the list is empty.
+  ASSERT_EQ(recentFilesMenu(*w)->actions().size(), W::kMaxRecentFiles);
+  for (QAction* a : recentFilesMenu(*w)->actions()) EXPECT_FALSE(a->isVisible());
+}
+
+TEST_F(ZubMainWindowTest, EightActionsCarryShortcuts)
+{
+  auto w = makeWindow();
+  for (const auto& c : shortcutCases(*w))
+    EXPECT_EQ(c.first->shortcuts(), c.second) << c.first->text().toStdString();
+}
+
+TEST_F(ZubMainWindowTest, ContextMenuIsBuiltPerRequestWithItsEnabledRules)
+{
+  auto w = makeWindow();
+  const QStringList texts = {"&Mini Mesh",          "&Mesh",
+                             "&Discard Unpicked",   "&Show Vertices numbers",
+                             "&Update (reload) Mesh", "&Draw Normals Picked",
+                             "&Save Capping Mesh"};
+  // Opens the context menu, records its entries and their enabled states, dismisses it.
+  auto states = [&]() {
+    QStringList seenTexts;
+    std::vector<bool> enabled;
+    whenDialogShows([](QWidget* m) { return qobject_cast<QMenu*>(m) != nullptr; },
+                    [&](QWidget* m) {
+                      for (QAction* a : m->actions()) {
+                        seenTexts << a->text();
+                        enabled.push_back(a->isEnabled());
+                      }
+                      m->close();
+                    });
+    contextMenu(*w);
+    EXPECT_EQ(seenTexts, texts);
+    EXPECT_EQ(w->getContextMenu(), nullptr);
+    return enabled;
+  };
+  EXPECT_EQ(states(), (std::vector<bool>{false, false, true, true, true, false, false}));
+
+  // A picked object enables the mini-mesh and the picked normals.
+  ZubSceneWindow* scene = w->getWindow();
+  std::unique_ptr<ZubDrawObject> picked(CreateZubDrawObjectPtrFromTyp(7, 1));
+  scene->getPickedStack().push(picked.get());
+  EXPECT_EQ(states(), (std::vector<bool>{true, false, true, true, true, true, false}));
+  scene->getPickedStack().clear();
+
+  // The capping entry follows the capping switch while the cut plane is in use, and keeps
+  // its last state while it is not.
+  scene->setuseCutPlane(true);
+  scene->setCapping(true);
+  EXPECT_TRUE(states()[6]);
+  scene->setuseCutPlane(false);
+  scene->setCapping(false);
+  EXPECT_TRUE(states()[6]);
+  scene->setuseCutPlane(true);
+  EXPECT_FALSE(states()[6]);
+  w->deletecontextMenu();
+  EXPECT_EQ(w->getContextMenu(), nullptr);
+}
+
+TEST_F(ZubMainWindowTest, SizeRuleAddsTerminalAndBottomBar)
+{
+  auto w = makeWindow();
+  // Terminal 100 pixels and bottom bar 20, each with 10 of room: 110 + 30 below the scene.
+  ASSERT_EQ(w->getTerm()->height(), 100);
+  ASSERT_EQ(w->getBottom()->height(), 20);
+  EXPECT_EQ(w->size(), QSize(800, 740));
+  w->setSize(1000, 700);
+  EXPECT_EQ(w->size(), QSize(1000, 840));
+}
+
+TEST_F(ZubMainWindowTest, TitleIsTheLastPieceOfTheFileName)
+{
+  auto w1 = makeWindow(1, 1);
+  auto w2 = makeWindow(2, 2);
+  struct Case {
+    W* window;
+    QString name;
+    QString title;
+  };
+  const Case cases[] = {
+      {w1.get(), "/data/wing.meshb", "[1] wing.meshb"},
+      {w2.get(), "wing.meshb", "[2] wing.meshb"},
+      {w1.get(), "results/", "[1] results"},
+      // Nothing to show: the title stays.
+      {w1.get(), "", "[1] results"},
+      {w1.get(), "///", "[1] results"},
+      // No length limit on a valid name.
+      {w2.get(), "/d/" + QString(3000, 'n') + ".mesh", "[2] " + QString(3000, 'n') + ".mesh"},
+  };
+  for (const Case& c : cases) {
+    c.window->setWidgetNameFromFileName(c.name);
+    EXPECT_EQ(c.window->windowTitle(), c.title) << c.name.left(40).toStdString();
+  }
+}
+
+TEST_F(ZubMainWindowTest, ThreeLinkedWindowsArePlacedAndUnlinkedWithOneFarewell)
+{
+  std::unique_ptr<W> w[3];
+  const std::string start = captureStdout([&] {
+    for (int k = 0; k < 3; k++) w[k].reset(new W(QSurfaceFormat::defaultFormat(), k + 1, 3));
+  });
+  EXPECT_EQ(countOf(start, "  CAD Kernel         : EGADS LIBRARY "), 1);
+  EXPECT_EQ(countOf(start, "\n  Setting up the scene "), 3);
+  EXPECT_EQ(w[0]->x(), 0);
+  EXPECT_EQ(w[1]->x(), 400);
+  EXPECT_EQ(w[2]->x(), 800);
+  w[0]->LinkMeshViewerWidget(w[1].get());
+  w[1]->LinkMeshViewerWidget(w[2].get());
+  EXPECT_EQ(w[0]->getWindow()->getNextWindow(), w[1]->getWindow());
+  EXPECT_EQ(w[2]->getWindow()->getPrevWindow(), w[1]->getWindow());
+
+  const std::string farewell = "\n  Thank you for using Zubel 4\n";
+  EXPECT_EQ(countOf(captureStdout([&] { w[1]->close(); }), farewell), 0);
+  EXPECT_EQ(w[0]->getNextWidget(), w[2].get());
+  EXPECT_EQ(w[2]->getPrevWidget(), w[0].get());
+  EXPECT_EQ(w[0]->getWindow()->getNextWindow(), w[2]->getWindow());
+  EXPECT_EQ(w[2]->getWindow()->getPrevWindow(), w[0]->getWindow());
+  EXPECT_FALSE(w[1]->getWindow()->isVisible());
+  EXPECT_EQ(countOf(captureStdout([&] { w[0]->close(); }), farewell), 0);
+  EXPECT_EQ(w[2]->getPrevWidget(), nullptr);
+  EXPECT_EQ(w[2]->getWindow()->getPrevWindow(), nullptr);
+  const std::string end = captureStdout([&] {
+    w[2]->close();
+    // A window closed again (close() on a hidden window still delivers the event) says
+    // nothing more.
+    w[2]->close();
+    w[0]->close();
+  });
+  EXPECT_EQ(countOf(end, farewell), 1);
+}
+
+TEST_F(ZubMainWindowTest, DroppedFileOpensAndOnlyTheFirst)
+{
+  TempFolder folder;
+  const QString mesh = folder.write("drop.mesh", smallMeshText());
+  const QString other = folder.write("other.mesh", smallMeshText());
+  auto w = makeWindow();
+  // Plain text without URLs changes nothing.
+  const std::string none = captureStdout([&] { dropFiles(*w, {}, "drop.mesh"); });
+  EXPECT_EQ(none, "");
+  EXPECT_EQ(w->windowTitle(), "Zubel 4");
+  const std::string out = captureStdout(
+      [&] { dropFiles(*w, {QUrl::fromLocalFile(mesh), QUrl::fromLocalFile(other)}); });
+  EXPECT_NE(out.find("\n  Clearing scene \n\n  Loading mesh file " + mesh.toStdString() + "\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(w->windowTitle(), "[1] drop.mesh");
+  zub_object* obj = zubviewer::getObj(w->getWindow());
+  ASSERT_NE(obj, nullptr);
+  EXPECT_EQ(obj->nbrVer, 5);
+  EXPECT_EQ(obj->nbrTri, 3);
+  EXPECT_EQ(QSettings().value("recentFileList").toStringList(), QStringList({mesh}));
+}
+
+TEST_F(ZubMainWindowTest, EveryWiringRowConnectsOnce)
+{
+  std::vector<QString> warnings;
+  static std::vector<QString>* sink = nullptr;
+  sink = &warnings;
+  QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& m) { sink->push_back(m); });
+  auto w = makeWindow();
+  qInstallMessageHandler(previous);
+  for (const QString& m : warnings) EXPECT_FALSE(m.contains("connect")) << m.toStdString();
+  const std::vector<ZubPanelConnection> wiring = rows(*w);
+  EXPECT_EQ(wiring.size(), 265u);
+  // Each row's connection exists: disconnecting it succeeds, once.
+  for (const ZubPanelConnection& row : wiring) {
+    ASSERT_NE(row.sender, nullptr) << row.control;
+    const QByteArray signal = QByteArray("2") + row.signal;
+    const QByteArray slot = QByteArray("1") + row.slot;
+    EXPECT_TRUE(QObject::disconnect(row.sender, signal.constData(), w.get(), slot.constData()))
+        << row.control << " " << row.signal;
+  }
+}
