@@ -15,25 +15,6 @@ using FileCommands = ZubMainWindowTest;
 
 namespace {
 
-// Answers the next file dialog with `names` (several names for a multiple selection), or
-// cancels it when names is empty; records its title.
-void answerFileDialog(const QStringList& names, QString* title = nullptr)
-{
-  whenDialogShows([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
-                  [=](QWidget* w) {
-                    QFileDialog* d = qobject_cast<QFileDialog*>(w);
-                    if (title) *title = d->windowTitle();
-                    if (names.isEmpty()) {
-                      d->reject();
-                      return;
-                    }
-                    QStringList quoted;
-                    for (const QString& n : names) quoted << "\"" + n + "\"";
-                    d->selectFile(names.size() == 1 ? names.first() : quoted.join(' '));
-                    static_cast<QDialog*>(d)->accept();
-                  });
-}
-
 void answerInputDialog(const QString& text, QString* shown)
 {
   whenDialogShows([](QWidget* w) { return qobject_cast<QInputDialog*>(w) != nullptr; },

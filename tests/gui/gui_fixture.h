@@ -26,7 +26,9 @@
 #include <QUrl>
 #include <memory>
 
+#include "dialog_driver.h"
 #include "gui/main_window.h"
+#include <QFileDialog>
 
 // Vertices 1 (0,0), 2 (1,0), 3 (1,1), 4 (0,1), 5 (1.5,0.5); triangles T1 = 1 2 3 (ref 7),
 // T2 = 1 3 4 (ref 8), T3 = 2 5 3 (ref 7); edge 1 2 (ref 5). Vertex 3 lies in all three.
@@ -136,4 +138,24 @@ class ZubMainWindowTest : public ::testing::Test {
     return w;
   }
 };
+
+
+// Answers the next file dialog with `names` (several names for a multiple selection), or
+// cancels it when names is empty; records its title.
+inline void answerFileDialog(const QStringList& names, QString* title = nullptr)
+{
+  whenDialogShows([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
+                  [=](QWidget* w) {
+                    QFileDialog* d = qobject_cast<QFileDialog*>(w);
+                    if (title) *title = d->windowTitle();
+                    if (names.isEmpty()) {
+                      d->reject();
+                      return;
+                    }
+                    QStringList quoted;
+                    for (const QString& n : names) quoted << "\"" + n + "\"";
+                    d->selectFile(names.size() == 1 ? names.first() : quoted.join(' '));
+                    static_cast<QDialog*>(d)->accept();
+                  });
+}
 

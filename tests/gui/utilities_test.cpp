@@ -1,0 +1,148 @@
+// Utility and context commands, the Help command's documentation address, the bottom bar's
+// menu choice, and the commands that walk the linked windows (state loading, field choice).
+#include <QSettings>
+
+#include "dialog_driver.h"
+#include "gui/bottom_bar.h"
+#include "gui/message_box.h"
+#include "gui/qzubwidgets.h"
+#include "gui/viewer_calls.h"
+#include "gui_fixture.h"
+#include "meshlib/meshlib.h"
+#include "scene/zubscenewindow.h"
+
+using Utilities = ZubMainWindowTest;
+
+TEST_F(Utilities, DisplaySwitchesToggleAndSayTheirNewState)
+{
+  auto w = makeWindow();
+  ZubSceneWindow* scene = w->getWindow();
+  const bool discard = scene->getRen().DiscardUnPicked;
+  const std::string first = captureStdout([&] { w->discardUnpicked(); });
+  const std::string second = captureStdout([&] { w->discardUnpicked(); });
+  EXPECT_EQ(first, discard ? " Set discard unpicked to false\n" : " Set discard unpicked to true\n");
+  EXPECT_EQ(second, discard ? " Set discard unpicked to true\n" : " Set discard unpicked to false\n");
+  EXPECT_EQ(scene->getRen().DiscardUnPicked, discard);
+
+  const bool numbers = scene->getRen().ShowNumberOn;
+  EXPECT_EQ(captureStdout([&] { w->showVerticesNumbers(); }),
+            std::string(" Set show vertices numbers to ") + (numbers ? "0" : "1") + " \n");
+  EXPECT_EQ(captureStdout([&] { w->showVerticesNumbers(); }),
+            std::string(" Set show vertices numbers to ") + (numbers ? "1" : "0") + " \n");
+
+  const bool normals = scene->getRen().PickedNormalsOn;
+  EXPECT_EQ(captureStdout([&] { w->drawPickedNormals(); }), "");
+  EXPECT_NE(scene->getRen().PickedNormalsOn, normals);
+}
+
+TEST_F(Utilities, MiniMeshEnablesTheWholeMeshEntryUntilBigMesh)
+{
+  TempFolder folder;
+  const QString mesh = folder.write("m.mesh", smallMeshText());
+  auto w = makeWindow();
+  captureStdout([&] {
+    w->openMeshFile(mesh);
+    w->getWindow()->renderNow();
+  });
+  ZubSceneWindow* scene = w->getWindow();
+  // Triangle 2 picked by number, then the mini-mesh around it.
+  ZubBottom* bar = w->getBottom();
+  bar->getPickBox()->setCurrentIndex(bar->getPickBox()->findText("Triangle"));
+  bar->getInputEdit()->setText("2");
+  captureStdout([&] { emit bar->getInputEdit()->returnPressed(); });
+  ASSERT_FALSE(scene->getPickedStack().isEmpty());
+  zubviewer::setPickId(scene, 2);
+  EXPECT_FALSE(bigMeshAct(*w)->isEnabled());
+  captureStdout([&] { w->miniMesh(); });
+  EXPECT_TRUE(bigMeshAct(*w)->isEnabled());
+  EXPECT_TRUE(scene->getMiniMeshOn());
+  // The nodes of triangle 2 (1, 3, 4) are the first layer.
+  zub_object* obj = zubviewer::getObj(scene);
+  ASSERT_NE(obj->miniMeshLayer, nullptr);
+  EXPECT_EQ(obj->nbrMiniMeshLayers, 1);
+  const int layers[6] = {0, 1, 0, 1, 1, 0};
+  for (int v = 1; v <= 5; v++) EXPECT_EQ(obj->miniMeshLayer[v], layers[v]) << v;
+  captureStdout([&] { w->bigMesh(); });
+  EXPECT_FALSE(bigMeshAct(*w)->isEnabled());
+  EXPECT_FALSE(scene->getMiniMeshOn());
+}
+
+TEST_F(Utilities, HelpShowsTheDocumentationAddressOfTheSettings)
+{
+  QSettings().setValue(W::kDocumentationKey, "https://docs.example.net/zubel?a=1&b=2");
+  auto w = makeWindow();
+  SeenBox seen;
+  answerNextMessageBox(&seen);
+  for (QAction* a : menuBar(*w)->actions())
+    if (a->text() == "&Help") a->menu()->actions().first()->trigger();
+  EXPECT_EQ(seen.text,
+            "Documentation available at :<br/> <a href=\"https://docs.example.net/zubel?a=1&amp;b=2\">"
+            "https://docs.example.net/zubel?a=1&amp;b=2</a>");
+  EXPECT_EQ(seen.format, Qt::RichText);
+  EXPECT_TRUE(seen.hasPixmap);
+  EXPECT_EQ(seen.buttons, QStringList({"Continue"}));
+}
+
+TEST_F(Utilities, LaunchersNobodyProvidesSayTheModeIsMissing)
+{
+  auto w = makeWindow();
+  EXPECT_EQ(captureStdout([&] { w->movie(); }), "  movie mode: not available in this build\n");
+}
+
+TEST_F(Utilities, BottomBarMenuOpensAToolWindowAndReturnsToItsPrompt)
+{
+  auto w = makeWindow();
+  ZubBottom* bar = w->getBottom();
+  QComboBox* menu = bar->getSelMenuBox();
+  menu->setCurrentIndex(2);
+  std::string out = captureStdout([&] { emit menu->activated(2); });
+  bool viewShown = false;
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (t->windowTitle() == "[1] Modify View" && t->isVisible()) viewShown = true;
+  // Before any scene build the bar is not connected: nothing happens.
+  EXPECT_FALSE(viewShown);
+  EXPECT_EQ(menu->currentIndex(), 2);
+  TempFolder folder;
+  const QString mesh = folder.write("m.mesh", smallMeshText());
+  captureStdout([&] { w->openMeshFile(mesh); });
+  menu->setCurrentIndex(2);
+  captureStdout([&] { emit menu->activated(2); });
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (t->windowTitle() == "[1] Modify View" && t->isVisible()) viewShown = true;
+  EXPECT_TRUE(viewShown);
+  EXPECT_EQ(menu->currentIndex(), 0);
+  out = captureStdout([&] { emit menu->activated(0); });
+  EXPECT_EQ(out, "%% Warning: Unknown menu to open \n");
+}
+
+TEST_F(Utilities, StateLoadingAndFieldChoiceWalkTheLinkedWindows)
+{
+  TempFolder folder;
+  const QString mesh = folder.write("m.mesh", smallMeshText());
+  folder.write("m.sol", smallSolText());
+  std::unique_ptr<W> w[3];
+  for (int k = 0; k < 3; k++) w[k] = makeWindow(k + 1, 3);
+  w[0]->LinkMeshViewerWidget(w[1].get());
+  w[1]->LinkMeshViewerWidget(w[2].get());
+  for (int k = 0; k < 3; k++) captureStdout([&] { w[k]->openMeshFile(mesh); });
+
+  // Keys propagation off: the state goes to the middle window only.
+  const QString state = folder.write("v.state", "");
+  zubviewer::setPropKeys(w[1]->getWindow(), false);
+  answerFileDialog({state});
+  std::string out = captureStdout([&] { w[1]->loadState(); });
+  EXPECT_EQ(countOf(out, "  Opening " + state.toStdString()), 1) << out;
+  zubviewer::setPropKeys(w[1]->getWindow(), true);
+  answerFileDialog({state});
+  out = captureStdout([&] { w[1]->loadState(); });
+  EXPECT_EQ(countOf(out, "\n  Loading state file " + state.toStdString() + "\n"), 1) << out;
+  EXPECT_EQ(countOf(out, "  Opening " + state.toStdString()), 3) << out;
+
+  // Solution propagation on in the middle window: field 2 everywhere.
+  zubviewer::setPropSol(w[1]->getWindow(), true);
+  emit w[1]->getBottom()->getSolVerBox()->activated(2);
+  for (int k = 0; k < 3; k++) {
+    EXPECT_EQ(zubviewer::ithVerSol(w[k]->getWindow()), 2) << k;
+    EXPECT_EQ(w[k]->getWindow()->getRen().SolOn, 1) << k;
+  }
+}
