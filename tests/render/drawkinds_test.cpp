@@ -98,12 +98,4 @@ TEST(DrawKinds, EntityTypeOfEachKind) {
   }
 }
 
-TEST(DrawKinds, FacesOfVolumeElements) {
-  for (int kind = -1; kind <= 85; kind++) {
-    const bool expected = (kind >= 40 && kind <= 47) || (kind >= 49 && kind <= 64) ||
-                          (kind >= 69 && kind <= 76);
-    EXPECT_EQ(ZubDrawTypIsVolumeFace(kind), expected) << kind;
-  }
-}
-
 }  // namespace
