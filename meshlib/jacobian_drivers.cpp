@@ -1,6 +1,7 @@
 // Jacobian fields of a whole mesh: per element type a scalar field of all nodal values of the
 // normalized jacobian (capped at degree 10), or one minimum per element. Element loops run
-// serially below 1,000,000 elements, else over a pool created for the one launch.
+// serially below 1,000,000 elements, else over a pool created for the one launch, its blocks
+// handed out dynamically.
 //
 // The parallel loop writes each element's values straight into the field at the element's
 // own place (the chunks are disjoint), instead of per-thread copies of the whole field that a
@@ -140,8 +141,11 @@ int runLoop(zub_object *obj, const double *crd, int typ, int count, int *idx, in
     GetTaslibInformation(pool, &threads, &typeCount);
     std::vector<int> counters((size_t)threads + 1, 0);
     JacobianParArgs args = {obj, crd, idx, t, N, minimum, values, counters.data()};
-    const int range = NewType(pool, count);
-    if (range > 0 && LaunchParallel(pool, range, 0, loopBody, &args) > 0) {
+    // Dynamic blocks (no dependencies between them): a worker slowed down by other load on the
+    // machine takes fewer blocks instead of holding up the launch. The second type only selects
+    // the dynamic schedule.
+    const int range = NewType(pool, count), other = NewType(pool, threads);
+    if (range > 0 && other > 0 && LaunchParallel(pool, range, other, loopBody, &args) > 0) {
       long done = 0;
       for (int i = 0; i < threads; i++) done += counters[i];
       if (done == count) status = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "bezier/bezier.h"
+#include "meshlib/jacobian_tables.h"
 #include "meshlib/meshlib.h"
 
 namespace {
@@ -59,21 +60,12 @@ void normalizedJacobian(Kind kind, int d, ToBezier toBezier, const double *crd, 
     default: ncoef = (j + 1) * (j + 1) * (j + 1); break;
   }
   for (int i = 0; i < ncoef; i++) raw[i] = 0;
-  const auto args = [&](auto fn) {
-    fn(d, raw, ctrl, tab->diffPairs, tab->pairCombos, tab->termCount, tab->terms, tab->weights, tab->nodeMap);
-  };
+  zub_AccumulateJacobianCoefficients(tab, ctrl, raw);
   double *coef = raw;
-  switch (kind) {
-    case TRI: args(zub_ComputeTriangleControlCoefficients); break;
-    case QUA: args(zub_ComputeQuadControlCoefficients); break;
-    case TET: args(zub_ComputeTetraControlCoefficients); break;
-    case PRI:
-      args(zub_ComputePrismControlCoefficients);
-      zub_JacPriDegUniformization(d, raw, uni);
-      coef = uni;
-      ncoef = (j + 1) * (j + 1) * (j + 2) / 2;
-      break;
-    default: args(zub_ComputeHexaControlCoefficients); break;
+  if (kind == PRI) {
+    zub_JacPriDegUniformization(d, raw, uni);
+    coef = uni;
+    ncoef = (j + 1) * (j + 1) * (j + 2) / 2;
   }
   // Normalise by the mean (pyramids: three times it); coefficients that cancel out fall back
   // to half the mean absolute value, all-zero ones stay as they are.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 #include "meshlib/meshlib.h"
@@ -18,6 +19,46 @@ double *scratch(std::vector<double> &v, size_t n) {
 int triSize(int n) { return (n + 1) * (n + 2) / 2; }
 int tetSize(int n) { return (n + 1) * (n + 2) * (n + 3) / 6; }
 
+// The steps of the triangle and tetrahedron reductions of degree n, in their loop order, each a
+// target position of level q followed by the positions of level q + 1 that it combines; built
+// once per degree from the position rules.
+enum { MAX_TABLE_DEGREE = 16 };
+std::once_flag gTriOnce[MAX_TABLE_DEGREE + 1], gTetOnce[MAX_TABLE_DEGREE + 1];
+std::vector<int> gTriSteps[MAX_TABLE_DEGREE + 1], gTetSteps[MAX_TABLE_DEGREE + 1];
+
+const int *triSteps(int n) {
+  std::call_once(gTriOnce[n], [n] {
+    std::vector<int> &s = gTriSteps[n];
+    for (int r = 1; r <= n; r++) {
+      const int q = n - r;
+      for (int i = 0; i <= q; i++)
+        for (int j = 0; j <= q - i; j++) {
+          const int k = q - i - j;
+          s.insert(s.end(), {posTri(q, i, j, k), posTri(q + 1, i + 1, j, k), posTri(q + 1, i, j + 1, k),
+                             posTri(q + 1, i, j, k + 1)});
+        }
+    }
+  });
+  return gTriSteps[n].data();
+}
+
+const int *tetSteps(int n) {
+  std::call_once(gTetOnce[n], [n] {
+    std::vector<int> &s = gTetSteps[n];
+    for (int r = 1; r <= n; r++) {
+      const int q = n - r;
+      for (int i = 0; i <= q; i++)
+        for (int j = 0; j <= q - i; j++)
+          for (int k = 0; k <= q - i - j; k++) {
+            const int l = q - i - j - k;
+            s.insert(s.end(), {posTet(q, i, j, k, l), posTet(q + 1, i + 1, j, k, l), posTet(q + 1, i, j + 1, k, l),
+                               posTet(q + 1, i, j, k + 1, l), posTet(q + 1, i, j, k, l + 1)});
+          }
+    }
+  });
+  return gTetSteps[n].data();
+}
+
 // One direction of a tensor array reduced in place: level r keeps indices 0..n-r, ascending,
 // so entry f+1 is still of the previous level when entry f reads it.
 void reduceLine(double *c, int n, int stride, double u) {
@@ -29,8 +70,8 @@ void reduceLine(double *c, int n, int stride, double u) {
 double zub_EvaluateJacOnQuadrilateral(const double *coef, int n, double u, double v) {
   const int m = n + 1;
   double *c = scratch(tScratchA, (size_t)m * m);
-  for (int i = 0; i <= n; i++)
-    for (int j = 0; j <= n; j++) c[i * m + j] = coef[posQua(n, i, j)];
+  // posQua(n, i, j) is i * m + j and posHex(n, i, j, k) is (i * m + j) * m + k: plain copies.
+  for (int i = 0; i < m * m; i++) c[i] = coef[i];
   for (int j = 0; j <= n; j++) reduceLine(c + j, n, m, u);
   reduceLine(c, n, 1, v);
   return c[0];
@@ -39,9 +80,7 @@ double zub_EvaluateJacOnQuadrilateral(const double *coef, int n, double u, doubl
 double zub_EvaluateJacOnHexahedron(const double *coef, int n, double u, double v, double w) {
   const int m = n + 1;
   double *c = scratch(tScratchA, (size_t)m * m * m);
-  for (int i = 0; i <= n; i++)
-    for (int j = 0; j <= n; j++)
-      for (int k = 0; k <= n; k++) c[(i * m + j) * m + k] = coef[posHex(n, i, j, k)];
+  for (int i = 0; i < m * m * m; i++) c[i] = coef[i];
   for (int j = 0; j <= n; j++)
     for (int k = 0; k <= n; k++) reduceLine(c + j * m + k, n, m * m, u);
   for (int k = 0; k <= n; k++) reduceLine(c + k, n, m, v);
@@ -59,6 +98,15 @@ double zub_EvaluateJacOnTriangle(const double *coef, int n, double u, double v, 
   }
   double *prev = scratch(tScratchA, (size_t)triSize(n)), *next = scratch(tScratchB, (size_t)triSize(n));
   for (int i = 0; i < triSize(n); i++) prev[i] = coef[i];
+  if (n <= MAX_TABLE_DEGREE) {
+    const int *st = triSteps(n);
+    for (int q = n - 1; q >= 0; q--) {
+      for (const int *end = st + 4 * triSize(q); st < end; st += 4)
+        next[st[0]] = u * prev[st[1]] + v * prev[st[2]] + w * prev[st[3]];
+      std::swap(prev, next);
+    }
+    return prev[0];
+  }
   for (int r = 1; r <= n; r++) {
     const int q = n - r;
     for (int i = 0; i <= q; i++)
@@ -82,6 +130,15 @@ double zub_EvaluateJacOnTetrahedron(const double *coef, int n, double u, double 
   }
   double *prev = scratch(tScratchA, (size_t)tetSize(n)), *next = scratch(tScratchB, (size_t)tetSize(n));
   for (int i = 0; i < tetSize(n); i++) prev[i] = coef[i];
+  if (n <= MAX_TABLE_DEGREE) {
+    const int *st = tetSteps(n);
+    for (int q = n - 1; q >= 0; q--) {
+      for (const int *end = st + 5 * tetSize(q); st < end; st += 5)
+        next[st[0]] = u * prev[st[1]] + v * prev[st[2]] + w * prev[st[3]] + t * prev[st[4]];
+      std::swap(prev, next);
+    }
+    return prev[0];
+  }
   for (int r = 1; r <= n; r++) {
     const int q = n - r;
     for (int i = 0; i <= q; i++)
@@ -114,18 +171,32 @@ double zub_EvaluateJacOnPrism(const double *coef, int n, double u1, double u2, d
         const int k = n - i - j;
         prev[l * layer + posTri(n, i, j, k)] = coef[posPri(n, i, j, k, l)];
       }
-  for (int r = 1; r <= n; r++) {
-    const int q = n - r;
-    for (int l = 0; l <= n; l++)
-      for (int i = 0; i <= q; i++)
-        for (int j = 0; j <= q - i; j++) {
-          const int k = q - i - j;
-          const double *p = prev + l * layer;
-          next[l * layer + posTri(q, i, j, k)] = u1 * p[posTri(q + 1, i + 1, j, k)] +
-                                                 u2 * p[posTri(q + 1, i, j + 1, k)] +
-                                                 u3 * p[posTri(q + 1, i, j, k + 1)];
-        }
-    std::swap(prev, next);
+  if (n <= MAX_TABLE_DEGREE) {
+    const int *st = triSteps(n);
+    for (int q = n - 1; q >= 0; q--) {
+      const int *end = st + 4 * triSize(q);
+      for (int l = 0; l <= n; l++) {
+        const double *p = prev + l * layer;
+        double *o = next + l * layer;
+        for (const int *s = st; s < end; s += 4) o[s[0]] = u1 * p[s[1]] + u2 * p[s[2]] + u3 * p[s[3]];
+      }
+      st = end;
+      std::swap(prev, next);
+    }
+  } else {
+    for (int r = 1; r <= n; r++) {
+      const int q = n - r;
+      for (int l = 0; l <= n; l++)
+        for (int i = 0; i <= q; i++)
+          for (int j = 0; j <= q - i; j++) {
+            const int k = q - i - j;
+            const double *p = prev + l * layer;
+            next[l * layer + posTri(q, i, j, k)] = u1 * p[posTri(q + 1, i + 1, j, k)] +
+                                                   u2 * p[posTri(q + 1, i, j + 1, k)] +
+                                                   u3 * p[posTri(q + 1, i, j, k + 1)];
+          }
+      std::swap(prev, next);
+    }
   }
   double *val = next;  // free buffer now
   for (int l = 0; l <= n; l++) val[l] = prev[l * layer];

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "meshlib/jacobian_tables.h"
 #include "meshlib/meshlib.h"
 
 namespace {
@@ -82,6 +83,9 @@ struct Built {
   std::vector<signed char> diffPairs;
   std::vector<int> pairCombos, terms, nodeMap;
   std::vector<double> weights;
+  // Resolved positions: per difference row the two offsets 3 * node of A and B in the control
+  // points; per term its third difference row (volumes) and its target coefficient.
+  std::vector<int> pairOffsets, termThird, termTarget;
 
   int pushPair(const MI &a, const MI &b) {
     for (int v : a) diffPairs.push_back((signed char)v);
@@ -220,6 +224,26 @@ Built *build(int family, int p) {
   const int *rows = zub_LatticeRows(kind, p);
   t->nodeMap.assign(nbrNod, -1);
   for (int n = 0; n < nbrNod; n++) t->nodeMap[elementPosition(family, p, rows + n * w)] = n;
+  for (size_t r = 0; r < t->diffPairs.size(); r += c) {
+    int m[4];
+    for (int i = 0; i < c; i++) m[i] = t->diffPairs[r + i];
+    t->pairOffsets.push_back(3 * t->nodeMap[elementPosition(family, p, m)]);
+  }
+  const int width = t->weights.empty() ? 0 : (int)(t->terms.size() / t->weights.size());
+  const bool volume = family == ZUB_JAC_TET || family == ZUB_JAC_PRI || family == ZUB_JAC_HEX;
+  for (size_t r = 0; r < t->terms.size(); r += width) {
+    const int *g = &t->terms[r + (volume ? 2 : 1)];
+    t->termThird.push_back(volume ? t->terms[r + 1] : -1);
+    int target;
+    switch (family) {
+      case ZUB_JAC_TRI: target = posTri(2 * p - 2, g[0], g[1], g[2]); break;
+      case ZUB_JAC_QUA: target = posQua(2 * p - 1, g[0], g[1]); break;
+      case ZUB_JAC_TET: target = posTet(3 * p - 3, g[0], g[1], g[2], g[3]); break;
+      case ZUB_JAC_PRI: target = posMultiDegPri(3 * p - 2, 3 * p - 1, g[0], g[1], g[2], g[3]); break;
+      default: target = posHex(3 * p - 1, g[0], g[1], g[2]); break;
+    }
+    t->termTarget.push_back(target);
+  }
   JacobianTermTable &pub = t->pub;
   pub.family = family;
   pub.degree = p;
@@ -283,7 +307,53 @@ void accumulate(double *coef, const double *ctrl, const signed char *diffPairs, 
   }
 }
 
+// accumulate() over resolved positions.
+template <bool Volume>
+void accumulateResolved(const Built &t, const double *ctrl, double *coef) {
+  const int *pairCombos = t.pairCombos.data(), *offsets = t.pairOffsets.data();
+  const int *third = t.termThird.data(), *target = t.termTarget.data();
+  const double *weights = t.weights.data();
+  const int termCount = (int)t.weights.size();
+  const auto diff = [&](int pair, double *v) {
+    const int a = offsets[2 * pair], b = offsets[2 * pair + 1];
+    v[0] = ctrl[a] - ctrl[b];
+    v[1] = ctrl[a + 1] - ctrl[b + 1];
+    v[2] = ctrl[a + 2] - ctrl[b + 2];
+  };
+  int cachedCombo = -1, cachedFirst = -1;
+  double a[3] = {0, 0, 0}, b[3], n[3] = {0, 0, 0}, d[3];
+  for (int k = 0; k < termCount; k++) {
+    const int c = t.terms[(size_t)k * t.pub.termWidth];
+    if (c != cachedCombo) {
+      const int f = pairCombos[2 * c];
+      if (f != cachedFirst) {
+        diff(f, a);
+        cachedFirst = f;
+      }
+      diff(pairCombos[2 * c + 1], b);
+      n[0] = a[1] * b[2] - a[2] * b[1];
+      n[1] = a[2] * b[0] - a[0] * b[2];
+      n[2] = a[0] * b[1] - a[1] * b[0];
+    }
+    cachedCombo = c;
+    if (Volume) {
+      diff(third[k], d);
+      coef[target[k]] += weights[k] * (n[0] * d[0] + n[1] * d[1] + n[2] * d[2]);
+    } else {
+      coef[target[k]] += weights[k] * n[2];
+    }
+  }
+}
+
 }  // namespace
+
+void zub_AccumulateJacobianCoefficients(const JacobianTermTable *table, const double *ctrl, double *coef) {
+  const Built &t = *gTables[table->family][table->degree];
+  if (table->family == ZUB_JAC_TRI || table->family == ZUB_JAC_QUA)
+    accumulateResolved<false>(t, ctrl, coef);
+  else
+    accumulateResolved<true>(t, ctrl, coef);
+}
 
 const JacobianTermTable *zub_GetJacobianTermTable(int family, int p) {
   if (family < 0 || family > 4 || p < 1 || p > 4) return nullptr;

@@ -1,0 +1,126 @@
+// The resolved-table accumulation and the table-driven reductions against the straightforward
+// procedures they replace, bit for bit, on random elements and points of every family and
+// degree the jacobian code uses.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "meshlib/jacobian_tables.h"
+#include "meshlib/meshlib.h"
+
+namespace {
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+typedef void (*Accumulate)(int, double *, const double *, const signed char *, const int *, int, const int *,
+                           const double *, const int *);
+
+TEST(JacobianTables, ResolvedAccumulationMatchesTheTableWalkBitForBit) {
+  struct Family {
+    int family, lattice, first;
+    Accumulate fn;
+    int coefficients(int p) const {
+      switch (family) {
+        case ZUB_JAC_TRI: return (2 * p - 1) * (2 * p) / 2;
+        case ZUB_JAC_QUA: return (2 * p) * (2 * p);
+        case ZUB_JAC_TET: return (3 * p - 2) * (3 * p - 1) * (3 * p) / 6;
+        case ZUB_JAC_PRI: return (3 * p) * (3 * p) * (3 * p - 1) / 2;
+        default: return (3 * p) * (3 * p) * (3 * p);
+      }
+    }
+  };
+  const Family families[] = {
+      {ZUB_JAC_TRI, ZUB_LAT_TRI, 2, zub_ComputeTriangleControlCoefficients},
+      {ZUB_JAC_QUA, ZUB_LAT_QUA, 1, zub_ComputeQuadControlCoefficients},
+      {ZUB_JAC_TET, ZUB_LAT_TET, 2, zub_ComputeTetraControlCoefficients},
+      {ZUB_JAC_PRI, ZUB_LAT_PRI, 1, zub_ComputePrismControlCoefficients},
+      {ZUB_JAC_HEX, ZUB_LAT_HEX, 1, zub_ComputeHexaControlCoefficients},
+  };
+  std::mt19937 rng(28);
+  std::uniform_real_distribution<double> coord(-1.0, 2.0);
+  for (const Family &f : families)
+    for (int p = f.first; p <= 4; p++)
+      for (int trial = 0; trial < 3; trial++) {
+        SCOPED_TRACE(testing::Message() << "family " << f.family << " degree " << p << " trial " << trial);
+        const JacobianTermTable *tab = zub_GetJacobianTermTable(f.family, p);
+        ASSERT_NE(tab, nullptr);
+        std::vector<double> ctrl(3 * (size_t)zub_LatticeSize(f.lattice, p));
+        for (double &c : ctrl) c = coord(rng);
+        const int n = f.coefficients(p);
+        std::vector<double> walked(n, 0.0), resolved(n, 0.0);
+        f.fn(p, walked.data(), ctrl.data(), tab->diffPairs, tab->pairCombos, tab->termCount, tab->terms,
+             tab->weights, tab->nodeMap);
+        zub_AccumulateJacobianCoefficients(tab, ctrl.data(), resolved.data());
+        for (int i = 0; i < n; i++) ASSERT_TRUE(sameBits(walked[i], resolved[i])) << "coefficient " << i;
+      }
+}
+
+// The reductions as written from the position rules, level by level.
+double triangleByRule(std::vector<double> c, int n, double u, double v, double w) {
+  for (int q = n - 1; q >= 0; q--) {
+    std::vector<double> next(c.size());
+    for (int i = 0; i <= q; i++)
+      for (int j = 0; j <= q - i; j++) {
+        const int k = q - i - j;
+        next[posTri(q, i, j, k)] = u * c[posTri(q + 1, i + 1, j, k)] + v * c[posTri(q + 1, i, j + 1, k)] +
+                                   w * c[posTri(q + 1, i, j, k + 1)];
+      }
+    c = next;
+  }
+  return c[0];
+}
+double tetrahedronByRule(std::vector<double> c, int n, double u, double v, double w, double t) {
+  for (int q = n - 1; q >= 0; q--) {
+    std::vector<double> next(c.size());
+    for (int i = 0; i <= q; i++)
+      for (int j = 0; j <= q - i; j++)
+        for (int k = 0; k <= q - i - j; k++) {
+          const int l = q - i - j - k;
+          next[posTet(q, i, j, k, l)] = u * c[posTet(q + 1, i + 1, j, k, l)] + v * c[posTet(q + 1, i, j + 1, k, l)] +
+                                        w * c[posTet(q + 1, i, j, k + 1, l)] + t * c[posTet(q + 1, i, j, k, l + 1)];
+        }
+    c = next;
+  }
+  return c[0];
+}
+double prismByRule(const std::vector<double> &coef, int n, double u1, double u2, double u3, double t) {
+  std::vector<double> layerValues(n + 1);
+  for (int l = 0; l <= n; l++) {
+    std::vector<double> tri((n + 1) * (n + 2) / 2);
+    for (int i = 0; i <= n; i++)
+      for (int j = 0; j <= n - i; j++) tri[posTri(n, i, j, n - i - j)] = coef[posPri(n, i, j, n - i - j, l)];
+    layerValues[l] = triangleByRule(tri, n, u1, u2, u3);
+  }
+  for (int r = 1; r <= n; r++)
+    for (int f = 0; f <= n - r; f++) layerValues[f] = (1 - t) * layerValues[f] + t * layerValues[f + 1];
+  return layerValues[0];
+}
+
+TEST(JacobianTables, TableReductionsMatchThePositionRulesBitForBit) {
+  std::mt19937 rng(2028);
+  std::uniform_real_distribution<double> value(-3.0, 3.0), unit(0.0, 1.0);
+  // Degrees of every jacobian (up to 11), and beyond the tables' range (17).
+  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 17})
+    for (int trial = 0; trial < 4; trial++) {
+      SCOPED_TRACE(testing::Message() << "degree " << n << " trial " << trial);
+      double lam[4], s = 0;
+      for (double &x : lam) s += (x = unit(rng));
+      for (double &x : lam) x /= s;
+      const double u3 = 1 - lam[0] - lam[1], t4 = 1 - lam[0] - lam[1] - lam[2];
+      std::vector<double> tri((n + 1) * (n + 2) / 2), tet((n + 1) * (n + 2) * (n + 3) / 6),
+          pri(tri.size() * (n + 1));
+      for (double &c : tri) c = value(rng);
+      for (double &c : tet) c = value(rng);
+      for (double &c : pri) c = value(rng);
+      EXPECT_TRUE(sameBits(zub_EvaluateJacOnTriangle(tri.data(), n, lam[0], lam[1], u3),
+                           triangleByRule(tri, n, lam[0], lam[1], u3)));
+      EXPECT_TRUE(sameBits(zub_EvaluateJacOnTetrahedron(tet.data(), n, lam[0], lam[1], lam[2], t4),
+                           tetrahedronByRule(tet, n, lam[0], lam[1], lam[2], t4)));
+      EXPECT_TRUE(sameBits(zub_EvaluateJacOnPrism(pri.data(), n, lam[0], lam[1], u3, lam[3]),
+                           prismByRule(pri, n, lam[0], lam[1], u3, lam[3])));
+    }
+}
+
+}  // namespace
