@@ -54,17 +54,32 @@ struct File {
   }
 };
 
+void writeSeeds(const std::string &dir, const std::string &form);
+
 }  // namespace
 
+// Each seed in both file forms: HDF5 (whose checksums stop most byte mutations at the
+// library's open) and ADF (whose plain layout lets them reach the readers).
 int main(int argc, char **argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: make_cgns_seeds DIR\n");
     return 2;
   }
   const std::string dir = argv[1];
+  cg_set_file_type(CG_FILE_HDF5);
+  writeSeeds(dir, "hdf5_");
+  cg_set_file_type(CG_FILE_ADF);
+  writeSeeds(dir, "adf_");
+  return 0;
+}
+
+namespace {
+
+void writeSeeds(const std::string &dir, const std::string &form) {
+  auto name = [&](const char *stem) { return dir + "/" + form + stem; };
   {
     // Two tetrahedra with a boundary triangle, vertex and cell fields.
-    File f(dir + "/tetrahedra.cgns", 3, 3);
+    File f(name("tetrahedra.cgns"), 3, 3);
     int z = f.zone("Zone01", 5, 2, 3);
     f.section(z, "Tets", CGNS_ENUMV(TETRA_4), 1, 2, {1, 2, 3, 4, 2, 3, 4, 5});
     f.section(z, "Bnd", CGNS_ENUMV(TRI_3), 3, 3, {1, 2, 3});
@@ -73,7 +88,7 @@ int main(int argc, char **argv) {
   }
   {
     // A MIXED section of a triangle and a quadrilateral in the plane, with edges.
-    File f(dir + "/mixed_2d.cgns", 2, 2);
+    File f(name("mixed_2d.cgns"), 2, 2);
     int z = f.zone("Zone01", 6, 2, 2);
     std::vector<cgsize_t> conn = {CGNS_ENUMV(TRI_3), 1, 2, 4, CGNS_ENUMV(QUAD_4), 2, 3, 6, 5};
     std::vector<cgsize_t> offs = {0, 4, 9};
@@ -85,7 +100,7 @@ int main(int argc, char **argv) {
   }
   {
     // Two structured zones, 3 x 3 x 2 vertices each, with vertex fields.
-    File f(dir + "/structured_3d.cgns", 3, 3);
+    File f(name("structured_3d.cgns"), 3, 3);
     for (const char *name : {"Zone01", "Zone02"}) {
       cgsize_t size[9] = {3, 3, 2, 2, 2, 1, 0, 0, 0};
       int z = 0;
@@ -98,7 +113,7 @@ int main(int argc, char **argv) {
   }
   {
     // A structured quadrilateral grid in the plane.
-    File f(dir + "/structured_2d.cgns", 2, 2);
+    File f(name("structured_2d.cgns"), 2, 2);
     cgsize_t size[6] = {3, 3, 2, 2, 0, 0};
     int z = 0;
     cg_zone_write(f.fn, f.base, "Zone01", size, CGNS_ENUMV(Structured), &z);
@@ -107,12 +122,13 @@ int main(int argc, char **argv) {
   }
   {
     // High-order elements: a TETRA_10 and a HEXA_27 over 27 vertices.
-    File f(dir + "/high_order.cgns", 3, 3);
+    File f(name("high_order.cgns"), 3, 3);
     int z = f.zone("Zone01", 27, 2, 3);
     std::vector<cgsize_t> hex(27);
     for (int i = 0; i < 27; i++) hex[i] = i + 1;
     f.section(z, "Tet10", CGNS_ENUMV(TETRA_10), 1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     f.section(z, "Hex27", CGNS_ENUMV(HEXA_27), 2, 2, hex);
   }
-  return 0;
 }
+
+}  // namespace
