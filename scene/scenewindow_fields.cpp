@@ -114,6 +114,7 @@ void ZubSceneWindow::attachData(ZubDrawSolution* solObj, ZubDrawObject* obj,
                                 int npe, bool updateSrf) {
   const FieldWords& w = kFieldWords[kSolution];
   if (checkField(kSolution, solObj, obj) < 0) return;
+  makeCurrentForGL();
   if (nbrEnt == 0 || solLocation == 0) return;
   auto it = objectBuffers.constFind(obj);
   if (it == objectBuffers.constEnd()) {
@@ -194,6 +195,7 @@ void ZubSceneWindow::attachData(ZubDrawJacobian* jac, ZubDrawObject* obj, ZubDra
                                 const double* values, int nbrEnt, int npe) {
   const FieldWords& w = kFieldWords[kJacobian];
   if (checkField(kJacobian, jac, obj) < 0) return;
+  makeCurrentForGL();
   if (nbrEnt == 0) return;
   if (!fieldKindOk(w, jac, obj)) return;
   if (nbrEnt != obj->getNbrEnt()) {
@@ -234,6 +236,7 @@ void ZubSceneWindow::attachData(ZubDrawValue* val, ZubDrawObject* obj, ZubDrawPa
                                 const double* values, int nbrEnt, int npe) {
   const FieldWords& w = kFieldWords[kValue];
   if (checkField(kValue, val, obj) < 0) return;
+  makeCurrentForGL();
   if (nbrEnt == 0) return;
   if (!fieldKindOk(w, val, obj)) return;
   if (nbrEnt != obj->getNbrEnt()) {

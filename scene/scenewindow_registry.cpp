@@ -1,5 +1,6 @@
 // The scene registry: draw objects, their buffer objects, the lookup tables the mesh viewer
 // files objects in, and the operations that act on every buffer at once.
+#include <QOpenGLContext>
 #include <QOpenGLFunctions_4_0_Core>
 #include <iostream>
 
@@ -23,6 +24,15 @@ void eraseFiled(QHash<int, QMultiHash<int, ZubDrawObject*>>& table, ZubDrawObjec
 }
 
 }  // namespace
+
+void ZubSceneWindow::makeCurrentForGL() {
+  QOpenGLContext* ctx = getOpenGLContext();
+  if (!ctx) {
+    updateContext();
+    return;
+  }
+  if (QOpenGLContext::currentContext() != ctx || ctx->surface() != this) ctx->makeCurrent(this);
+}
 
 void ZubSceneWindow::addObject(ZubDrawObject* obj) {
   if (!obj) return;
@@ -115,6 +125,7 @@ void ZubSceneWindow::removeObject(ZubDrawObject* obj) {
               << ZubDrawTyp2Str(obj->getTyp()) << " is not present in the scene " << std::endl;
     return;
   }
+  makeCurrentForGL();
   if (ZubBufferObject* buf = it.value()) {
     if (glFunc) buf->releaseAllBuffers(glFunc);
     delete buf;

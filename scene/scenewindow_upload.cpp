@@ -60,6 +60,7 @@ ZubBufferObject* ZubSceneWindow::findBuffer(ZubDrawObject* obj, const char* what
 ZubBufferObject* ZubSceneWindow::resetBuffer(ZubDrawObject* obj, int nbrEnt) {
   ZubBufferObject* buf = findBuffer(obj, "attachData");
   if (!buf) return nullptr;
+  makeCurrentForGL();
   obj->setNbrEnt(nbrEnt);
   if (glFunc) buf->releaseRefBuffers(glFunc);
   buf->RefInit = false;
@@ -116,6 +117,7 @@ void ZubSceneWindow::attachData(ZubDrawObject* obj, double* xyz, double* bbox) {
   if (obj->getTyp() != 0 && obj->getTyp() != 10) return;
   ZubBufferObject* buf = findBuffer(obj, "attachData");
   if (!buf) return;
+  makeCurrentForGL();
   if (bbox)
     buf->copyBoundingBox(bbox);
   else
@@ -130,6 +132,7 @@ void ZubSceneWindow::attachDataBoundingBox(ZubDrawObject* obj, double* box) {
   if (!obj || !box || obj->getTyp() != 31) return;
   ZubBufferObject* buf = findBuffer(obj, "attachData");
   if (!buf) return;
+  makeCurrentForGL();
   buf->copyBoundingBox(box);
   double s[4];
   ZubBufferObject::boundingBox2Scaling(buf->box, s);
@@ -141,6 +144,7 @@ void ZubSceneWindow::attachDataCutPlane(ZubDrawObject* obj, double* box, QVector
   if (!obj || !box || obj->getTyp() != 30) return;
   ZubBufferObject* buf = findBuffer(obj, "attachData");
   if (!buf) return;
+  makeCurrentForGL();
   buf->copyBoundingBox(box);
   double s[4];
   ZubBufferObject::boundingBox2Scaling(buf->box, s);

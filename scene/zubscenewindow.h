@@ -137,6 +137,9 @@ class ZubSceneWindow : public OpenGLWindow {
   void initialize() override;
   void setGLfunc();
   QOpenGLFunctions_4_0_Core* getGLfunc() const { return glFunc; }
+  // Makes this window's context current unless it already is: every upload and removal calls
+  // it, so that with several windows GL work never lands in another window's context.
+  void makeCurrentForGL();
   void iniOpenGLProgs();
   void prepareRender();
   void setCompilationOptions(GLSLProgram& prog);

@@ -1,0 +1,77 @@
+// Centring on picked entities, the markers, and the palettes made from parameter-file levels.
+#include "viewer_fixture.h"
+
+namespace {
+
+const char* const kCentreMesh =
+    "MeshVersionFormatted 2\nDimension 2\n"
+    "Vertices\n6\n0 0 0\n2 0 0\n0 2 0\n1 0 0\n1 1 0\n0 1 0\n"
+    "TrianglesP2\n1\n1 2 3 4 5 6 1\n"
+    "Edges\n2\n1 2 1\n2 3 1\n"
+    "Corners\n1\n3\n"
+    "Ridges\n1\n2\n"
+    "End\n";
+
+TEST_F(ViewerTest, CentresOfPickedCornersRidgesAndElements) {
+  load(write("c.mesh", kCentreMesh), "");
+  struct Case {
+    int kind, id;
+    double c[3];
+  } cases[] = {{kDrawCorner, 1, {0, 2, 0}},          // corner 1 is vertex 3
+               {kDrawRidge, 1, {1, 1, 0}},           // ridge 1 names edge 2: vertices 2 and 3
+               {kDrawEdge, 1, {1, 0, 0}},            // edge 1: vertices 1 and 2
+               {kDrawP2Triangle, 1, {2.0 / 3, 2.0 / 3, 0}}};  // mean of its six nodes
+  for (const Case& c : cases) {
+    ZubDrawObject* o = viewer->getDrawObjects().value(c.kind).value(-1, nullptr);
+    ASSERT_NE(o, nullptr) << c.kind;
+    viewer->setPickId(c.id);
+    viewer->pickKind = c.kind;
+    viewer->centerScene(o);
+    for (int k = 0; k < 3; k++) EXPECT_NEAR(viewer->getSceneCenter()[k], c.c[k], 1e-12) << c.kind;
+    EXPECT_TRUE(o->hasPickedCrd);
+    for (int k = 0; k < 3; k++) EXPECT_NEAR(o->pickedCrd[k], c.c[k], 1e-12) << c.kind;
+  }
+  // A pick beyond the entities of its kind changes nothing.
+  ZubDrawObject* any = viewer->getDrawObjects().value(kDrawEdge).value(-1, nullptr);
+  any->hasPickedCrd = false;
+  viewer->setPickId(5);
+  viewer->pickKind = kDrawEdge;
+  viewer->centerScene(any);
+  EXPECT_NEAR(viewer->getSceneCenter()[0], 2.0 / 3, 1e-12);
+  EXPECT_FALSE(any->hasPickedCrd);
+}
+
+TEST_F(ViewerTest, DecreasingPaletteLevelsAreRefusedWithAWarning) {
+  struct Case {
+    float levels[5];
+    bool forced;
+    const char* out;
+  } cases[] = {{{0, 1, 2, 3, 4}, true, ""},
+               {{0, 1, 1, 1, 4}, true, ""},
+               {{0, 2, 1, 3, 4}, false, "  %% Warning: palette levels 0 2 1 3 4 do not increase, ignored\n"}};
+  for (const Case& c : cases) {
+    testing::internal::CaptureStdout();
+    std::unique_ptr<ZubDrawPalette> p(viewer->makePalette(1, c.levels, 0, nullptr, 9, "palette"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getIsForced(), c.forced);
+  }
+}
+
+TEST_F(ViewerTest, MarkersFollowTheCentreAndToggle) {
+  load(write("c.mesh", kCentreMesh), "");
+  double p[3] = {0.5, 0.25, 0};
+  viewer->updateCenterScene(p);
+  for (int k = 0; k < 3; k++) {
+    EXPECT_EQ(viewer->getSceneCenter()[k], p[k]);
+    EXPECT_EQ(viewer->getPlaneCenter()[k], p[k]);
+  }
+  ASSERT_NE(viewer->getSceneCenterObj(), nullptr);
+  EXPECT_FALSE(viewer->getSceneCenterObj()->getVisibility());
+  viewer->performShowCenter();
+  EXPECT_TRUE(viewer->getSceneCenterObj()->getVisibility());
+  viewer->performShowCenter();
+  EXPECT_FALSE(viewer->getSceneCenterObj()->getVisibility());
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "viewer_fixture.h"
+
+#include <QImage>
+#include <fstream>
+#include <regex>
+
+const char* const kP2TriangleMesh =
+    "MeshVersionFormatted 2\n"
+    "Dimension 2\n"
+    "Vertices\n6\n"
+    "-1 -1 0\n1 -1 0\n-1 1 0\n0 -1.25 0\n0 0 0\n-1 0 0\n"
+    "TrianglesP2\n1\n1 2 3 4 5 6 7\n"
+    "End\n";
+const double kP2TriangleBox[4] = {-1, 1, -1.25, 1};
+const char* const kP2BubbleField =
+    "MeshVersionFormatted 2\n"
+    "Dimension 2\n"
+    "SolAtVertices\n6\n1 1\n0\n0\n0\n1\n1\n1\n"
+    "End\n";
+
+void ViewerTest::SetUp() {
+  ASSERT_TRUE(dir.isValid());
+  testing::internal::CaptureStdout();
+  viewer.reset(new TestViewer(QSurfaceFormat::defaultFormat(), false));
+  testing::internal::GetCapturedStdout();
+  viewer->resize(kSize, kSize);
+  ASSERT_TRUE(viewer->isOpenGLinitialised());
+  viewer->updateContext();
+  gl = viewer->getGLfunc();
+  ASSERT_NE(gl, nullptr);
+  gl->glGenFramebuffers(1, &fbo);
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl->glGenRenderbuffers(1, &colorBuffer);
+  gl->glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+  gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
+  gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+  gl->glGenRenderbuffers(1, &depthBuffer);
+  gl->glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+  gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
+  gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+  ASSERT_EQ(gl->glCheckFramebufferStatus(GL_FRAMEBUFFER), (GLenum)GL_FRAMEBUFFER_COMPLETE);
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void ViewerTest::TearDown() {
+  if (gl && viewer) {
+    viewer->updateContext();
+    gl->glDeleteRenderbuffers(1, &colorBuffer);
+    gl->glDeleteRenderbuffers(1, &depthBuffer);
+    gl->glDeleteFramebuffers(1, &fbo);
+  }
+  viewer.reset();
+}
+
+std::string ViewerTest::write(const std::string& name, const std::string& text) {
+  const std::string path = dir.path().toStdString() + "/" + name;
+  std::ofstream(path) << text;
+  return path;
+}
+
+std::string ViewerTest::load(const std::string& mesh, const std::string& sol, zub_object** result) {
+  testing::internal::CaptureStdout();
+  zub_object* o = viewer->displayMesh(mesh.c_str(), sol.c_str(), true);
+  if (result) *result = o;
+  return testing::internal::GetCapturedStdout();
+}
+
+void ViewerTest::renderFrame() {
+  viewer->updateContext();
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  viewer->render();
+}
+
+std::array<int, 4> ViewerTest::pixel(int x, int y) {
+  unsigned char rgba[4] = {0, 0, 0, 0};
+  viewer->updateContext();
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl->glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+std::array<int, 4> ViewerTest::at(double x, double y, const double* box) {
+  const double L = std::fmax(box[1] - box[0], box[3] - box[2]);
+  const double xc = 0.5 * (box[0] + box[1]), yc = 0.5 * (box[2] + box[3]);
+  const double ndc = 1.0 / (3.0 * std::tan(15.0 * M_PI / 180.0));
+  auto px = [&](double v) { return (int)std::floor((v * ndc + 1.0) * 0.5 * kSize); };
+  return pixel(px((x - xc) / L), px((y - yc) / L));
+}
+
+void ViewerTest::saveImage(const char* path) {
+  QImage image(kSize, kSize, QImage::Format_RGBA8888);
+  viewer->updateContext();
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl->glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+  image.mirrored().save(path);
+}
+
+void ViewerTest::greyField(float lo, float hi) {
+  viewer->setRenSha(3);
+  viewer->setRenLineOn(false);
+  viewer->setRenSolOn(1);
+  viewer->setRenPalOn(false);
+  const float levels[5] = {lo, lo + 0.25f * (hi - lo), 0.5f * (lo + hi), lo + 0.75f * (hi - lo), hi};
+  viewer->getpal()->forcePaletteFromArray(levels);
+  viewer->getpal()->setColormap(grayscale);
+  viewer->resetColmap();
+}
+
+bool ViewerTest::everyRegisteredObjectOwned() {
+  for (const auto& byRef : viewer->getLstObj())
+    for (ZubDrawObject* o : byRef) {
+      bool owned = o == viewer->getpal() || o == viewer->getJacPal() || o == viewer->getValPal();
+      for (const auto& p : viewer->ownedObjects) owned = owned || p.get() == o;
+      if (!owned) return false;
+    }
+  return true;
+}
+
+std::string maskTimes(const std::string& text) {
+  static const std::regex time("[ 0-9][0-9]\\.[0-9][0-9] s");
+  return std::regex_replace(text, time, "T s");
+}
+
+::testing::AssertionResult inOrder(const std::string& text, const std::vector<std::string>& lines) {
+  size_t from = 0;
+  for (const std::string& l : lines) {
+    const size_t at = text.find(l, from);
+    if (at == std::string::npos)
+      return ::testing::AssertionFailure() << "missing, or out of order: [" << l << "]\nin:\n" << text;
+    from = at + l.size();
+  }
+  return ::testing::AssertionSuccess();
+}

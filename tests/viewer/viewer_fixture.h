@@ -1,0 +1,79 @@
+// A viewer of its own (the batch form: it shows itself and waits for its context) with an
+// off-screen single-sample RGBA8 target of kSize x kSize pixels bound while it renders. Meshes
+// and fields are written by the tests into a temporary folder, in the text form of the
+// mesh-file format.
+//
+// The view of a two-dimensional mesh after a load: no rotation, the camera at (0, 0, 2)
+// looking at the origin with 30 degrees of field; the mesh box (xmin..xmax, ymin..ymax) is
+// centred on the origin and divided by its largest side L, so a mesh point (x, y) lands at
+// window column ((x - xc) / L / (3 tan 15 deg) + 1) / 2 * kSize (rows from the bottom alike).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QOpenGLFunctions_4_0_Core>
+#include <QTemporaryDir>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "viewer/zubmeshviewer.h"
+
+// Exposes what the tests look at.
+class TestViewer : public ZubMeshViewer {
+ public:
+  using ZubMeshViewer::ZubMeshViewer;
+  using ZubMeshViewer::makePalette;
+  using ZubMeshViewer::pickKind;
+  using ZubMeshViewer::ren;
+  using ZubMeshViewer::solLocation;
+  using ZubMeshViewer::ithVerSol;
+  using ZubMeshViewer::nbrVerSol;
+  using ZubMeshViewer::surfaceObjects;
+  using ZubMeshViewer::edgeObjects;
+  using ZubMeshViewer::solutionObjects;
+  using ZubMeshViewer::warpOn;
+  using ZubMeshViewer::ownedObjects;
+};
+
+class ViewerTest : public ::testing::Test {
+ protected:
+  static constexpr int kSize = 200;
+  void SetUp() override;
+  void TearDown() override;
+  // Writes `text` to a file of the temporary folder; returns its path.
+  std::string write(const std::string& name, const std::string& text);
+  // Loads through displayMesh, capturing and returning the console output.
+  std::string load(const std::string& mesh, const std::string& sol, zub_object** result = nullptr);
+  void renderFrame();
+  std::array<int, 4> pixel(int x, int y);
+  // Pixel of mesh point (x, y) of a 2-D mesh whose box is `box` (xmin, xmax, ymin, ymax).
+  std::array<int, 4> at(double x, double y, const double* box);
+  void saveImage(const char* path);
+  // Plain colours (no lighting, no mesh lines) and a grey-scale palette forced to [lo, hi]
+  // (white at lo, black at hi).
+  void greyField(float lo, float hi);
+  // Every object the scene holds is one the viewer owns.
+  bool everyRegisteredObjectOwned();
+
+  QTemporaryDir dir;
+  std::unique_ptr<TestViewer> viewer;
+  QOpenGLFunctions_4_0_Core* gl = nullptr;
+  GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
+};
+
+// Console text with every "%5.2f s" time replaced by "T s".
+std::string maskTimes(const std::string& text);
+// True when the lines appear in `text` in this order (each a substring of the text, searched
+// after the end of the previous one).
+::testing::AssertionResult inOrder(const std::string& text, const std::vector<std::string>& lines);
+
+// The test meshes, text form. A P2 triangle A(-1,-1) B(1,-1) C(-1,1) whose side AB bulges to
+// (0,-1.25) through its mid-side node, the other mid-side nodes at the middles of BC and CA;
+// reference 7. Box x [-1, 1], y [-1.25, 1].
+extern const char* const kP2TriangleMesh;
+extern const double kP2TriangleBox[4];
+// A scalar field at its six vertices: 0 at the corners, 1 at the mid-side nodes.
+extern const char* const kP2BubbleField;

@@ -1,0 +1,124 @@
+// Loading a mesh: the mesh and field files read into a new mesh object, the parameter file,
+// the three palettes, the scene, the view; and the rebuild of the scene from a mesh object
+// already in memory.
+#include <QString>
+#include <cstdio>
+
+#include "viewer/viewer_shell.h"
+#include "viewer/zubmeshviewer.h"
+
+namespace {
+
+// Levels a palette constructor accepts: five numbers, none below the one before it.
+bool levelsIncrease(const float* levels) {
+  for (int i = 0; i < 4; i++)
+    if (!(levels[i + 1] >= levels[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+ZubDrawPalette* ZubMeshViewer::makePalette(int palFlag, const float* levels, int nbrIso,
+                                           float* iso, int nbrSubIso, const char* what) {
+  // Decreasing levels would end the program in the palette constructor.
+  if (palFlag && !levelsIncrease(levels)) {
+    std::printf("  %%%% Warning: %s levels %g %g %g %g %g do not increase, ignored\n", what,
+                levels[0], levels[1], levels[2], levels[3], levels[4]);
+    palFlag = 0;
+  }
+  if (nbrIso > 0 && palFlag) return new ZubDrawPalette(levels, cm, nbrIso, iso != nullptr);
+  if (nbrIso > 0) return new ZubDrawPalette(cm, nbrIso, iso);
+  if (palFlag) return new ZubDrawPalette(levels, cm, nbrSubIso, true);
+  return new ZubDrawPalette(cm, nbrSubIso);
+}
+
+zub_object* ZubMeshViewer::displayMesh(const char* meshFile, const char* solFile,
+                                       bool resetView) {
+  ZubInt_Status status = {};
+  auto now = [this]() { return myTimer.elapsed() / 1000.0; };
+  updateContext();
+  freeScene();
+  // The previous mesh record goes with everything it owns.
+  if (obj) zub_FreeInterface(&obj);
+  warpOn = false;
+  const int created = zub_NewInterface(&obj);
+  const double t0 = now();
+  if (created != 0) {
+    std::printf(" zub_NewInterface  status %d \n", created);
+    obj = nullptr;
+    std::printf("  Total time to render %5.2f s \n", now() - t0);
+    return nullptr;
+  }
+  const int opened = zub_OpenMesh(obj, meshFile, &status);
+  std::printf("  Open mesh done in    %5.2f s \n", now() - t0);
+  QWidget* main = mainWindow();
+  if (main && zubViewerShell().addRecentFile) zubViewerShell().addRecentFile(main, meshFile);
+  if (opened != 0) {
+    // Nothing half-read is shown: the viewer keeps an empty mesh object and an empty scene.
+    std::printf(" zub_OpenMesh failed error %3d : %s\n", opened, status.msg);
+    freeMeshObject(obj);
+    renderNow();
+    std::printf("  Total time to render %5.2f s \n", now() - t0);
+    return nullptr;
+  }
+  std::printf("  %%%% %s OPENED\n", status.fileName);
+  printTerm(QString::asprintf("Mesh File %s OPENED", status.fileName).toUtf8().constData());
+  mshNam = meshFile;
+  zub_PrintMeshInfo(obj, &status);
+  if (windowCount == 1 && zub_SetTessLevelHO(obj, &status) < 100) ren.TessLevel = 125;
+  int nbrVer = 0;
+  zub_GetNumberOfEntities(obj, EntTyp::Vertex, &nbrVer, &status);
+  if (nbrVer < 1) {
+    std::printf(" displayMesh : Mesh with no vertices\n");
+    std::printf("  Total time to render %5.2f s \n", now() - t0);
+    return obj;
+  }
+  const double t2 = now();
+  const int solOpened = zub_OpenSolution(obj, solFile, &status);
+  if (solOpened != 0) {
+    std::printf("  zub_OpenSolution failed error %3d : %s", solOpened, status.msg);
+  } else {
+    std::printf("  Open solution in     %5.2f s \n", now() - t2);
+    std::printf("  %%%% %s OPENED\n", status.fileName);
+    printTerm(QString::asprintf("Sol. File %s OPENED", status.fileName).toUtf8().constData());
+    solNam = solFile;
+    solTime = obj->time;
+    solIteration = obj->iter;
+  }
+  zub_PrintExtremaSolution(obj, vecComp, &status);
+  zub_PrintSolutionInfo(obj, &status);
+  setMaxDegSol(zub_GetSolutionDegMax(obj));
+
+  int palFlag = 0, jacPalFlag = 0;
+  float pal5[5] = {0, 0, 0, 0, 0}, jacPal5[5] = {0, 0, 0, 0, 0};
+  ReadParameterFile(const_cast<char*>(meshFile), &palFlag, pal5, &jacPalFlag, jacPal5, ren, true);
+  solPalette.reset(makePalette(palFlag, pal5, nbrIsolines, isolines, numberOfSubIsolines, "palette"));
+  jacPalette.reset(makePalette(jacPalFlag, jacPal5, nbrJacIsolines, jacIsolines,
+                               numberOfJacSubIsolines, "jacobian palette"));
+  valPalette.reset(new ZubDrawPalette(cm, 0));
+  scenePalette = solPalette.get();
+  sceneJacPalette = jacPalette.get();
+  sceneValPalette = valPalette.get();
+
+  displayObject(obj, true);
+  if (resetView) {
+    initView();
+    initCutPlane();
+    useCutPlane = false;
+    double c[3] = {0.5 * (bbox[0] + bbox[1]), 0.5 * (bbox[2] + bbox[3]), 0.5 * (bbox[4] + bbox[5])};
+    updateCenterScene(c);
+  }
+  renderNow();
+  std::printf("  Total time to render %5.2f s \n", now() - t0);
+  return obj;
+}
+
+void ZubMeshViewer::reloadObject(zub_object* object, bool verbose) {
+  if (verbose) std::printf("\n  Clearing scene \n");
+  freeScene();
+  if (verbose) std::printf("\n");
+  displayObject(object, verbose);
+  renderNow();
+  resetShaderCompilation();
+  renderNow();
+}

@@ -1,0 +1,123 @@
+// Series of field files shown one after the other on the loaded mesh (forwards, backwards,
+// the whole series, one file per tick of the player timer), and the coordinate warp along a
+// vector field.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "viewer/viewer_shell.h"
+#include "viewer/zubmeshviewer.h"
+
+namespace {
+
+// The first blank-separated token of a line (blanks: space, tab, carriage return, form feed,
+// vertical tab); empty when the line holds none. Lines are read whole, so a long name stays
+// one name.
+std::string firstToken(const std::string& line) {
+  const char* blanks = " \t\r\f\v";
+  const size_t b = line.find_first_not_of(blanks);
+  if (b == std::string::npos) return std::string();
+  const size_t e = line.find_first_of(blanks, b);
+  return line.substr(b, e == std::string::npos ? std::string::npos : e - b);
+}
+
+}  // namespace
+
+void ZubMeshViewer::readSolutionsFilesNames(const char* listFile) {
+  std::ifstream in(listFile ? listFile : "");
+  if (!listFile || !in) {
+    std::printf("  no file %s found \n", listFile ? listFile : "");
+    return;
+  }
+  std::vector<std::string> names;
+  for (std::string line; std::getline(in, line);) {
+    std::string token = firstToken(line);
+    if (!token.empty()) names.push_back(std::move(token));
+  }
+  if (names.empty()) return;
+  std::printf("  Successfully open %s and %d files will be used \n", listFile, (int)names.size());
+  solFileNames = std::move(names);
+  nbrSolFiles = (int)solFileNames.size();
+  iSolFile = 0;
+  if (ren.SolOn == 0 && ren.IsoOn == 0) setRenSolOn(1);
+}
+
+void ZubMeshViewer::allSolPlayAll() {
+  if (nbrSolFiles <= 0) return;
+  if (iSolFile >= nbrSolFiles - 1) iSolFile = 0;
+  for (int i = iSolFile; i < nbrSolFiles; i++) {
+    addSolution(solFileNames[i].c_str());
+    iSolFile = i;
+    renderNow();
+  }
+}
+
+void ZubMeshViewer::animateSolPlayAll() {
+  if (iSolFile >= nbrSolFiles - 1) iSolFile = -1;
+  iSolFile++;
+  if (nbrSolFiles > 0) addSolution(solFileNames[iSolFile].c_str());
+  renderNow();
+}
+
+void ZubMeshViewer::allSolsPrev() {
+  if (iSolFile <= 0) return;
+  iSolFile--;
+  if (nbrSolFiles > 0) addSolution(solFileNames[iSolFile].c_str());
+  renderNow();
+}
+
+void ZubMeshViewer::allSolsNext() {
+  if (iSolFile >= nbrSolFiles - 1) return;
+  iSolFile++;
+  if (nbrSolFiles > 0) addSolution(solFileNames[iSolFile].c_str());
+  renderNow();
+}
+
+void ZubMeshViewer::applyCrdWarp() {
+  if (warpField <= 0 || warpOn) return;
+  QWidget* main = mainWindow();
+  if (main && zubViewerShell().applyCrdWarp) zubViewerShell().applyCrdWarp(main);
+}
+
+bool ZubMeshViewer::warpCoordinates(int field, double scaling) {
+  if (!obj || field <= 0) return false;
+  std::printf("  Warp with vector field %d with scaling %f \n", field, scaling);
+  warpOn = true;
+  ZubInt_Status status = {};
+  int nbrEnt = 0, kind = 0, ite = 0, deg = 0, nbrNod = 0, meshDim = 3, nbrVer = 0;
+  double tim = 0;
+  const double* vec = zub_GetSolutionsArray(obj, SolTyp::Vertex, field, &nbrEnt, &kind, &ite,
+                                            &tim, &deg, &nbrNod, &status);
+  zub_GetDimension(obj, &meshDim, &status);
+  zub_GetNumberOfEntities(obj, EntTyp::Vertex, &nbrVer, &status);
+  if (!vec || kind != 2 || nbrEnt != nbrVer || !obj->verCrd) return false;
+  const size_t n = 3 * ((size_t)nbrVer + 1);
+  if (!obj->warpCrd) {
+    obj->warpCrd = (double*)std::malloc(n * sizeof(double));
+    if (!obj->warpCrd) return false;
+    std::memcpy(obj->warpCrd, obj->verCrd, n * sizeof(double));
+  }
+  for (int v = 1; v <= nbrVer; v++)
+    for (int k = 0; k < meshDim; k++)
+      obj->verCrd[3 * (size_t)v + k] =
+          obj->warpCrd[3 * (size_t)v + k] + scaling * vec[(size_t)v * meshDim + k];
+  freeScene();
+  displayObject(obj, false);
+  renderNow();
+  return true;
+}
+
+bool ZubMeshViewer::restoreCoordinates() {
+  if (!obj || !warpOn || !obj->warpCrd || !obj->verCrd) return false;
+  int nbrVer = 0;
+  ZubInt_Status status = {};
+  zub_GetNumberOfEntities(obj, EntTyp::Vertex, &nbrVer, &status);
+  std::memcpy(obj->verCrd, obj->warpCrd, 3 * ((size_t)nbrVer + 1) * sizeof(double));
+  freeScene();
+  displayObject(obj, false);
+  warpOn = false;
+  renderNow();
+  return true;
+}

@@ -1,0 +1,97 @@
+// Operations of the viewer that its other parts fill in: the parameter file, the derived
+// surfaces (reconstructed surface, user cut and capping planes, isosurfaces, all faces,
+// polygons), the visible-surface vertex cache. Until those parts are built, each body here is
+// the least one its callers rely on: the parameter file sets nothing, the derived surfaces
+// make nothing and count 0.
+#include <cstdlib>
+#include <vector>
+
+#include "viewer/zubmeshviewer.h"
+
+void ZubMeshViewer::ReadParameterFile(char*, int* palFlag, float*, int* jacPalFlag, float*,
+                                      ZubRenderOption&, bool) {
+  if (palFlag) *palFlag = 0;
+  if (jacPalFlag) *jacPalFlag = 0;
+}
+
+int ZubMeshViewer::setSurfaceFromVolume(int, double (*)[3], ZubInt_Status*) { return 0; }
+
+int ZubMeshViewer::updateCutPlaneObjects(int, double (*)[3], double*, double*, int, int, int*,
+                                         int*, int*, int*, int*, ZubInt_Status*) {
+  return 0;
+}
+
+int ZubMeshViewer::addCapPlaneObjects(double*, double*, int, int, int*, int*, int*, int*, int*,
+                                      ZubInt_Status*) {
+  return 0;
+}
+
+int ZubMeshViewer::updateCapPlaneObjects(double*, double*, int, int, int*, int*, int*, int*, int*,
+                                         ZubInt_Status*) {
+  return 0;
+}
+
+int ZubMeshViewer::updateIsosurfacesObjects(double*, double, int, int, int*, int*, int*, int*,
+                                            ZubInt_Status*) {
+  return 0;
+}
+
+int ZubMeshViewer::updateAllFacesVolumeObjects(int, double (*)[3], double*, int, int, int*, int*,
+                                               int*, int*, int*, ZubInt_Status*) {
+  return 0;
+}
+
+int ZubMeshViewer::addBoundaryPolygons(int, double (*)[3], ZubInt_Status*) { return 0; }
+
+int ZubMeshViewer::getSurfaceFromVolumeData(ZubDrawObject*, int*, int**, int (**)[3]) { return 0; }
+
+void ZubMeshViewer::resetVerticesOnSurf() {
+  if (!obj) return;
+  obj->nbrSrfVer = 0;
+  std::free(obj->srfVer);
+  obj->srfVer = nullptr;
+}
+
+int ZubMeshViewer::zub_GetListOfVerticesSurf(int* count, int** list) {
+  *count = 0;
+  *list = nullptr;
+  if (!obj) return 0;
+  int nbrVer = 0;
+  ZubInt_Status status = {};
+  zub_GetNumberOfEntities(obj, EntTyp::Vertex, &nbrVer, &status);
+  std::vector<bool> met((size_t)nbrVer + 1, false);
+  std::vector<int> seen;
+  auto collect = [&](ZubDrawObject* group) {
+    if (!group) return;
+    const int npe = ZubDrawTyp2Siz(group->getTyp());
+    ZubDrawObject** refs = group->getObjectsList();
+    for (int r = 0; refs && npe > 0 && r < group->getNbrObjects(); r++) {
+      ZubDrawObject* o = refs[r];
+      if (!o || !o->getVisibility() || !o->getIdxEnt()) continue;
+      const int* idx = o->getIdxEnt() + (size_t)npe * o->getOffset();
+      for (size_t i = 0; i < (size_t)npe * o->getNbrEnt(); i++) {
+        const int v = idx[i];
+        if (v >= 1 && v <= nbrVer && !met[v]) {
+          met[v] = true;
+          seen.push_back(v);
+        }
+      }
+    }
+  };
+  for (ZubDrawObject* g : surfaceObjects) collect(g);
+  for (ZubDrawObject* g : edgeObjects) collect(g);
+  resetVerticesOnSurf();
+  if (seen.empty()) return 0;
+  const size_t bytes = seen.size() * sizeof(int);
+  *list = (int*)std::malloc(bytes);
+  obj->srfVer = (int*)std::malloc(bytes);
+  if (!*list || !obj->srfVer) {
+    std::free(*list);
+    *list = nullptr;
+    resetVerticesOnSurf();
+    return 0;
+  }
+  for (size_t i = 0; i < seen.size(); i++) (*list)[i] = obj->srfVer[i] = seen[i];
+  *count = obj->nbrSrfVer = (int)seen.size();
+  return 0;
+}

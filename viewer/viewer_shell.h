@@ -1,0 +1,28 @@
+// Calls from a viewer into its main window and bottom bar. Those classes live in the gui
+// library, which is built on top of this one, so the viewer reaches them through this table;
+// the gui library fills it once (zubSetViewerShell) before it makes its first window. An empty
+// entry does nothing: a viewer without main window behaves the same as a program built
+// without the gui library. Every entry runs synchronously on the main thread.
+#pragma once
+
+class QWidget;
+class ZubBottom;
+struct zub_object;
+
+struct ZubViewerShell {
+  // Bottom bar: takes a new mesh object and refills its lists; disconnects its controls.
+  void (*setSceneAndBoxes)(ZubBottom* bottom, zub_object* obj) = nullptr;
+  void (*resetBottom)(ZubBottom* bottom) = nullptr;
+  // Main window (the bottom bar's parent widget).
+  void (*addRecentFile)(QWidget* main, const char* path) = nullptr;
+  void (*setSize)(QWidget* main, int w, int h) = nullptr;
+  // ZubUpdateClipMenu, ZubUpdateStateMenu and ZubUpdateSolMenu, in this order.
+  void (*updateMenus)(QWidget* main) = nullptr;
+  void (*deleteContextMenu)(QWidget* main) = nullptr;
+  void (*applyCrdWarp)(QWidget* main) = nullptr;
+  void (*resetAndApplyWarp)(QWidget* main) = nullptr;
+  void (*setwarpVec)(QWidget* main) = nullptr;
+};
+
+const ZubViewerShell& zubViewerShell();
+void zubSetViewerShell(const ZubViewerShell& shell);

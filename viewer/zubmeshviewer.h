@@ -1,0 +1,304 @@
+// ZubMeshViewer: the scene window of one main window, specialised for one mesh. It loads a
+// mesh file and its field file into a zub_object, turns every element kind, degree and
+// reference of it into draw objects of its scene (one group object per kind and degree that
+// holds the geometry and the field, one per-reference object per reference that stands for a
+// range of it), shows one field at a time through the solution palette, plays series of
+// field files and forwards to its main window, terminal panel and bottom bar.
+//
+// The viewer owns every draw object, field carrier, index array and object list it creates:
+// freeScene takes them out of the scene and deletes them. It owns its mesh object too
+// (released on every load and on destruction) and its three palettes.
+//
+// Files, by concern: mesh_viewer.cpp (construction, forwarding, freeScene, ownership),
+// mesh_viewer_load.cpp (displayMesh, reloadObject, palettes), mesh_viewer_scene.cpp
+// (displayObject), mesh_viewer_lists.cpp (per-reference lists of surfaces, edges, corners,
+// ridges and volumes), mesh_viewer_stl.cpp (degree-1 triangle and vector-field lists),
+// mesh_viewer_fields.cpp (fields in the scene), mesh_viewer_series.cpp (series of field files
+// and warp), mesh_viewer_centre.cpp (markers, centres, bounding box), mesh_viewer_services.cpp
+// (the operations other parts of the viewer fill in: parameter file, picking reports,
+// analysis, overlays, derived surfaces).
+//
+// Where two descriptions name one member differently, these names are used:
+//   series names       solFileNames is a list of strings (not 256-character slots)
+//   file names         mshNam, solNam, cadNam are strings (not 2,048-character arrays)
+//   reference lists    srfRefLst, edgRefLst hold zub_RefList*; their values stay with them
+//                      (srfRefVal, edgRefVal)
+#pragma once
+
+#include <QSurfaceFormat>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "meshlib/meshlib.h"
+#include "scene/zubscenewindow.h"
+
+class ZubTerm;
+class ZubBottom;
+struct ZubRefGrouping;
+struct ZubSurfaceField;
+struct ZubListRequest;
+enum class ZubMismatchStyle;
+class QWidget;
+struct egObject;
+
+class ZubMeshViewer : public ZubSceneWindow {
+  Q_OBJECT
+
+ public:
+  // embedded: a main window embeds and shows the viewer. false (batch and demonstration
+  // launchers): the viewer shows itself and waits for its OpenGL context before returning.
+  ZubMeshViewer(QSurfaceFormat format, bool embedded);
+  ~ZubMeshViewer() override;
+
+  // --- accessors and forwarding to the main window -----------------------------------------
+  zub_object* getObj() const { return obj; }
+  const char* getMshNam() const { return mshNam.c_str(); }
+  const char* getSolNam() const { return solNam.c_str(); }
+  int getPickId() const { return pickId; }
+  void setPickId(int id) { pickId = id; }
+  int getcm() const { return (int)cm; }
+  void setcm(int c) { cm = (colormap)c; }
+  void setTerm(ZubTerm* t) { term = t; }
+  void setBottom(ZubBottom* b) { bottom = b; }
+  ZubTerm* getTerm() const { return term; }
+  ZubBottom* getBottom() const { return bottom; }
+  // The main window: the bottom bar's parent widget; null without one.
+  QWidget* mainWindow() const;
+  void connectBottom();
+  void setScene();
+  void resetWindow();
+  // Appends a line to the terminal panel; nothing without one.
+  void printTerm(const char* text);
+
+  // --- loading and scene building ----------------------------------------------------------
+  // Loads meshFile and solFile (never null; an empty name only fails to open) into a new mesh
+  // object, reads the parameter file, makes the palettes, builds the scene and renders. The
+  // mesh object on success; null when the mesh could not be read (the scene is then empty and
+  // the viewer holds an empty mesh object) or no mesh object could be made.
+  zub_object* displayMesh(const char* meshFile, const char* solFile, bool resetView);
+  // Rebuilds the scene from `object` (taken over when it is not the current one) and renders.
+  void reloadObject(zub_object* object, bool verbose);
+  // The scene of `object` (taken over when it is not the current one): boxes, markers,
+  // palettes, field bookkeeping, surfaces, edges, vertices, corners, ridges. Returns obj.
+  zub_object* displayObject(zub_object* object, bool verbose);
+  // Removes every object from the scene and deletes what the viewer made.
+  void freeScene();
+
+  // Per-reference lists: the number of valid entities drawn.
+  int addSurfaceObjectsLst(int nbrVer, double (*crd)[3], double* box, int typ, int count,
+                           int (*links)[6], int* volCounts, int* volTypes, int* volSolTypes,
+                           bool verbose, ZubInt_Status* status);
+  int addEdgeObjectsLst(int nbrVer, double (*crd)[3], double* box, int typ, int count,
+                        bool verbose, ZubInt_Status* status);
+  int addCornerObjectsLst(int nbrVer, double (*crd)[3], double* box, int typ, int count,
+                          ZubInt_Status* status);
+  int addRidgeObjectsLst(int nbrVer, double (*crd)[3], double* box, int typ, int count,
+                         ZubInt_Status* status);
+  int addVolumeObjectsLst(int nbrVer, double (*crd)[3], double* box, int typ, int count,
+                          ZubInt_Status* status);
+  int addSTLObjectsLst(int nbrVer, double (*crd)[3], double* box, int count, int (*links)[6],
+                       int* volCounts, int* volTypes, int* volSolTypes, bool verbose,
+                       ZubInt_Status* status);
+  int addSTLVecObjectsLst(int nbrVer, double (*crd)[3], double* box, int count,
+                          ZubInt_Status* status);
+
+  // --- fields --------------------------------------------------------------------------------
+  void addSolution(const char* fileName);
+  void updateSolution(int step) override;
+  int updateSurfaceSolutionLst(int nbrVer, int typ, int nbrEnt, int (*links)[6], int* volCounts,
+                               int* volTypes, int* volSolTypes, ZubInt_Status* status);
+  int updateSurfaceFromVolumeSolution(int nbrVer, int* volCounts, int* volTypes,
+                                      int* volSolTypes, int* srfTypes, ZubInt_Status* status);
+  void performSolutionMinMax();
+
+  // --- series of field files and warp --------------------------------------------------------
+  void readSolutionsFilesNames(const char* listFile);
+  int getNbrSolFiles() const { return nbrSolFiles; }
+  int getISolFile() const { return iSolFile; }
+  void setISolFile(int i) { iSolFile = i; }
+  const std::vector<std::string>& getSolFileNames() const { return solFileNames; }
+  void allSolPlayAll() override;
+  void allSolsPrev() override;
+  void allSolsNext() override;
+  void applyCrdWarp();
+  // The warp itself, for the main window's warp command: prints "  Warp with vector field %d
+  // with scaling %f \n" and sets the warp-applied flag; when vertex field `field` is a vector
+  // field, keeps the unwarped coordinates in the mesh object (once), moves every vertex by
+  // scaling times the vector, rebuilds the scene and renders (true). restoreCoordinates puts
+  // the kept coordinates back, rebuilds, renders and clears the flag (false when there is
+  // nothing to restore).
+  bool warpCoordinates(int field, double scaling);
+  bool restoreCoordinates();
+  bool getWarpOn() const { return warpOn; }
+  void setWarpField(int field) { warpField = field; }
+
+  // --- centres and bounding box ----------------------------------------------------------------
+  void createCenterScene();
+  void CreateCutBBox();
+  void updateCenterScene(double* p);
+  void centerScene(double* p, double* box) override;
+  void centerPlaneObj(double* p, double* box) override;
+  void centerwPlaneObj(double* p, double* box);
+  void setCenterPlanePicked(double* p) override;
+  void computeCenterPlanePicked(ZubDrawObject* o, double* out);
+  void setBBoxFromVisible();
+  void resetVerticesOnSurf() override;
+  // The distinct vertices of the visible surface and edge objects, first seen first: their
+  // count and a new array (the caller frees it), also kept as the mesh object's cache.
+  int zub_GetListOfVerticesSurf(int* count, int** list);
+  ZubDrawSceneCenter* getSceneCenterObj() const { return sceneCenterObj; }
+  ZubDrawSceneCenter* getPlaneCenterObj() const { return planeCenterObj; }
+  ZubDrawSceneCenter* getPlaneObjCenterObj() const { return planeObjCenterObj; }
+
+  // --- forwarding hooks --------------------------------------------------------------------
+  void updateBottom() override;
+  void updateMenuWidgets() override;
+  void callkelfin() override {}
+  void resizeWindow(int w, int h) override;
+  void showContextMenu() override;
+  void deleteContextMenu() override;
+  void setVectorSolution() override;
+  void setVolumeObjects() override;
+
+  // --- what the viewer made (for tests and the reports) -----------------------------------------
+  int ownedObjectCount() const { return (int)ownedObjects.size(); }
+  zub_RefList* getSrfRefLst(int slot) const { return srfRefLst[slot]; }
+  int getNbrSrfRefLst(int slot) const { return nbrSrfRefLst[slot]; }
+  zub_RefList* getEdgRefLst(int slot) const { return edgRefLst[slot]; }
+  int getNbrEdgRefLst(int slot) const { return nbrEdgRefLst[slot]; }
+  double getSolMin() const { return solMin; }
+  double getSolMax() const { return solMax; }
+  void setSolMinMax(double lo, double hi) {
+    solMin = lo;
+    solMax = hi;
+  }
+
+  // --- operations the analysis, settings and CAD parts of the viewer fill in ----------------
+  virtual int setSurfaceFromVolume(int nbrVer, double (*crd)[3], ZubInt_Status* status);
+  virtual int updateCutPlaneObjects(int nbrVer, double (*crd)[3], double* box, double* plane,
+                                    int slot, int deg, int* volCounts, int* volTypes,
+                                    int* volSolTypes, int* usrCutTypes, int* srfTypes,
+                                    ZubInt_Status* status);
+  virtual int addCapPlaneObjects(double* box, double* plane, int slot, int deg, int* volCounts,
+                                 int* volTypes, int* volSolTypes, int* usrCutTypes,
+                                 int* srfTypes, ZubInt_Status* status);
+  virtual int updateCapPlaneObjects(double* box, double* plane, int slot, int deg,
+                                    int* volCounts, int* volTypes, int* volSolTypes,
+                                    int* usrCutTypes, int* srfTypes, ZubInt_Status* status);
+  virtual int updateIsosurfacesObjects(double* box, double isovalue, int slot, int deg,
+                                       int* volCounts, int* volTypes, int* usrCutTypes,
+                                       int* srfTypes, ZubInt_Status* status);
+  virtual int updateAllFacesVolumeObjects(int nbrVer, double (*crd)[3], double* box, int slot,
+                                          int deg, int* volCounts, int* volTypes,
+                                          int* volSolTypes, int* usrCutTypes, int* srfTypes,
+                                          ZubInt_Status* status);
+  virtual int addBoundaryPolygons(int nbrVer, double (*crd)[3], ZubInt_Status* status);
+  virtual int getSurfaceFromVolumeData(ZubDrawObject* o, int* nbrFac, int** nodes,
+                                       int (**parents)[3]);
+
+ public slots:
+  void reportPicking(ZubDrawObject*) {}
+  void setEltPicking(ZubDrawObject*) {}
+  void setEdgPicking(ZubDrawObject*) {}
+  void performShowCenter();
+  void performShowPlaneCenter();
+  void performJacobianComputation() {}
+  void performJacobianMinMax() {}
+  void performQuality() {}
+  void performQualityMinMax() {}
+  void centerScene(ZubDrawObject* o, double* box = nullptr);
+  void animateSolPlayAll() override;
+  // Reads the mesh's parameter file into the viewer's settings and the render options.
+  void ReadParameterFile(char* meshFile, int* palFlag, float* pal5, int* jacPalFlag,
+                         float* jacPal5, ZubRenderOption& options, bool verbose);
+
+ protected:
+  // A new draw object of `kind` with `ref`, owned by the viewer (null for kinds without a
+  // class, after the factory's warning).
+  ZubDrawObject* makeObject(int kind, int ref);
+  // The field carrier of a group object: the solution table's entry, else a new one the viewer
+  // owns, registered with the scene.
+  ZubDrawSolution* solutionCarrier(ZubDrawObject* group);
+  // Arrays handed to draw objects, which keep the pointers: the viewer frees them in freeScene.
+  int* ownIndexArray(size_t n);
+  ZubDrawObject** ownObjectList(size_t n);
+  // Makes the palette of one family (solution or jacobian) from what the parameter file gave.
+  ZubDrawPalette* makePalette(int palFlag, const float* levels, int nbrIso, float* iso,
+                              int nbrSubIso, const char* what);
+  // Values of one field reduced to one per node: the field's own array for scalars, else a
+  // new array the caller frees (*made true).
+  double* reduceField(double* values, int kind, int nbrEnt, int nbrNod, bool* made);
+  // One list builder run: per-reference objects, group object, geometry, field, report.
+  int buildReferenceLists(const ZubListRequest& q, ZubInt_Status* status);
+  // The displayed field of surface type `typ`, gathered per reference.
+  ZubSurfaceField gatherSurfaceField(const ZubRefGrouping& g, int typ, int nbrVer,
+                                     int (*links)[6], int* volCounts, int* volTypes,
+                                     int* volSolTypes, ZubMismatchStyle vertexStyle,
+                                     ZubMismatchStyle otherStyle, ZubInt_Status* status);
+  // Centre of the pick in `o` (rule shared by the centring operations); false when the pick
+  // names no entity. viewCentre: a Patch pick counts as a triangle.
+  bool pickedCentre(ZubDrawObject* o, bool viewCentre, double* c);
+
+  zub_object* obj = nullptr;
+  ZubTerm* term = nullptr;
+  ZubBottom* bottom = nullptr;
+  ZubDrawSceneCenter* sceneCenterObj = nullptr;
+  std::string mshNam, solNam, cadNam;
+  bool cadSceneOn = false;
+  int (*srfVolLinks[8])[6] = {};
+  bool srfCheckDone = false;
+  bool allFacesOn = false;
+  int nbrUsrCutPlanes = 0;
+  int nbrUsrCapPlanes = 0;
+  double* usrCutPlanes = nullptr;
+  double* usrCapPlanes = nullptr;
+  int numberOfSubIsolines = 9;
+  int numberOfJacSubIsolines = 9;
+  int nbrIsolines = 0;
+  int nbrJacIsolines = 0;
+  int nbrIsosurfaces = 0;
+  float* isolines = nullptr;
+  float* jacIsolines = nullptr;
+  double* isosurfaces = nullptr;
+  colormap cm = rainbow;
+  int pickId = 0;
+  int pickKind = -1;
+  int centerPickId = -1;
+  int centerPickKind = -1;
+  int checkSurfOn = 0;
+  ZubDrawSceneCenter* planeCenterObj = nullptr;
+  ZubDrawSceneCenter* planeObjCenterObj = nullptr;
+  zub_RefList* srfRefLst[8] = {};
+  zub_RefList* edgRefLst[4] = {};
+  int nbrSrfRefLst[8] = {};
+  int nbrEdgRefLst[4] = {};
+  int* srfRefVal[8] = {};
+  int* edgRefVal[4] = {};
+  egObject* egadsContext = nullptr;
+  egObject* cadModel = nullptr;
+  int cadMode = 0;
+  std::vector<std::string> solFileNames;
+  int nbrSolFiles = -1;
+  int iSolFile = -1;
+  double jacMin = std::numeric_limits<double>::infinity();
+  double jacMax = -std::numeric_limits<double>::infinity();
+  double solMin = std::numeric_limits<double>::infinity();
+  double solMax = -std::numeric_limits<double>::infinity();
+  double qualMin = std::numeric_limits<double>::infinity();
+  double qualMax = -std::numeric_limits<double>::infinity();
+  double qualMean = std::numeric_limits<double>::infinity();
+  int jacDim = -1;
+  int qualDim = -1;
+  double* qualValues = nullptr;
+  int solPref = 0, angPref = 0, metPref = 0, verEltPref = 0;
+  // Set while the scene shows only the mini-mesh (the mini-mesh start sets it).
+  bool miniMeshOn = false;
+
+  // What the viewer made. Objects and arrays stay alive while the scene points at them.
+  std::vector<std::unique_ptr<ZubDrawObject>> ownedObjects;
+  std::vector<std::unique_ptr<int[]>> ownedIndexArrays;
+  std::vector<std::unique_ptr<ZubDrawObject*[]>> ownedObjectLists;
+  std::unique_ptr<ZubDrawPalette> solPalette, jacPalette, valPalette;
+};
