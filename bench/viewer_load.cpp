@@ -213,7 +213,9 @@ void runCase(const char* name, const Grid& g, const QTemporaryDir& dir) {
   std::printf("    reading                   %8.3f s\n", tRead);
   std::printf("    conversion                %8.3f s\n", tConvert);
   std::printf("    scene building, uploads   %8.3f s\n", tBuild - tConvert);
-  std::printf("    first frame (compiling)   %8.3f s\n", tFirstFrame);
+  std::printf("    first frame, the rest     %8.3f s   (programs compiled cold)\n",
+              tFirst - tRead - tBuild);
+  std::printf("  a frame with programs compiled again %8.3f s\n", tFirstFrame);
   std::printf("  frames after it             %8.1f per second (%.4f s each)\n", 1.0 / perFrame,
               perFrame);
 }

@@ -139,8 +139,39 @@ void ZubMeshViewer::centerScene(ZubDrawObject* o, double* box) {
   const bool element = kind != kDrawPolygon && kind != kDrawPolyhedron &&
                        kind != kDrawCustomPolygon && kind != kDrawVertex;
   if (!pickedCentre(o, true, c)) return;
-  // A CAD scene keeps no node mean: its entities are the CAD kernel's.
-  if (element && cadSceneOn) return;
+  if (element) {
+    // First the point under the cursor, from the entity's own nodes as far as they go; then,
+    // outside a CAD scene, the mean of its nodes.
+    const int code = pickKind == kDrawPatch ? (int)EntTyp::Triangle : ZubDraw2MshType(pickKind);
+    ZubInt_Status status = {};
+    int count = 0, nbrNod = 0;
+    const int* nodes = (const int*)zub_GetIndicesArray(obj, code, &count, &nbrNod, &status);
+    std::vector<int> ends;
+    if (code == EntTyp::Ridge) {
+      int nbrEdg = 0, edgNod = 0;
+      const int* edges =
+          (const int*)zub_GetIndicesArray(obj, EntTyp::Edge, &nbrEdg, &edgNod, &status);
+      const int e = nodes[pickId];
+      ends = {edges[2 * (size_t)e], edges[2 * (size_t)e + 1]};
+    } else {
+      for (int k = 0; k < nbrNod && k < 3; k++) ends.push_back(nodes[(size_t)nbrNod * pickId + k]);
+    }
+    const bool edge = pickKind == kDrawEdge || pickKind == kDrawP2Edge ||
+                      pickKind == kDrawP3Edge || pickKind == kDrawP4Edge;
+    auto at = [&](int v) {
+      const double* p = obj->verCrd + 3 * (size_t)v;
+      return QVector3D((float)p[0], (float)p[1], (float)p[2]);
+    };
+    QVector3D q = at(ends[0]);
+    if (ends.size() >= 3 && !edge)
+      q = picked3Dcoordinates(o->xWinPicked(), o->yWinPicked(), at(ends[0]), at(ends[1]),
+                              at(ends[2]));
+    else if (ends.size() >= 2)
+      q = picked3Dcoordinates(o->xWinPicked(), o->yWinPicked(), at(ends[0]), at(ends[1]));
+    double under[3] = {q.x(), q.y(), q.z()};
+    finish(under);
+    if (cadSceneOn) return;
+  }
   for (int k = 0; k < 3; k++) o->pickedCrd[k] = c[k];
   o->hasPickedCrd = true;
   finish(c);
