@@ -9,7 +9,6 @@
 #include <cstdlib>
 
 #include "gui/bottom_bar.h"
-#include "gui/qzubwidgets.h"
 #include "gui/terminal.h"
 #include "viewer/cad_revision.h"
 #include "viewer/viewer_shell.h"
@@ -109,7 +108,7 @@ QWidget* ZubMeshViewer::mainWindow() const {
 }
 
 void ZubMeshViewer::connectBottom() {
-  if (bottom) bottom->connectButton();
+  if (bottom && zubViewerShell().connectButton) zubViewerShell().connectButton(bottom);
 }
 
 void ZubMeshViewer::setScene() {
@@ -139,16 +138,11 @@ void ZubMeshViewer::updateMenuWidgets() {
 }
 
 void ZubMeshViewer::updateBottom() {
-  if (!bottom) return;
-  QComboBox* ver = bottom->getSolVerBox();
-  QComboBox* elt = bottom->getSolEltBox();
-  if (ren.SolOn == 0 && ren.IsoOn == 0) {
-    if (ver) ver->setCurrentIndex(0);
-    if (elt) elt->setCurrentIndex(0);
-    return;
-  }
-  if (ver) ver->setCurrentIndex(solLocation == 1 ? ithVerSol : 0);
-  if (elt) elt->setCurrentIndex(solLocation == 2 ? ithEltSol : 0);
+  const auto set = zubViewerShell().setFieldIndex;
+  if (!bottom || !set) return;
+  const bool shown = ren.SolOn != 0 || ren.IsoOn != 0;
+  set(bottom, 1, shown && solLocation == 1 ? ithVerSol : 0);
+  set(bottom, 2, shown && solLocation == 2 ? ithEltSol : 0);
 }
 
 void ZubMeshViewer::showContextMenu() {

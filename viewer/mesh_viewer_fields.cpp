@@ -1,6 +1,5 @@
 // Fields in the scene: a field file added to the loaded mesh, the displayed field changed and
 // re-attached to every family of group objects that carries fields, and the extrema report.
-#include <QComboBox>
 #include <QString>
 #include <cfloat>
 #include <cmath>
@@ -8,8 +7,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "gui/bottom_bar.h"
-#include "gui/qzubwidgets.h"
 #include "viewer/degree_tables.h"
 #include "viewer/mesh_viewer_private.h"
 #include "viewer/viewer_shell.h"
@@ -78,9 +75,9 @@ void ZubMeshViewer::updateSolution(int step) {
     ithVerSol = t;
   else
     ithEltSol = t;
-  if (bottom) {
-    if (QComboBox* ver = bottom->getSolVerBox()) ver->setCurrentIndex(solLocation == 1 ? t : 0);
-    if (QComboBox* elt = bottom->getSolEltBox()) elt->setCurrentIndex(solLocation == 2 ? t : 0);
+  if (bottom && zubViewerShell().setFieldIndex) {
+    zubViewerShell().setFieldIndex(bottom, 1, solLocation == 1 ? t : 0);
+    zubViewerShell().setFieldIndex(bottom, 2, solLocation == 2 ? t : 0);
   }
   ZubInt_Status status = {};
   int nbrVer = 0, nbrNod = 0;

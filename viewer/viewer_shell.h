@@ -10,9 +10,13 @@ class ZubBottom;
 struct zub_object;
 
 struct ZubViewerShell {
-  // Bottom bar: takes a new mesh object and refills its lists; disconnects its controls.
+  // Bottom bar: connects its controls; takes a new mesh object and refills its lists;
+  // disconnects its controls; sets the current index of its vertex-field list ("SolVer",
+  // location 1) or element-field list ("SolElt", location 2) when it has that list.
+  void (*connectButton)(ZubBottom* bottom) = nullptr;
   void (*setSceneAndBoxes)(ZubBottom* bottom, zub_object* obj) = nullptr;
   void (*resetBottom)(ZubBottom* bottom) = nullptr;
+  void (*setFieldIndex)(ZubBottom* bottom, int location, int index) = nullptr;
   // Main window (the bottom bar's parent widget).
   void (*addRecentFile)(QWidget* main, const char* path) = nullptr;
   void (*setSize)(QWidget* main, int w, int h) = nullptr;
