@@ -4,7 +4,10 @@
 // Usage: bench_meshlib_boundary [n] (default 94: 4,983,504 tetrahedra).
 #include "meshlib/meshlib.h"
 
+#include <sys/resource.h>
+
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -64,6 +67,13 @@ int main(int argc, char **argv) {
   printf("boundary extraction: %d tetrahedra, %d vertices, %d boundary triangles (expected %d), status %d\n", nbrTet,
          nbrVer, nbrTri[0], 12 * n * n, rc);
   printf("  %.3f s, %.3g element faces/s, %.3g elements/s\n", s, double(faces) / s, double(nbrTet) / s);
+  // FNV-1a over the triangles in their output order: equal sums, same surface file.
+  uint64_t sum = 1469598103934665603ull;
+  for (int i = 0; i < triSiz * nbrTri[0] && triNod[0]; i++)
+    for (int b = 0; b < 4; b++) sum = (sum ^ ((unsigned(triNod[0][i]) >> (8 * b)) & 255u)) * 1099511628211ull;
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  printf("  checksum %016llx, peak resident %ld MB\n", (unsigned long long)sum, usage.ru_maxrss / 1024);
   for (int i = 0; i < 4; i++) free(triNod[i]), free(triPar[i]), free(quaNod[i]), free(quaPar[i]);
   zub_FreeInterface(&obj);
   return nbrTri[0] == 12 * n * n && rc == 0 ? 0 : 1;

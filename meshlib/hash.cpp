@@ -247,7 +247,11 @@ uti_HybridHashNode *insert(uti_HybridHashTable *t, signed char tag, int storedLe
       return nullptr;
     }
   }
-  if (t->keyPools->nbrFree < storedLen) {
+  // A node of the free list keeps the key block of its removed entry: reused when it is large
+  // enough, so that a table of toggled keys touches no fresh memory for them.
+  uti_HybridHashNode *node = t->freeNodes;
+  const bool reuse = node->key && int(node->storedLen) >= storedLen;
+  if (!reuse && t->keyPools->nbrFree < storedLen) {
     if (t->keyCalls > INT_MAX / 2 / kPoolStep) {
       fullTable(t->keyCalls);
       return nullptr;
@@ -258,16 +262,17 @@ uti_HybridHashNode *insert(uti_HybridHashTable *t, signed char tag, int storedLe
       return nullptr;
     }
   }
-  uti_HybridHashNode *node = t->freeNodes;
   t->freeNodes = node->next;
-  uti_HashKeyPool *pool = t->keyPools;
   node->tag = tag;
   node->matchLen = static_cast<signed char>(len);
   node->storedLen = static_cast<unsigned char>(storedLen);
-  node->key = pool->keys + pool->nbrUsed;
-  memcpy(node->key, block, sizeof(int) * size_t(storedLen));
-  pool->nbrUsed += storedLen;
-  pool->nbrFree -= storedLen;
+  if (!reuse) {
+    uti_HashKeyPool *pool = t->keyPools;
+    node->key = pool->keys + pool->nbrUsed;
+    pool->nbrUsed += storedLen;
+    pool->nbrFree -= storedLen;
+  }
+  memmove(node->key, block, sizeof(int) * size_t(storedLen));
   node->tuple = nullptr;
   node->next = t->buckets[bucket];
   t->buckets[bucket] = node;

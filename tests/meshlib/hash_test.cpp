@@ -230,6 +230,40 @@ TEST(HybridHashTable, ToggleKeepsFacesMetAnOddNumberOfTimes) {
   uti_FreeHybridHashTable(t);
 }
 
+TEST(HybridHashTable, RemovedKeyBlocksAreReusedWithoutTouchingLiveOnes) {
+  uti_HybridHashTable *t = uti_NewHybridHashTable(64, 100);
+  int a[5] = {1, 0, 2, 5, 9}, b[5] = {2, 1, 3, 6, 8}, c[5] = {3, 2, 1, 4, 7};
+  uti_HybridHashNode *na = uti_HybridHashTabFindAddRemove(t, 0, 5, 3, 2, a);
+  uti_HybridHashNode *nb = uti_HybridHashTabFindAddRemove(t, 0, 5, 3, 2, b);
+  ASSERT_TRUE(na && nb);
+  const int used = t->keyPools->nbrUsed;
+  int *blockA = na->key;
+  // Toggling a away and c in: c takes a's node and key block, no fresh key memory, b intact.
+  EXPECT_EQ(uti_HybridHashTabFindAddRemove(t, 0, 5, 3, 2, a), nullptr);
+  uti_HybridHashNode *nc = uti_HybridHashTabFindAddRemove(t, 0, 5, 3, 2, c);
+  EXPECT_EQ(nc, na);
+  EXPECT_EQ(nc->key, blockA);
+  EXPECT_EQ(t->keyPools->nbrUsed, used);
+  EXPECT_EQ(std::vector<int>(nc->key, nc->key + 5), std::vector<int>(c, c + 5));
+  EXPECT_EQ(std::vector<int>(nb->key, nb->key + 5), std::vector<int>(b, b + 5));
+  EXPECT_EQ(uti_HybridHashTabFindStart(t, 0, 3, 2, a + 2), nullptr);
+  // A longer block than the freed one gets fresh memory; a shorter one fits in the freed one.
+  EXPECT_EQ(uti_HybridHashTabFindAddRemove(t, 0, 5, 3, 2, c), nullptr);
+  int longer[7] = {4, 0, 1, 2, 3, 4, 5};
+  uti_HybridHashNode *nl = uti_AddHybridHashTab(t, 0, 7, 7, longer);
+  EXPECT_NE(nl->key, blockA);
+  EXPECT_EQ(t->keyPools->nbrUsed, used + 7);
+  EXPECT_EQ(uti_HybridHashTabFindRemove(t, 0, 7, longer), 1);
+  int shorter[3] = {9, 8, 7};
+  uti_HybridHashNode *ns = uti_AddHybridHashTab(t, 0, 3, 3, shorter);
+  EXPECT_EQ(ns->key, nl->key);
+  EXPECT_EQ(t->keyPools->nbrUsed, used + 7);
+  EXPECT_EQ(uti_HybridHashTabFind(t, 0, 3, shorter), ns);
+  EXPECT_EQ(uti_HybridHashTabFind(t, 0, 7, longer), nullptr);
+  EXPECT_EQ(std::vector<int>(nb->key, nb->key + 5), std::vector<int>(b, b + 5));
+  uti_FreeHybridHashTable(t);
+}
+
 TEST(HybridHashTable, NullArgumentsAnswerNothing) {
   int k = 1;
   EXPECT_EQ(uti_AddHybridHashTab(nullptr, 0, 1, 1, &k), nullptr);
