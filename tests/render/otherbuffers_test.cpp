@@ -119,6 +119,21 @@ TEST_F(OtherBufferTest, PatchFacesAreDrawnOneByOneAndHiddenFacesTakeNoIds) {
   EXPECT_EQ(at(0)[2], 230);  // 0.9 * 255, flat
   EXPECT_EQ(at(5)[2], 0);    // hidden face
   EXPECT_EQ(at(11)[2], 230);
+  // Identifiers count from each face's own first id: triangle 11 is the second of face 2.
+  program.setUniform("Picking", true);
+  picking.clear();
+  base = 50;
+  clear(0, 0, 0);
+  buffer->render(parent.get(), gl, program, picking, base, ZubRenderOption());
+  auto id = [&](int t) {
+    const auto p = at(t);
+    return p[2] + 256 * p[1] + 65536 * p[0] + 16777216 * p[3];
+  };
+  EXPECT_EQ(id(0), 50);
+  EXPECT_EQ(id(3), 53);
+  EXPECT_EQ(at(5)[0] + at(5)[1] + at(5)[2], 0);  // hidden: the cleared background
+  EXPECT_EQ(id(10), 54);
+  EXPECT_EQ(id(11), 55);
   buffer->releaseAllBuffers(gl);
   program.reset();
 }

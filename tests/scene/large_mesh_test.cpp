@@ -87,6 +87,12 @@ void elementCentre(const Grid& g, int e, double& x, double& y) {
 class LargeMesh : public SceneTest {
  protected:
   void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the address sanitizer every reallocation copies, and the driver grows its vertex
+    // stores by reallocation: one frame of these meshes takes minutes. The uploads they go
+    // through are checked under the sanitizer by the small-mesh tests.
+    GTEST_SKIP() << "draws of 100,000 patches are run without the address sanitizer";
+#endif
     SceneTest::SetUp();
     if (HasFatalFailure()) return;
     scene->setRenSha(3);
