@@ -88,6 +88,11 @@ void normalizedJacobian(Kind kind, int d, ToBezier toBezier, const double *crd, 
   const int lat = lattice(kind), w = zub_LatticeWidth(lat);
   const int *rows = zub_LatticeRows(lat, s);
   const int nsamp = zub_LatticeSize(lat, s);
+  // Hexahedra: the u reduction of the coefficients is shared by the samples of one u, at most
+  // ZUB_MAX_LATTICE_DEGREE + 1 planes.
+  enum { MAX_PLANE = 12 * 12 };
+  double planes[(ZUB_MAX_LATTICE_DEGREE + 1) * MAX_PLANE];
+  bool planeDone[ZUB_MAX_LATTICE_DEGREE + 1] = {};
   for (int k = 0; k < nsamp; k++) {
     const int *m = rows + k * w;
     double x[4];
@@ -97,7 +102,12 @@ void normalizedJacobian(Kind kind, int d, ToBezier toBezier, const double *crd, 
       case QUA: out[k] = zub_EvaluateJacOnQuadrilateral(coef, j, x[0], x[1]); break;
       case TET: out[k] = zub_EvaluateJacOnTetrahedron(coef, j, x[0], x[1], x[2], x[3]); break;
       case PRI: out[k] = zub_EvaluateJacOnPrism(coef, j, x[0], x[1], x[2], x[3]); break;
-      case HEX: out[k] = zub_EvaluateJacOnHexahedron(coef, j, x[0], x[1], x[2]); break;
+      case HEX: {
+        double *plane = planes + m[0] * MAX_PLANE;
+        if (!planeDone[m[0]]) zubReduceHexahedronInU(coef, j, x[0], plane), planeDone[m[0]] = true;
+        out[k] = zubEvaluateHexahedronPlane(plane, j, x[1], x[2]);
+        break;
+      }
       case PYR:
         if (fabs(1 - x[2]) < 0.001)
           out[k] = zub_EvaluateJacOnHexahedron(coef, j, 0, 0, 1);

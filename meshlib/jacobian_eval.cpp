@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "meshlib/jacobian_tables.h"
 #include "meshlib/meshlib.h"
 
 namespace {
@@ -74,6 +75,24 @@ double zub_EvaluateJacOnQuadrilateral(const double *coef, int n, double u, doubl
   for (int i = 0; i < m * m; i++) c[i] = coef[i];
   for (int j = 0; j <= n; j++) reduceLine(c + j, n, m, u);
   reduceLine(c, n, 1, v);
+  return c[0];
+}
+
+void zubReduceHexahedronInU(const double *coef, int n, double u, double *plane) {
+  const int m = n + 1;
+  double *c = scratch(tScratchA, (size_t)m * m * m);
+  for (int i = 0; i < m * m * m; i++) c[i] = coef[i];
+  for (int j = 0; j <= n; j++)
+    for (int k = 0; k <= n; k++) reduceLine(c + j * m + k, n, m * m, u);
+  for (int i = 0; i < m * m; i++) plane[i] = c[i];
+}
+
+double zubEvaluateHexahedronPlane(const double *plane, int n, double v, double w) {
+  const int m = n + 1;
+  double *c = scratch(tScratchA, (size_t)m * m);
+  for (int i = 0; i < m * m; i++) c[i] = plane[i];
+  for (int k = 0; k <= n; k++) reduceLine(c + k, n, m, v);
+  reduceLine(c, n, 1, w);
   return c[0];
 }
 

@@ -8,3 +8,9 @@
 // when the table is built: the same operations in the same order, so coef (zeroed by the
 // caller) receives the same values.
 void zub_AccumulateJacobianCoefficients(const JacobianTermTable *table, const double *ctrl, double *coef);
+
+// zub_EvaluateJacOnHexahedron in two steps: the reduction of every line along u to the plane of
+// (m = n + 1)^2 values, then the reductions along v and w of a plane. The same operations, so
+// samples that share u can share the first step and still get the same values.
+void zubReduceHexahedronInU(const double *coef, int n, double u, double *plane);
+double zubEvaluateHexahedronPlane(const double *plane, int n, double v, double w);

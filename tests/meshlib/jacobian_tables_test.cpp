@@ -3,10 +3,12 @@
 // degree the jacobian code uses.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "bezier/bezier.h"
 #include "meshlib/jacobian_tables.h"
 #include "meshlib/meshlib.h"
 
@@ -120,6 +122,63 @@ TEST(JacobianTables, TableReductionsMatchThePositionRulesBitForBit) {
                            tetrahedronByRule(tet, n, lam[0], lam[1], lam[2], t4)));
       EXPECT_TRUE(sameBits(zub_EvaluateJacOnPrism(pri.data(), n, lam[0], lam[1], u3, lam[3]),
                            prismByRule(pri, n, lam[0], lam[1], u3, lam[3])));
+    }
+}
+
+// Hexahedra of every degree: the element routine, whose samples share their u reductions,
+// against the plain sequence of table walk, normalisation by the mean and one full evaluation
+// per sample.
+TEST(JacobianTables, HexahedronSamplesMatchOneEvaluationPerSampleBitForBit) {
+  typedef void (*Element)(const double *, const int *, double *);
+  typedef void (*ToBezier)(int, const double *, double *);
+  const struct {
+    int d;
+    Element element;
+    ToBezier toBezier;
+  } cases[] = {{1, zub_ComputeQ1HexaNormalizedJacobian, nullptr},
+               {2, zub_ComputeQ2HexaNormalizedJacobian, Q2HexahedronLagrangeToBezier_Double},
+               {3, zub_ComputeQ3HexaNormalizedJacobian, Q3HexahedronLagrangeToBezier_Double},
+               {4, zub_ComputeQ4HexaNormalizedJacobian, Q4HexahedronLagrangeToBezier_Double}};
+  std::mt19937 rng(1728);
+  std::uniform_real_distribution<double> noise(-0.08, 0.08);
+  for (const auto &c : cases)
+    for (int trial = 0; trial < 3; trial++) {
+      SCOPED_TRACE(testing::Message() << "degree " << c.d << " trial " << trial);
+      const int npe = zub_LatticeSize(ZUB_LAT_HEX, c.d);
+      const int *rows = zub_LatticeRows(ZUB_LAT_HEX, c.d);
+      std::vector<double> crd(3 * (size_t)(npe + 1));
+      std::vector<int> nodes(npe);
+      for (int k = 0; k < npe; k++) {
+        nodes[k] = k + 1;
+        for (int a = 0; a < 3; a++) crd[3 * (k + 1) + a] = (double)rows[3 * k + a] / c.d + noise(rng);
+      }
+      const int j = 3 * c.d - 1, s = j > 10 ? 10 : j;
+      const int nsamp = zub_LatticeSize(ZUB_LAT_HEX, s);
+      std::vector<double> got(nsamp);
+      c.element(crd.data(), nodes.data(), got.data());
+
+      std::vector<double> ctrl(crd.begin() + 3, crd.end()), bezier(ctrl.size());
+      if (c.toBezier) {
+        c.toBezier(3, ctrl.data(), bezier.data());
+        ctrl = bezier;
+      }
+      const JacobianTermTable *tab = zub_GetJacobianTermTable(ZUB_JAC_HEX, c.d);
+      const int ncoef = (j + 1) * (j + 1) * (j + 1);
+      std::vector<double> coef(ncoef, 0.0);
+      zub_ComputeHexaControlCoefficients(c.d, coef.data(), ctrl.data(), tab->diffPairs, tab->pairCombos,
+                                         tab->termCount, tab->terms, tab->weights, tab->nodeMap);
+      double sum = 0;
+      for (double v : coef) sum += v;
+      const double mean = sum / ncoef;
+      ASSERT_GE(std::fabs(mean), 1e-19);
+      for (double &v : coef) v /= 1.0 * mean;
+      const int *samples = zub_LatticeRows(ZUB_LAT_HEX, s);
+      for (int k = 0; k < nsamp; k++) {
+        const int *m = samples + 3 * k;
+        const double want = zub_EvaluateJacOnHexahedron(coef.data(), j, (double)m[0] / s, (double)m[1] / s,
+                                                        (double)m[2] / s);
+        ASSERT_TRUE(sameBits(got[k], want)) << "sample " << k << ": " << got[k] << " against " << want;
+      }
     }
 }
 
