@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUrl>
 #include <memory>
 #include <vector>
@@ -244,4 +245,25 @@ TEST_F(ZubMainWindowTest, EveryWiringRowConnectsOnce)
     EXPECT_TRUE(QObject::disconnect(row.sender, signal.constData(), w.get(), slot.constData()))
         << row.control << " " << row.signal;
   }
+}
+
+TEST_F(ZubMainWindowTest, KeysTypedInTheWindowActOnTheSceneAndItsLinks)
+{
+  auto w1 = makeWindow(1, 2);
+  auto w2 = makeWindow(2, 2);
+  w1->LinkMeshViewerWidget(w2.get());
+  ZubSceneWindow* s1 = w1->getWindow();
+  ZubSceneWindow* s2 = w2->getWindow();
+  const bool axis1 = s1->getRen().AxisOn, axis2 = s2->getRen().AxisOn;
+  // "a" switches the axis; a linked window whose keys propagation is on follows.
+  zubviewer::setPropKeys(s1, true);
+  zubviewer::setPropKeys(s2, true);
+  captureStdout([&] { QTest::keyClick(w1.get(), Qt::Key_A); });
+  EXPECT_NE(s1->getRen().AxisOn, axis1);
+  EXPECT_NE(s2->getRen().AxisOn, axis2);
+  zubviewer::setPropKeys(s1, false);
+  zubviewer::setPropKeys(s2, false);
+  captureStdout([&] { QTest::keyClick(w1.get(), Qt::Key_A); });
+  EXPECT_EQ(s1->getRen().AxisOn, axis1);
+  EXPECT_NE(s2->getRen().AxisOn, axis2);
 }
