@@ -10,10 +10,6 @@ const char* ZubDrawTyp2Str(int kind);
 // Nodes per entity of a draw kind; 0 for kinds without a count. For the polygon kinds
 // (81, 83, 84) prints a warning on standard output and returns -1.
 int ZubDrawTyp2Siz(int kind);
-// Entity type code (EntTyp) of the entities of a draw kind: a triangle kind gives 5, its P2
-// twin 13, the cut and surface kinds the codes of the faces they came from. Kinds without one
-// (negative codes included) print a warning on standard output and give 0.
-int ZubDraw2MshType(int kind);
 // True for the kinds whose faces belong to volume elements and carry the element they came
 // from: cut triangles and quadrilaterals (40-47), the same for user cut planes (49-56),
 // surface faces taken from volume elements (57-64) and custom faces (69-76); false for any
