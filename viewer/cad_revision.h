@@ -1,9 +1,9 @@
-// Stand-in of the CAD kernel's revision query. The program links no CAD kernel yet: the
-// revision it reports says so. The CAD code replaces this header's body when it links one.
+// The CAD kernel's revision as the start-up line prints it: the kernel's major and minor
+// version and the geometry library under it.
 #pragma once
 
+#include "cad/cad.h"
+
 inline void EG_revision(int* major, int* minor, const char** occRevision) {
-  *major = 0;
-  *minor = 0;
-  *occRevision = "no CAD kernel linked";
+  zub_CadRevision(major, minor, occRevision);
 }

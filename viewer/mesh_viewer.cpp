@@ -86,6 +86,7 @@ ZubMeshViewer::~ZubMeshViewer() {
   // The scene window releases the GPU side of every registered object; the viewer releases
   // what it made itself, the mesh object first.
   if (obj) zub_FreeInterface(&obj);
+  releaseCAD();
   for (int i = 0; i < 8; i++) {
     std::free(srfVolLinks[i]);
     zub_FreeRefList(srfRefLst[i]);

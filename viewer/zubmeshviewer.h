@@ -175,6 +175,33 @@ class ZubMeshViewer : public ZubSceneWindow {
     solMax = hi;
   }
 
+  // --- CAD models (mesh_viewer_cad.cpp) -------------------------------------------------------
+  // Opens the CAD file argv[2] (the command line's layout), tessellates it with the default
+  // parameters of its size (or argv[3..5] = angle, side, sag when argc >= 6) and shows it in
+  // `mode` (0 tessellation with u and v fields, 1 fast patches, 2 triangles and edges). The
+  // viewer's mesh object afterwards.
+  zub_object* displayFileCAD(int argc, char** argv, int mode, bool initView);
+  // Tessellates `model` into the empty `mesh` and shows it; null when its topology cannot be
+  // read (the viewer keeps an empty mesh object).
+  zub_object* displayModelCAD(zub_object* mesh, egObject* model, double* params, int mode);
+  zub_object* displayObjectCAD(zub_object* mesh, int mode);
+  int addPatchObjectsLst(int nVer, double (*xyz)[3], double* box, float (*normals)[3], int nTri,
+                         ZubInt_Status* status);
+  // Unit normals of a face's points (1-based, entry 0 unused; the caller frees); null when
+  // the array cannot be allocated.
+  float (*ComputeNormals(egObject* face, int nPoints, const double* uv))[3];
+  // Replace the model by its image under a 3 x 4 transform, or by its part inside the box
+  // (x, y, z, dx, dy, dz), and show it again; the replaced model is released.
+  void scaleCAD(double* transform);
+  void solidBooleanCAD(double* box);
+  zub_object* calldisplayModelCAD(egObject* model);
+  void showBoxCAD(GLSLProgram program) override;
+  // Writes the model (format by suffix): 0, or a negative kernel status; refused without one.
+  int saveModelCAD(const char* name);
+  egObject* getCADModel() const { return cadModel; }
+  int getCADMode() const { return cadMode; }
+  bool getCADSceneOn() const { return cadSceneOn; }
+
   // --- operations the analysis, settings and CAD parts of the viewer fill in ----------------
   virtual int setSurfaceFromVolume(int nbrVer, double (*crd)[3], ZubInt_Status* status);
   virtual int updateCutPlaneObjects(int nbrVer, double (*crd)[3], double* box, double* plane,
@@ -237,6 +264,8 @@ class ZubMeshViewer : public ZubSceneWindow {
                                      int (*links)[6], int* volCounts, int* volTypes,
                                      int* volSolTypes, ZubMismatchStyle vertexStyle,
                                      ZubMismatchStyle otherStyle, ZubInt_Status* status);
+  void replaceModel(egObject* model);
+  void releaseCAD();
   // Centre of the pick in `o` (rule shared by the centring operations); false when the pick
   // names no entity. viewCentre: a Patch pick counts as a triangle.
   bool pickedCentre(ZubDrawObject* o, bool viewCentre, double* c);

@@ -254,8 +254,9 @@ TEST(CadKernel, TessellationLiesOnTheCylinderWithinSagAndSide) {
       // The centroid of a wall triangle sits inside the wall by no more than the sag.
       const double cx = (v[0][0] + v[1][0] + v[2][0]) / 3, cy = (v[0][1] + v[1][1] + v[2][1]) / 3;
       if (std::fabs(std::hypot(v[0][0], v[0][1]) - 1) < 1e-7 && std::fabs(std::hypot(v[1][0], v[1][1]) - 1) < 1e-7 &&
-          std::fabs(std::hypot(v[2][0], v[2][1]) - 1) < 1e-7)
+          std::fabs(std::hypot(v[2][0], v[2][1]) - 1) < 1e-7) {
         EXPECT_LE(1 - std::hypot(cx, cy), sag);
+      }
     }
   }
   zub_CadFree(faces);

@@ -102,11 +102,12 @@ TEST(RangeSlider, RangeChangesSwapReversedEndsAndResetBothValues)
     EXPECT_EQ(s.GetMaximun(), c.newMax) << c.what;
     EXPECT_EQ(s.GetLowerValue(), c.newMin) << c.what;
     EXPECT_EQ(s.GetUpperValue(), c.newMax) << c.what;
-    if (c.setter != 0)
+    if (c.setter != 0) {
       EXPECT_EQ(order, QStringList({QString("lower %1").arg(c.newMin),
                                     QString("upper %1").arg(c.newMax),
                                     QString("range %1 %2").arg(c.newMin).arg(c.newMax)}))
           << c.what;
+    }
   }
 }
 

@@ -36,6 +36,7 @@ class TestViewer : public ZubMeshViewer {
   using ZubMeshViewer::solutionObjects;
   using ZubMeshViewer::warpOn;
   using ZubMeshViewer::ownedObjects;
+  using ZubMeshViewer::pickTargets;
 };
 
 class ViewerTest : public ::testing::Test {

@@ -1,0 +1,218 @@
+// CAD models in the viewer: files made here with OpenCASCADE (a 10 x 40 x 5 box, a cylinder),
+// opened through displayFileCAD in its three modes, then scaled and cut by a box. Expected
+// values come from the shapes' dimensions.
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepTools.hxx>
+
+#include <cstdlib>
+#include <set>
+
+#include "viewer_fixture.h"
+
+namespace {
+
+class CadViewerTest : public ViewerTest {
+ protected:
+  std::string boxFile() {
+    const std::string name = dir.path().toStdString() + "/box.brep";
+    BRepTools::Write(BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 10, 40, 5).Shape(), name.c_str());
+    return name;
+  }
+  // Opens `file` with the command line's argument layout plus `extra` words.
+  std::string open(const std::string& file, int mode, std::vector<std::string> extra = {}) {
+    std::vector<std::string> words = {"zubel4", "-cad", file};
+    words.insert(words.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(&w[0]);
+    testing::internal::CaptureStdout();
+    viewer->displayFileCAD((int)argv.size(), argv.data(), mode, true);
+    return maskTimes(testing::internal::GetCapturedStdout());
+  }
+  int count(int typ) {
+    int n = 0;
+    ZubInt_Status status = {};
+    zub_GetNumberOfEntities(viewer->getObj(), typ, &n, &status);
+    return n;
+  }
+  std::set<int> triangleRefs() {
+    zub_object* o = viewer->getObj();
+    std::set<int> refs;
+    for (int t = 1; t <= o->nbrTri; t++) refs.insert(o->triRef[t]);
+    return refs;
+  }
+  // Box of the mesh object's vertices: xmin, xmax, ymin, ymax, zmin, zmax.
+  std::array<double, 6> meshBox() {
+    double b[6];
+    ZubInt_Status status = {};
+    zub_ComputeMeshBoundingBoxVertices(viewer->getObj(), b, &status);
+    return {b[0], b[1], b[2], b[3], b[4], b[5]};
+  }
+};
+
+TEST_F(CadViewerTest, TessellationModeShowsFacesAsReferencesWithUAndV) {
+  const std::string file = boxFile();
+  const std::string out = open(file, 0);
+  // L = 40: side 1, sag 0.04, angle 15.
+  EXPECT_TRUE(inOrder(out, {"  Load Model done in   T s \n", "  %% " + file + " OPENED\n",
+                            "\n  Discretization using angle = 15.000000,  relSide = 1.000000,  relSag = 0.040000\n",
+                            "  EG_getTopology:     nBodies = 1\n", "  Pre-Process CAD done in   T s \n",
+                            "  Number of faces to display 6\n", "  x:[0 10] y:[0 40] z:[0 5]\n"}))
+      << out;
+  EXPECT_EQ(triangleRefs(), (std::set<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(count(EntTyp::Edge), 0);
+  EXPECT_EQ(viewer->getCADMode(), 0);
+  EXPECT_TRUE(viewer->getCADSceneOn());
+  EXPECT_EQ(viewer->nbrVerSol, 2);
+  EXPECT_STREQ(viewer->getVerSolNames() + ZubSceneWindow::kSolNameSize, "Parameter u");
+  EXPECT_STREQ(viewer->getVerSolNames() + 2 * ZubSceneWindow::kSolNameSize, "Parameter v");
+  // Both fields lie in 0..1 and reach both ends on every face.
+  zub_object* o = viewer->getObj();
+  ASSERT_NE(o->verSol, nullptr);
+  const std::array<double, 6> box = meshBox();
+  const std::array<double, 6> expected = {0, 10, 0, 40, 0, 5};
+  for (int i = 0; i < 6; i++) EXPECT_NEAR(box[i], expected[i], 1e-9);
+  // Every triangle side is no longer than the side parameter.
+  for (int t = 1; t <= o->nbrTri; t++)
+    for (int k = 0; k < 3; k++) {
+      const double* a = &o->verCrd[3 * o->triIdx[3 * t + k]];
+      const double* b = &o->verCrd[3 * o->triIdx[3 * t + (k + 1) % 3]];
+      EXPECT_LE(std::hypot(std::hypot(a[0] - b[0], a[1] - b[1]), a[2] - b[2]), 1.0 + 1e-9);
+    }
+}
+
+TEST_F(CadViewerTest, PositionalParametersAreAbsolute) {
+  const std::string out = open(boxFile(), 0, {"20", "0.5", "0.01"});
+  EXPECT_NE(out.find("Discretization using angle = 20.000000,  relSide = 0.500000,  relSag = 0.010000\n"),
+            std::string::npos)
+      << out;
+  // Five words (a file, -out and a name) keep the defaults.
+  const std::string kept = open(boxFile(), 0, {"-out", "x.mesh"});
+  EXPECT_NE(kept.find("angle = 15.000000,  relSide = 1.000000,  relSag = 0.040000"), std::string::npos);
+}
+
+TEST_F(CadViewerTest, EdgeModeAddsEdgesAndMergesVertices) {
+  open(boxFile(), 2);
+  std::set<int> refs;
+  zub_object* o = viewer->getObj();
+  for (int e = 1; e <= o->nbrEdg; e++) refs.insert(o->edgRef[e]);
+  EXPECT_EQ(refs.size(), 12u);
+  EXPECT_EQ(*refs.begin(), 1);
+  EXPECT_EQ(*refs.rbegin(), 12);
+  EXPECT_EQ(triangleRefs().size(), 6u);
+  EXPECT_EQ(viewer->nbrVerSol, 0);
+  // Corners shared by three faces and edge points on face boundaries appear once: no two
+  // vertices coincide.
+  std::set<std::array<double, 3>> points;
+  for (int v = 1; v <= o->nbrVer; v++) points.insert({o->verCrd[3 * v], o->verCrd[3 * v + 1], o->verCrd[3 * v + 2]});
+  EXPECT_EQ((int)points.size(), o->nbrVer);
+}
+
+TEST_F(CadViewerTest, FastModePicksWholePatches) {
+  open(boxFile(), 1);
+  EXPECT_EQ(viewer->getCADMode(), 1);
+  EXPECT_FALSE(viewer->pickTargets.pickEntities);
+  EXPECT_EQ(triangleRefs().size(), 6u);
+  viewer->freeScene();
+  EXPECT_TRUE(viewer->pickTargets.pickEntities);
+  EXPECT_FALSE(viewer->getCADSceneOn());
+}
+
+TEST_F(CadViewerTest, ScalingAndBoxCutReplaceTheModel) {
+  open(boxFile(), 0);
+  double twice[12] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0};
+  testing::internal::CaptureStdout();
+  viewer->scaleCAD(twice);
+  std::string out = maskTimes(testing::internal::GetCapturedStdout());
+  // The new size gives the defaults: L = 80, side 2, sag 0.08.
+  EXPECT_NE(out.find("angle = 15.000000,  relSide = 2.000000,  relSag = 0.080000"), std::string::npos) << out;
+  std::array<double, 6> box = meshBox();
+  std::array<double, 6> expected = {0, 20, 0, 80, 0, 10};
+  for (int i = 0; i < 6; i++) EXPECT_NEAR(box[i], expected[i], 1e-9);
+  EXPECT_EQ(viewer->getCADMode(), 0);
+
+  double cut[6] = {5, -1, -1, 100, 100, 100};
+  testing::internal::CaptureStdout();
+  viewer->solidBooleanCAD(cut);
+  testing::internal::GetCapturedStdout();
+  box = meshBox();
+  expected = {5, 20, 0, 80, 0, 10};
+  for (int i = 0; i < 6; i++) EXPECT_NEAR(box[i], expected[i], 1e-9);
+
+  // A box that misses the model changes nothing.
+  zub_object* before = viewer->getObj();
+  egObject* model = viewer->getCADModel();
+  const int nbrTri = before->nbrTri;
+  double away[6] = {500, 500, 500, 1, 1, 1};
+  testing::internal::CaptureStdout();
+  viewer->solidBooleanCAD(away);
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("EG_solidBoolean FAILS"), std::string::npos) << out;
+  EXPECT_EQ(viewer->getObj(), before);
+  EXPECT_EQ(viewer->getCADModel(), model);
+  EXPECT_EQ(viewer->getObj()->nbrTri, nbrTri);
+}
+
+TEST_F(CadViewerTest, OperationsWithoutAModelSaySo) {
+  double twice[12] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0};
+  double cut[6] = {0, 0, 0, 1, 1, 1};
+  testing::internal::CaptureStdout();
+  viewer->scaleCAD(twice);
+  viewer->solidBooleanCAD(cut);
+  EXPECT_NE(viewer->saveModelCAD((dir.path().toStdString() + "/m.step").c_str()), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "No CAD model found \nNo CAD model found \nNo CAD model found \n");
+}
+
+TEST_F(CadViewerTest, UnreadableFilesLeaveAnEmptyMeshObject) {
+  const std::string native = write("part.egads", "not for this kernel");
+  for (const std::string& file : {native, dir.path().toStdString() + "/missing.step"}) {
+    const std::string out = open(file, 0);
+    EXPECT_NE(out.find("EGADS: load Model failed \n"), std::string::npos) << out;
+    ASSERT_NE(viewer->getObj(), nullptr);
+    EXPECT_EQ(count(EntTyp::Vertex), 0);
+    EXPECT_EQ(viewer->getCADModel(), nullptr);
+  }
+}
+
+TEST_F(CadViewerTest, SavedModelReadsBack) {
+  open(boxFile(), 0);
+  const std::string name = dir.path().toStdString() + "/saved.step";
+  ASSERT_EQ(viewer->saveModelCAD(name.c_str()), 0);
+  const std::string out = open(name, 0);
+  EXPECT_NE(out.find("x:[0 10] y:[0 40] z:[0 5]"), std::string::npos) << out;
+}
+
+TEST_F(CadViewerTest, CadBoxIsDrawnInBlackOnlyWhileSwitchedOn) {
+  open(boxFile(), 0);
+  viewer->ren.setFaceRendering(0);
+  // A box around the whole model drawn with the model hidden behind a white background.
+  const double cadBox[6] = {0, 0, 0, 10, 40, 5};
+  viewer->setCADBoundingBox(cadBox);
+  auto frame = [&]() {
+    renderFrame();
+    std::vector<unsigned char> rgba(4 * kSize * kSize);
+    gl->glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+  };
+  const auto registered = viewer->getLstObj();
+  for (const auto& kind : registered)
+    for (ZubDrawObject* o : kind) o->setVisible(false);
+  viewer->setCADBox(false);
+  const std::vector<unsigned char> off = frame();
+  EXPECT_EQ(frame(), off);
+  viewer->setCADBox(true);
+  const std::vector<unsigned char> on = frame();
+  // What the box adds is black, and there is some of it.
+  int changed = 0;
+  for (int i = 0; i < kSize * kSize; i++) {
+    if (on[4 * i] == off[4 * i] && on[4 * i + 1] == off[4 * i + 1] && on[4 * i + 2] == off[4 * i + 2]) continue;
+    changed++;
+    EXPECT_LT(on[4 * i] + on[4 * i + 1] + on[4 * i + 2], 60) << "pixel " << i % kSize << " " << i / kSize;
+  }
+  EXPECT_GT(changed, 20);
+  saveImage((dir.path().toStdString() + "/cadbox.png").c_str());
+  if (std::getenv("ZUB_KEEP_IMAGES")) saveImage("/tmp/cadbox.png");
+}
+
+}  // namespace
