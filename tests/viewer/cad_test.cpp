@@ -26,6 +26,8 @@ class CadViewerTest : public ViewerTest {
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(&w[0]);
     testing::internal::CaptureStdout();
+    // Every caller opens into an empty scene (the menu and the command line clear it first).
+    viewer->freeScene();
     viewer->displayFileCAD((int)argv.size(), argv.data(), mode, true);
     return maskTimes(testing::internal::GetCapturedStdout());
   }
