@@ -41,23 +41,22 @@ Format formatOf(const std::string& name) {
   return Format::Other;
 }
 
+// Reads a data-exchange file and transfers its roots into one shape.
+template <class Reader>
+bool readTransferred(const char* name, TopoDS_Shape& shape) {
+  Reader reader;
+  if (reader.ReadFile(name) != IFSelect_RetDone || reader.TransferRoots() <= 0) return false;
+  shape = reader.OneShape();
+  return true;
+}
+
 bool readShape(Format format, const char* name, TopoDS_Shape& shape) {
   switch (format) {
-    case Format::Step: {
-      STEPControl_Reader reader;
-      if (reader.ReadFile(name) != IFSelect_RetDone) return false;
-      if (reader.TransferRoots() <= 0) return false;
-      shape = reader.OneShape();
-      return true;
-    }
-    case Format::Iges: {
+    case Format::Step:
+      return readTransferred<STEPControl_Reader>(name, shape);
+    case Format::Iges:
       IGESControl_Controller::Init();
-      IGESControl_Reader reader;
-      if (reader.ReadFile(name) != IFSelect_RetDone) return false;
-      if (reader.TransferRoots() <= 0) return false;
-      shape = reader.OneShape();
-      return true;
-    }
+      return readTransferred<IGESControl_Reader>(name, shape);
     case Format::Brep: {
       BRep_Builder builder;
       return BRepTools::Read(shape, name, builder);

@@ -49,35 +49,19 @@ static egObject* newBody(egObject* context, egObject* model, const TopoDS_Shape&
 egObject* zubCadNewModel(egObject* context, const TopoDS_Shape& shape) {
   egObject* model = zubCadNewObject(context, ZUB_CAD_MODEL);
   model->data->shape = shape;
+  // Each kind, outside the kind before it; TopAbs_SHAPE avoids nothing.
+  static const TopAbs_ShapeEnum kinds[][2] = {{TopAbs_SOLID, TopAbs_SHAPE},
+                                              {TopAbs_SHELL, TopAbs_SOLID},
+                                              {TopAbs_FACE, TopAbs_SHELL},
+                                              {TopAbs_WIRE, TopAbs_FACE},
+                                              {TopAbs_EDGE, TopAbs_WIRE}};
   TopTools_IndexedMapOfShape seen;
-  for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next())
-    if (seen.FindIndex(ex.Current()) == 0) {
-      seen.Add(ex.Current());
-      newBody(context, model, ex.Current());
-    }
-  TopTools_IndexedMapOfShape shells;
-  for (TopExp_Explorer ex(shape, TopAbs_SHELL, TopAbs_SOLID); ex.More(); ex.Next())
-    if (shells.FindIndex(ex.Current()) == 0) {
-      shells.Add(ex.Current());
-      newBody(context, model, ex.Current());
-    }
-  TopTools_IndexedMapOfShape faces;
-  for (TopExp_Explorer ex(shape, TopAbs_FACE, TopAbs_SHELL); ex.More(); ex.Next())
-    if (faces.FindIndex(ex.Current()) == 0) {
-      faces.Add(ex.Current());
-      newBody(context, model, ex.Current());
-    }
-  TopTools_IndexedMapOfShape wires;
-  for (TopExp_Explorer ex(shape, TopAbs_WIRE, TopAbs_FACE); ex.More(); ex.Next())
-    if (wires.FindIndex(ex.Current()) == 0) {
-      wires.Add(ex.Current());
-      newBody(context, model, ex.Current());
-    }
-  for (TopExp_Explorer ex(shape, TopAbs_EDGE, TopAbs_WIRE); ex.More(); ex.Next())
-    if (wires.FindIndex(ex.Current()) == 0) {
-      wires.Add(ex.Current());
-      newBody(context, model, ex.Current());
-    }
+  for (const auto& kind : kinds)
+    for (TopExp_Explorer ex(shape, kind[0], kind[1]); ex.More(); ex.Next())
+      if (seen.FindIndex(ex.Current()) == 0) {
+        seen.Add(ex.Current());
+        newBody(context, model, ex.Current());
+      }
   return model;
 }
 

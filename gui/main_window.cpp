@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "gui/cad_kernel.h"
+#include "cad/cad.h"
 #include "gui/main_window.h"
 #include "gui/viewer_calls.h"
 #include "scene/zubscenewindow.h"
@@ -67,7 +67,7 @@ ZubMeshViewerWidget::ZubMeshViewerWidget(QSurfaceFormat format, int index, int c
   meshViewer->show();
   int major = 0, minor = 0;
   const char* revision = "";
-  zubCadKernelRevision(&major, &minor, &revision);
+  zub_CadRevision(&major, &minor, &revision);
   if (windowIndex == 1)
     std::cout << "  CAD Kernel         : EGADS LIBRARY " << major << "." << minor << " ("
               << revision << ")" << std::endl;

@@ -10,7 +10,7 @@
 
 #include "gui/bottom_bar.h"
 #include "gui/terminal.h"
-#include "viewer/cad_revision.h"
+#include "cad/cad.h"
 #include "viewer/viewer_shell.h"
 #include "viewer/zubmeshviewer.h"
 
@@ -51,7 +51,7 @@ ZubMeshViewer::ZubMeshViewer(QSurfaceFormat format, bool embedded) : ZubSceneWin
     waitOpenGLinit();
     int major = 0, minor = 0;
     const char* occRevision = "";
-    EG_revision(&major, &minor, &occRevision);
+    zub_CadRevision(&major, &minor, &occRevision);
     if (windowIndex == 1)
       std::printf("  CAD Kernel         : EGADS LIBRARY %d.%d (%s)\n", major, minor, occRevision);
     std::printf("\n  Setting up the window scene %5.2f s \n", myTimer.elapsed() / 1000.0);

@@ -65,14 +65,7 @@ float (*ZubMeshViewer::ComputeNormals(egObject* face, int nPoints, const double*
 
 zub_object* ZubMeshViewer::displayFileCAD(int argc, char** argv, int mode, bool initialView) {
   updateContext();
-  if (obj) freeMeshObject(obj);
-  zub_object* fresh = nullptr;
-  const int created = zub_NewInterface(&fresh);
-  if (created != 0) std::printf(" zub_NewInterface  status %d \n", created);
-  if (fresh) {
-    if (obj) zub_FreeInterface(&obj);
-    obj = fresh;
-  }
+  renewMeshObject();
   // A new file replaces the model and the context of the previous one.
   releaseCAD();
   if (zub_CadOpen(&egadsContext) != ZUB_CAD_SUCCESS) {
@@ -413,14 +406,7 @@ zub_object* ZubMeshViewer::calldisplayModelCAD(egObject* model) {
   std::printf("\n  Clearing scene \n");
   freeScene();
   std::printf("\n");
-  if (obj) freeMeshObject(obj);
-  zub_object* fresh = nullptr;
-  const int created = zub_NewInterface(&fresh);
-  if (created != 0) std::printf(" zub_NewInterface  status %d \n", created);
-  if (fresh) {
-    if (obj) zub_FreeInterface(&obj);
-    obj = fresh;
-  }
+  renewMeshObject();
   displayModelCAD(obj, model, params, cadMode);
   renderNow();
   return obj;
@@ -477,6 +463,19 @@ void ZubMeshViewer::solidBooleanCAD(double* box) {
   zub_CadDeleteObject(result);
   replaceModel(copy);
   calldisplayModelCAD(cadModel);
+}
+
+// The viewer's mesh object emptied and replaced by a new one; when no new one can be made the
+// emptied one stays, so the viewer always holds a mesh object.
+void ZubMeshViewer::renewMeshObject() {
+  if (obj) freeMeshObject(obj);
+  zub_object* fresh = nullptr;
+  const int created = zub_NewInterface(&fresh);
+  if (created != 0) std::printf(" zub_NewInterface  status %d \n", created);
+  if (fresh) {
+    if (obj) zub_FreeInterface(&obj);
+    obj = fresh;
+  }
 }
 
 void ZubMeshViewer::replaceModel(egObject* model) {

@@ -264,6 +264,7 @@ class ZubMeshViewer : public ZubSceneWindow {
                                      int (*links)[6], int* volCounts, int* volTypes,
                                      int* volSolTypes, ZubMismatchStyle vertexStyle,
                                      ZubMismatchStyle otherStyle, ZubInt_Status* status);
+  void renewMeshObject();
   void replaceModel(egObject* model);
   void releaseCAD();
   // Centre of the pick in `o` (rule shared by the centring operations); false when the pick
