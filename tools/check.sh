@@ -11,12 +11,13 @@ tools/setup.sh
 
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-60}
-# Rendering tests need a display; they get a virtual one.
+# Rendering tests need a display; they get a virtual one, which must not reset (and refuse
+# connections for a moment) each time its last client leaves.
 run_ctest() {
   local dir=$1
   shift
   if command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" -j"$jobs" --output-on-failure "$@"
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$dir" -j"$jobs" --output-on-failure "$@"
   else
     ctest --test-dir "$dir" -j"$jobs" --output-on-failure "$@"
   fi

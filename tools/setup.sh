@@ -9,7 +9,7 @@ packages=(
   libcgns-dev cgns-convert liblapack-dev libstb-dev
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libocct-data-exchange-dev
   libocct-visualization-dev libocct-ocaf-dev libtbb-dev
-  xvfb xauth
+  xvfb xauth libxcb1-dev
 )
 missing=()
 for p in "${packages[@]}"; do

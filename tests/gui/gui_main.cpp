@@ -11,6 +11,7 @@
 
 #include "gui/tool_box.h"
 #include "render/render.h"
+#include "tests/common/wait_for_display.h"
 
 int main(int argc, char** argv)
 {
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
   format.setDepthBufferSize(24);
   format.setSamples(0);
   QSurfaceFormat::setDefaultFormat(format);
+  zubWaitForDisplay();
   QApplication app(argc, argv);
   zubInitRenderResources();
   zubInitGuiResources();

@@ -14,6 +14,7 @@ using TestApplication = QGuiApplication;
 #endif
 
 #include "render/render.h"
+#include "tests/common/wait_for_display.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   format.setDepthBufferSize(24);
   format.setSamples(0);
   QSurfaceFormat::setDefaultFormat(format);
+  zubWaitForDisplay();
   TestApplication app(argc, argv);
   zubInitRenderResources();
   return RUN_ALL_TESTS();

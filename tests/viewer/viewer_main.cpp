@@ -7,6 +7,7 @@
 #include <QSurfaceFormat>
 
 #include "render/render.h"
+#include "tests/common/wait_for_display.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   format.setDepthBufferSize(24);
   format.setSamples(0);
   QSurfaceFormat::setDefaultFormat(format);
+  zubWaitForDisplay();
   QApplication app(argc, argv);
   zubInitRenderResources();
   return RUN_ALL_TESTS();
