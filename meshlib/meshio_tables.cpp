@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 
 // The member names of zub_object put the tag with a lower-case first letter in front of Idx
@@ -79,6 +80,23 @@ int zub_EndSafeWrite(const char *name, const char *tmp, int ok) {
   if (ok && rename(tmp, name) == 0) return 1;
   remove(tmp);
   return 0;
+}
+
+KmfHandle zub_OpenSafeWrite(const char *name, char *tmp, int dim, char *cause, size_t size) {
+  if (strlen(name) + 8 > 1023) {
+    snprintf(cause, size, "the file name is too long");
+    return 0;
+  }
+  if (!zub_BeginSafeWrite(name, tmp)) {
+    snprintf(cause, size, "the file cannot be created: %s", strerror(errno));
+    return 0;
+  }
+  KmfHandle h = KmfOpenMesh(tmp, 2, 3, dim);
+  if (!h) {
+    snprintf(cause, size, "%s", KmfErrorText());
+    zub_EndSafeWrite(name, tmp, 0);
+  }
+  return h;
 }
 
 const ZubSolutionKeyword zubSolutionKeywords[38] = {

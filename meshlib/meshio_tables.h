@@ -44,6 +44,10 @@ int64_t zub_FileSize(const char *name);
 // zub_EndSafeWrite renames it over `name` when ok, else removes it. Both return 1 on success.
 int zub_BeginSafeWrite(const char *name, char *tmp);
 int zub_EndSafeWrite(const char *name, const char *tmp, int ok);
+// Opens a new mesh or solution file `name` of dimension `dim` through a temporary made by
+// zub_BeginSafeWrite. On failure returns 0, leaves nothing behind and puts in `cause` the line
+// that says why (the name too long, the temporary not created, the format refused).
+KmfHandle zub_OpenSafeWrite(const char *name, char *tmp, int dim, char *cause, size_t size);
 
 // The 38 field keywords of a solution file in reading order: keyword, its node-position
 // keyword (0 for plain keywords), the EntTyp whose count its line count must equal (133, 134:

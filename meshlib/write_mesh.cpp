@@ -95,14 +95,10 @@ int zub_WriteMeshLibKmf(zub_object *obj, const char *MshFile, ZubInt_Status *sta
     return 2;
   }
   if (!status) return 2;
-  char tmp[1024];
-  KmfHandle h = 0;
-  if (zub_BeginSafeWrite(MshFile, tmp)) {
-    h = KmfOpenMesh(tmp, 2, 3, obj->dim);
-    if (!h) zub_EndSafeWrite(MshFile, tmp, 0);
-  }
+  char tmp[1024], cause[256];
+  KmfHandle h = zub_OpenSafeWrite(MshFile, tmp, obj->dim, cause, sizeof cause);
   if (!h) {
-    setStatusMessage(status, "Cannot open mesh file %s\n", MshFile);
+    setStatusMessage(status, "Cannot open mesh file %s\n%s\n", MshFile, cause);
     return 2;
   }
   setStatusFileName(status, "%s", MshFile);

@@ -214,14 +214,10 @@ int zub_WriteSolutionLibKmf(zub_object *obj, const char *solutionFile, int solDe
   if (!status) return 2;
   double maxTim = 0.0;
   int maxIte = 0;
-  char tmp[1024];
-  KmfHandle h = 0;
-  if (zub_BeginSafeWrite(solutionFile, tmp)) {
-    h = KmfOpenMesh(tmp, 2, 3, obj->dim);
-    if (!h) zub_EndSafeWrite(solutionFile, tmp, 0);
-  }
+  char tmp[1024], cause[256];
+  KmfHandle h = zub_OpenSafeWrite(solutionFile, tmp, obj->dim, cause, sizeof cause);
   if (!h) {
-    setStatusMessage(status, "Cannot open mesh file %s\n", solutionFile);
+    setStatusMessage(status, "Cannot open mesh file %s\n%s\n", solutionFile, cause);
     return 2;
   }
   setStatusFileName(status, "%s", solutionFile);
@@ -306,14 +302,10 @@ int zub_WriteSolutionLibKmfFromArray(const char *solutionFile, int dim, int type
     return 2;
   }
   if (!status) return 2;
-  char tmp[1024];
-  KmfHandle h = 0;
-  if (zub_BeginSafeWrite(solutionFile, tmp)) {
-    h = KmfOpenMesh(tmp, 2, 3, dim);
-    if (!h) zub_EndSafeWrite(solutionFile, tmp, 0);
-  }
+  char tmp[1024], cause[256];
+  KmfHandle h = zub_OpenSafeWrite(solutionFile, tmp, dim, cause, sizeof cause);
   if (!h) {
-    setStatusMessage(status, "Cannot open mesh file %s\n", solutionFile);
+    setStatusMessage(status, "Cannot open mesh file %s\n%s\n", solutionFile, cause);
     return 2;
   }
   int F = 0;

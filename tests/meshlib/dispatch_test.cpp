@@ -69,7 +69,8 @@ TEST(Dispatch, WritersReturnTheirCalleesResult) {
   ZubInt_Status st{};
   std::string name = dir.file("w.mesh");
   EXPECT_EQ(zub_WriteMesh(h.obj, name.c_str(), &st), 2);  // dimension 0
-  EXPECT_EQ(std::string(st.msg), "Cannot open mesh file " + name + "\n");
+  EXPECT_EQ(std::string(st.msg), "Cannot open mesh file " + name +
+                                     "\nthe dimension asked for is neither 2 nor 3\n");
   h.obj->dim = 3;
   EXPECT_EQ(zub_WriteMesh(h.obj, name.c_str(), &st), 0);
   EXPECT_EQ(zub_WriteSolution(h.obj, dir.file("w.sol").c_str(), -3, &st), 2);

@@ -127,22 +127,32 @@ TEST_P(RoundTrip, WriteReadWriteIsByteIdentical) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, RoundTrip, ::testing::Values(".mesh", ".meshb"));
 
-TEST(MeshWriterFailure, ObjectWithoutDimensionCannotBeWritten) {
+// A file that cannot be opened for writing is named with the cause on the next line, and
+// nothing is left where it would have been.
+TEST(MeshWriterFailure, OpenFailuresNameTheFileAndTheirCause) {
   TempDir dir;
-  ObjectHolder h;
-  ZubInt_Status st{};
-  std::string name = dir.file("empty.mesh");
-  EXPECT_EQ(zub_WriteMeshLibKmf(h.obj, name.c_str(), &st), 2);
-  EXPECT_EQ(std::string(st.msg), "Cannot open mesh file " + name + "\n");
-  EXPECT_FALSE(fileExists(name));
-}
-
-TEST(MeshWriterFailure, MissingDirectoryIsReported) {
-  ObjectHolder h;
-  oneTriangle(h.obj, 3);
-  ZubInt_Status st{};
-  EXPECT_EQ(zub_WriteMeshLibKmf(h.obj, "/nonexistent-dir/x.mesh", &st), 2);
-  EXPECT_STREQ(st.msg, "Cannot open mesh file /nonexistent-dir/x.mesh\n");
+  struct Case {
+    std::string name;
+    int dim;
+    const char *cause;
+  } cases[] = {
+      {dir.file("empty.mesh"), 0, "the dimension asked for is neither 2 nor 3"},
+      {"/nonexistent-dir/x.mesh", 3, "the file cannot be created: No such file or directory"},
+  };
+  for (const Case &c : cases) {
+    ObjectHolder h;
+    if (c.dim) oneTriangle(h.obj, c.dim);
+    ZubInt_Status st{};
+    EXPECT_EQ(zub_WriteMeshLibKmf(h.obj, c.name.c_str(), &st), 2) << c.cause;
+    EXPECT_EQ(std::string(st.msg), "Cannot open mesh file " + c.name + "\n" + c.cause + "\n");
+    EXPECT_FALSE(fileExists(c.name)) << c.cause;
+  }
+  DIR *d = opendir(dir.file("").c_str());
+  ASSERT_NE(d, nullptr);
+  int entries = 0;
+  while (dirent *e = readdir(d)) entries += e->d_name[0] != '.';
+  closedir(d);
+  EXPECT_EQ(entries, 0) << "a temporary was left behind";
 }
 
 // A write that fails part-way (here: the file-size limit of the process) returns 2 and leaves
