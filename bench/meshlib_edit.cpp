@@ -1,6 +1,9 @@
 // Speed of two editing operations on large objects:
 //  - vertex merge of N vertices of which 10% repeat another vertex (exactly, or moved by less
-//    than the box half-width), with a triangle list to renumber;
+//    than the box half-width), with a triangle list to renumber; beside it, in the same run, a
+//    single-threaded hash grid written here that numbers the vertices the same way (survivors
+//    numbered in order, every vertex of a survivor's box given its number), whose numbering
+//    the merged triangles must match;
 //  - connected components of a triangulated grid of about T triangles cut into strips.
 // The merge reports every merged vertex on stdout: stdout goes to /dev/null while it runs and
 // the figures are printed on stderr.
@@ -8,10 +11,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "meshlib/meshlib.h"
 
@@ -83,6 +90,85 @@ int buildStrips(zub_object *o, int m) {
   return nt;
 }
 
+uint64_t mix(uint64_t x) {
+  x ^= x >> 31;
+  x *= 0x7fb5d329728ea185ULL;
+  x ^= x >> 27;
+  x *= 0x81dadef4bc2dd44dULL;
+  return x ^ (x >> 33);
+}
+
+// The reference: one open-addressing table of cells (exact mode: of coordinates), each slot
+// holding its key, filled and queried in vertex order on one thread. Returns the new number of
+// every old vertex.
+std::vector<int> hashGridNumbering(const double *crd, int n, double tol) {
+  const bool exact = tol <= 1.1754943508222875e-38;
+  const double h = 2 * tol;
+  size_t size = 1;
+  while (size < 2 * (size_t)n) size *= 2;
+  const size_t mask = size - 1;
+  struct Slot {
+    uint64_t key[3];
+    int first, last;
+  };
+  std::vector<Slot> table(size, Slot{{0, 0, 0}, 0, 0});
+  std::vector<int> next((size_t)n + 1, 0), numberOf((size_t)n + 1, 0);
+  auto keyOf = [&](const double *p, uint64_t k[3]) {
+    for (int a = 0; a < 3; a++) {
+      if (exact) {
+        double x = p[a] + 0.0;
+        memcpy(&k[a], &x, 8);
+      } else {
+        k[a] = (uint64_t)(int64_t)std::floor(p[a] / h);
+      }
+    }
+  };
+  auto find = [&](const uint64_t k[3]) -> Slot & {
+    size_t s = mix(k[0] ^ mix(k[1] ^ mix(k[2]))) & mask;
+    while (table[s].first && memcmp(table[s].key, k, sizeof(uint64_t) * 3)) s = (s + 1) & mask;
+    return table[s];
+  };
+  // Cells first (chains in vertex order), then the numbering.
+  for (int i = 1; i <= n; i++) {
+    uint64_t k[3];
+    keyOf(&crd[3 * (size_t)i], k);
+    Slot &s = find(k);
+    if (!s.first) {
+      memcpy(s.key, k, sizeof k);
+      s.first = i;
+    } else {
+      next[s.last] = i;
+    }
+    s.last = i;
+  }
+  int kept = 0;
+  for (int i = 1; i <= n; i++) {
+    const double *p = &crd[3 * (size_t)i];
+    uint64_t k[3];
+    if (exact) {
+      keyOf(p, k);
+      const int first = find(k).first;
+      numberOf[i] = first == i ? ++kept : numberOf[first];
+      continue;
+    }
+    if (numberOf[i]) continue;
+    numberOf[i] = ++kept;
+    const double lo[3] = {p[0] - tol, p[1] - tol, p[2] - tol}, hi[3] = {p[0] + tol, p[1] + tol, p[2] + tol};
+    uint64_t c0[3], c1[3];
+    keyOf(lo, c0), keyOf(hi, c1);
+    for (k[0] = c0[0]; (int64_t)k[0] <= (int64_t)c1[0]; k[0]++)
+      for (k[1] = c0[1]; (int64_t)k[1] <= (int64_t)c1[1]; k[1]++)
+        for (k[2] = c0[2]; (int64_t)k[2] <= (int64_t)c1[2]; k[2]++)
+          for (int j = find(k).first; j; j = next[j]) {
+            const double *v = &crd[3 * (size_t)j];
+            if (j != i && lo[0] <= v[0] && v[0] <= hi[0] && lo[1] <= v[1] && v[1] <= hi[1] && lo[2] <= v[2] &&
+                v[2] <= hi[2])
+              numberOf[j] = kept;
+          }
+  }
+  return numberOf;
+}
+
 // Runs f with stdout sent to /dev/null.
 template <class F>
 void quietly(F f) {
@@ -112,10 +198,17 @@ int main(int argc, char **argv) {
     zub_NewInterface(&o);
     buildCloud(o, nVer, md.jitter);
     double t0 = now();
+    const std::vector<int> ref = hashGridNumbering(o->verCrd, nVer, md.tol);
+    const double dtRef = now() - t0;
+    t0 = now();
     quietly([&] { zub_MergeVertices(o, nullptr, md.tol); });
     const double dt = now() - t0;
-    fprintf(stderr, "merge %-9s %d vertices -> %d in %.2f s: %.2f million vertices/s\n", md.name, nVer, o->nbrVer, dt,
-            nVer / dt / 1e6);
+    bool same = o->nbrVer == *std::max_element(ref.begin(), ref.end());
+    for (long k = 3; same && k < 3 * ((long)o->nbrTri + 1); k++) same = o->triIdx[k] == ref[(size_t)k - 2];
+    fprintf(stderr,
+            "merge %-9s %d vertices -> %d in %.2f s: %.2f million vertices/s; hash grid %.2f s, ratio %.2f; "
+            "%s numbering\n",
+            md.name, nVer, o->nbrVer, dt, nVer / dt / 1e6, dtRef, dt / dtRef, same ? "same" : "DIFFERENT");
     zub_FreeInterface(&o);
   }
 

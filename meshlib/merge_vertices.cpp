@@ -1,8 +1,25 @@
 // Merging of coincident (or nearby) vertices and the renumbering of the object that follows.
+//
+// Which vertices merge, the numbers they take and the lines printed are those of the octree
+// queries (nearest vertex at distance 0, or at most 10 vertices in the box of half-width tol,
+// listed in the order the tree walk meets them). Most of those answers do not depend on the
+// tree: the vertices at distance 0 of a vertex are the ones with the same coordinates, and a box
+// holding one or two vertices has no order to keep. Those answers come from hash tables built
+// and queried on several threads; the octree is built only when some box holds three vertices
+// or more (their order, and which ten a crowded box keeps, are the walk's). Coordinates that
+// are not finite, or so small that two different values can square their difference to zero,
+// send the whole merge through the octree.
+#include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <thread>
+#include <vector>
 
+#include "meshlib/merge_internal.h"
 #include "meshlib/meshlib.h"
 #include "support/support.h"
 
@@ -10,6 +27,10 @@ namespace {
 
 // The smallest positive normal float: a tolerance at most this asks for identical coordinates.
 const double kExactTolerance = 1.1754943508222875e-38;
+
+// Below this magnitude two different coordinates can have a difference whose square rounds to
+// zero, which the nearest-vertex search counts as distance 0.
+const double kTinyCoordinate = 0x1p-400;
 
 // Element kinds renumbered by a merge, degree by degree.
 const int kMergedKinds[] = {3,  5,  7,  8,  9,  10, 11, 12, 13, 14, 15, 17, 18, 16,
@@ -72,41 +93,386 @@ int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *sav
   return 0;
 }
 
-int zub_MergeVertices(zub_object *obj, char *file, double tol) {
+namespace {
+
+// Runs f(begin, end, chunk, thread) over [0, count) in chunks handed out in turn to `threads`
+// threads (the caller's thread among them). Fewer threads run when some cannot be started.
+template <class F>
+void forChunks(long count, long chunk, int threads, const F &f) {
+  const long chunks = (count + chunk - 1) / chunk;
+  std::atomic<long> next{0};
+  auto work = [&](int t) {
+    for (long c; (c = next.fetch_add(1)) < chunks;) f(c * chunk, c + 1 < chunks ? (c + 1) * chunk : count, c, t);
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads && t < chunks; t++) {
+    try {
+      pool.emplace_back(work, t);
+    } catch (...) {
+      break;
+    }
+  }
+  work(0);
+  for (std::thread &th : pool) th.join();
+}
+
+uint64_t mix(uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ULL;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+uint64_t hashOf(uint64_t a, uint64_t b, uint64_t c) { return mix(a + mix(b + mix(c + 0x9e3779b97f4a7c15ULL))); }
+
+// The bits of a coordinate, -0 read as +0.
+uint64_t bitsOf(double x) {
+  x += 0.0;
+  uint64_t b;
+  memcpy(&b, &x, sizeof b);
+  return b;
+}
+
+// Vertices 1..n grouped by the top bits of their hash, ascending within a group, and one open
+// addressing table per group (a power of two at least twice the group) in one array.
+struct Groups {
+  static const int kBits = 6;
+  static const int kCount = 1 << kBits;
+  std::vector<uint64_t> hash;  // per vertex, 1..n
+  std::vector<long> start;     // kCount + 1 offsets into member
+  std::vector<int> member;
+  std::vector<long> tableStart, tableSize;
+  std::vector<int> table;  // a vertex number, 0 for an empty slot
+
+  static int groupOf(uint64_t h) { return (int)(h >> (64 - kBits)); }
+
+  // Groups the vertices once hash[1..n] is set.
+  void build(int n, int threads) {
+    const long chunk = 1 << 16;
+    const long chunks = (n + chunk - 1) / chunk;
+    std::vector<long> counts((size_t)chunks * kCount, 0);
+    forChunks(n, chunk, threads, [&](long b, long e, long c, int) {
+      long *cnt = &counts[(size_t)c * kCount];
+      for (long i = b; i < e; i++) cnt[groupOf(hash[i + 1])]++;
+    });
+    start.assign(kCount + 1, 0);
+    tableStart.assign(kCount + 1, 0);
+    tableSize.assign(kCount, 0);
+    for (int g = 0; g < kCount; g++) {
+      long total = 0;
+      for (long c = 0; c < chunks; c++) {
+        long k = counts[(size_t)c * kCount + g];
+        counts[(size_t)c * kCount + g] = start[g] + total;
+        total += k;
+      }
+      start[g + 1] = start[g] + total;
+      long size = 16;
+      while (size < 2 * total) size *= 2;
+      tableSize[g] = size;
+      tableStart[g + 1] = tableStart[g] + size;
+    }
+    member.resize((size_t)n);
+    table.assign((size_t)tableStart[kCount], 0);
+    forChunks(n, chunk, threads, [&](long b, long e, long c, int) {
+      long *at = &counts[(size_t)c * kCount];
+      for (long i = b; i < e; i++) member[(size_t)at[groupOf(hash[i + 1])]++] = (int)(i + 1);
+    });
+  }
+};
+
+// Exact mode: rep[i] = the lowest vertex with the coordinates of i (-0 equal to +0).
+void representatives(const double *crd, int n, int threads, Groups &g, std::vector<int> &rep) {
+  g.hash.resize((size_t)n + 1);
+  rep.resize((size_t)n + 1);
+  forChunks(n, 1 << 16, threads, [&](long b, long e, long, int) {
+    for (long i = b + 1; i <= e; i++) {
+      const double *p = &crd[3 * i];
+      g.hash[i] = hashOf(bitsOf(p[0]), bitsOf(p[1]), bitsOf(p[2]));
+    }
+  });
+  g.build(n, threads);
+  forChunks(Groups::kCount, 1, threads, [&](long grp, long, long, int) {
+    int *table = &g.table[(size_t)g.tableStart[grp]];
+    const uint64_t mask = (uint64_t)g.tableSize[grp] - 1;
+    for (long k = g.start[grp]; k < g.start[grp + 1]; k++) {
+      const int i = g.member[(size_t)k];
+      const uint64_t h = g.hash[i];
+      const double *p = &crd[3 * (size_t)i];
+      uint64_t slot = h & mask;
+      int found = 0;
+      for (int j; (j = table[slot]) != 0; slot = (slot + 1) & mask) {
+        const double *q = &crd[3 * (size_t)j];
+        if (g.hash[j] == h && q[0] == p[0] && q[1] == p[1] && q[2] == p[2]) {
+          found = j;
+          break;
+        }
+      }
+      if (!found) table[slot] = found = i;
+      rep[i] = found;
+    }
+  });
+}
+
+// Box mode: vertex lists of the boxes holding more than their own vertex, per chunk of 2^16
+// vertices in vertex order, as records (vertex, count, count numbers). A count of 11 stands
+// for a box holding more than the 10 a query lists.
+struct BoxLists {
+  static const long kChunk = 1 << 16;
+  std::vector<std::vector<int>> chunks;
+  std::atomic<int> crowded{0};  // some box holds 3 vertices or more
+  std::atomic<int> failed{0};   // a cell coordinate out of range
+};
+
+// Cell coordinate of x along one axis, false when it does not fit.
+inline bool cellOf(double x, double h, int64_t *c) {
+  const double q = std::floor(x / h);
+  const bool fits = std::fabs(q) < 0x1p62;
+  *c = fits ? (int64_t)q : 0;
+  return fits;
+}
+
+bool boxLists(const double *crd, int n, double tol, int threads, BoxLists &out) {
+  // Cells four times the box width: most boxes stay within one cell along an axis.
+  const double h = 8 * tol;
+  if (!std::isfinite(h)) return false;
+  Groups g;
+  g.hash.resize((size_t)n + 1);
+  forChunks(n, 1 << 16, threads, [&](long b, long e, long, int) {
+    for (long i = b + 1; i <= e; i++) {
+      const double *p = &crd[3 * i];
+      int64_t c[3];
+      if (!cellOf(p[0], h, &c[0]) || !cellOf(p[1], h, &c[1]) || !cellOf(p[2], h, &c[2])) {
+        out.failed = 1;
+        c[0] = c[1] = c[2] = 0;
+      }
+      g.hash[i] = hashOf((uint64_t)c[0], (uint64_t)c[1], (uint64_t)c[2]);
+    }
+  });
+  if (out.failed) return false;
+  g.build(n, threads);
+  // One chain per cell from the table slot through next[], in increasing vertex order.
+  std::vector<int> next((size_t)n + 1, 0);
+  auto sameCell = [&](int j, const int64_t c[3]) {
+    const double *q = &crd[3 * (size_t)j];
+    int64_t d[3];
+    cellOf(q[0], h, &d[0]), cellOf(q[1], h, &d[1]), cellOf(q[2], h, &d[2]);
+    return d[0] == c[0] && d[1] == c[1] && d[2] == c[2];
+  };
+  forChunks(Groups::kCount, 1, threads, [&](long grp, long, long, int) {
+    int *table = &g.table[(size_t)g.tableStart[grp]];
+    const uint64_t mask = (uint64_t)g.tableSize[grp] - 1;
+    for (long k = g.start[grp + 1] - 1; k >= g.start[grp]; k--) {
+      const int i = g.member[(size_t)k];
+      const double *p = &crd[3 * (size_t)i];
+      int64_t c[3];
+      cellOf(p[0], h, &c[0]), cellOf(p[1], h, &c[1]), cellOf(p[2], h, &c[2]);
+      uint64_t slot = g.hash[i] & mask;
+      for (int j; (j = table[slot]) != 0; slot = (slot + 1) & mask)
+        if (g.hash[j] == g.hash[i] && sameCell(j, c)) break;
+      next[i] = table[slot];
+      table[slot] = i;
+    }
+  });
+  const long nChunks = (n + BoxLists::kChunk - 1) / BoxLists::kChunk;
+  out.chunks.assign((size_t)nChunks, std::vector<int>());
+  forChunks(n, BoxLists::kChunk, threads, [&](long b, long e, long chunk, int) {
+    std::vector<int> &rec = out.chunks[(size_t)chunk];
+    int list[11];
+    for (long i = b + 1; i <= e; i++) {
+      const double *p = &crd[3 * i];
+      const double lo[3] = {p[0] - tol, p[1] - tol, p[2] - tol};
+      const double hi[3] = {p[0] + tol, p[1] + tol, p[2] + tol};
+      int64_t c0[3], c1[3];
+      bool ok = true;
+      for (int a = 0; a < 3; a++) ok = ok && cellOf(lo[a], h, &c0[a]) && cellOf(hi[a], h, &c1[a]);
+      if (!ok) {
+        out.failed = 1;
+        return;
+      }
+      int count = 0;
+      int64_t c[3];
+      for (c[0] = c0[0]; c[0] <= c1[0]; c[0]++)
+        for (c[1] = c0[1]; c[1] <= c1[1]; c[1]++)
+          for (c[2] = c0[2]; c[2] <= c1[2]; c[2]++) {
+            const uint64_t hc = hashOf((uint64_t)c[0], (uint64_t)c[1], (uint64_t)c[2]);
+            const int grp = Groups::groupOf(hc);
+            const int *table = &g.table[(size_t)g.tableStart[grp]];
+            const uint64_t mask = (uint64_t)g.tableSize[grp] - 1;
+            int head = 0;
+            for (uint64_t slot = hc & mask; table[slot]; slot = (slot + 1) & mask) {
+              const int j = table[slot];
+              if (g.hash[j] == hc && sameCell(j, c)) {
+                head = j;
+                break;
+              }
+            }
+            // The test of the octree's box query: bounds included.
+            for (int j = head; j && count < 11; j = next[(size_t)j]) {
+              const double *v = &crd[3 * (size_t)j];
+              if (v[0] > hi[0] || lo[0] > v[0] || v[1] > hi[1] || lo[1] > v[1] || v[2] > hi[2] || lo[2] > v[2])
+                continue;
+              list[count++] = j;
+            }
+          }
+      if (count < 2) continue;
+      if (count > 2) out.crowded = 1;
+      rec.push_back((int)i);
+      rec.push_back(count);
+      rec.insert(rec.end(), list, list + count);
+    }
+  });
+  return !out.failed;
+}
+
+// Coordinates the hash route answers as the octree would: finite, and for the exact mode none
+// tiny but zero.
+bool hashable(const double *crd, int n, bool exact) {
+  for (long k = 3; k < 3 * ((long)n + 1); k++) {
+    const double x = crd[k];
+    if (!std::isfinite(x)) return false;
+    if (exact && x != 0.0 && std::fabs(x) < kTinyCoordinate) return false;
+  }
+  return true;
+}
+
+OktHandle vertexOctree(zub_object *obj, int threads) {
+  return OktNewOctree(obj->nbrVer, &obj->verCrd[3], &obj->verCrd[6], 0, NULL, NULL, 0, NULL, NULL, 0, NULL,
+                      NULL, 0, NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, 1, threads);
+}
+
+// How the pairs are found: at most one of rep (exact mode through the hash), boxes (box mode
+// through the hash) or octree is used for each vertex.
+struct Finder {
+  OktHandle octree = 0;
+  const std::vector<int> *rep = nullptr;
+  BoxLists *boxes = nullptr;
+  size_t chunk = 0, at = 0;  // cursor in boxes
+  // Vertex whose number i takes in the exact mode (i itself when none is found).
+  int nearest(const double *p, int i) {
+    if (rep) return (*rep)[(size_t)i];
+    double dist = 0.0;
+    int r = OktGetNearest(octree, 1, p, &dist, NULL, NULL, kExactTolerance, 0);
+    return r < 1 ? i : r;  // not found (coordinates that are not numbers): the vertex stands alone
+  }
+  // The list of the box around vertex i, its count returned.
+  int box(const double *p, int i, double tol, int list[10]) {
+    if (!boxes) {
+      double lo[3] = {p[0] - tol, p[1] - tol, p[2] - tol};
+      double hi[3] = {p[0] + tol, p[1] + tol, p[2] + tol};
+      return OktGetBoundingBox(octree, 1, 10, list, lo, hi, 0);
+    }
+    const size_t c = (size_t)(i - 1) / BoxLists::kChunk;
+    if (c != chunk) chunk = c, at = 0;
+    const std::vector<int> &rec = boxes->chunks[c];
+    if (at < rec.size() && rec[at] == i) {
+      const int count = rec[at + 1];
+      memcpy(list, &rec[at + 2], sizeof(int) * (size_t)count);
+      at += 2 + (size_t)count;
+      return count;
+    }
+    list[0] = i;
+    return 1;
+  }
+};
+
+// Replaces the lists of the boxes holding three vertices or more by the octree's.
+void listsInWalkOrder(const double *crd, double tol, int threads, OktHandle octree, BoxLists &boxes) {
+  forChunks((long)boxes.chunks.size(), 1, threads, [&](long c, long, long, int t) {
+    std::vector<int> &rec = boxes.chunks[(size_t)c];
+    std::vector<int> out;
+    out.reserve(rec.size());
+    for (size_t at = 0; at < rec.size(); at += 2 + (size_t)rec[at + 1]) {
+      const int i = rec[at], count = rec[at + 1];
+      if (count < 3) {
+        out.insert(out.end(), rec.begin() + (long)at, rec.begin() + (long)at + 2 + count);
+        continue;
+      }
+      const double *p = &crd[3 * (size_t)i];
+      double lo[3] = {p[0] - tol, p[1] - tol, p[2] - tol};
+      double hi[3] = {p[0] + tol, p[1] + tol, p[2] + tol};
+      int list[10];
+      const int k = OktGetBoundingBox(octree, 1, 10, list, lo, hi, t);
+      out.push_back(i);
+      out.push_back(k);
+      out.insert(out.end(), list, list + k);
+    }
+    rec.swap(out);
+  });
+}
+
+int chooseThreads(int n, int threads) {
+  if (threads > 0) return threads;
+  if (n < 200000) return 1;
+  const unsigned hw = std::thread::hardware_concurrency();
+  return hw == 0 ? 1 : hw > 64 ? 64 : (int)hw;
+}
+
+}  // namespace
+
+int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octreeOnly, int threads) {
   int n = obj->nbrVer;
   if (n <= 0 || !obj->verCrd) {
     printf(" cpu time to get nearest %lg (s) \n", 0.0);
     printf("  Merge vertices: No vertex removed \n");
     return 0;
   }
-  OktHandle octree = OktNewOctree(n, &obj->verCrd[3], &obj->verCrd[6], 0, NULL, NULL, 0, NULL, NULL, 0,
-                                  NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, 0, NULL, NULL,
-                                  1, 1);
+  threads = chooseThreads(n, threads);
+  const bool exact = tol <= kExactTolerance;
+  double start = GetWallClock();
+  Finder find;
+  std::vector<int> rep;
+  BoxLists boxes;
+  if (!octreeOnly && hashable(obj->verCrd, n, exact)) {
+    try {
+      Groups g;
+      if (exact) {
+        representatives(obj->verCrd, n, threads, g, rep);
+        find.rep = &rep;
+      } else if (boxLists(obj->verCrd, n, tol, threads, boxes)) {
+        find.boxes = &boxes;
+        if (boxes.crowded) {
+          find.octree = vertexOctree(obj, threads);
+          if (find.octree)
+            listsInWalkOrder(obj->verCrd, tol, threads, find.octree, boxes);
+          else
+            find.boxes = nullptr;  // the octree route reports the shortage
+        }
+      }
+    } catch (const std::bad_alloc &) {
+      find.rep = nullptr;
+      find.boxes = nullptr;
+    }
+  }
+  const bool hashed = find.rep || find.boxes;
+  if (!hashed) {
+    start = GetWallClock();
+    if (!find.octree) find.octree = vertexOctree(obj, 1);
+  }
   double *savedCrd = (double *)calloc((size_t)(n + 1) * 3, sizeof(double));
   int *savedRef = (int *)calloc((size_t)(n + 1), sizeof(int));
   int *oldToNew = (int *)calloc((size_t)(n + 1), sizeof(int));
   int *newToOld = (int *)calloc((size_t)(n + 1), sizeof(int));
-  double start = GetWallClock();
+  if (!hashed) start = GetWallClock();
   // New number given to each old vertex, 0 while it has none. A later assignment replaces an
   // earlier one: a vertex listed again in the box of a later vertex takes that vertex's number.
   int *table = (int *)calloc((size_t)(n + 1), sizeof(int));
-  if (!octree || !savedCrd || !savedRef || !oldToNew || !newToOld || !table) {
+  if (!(hashed || find.octree) || !savedCrd || !savedRef || !oldToNew || !newToOld || !table) {
     printf("  Merge vertices: not enough memory, no vertex removed \n");
     free(table);
-    OktFreeOctree(octree);
+    OktFreeOctree(find.octree);
     free(savedCrd), free(savedRef), free(oldToNew), free(newToOld);
     return 0;
   }
+  memcpy(savedCrd, obj->verCrd, sizeof(double) * 3 * ((size_t)n + 1));
+  memset(savedCrd, 0, sizeof(double) * 3);
+  if (obj->verRef) memcpy(&savedRef[1], &obj->verRef[1], sizeof(int) * (size_t)n);
   int kept = 0;
   int box[10];
   for (int i = 1; i <= n; i++) {
     const double *p = &obj->verCrd[3 * i];
-    memcpy(&savedCrd[3 * i], p, sizeof(double) * 3);
-    savedRef[i] = obj->verRef ? obj->verRef[i] : 0;
-    if (tol <= kExactTolerance) {
-      double dist = 0.0;
-      int r = OktGetNearest(octree, 1, p, &dist, NULL, NULL, kExactTolerance, 0);
-      if (r < 1) r = i;  // not found (coordinates that are not numbers): the vertex stands alone
+    if (exact) {
+      int r = find.nearest(p, i);
       int known = table[r];
       if (!known) {
         table[r] = ++kept;
@@ -117,9 +483,7 @@ int zub_MergeVertices(zub_object *obj, char *file, double tol) {
       }
       continue;
     }
-    double lo[3] = {p[0] - tol, p[1] - tol, p[2] - tol};
-    double hi[3] = {p[0] + tol, p[1] + tol, p[2] + tol};
-    int c = OktGetBoundingBox(octree, 1, 10, box, lo, hi, 0);
+    int c = find.box(p, i, tol, box);
     int known = table[i];
     if (c <= 1) {  // an empty box only happens for coordinates that are not numbers
       if (!known) {
@@ -167,7 +531,11 @@ int zub_MergeVertices(zub_object *obj, char *file, double tol) {
     zub_PrintMeshInfo(obj, &status);
   }
   free(table);
-  OktFreeOctree(octree);
+  OktFreeOctree(find.octree);
   free(savedCrd), free(savedRef), free(oldToNew), free(newToOld);
   return result;
+}
+
+int zub_MergeVertices(zub_object *obj, char *file, double tol) {
+  return zubmerge::MergeVertices(obj, file, tol, false, 0);
 }

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "meshlib/merge_internal.h"
 #include "tests/meshlib/edit_fixture.h"
 
 namespace {
@@ -196,6 +197,104 @@ TEST(EditMergeVertices, GridWithRepeatsMatchesBruteForceGrouping) {
       for (int a = 0; a < 3; a++) ASSERT_EQ(p[firstOf[k - 1] - 1][a], m.obj->verCrd[3 * k + a]) << k;
     for (int e = 0; e < n / 3; e++)
       for (int j = 0; j < 3; j++) ASSERT_EQ(newOf[tri[e][j]], m.obj->triIdx[3 * (e + 1) + j]) << e;
+  }
+}
+
+// What a merge leaves: its console text without the timing line, the coordinates and the
+// triangles.
+struct MergeOutcome {
+  std::string text;
+  std::vector<double> crd;
+  std::vector<int> tri;
+};
+
+MergeOutcome mergeThrough(const std::vector<std::vector<double>> &p, double tol, bool octreeOnly, int threads) {
+  EditMesh m;
+  m.vertices(p);
+  const int n = (int)p.size();
+  std::vector<std::vector<int>> tri;
+  for (int e = 0; e < n / 3; e++) tri.push_back({n - 3 * e, 3 * e + 1, 2 + e % (n - 1)});
+  m.triangles(tri, std::vector<int>(tri.size(), 1));
+  MergeOutcome r;
+  r.text = captured([&] { zubmerge::MergeVertices(m.obj, nullptr, tol, octreeOnly, threads); });
+  const size_t t = r.text.find(" cpu time to get nearest ");
+  if (t != std::string::npos) r.text.erase(t, r.text.find('\n', t) + 1 - t);
+  r.crd.assign(m.obj->verCrd + 3, m.obj->verCrd + 3 * (m.obj->nbrVer + 1));
+  r.tri.assign(m.obj->triIdx + 3, m.obj->triIdx + 3 * (m.obj->nbrTri + 1));
+  return r;
+}
+
+// Clouds where the octree's answers hang on its tie rules: coincident clusters larger than the
+// ten a box lists (which ten is the walk's), crowded boxes whose lines come in walk order,
+// vertices exactly at the box bounds, -0 beside +0, tiny coordinates near the origin, and
+// coordinates that are not numbers. The merge must give, line for line and number for number,
+// what the octree queries alone give, whatever its thread count.
+TEST(EditMergeVertices, HashRouteGivesTheOctreeAnswers) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  // Points on a coarse lattice, so that ties and exact bounds abound, repeated and shuffled.
+  auto lattice = [&](int count, double step, double jitter, int copies) {
+    std::vector<std::vector<double>> p;
+    std::uniform_int_distribution<int> k(0, 7);
+    std::uniform_real_distribution<double> shake(-jitter, jitter);
+    for (int i = 0; i < count; i++) p.push_back({step * k(rng), step * k(rng), step * k(rng)});
+    for (int c = 0; c < copies; c++) {
+      const std::vector<double> &s = p[(size_t)(rng() % p.size())];
+      p.push_back({s[0] + shake(rng), s[1] + shake(rng), s[2] + shake(rng)});
+    }
+    std::shuffle(p.begin(), p.end(), rng);
+    return p;
+  };
+  auto spread = [&](int count, int copies, double jitter) {
+    std::vector<std::vector<double>> p;
+    std::uniform_real_distribution<double> shake(-jitter, jitter);
+    for (int i = 0; i < count; i++) p.push_back({unit(rng), unit(rng), unit(rng)});
+    for (int c = 0; c < copies; c++) {
+      const std::vector<double> s = p[(size_t)(rng() % count)];
+      p.push_back({s[0] + shake(rng), s[1] + shake(rng), s[2] + shake(rng)});
+    }
+    return p;
+  };
+  std::vector<std::vector<double>> origin = {{0, 0, 0}, {-0.0, 0, 0}, {0, -0.0, -0.0}, {1, 1, 1}, {-0.0, -0.0, -0.0},
+                                             {1, 1, 1}, {0, 0, 1e-300}, {1e-300, 0, 0}, {0, 0, 0}};
+  std::vector<std::vector<double>> signedZeros = {{0, 0, 0}, {-0.0, 0, 0}, {2, 0, 0}, {0, -0.0, 0}, {2, -0.0, 0}};
+  std::vector<std::vector<double>> special = {{1, 2, 3}, {nan, 0, 0}, {1, 2, 3}, {inf, 0, 0}, {nan, 0, 0}, {1, 2, 3}};
+  std::vector<std::vector<double>> cluster(15, std::vector<double>{0.5, 0.5, 0.5});
+  for (int i = 0; i < 10; i++) cluster.push_back({unit(rng), unit(rng), unit(rng)});
+  std::shuffle(cluster.begin(), cluster.end(), rng);
+
+  struct Case {
+    const char *name;
+    std::vector<std::vector<double>> p;
+    double tol;
+  } cases[] = {
+      {"lattice exact", lattice(3000, 0.25, 0.0, 1500), 0.0},
+      {"lattice box at the bounds", lattice(300, 0.25, 0.0, 100), 0.25},
+      {"lattice box jittered", lattice(2000, 0.25, 0.01, 2000), 0.02},
+      {"spread box, crowded boxes over several chunks", spread(150000, 30000, 1e-4), 1e-4},
+      {"spread exact over several chunks", spread(150000, 0, 0.0), 0.0},
+      {"origin exact", origin, 0.0},
+      {"origin box", origin, 1e-3},
+      {"signed zeros exact", signedZeros, 0.0},
+      {"not numbers exact", special, 0.0},
+      {"not numbers box", special, 0.5},
+      {"cluster of fifteen", cluster, 1e-9},
+  };
+  for (Case &c : cases) {
+    if (std::string(c.name) == "spread exact over several chunks")
+      for (int i = 0; i < 50000; i++) c.p.push_back(c.p[(size_t)(rng() % 150000)]);
+    const MergeOutcome want = mergeThrough(c.p, c.tol, true, 1);
+    for (int threads : {1, 4}) {
+      const MergeOutcome got = mergeThrough(c.p, c.tol, false, threads);
+      EXPECT_EQ(want.text, got.text) << c.name << ", " << threads << " threads";
+      EXPECT_EQ(want.tri, got.tri) << c.name << ", " << threads << " threads";
+      ASSERT_EQ(want.crd.size(), got.crd.size()) << c.name;
+      for (size_t k = 0; k < want.crd.size(); k++) {
+        if (std::isnan(want.crd[k]) && std::isnan(got.crd[k])) continue;
+        ASSERT_EQ(want.crd[k], got.crd[k]) << c.name << " " << k;
+      }
+    }
   }
 }
 
