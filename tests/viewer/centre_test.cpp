@@ -74,4 +74,56 @@ TEST_F(ViewerTest, MarkersFollowTheCentreAndToggle) {
   EXPECT_FALSE(viewer->getSceneCenterObj()->getVisibility());
 }
 
+// Reference 1: two triangles covering the unit square; reference 2: a triangle in [2, 3] x
+// [0, 1]. The box follows the visible surface; the cached vertices are reused until reset.
+const char* const kTwoReferences =
+    "MeshVersionFormatted 2\nDimension 2\n"
+    "Vertices\n7\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n2 0 0\n3 0 0\n2 1 0\n"
+    "Triangles\n3\n1 2 3 1\n2 4 3 1\n5 6 7 2\nEnd\n";
+
+TEST_F(ViewerTest, BoundingBoxFollowsTheVisibleSurface) {
+  load(write("two.mesh", kTwoReferences), "");
+  ZubDrawObject* group = viewer->surfaceObjects.value(85 + 5 - 340, nullptr);
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->getNbrObjects(), 2);
+  ZubDrawObject* ref1 = group->getObjectsList()[0];
+  ZubDrawObject* ref2 = group->getObjectsList()[1];
+  const std::string unitSquare = "  New bounding box:\n  x:[0 1] y:[0 1] z:[0 0]\n";
+  struct Case {
+    bool show1, show2, resetCache;
+    std::string out;
+    double box[6];
+    int renders;
+  } cases[] = {{true, false, true, unitSquare, {0, 1, 0, 1, 0, 0}, 1},
+               // the cache of the first call is used unchanged
+               {false, true, false, unitSquare, {0, 1, 0, 1, 0, 0}, 1},
+               {true, true, true, "  New bounding box:\n  x:[0 3] y:[0 1] z:[0 0]\n", {0, 3, 0, 1, 0, 0}, 1},
+               {false, false, true,
+                "\n  No visible surface or edge element found, can't update bouding box \n",
+                {0, 3, 0, 1, 0, 0}, 0}};
+  for (const Case& c : cases) {
+    ref1->setVisible(c.show1);
+    ref2->setVisible(c.show2);
+    if (c.resetCache) viewer->resetVerticesOnSurf();
+    const int frames = viewer->getFrameCount();
+    testing::internal::CaptureStdout();
+    viewer->setBBoxFromVisible();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
+    EXPECT_EQ(viewer->getFrameCount() - frames, c.renders);
+    double box[6];
+    viewer->getBoundingBox(box);
+    for (int k = 0; k < 6; k++) EXPECT_EQ(box[k], c.box[k]) << k;
+    // Centres at the middle of the box, the cut plane through it.
+    const double mid[3] = {0.5 * (c.box[0] + c.box[1]), 0.5, 0};
+    for (int k = 0; k < 3; k++) {
+      EXPECT_EQ(viewer->getSceneCenter()[k], mid[k]) << k;
+      EXPECT_EQ(viewer->getPlaneCenter()[k], mid[k]) << k;
+    }
+    double plane[4];
+    viewer->getClipPlane(plane);
+    EXPECT_EQ(plane[0], 1);
+    EXPECT_EQ(plane[3], -mid[0]);
+  }
+}
+
 }  // namespace

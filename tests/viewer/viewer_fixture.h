@@ -30,6 +30,8 @@ class TestViewer : public ZubMeshViewer {
   using ZubMeshViewer::ren;
   using ZubMeshViewer::solLocation;
   using ZubMeshViewer::ithVerSol;
+  using ZubMeshViewer::ithEltSol;
+  using ZubMeshViewer::vecComp;
   using ZubMeshViewer::nbrVerSol;
   using ZubMeshViewer::surfaceObjects;
   using ZubMeshViewer::edgeObjects;

@@ -1,0 +1,125 @@
+// What the viewer hands to its bottom bar and main window: the field lists' indices, the
+// window size, the panel refresh, the context menu, the new mesh object after a build. The
+// calls are recorded through the shell table the gui library fills in a real program.
+#include <QContextMenuEvent>
+#include <QWidget>
+
+#include "gui/bottom_bar.h"
+#include "viewer/viewer_shell.h"
+#include "viewer_fixture.h"
+
+namespace {
+
+struct Call {
+  std::string what;
+  int a = 0, b = 0;
+  bool operator==(const Call& o) const { return what == o.what && a == o.a && b == o.b; }
+};
+std::ostream& operator<<(std::ostream& os, const Call& c) {
+  return os << c.what << "(" << c.a << ", " << c.b << ")";
+}
+
+std::vector<Call> calls;
+
+class MainStandIn : public QWidget {
+ public:
+  int menus = 0;
+  QContextMenuEvent::Reason reason = QContextMenuEvent::Other;
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    menus++;
+    reason = e->reason();
+  }
+};
+
+class ForwardingTest : public ViewerTest {
+ protected:
+  void SetUp() override {
+    ViewerTest::SetUp();
+    calls.clear();
+    ZubViewerShell shell;
+    shell.connectButton = [](ZubBottom*) { calls.push_back({"connectButton"}); };
+    shell.setSceneAndBoxes = [](ZubBottom*, zub_object* o) {
+      calls.push_back({"setSceneAndBoxes", o ? o->nbrVer : -1});
+    };
+    shell.setFieldIndex = [](ZubBottom*, int location, int index) {
+      calls.push_back({"setFieldIndex", location, index});
+    };
+    shell.setSize = [](QWidget*, int w, int h) { calls.push_back({"setSize", w, h}); };
+    shell.updateMenus = [](QWidget*) { calls.push_back({"updateMenus"}); };
+    shell.deleteContextMenu = [](QWidget*) { calls.push_back({"deleteContextMenu"}); };
+    zubSetViewerShell(shell);
+  }
+  void TearDown() override {
+    viewer->setBottom(nullptr);
+    zubSetViewerShell(ZubViewerShell());
+    ViewerTest::TearDown();
+  }
+};
+
+TEST_F(ForwardingTest, BottomBarListsShowTheDisplayedField) {
+  ZubBottom bar;
+  struct Case {
+    int solOn, isoOn, location, ithVer, ithElt;
+    int verIndex, eltIndex;
+  } cases[] = {{0, 0, 1, 3, 2, 0, 0},  // nothing shown: both lists on "none"
+               {1, 0, 1, 3, 2, 3, 0}, {2, 0, 2, 3, 2, 0, 2}, {0, 1, 1, 3, 2, 3, 0},
+               {0, 1, 2, 3, 2, 0, 2}, {1, 1, 0, 3, 2, 0, 0}};
+  for (const Case& c : cases) {
+    viewer->setBottom(&bar);
+    viewer->setRenSolOn(c.solOn);
+    viewer->setRenIsoOn(c.isoOn);
+    viewer->solLocation = c.location;
+    viewer->ithVerSol = c.ithVer;
+    viewer->ithEltSol = c.ithElt;
+    calls.clear();
+    viewer->updateBottom();
+    EXPECT_EQ(calls, (std::vector<Call>{{"setFieldIndex", 1, c.verIndex}, {"setFieldIndex", 2, c.eltIndex}}))
+        << c.solOn << c.isoOn << c.location;
+    // Without a bottom bar nothing is asked.
+    viewer->setBottom(nullptr);
+    calls.clear();
+    viewer->updateBottom();
+    EXPECT_TRUE(calls.empty());
+  }
+}
+
+TEST_F(ForwardingTest, ABuildHandsTheNewMeshObjectToTheBottomBar) {
+  ZubBottom bar;
+  viewer->setBottom(&bar);
+  load(write("tri.mesh", kP2TriangleMesh), write("tri.sol", kP2BubbleField));
+  EXPECT_EQ(calls, (std::vector<Call>{{"connectButton"}, {"setSceneAndBoxes", 6}}));
+  // A field change sets both lists.
+  calls.clear();
+  viewer->updateSolution(0);
+  EXPECT_EQ(calls, (std::vector<Call>{{"setFieldIndex", 1, 1}, {"setFieldIndex", 2, 0}}));
+}
+
+TEST_F(ForwardingTest, WindowCallsGoToTheMainWindowWhenThereIsOne) {
+  MainStandIn main;
+  ZubBottom bar;
+  bar.setParent(&main);
+  // On its own the viewer resizes itself and asks nobody.
+  viewer->resizeWindow(120, 90);
+  viewer->updateMenuWidgets();
+  viewer->deleteContextMenu();
+  viewer->showContextMenu();
+  EXPECT_EQ(viewer->width(), 120);
+  EXPECT_EQ(viewer->height(), 90);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(main.menus, 0);
+  // Inside a main window (the bottom bar's parent) the main window is asked instead.
+  viewer->setBottom(&bar);
+  viewer->resizeWindow(300, 250);
+  viewer->updateMenuWidgets();
+  viewer->deleteContextMenu();
+  viewer->showContextMenu();
+  EXPECT_EQ(calls, (std::vector<Call>{{"setSize", 300, 250}, {"updateMenus"}, {"deleteContextMenu"}}));
+  EXPECT_EQ(viewer->width(), 120) << "the main window sizes the viewer";
+  EXPECT_EQ(main.menus, 1);
+  EXPECT_EQ(main.reason, QContextMenuEvent::Mouse);
+  bar.setParent(nullptr);
+}
+
+}  // namespace
