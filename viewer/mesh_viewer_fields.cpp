@@ -155,7 +155,8 @@ int ZubMeshViewer::updateSurfaceSolutionLst(int nbrVer, int typ, int nbrEnt, int
   if (!group) std::printf("warning compobj not found key %d \n", key);
   ZubRefGrouping g = zubGroupByReference(obj, typ, nbrVer, status);
   ZubSurfaceField f = gatherSurfaceField(g, typ, nbrVer, links, volCounts, volTypes, volSolTypes,
-                                         ZubMismatchStyle::Short, ZubMismatchStyle::Long, status);
+                                         ZubMismatchStyle::Short, ZubMismatchStyle::Long,
+                                         ZubMismatchStyle::Long, status);
   int total = 0, nbrInvalid = 0, last = 0;
   for (int r = 0; r < g.nbrRef; r++) {
     total += g.list[r].nbrValid;

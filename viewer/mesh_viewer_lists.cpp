@@ -66,12 +66,13 @@ ZubSurfaceField ZubMeshViewer::gatherSurfaceField(const ZubRefGrouping& g, int t
                                                   int* volTypes, int* volSolTypes,
                                                   ZubMismatchStyle vertexStyle,
                                                   ZubMismatchStyle otherStyle,
+                                                  ZubMismatchStyle perRefStyle,
                                                   ZubInt_Status* status) {
   ZubSurfaceField f;
   auto mismatch = [](ZubMismatchStyle style, int a, int b) {
     if (style == ZubMismatchStyle::Short)
       std::printf("error\n");
-    else
+    else if (style == ZubMismatchStyle::Long)
       std::printf("error invalid number of solution: %d != %d \n", a, b);
   };
   int nbrEnt = 0, kind = 0, ite = 0, deg = 0, nbrNod = 0;
@@ -155,7 +156,7 @@ ZubSurfaceField ZubMeshViewer::gatherSurfaceField(const ZubRefGrouping& g, int t
       if (zub_GetSolutionsArray(obj, relookupType, relookupIndex, &n, &kd, &it, &tm, &dg, &nn,
                                 status) &&
           n != relookupCount)
-        mismatch(ZubMismatchStyle::Long, n, relookupCount);
+        mismatch(perRefStyle, n, relookupCount);
     }
     if (!source || f.w <= 0) continue;
     const zub_RefList& rec = g.list[r];
@@ -187,7 +188,7 @@ int ZubMeshViewer::buildReferenceLists(const ZubListRequest& q, ZubInt_Status* s
   ZubSurfaceField field;
   if (q.withField)
     field = gatherSurfaceField(g, q.typ, q.nbrVer, q.links, q.volCounts, q.volTypes,
-                               q.volSolTypes, q.vertexStyle, q.otherStyle, status);
+                               q.volSolTypes, q.vertexStyle, q.otherStyle, q.perRefStyle, status);
   if (q.volumeMessages) std::printf("nbrRef = %d \n", g.nbrRef);
   std::vector<double> flat;
   if (q.flatTriangles) flat.reserve((size_t)15 * g.count);
@@ -369,6 +370,7 @@ int ZubMeshViewer::addVolumeObjectsLst(int nbrVer, double (*crd)[3], double* box
     q.kind = kDrawVolTetrahedron;
     q.count = count;
     q.volumeMessages = true;
+    q.perRefStyle = ZubMismatchStyle::Silent;  // a mismatch is told once
     q.invalidLines = false;
     q.withField = true;
     q.attachField = false;

@@ -27,8 +27,9 @@ ZubRefGrouping zubGroupByReference(zub_object* obj, int typ, int bound, ZubInt_S
 void zubReportInvalid(int kind, const std::vector<int>& firstInvalid, int nbrInvalid,
                       const int* nodes, int stride, bool lines, bool cornerSplit);
 
-// How a field whose entity count does not match is reported.
-enum class ZubMismatchStyle { Long, Short };
+// How a field whose entity count does not match is reported: the long line with both counts,
+// "error", or (for the look-up repeated per reference only) nothing.
+enum class ZubMismatchStyle { Long, Short, Silent };
 
 // The displayed field of one surface kind, one scalar per node, in the entity order of its
 // group object (rows of w values from row 1).
@@ -57,6 +58,7 @@ struct ZubListRequest {
   bool attachField = true;          // and attached to the group object
   ZubMismatchStyle vertexStyle = ZubMismatchStyle::Long;
   ZubMismatchStyle otherStyle = ZubMismatchStyle::Long;
+  ZubMismatchStyle perRefStyle = ZubMismatchStyle::Long;  // the repeated look-up per reference
   bool registerPerRef = true;
   bool indexPerRef = true;
   bool perRefVisible = true;

@@ -31,7 +31,7 @@ int ZubMeshViewer::addSTLObjectsLst(int nbrVer, double (*crd)[3], double* box, i
   q.volSolTypes = volSolTypes;
   q.verbose = verbose;
   q.withField = true;
-  q.vertexStyle = q.otherStyle = ZubMismatchStyle::Short;
+  q.vertexStyle = q.otherStyle = q.perRefStyle = ZubMismatchStyle::Short;
   q.flatTriangles = true;
   q.refLine = "  Number of references list created %16s %9d [%9d, %9d]\n";
   q.keepList = &srfRefLst[0];

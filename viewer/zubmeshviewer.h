@@ -263,7 +263,8 @@ class ZubMeshViewer : public ZubSceneWindow {
   ZubSurfaceField gatherSurfaceField(const ZubRefGrouping& g, int typ, int nbrVer,
                                      int (*links)[6], int* volCounts, int* volTypes,
                                      int* volSolTypes, ZubMismatchStyle vertexStyle,
-                                     ZubMismatchStyle otherStyle, ZubInt_Status* status);
+                                     ZubMismatchStyle otherStyle, ZubMismatchStyle perRefStyle,
+                                     ZubInt_Status* status);
   void renewMeshObject();
   void replaceModel(egObject* model);
   void releaseCAD();

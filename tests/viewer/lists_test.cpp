@@ -191,4 +191,30 @@ TEST_F(ViewerTest, UploadsAndRemovalsMakeTheirWindowsContextCurrent) {
   testing::internal::GetCapturedStdout();
 }
 
+// A vertex field one value short of the vertices: no list gets a field. The degree-1 triangles
+// say "error" every time; the other surfaces give both counts, once before their references
+// and once for each; a field change says "error" first, then the counts per reference.
+TEST_F(ViewerTest, FieldCountMismatchesAreToldPerListAndPerReference) {
+  const std::string nine = "SolAtVertices\n9\n1 1\n1\n2\n3\n4\n5\n6\n7\n8\n9\n";
+  zub_object* o = nullptr;
+  load(write("lists.mesh", kListsMesh),
+       write("nine.sol", "MeshVersionFormatted 2\nDimension 2\n" + nine + "End\n"), &o);
+  ASSERT_NE(o, nullptr);
+  ASSERT_NE(o->verSol, nullptr);
+  o->verSol->nbrEnt = 8;
+  const std::string counts = "error invalid number of solution: 8 != 9 \n";
+  const std::string error = "error\n";
+  testing::internal::CaptureStdout();
+  viewer->reloadObject(o, false);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            error + error + error + error +  // triangles: before the 3 references, then each
+                counts + counts +            // the P2 triangle's one reference
+                counts + counts);            // the quadrilateral's
+  EXPECT_FALSE(viewer->solutionObjects.contains(viewer->surfaceObjects.value(85 + 5 - 340)));
+  testing::internal::CaptureStdout();
+  viewer->updateSolution(0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            error + counts + counts + counts + error + counts + error + counts);
+}
+
 }  // namespace
