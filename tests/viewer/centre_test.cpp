@@ -126,4 +126,92 @@ TEST_F(ViewerTest, BoundingBoxFollowsTheVisibleSurface) {
   }
 }
 
+// The cut-plane centre of a pick: stored in the draw object and the plane, nothing rendered; a
+// pick without entity changes nothing.
+TEST_F(ViewerTest, CutPlaneCentresOnPicksWithoutRendering) {
+  load(write("c.mesh", kCentreMesh), "");
+  struct Case {
+    int object, kind, id;
+    bool found;
+    double c[3];
+  } cases[] = {{kDrawP2Triangle, kDrawP2Triangle, 1, true, {2.0 / 3, 2.0 / 3, 0}},
+               {kDrawVertex, kDrawVertex, 2, true, {2, 0, 0}},
+               {kDrawRidge, kDrawRidge, 1, true, {1, 1, 0}},
+               {kDrawCorner, kDrawCorner, 1, true, {0, 2, 0}},
+               {kDrawP2Triangle, kDrawPatch, 1, false, {}},  // a patch has no node array
+               {kDrawP2Triangle, kDrawP2Triangle, 5, false, {}}};
+  for (const Case& c : cases) {
+    ZubDrawObject* o = c.object == kDrawVertex ? viewer->getSceneObject(kDrawVertex, 0)
+                                               : viewer->getDrawObjects().value(c.object).value(-1, nullptr);
+    ASSERT_NE(o, nullptr) << c.object;
+    o->hasPickedCrd = false;
+    viewer->setPickId(c.id);
+    viewer->pickKind = c.kind;
+    double before[3] = {7, 7, 7};
+    viewer->setCenterPlanePicked(before);
+    viewer->trackBallRef().setPlanTranslation(QVector3D(1.f, 2.f, 3.f));
+    double out[3] = {-1, -1, -1};
+    const int frames = viewer->getFrameCount();
+    viewer->computeCenterPlanePicked(o, out);
+    EXPECT_EQ(viewer->getFrameCount(), frames) << c.kind;
+    EXPECT_EQ(o->hasPickedCrd, c.found) << c.kind;
+    const double* expected = c.found ? c.c : before;
+    for (int k = 0; k < 3; k++) {
+      EXPECT_NEAR(viewer->getPlaneCenter()[k], expected[k], 1e-12) << c.kind;
+      EXPECT_NEAR(viewer->gettrackBall().getPlanCenter()[k], expected[k], 1e-6) << c.kind;
+      EXPECT_EQ(out[k], c.found ? c.c[k] : -1) << c.kind;
+    }
+    EXPECT_EQ(viewer->gettrackBall().getPlanTranslation(),
+              c.found ? QVector3D(0.f, 0.f, 0.f) : QVector3D(1.f, 2.f, 3.f));
+  }
+}
+
+// V on a fresh pick of an element renders on the point under the cursor, then on its node
+// mean; V again on the same pick does nothing. A centre stored by the cut-plane panel is taken
+// as it stands, with one render.
+TEST_F(ViewerTest, ViewCentringRendersOncePerStepAndNotForARepeat) {
+  load(write("c.mesh", kCentreMesh), "");
+  ZubDrawObject* tri = viewer->getDrawObjects().value(kDrawP2Triangle).value(-1, nullptr);
+  ZubDrawObject* edge = viewer->getDrawObjects().value(kDrawEdge).value(-1, nullptr);
+  ASSERT_NE(tri, nullptr);
+  ASSERT_NE(edge, nullptr);
+  viewer->setPickId(1);
+  viewer->pickKind = kDrawP2Triangle;
+  int frames = viewer->getFrameCount();
+  viewer->centerScene(tri);
+  EXPECT_EQ(viewer->getFrameCount() - frames, 2);
+  frames = viewer->getFrameCount();
+  viewer->centerScene(tri);
+  EXPECT_EQ(viewer->getFrameCount() - frames, 0) << "the same pick again";
+  // The edge's centre stored beforehand is used without computing.
+  viewer->pickKind = kDrawEdge;
+  edge->hasPickedCrd = true;
+  edge->pickedCrd[0] = 0.25;
+  edge->pickedCrd[1] = 0.5;
+  edge->pickedCrd[2] = 0;
+  frames = viewer->getFrameCount();
+  viewer->centerScene(edge);
+  EXPECT_EQ(viewer->getFrameCount() - frames, 1);
+  EXPECT_EQ(viewer->getSceneCenter()[0], 0.25);
+  EXPECT_EQ(viewer->getSceneCenter()[1], 0.5);
+  // No pick: nothing.
+  viewer->setPickId(0);
+  frames = viewer->getFrameCount();
+  viewer->centerScene(edge);
+  EXPECT_EQ(viewer->getFrameCount(), frames);
+}
+
+TEST_F(ViewerTest, PlaneMarkersToggleTogether) {
+  load(write("c.mesh", kCentreMesh), "");
+  ASSERT_NE(viewer->getPlaneCenterObj(), nullptr);
+  ASSERT_NE(viewer->getPlaneObjCenterObj(), nullptr);
+  for (bool shown : {true, false}) {
+    const int frames = viewer->getFrameCount();
+    viewer->performShowPlaneCenter();
+    EXPECT_EQ(viewer->getPlaneCenterObj()->getVisibility(), shown);
+    EXPECT_EQ(viewer->getPlaneObjCenterObj()->getVisibility(), shown);
+    EXPECT_EQ(viewer->getFrameCount() - frames, 2);
+  }
+}
+
 }  // namespace
