@@ -214,4 +214,36 @@ TEST_F(ViewerTest, PlaneMarkersToggleTogether) {
   }
 }
 
+// A boundary polygon listing vertex 2 twice, and a polyhedron of two faces sharing vertices 1
+// and 2: the polygon's centre weighs vertex 2 twice, the polyhedron's counts each vertex once.
+const char* const kPolygons =
+    "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n0 0 0 0\n4 0 0 0\n0 4 0 0\n0 0 4 0\n"
+    "BoundaryPolygonHeaders\n1\n1 10\nBoundaryPolygonVertices\n4\n1 2 3 2\n"
+    "InnerPolygonHeaders\n2\n1 1\n4 2\nInnerPolygonVertices\n6\n1 2 3\n1 2 4\n"
+    "PolyhedraHeaders\n1\n1 5\nPolyhedraFaces\n2\n1 -2\nEnd\n";
+
+TEST_F(ViewerTest, PolygonAndPolyhedronCentres) {
+  load(write("poly.mesh", kPolygons), "");
+  ASSERT_NE(viewer->getObj()->polStr, nullptr);
+  struct Case {
+    int kind, id;
+    bool found;
+    double c[3];
+  } cases[] = {{kDrawPolygon, 1, true, {2, 1, 0}},
+               {kDrawPolyhedron, 1, true, {1, 1, 1}},
+               {kDrawCustomPolygon, 1, true, {1, 1, 1}},  // chosen polyhedra
+               {kDrawPolygon, 2, false, {}},
+               {kDrawPolyhedron, 2, false, {}}};
+  for (const Case& c : cases) {
+    std::unique_ptr<ZubDrawObject> o(CreateZubDrawObjectPtrFromTyp(c.kind, -1));
+    ASSERT_NE(o, nullptr);
+    viewer->setPickId(c.id);
+    viewer->pickKind = c.kind;
+    double out[3] = {-1, -1, -1};
+    viewer->computeCenterPlanePicked(o.get(), out);
+    EXPECT_EQ(o->hasPickedCrd, c.found) << c.kind << " " << c.id;
+    for (int k = 0; k < 3; k++) EXPECT_NEAR(out[k], c.found ? c.c[k] : -1, 1e-12) << c.kind << " " << c.id;
+  }
+}
+
 }  // namespace
