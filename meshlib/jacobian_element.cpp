@@ -93,6 +93,15 @@ void normalizedJacobian(Kind kind, int d, ToBezier toBezier, const double *crd, 
   enum { MAX_PLANE = 12 * 12 };
   double planes[(ZUB_MAX_LATTICE_DEGREE + 1) * MAX_PLANE];
   bool planeDone[ZUB_MAX_LATTICE_DEGREE + 1] = {};
+  // Tetrahedra: all samples reduced together, level by level.
+  if (kind == TET && j <= 16) {
+    enum { MAX_SAMPLES = (ZUB_MAX_LATTICE_DEGREE + 1) * (ZUB_MAX_LATTICE_DEGREE + 2) * (ZUB_MAX_LATTICE_DEGREE + 3) / 6 };
+    double x[4][MAX_SAMPLES];
+    for (int k = 0; k < nsamp; k++)
+      for (int c = 0; c < 4; c++) x[c][k] = (double)rows[k * w + c] / s;
+    zubEvaluateTetrahedronPoints(coef, j, nsamp, x[0], x[1], x[2], x[3], out);
+    return;
+  }
   for (int k = 0; k < nsamp; k++) {
     const int *m = rows + k * w;
     double x[4];

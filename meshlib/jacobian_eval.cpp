@@ -173,6 +173,34 @@ double zub_EvaluateJacOnTetrahedron(const double *coef, int n, double u, double 
   return prev[0];
 }
 
+void zubEvaluateTetrahedronPoints(const double *coef, int n, int count, const double *u, const double *v,
+                                  const double *w, const double *t, double *out) {
+  // Level q is held as tetSize(q) rows of count values, the points along each row; the first
+  // step reads the coefficients, common to all points, directly.
+  const size_t S = (size_t)count;
+  const int *st = tetSteps(n);
+  if (n == 0) {
+    for (size_t k = 0; k < S; k++) out[k] = coef[0];
+    return;
+  }
+  double *prev = scratch(tScratchA, (size_t)tetSize(n - 1) * S), *next = scratch(tScratchB, (size_t)tetSize(n - 1) * S);
+  for (const int *end = st + 5 * tetSize(n - 1); st < end; st += 5) {
+    double *__restrict o = (n == 1 ? out : prev) + (size_t)st[0] * S;
+    const double a = coef[st[1]], b = coef[st[2]], c = coef[st[3]], d = coef[st[4]];
+    for (size_t k = 0; k < S; k++) o[k] = u[k] * a + v[k] * b + w[k] * c + t[k] * d;
+  }
+  for (int q = n - 2; q >= 0; q--) {
+    double *target = q == 0 ? out : next;
+    for (const int *end = st + 5 * tetSize(q); st < end; st += 5) {
+      double *__restrict o = target + (size_t)st[0] * S;
+      const double *__restrict a = prev + (size_t)st[1] * S, *__restrict b = prev + (size_t)st[2] * S;
+      const double *__restrict c = prev + (size_t)st[3] * S, *__restrict d = prev + (size_t)st[4] * S;
+      for (size_t k = 0; k < S; k++) o[k] = u[k] * a[k] + v[k] * b[k] + w[k] * c[k] + t[k] * d[k];
+    }
+    std::swap(prev, next);
+  }
+}
+
 double zub_EvaluateJacOnPrism(const double *coef, int n, double u1, double u2, double u3, double t) {
   const double sum = u1 + u2 + u3;
   if (fabs(sum - 1) > 1e-4) {

@@ -14,3 +14,10 @@ void zub_AccumulateJacobianCoefficients(const JacobianTermTable *table, const do
 // samples that share u can share the first step and still get the same values.
 void zubReduceHexahedronInU(const double *coef, int n, double u, double *plane);
 double zubEvaluateHexahedronPlane(const double *plane, int n, double v, double w);
+
+// zub_EvaluateJacOnTetrahedron at count points at once (barycentric u, v, w, t given per point),
+// for degree n <= 16: every point reduced with the same operations in the same order as the
+// one-point function, level by level across the points, so out[k] receives the same value.
+// The points must lie in the tetrahedron (no check of their sum).
+void zubEvaluateTetrahedronPoints(const double *coef, int n, int count, const double *u, const double *v,
+                                  const double *w, const double *t, double *out);

@@ -182,4 +182,93 @@ TEST(JacobianTables, HexahedronSamplesMatchOneEvaluationPerSampleBitForBit) {
     }
 }
 
+// Tetrahedra: the element routine, whose samples are reduced together, against the table walk,
+// normalisation by the mean and one full evaluation per sample, on many random curved P2, P3
+// and P4 elements; and the batch reduction itself against one evaluation per point, on
+// coefficients of mixed signs and magnitudes with signed zeros, at lattice points (many
+// barycentric zeros) and random ones.
+TEST(JacobianTables, TetrahedronSamplesMatchOneEvaluationPerSampleBitForBit) {
+  typedef void (*Element)(const double *, const int *, double *);
+  typedef void (*ToBezier)(int, const double *, double *);
+  const struct {
+    int d, trials;
+    Element element;
+    ToBezier toBezier;
+  } cases[] = {{2, 3000, zub_ComputeP2TetraNormalizedJacobian, P2TetrahedronLagrangeToBezier_Double},
+               {3, 300, zub_ComputeP3TetraNormalizedJacobian, P3TetrahedronLagrangeToBezier_Double},
+               {4, 100, zub_ComputeP4TetraNormalizedJacobian, P4TetrahedronLagrangeToBezier_Double}};
+  std::mt19937 rng(112);
+  std::uniform_real_distribution<double> noise(-0.1, 0.1), scale(-6.0, 6.0);
+  for (const auto &c : cases)
+    for (int trial = 0; trial < c.trials; trial++) {
+      SCOPED_TRACE(testing::Message() << "degree " << c.d << " trial " << trial);
+      const int npe = zub_LatticeSize(ZUB_LAT_TET, c.d), w = zub_LatticeWidth(ZUB_LAT_TET);
+      const int *rows = zub_LatticeRows(ZUB_LAT_TET, c.d);
+      const double size = std::pow(10.0, scale(rng));
+      std::vector<double> crd(3 * (size_t)(npe + 1));
+      std::vector<int> nodes(npe);
+      for (int k = 0; k < npe; k++) {
+        nodes[k] = k + 1;
+        for (int a = 0; a < 3; a++) crd[3 * (k + 1) + a] = size * ((double)rows[w * k + a] / c.d + noise(rng));
+      }
+      const int j = 3 * c.d - 3, s = j > 10 ? 10 : j;
+      const int nsamp = zub_LatticeSize(ZUB_LAT_TET, s);
+      std::vector<double> got(nsamp);
+      c.element(crd.data(), nodes.data(), got.data());
+
+      std::vector<double> ctrl(crd.begin() + 3, crd.end()), bezier(ctrl.size());
+      c.toBezier(3, ctrl.data(), bezier.data());
+      const JacobianTermTable *tab = zub_GetJacobianTermTable(ZUB_JAC_TET, c.d);
+      const int ncoef = (j + 1) * (j + 2) * (j + 3) / 6;
+      std::vector<double> coef(ncoef, 0.0);
+      zub_AccumulateJacobianCoefficients(tab, bezier.data(), coef.data());
+      double sum = 0;
+      for (double v : coef) sum += v;
+      const double mean = sum / ncoef;
+      if (std::fabs(mean) < 1e-19) continue;  // tiny elements take the other normalisation
+      for (double &v : coef) v /= 1.0 * mean;
+      const int *samples = zub_LatticeRows(ZUB_LAT_TET, s);
+      for (int k = 0; k < nsamp; k++) {
+        const int *m = samples + w * k;
+        const double want = zub_EvaluateJacOnTetrahedron(coef.data(), j, (double)m[0] / s, (double)m[1] / s,
+                                                         (double)m[2] / s, (double)m[3] / s);
+        ASSERT_TRUE(sameBits(got[k], want)) << "sample " << k << ": " << got[k] << " against " << want;
+      }
+    }
+
+  std::uniform_real_distribution<double> unit(0.0, 1.0), exponent(-300.0, 300.0);
+  for (int n = 1; n <= 16; n++)
+    for (int trial = 0; trial < 20; trial++) {
+      SCOPED_TRACE(testing::Message() << "points, degree " << n << " trial " << trial);
+      std::vector<double> coef((n + 1) * (n + 2) * (n + 3) / 6);
+      for (double &v : coef) {
+        const int pick = (int)(rng() % 8);
+        v = pick == 0 ? 0.0 : pick == 1 ? -0.0 : (unit(rng) - 0.5) * std::pow(10.0, exponent(rng) * (pick == 2));
+      }
+      const int s = n > 10 ? 10 : n;
+      const int nlat = zub_LatticeSize(ZUB_LAT_TET, s), w = zub_LatticeWidth(ZUB_LAT_TET);
+      const int *rows = zub_LatticeRows(ZUB_LAT_TET, s);
+      std::vector<double> x[4];
+      for (int k = 0; k < nlat + 37; k++) {
+        double lam[4];
+        if (k < nlat) {
+          for (int c = 0; c < 4; c++) lam[c] = (double)rows[w * k + c] / s;
+        } else {
+          double t = 0;
+          for (double &l : lam) t += (l = unit(rng));
+          for (double &l : lam) l /= t;
+        }
+        for (int c = 0; c < 4; c++) x[c].push_back(lam[c]);
+      }
+      const int count = (int)x[0].size();
+      std::vector<double> got(count);
+      zubEvaluateTetrahedronPoints(coef.data(), n, count, x[0].data(), x[1].data(), x[2].data(), x[3].data(),
+                                   got.data());
+      for (int k = 0; k < count; k++) {
+        const double want = zub_EvaluateJacOnTetrahedron(coef.data(), n, x[0][k], x[1][k], x[2][k], x[3][k]);
+        ASSERT_TRUE(sameBits(got[k], want)) << "point " << k << ": " << got[k] << " against " << want;
+      }
+    }
+}
+
 }  // namespace
