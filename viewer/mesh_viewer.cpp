@@ -250,4 +250,5 @@ void ZubMeshViewer::freeScene() {
   ownedObjects.clear();
   ownedIndexArrays.clear();
   ownedObjectLists.clear();
+  heldArrays.clear();
 }

@@ -121,7 +121,7 @@ void ZubMeshViewer::updateSolution(int step) {
   if (allFacesOn)
     for (int d = 0; d < 4; d++)
       if (rows[d].volTotal > 0)
-        updateAllFacesVolumeObjects(nbrVer, crd, bbox, nbrUsrCutPlanes + 10, d + 1,
+        updateAllFacesVolumeObjects(nbrVer, crd, bbox, allFacesSlot(), d + 1,
                                     rows[d].volCounts, rows[d].volTypes, rows[d].volSolTypes,
                                     rows[d].usrCutTypes, rows[d].srfTypes, &status);
   const int surfaces[8] = {EntTyp::Triangle,      EntTyp::P2Triangle,      EntTyp::P3Triangle,

@@ -134,7 +134,7 @@ zub_object* ZubMeshViewer::displayObject(zub_object* object, bool verbose) {
     if (allFacesOn)
       for (int d = 0; d < 4; d++)
         if (rows[d].volTotal > 0)
-          total += updateAllFacesVolumeObjects(nbrVer, crd, bbox, nbrUsrCutPlanes + 10, d + 1,
+          total += updateAllFacesVolumeObjects(nbrVer, crd, bbox, allFacesSlot(), d + 1,
                                                rows[d].volCounts, rows[d].volTypes,
                                                rows[d].volSolTypes, rows[d].usrCutTypes,
                                                rows[d].srfTypes, &status);

@@ -1,8 +1,6 @@
-// Operations of the viewer that its other parts fill in: the parameter file, the derived
-// surfaces (reconstructed surface, user cut and capping planes, isosurfaces, all faces,
-// polygons), the visible-surface vertex cache. Until those parts are built, each body here is
-// the least one its callers rely on: the parameter file sets nothing, the derived surfaces
-// make nothing and count 0.
+// Operations of the viewer that its other parts fill in: the parameter file and the
+// visible-surface vertex cache. Until those parts are built, each body here is the least one
+// its callers rely on: the parameter file sets nothing.
 #include <cstdlib>
 #include <vector>
 
@@ -14,42 +12,15 @@ void ZubMeshViewer::ReadParameterFile(char*, int* palFlag, float*, int* jacPalFl
   if (jacPalFlag) *jacPalFlag = 0;
 }
 
-int ZubMeshViewer::setSurfaceFromVolume(int, double (*)[3], ZubInt_Status*) { return 0; }
-
-int ZubMeshViewer::updateCutPlaneObjects(int, double (*)[3], double*, double*, int, int, int*,
-                                         int*, int*, int*, int*, ZubInt_Status*) {
-  return 0;
-}
-
-int ZubMeshViewer::addCapPlaneObjects(double*, double*, int, int, int*, int*, int*, int*, int*,
-                                      ZubInt_Status*) {
-  return 0;
-}
-
-int ZubMeshViewer::updateCapPlaneObjects(double*, double*, int, int, int*, int*, int*, int*, int*,
-                                         ZubInt_Status*) {
-  return 0;
-}
-
-int ZubMeshViewer::updateIsosurfacesObjects(double*, double, int, int, int*, int*, int*, int*,
-                                            ZubInt_Status*) {
-  return 0;
-}
-
-int ZubMeshViewer::updateAllFacesVolumeObjects(int, double (*)[3], double*, int, int, int*, int*,
-                                               int*, int*, int*, ZubInt_Status*) {
-  return 0;
-}
-
-int ZubMeshViewer::addBoundaryPolygons(int, double (*)[3], ZubInt_Status*) { return 0; }
-
-int ZubMeshViewer::getSurfaceFromVolumeData(ZubDrawObject*, int*, int**, int (**)[3]) { return 0; }
-
 void ZubMeshViewer::resetVerticesOnSurf() {
   if (!obj) return;
   obj->nbrSrfVer = 0;
   std::free(obj->srfVer);
   obj->srfVer = nullptr;
+  vecArrowsReady = false;
+  metrixReady = false;
+  normalsArrowsReady = false;
+  verNormalsArrowsReady = false;
 }
 
 int ZubMeshViewer::zub_GetListOfVerticesSurf(int* count, int** list) {

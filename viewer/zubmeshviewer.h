@@ -16,17 +16,27 @@
 // mesh_viewer_fields.cpp (fields in the scene), mesh_viewer_series.cpp (series of field files
 // and warp), mesh_viewer_centre.cpp (markers, centres, bounding box), mesh_viewer_services.cpp
 // (the operations other parts of the viewer fill in: parameter file, picking reports,
-// analysis, overlays, derived surfaces).
+// analysis, overlays), mesh_viewer_faces.cpp (what the builders of derived faces share),
+// mesh_viewer_cut.cpp (cut plane and user cut planes), mesh_viewer_capping.cpp (capping, user
+// capping planes, isosurfaces), mesh_viewer_polygons.cpp (polygons and polyhedra),
+// mesh_viewer_volume_faces.cpp (surfaces from volume elements, all faces),
+// mesh_viewer_subsets.cpp (shown element subsets), mesh_viewer_minimesh.cpp (mini-mesh,
+// shrink, edge visibility).
 //
 // Where two descriptions name one member differently, these names are used:
 //   series names       solFileNames is a list of strings (not 256-character slots)
 //   file names         mshNam, solNam, cadNam are strings (not 2,048-character arrays)
 //   reference lists    srfRefLst, edgRefLst hold zub_RefList*; their values stay with them
 //                      (srfRefVal, edgRefVal)
+//   user-cut groups    the objects of reference j of plane slot s are filed under list group
+//                      j * userSlotBound() + s (every slot, reference pair apart); the
+//                      all-faces view takes the slot allFacesSlot(), after every other slot
 #pragma once
 
 #include <QSurfaceFormat>
+#include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +49,8 @@ class ZubBottom;
 struct ZubRefGrouping;
 struct ZubSurfaceField;
 struct ZubListRequest;
+struct ZubFaceFamily;
+struct ZubFaceRefs;
 enum class ZubMismatchStyle;
 class QWidget;
 struct egObject;
@@ -162,6 +174,44 @@ class ZubMeshViewer : public ZubSceneWindow {
   void setVectorSolution() override;
   void setVolumeObjects() override;
 
+  // --- cut plane, capping and the other derived surfaces --------------------------------------
+  // None of these renders except the mini-mesh display, the shrink rebuild and the surface
+  // reconstruction.
+  void setClipPlane(double* point, double* normal) override;
+  void setClipPlane(double a, double b, double c, double d) override;
+  void updateClipPlane(double a, double b, double c, double d) override;
+  void updateCutPlaneEntities() override;
+  void updateCappingPlaneEntities() override;
+  void updatePolygonCutPlaneEntities();
+  void updatePolygonNormal() override;
+  // Tessellated polygons in slot 1 (kind 83), 2 (84) or 3 (81): n, or 0 when nothing was made.
+  int addTessellatedPolygon(int kind, int slot, int n, int (*ver)[3], double (*crd)[3],
+                            int (*tags)[3], int (*parents)[3], double (*normals)[3]);
+  int addSurfaceFromVolumeObjects(int nbrVer, double (*crd)[3], int* volCounts, int* volTypes,
+                                  int* volSolTypes, int* faceCodes, int (*triLinks)[6],
+                                  int (*quaLinks)[6], ZubInt_Status* status);
+  void launchSurfaceReconstruction();
+  void displayAllFacesVolumeObjects() override;
+  int showVolumeElements(int typ, int n, const int* ids, int ref);
+  int showPolyhedraVolumeElements(int n, const int* ids);
+  int showSurfaceElements(int typ, int n, const int* ids, int ref);
+  void initializeMiniMesh();
+  void oneMoreVisibleMiniMesh() override;
+  void oneLessVisibleMiniMesh() override;
+  void displayElementsMiniMesh();
+  void updateShrink() override;
+  void setedgesvisible() override;
+  // Plane slots of the user-cut lists: user cut planes from 2, then user capping planes, then
+  // isosurfaces, then the all-faces view; userSlotBound() is one more than the last.
+  int allFacesSlot() const;
+  int userSlotBound() const { return allFacesSlot() + 1; }
+  int userListGroup(int slot, int j) const { return j * userSlotBound() + slot; }
+  bool getAllFacesOn() const { return allFacesOn; }
+  // Parameter-file settings of the derived surfaces (copied; n planes of 4 doubles).
+  void setUserPlanes(int nCut, const double* cut, int nCap, const double* cap);
+  void setIsosurfaces(int n, const double* values);
+  void setCheckSurfOn(int on) { checkSurfOn = on; }
+
   // --- what the viewer made (for tests and the reports) -----------------------------------------
   int ownedObjectCount() const { return (int)ownedObjects.size(); }
   zub_RefList* getSrfRefLst(int slot) const { return srfRefLst[slot]; }
@@ -268,6 +318,41 @@ class ZubMeshViewer : public ZubSceneWindow {
   void renewMeshObject();
   void replaceModel(egObject* model);
   void releaseCAD();
+  // Per-reference and group objects of one family of derived faces (found again or made,
+  // registered and filed; the per-reference objects get reference, offset, count, visibility
+  // and the volume-surface mark, the group object its list). *created tells whether the group
+  // object is new.
+  ZubDrawObject* buildFaceObjects(const ZubFaceFamily& f, const ZubFaceRefs& r, bool* created);
+  // The displayed field on faces of volume elements of type volTyp (nFaces faces of npfNodes
+  // nodes, rows from 0, and their CutFacParent records): one scalar per face node, rows from
+  // face 1 (values[npf * f ..]); false when there is none. Element fields are picked from the
+  // element (transfer code srfTyp), vertex fields gathered at the face nodes.
+  bool faceField(int nbrVer, int volSolTyp, int volCount, int srfTyp, bool triangle, int deg,
+                 int nFaces, const int* nodes, const int (*parents)[3],
+                 std::vector<double>* values, int* npf, ZubInt_Status* status);
+  // Attaches rows from face 1 of `values` to `group`.
+  void attachFaceField(ZubDrawObject* group, const std::vector<double>& values, int npf,
+                       bool refresh);
+  // Removes from the scene, then deletes, the objects the viewer made that `which` selects,
+  // with their field carriers and the arrays they hold.
+  void discardObjects(const std::function<bool(ZubDrawObject*)>& which);
+  // Arrays held by one draw object (its object list, its shared index array), freed when the
+  // object is discarded or the scene freed.
+  ZubDrawObject** holdObjectList(const ZubDrawObject* holder, size_t n);
+  int* holdIndexArray(const ZubDrawObject* holder, size_t n);
+  int buildCutShape(int volTyp, int volSolTyp, int volCount, int srfTyp, bool triangle,
+                    const ZubFaceFamily& family, int nbrVer, double (*crd)[3], double* box,
+                    int nFaces, int* nodes, int* parents, int npf, bool flat, const char* what,
+                    bool totalLine, bool refresh, ZubInt_Status* status);
+  int capPlaneObjects(double* box, double* plane, int slot, int* volCounts, int* volTypes,
+                      int* volSolTypes, int* usrCutTypes, bool update, ZubInt_Status* status);
+  // showVolumeElements; allGroups: the objects of earlier calls stay, and the faces keep
+  // one object per reference of their elements (the mini-mesh shows every group this way).
+  int showVolumeFaces(int typ, int n, const int* ids, int ref, bool allGroups);
+  int allFacesOfKind(int nbrVer, double (*crd)[3], double* box, int slot, int deg, int k,
+                     int volCount, int volTyp, int volSolTyp, const int* faceCodes,
+                     const int* srfTypes, ZubInt_Status* status);
+
   // Centre of the pick in `o` (rule shared by the centring operations); false when the pick
   // names no entity. viewCentre: a Patch pick counts as a triangle.
   bool pickedCentre(ZubDrawObject* o, bool viewCentre, double* c);
@@ -324,12 +409,11 @@ class ZubMeshViewer : public ZubSceneWindow {
   int qualDim = -1;
   double* qualValues = nullptr;
   int solPref = 0, angPref = 0, metPref = 0, verEltPref = 0;
-  // Set while the scene shows only the mini-mesh (the mini-mesh start sets it).
-  bool miniMeshOn = false;
 
   // What the viewer made. Objects and arrays stay alive while the scene points at them.
   std::vector<std::unique_ptr<ZubDrawObject>> ownedObjects;
   std::vector<std::unique_ptr<int[]>> ownedIndexArrays;
   std::vector<std::unique_ptr<ZubDrawObject*[]>> ownedObjectLists;
+  std::map<const ZubDrawObject*, std::vector<std::shared_ptr<void>>> heldArrays;
   std::unique_ptr<ZubDrawPalette> solPalette, jacPalette, valPalette;
 };

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 const char* const kP2TriangleMesh =
     "MeshVersionFormatted 2\n"
@@ -17,6 +18,49 @@ const char* const kP2BubbleField =
     "Dimension 2\n"
     "SolAtVertices\n6\n1 1\n0\n0\n0\n1\n1\n1\n"
     "End\n";
+
+std::string cubeMesh(bool hexahedra, int nx, int ny, int nz,
+                     int (*refOf)(int i, int j, int k, int e)) {
+  std::ostringstream out;
+  out.precision(17);
+  const int vx = nx + 1, vy = ny + 1, vz = nz + 1;
+  out << "MeshVersionFormatted 2\nDimension 3\nVertices\n" << vx * vy * vz << "\n";
+  for (int k = 0; k < vz; k++)
+    for (int j = 0; j < vy; j++)
+      for (int i = 0; i < vx; i++)
+        out << (double)i / nx << " " << (double)j / ny << " " << (double)k / nz << " 0\n";
+  const int c[8] = {0, 1, vx, vx + 1, vx * vy, vx * vy + 1, vx * vy + vx, vx * vy + vx + 1};
+  static const int path[6][2] = {{1, 3}, {2, 3}, {1, 5}, {4, 5}, {2, 6}, {4, 6}};
+  out << (hexahedra ? "Hexahedra\n" : "Tetrahedra\n") << nx * ny * nz * (hexahedra ? 1 : 6)
+      << "\n";
+  for (int k = 0; k < nz; k++)
+    for (int j = 0; j < ny; j++)
+      for (int i = 0; i < nx; i++) {
+        const int base = 1 + i + vx * (j + vy * k);
+        if (hexahedra) {
+          for (int q : {0, 1, 3, 2, 4, 5, 7, 6}) out << base + c[q] << " ";
+          out << refOf(i, j, k, 0) << "\n";
+          continue;
+        }
+        for (int e = 0; e < 6; e++)
+          out << base + c[0] << " " << base + c[path[e][0]] << " " << base + c[path[e][1]] << " "
+              << base + c[7] << " " << refOf(i, j, k, e) << "\n";
+      }
+  out << "End\n";
+  return out.str();
+}
+
+std::string cubeVertexField(int nx, int ny, int nz, double (*f)(double x, double y, double z)) {
+  std::ostringstream out;
+  out.precision(17);
+  const int n = (nx + 1) * (ny + 1) * (nz + 1);
+  out << "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n" << n << "\n1 1\n";
+  for (int k = 0; k <= nz; k++)
+    for (int j = 0; j <= ny; j++)
+      for (int i = 0; i <= nx; i++) out << f((double)i / nx, (double)j / ny, (double)k / nz) << "\n";
+  out << "End\n";
+  return out.str();
+}
 
 void ViewerTest::SetUp() {
   ASSERT_TRUE(dir.isValid());

@@ -39,6 +39,18 @@ class TestViewer : public ZubMeshViewer {
   using ZubMeshViewer::warpOn;
   using ZubMeshViewer::ownedObjects;
   using ZubMeshViewer::pickTargets;
+  using ZubMeshViewer::cutTriObjects;
+  using ZubMeshViewer::cutQuaObjects;
+  using ZubMeshViewer::usrCutTriObjects;
+  using ZubMeshViewer::usrCutQuaObjects;
+  using ZubMeshViewer::srfTriObjects;
+  using ZubMeshViewer::srfQuaObjects;
+  using ZubMeshViewer::customTriObjects;
+  using ZubMeshViewer::customQuaObjects;
+  using ZubMeshViewer::polygonObjects;
+  using ZubMeshViewer::heldArrays;
+  using ZubMeshViewer::hiddenObjects;
+  using ZubMeshViewer::miniMeshOn;
 };
 
 class ViewerTest : public ::testing::Test {
@@ -80,3 +92,12 @@ extern const char* const kP2TriangleMesh;
 extern const double kP2TriangleBox[4];
 // A scalar field at its six vertices: 0 at the corners, 1 at the mid-side nodes.
 extern const char* const kP2BubbleField;
+
+// The unit cube split into nx x ny x nz cells, as hexahedra or as six tetrahedra a cell (the
+// six monotone paths from the cell's corner (0,0,0) to (1,1,1)), text form. Vertex (i, j, k)
+// is 1 + i + (nx + 1)(j + (ny + 1) k); every element takes the reference refOf(i, j, k, e),
+// e the element's number within its cell (0 to 5, 0 for a hexahedron).
+std::string cubeMesh(bool hexahedra, int nx, int ny, int nz,
+                     int (*refOf)(int i, int j, int k, int e));
+// A vertex field of the cube mesh (same vertex numbering): f(x, y, z) at every vertex.
+std::string cubeVertexField(int nx, int ny, int nz, double (*f)(double x, double y, double z));

@@ -1,0 +1,241 @@
+// The cut plane and the capping on real windows: the faces of the crossed elements per
+// reference, the capping surface with its field (its area and colour read back from the
+// picture), curved capping of P2 tetrahedra, the section centre of a plane, and the objects a
+// plane move replaces.
+#include <QQuaternion>
+#include <cmath>
+
+#include "viewer_fixture.h"
+
+namespace {
+
+int refOne(int, int, int, int) { return 1; }
+int refByParity(int, int, int, int e) { return 1 + e % 2; }
+int refByCellX(int i, int, int, int) { return 1 + i; }
+double fieldZ(double, double, double z) { return z; }
+
+struct RefRange {
+  int ref, offset, count;
+};
+
+void expectGroup(ZubDrawObject* group, int kind, int faces, const std::vector<RefRange>& refs) {
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->getTyp(), kind);
+  EXPECT_EQ(group->getRef(), -1);
+  EXPECT_EQ(group->getNbrEnt(), faces);
+  ASSERT_EQ(group->getNbrObjects(), (int)refs.size());
+  for (size_t i = 0; i < refs.size(); i++) {
+    ZubDrawObject* o = group->getObjectsList()[i];
+    EXPECT_EQ(o->getTyp(), kind);
+    EXPECT_EQ(o->getRef(), refs[i].ref) << i;
+    EXPECT_EQ(o->getOffset(), refs[i].offset) << i;
+    EXPECT_EQ(o->getNbrEnt(), refs[i].count) << i;
+  }
+}
+
+// Sum of the entities of the group objects (list group -1) of a cut list.
+int groupFaces(const QMap<int, ZubDrawObject*>& table) {
+  int n = 0;
+  for (auto it = table.constBegin(); it != table.constEnd(); ++it)
+    if (it.key() < 4 && it.value()->getRef() == -1) n += it.value()->getNbrEnt();
+  return n;
+}
+
+}  // namespace
+
+class CutTest : public ViewerTest {
+ protected:
+  std::string cut(double a, double b, double c, double d, bool capping) {
+    viewer->setuseCutPlane(true);
+    viewer->setCapping(capping);
+    viewer->setClipPlane(a, b, c, d);
+    testing::internal::CaptureStdout();
+    if (capping)
+      viewer->updateCappingPlaneEntities();
+    else
+      viewer->updateCutPlaneEntities();
+    return testing::internal::GetCapturedStdout();
+  }
+  // Looks straight down the z axis at the scene (no rotation).
+  void lookDown() {
+    viewer->trackBallRef().setRotation(QQuaternion());
+    viewer->setMatrices();
+  }
+};
+
+TEST_F(CutTest, CutPlaneShowsEveryFaceOfTheCrossedElementsGroupedByReference) {
+  struct Case {
+    const char* name;
+    bool hexahedra;
+    int nx, ny, nz;
+    int (*ref)(int, int, int, int);
+    int kind, key, faces;
+    std::vector<RefRange> refs;
+  };
+  const Case cases[] = {
+      // The six tetrahedra of the cell all cross z = 0.5: 24 faces, shared ones twice.
+      {"tetrahedra", false, 1, 1, 1, refByParity, kDrawCutTriangle, -16 + 4 + 0, 24,
+       {{1, 0, 12}, {2, 12, 12}}},
+      // Four hexahedra, six quadrilaterals each, two references along x.
+      {"hexahedra", true, 2, 2, 1, refByCellX, kDrawCutQuadrilateral, -16 + 4 + 3, 24,
+       {{1, 0, 12}, {2, 12, 12}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    load(write("cube.mesh", cubeMesh(c.hexahedra, c.nx, c.ny, c.nz, c.ref)), "");
+    cut(0, 0, 1, -0.5, false);
+    const QMap<int, ZubDrawObject*>& table =
+        c.kind == kDrawCutTriangle ? viewer->cutTriObjects : viewer->cutQuaObjects;
+    const QMap<int, ZubDrawObject*>& other =
+        c.kind == kDrawCutTriangle ? viewer->cutQuaObjects : viewer->cutTriObjects;
+    expectGroup(table.value(c.key, nullptr), c.kind, c.faces, c.refs);
+    EXPECT_TRUE(other.isEmpty());
+    EXPECT_TRUE(viewer->getCutReady());
+    // A plane beside the mesh leaves nothing.
+    cut(0, 0, 1, -2, false);
+    EXPECT_TRUE(table.isEmpty());
+    EXPECT_TRUE(everyRegisteredObjectOwned());
+  }
+}
+
+TEST_F(CutTest, CappingFillsTheSectionOfTheCubeWithTheDisplayedField) {
+  load(write("cube.mesh", cubeMesh(false, 1, 1, 1, refByParity)),
+       write("cube.sol", cubeVertexField(1, 1, 1, fieldZ)));
+  cut(0, 0, 1, -0.5, true);
+  // Kuhn tetrahedra at z = 0.5: four triangular and two quadrilateral sections, each
+  // quadrilateral as two triangles.
+  ZubDrawObject* group = viewer->cutTriObjects.value(-16 + 4 + 0, nullptr);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->getNbrEnt(), 8);
+  EXPECT_TRUE(viewer->cutQuaObjects.isEmpty());
+  EXPECT_NE(viewer->solutionObjects.value(group, nullptr), nullptr);
+  int perRef = 0;
+  for (int j = 0; j < group->getNbrObjects(); j++) perRef += group->getObjectsList()[j]->getNbrEnt();
+  EXPECT_EQ(perRef, 8);
+
+  // The field is z: 0.5 on the whole cap, mid grey in a palette from 0 (white) to 1 (black).
+  greyField(0, 1);
+  lookDown();
+  renderFrame();
+  saveImage("/tmp/i19_cap.png");
+  const double box[4] = {0, 1, 0, 1};
+  for (auto p : {std::make_pair(0.5, 0.5), std::make_pair(0.2, 0.7), std::make_pair(0.9, 0.1)}) {
+    const auto px = at(p.first, p.second, box);
+    EXPECT_NEAR(px[0], 128, 6) << p.first << " " << p.second;
+    EXPECT_EQ(px[0], px[1]);
+  }
+  // The unit square at the box centre seen from 2 units away with 30 degrees of field: a
+  // square of kSize / (6 tan 15 deg) pixels a side.
+  const double side = kSize / (6.0 * std::tan(15.0 * M_PI / 180.0));
+  int covered = 0;
+  for (int y = 0; y < kSize; y++)
+    for (int x = 0; x < kSize; x++) {
+      const auto px = pixel(x, y);
+      covered += std::abs(px[0] - 128) <= 6 && px[0] == px[1] && px[1] == px[2];
+    }
+  EXPECT_NEAR(covered, side * side, 0.03 * side * side);
+}
+
+TEST_F(CutTest, CappingOfP2TetrahedraIsCurved) {
+  // One P2 tetrahedron (0,0,0) (1,0,0) (0,1,0) (0,0,1) whose edge 0-1 bulges to y = -0.4
+  // through its mid-side node. At z = 0.5 the face 0-1-3 is met along
+  // (x, y) = (0.5 - s, -1.6 s (0.5 - s)), 0 <= s <= 0.5: the cap's side reaches y = -0.1 at
+  // x = 0.25, where a straight side stays at y = 0.
+  const char* mesh =
+      "MeshVersionFormatted 2\nDimension 3\nVertices\n10\n"
+      "0 0 0 0\n1 0 0 0\n0 1 0 0\n0 0 1 0\n"
+      "0.5 -0.4 0 0\n0.5 0.5 0 0\n0 0.5 0 0\n0 0 0.5 0\n0.5 0 0.5 0\n0 0.5 0.5 0\n"
+      "TetrahedraP2\n1\n1 2 3 4 5 6 7 8 9 10 3\nEnd\n";
+  load(write("p2.mesh", mesh), "");
+  const std::string out = cut(0, 0, 1, -0.5, true);
+  ZubDrawObject* group = viewer->cutTriObjects.value(-16 + 8 + 0, nullptr);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->getTyp(), kDrawCutTriangle + 1);
+  EXPECT_EQ(group->getNbrEnt(), 1);
+  ASSERT_EQ(group->getNbrObjects(), 1);
+  EXPECT_EQ(group->getObjectsList()[0]->getRef(), 3);
+  EXPECT_EQ(out.find("Capping not done"), std::string::npos);
+
+  viewer->setRenSha(3);
+  viewer->setRenLineOn(false);
+  viewer->setRenTessel(16);
+  lookDown();
+  renderFrame();
+  saveImage("/tmp/i19_p2cap.png");
+  const double box[4] = {0, 1, -0.4, 1};
+  const auto background = pixel(0, 0);
+  EXPECT_NE(at(0.25, -0.06, box), background);  // inside the bulge
+  EXPECT_EQ(at(0.25, -0.16, box), background);  // beyond it
+  EXPECT_NE(at(0.15, 0.15, box), background);   // inside the cap
+}
+
+TEST_F(CutTest, HigherDegreeKindsOtherThanP2TetrahedraAreNotCapped) {
+  // A P2 hexahedron: reported, no capping object.
+  std::string mesh = "MeshVersionFormatted 2\nDimension 3\nVertices\n27\n";
+  for (int k = 0; k < 3; k++)
+    for (int j = 0; j < 3; j++)
+      for (int i = 0; i < 3; i++)
+        mesh += std::to_string(0.5 * i) + " " + std::to_string(0.5 * j) + " " +
+                std::to_string(0.5 * k) + " 0\n";
+  // Corners, then edge, face and interior nodes in the program's order.
+  auto v = [](int i, int j, int k) { return 1 + i + 3 * j + 9 * k; };
+  const int nodes[27] = {v(0, 0, 0), v(2, 0, 0), v(2, 2, 0), v(0, 2, 0), v(0, 0, 2), v(2, 0, 2),
+                         v(2, 2, 2), v(0, 2, 2), v(1, 0, 0), v(2, 1, 0), v(1, 2, 0), v(0, 1, 0),
+                         v(1, 0, 2), v(2, 1, 2), v(1, 2, 2), v(0, 1, 2), v(0, 0, 1), v(2, 0, 1),
+                         v(2, 2, 1), v(0, 2, 1), v(1, 1, 0), v(1, 1, 2), v(1, 0, 1), v(2, 1, 1),
+                         v(1, 2, 1), v(0, 1, 1), v(1, 1, 1)};
+  mesh += "HexahedraQ2\n1\n";
+  for (int n : nodes) mesh += std::to_string(n) + " ";
+  mesh += "1\nEnd\n";
+  load(write("q2.mesh", mesh), "");
+  const std::string out = cut(0, 0, 1, -0.3, true);
+  EXPECT_NE(out.find("Capping not done for element"), std::string::npos) << out;
+  EXPECT_TRUE(viewer->cutTriObjects.isEmpty());
+  EXPECT_TRUE(viewer->cutQuaObjects.isEmpty());
+}
+
+TEST_F(CutTest, SectionCentreOfThePlaneInTheBox) {
+  load(write("cube.mesh", cubeMesh(false, 1, 1, 1, refOne)), "");
+  struct Case {
+    const char* name;
+    double plane[4];
+    double centre[3];
+  };
+  // Box [0,1]^3. x = 0.5 meets the four edges along x at their middles; a plane past the box
+  // meets none (the origin is handed on); x + y + z = 3 touches corner (1,1,1) on its three
+  // edges only.
+  const Case cases[] = {{"middle", {1, 0, 0, -0.5}, {0.5, 0.5, 0.5}},
+                        {"outside", {1, 0, 0, -3}, {0, 0, 0}},
+                        {"corner", {1, 1, 1, -3}, {1, 1, 1}},
+                        {"diagonal", {1, 1, 0, -1}, {0.5, 0.5, 0.5}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    viewer->updateClipPlane(c.plane[0], c.plane[1], c.plane[2], c.plane[3]);
+    const double* p = viewer->getPlaneCenter();
+    for (int k = 0; k < 3; k++) EXPECT_NEAR(p[k], c.centre[k], 1e-6);
+    double stored[4];
+    viewer->getClipPlane(stored);
+    for (int k = 0; k < 4; k++) EXPECT_FLOAT_EQ((float)stored[k], (float)c.plane[k]);
+  }
+}
+
+TEST_F(CutTest, HundredPlaneMovesLeaveTheSceneAsTheFirst) {
+  load(write("cube.mesh", cubeMesh(false, 3, 3, 3, refByCellX)),
+       write("cube.sol", cubeVertexField(3, 3, 3, fieldZ)));
+  cut(0, 0, 1, -0.5, false);
+  const int owned = viewer->ownedObjectCount();
+  const int registered = viewer->registeredCount();
+  const size_t held = viewer->heldArrays.size();
+  const int faces = groupFaces(viewer->cutTriObjects);
+  EXPECT_GT(faces, 0);
+  for (int i = 0; i < 100; i++) {
+    const double z = 0.1 + 0.008 * i;
+    cut(0, 0, 1, -z, i % 2 == 1);
+    ASSERT_TRUE(everyRegisteredObjectOwned()) << i;
+  }
+  cut(0, 0, 1, -0.5, false);
+  EXPECT_EQ(viewer->ownedObjectCount(), owned);
+  EXPECT_EQ(viewer->registeredCount(), registered);
+  EXPECT_EQ(viewer->heldArrays.size(), held);
+  EXPECT_EQ(groupFaces(viewer->cutTriObjects), faces);
+}

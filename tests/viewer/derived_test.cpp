@@ -1,0 +1,374 @@
+// Surfaces derived from the volume elements: isosurfaces, user capping planes and their keys,
+// the surface reconstruction, the all-faces view, shown element subsets, the mini-mesh, the
+// shrink rebuild, edge visibility, and the polyhedra the cut plane crosses.
+#include <set>
+
+#include "viewer_fixture.h"
+
+namespace {
+
+int refOne(int, int, int, int) { return 1; }
+int refByParity(int, int, int, int e) { return 1 + e % 2; }
+int refByCellX(int i, int, int, int) { return 1 + i; }
+double fieldX(double x, double, double) { return x; }
+double fieldZ(double, double, double z) { return z; }
+
+// Group object (list group -1 - slot) of a user-cut list, degree 1, volume position 0.
+ZubDrawObject* userGroup(const QMap<int, ZubDrawObject*>& table, int slot) {
+  return table.value((-1 - slot) * 16 + 4 + 0, nullptr);
+}
+
+std::vector<int> refsOf(ZubDrawObject* group) {
+  std::vector<int> r;
+  for (int j = 0; group && j < group->getNbrObjects(); j++)
+    r.push_back(group->getObjectsList()[j]->getRef());
+  return r;
+}
+
+// Faces of the per-reference objects of a group; their ranges follow each other.
+int rangesOf(ZubDrawObject* group) {
+  int offset = 0;
+  for (int j = 0; group && j < group->getNbrObjects(); j++) {
+    ZubDrawObject* o = group->getObjectsList()[j];
+    EXPECT_EQ(o->getOffset(), offset) << j;
+    offset += o->getNbrEnt();
+  }
+  return offset;
+}
+
+const char* const kTwoTetrahedra =
+    "MeshVersionFormatted 2\nDimension 3\nVertices\n5\n"
+    "0 0 0 0\n1 0 0 0\n0 1 0 0\n0 0 1 0\n1 1 1 0\n"
+    "Tetrahedra\n2\n1 2 3 4 1\n2 3 4 5 2\nEnd\n";
+
+}  // namespace
+
+class DerivedTest : public ViewerTest {};
+
+TEST_F(DerivedTest, IsosurfacesOfALinearFieldCutTheCubeLikePlanes) {
+  // f = x on the six Kuhn tetrahedra of the unit cube: every isovalue inside (0, 1) meets
+  // four tetrahedra in a triangle and two in a quadrilateral (two triangles): 8 triangles.
+  const double iso[3] = {0.5, 0.25, 2.0};
+  viewer->setIsosurfaces(3, iso);
+  const std::string out = load(write("cube.mesh", cubeMesh(false, 1, 1, 1, refOne)),
+                               write("cube.sol", cubeVertexField(1, 1, 1, fieldX)));
+  for (int slot : {2, 3}) {
+    ZubDrawObject* group = userGroup(viewer->usrCutTriObjects, slot);
+    ASSERT_NE(group, nullptr) << slot;
+    EXPECT_EQ(group->getTyp(), kDrawUsrCutTriangle);
+    EXPECT_EQ(group->getNbrEnt(), 8);
+    EXPECT_EQ(refsOf(group), std::vector<int>({1}));
+    EXPECT_NE(viewer->solutionObjects.value(group, nullptr), nullptr);
+  }
+  EXPECT_EQ(userGroup(viewer->usrCutTriObjects, 4), nullptr);  // outside the field's range
+  EXPECT_TRUE(inOrder(out, {"Isosurface   5.0000000e-01:               8 triangles \n",
+                            "Isosurface   2.5000000e-01:               8 triangles \n"}));
+  EXPECT_EQ(out.find("Isosurface   2.0000000e+00"), std::string::npos);
+}
+
+TEST_F(DerivedTest, UserCappingPlanesKeepTheirObjectsApartAcrossFieldChanges) {
+  // Three cells along x with references 1, 2, 3. Plane z = 0.5 crosses the three cells,
+  // plane x + z = 0.5 the first two: per plane index and reference, an object of its own.
+  const double planes[8] = {0, 0, 1, -0.5, 1, 0, 1, -0.5};
+  viewer->setUserPlanes(0, nullptr, 2, planes);
+  load(write("cells.mesh", cubeMesh(false, 3, 1, 1, refByCellX)),
+       write("cells.sol", cubeVertexField(3, 1, 1, fieldZ)));
+  auto check = [&]() {
+    ZubDrawObject* a = userGroup(viewer->usrCutTriObjects, 2);
+    ZubDrawObject* b = userGroup(viewer->usrCutTriObjects, 3);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(refsOf(a), std::vector<int>({1, 2, 3}));
+    EXPECT_EQ(refsOf(b), std::vector<int>({1, 2}));
+    // Each cell of the cube cut at z = 0.5 gives 8 triangles.
+    EXPECT_EQ(rangesOf(a), 24);
+    EXPECT_EQ(a->getNbrEnt(), 24);
+    EXPECT_EQ(rangesOf(b), b->getNbrEnt());
+    std::set<ZubDrawObject*> perRef;
+    for (ZubDrawObject* g : {a, b})
+      for (int j = 0; j < g->getNbrObjects(); j++) perRef.insert(g->getObjectsList()[j]);
+    EXPECT_EQ(perRef.size(), 5u);
+    std::set<ZubDrawObject*> filed(viewer->usrCutTriObjects.begin(),
+                                   viewer->usrCutTriObjects.end());
+    EXPECT_EQ(filed.size(), (size_t)viewer->usrCutTriObjects.size());
+  };
+  check();
+  const int owned = viewer->ownedObjectCount();
+  viewer->updateSolution(0);
+  check();
+  EXPECT_EQ(viewer->ownedObjectCount(), owned);
+}
+
+TEST_F(DerivedTest, SurfaceReconstructionOfOneTetrahedron) {
+  const char* mesh =
+      "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n"
+      "0 0 0 0\n1 0 0 0\n0 1 0 0\n0 0 1 0\nTetrahedra\n1\n1 2 3 4 5\nEnd\n";
+  zub_object* obj = nullptr;
+  load(write("tet.mesh", mesh), "", &obj);
+  ASSERT_NE(obj, nullptr);
+  EXPECT_TRUE(viewer->srfTriObjects.isEmpty());
+  viewer->setCheckSurfOn(1);
+  viewer->freeScene();
+  viewer->setCheckSurfOn(1);
+  testing::internal::CaptureStdout();
+  viewer->displayObject(obj, false);
+  testing::internal::GetCapturedStdout();
+  ZubDrawObject* group = viewer->srfTriObjects.value(-16 + 4 + 0, nullptr);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->getTyp(), kDrawSrfTriangle);
+  EXPECT_EQ(group->getNbrEnt(), 4);
+  EXPECT_EQ(refsOf(group), std::vector<int>({5}));
+  // Handed back: the four faces of tetrahedron 1, each three of its four vertices.
+  int n = 0, *nodes = nullptr, (*parents)[3] = nullptr;
+  ASSERT_EQ(viewer->getSurfaceFromVolumeData(group, &n, &nodes, &parents), 1);
+  ASSERT_EQ(n, 4);
+  std::set<std::set<int>> faces;
+  for (int f = 0; f < n; f++) {
+    EXPECT_EQ(parents[f][0], EntTyp::Tetrahedron);
+    EXPECT_EQ(parents[f][1], 1);
+    faces.insert({nodes[3 * f], nodes[3 * f + 1], nodes[3 * f + 2]});
+  }
+  EXPECT_EQ(faces, (std::set<std::set<int>>{{1, 2, 3}, {1, 2, 4}, {1, 3, 4}, {2, 3, 4}}));
+  std::free(nodes);
+  std::free(parents);
+  int none = 0;
+  EXPECT_EQ(viewer->getSurfaceFromVolumeData(viewer->getpal(), &none, &nodes, &parents), 0);
+
+  // The repair adds the four triangles to the mesh and keeps the capping in place.
+  viewer->setuseCutPlane(true);
+  viewer->setCapping(true);
+  viewer->setClipPlane(0, 0, 1, -0.3);
+  testing::internal::CaptureStdout();
+  viewer->launchSurfaceReconstruction();
+  testing::internal::GetCapturedStdout();
+  ZubInt_Status status = {};
+  int tri = 0;
+  zub_GetNumberOfEntities(viewer->getObj(), EntTyp::Triangle, &tri, &status);
+  EXPECT_EQ(tri, 4);
+  ZubDrawObject* cap = viewer->cutTriObjects.value(-16 + 4 + 0, nullptr);
+  ASSERT_NE(cap, nullptr);
+  EXPECT_EQ(cap->getNbrEnt(), 1);
+}
+
+TEST_F(DerivedTest, AllFacesViewShowsTheSkinOfEachKindOnce) {
+  struct Case {
+    const char* name;
+    std::string mesh;
+    int faces;
+  };
+  const Case cases[] = {
+      {"one tetrahedron",
+       "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n0 0 0 0\n1 0 0 0\n0 1 0 0\n0 0 1 0\n"
+       "Tetrahedra\n1\n1 2 3 4 1\nEnd\n",
+       4},
+      {"two tetrahedra sharing a face", kTwoTetrahedra, 6},
+      {"cube of six tetrahedra", cubeMesh(false, 1, 1, 1, refOne), 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    load(write("m.mesh", c.mesh), "");
+    viewer->displayAllFacesVolumeObjects();
+    // No user cut plane: slot 10.
+    ZubDrawObject* group = viewer->usrCutTriObjects.value((-1 - 10) * 16 + 4 + 0, nullptr);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getNbrEnt(), c.faces);
+    EXPECT_EQ(rangesOf(group), c.faces);
+    const int owned = viewer->ownedObjectCount();
+    viewer->displayAllFacesVolumeObjects();
+    EXPECT_EQ(viewer->usrCutTriObjects.value((-1 - 10) * 16 + 4 + 0, nullptr), group);
+    EXPECT_EQ(viewer->ownedObjectCount(), owned);
+  }
+}
+
+TEST_F(DerivedTest, ShownVolumeElementsAreTheHullOfTheSet) {
+  struct Case {
+    const char* name;
+    bool missingVertex;
+    std::vector<int> ids;
+    int faces;
+  };
+  // Two tetrahedra: their shared face is left out. When the second names a vertex the mesh
+  // does not have (9 of 5), the three faces naming it are dropped and the objects stand for
+  // the three that remain.
+  const Case cases[] = {{"pair", false, {1, 2}, 6},
+                        {"one", false, {2}, 4},
+                        {"listed twice", false, {1, 1}, 0},
+                        {"missing vertex", true, {1, 2}, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    load(write("m.mesh", kTwoTetrahedra), "");
+    if (c.missingVertex) viewer->getObj()->tetIdx[4 * 2 + 3] = 9;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(viewer->showVolumeElements(EntTyp::Tetrahedron, (int)c.ids.size(), c.ids.data(), 4),
+              (int)c.ids.size());
+    testing::internal::GetCapturedStdout();
+    ZubDrawObject* group = viewer->customTriObjects.value(4 - 16, nullptr);
+    if (c.faces == 0) {
+      EXPECT_EQ(group, nullptr);
+      continue;
+    }
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getTyp(), kDrawCustomTriangle);
+    EXPECT_EQ(group->getNbrEnt(), c.faces);
+    ASSERT_EQ(group->getNbrObjects(), 1);
+    EXPECT_EQ(group->getObjectsList()[0]->getRef(), 4);
+    EXPECT_EQ(group->getObjectsList()[0]->getNbrEnt(), c.faces);
+  }
+  // A second call replaces the first one's objects.
+  const int first = 1, second = 2;
+  viewer->showVolumeElements(EntTyp::Tetrahedron, 1, &first, 1);
+  viewer->showVolumeElements(EntTyp::Tetrahedron, 1, &second, 2);
+  int perRef = 0;
+  for (ZubDrawObject* o : viewer->customTriObjects) perRef += o->getRef() >= 0;
+  EXPECT_EQ(perRef, 1);
+  EXPECT_TRUE(everyRegisteredObjectOwned());
+}
+
+TEST_F(DerivedTest, MiniMeshLayersGrowAndShrinkAndKeepEveryGroup) {
+  // A strip of four unit cells, two triangles each, references alternating by cell. The
+  // mini-mesh starts on vertex (0, 0): no element lies inside; each layer adds one cell, and
+  // taking layers away stops at the first (the vertex alone).
+  std::string strip = "MeshVersionFormatted 2\nDimension 2\nVertices\n10\n";
+  for (int i = 0; i <= 4; i++) strip += std::to_string(i) + " 0 0\n" + std::to_string(i) + " 1 0\n";
+  strip += "Triangles\n8\n";
+  for (int i = 0; i < 4; i++) {
+    const int a = 1 + 2 * i, d = 2 + 2 * i, b = 3 + 2 * i, c = 4 + 2 * i, r = 1 + i % 2;
+    strip += std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " +
+             std::to_string(r) + "\n" + std::to_string(a) + " " + std::to_string(c) + " " +
+             std::to_string(d) + " " + std::to_string(r) + "\n";
+  }
+  strip += "End\n";
+  load(write("strip.mesh", strip), "");
+  auto shown = [&]() {
+    int n = 0;
+    for (const auto& byRef : viewer->getLstObj())
+      for (ZubDrawObject* o : byRef)
+        if (o->getTyp() == kDrawSrfTriangle && o->getRef() >= 0) n += o->getNbrEnt();
+    return n;
+  };
+  viewer->setMiniMeshOn(true);
+  viewer->initializeMiniMesh();
+  viewer->getObj()->miniMeshLayer[1] = 1;
+  viewer->getObj()->nbrMiniMeshLayers = 1;
+  viewer->displayElementsMiniMesh();
+  EXPECT_EQ(shown(), 0);
+  const struct {
+    bool more;
+    int triangles;
+  } steps[] = {{true, 2}, {true, 4}, {true, 6}, {false, 4}, {false, 2}, {false, 0}, {false, 0}};
+  for (const auto& s : steps) {
+    if (s.more)
+      viewer->oneMoreVisibleMiniMesh();
+    else
+      viewer->oneLessVisibleMiniMesh();
+    EXPECT_EQ(shown(), s.triangles) << viewer->getObj()->nbrMiniMeshLayers;
+  }
+  // While it is shown, the cut plane and the shrink change nothing.
+  const int owned = viewer->ownedObjectCount();
+  viewer->updateCutPlaneEntities();
+  viewer->updateShrink();
+  EXPECT_EQ(viewer->ownedObjectCount(), owned);
+
+  // Six tetrahedra of two references, every vertex in the first layer: the faces of both
+  // references stay, the twelve triangles of the cube's skin.
+  load(write("cube.mesh", cubeMesh(false, 1, 1, 1, refByParity)), "");
+  viewer->setMiniMeshOn(true);
+  viewer->initializeMiniMesh();
+  for (int v = 1; v <= 8; v++) viewer->getObj()->miniMeshLayer[v] = 1;
+  viewer->getObj()->nbrMiniMeshLayers = 1;
+  testing::internal::CaptureStdout();
+  viewer->displayElementsMiniMesh();
+  testing::internal::GetCapturedStdout();
+  std::set<int> refs;
+  int faces = 0;
+  for (const auto& byRef : viewer->getLstObj())
+    for (ZubDrawObject* o : byRef)
+      if (o->getTyp() == kDrawCustomTriangle && o->getRef() >= 0) {
+        refs.insert(o->getRef());
+        faces += o->getNbrEnt();
+      }
+  EXPECT_EQ(refs, (std::set<int>{1, 2}));
+  EXPECT_EQ(faces, 12);
+  viewer->setMiniMeshOn(false);
+}
+
+TEST_F(DerivedTest, ShrinkRebuildKeepsTheCappingAndTheHiddenObjects) {
+  load(write("cube.mesh", cubeMesh(false, 1, 1, 1, refByParity)), "");
+  viewer->setuseCutPlane(true);
+  viewer->setCapping(true);
+  viewer->setClipPlane(0, 0, 1, -0.5);
+  viewer->updateCappingPlaneEntities();
+  ZubDrawObject* hidden = viewer->getSceneObject(kDrawCutTriangle, 2);
+  ASSERT_NE(hidden, nullptr);
+  hidden->setVisible(false);
+  viewer->hiddenObjects.push(hidden);
+  viewer->setRenShrink(0.8f);
+  testing::internal::CaptureStdout();
+  viewer->updateShrink();
+  testing::internal::GetCapturedStdout();
+  double plane[4];
+  viewer->getClipPlane(plane);
+  EXPECT_FLOAT_EQ((float)plane[3], -0.5f);
+  ZubDrawObject* again = viewer->getSceneObject(kDrawCutTriangle, 2);
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(again->getVisibility());
+  ASSERT_EQ(viewer->hiddenObjects.size(), 1);
+  EXPECT_EQ(viewer->hiddenObjects.top(), again);
+  ASSERT_NE(viewer->getSceneObject(kDrawCutTriangle, 1), nullptr);
+  EXPECT_TRUE(viewer->getSceneObject(kDrawCutTriangle, 1)->getVisibility());
+  EXPECT_TRUE(everyRegisteredObjectOwned());
+}
+
+TEST_F(DerivedTest, EdgeObjectsFollowTheEdgeSwitch) {
+  const char* mesh =
+      "MeshVersionFormatted 2\nDimension 2\nVertices\n3\n0 0 0\n1 0 0\n0 1 0\n"
+      "Triangles\n1\n1 2 3 1\nEdges\n2\n1 2 4\n2 3 5\nEnd\n";
+  load(write("e.mesh", mesh), "");
+  ZubDrawObject* group = viewer->edgeObjects.value(4 + EntTyp::Edge, nullptr);
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->getNbrObjects(), 2);
+  for (bool on : {true, false, true}) {
+    viewer->setRenEdgeOn(on);
+    for (int j = 0; j < 2; j++) EXPECT_EQ(group->getObjectsList()[j]->getVisibility(), on);
+    EXPECT_TRUE(group->getVisibility());
+  }
+}
+
+TEST_F(DerivedTest, PolyhedraFacesFollowTheCutPlane) {
+  // One cube polyhedron (reference 7) whose six faces are also boundary polygons
+  // (reference 3). Vertex (i, j, k) is 1 + i + 2 j + 4 k.
+  const std::string faces = "1 2 4 3\n5 6 8 7\n1 2 6 5\n3 4 8 7\n1 3 7 5\n2 4 8 6\n";
+  std::string headers;
+  for (int f = 0; f < 6; f++) headers += std::to_string(1 + 4 * f) + " 3\n";
+  std::string mesh = "MeshVersionFormatted 2\nDimension 3\nVertices\n8\n";
+  for (int v = 0; v < 8; v++)
+    mesh += std::to_string(v & 1) + " " + std::to_string((v >> 1) & 1) + " " +
+            std::to_string((v >> 2) & 1) + " 0\n";
+  mesh += "BoundaryPolygonHeaders\n6\n" + headers + "BoundaryPolygonVertices\n24\n" + faces +
+          "InnerPolygonHeaders\n6\n" + headers + "InnerPolygonVertices\n24\n" + faces +
+          "PolyhedraHeaders\n1\n1 7\nPolyhedraFaces\n6\n1 2 3 4 5 6\nEnd\n";
+  load(write("poly.mesh", mesh), "");
+  ZubDrawObject* boundary = viewer->polygonObjects.value(-16 + 4 + 1, nullptr);
+  ASSERT_NE(boundary, nullptr);
+  EXPECT_EQ(boundary->getTyp(), kDrawPolygon);
+  EXPECT_EQ(boundary->getNbrEnt(), 12);
+  EXPECT_EQ(refsOf(boundary), std::vector<int>({3}));
+
+  viewer->setuseCutPlane(true);
+  viewer->setClipPlane(0, 0, 1, -0.5);
+  testing::internal::CaptureStdout();
+  viewer->updateCutPlaneEntities();
+  ZubDrawObject* cut = viewer->polygonObjects.value(-16 + 4 + 2, nullptr);
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->getTyp(), kDrawPolyhedron);
+  EXPECT_EQ(cut->getNbrEnt(), 12);
+  EXPECT_EQ(refsOf(cut), std::vector<int>({7}));
+  // A plane past the polyhedron takes its faces away.
+  viewer->setClipPlane(0, 0, 1, -5);
+  viewer->updateCutPlaneEntities();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(viewer->polygonObjects.value(-16 + 4 + 2, nullptr), nullptr);
+  EXPECT_EQ(viewer->getSceneObject(kDrawPolyhedron, 7), nullptr);
+  EXPECT_NE(viewer->polygonObjects.value(-16 + 4 + 1, nullptr), nullptr);
+  EXPECT_TRUE(everyRegisteredObjectOwned());
+}

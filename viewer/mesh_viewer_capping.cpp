@@ -1,0 +1,338 @@
+// Filled sections of the volume elements: the capping of the interactive cut plane (flat
+// triangles on degree-1 elements, curved 6-node triangles and 9-node quadrilaterals on P2
+// tetrahedra), the fixed capping planes of the parameter file and the isosurfaces of a vertex
+// field. The sections come from the library's marching tetrahedra; each face is put in the
+// order of its parent element's reference and carries the displayed field, transferred
+// through its points' weights in the element.
+#include <QVector4D>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <vector>
+
+#include "viewer/degree_tables.h"
+#include "viewer/derived_faces.h"
+#include "viewer/zubmeshviewer.h"
+
+namespace {
+
+// Degree-1 capping or isosurface triangles of one volume kind, in draw order.
+struct CapTriangles {
+  int n = 0;
+  ZubFaceRefs refs;
+  std::vector<double> records;  // 15 per face: (x, y, z, w0, w1) of its three corners
+  std::vector<int> links;       // 3 per face: type, element, 1000
+};
+
+// Sorts the n triangles (points crd, weights wgt, parents par, rows from face 1) by the
+// reference of their elements; wgt and par are rewritten in draw order.
+CapTriangles sortCapTriangles(zub_object* obj, int typ, int n, const double* crd, double** wgt,
+                              int** par, ZubInt_Status* status) {
+  CapTriangles c;
+  if (n <= 0) return c;
+  zub_RefList* list = nullptr;
+  int *refs = nullptr, *idx = nullptr, *draw = nullptr, nbrRef = 0;
+  zub_SortSurfaceCappingByRef(obj, typ, EntTyp::Triangle, &list, &refs, n, &idx, &draw, par, wgt,
+                              3, &nbrRef, status);
+  c.refs = zubFaceRefs(list, refs, nbrRef);
+  c.n = c.refs.kept;
+  static const double kWeights[3][2] = {{1, 0}, {0, 1}, {0, 0}};
+  for (int i = 0; idx && i < 3 * c.n; i++) {
+    const double* p = crd + 3 * (3 + (size_t)idx[i]);
+    c.records.insert(c.records.end(), {p[0], p[1], p[2], kWeights[i % 3][0], kWeights[i % 3][1]});
+  }
+  if (draw) c.links.assign(draw, draw + 3 * (size_t)c.n);
+  zub_FreeRefList(list);
+  std::free(refs);
+  std::free(idx);
+  std::free(draw);
+  return c;
+}
+
+// One scalar per node of a field (values of nbrEnt rows of nbrNod nodes, rows from 1).
+std::vector<double> scalarField(zub_object* obj, int vecComp, const double* F, int kind,
+                                int nbrEnt, int nbrNod) {
+  const size_t n = (size_t)(nbrEnt + 1) * nbrNod;
+  if (kind == 1) return std::vector<double>(F, F + n);
+  double* s = kind == 2 ? zub_GetSolutionsNormArray(obj, vecComp, F, nbrEnt, nbrNod)
+                        : zub_GetSolutionsDetArray(obj, F, nbrEnt, nbrNod, kind);
+  std::vector<double> out;
+  if (s) out.assign(s, s + n);
+  std::free(s);
+  return out;
+}
+
+}  // namespace
+
+namespace {
+
+// The displayed field on the degree-1 capping triangles of one kind (weights and parents in
+// draw order): rows from face 1 of *npf values; false when nothing is carried.
+bool cappingField(zub_object* obj, int location, int ithVer, int ithElt, int vecComp,
+                  int volSolTyp, int volCount, int nT, const double* wgt, const int* par,
+                  std::vector<double>* values, int* npf, ZubInt_Status* status) {
+  values->clear();
+  *npf = 0;
+  if (nT <= 0 || location < 1 || location > 2) return false;
+  int nbrEnt = 0, kind = 0, ite = 0, deg = 0, nbrNod = 0, nbrVer = 0;
+  double tim = 0;
+  zub_GetNumberOfEntities(obj, EntTyp::Vertex, &nbrVer, status);
+  const double* F =
+      zub_GetSolutionsArray(obj, location == 1 ? SolTyp::Vertex : volSolTyp,
+                            location == 1 ? ithVer : ithElt, &nbrEnt, &kind, &ite, &tim, &deg,
+                            &nbrNod, status);
+  if (!F || kind < 1 || kind > 4) return false;
+  // The transfer reads vertex values through the elements' vertices and element values by
+  // element: a field of another length would be read past its end.
+  if (nbrEnt != (location == 1 ? nbrVer : volCount)) {
+    std::printf("error\n");
+    return false;
+  }
+  const int q = location == 1 ? 1 : deg;
+  std::vector<double> s = scalarField(obj, vecComp, F, kind, nbrEnt, nbrNod);
+  if (s.empty()) return false;
+  double *tri = nullptr, *qua = nullptr;
+  zub_CreateSolutionCappingFromVolumeSolution(obj, nbrNod, s.data(), q, q, nT, wgt, par, &tri, 0,
+                                              nullptr, nullptr, &qua, status);
+  std::free(qua);
+  if (!tri) return false;
+  *npf = (q + 1) * (q + 2) / 2;
+  values->assign(tri, tri + (size_t)(nT + 1) * *npf);
+  std::free(tri);
+  return true;
+}
+
+}  // namespace
+
+void ZubMeshViewer::updateCappingPlaneEntities() {
+  if (!obj || miniMeshOn) return;
+  cutReady = true;
+  updateContext();
+  double plane[4];
+  getClipPlane(plane);
+  discardObjects([](ZubDrawObject* o) { return o->getTyp() >= 39 && o->getTyp() <= 48; });
+  removeAllCutObjects();
+  ZubInt_Status status = {};
+  // Degree 1: flat triangles. The library gives a quadrilateral section as two triangles.
+  for (int k = 0; k < 4; k++) {
+    const int typ = kZubDegreeTables[0].volTypes[k];
+    int count = 0;
+    zub_GetNumberOfEntities(obj, typ, &count, &status);
+    if (count <= 0) continue;
+    int nCut = 0, *lst = nullptr;
+    zub_GetVolumeMeshCutEntitiesByTypPar(obj, plane, typ, &nCut, &lst, &status);
+    int nT = 0, nQ = 0, *tP = nullptr, *qP = nullptr;
+    double *tC = nullptr, *tW = nullptr, *qC = nullptr, *qW = nullptr;
+    if (nCut > 0)
+      zub_GetSurfaceMeshFromCappingVolumeByTyp(obj, plane, typ, nCut, lst, &nT, &tC, &tW, &tP, &nQ,
+                                               &qC, &qW, &qP, &status);
+    if (nT > 0) {
+      CapTriangles c = sortCapTriangles(obj, typ, nT, tC, &tW, &tP, &status);
+      if ((int)c.refs.refs.size() > nbrRefGroups) nbrRefGroups = (int)c.refs.refs.size();
+      std::vector<double> values;
+      int npf = 0;
+      const bool field = cappingField(obj, solLocation, ithVerSol, ithEltSol, vecComp,
+                                      kZubDegreeTables[0].volSolTypes[k], count, c.n, tW, tP,
+                                      &values, &npf, &status);
+      ZubFaceFamily f;
+      f.kind = kDrawCutTriangle;
+      f.deg = 1;
+      f.k = k;
+      f.table = &cutTriObjects;
+      f.file = &ZubSceneWindow::addCutDrawTriangle;
+      f.refC = [](int j) { return j; };
+      bool created = false;
+      ZubDrawObject* group = buildFaceObjects(f, c.refs, &created);
+      if (group) {
+        attachData(group, obj, 3 * c.n, (double(*)[5])c.records.data(),
+                   (const int(*)[3])c.links.data(), bbox);
+        if (field) attachFaceField(group, values, npf, false);
+      }
+    }
+    for (void* p : {(void*)lst, (void*)tP, (void*)qP, (void*)tC, (void*)tW, (void*)qC, (void*)qW})
+      std::free(p);
+  }
+  // Degrees 2 to 4: curved capping of P2 tetrahedra; the other kinds stay open.
+  for (int d = 2; d <= 4; d++) {
+    for (int k = 0; k < 4; k++) {
+      const int typ = kZubDegreeTables[d - 1].volTypes[k];
+      int count = 0;
+      zub_GetNumberOfEntities(obj, typ, &count, &status);
+      if (count <= 0) continue;
+      if (typ != EntTyp::P2Tetrahedron) {
+        std::printf("Capping not done for element %s of degree > 1 \n", zub_GetTypeString(typ));
+        continue;
+      }
+      int nCut = 0, *lst = nullptr;
+      zub_GetVolumeMeshCutEntitiesByTypPar(obj, plane, typ, &nCut, &lst, &status);
+      int n[2] = {0, 0}, *par[2] = {nullptr, nullptr};
+      double *pts[2] = {nullptr, nullptr}, *wgt[2] = {nullptr, nullptr};
+      if (nCut > 0)
+        zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(obj, plane, typ, nCut, lst, &n[0], &pts[0],
+                                                        &wgt[0], &par[0], &n[1], &pts[1], &wgt[1],
+                                                        &par[1], &status);
+      const int* refArr = zub_GetReferenceArray(obj, typ, &status);
+      for (int shape = 0; shape < 2; shape++) {
+        const int nF = n[shape];
+        if (nF <= 0 || !pts[shape] || !par[shape]) continue;
+        const int c = shape == 0 ? 6 : 9;
+        // Faces in ascending order of their element's reference, stable.
+        std::vector<int> ref((size_t)nF + 1, 0);
+        for (int f = 1; f <= nF; f++) {
+          const int e = par[shape][3 * f + 1];
+          ref[f] = refArr && e >= 1 && e <= count ? refArr[e] : 0;
+        }
+        std::vector<int> order((size_t)nF);
+        std::iota(order.begin(), order.end(), 1);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ref[a] < ref[b]; });
+        ZubFaceRefs r;
+        for (int f : order) {
+          if (r.refs.empty() || r.refs.back() != ref[f]) {
+            r.refs.push_back(ref[f]);
+            r.counts.push_back(0);
+            r.dropped.push_back(0);
+          }
+          r.counts.back()++;
+          r.kept++;
+        }
+        std::vector<double> points;  // draw order, from face 1 on
+        std::vector<int> links, nodes;
+        for (int f : order) {
+          points.insert(points.end(), pts[shape] + 3 * (size_t)c * f,
+                        pts[shape] + 3 * (size_t)c * (f + 1));
+          links.insert(links.end(), {par[shape][3 * f], par[shape][3 * f + 1], 1000});
+        }
+        nodes.resize((size_t)nF * c);
+        std::iota(nodes.begin(), nodes.end(), 1);
+        ZubFaceFamily fam;
+        fam.kind = kZubCutKinds[1][shape];
+        fam.deg = 2;
+        fam.k = k;
+        fam.table = shape == 0 ? &cutTriObjects : &cutQuaObjects;
+        fam.file =
+            shape == 0 ? &ZubSceneWindow::addCutDrawTriangle : &ZubSceneWindow::addCutDrawQuad;
+        fam.refC = [](int j) { return j; };
+        fam.volSurf = false;
+        bool created = false;
+        ZubDrawObject* group = buildFaceObjects(fam, r, &created);
+        if (group)
+          attachData(group, nF * c, (const double(*)[3])points.data(), nF, nodes.data(),
+                     (const int(*)[3])links.data(), bbox);
+      }
+      for (void* p : {(void*)lst, (void*)par[0], (void*)par[1], (void*)pts[0], (void*)pts[1],
+                      (void*)wgt[0], (void*)wgt[1]})
+        std::free(p);
+    }
+  }
+  needUpdateRefVao();
+}
+
+int ZubMeshViewer::capPlaneObjects(double* box, double* plane, int slot, int* volCounts,
+                                   int* volTypes, int* volSolTypes, int* usrCutTypes,
+                                   bool update, ZubInt_Status* status) {
+  if (!obj) return 0;
+  int total = 0;
+  for (int k = 0; k < 4; k++) {
+    if (volCounts[k] <= 0) continue;
+    int count = 0;
+    zub_GetNumberOfEntities(obj, volTypes[k], &count, status);
+    int nCut = 0, *lst = nullptr;
+    zub_GetVolumeMeshCutEntitiesByTypPar(obj, plane, volTypes[k], &nCut, &lst, status);
+    int nT = 0, nQ = 0, *tP = nullptr, *qP = nullptr;
+    double *tC = nullptr, *tW = nullptr, *qC = nullptr, *qW = nullptr;
+    if (nCut > 0)
+      zub_GetSurfaceMeshFromCappingVolumeByTyp(obj, plane, volTypes[k], nCut, lst, &nT, &tC, &tW,
+                                               &tP, &nQ, &qC, &qW, &qP, status);
+    if (nT > 0) {
+      CapTriangles c = sortCapTriangles(obj, volTypes[k], nT, tC, &tW, &tP, status);
+      std::vector<double> values;
+      int npf = 0;
+      const bool field = cappingField(obj, solLocation, ithVerSol, ithEltSol, vecComp,
+                                      volSolTypes[k], count, c.n, tW, tP, &values, &npf, status);
+      ZubFaceFamily f;
+      f.kind = ZubObjTyp2DrawTyp(usrCutTypes[0]);
+      f.deg = 1;
+      f.k = k;
+      f.table = &usrCutTriObjects;
+      f.file = &ZubSceneWindow::addUsrCutDrawTriangle;
+      f.groupC = -1 - slot;
+      f.refC = [this, slot](int j) { return userListGroup(slot, j); };
+      f.reuse = true;
+      bool created = false;
+      ZubDrawObject* group = buildFaceObjects(f, c.refs, &created);
+      // A field change keeps the geometry of the group object it finds.
+      if (group && (!update || created))
+        attachData(group, obj, 3 * c.n, (double(*)[5])c.records.data(),
+                   (const int(*)[3])c.links.data(), box);
+      if (group && field) attachFaceField(group, values, npf, true);
+      total += c.n;
+    }
+    for (void* p : {(void*)lst, (void*)tP, (void*)qP, (void*)tC, (void*)tW, (void*)qC, (void*)qW})
+      std::free(p);
+  }
+  return total;
+}
+
+int ZubMeshViewer::addCapPlaneObjects(double* box, double* plane, int slot, int, int* volCounts,
+                                      int* volTypes, int* volSolTypes, int* usrCutTypes, int*,
+                                      ZubInt_Status* status) {
+  return capPlaneObjects(box, plane, slot, volCounts, volTypes, volSolTypes, usrCutTypes, false,
+                         status);
+}
+
+int ZubMeshViewer::updateCapPlaneObjects(double* box, double* plane, int slot, int,
+                                         int* volCounts, int* volTypes, int* volSolTypes,
+                                         int* usrCutTypes, int*, ZubInt_Status* status) {
+  return capPlaneObjects(box, plane, slot, volCounts, volTypes, volSolTypes, usrCutTypes, true,
+                         status);
+}
+
+int ZubMeshViewer::updateIsosurfacesObjects(double* box, double isovalue, int slot, int,
+                                            int* volCounts, int* volTypes, int* usrCutTypes, int*,
+                                            ZubInt_Status* status) {
+  if (!obj) return 0;
+  int total = 0;
+  for (int k = 0; k < 4; k++) {
+    if (volCounts[k] <= 0) continue;
+    const double t0 = myTimer.elapsed() / 1000.0;
+    int nSel = 0, *lst = nullptr;
+    zub_GetVolumeIsosurfacesByTypPar(obj, ithVerSol, volTypes[k], &nSel, &lst, status, isovalue);
+    const double t1 = myTimer.elapsed() / 1000.0;
+    std::printf("zub_GetVolumeIsosurfacesByTypPar done in %5.2f s\n", t1 - t0);
+    int nT = 0, *tP = nullptr;
+    double *tC = nullptr, *tW = nullptr;
+    if (nSel > 0)
+      zub_GetSurfaceMeshIsosurfacesFromVolumeByTyp(obj, ithVerSol, volTypes[k], nSel, lst, &nT,
+                                                   isovalue, &tC, &tW, &tP, status);
+    std::printf("zub_GetSurfaceMeshIsosurfacesFromVolumeByTyp done in %5.2f s\n",
+                myTimer.elapsed() / 1000.0 - t1);
+    if (nT > 0) {
+      CapTriangles c = sortCapTriangles(obj, volTypes[k], nT, tC, &tW, &tP, status);
+      ZubFaceFamily f;
+      f.kind = ZubObjTyp2DrawTyp(usrCutTypes[0]);
+      f.deg = 1;
+      f.k = k;
+      f.table = &usrCutTriObjects;
+      f.file = &ZubSceneWindow::addUsrCutDrawTriangle;
+      f.groupC = -1 - slot;
+      f.refC = [this, slot](int j) { return userListGroup(slot, j); };
+      f.reuse = true;
+      bool created = false;
+      ZubDrawObject* group = buildFaceObjects(f, c.refs, &created);
+      if (group && created) {
+        char* n = printfThousand(c.n);
+        std::printf("Isosurface %15.7e: %s triangles \n", isovalue, n ? n : "");
+        std::free(n);
+        attachData(group, obj, 3 * c.n, (double(*)[5])c.records.data(),
+                   (const int(*)[3])c.links.data(), box);
+        // One flat colour: the isovalue on every triangle.
+        std::vector<double> values((size_t)c.n + 1, isovalue);
+        attachFaceField(group, values, 1, true);
+      }
+      total += c.n;
+    }
+    for (void* p : {(void*)lst, (void*)tP, (void*)tC, (void*)tW}) std::free(p);
+  }
+  return total;
+}

@@ -1,0 +1,250 @@
+// Faces taken from the volume elements: the boundary faces that no surface element covers
+// (drawn as surface-from-volume objects, with the links that tie the mesh's own surface
+// elements to their volume faces), the faces handed back to their elements, the repair of the
+// mesh object itself, and the all-faces view (the outer skin of each volume kind's block).
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "viewer/degree_tables.h"
+#include "viewer/derived_faces.h"
+#include "viewer/zubmeshviewer.h"
+
+namespace {
+// Created-face codes of the surfaces from volume elements, per degree (triangle,
+// quadrilateral).
+constexpr int kSrfFaceCodes[4][2] = {{92, 93}, {94, 95}, {96, 97}, {98, 99}};
+}  // namespace
+
+int ZubMeshViewer::setSurfaceFromVolume(int nbrVer, double (*crd)[3], ZubInt_Status* status) {
+  if (!obj) return 0;
+  std::printf("  Surface reconstruction in progress\n");
+  const double t0 = myTimer.elapsed() / 1000.0;
+  const int surfaces[8] = {EntTyp::Triangle,   EntTyp::Quadrilateral,   EntTyp::P2Triangle,
+                           EntTyp::Q2Quadrilateral, EntTyp::P3Triangle, EntTyp::Q3Quadrilateral,
+                           EntTyp::P4Triangle, EntTyp::Q4Quadrilateral};
+  for (int i = 0; i < 8; i++) {
+    int n = 0;
+    zub_GetNumberOfEntities(obj, surfaces[i], &n, status);
+    std::free(srfVolLinks[i]);
+    srfVolLinks[i] = n > 0 ? (int(*)[6])std::calloc((size_t)n + 1, sizeof(int[6])) : nullptr;
+  }
+  int total = 0;
+  for (int d = 1; d <= 4; d++) {
+    const ZubDegreeTables& t = kZubDegreeTables[d - 1];
+    int counts[4] = {0, 0, 0, 0}, sum = 0;
+    for (int k = 0; k < 4; k++) {
+      zub_GetNumberOfEntities(obj, t.volTypes[k], &counts[k], status);
+      sum += counts[k];
+    }
+    if (sum <= 0) continue;
+    int volTypes[4], volSolTypes[4], codes[2] = {kSrfFaceCodes[d - 1][0], kSrfFaceCodes[d - 1][1]};
+    std::copy(t.volTypes, t.volTypes + 4, volTypes);
+    std::copy(t.volSolTypes, t.volSolTypes + 4, volSolTypes);
+    total += addSurfaceFromVolumeObjects(nbrVer, crd, counts, volTypes, volSolTypes, codes,
+                                         srfVolLinks[2 * (d - 1)], srfVolLinks[2 * (d - 1) + 1],
+                                         status);
+  }
+  std::printf("  Surface reconstruction done in %5.2f s\n", myTimer.elapsed() / 1000.0 - t0);
+  return total;
+}
+
+int ZubMeshViewer::addSurfaceFromVolumeObjects(int nbrVer, double (*crd)[3], int* volCounts,
+                                               int* volTypes, int* volSolTypes, int* faceCodes,
+                                               int (*triLinks)[6], int (*quaLinks)[6],
+                                               ZubInt_Status* status) {
+  if (!obj || !crd) return 0;
+  int nT[4] = {0, 0, 0, 0}, nQ[4] = {0, 0, 0, 0}, sizT = 0, sizQ = 0;
+  int *tN[4] = {}, *tP[4] = {}, *qN[4] = {}, *qP[4] = {};
+  zub_GetSurfaceMeshFromVolumeMeshAllTyp(obj, volTypes, nT, tN, tP, triLinks, &sizT, nQ, qN, qP,
+                                         quaLinks, &sizQ, status);
+  const int d = zub_MshTyp2Deg(volTypes[0]);
+  int total = 0;
+  for (int k = 0; k < 4; k++) {
+    if (volCounts[k] > 0) {
+      total += nT[k] + nQ[k];
+      const int* refArr = zub_GetReferenceArray(obj, volTypes[k], status);
+      for (int shape = 0; shape < 2; shape++) {
+        const int n = shape == 0 ? nT[k] : nQ[k];
+        int* nodes = shape == 0 ? tN[k] : qN[k];
+        int* par = shape == 0 ? tP[k] : qP[k];
+        const int npf = shape == 0 ? sizT : sizQ;
+        if (n <= 0 || !nodes || !par || npf <= 0) continue;
+        // Faces grouped by the reference of their element (every face is valid: its element
+        // passed the node check when the faces were taken).
+        std::vector<int> refs((size_t)n), local((size_t)n * npf);
+        for (int f = 0; f < n; f++) {
+          const int e = par[3 * f + 1];
+          refs[f] = refArr && e >= 1 && e <= volCounts[k] ? refArr[e] : 0;
+        }
+        for (size_t i = 0; i < local.size(); i++) local[i] = (int)(i / npf) + 1;
+        int nbrRef = 0, *refVal = nullptr;
+        zub_RefList* list = zub_GetListOfReferences(
+            faceCodes[shape], n, n, &local[0], &local[(size_t)(n - 1) * npf], &refs[0],
+            &refs[n - 1], &nbrRef, &refVal, status);
+        ZubFaceRefs r = zubFaceRefs(list, refVal, nbrRef);
+        std::vector<int> sorted;
+        std::vector<int> links;
+        for (int j = 0; list && j < nbrRef; j++)
+          for (int i = 0; i < list[j].nbrValid; i++) {
+            const int f = list[j].valid[i] - 1;
+            sorted.insert(sorted.end(), nodes + (size_t)npf * f, nodes + (size_t)npf * (f + 1));
+            links.insert(links.end(), par + 3 * (size_t)f, par + 3 * (size_t)f + 3);
+          }
+        zub_FreeRefList(list);
+        std::free(refVal);
+        ZubFaceFamily fam;
+        fam.kind = ZubObjTyp2DrawTyp(faceCodes[shape]);
+        fam.deg = d;
+        fam.k = k;
+        fam.table = shape == 0 ? &srfTriObjects : &srfQuaObjects;
+        fam.file = shape == 0 ? &ZubSceneWindow::addSrfDrawTriangle : &ZubSceneWindow::addSrfDrawQuad;
+        fam.refC = [](int j) { return j; };
+        fam.reuse = true;
+        bool created = false;
+        ZubDrawObject* group = buildFaceObjects(fam, r, &created);
+        if (!group) continue;
+        const int(*lk)[3] = (const int(*)[3])links.data();
+        if (shape == 0 && d == 1) {
+          std::vector<double> rec = zubFlatTriangles(crd, sorted.data(), npf, r.kept);
+          attachData(group, obj, 3 * r.kept, (double(*)[5])rec.data(), lk, bbox);
+        } else {
+          attachData(group, nbrVer, (const double(*)[3])(crd + 1), r.kept, sorted.data(), lk, bbox);
+        }
+        std::vector<double> values;
+        int npfValues = 0;
+        if (faceField(nbrVer, volSolTypes[k], volCounts[k], faceCodes[shape], shape == 0, d, r.kept,
+                      sorted.data(), lk, &values, &npfValues, status))
+          attachFaceField(group, values, npfValues, true);
+      }
+    }
+    for (void* p : {(void*)tN[k], (void*)tP[k], (void*)qN[k], (void*)qP[k]}) std::free(p);
+  }
+  return total;
+}
+
+int ZubMeshViewer::getSurfaceFromVolumeData(ZubDrawObject* o, int* nbrFac, int** nodes,
+                                            int (**parents)[3]) {
+  if (!o || !obj) return 0;
+  int *typ = nullptr, *id = nullptr, *fac = nullptr;
+  o->getSurfaceToVolumeArrays(&typ, &id, &fac);
+  if (!typ || !id || !fac) return 0;
+  const int n = o->getNbrEnt();
+  int s = ZubDrawTyp2Siz(o->getTyp());
+  if (s <= 0) return 0;
+  *nbrFac = n;
+  *nodes = (int*)std::calloc((size_t)(n > 0 ? n : 1) * s, sizeof(int));
+  *parents = (int(*)[3])std::calloc((size_t)(n > 0 ? n : 1), sizeof(int[3]));
+  ZubInt_Status status = {};
+  for (int j = 0; j < n; j++) {
+    int row[128];
+    int got = 0;
+    if (zub_GetIthEntityFace(obj, id[j], typ[j], fac[j], &got, row, &status) == 0)
+      for (int i = 0; i < s && i < got; i++) (*nodes)[(size_t)j * s + i] = row[i];
+    (*parents)[j][0] = typ[j];
+    (*parents)[j][1] = id[j];
+    (*parents)[j][2] = fac[j];
+  }
+  return 1;
+}
+
+void ZubMeshViewer::launchSurfaceReconstruction() {
+  if (!obj) return;
+  updateContext();
+  double plane[4];
+  getClipPlane(plane);
+  std::printf("  Launching Surface Reconstruction Mode. This may take a while\n \n");
+  const clock_t t0 = std::clock();
+  zub_CheckSurfMesh(obj, nullptr, nullptr, 0, 1);
+  std::printf("  Total time to reconstruct the surface and add it %5.2f s \n",
+              (double)(std::clock() - t0) / 1000000.0);
+  std::printf("\n  Clearing scene [%d]\n", windowIndex);
+  freeScene();
+  std::printf("\n");
+  displayObject(obj, true);
+  setClipPlane(plane[0], plane[1], plane[2], plane[3]);
+  if (getuseCutPlane()) {
+    if (getCapping())
+      updateCappingPlaneEntities();
+    else
+      updateCutPlaneEntities();
+  }
+  resetShaderCompilation();
+  renderNow();
+}
+
+void ZubMeshViewer::displayAllFacesVolumeObjects() {
+  allFacesOn = true;
+  if (!obj) return;
+  std::vector<double> widened;
+  int nbrVer = 0;
+  double(*crd)[3] = zubMeshCoordinates(obj, &widened, &nbrVer);
+  if (nbrVer < 1 || !crd) return;
+  updateContext();
+  ZubInt_Status status = {};
+  for (int d = 1; d <= 4; d++) {
+    const ZubDegreeTables& t = kZubDegreeTables[d - 1];
+    int counts[4] = {0, 0, 0, 0}, sum = 0;
+    for (int k = 0; k < 4; k++) {
+      zub_GetNumberOfEntities(obj, t.volTypes[k], &counts[k], &status);
+      sum += counts[k];
+    }
+    if (sum <= 0) continue;
+    int volTypes[4], volSolTypes[4], usr[2], srf[2];
+    std::copy(t.volTypes, t.volTypes + 4, volTypes);
+    std::copy(t.volSolTypes, t.volSolTypes + 4, volSolTypes);
+    std::copy(t.usrCutTypes, t.usrCutTypes + 2, usr);
+    std::copy(t.srfTypes, t.srfTypes + 2, srf);
+    updateAllFacesVolumeObjects(nbrVer, crd, bbox, allFacesSlot(), d, counts, volTypes,
+                                volSolTypes, usr, srf, &status);
+  }
+}
+
+int ZubMeshViewer::allFacesOfKind(int nbrVer, double (*crd)[3], double* box, int slot, int deg,
+                                  int k, int volCount, int volTyp, int volSolTyp,
+                                  const int* faceCodes, const int* srfTypes,
+                                  ZubInt_Status* status) {
+  int n = 0;
+  zub_GetNumberOfEntities(obj, volTyp, &n, status);
+  if (n <= 0) return 0;
+  std::vector<int> all((size_t)n);
+  for (int i = 0; i < n; i++) all[i] = i + 1;
+  int nT = 0, nQ = 0, npfT = 0, npfQ = 0;
+  int *triNod = nullptr, *triPar = nullptr, *quaNod = nullptr, *quaPar = nullptr;
+  zub_GetSurfaceMeshFromCutPlaneVolumeByTyp(obj, volTyp, n, all.data(), &nT, &triNod, &triPar,
+                                            &npfT, &nQ, &quaNod, &quaPar, &npfQ, status);
+  int kept = 0;
+  for (int shape = 0; shape < 2; shape++) {
+    const int nf = shape == 0 ? nT : nQ;
+    if (nf <= 0) continue;
+    ZubFaceFamily f;
+    f.kind = ZubObjTyp2DrawTyp(faceCodes[shape]);
+    f.deg = deg;
+    f.k = k;
+    f.table = shape == 0 ? &usrCutTriObjects : &usrCutQuaObjects;
+    f.file = shape == 0 ? &ZubSceneWindow::addUsrCutDrawTriangle : &ZubSceneWindow::addUsrCutDrawQuad;
+    f.groupC = -1 - slot;
+    f.refC = [this, slot](int j) { return userListGroup(slot, j); };
+    f.reuse = true;
+    // The group holds the faces the reference sort kept, not all the faces taken.
+    kept += buildCutShape(volTyp, volSolTyp, volCount, srfTypes[shape], shape == 0, f, nbrVer, crd,
+                          box, nf, shape == 0 ? triNod : quaNod, shape == 0 ? triPar : quaPar,
+                          shape == 0 ? npfT : npfQ, false, "UserPlane", false, true, status);
+  }
+  for (void* p : {(void*)triNod, (void*)triPar, (void*)quaNod, (void*)quaPar}) std::free(p);
+  return kept;
+}
+
+int ZubMeshViewer::updateAllFacesVolumeObjects(int nbrVer, double (*crd)[3], double* box,
+                                               int slot, int deg, int* volCounts, int* volTypes,
+                                               int* volSolTypes, int* usrCutTypes, int* srfTypes,
+                                               ZubInt_Status* status) {
+  if (!obj || !crd) return 0;
+  for (int k = 0; k < 4; k++)
+    if (volCounts[k] > 0)
+      allFacesOfKind(nbrVer, crd, box, slot, deg, k, volCounts[k], volTypes[k], volSolTypes[k],
+                     usrCutTypes, srfTypes, status);
+  return 0;
+}
