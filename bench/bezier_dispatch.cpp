@@ -4,13 +4,19 @@
 // tetrahedra (Kuhn split) or three pyramids with their apex at the cube's far corner; an
 // element's node (its reference lattice point) is the point of the d-times refined grid it maps
 // to, so neighbouring elements share their face and edge nodes as in a real upload.
-// Usage: bench_bezier_dispatch [elements]   (default 1000000)
+// Beside each figure, in the same run: a memcpy of as many bytes as the conversion reads (every
+// element's nodes) and writes (every node), the bound of a conversion that only moves its data.
+// Figures are the best of five runs.
+// Usage: bench_bezier_dispatch [elements] [kinds]   (default 1000000, all four kinds; kinds is
+// a string of letters t (P2 tetrahedra), h (Q2 hexahedra), q (Q4 hexahedra), p (P4 pyramids))
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "bezier/bezier.h"
@@ -95,25 +101,41 @@ Mesh Build(reference::Kind kind, int d, int target) {
 void Run(const char *name, reference::Kind kind, int d, int target) {
   Mesh m = Build(kind, d, target);
   std::vector<float> work = m.xyz;
-  double best = 1e30;
-  for (int rep = 0; rep < 3; rep++) {
+  const size_t bytes = ((size_t)m.nbElements * m.npe + (size_t)m.nbNodes) * 3 * sizeof(float);
+  std::vector<char> from(bytes, 1), to(bytes, 0);
+  double best = 1e30, bestCopy = 1e30;
+  for (int rep = 0; rep < 5; rep++) {
     work = m.xyz;
-    const auto t0 = std::chrono::steady_clock::now();
+    auto t0 = std::chrono::steady_clock::now();
     LagrangeToBezier(m.nbNodes, m.degree, work.data(), 3, m.nbElements, m.elemNodes.data(), m.npe);
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     best = std::min(best, s);
+    t0 = std::chrono::steady_clock::now();
+    std::memcpy(to.data(), from.data(), bytes);
+    s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    bestCopy = std::min(bestCopy, s);
   }
-  printf("%-14s %9d elements %10d nodes  %7.3f s  %7.2f million conversions/s\n", name, m.nbElements, m.nbNodes,
-         best, m.nbElements / best / 1e6);
+  uint32_t sum = 2166136261u;  // FNV-1a over the converted values' bits
+  for (float v : work) {
+    uint32_t b;
+    std::memcpy(&b, &v, 4);
+    sum = (sum ^ b) * 16777619u;
+  }
+  printf("%-14s %9d elements %10d nodes  %7.3f s  %7.2f million conversions/s; memcpy of the same bytes %7.3f s, "
+         "%.1fx faster; checksum %08x\n",
+         name, m.nbElements, m.nbNodes, best, m.nbElements / best / 1e6, bestCopy, best / bestCopy, sum);
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
   const int target = argc > 1 ? atoi(argv[1]) : 1000000;
-  Run("P2 tetrahedra", reference::Tetrahedron, 2, target);
-  Run("Q2 hexahedra", reference::Hexahedron, 2, target);
-  Run("Q4 hexahedra", reference::Hexahedron, 4, target);
-  Run("P4 pyramids", reference::Pyramid, 4, target);
+  const char *kinds = argc > 2 ? argv[2] : "thqp";
+  double load[3] = {0, 0, 0};
+  if (getloadavg(load, 3) == 3) printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+  if (strchr(kinds, 't')) Run("P2 tetrahedra", reference::Tetrahedron, 2, target);
+  if (strchr(kinds, 'h')) Run("Q2 hexahedra", reference::Hexahedron, 2, target);
+  if (strchr(kinds, 'q')) Run("Q4 hexahedra", reference::Hexahedron, 4, target);
+  if (strchr(kinds, 'p')) Run("P4 pyramids", reference::Pyramid, 4, target);
   return 0;
 }

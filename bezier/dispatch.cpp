@@ -83,6 +83,11 @@ void ConvertElements(int ncompArg, const float *values, Pending &pending, unsign
   const int ncomp = NCOMP > 0 ? NCOMP : ncompArg;
   for (int e = 0; e < nbElements; e++) {
     const int *nodes = elemNodes + (size_t)e * npe;
+    // An element whose non-vertex nodes all have their value already gives nothing: it is
+    // neither gathered nor converted.
+    int fresh = nv;
+    while (fresh < npe && written[nodes[fresh]]) fresh++;
+    if (fresh == npe) continue;
     for (int j = 0; j < npe; j++) {
       const float *src = values + (size_t)nodes[j] * ncomp;
       float *dst = in + (size_t)j * ncomp;
@@ -91,7 +96,7 @@ void ConvertElements(int ncompArg, const float *values, Pending &pending, unsign
     convert(ncomp, in, out);
     // Vertex positions neither write nor flag: a vertex of one element may still receive the
     // control value of an element that holds it as a non-vertex node.
-    for (int j = nv; j < npe; j++) {
+    for (int j = fresh; j < npe; j++) {
       const int n = nodes[j];
       if (written[n]) continue;
       written[n] = 1;
