@@ -239,3 +239,53 @@ TEST_F(CutTest, HundredPlaneMovesLeaveTheSceneAsTheFirst) {
   EXPECT_EQ(viewer->heldArrays.size(), held);
   EXPECT_EQ(groupFaces(viewer->cutTriObjects), faces);
 }
+
+TEST_F(CutTest, CappedP2CubeGivesCurvedTrianglesAndQuadrilaterals) {
+  // The six Kuhn tetrahedra of the unit cube as P2 elements on the 3 x 3 x 3 grid of nodes,
+  // every node moved to (x + 0.15 sin(pi z), y, z + 0.1 sin(pi x)): curved elements. At
+  // z = 0.5 the four tetrahedra that meet the plane in a triangle give 6-node triangles, the
+  // two that meet it in a quadrilateral 9-node quadrilaterals.
+  std::string mesh = "MeshVersionFormatted 2\nDimension 3\nVertices\n27\n";
+  for (int k = 0; k < 3; k++)
+    for (int j = 0; j < 3; j++)
+      for (int i = 0; i < 3; i++) {
+        const double x = 0.5 * i, y = 0.5 * j, z = 0.5 * k;
+        mesh += std::to_string(x + 0.15 * std::sin(M_PI * z)) + " " + std::to_string(y) + " " +
+                std::to_string(z + 0.1 * std::sin(M_PI * x)) + " 0\n";
+      }
+  auto node = [](const int* a, const int* b) {
+    return 1 + (a[0] + b[0]) / 2 + 3 * ((a[1] + b[1]) / 2) + 9 * ((a[2] + b[2]) / 2);
+  };
+  static const int corner[8][3] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0},
+                                   {0, 0, 2}, {2, 0, 2}, {0, 2, 2}, {2, 2, 2}};
+  static const int path[6][2] = {{1, 3}, {2, 3}, {1, 5}, {4, 5}, {2, 6}, {4, 6}};
+  static const int edges[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+  mesh += "TetrahedraP2\n6\n";
+  for (int e = 0; e < 6; e++) {
+    const int* v[4] = {corner[0], corner[path[e][0]], corner[path[e][1]], corner[7]};
+    for (int c = 0; c < 4; c++) mesh += std::to_string(node(v[c], v[c])) + " ";
+    for (const auto& ed : edges) mesh += std::to_string(node(v[ed[0]], v[ed[1]])) + " ";
+    mesh += std::to_string(1 + e % 2) + "\n";
+  }
+  mesh += "End\n";
+  load(write("p2cube.mesh", mesh), "");
+  cut(0, 0, 1, -0.5, true);
+  ZubDrawObject* tri = viewer->cutTriObjects.value(-16 + 8 + 0, nullptr);
+  ZubDrawObject* quad = viewer->cutQuaObjects.value(-16 + 8 + 0, nullptr);
+  ASSERT_NE(tri, nullptr);
+  ASSERT_NE(quad, nullptr);
+  EXPECT_EQ(tri->getTyp(), kDrawCutTriangle + 1);
+  EXPECT_EQ(quad->getTyp(), kDrawCutQuadrilateral + 1);
+  EXPECT_EQ(tri->getNbrEnt(), 4);
+  EXPECT_EQ(quad->getNbrEnt(), 2);
+  // Tetrahedra 0, 1, 3, 5 (references 1, 2, 2, 2) give the triangles, 2 and 4 (both 1) the
+  // quadrilaterals.
+  ASSERT_EQ(tri->getNbrObjects(), 2);
+  EXPECT_EQ(tri->getObjectsList()[0]->getNbrEnt(), 1);
+  EXPECT_EQ(tri->getObjectsList()[1]->getNbrEnt(), 3);
+  ASSERT_EQ(quad->getNbrObjects(), 1);
+  EXPECT_EQ(quad->getObjectsList()[0]->getRef(), 1);
+  viewer->setRenTessel(16);
+  renderFrame();
+  saveImage("/tmp/i19_p2cube.png");
+}
