@@ -274,6 +274,23 @@ static int AddItemToOctant(OktOctree *oct, OktOctant *leaf, int kind, int item, 
   return 1;
 }
 
+// The children c of the box [lo, hi] whose closed box (SplitBox) holds p, as bits of a mask:
+// PointInsideBox against each child box, with the comparisons it makes, so that a coordinate
+// that is not a number lies in every child as there.
+static inline unsigned ChildrenHoldingPoint(const double p[3], const double lo[3], const double hi[3]) {
+  unsigned lowOk[3], highOk[3];
+  for (int a = 0; a < 3; a++) {
+    const double m = 0.5 * lo[a] + 0.5 * hi[a];
+    lowOk[a] = !(p[a] > m || p[a] < lo[a]);
+    highOk[a] = !(p[a] > hi[a] || p[a] < m);
+  }
+  unsigned mask = 0;
+  for (int c = 0; c < 8; c++)
+    if ((c & 1 ? highOk[0] : lowOk[0]) && (c & 2 ? highOk[1] : lowOk[1]) && (c & 4 ? highOk[2] : lowOk[2]))
+      mask |= 1u << c;
+  return mask;
+}
+
 static int SubdivideOctant(OktOctree *oct, OktOctant *leaf, const double lo[3],
                            const double hi[3]) {
   OktLink *list = leaf->items;
@@ -300,6 +317,17 @@ static int SubdivideOctant(OktOctree *oct, OktOctant *leaf, const double lo[3],
   SaveItemScratch(oct->mesh);
   for (OktLink *l = list; l;) {
     OktLink *next = l->next;
+    if (l->kind == 1) {
+      // Vertices are tested in place: what LoadItem and ItemMeetsBox would find.
+      const double *p = reinterpret_cast<const double *>(GetItemAddress(oct->mesh, 1, l->item));
+      const unsigned mask = ChildrenHoldingPoint(p, lo, hi);
+      for (int c = 0; c < 8; c++)
+        if ((mask >> c & 1) && !AddItemToOctant(oct, &children[c], 1, l->item, 0)) return 0;
+      l->next = oct->freeLinks;
+      oct->freeLinks = l;
+      l = next;
+      continue;
+    }
     LoadItem(oct->mesh, l->kind, l->item, kLoadFlags[l->kind], 0);
     uint8_t aspect = (l->kind == 1 || l->kind == 2) ? 0 : leaf->meanAspect;
     for (int c = 0; c < 8; c++) {
@@ -330,6 +358,17 @@ static bool CanSeparate(const double lo[3], const double hi[3], double floor) {
 
 static int InsertItem(OktOctree *oct, OktOctant *octant, int kind, const double lo[3],
                       const double hi[3]) {
+  if (kind == 1 && octant->isSubdivided) {
+    // A vertex goes down without a box test per child: the children holding it in one pass.
+    const unsigned mask = ChildrenHoldingPoint(oct->mesh->itemScratch[0]->ver[0].crd, lo, hi);
+    for (int c = 0; c < 8; c++) {
+      if (!(mask >> c & 1)) continue;
+      double clo[3], chi[3];
+      SplitBox(c, clo, chi, lo, hi);
+      if (!InsertItem(oct, &octant->children[c], kind, clo, chi)) return 0;
+    }
+    return 1;
+  }
   if (octant->isSubdivided) {
     for (int c = 0; c < 8; c++) {
       double clo[3], chi[3];
