@@ -11,6 +11,7 @@
 #ifndef ZUB_APP_APP_H
 #define ZUB_APP_APP_H
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -93,14 +94,23 @@ int launchRadialSave(const char *out, double *axis, double *centre, double dist,
 // meshOut is given and the fields too when solOut is. 0, or 1 when a requested write failed.
 int launchCheckSurfMode(zub_object *obj, const char *meshOut, const char *solOut);
 
+// ---- list files of the screenshot modes ----
+// Reads the next whole line of file (no length limit; the line feed is dropped) and splits it
+// at white space into names (no length limit either). False at the end of the file.
+bool zubReadListLine(FILE *file, std::vector<std::string> *names);
+
+// ---- demonstration scenes ----
+// cos(pi r), r the distance in the x-y plane from corners[0], at the nodes of a straight-sided
+// triangle (kind 3, three corners) or quadrilateral (kind 4, four corners) of degree deg (1 to
+// 10), in the program's node numbering. A new malloc'd array of one value per node that the
+// caller frees; any other kind ends the program with status 1.
+double *solDemo(const double (*corners)[3], int kind, int deg);
+
 // ---- modes of the entry point ----
 int zubModeConvert(int argc, char **argv);
 int zubModeCapping(int argc, char **argv);
 int zubModeRadial(int argc, char **argv);
 int zubModeSolAna(int argc, char **argv);
 
-// The entry point's dispatch after start-up: one argument (help, reminders), or a mode with
-// its arguments. Returns the exit status.
-int zubRunCommandLine(int argc, char **argv);
 
 #endif

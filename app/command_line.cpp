@@ -1,51 +1,55 @@
-// The dispatch of the entry point once the application stands: one argument (help texts, the
-// reminder of a mode's arguments, the error routine) or a mode with its arguments. The modes
-// are rows of one table: name, reminder line, usage printer, run function.
+// The dispatch of the entry point once the application stands: no argument (one empty
+// window), one argument (help texts, the reminder of a mode's arguments, the one-argument
+// window modes, the error routine), -in, or a mode with its arguments. The modes are rows of
+// one table: name, reminder line, usage printer, run function.
 #include <cstdio>
 #include <cstring>
 
 #include "app/app.h"
+#include "app/windows.h"
 
 namespace {
 
 // Batch tools receive the whole line; the entry point prints the banner before them.
 using Tool = int (*)(int, char **, zub_optionsIO *);
 using Mode = int (*)(int, char **);
+using WindowMode = int (*)(int, char **, const QSurfaceFormat &);
 
 struct ModeRow {
   const char *name;
   const char *reminder;  // launch line of the reminder printed when the mode stands alone
   void (*usage)();
   Tool tool;  // a batch mesh tool, or
-  Mode mode;  // a mode of the entry point; neither: a window mode not built in this program
+  Mode mode;  // a mode of the entry point, or
+  WindowMode window;  // a mode that opens a window; none: not built in this program
 };
 
 // In the order the entry point tries them.
 const ModeRow kModes[] = {
-    {"-checksurf", "  Launching the surface reconstruction mode ", printHelpCheckSurf, zub_modeChecksurf, nullptr},
-    {"-movie", nullptr, nullptr, nullptr, nullptr},
-    {"-seq", "  Launching the state sequences mode ", printHelpSeqState, nullptr, nullptr},
-    {"-images", "  Launching the images generator", printHelpImages, nullptr, nullptr},
-    {"-convert", "  Launching the convert mode ", printHelpConvert, nullptr, zubModeConvert},
-    {"-extr", "  Launching the surface extraction mode ", printHelpExtrSurf, nullptr, nullptr},
-    {"-plotline", "  Launching the Plot over Line mode ", printHelpPlotLine, nullptr, nullptr},
+    {"-checksurf", "  Launching the surface reconstruction mode ", printHelpCheckSurf, zub_modeChecksurf, nullptr, nullptr},
+    {"-movie", nullptr, nullptr, nullptr, nullptr, zubModeMovie},
+    {"-seq", "  Launching the state sequences mode ", printHelpSeqState, nullptr, nullptr, zubModeSeq},
+    {"-images", "  Launching the images generator", printHelpImages, nullptr, nullptr, zubModeImages},
+    {"-convert", "  Launching the convert mode ", printHelpConvert, nullptr, zubModeConvert, nullptr},
+    {"-extr", "  Launching the surface extraction mode ", printHelpExtrSurf, nullptr, nullptr, nullptr},
+    {"-plotline", "  Launching the Plot over Line mode ", printHelpPlotLine, nullptr, nullptr, nullptr},
     {"-mergevertices", "  Launching the merge of duplicated vertices", printHelpMergeVertices,
-     zub_modeMergeVertices, nullptr},
-    {"-minimesh", "  Launching the minimesh", printHelpMinimesh, zub_modeMinimesh, nullptr},
+     zub_modeMergeVertices, nullptr, nullptr},
+    {"-minimesh", "  Launching the minimesh", printHelpMinimesh, zub_modeMinimesh, nullptr, nullptr},
     {"-concatenate", "  Launching the concatenation of meshes ", printHelpConcatenate, zub_modeConcatenate,
-     nullptr},
-    {"-duplicate", "  Launching the duplication of meshes ", printHelpDuplicate, zub_modeDuplicate, nullptr},
-    {"-addedges", "  Launching the addition of edges", printHelpAddEdges, zub_modeAddedges, nullptr},
-    {"-addcorners", "  Launching the addition of corners", printHelpAddCorners, zub_modeAddcorners, nullptr},
-    {"-capping", "  Launching the Capping mode ", printHelpCapping, nullptr, zubModeCapping},
-    {"-rad", "  Launching the Radial distance mode ", printHelpRadial, nullptr, zubModeRadial},
-    {"-normalsveredg", "  Launching the normals at edges vertices generator", printHelpNormalsVerticesEdges,
      nullptr, nullptr},
-    {"-solana", "  Launching the solution generator mode ", printHelpSolAna, nullptr, zubModeSolAna},
-    {"-cadfast", nullptr, nullptr, nullptr, nullptr},
-    {"-cad", nullptr, nullptr, nullptr, nullptr},
-    {"-cadtess", nullptr, nullptr, nullptr, nullptr},
-    {"-cadedges", nullptr, nullptr, nullptr, nullptr},
+    {"-duplicate", "  Launching the duplication of meshes ", printHelpDuplicate, zub_modeDuplicate, nullptr, nullptr},
+    {"-addedges", "  Launching the addition of edges", printHelpAddEdges, zub_modeAddedges, nullptr, nullptr},
+    {"-addcorners", "  Launching the addition of corners", printHelpAddCorners, zub_modeAddcorners, nullptr, nullptr},
+    {"-capping", "  Launching the Capping mode ", printHelpCapping, nullptr, zubModeCapping, nullptr},
+    {"-rad", "  Launching the Radial distance mode ", printHelpRadial, nullptr, zubModeRadial, nullptr},
+    {"-normalsveredg", "  Launching the normals at edges vertices generator", printHelpNormalsVerticesEdges,
+     nullptr, nullptr, nullptr},
+    {"-solana", "  Launching the solution generator mode ", printHelpSolAna, nullptr, zubModeSolAna, nullptr},
+    {"-cadfast", nullptr, nullptr, nullptr, nullptr, zubModeCAD},
+    {"-cad", nullptr, nullptr, nullptr, nullptr, zubModeCAD},
+    {"-cadtess", nullptr, nullptr, nullptr, nullptr, zubModeCAD},
+    {"-cadedges", nullptr, nullptr, nullptr, nullptr, zubModeCAD},
 };
 
 const ModeRow *findMode(const char *name) {
@@ -54,22 +58,11 @@ const ModeRow *findMode(const char *name) {
   return nullptr;
 }
 
-// The windows, the list-file modes, the extraction modes, the CAD display and the
-// demonstration scenes need the viewer, which this program does not contain yet.
+// The extraction modes need the extraction operations of the viewer, not built yet.
 int notBuilt(const char *what) {
-  std::printf("zubel4: %s needs the viewer window, which is not built yet.\n", what);
+  std::printf("zubel4: %s needs the extraction tools of the viewer, which are not built yet.\n", what);
   std::fflush(stdout);
   return kExitFailed;
-}
-
-// An unusable command line. The message and the short help go to the console; no window is
-// opened for them.
-int errorRoutine() {
-  std::printf("\n  Check the input, unknown / missing parameters \n\n");
-  printHelp();
-  std::printf("\n  Thank you for using Zubel 4\n");
-  std::fflush(stdout);
-  return kExitUsage;
 }
 
 int oneArgument(const char *arg) {
@@ -81,8 +74,12 @@ int oneArgument(const char *arg) {
     printHelpModes();
     return kExitOk;
   }
-  for (const char *windowMode : {"-movie", "-demo", "-demofull", "-poly"})
-    if (std::strcmp(arg, windowMode) == 0) return notBuilt(arg);
+  if (std::strcmp(arg, "-movie") == 0) {
+    char *argv[] = {nullptr, const_cast<char *>(arg), nullptr};
+    return zubModeMovie(2, argv, zubSurfaceFormat());
+  }
+  for (const char *demo : {"-demo", "-demofull", "-poly"})
+    if (std::strcmp(arg, demo) == 0) return zubModeDemo(arg);
   const ModeRow *row = findMode(arg);
   if (row && row->reminder) {
     printZubelHeader();
@@ -91,21 +88,23 @@ int oneArgument(const char *arg) {
     row->usage();
     return kExitUsage;
   }
-  return errorRoutine();
+  return zubErrorRoutine(zubSurfaceFormat());
 }
 
 }  // namespace
 
 int zubRunCommandLine(int argc, char **argv) {
-  if (argc < 2) return notBuilt("starting without arguments");
+  zubPrepareWindows();
+  if (argc < 2) return zubStartEmpty(zubSurfaceFormat());
   if (argc == 2) return oneArgument(argv[1]);
-  if (std::strcmp(argv[1], "-in") == 0) return notBuilt("-in");
+  if (std::strcmp(argv[1], "-in") == 0) return zubModeInteractive(argc, argv, zubSurfaceFormat());
   const ModeRow *row = findMode(argv[1]);
-  if (!row) return errorRoutine();
+  if (!row) return zubErrorRoutine(zubSurfaceFormat());
   if (row->tool) {
     printZubelHeader();
     return row->tool(argc, argv, nullptr);
   }
   if (row->mode) return row->mode(argc, argv);
+  if (row->window) return row->window(argc, argv, zubSurfaceFormat());
   return notBuilt(row->name);
 }

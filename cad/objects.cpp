@@ -15,8 +15,9 @@
 
 #if defined(ZUB_SANITIZER_BUILD)
 // OpenCASCADE's data-exchange sessions and message tables are process-wide objects it never
-// releases; the leak checker is told to look past allocations made inside its libraries.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libTK\n"; }
+// releases; the leak checker is told to look past allocations made inside its libraries. Weak,
+// so that a program linking this library may give its own list (zubel4 does, with this line).
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libTK\n"; }
 #endif
 
 void zubCadSilence() {

@@ -164,8 +164,17 @@ void ZubBufferTriangle::uploadExpanded(QOpenGLFunctions_4_0_Core* core, int n, c
 
 void ZubBufferTriangle::updateVao(QOpenGLFunctions_4_0_Core* core, int n, float* ver,
                                   int* polygon, float (*nor)[3]) {
-  if (!core || n <= 0 || !ver || !polygon || !nor) return;
-  uploadExpanded(core, n, ver, &nor[0][0]);
+  if (!core || n <= 0 || !ver || !polygon) return;
+  // Normals are optional: without them each triangle gets its face normal.
+  std::vector<float> faceNormals;
+  if (!nor) {
+    faceNormals.resize(3 * (size_t)(n / 3));
+    for (int t = 0; t < n / 3; t++) {
+      const float* a = ver + 15 * (size_t)t;
+      TriangleFaceInwardNormal(a, a + 5, a + 10, &faceNormals[3 * (size_t)t]);
+    }
+  }
+  uploadExpanded(core, n, ver, nor ? &nor[0][0] : faceNormals.data());
   PolygonOn = true;
   std::vector<unsigned char> flags(3 * (size_t)nbrEnt);
   for (size_t i = 0; i < flags.size(); i++) flags[i] = (unsigned char)(polygon[i] & 0xff);

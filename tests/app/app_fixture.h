@@ -74,18 +74,33 @@ struct WorkDir {
   }
 };
 
-// zubel4 with the arguments, in dir, with DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM
-// removed from the environment; standard error is dropped (Qt's own notes). A positive
-// fileLimit caps the size of every file the program writes (root included): a write past it
-// fails instead of ending the program.
-inline Outcome zubel4(const std::string &dir, const std::vector<std::string> &args, long fileLimit = 0) {
+// How a run is made: with or without the display of the test, a cap on file sizes, a time
+// limit.
+struct RunOptions {
+  // False: DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM removed from the environment, as on a
+  // machine without a display.
+  bool display = false;
+  // Positive: caps the size of every file the program writes (root included); a write past it
+  // fails instead of ending the program.
+  long fileLimit = 0;
+  // The run is killed after this many seconds (its status is then -1): a run that waits on a
+  // window, a box or the event loop fails the test instead of hanging it.
+  unsigned timeoutSeconds = 300;
+};
+
+// zubel4 with the arguments, in dir; standard error is dropped (Qt's own notes).
+inline Outcome zubel4(const std::string &dir, const std::vector<std::string> &args, const RunOptions &opt) {
   std::vector<std::string> env;
   for (char **e = environ; *e; e++) {
     std::string s = *e;
-    if (s.rfind("DISPLAY=", 0) == 0 || s.rfind("WAYLAND_DISPLAY=", 0) == 0 || s.rfind("QT_QPA_PLATFORM=", 0) == 0)
+    if (!opt.display && (s.rfind("DISPLAY=", 0) == 0 || s.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+                         s.rfind("QT_QPA_PLATFORM=", 0) == 0))
       continue;
+    if (s.rfind("XDG_CONFIG_HOME=", 0) == 0) continue;
     env.push_back(s);
   }
+  // Settings (recent files, preferences) go to the run's own directory.
+  env.push_back("XDG_CONFIG_HOME=" + dir);
   std::vector<char *> envp, argv;
   for (std::string &s : env) envp.push_back(&s[0]);
   envp.push_back(nullptr);
@@ -105,11 +120,12 @@ inline Outcome zubel4(const std::string &dir, const std::vector<std::string> &ar
     close(fds[0]);
     close(fds[1]);
     if (chdir(dir.c_str()) != 0) _exit(127);
-    if (fileLimit > 0) {
+    if (opt.fileLimit > 0) {
       signal(SIGXFSZ, SIG_IGN);
-      struct rlimit lim = {(rlim_t)fileLimit, (rlim_t)fileLimit};
+      struct rlimit lim = {(rlim_t)opt.fileLimit, (rlim_t)opt.fileLimit};
       setrlimit(RLIMIT_FSIZE, &lim);
     }
+    alarm(opt.timeoutSeconds);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
@@ -122,6 +138,13 @@ inline Outcome zubel4(const std::string &dir, const std::vector<std::string> &ar
   waitpid(pid, &st, 0);
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
+}
+
+// As a script runs it: no display.
+inline Outcome zubel4(const std::string &dir, const std::vector<std::string> &args, long fileLimit = 0) {
+  RunOptions opt;
+  opt.fileLimit = fileLimit;
+  return zubel4(dir, args, opt);
 }
 
 // The unit cube of six tetrahedra around the diagonal 1-7, reference 1.
