@@ -334,9 +334,10 @@ TEST_F(DerivedTest, EdgeObjectsFollowTheEdgeSwitch) {
   }
 }
 
-TEST_F(DerivedTest, PolyhedraFacesFollowTheCutPlane) {
-  // One cube polyhedron (reference 7) whose six faces are also boundary polygons
-  // (reference 3). Vertex (i, j, k) is 1 + i + 2 j + 4 k.
+TEST_F(DerivedTest, PolyhedraFacesFollowTheCutPlaneWithTheirField) {
+  // Two polyhedra (references 7 and 8) on the six faces of the unit cube, the second one with
+  // the faces reversed; the faces are also boundary polygons (reference 3). Vertex (i, j, k)
+  // is 1 + i + 2 j + 4 k.
   const std::string faces = "1 2 4 3\n5 6 8 7\n1 2 6 5\n3 4 8 7\n1 3 7 5\n2 4 8 6\n";
   std::string headers;
   for (int f = 0; f < 6; f++) headers += std::to_string(1 + 4 * f) + " 3\n";
@@ -346,7 +347,8 @@ TEST_F(DerivedTest, PolyhedraFacesFollowTheCutPlane) {
             std::to_string((v >> 2) & 1) + " 0\n";
   mesh += "BoundaryPolygonHeaders\n6\n" + headers + "BoundaryPolygonVertices\n24\n" + faces +
           "InnerPolygonHeaders\n6\n" + headers + "InnerPolygonVertices\n24\n" + faces +
-          "PolyhedraHeaders\n1\n1 7\nPolyhedraFaces\n6\n1 2 3 4 5 6\nEnd\n";
+          "PolyhedraHeaders\n2\n1 7\n7 8\nPolyhedraFaces\n12\n1 2 3 4 5 6\n-1 -2 -3 -4 -5 -6\n"
+          "End\n";
   load(write("poly.mesh", mesh), "");
   ZubDrawObject* boundary = viewer->polygonObjects.value(-16 + 4 + 1, nullptr);
   ASSERT_NE(boundary, nullptr);
@@ -354,21 +356,90 @@ TEST_F(DerivedTest, PolyhedraFacesFollowTheCutPlane) {
   EXPECT_EQ(boundary->getNbrEnt(), 12);
   EXPECT_EQ(refsOf(boundary), std::vector<int>({3}));
 
-  viewer->setuseCutPlane(true);
-  viewer->setClipPlane(0, 0, 1, -0.5);
-  testing::internal::CaptureStdout();
-  viewer->updateCutPlaneEntities();
-  ZubDrawObject* cut = viewer->polygonObjects.value(-16 + 4 + 2, nullptr);
-  ASSERT_NE(cut, nullptr);
-  EXPECT_EQ(cut->getTyp(), kDrawPolyhedron);
-  EXPECT_EQ(cut->getNbrEnt(), 12);
-  EXPECT_EQ(refsOf(cut), std::vector<int>({7}));
-  // A plane past the polyhedron takes its faces away.
+  // One value per polyhedron at the elements; a field shorter than the polyhedra the plane
+  // crosses is not read past its end.
+  struct Case {
+    const char* name;
+    int entities;
+    bool shown;
+  };
+  const Case cases[] = {{"two values", 2, true}, {"one value", 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zub_object* obj = viewer->getObj();
+    zub_FreeSolution(obj);
+    obj->polyhSol = zub_allocsol();
+    obj->polyhSol->own = 1;
+    obj->polyhSol->dim = 3;
+    obj->polyhSol->kind = 1;
+    obj->polyhSol->nbrEnt = c.entities;
+    obj->polyhSol->nbrNod = 1;
+    obj->polyhSol->sol = (double*)std::calloc((size_t)c.entities + 1, sizeof(double));
+    for (int e = 1; e <= c.entities; e++) obj->polyhSol->sol[e] = e;
+    viewer->setSolLocation(2);
+    viewer->setuseCutPlane(true);
+    viewer->setClipPlane(0, 0, 1, -0.5);
+    testing::internal::CaptureStdout();
+    viewer->updateCutPlaneEntities();
+    const std::string out = testing::internal::GetCapturedStdout();
+    ZubDrawObject* cut = viewer->polygonObjects.value(-16 + 4 + 2, nullptr);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->getTyp(), kDrawPolyhedron);
+    EXPECT_EQ(cut->getNbrEnt(), 24);
+    EXPECT_EQ(refsOf(cut), std::vector<int>({7, 8}));
+    EXPECT_EQ(viewer->solutionObjects.value(cut, nullptr) != nullptr, c.shown);
+    EXPECT_EQ(out.find("error invalid number of solution") != std::string::npos, !c.shown) << out;
+  }
+  // A plane past the polyhedra takes their faces away.
   viewer->setClipPlane(0, 0, 1, -5);
+  testing::internal::CaptureStdout();
   viewer->updateCutPlaneEntities();
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(viewer->polygonObjects.value(-16 + 4 + 2, nullptr), nullptr);
   EXPECT_EQ(viewer->getSceneObject(kDrawPolyhedron, 7), nullptr);
   EXPECT_NE(viewer->polygonObjects.value(-16 + 4 + 1, nullptr), nullptr);
   EXPECT_TRUE(everyRegisteredObjectOwned());
+}
+
+TEST_F(DerivedTest, UserCutPlaneShowsTheSkinOfTheCrossedLayer) {
+  // Both tetrahedra cross x = 0.3: the interactive plane shows their 8 faces, the shared one
+  // twice; a user plane only the 6 of the layer's skin. An element field of the wrong length
+  // is reported and not shown.
+  const double plane[4] = {1, 0, 0, -0.3};
+  viewer->setUserPlanes(1, plane, 0, nullptr);
+  const std::string out = load(write("m.mesh", kTwoTetrahedra), "");
+  ZubDrawObject* user = userGroup(viewer->usrCutTriObjects, 2);
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(user->getTyp(), kDrawUsrCutTriangle);
+  EXPECT_EQ(user->getNbrEnt(), 6);
+  EXPECT_EQ(refsOf(user), std::vector<int>({1, 2}));
+  EXPECT_EQ(rangesOf(user), 6);
+
+  static double values[3] = {0, 10, 20};
+  struct Case {
+    const char* name;
+    int entities;
+    bool shown;
+  };
+  for (const Case& c : {Case{"one value a tetrahedron", 2, true}, Case{"too short", 1, false}}) {
+    SCOPED_TRACE(c.name);
+    ZubInt_Status status = {};
+    zub_FreeSolution(viewer->getObj());
+    ASSERT_EQ(zub_AttachSolution(viewer->getObj(), EntTyp::Tetrahedron, 1, 2, 0, 1, 0, 1, 0,
+                                 values, &status),
+              0);
+    zub_GetSolutionByTyp(viewer->getObj(), SolTyp::Tetrahedron)->nbrEnt = c.entities;
+    viewer->setSolLocation(2);
+    viewer->setuseCutPlane(true);
+    viewer->setClipPlane(plane[0], plane[1], plane[2], plane[3]);
+    testing::internal::CaptureStdout();
+    viewer->updateCutPlaneEntities();
+    const std::string cutOut = testing::internal::GetCapturedStdout();
+    ZubDrawObject* cut = viewer->cutTriObjects.value(-16 + 4 + 0, nullptr);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->getNbrEnt(), 8);
+    EXPECT_EQ(viewer->solutionObjects.value(cut, nullptr) != nullptr, c.shown);
+    EXPECT_EQ(cutOut.find("error\n") != std::string::npos, !c.shown) << cutOut;
+  }
+  zub_FreeSolution(viewer->getObj());
 }
