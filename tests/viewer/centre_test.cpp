@@ -61,7 +61,9 @@ TEST_F(ViewerTest, DecreasingPaletteLevelsAreRefusedWithAWarning) {
 TEST_F(ViewerTest, MarkersFollowTheCentreAndToggle) {
   load(write("c.mesh", kCentreMesh), "");
   double p[3] = {0.5, 0.25, 0};
+  const int frames = viewer->getFrameCount();
   viewer->updateCenterScene(p);
+  EXPECT_EQ(viewer->getFrameCount(), frames) << "moving the centres renders nothing";
   for (int k = 0; k < 3; k++) {
     EXPECT_EQ(viewer->getSceneCenter()[k], p[k]);
     EXPECT_EQ(viewer->getPlaneCenter()[k], p[k]);
@@ -199,6 +201,21 @@ TEST_F(ViewerTest, ViewCentringRendersOncePerStepAndNotForARepeat) {
   frames = viewer->getFrameCount();
   viewer->centerScene(edge);
   EXPECT_EQ(viewer->getFrameCount(), frames);
+  // In a CAD scene the view stays on the point under the cursor: one render, nothing stored,
+  // and that point lies in the triangle's plane, not at its node mean.
+  viewer->cadSceneOn = true;
+  edge->hasPickedCrd = false;
+  viewer->setPickId(1);
+  viewer->pickKind = kDrawEdge;
+  viewer->centerScene(edge);  // another pick first, so the triangle counts as new
+  tri->hasPickedCrd = false;
+  viewer->pickKind = kDrawP2Triangle;
+  frames = viewer->getFrameCount();
+  viewer->centerScene(tri);
+  EXPECT_EQ(viewer->getFrameCount() - frames, 1);
+  EXPECT_FALSE(tri->hasPickedCrd);
+  EXPECT_EQ(viewer->getSceneCenter()[2], 0);
+  EXPECT_FALSE(viewer->getSceneCenter()[0] == 2.0 / 3 && viewer->getSceneCenter()[1] == 2.0 / 3);
 }
 
 TEST_F(ViewerTest, PlaneMarkersToggleTogether) {

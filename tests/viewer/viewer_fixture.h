@@ -27,6 +27,7 @@ class TestViewer : public ZubMeshViewer {
   using ZubMeshViewer::ZubMeshViewer;
   using ZubMeshViewer::makePalette;
   using ZubMeshViewer::pickKind;
+  using ZubMeshViewer::cadSceneOn;
   using ZubMeshViewer::ren;
   using ZubMeshViewer::solLocation;
   using ZubMeshViewer::ithVerSol;
