@@ -263,4 +263,21 @@ TEST_F(ViewerTest, PolygonAndPolyhedronCentres) {
   }
 }
 
+// The scene window's key signals reach the viewer's centring slots.
+TEST_F(ViewerTest, KeySignalsReachTheCentringSlots) {
+  load(write("c.mesh", kCentreMesh), "");
+  emit viewer->showSceneCenter();
+  EXPECT_TRUE(viewer->getSceneCenterObj()->getVisibility());
+  emit viewer->showPlaneCenter();
+  EXPECT_TRUE(viewer->getPlaneCenterObj()->getVisibility());
+  EXPECT_TRUE(viewer->getPlaneObjCenterObj()->getVisibility());
+  ZubDrawObject* edge = viewer->getDrawObjects().value(kDrawEdge).value(-1, nullptr);
+  ASSERT_NE(edge, nullptr);
+  viewer->setPickId(2);
+  viewer->pickKind = kDrawEdge;
+  emit viewer->doCenterScene(edge);
+  EXPECT_EQ(viewer->getSceneCenter()[0], 1);  // edge 2: vertices 2 (2, 0) and 3 (0, 2)
+  EXPECT_EQ(viewer->getSceneCenter()[1], 1);
+}
+
 }  // namespace
