@@ -20,6 +20,7 @@ std::ostream& operator<<(std::ostream& os, const Call& c) {
 }
 
 std::vector<Call> calls;
+std::string recentFile;
 
 class MainStandIn : public QWidget {
  public:
@@ -49,6 +50,11 @@ class ForwardingTest : public ViewerTest {
     shell.setSize = [](QWidget*, int w, int h) { calls.push_back({"setSize", w, h}); };
     shell.updateMenus = [](QWidget*) { calls.push_back({"updateMenus"}); };
     shell.deleteContextMenu = [](QWidget*) { calls.push_back({"deleteContextMenu"}); };
+    shell.addRecentFile = [](QWidget*, const char* path) {
+      calls.push_back({"addRecentFile"});
+      recentFile = path;
+    };
+    shell.setwarpVec = [](QWidget*) { calls.push_back({"setwarpVec"}); };
     zubSetViewerShell(shell);
   }
   void TearDown() override {
@@ -119,6 +125,36 @@ TEST_F(ForwardingTest, WindowCallsGoToTheMainWindowWhenThereIsOne) {
   EXPECT_EQ(viewer->width(), 120) << "the main window sizes the viewer";
   EXPECT_EQ(main.menus, 1);
   EXPECT_EQ(main.reason, QContextMenuEvent::Mouse);
+  bar.setParent(nullptr);
+}
+
+// A load inside a main window records the file as recent whether or not it opens, hands the
+// bottom bar the new mesh object, and asks for the warp when a warp field is chosen and not
+// yet applied.
+TEST_F(ForwardingTest, LoadsTellTheMainWindow) {
+  MainStandIn main;
+  ZubBottom bar;
+  bar.setParent(&main);
+  viewer->setBottom(&bar);
+  const std::string mesh = write("tri.mesh", kP2TriangleMesh);
+  const std::string missing = dir.path().toStdString() + "/missing.mesh";
+  struct Case {
+    std::string path;
+    int warpField;
+    std::vector<Call> calls;
+  } cases[] = {
+      {mesh, 0, {{"addRecentFile"}, {"connectButton"}, {"setSceneAndBoxes", 6}, {"updateMenus"}}},
+      {mesh, 1,
+       {{"addRecentFile"}, {"connectButton"}, {"setSceneAndBoxes", 6}, {"setwarpVec"}, {"updateMenus"}}},
+      {missing, 1, {{"addRecentFile"}, {"updateMenus"}}}};
+  for (const Case& c : cases) {
+    viewer->setWarpField(c.warpField);
+    calls.clear();
+    load(c.path, "");
+    EXPECT_EQ(calls, c.calls) << c.path << " " << c.warpField;
+    EXPECT_EQ(recentFile, c.path);
+  }
+  viewer->setBottom(nullptr);
   bar.setParent(nullptr);
 }
 
