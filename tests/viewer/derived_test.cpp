@@ -180,6 +180,28 @@ TEST_F(DerivedTest, AllFacesViewShowsTheSkinOfEachKindOnce) {
   }
 }
 
+TEST_F(DerivedTest, AllFacesViewKeepsApartFromNineIsosurfaces) {
+  // Nine isovalues take slots 2 to 10, the all-faces view's usual slot: it moves past them.
+  const double iso[9] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9};
+  viewer->setIsosurfaces(9, iso);
+  load(write("cube.mesh", cubeMesh(false, 1, 1, 1, refOne)),
+       write("cube.sol", cubeVertexField(1, 1, 1, fieldX)));
+  EXPECT_EQ(viewer->allFacesSlot(), 11);
+  viewer->displayAllFacesVolumeObjects();
+  ZubDrawObject* last = userGroup(viewer->usrCutTriObjects, 10);
+  ZubDrawObject* faces = userGroup(viewer->usrCutTriObjects, 11);
+  ASSERT_NE(last, nullptr);
+  ASSERT_NE(faces, nullptr);
+  EXPECT_EQ(last->getNbrEnt(), 8);
+  EXPECT_EQ(faces->getNbrEnt(), 12);
+  for (int slot = 2; slot <= 10; slot++) {
+    ZubDrawObject* g = userGroup(viewer->usrCutTriObjects, slot);
+    ASSERT_NE(g, nullptr) << slot;
+    EXPECT_EQ(rangesOf(g), 8) << slot;
+  }
+  viewer->setIsosurfaces(0, nullptr);
+}
+
 TEST_F(DerivedTest, ShownVolumeElementsAreTheHullOfTheSet) {
   struct Case {
     const char* name;
