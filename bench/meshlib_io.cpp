@@ -2,17 +2,21 @@
 // cubes, six tetrahedra each) with one scalar and one vector vertex field, in binary and text
 // form, read through zub_OpenMesh + zub_OpenSolution. Prints MB/s next to `cat` of the same
 // files, and the peak memory of the reading process relative to the bytes of the arrays the
-// object holds afterwards.
+// object holds afterwards. Then the mesh file alone, medians of five runs each taken side by
+// side: zub_OpenMesh, `cat` and, where Python's meshio is installed (Debian's python3-meshio),
+// meshio.read timed inside Python.
 //   bench_meshlib_io [cubes per side, default 70] [scratch directory, default /tmp]
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "kmf/kmf.h"
 #include "meshlib/meshlib.h"
@@ -93,7 +97,7 @@ int readerMain(const std::string &mesh, const std::string &sol, int fd) {
     ZubInt_Status st{};
     double t0 = now();
     int rc = zub_OpenMesh(o, mesh.c_str(), &st);
-    if (rc == 0) rc = zub_OpenSolution(o, sol.c_str(), &st);
+    if (rc == 0 && sol != "-") rc = zub_OpenSolution(o, sol.c_str(), &st);
     ReadResult r;
     r.seconds = now() - t0;
     r.rc = rc;
@@ -137,6 +141,24 @@ double timedCat(const std::string &a, const std::string &b) {
   return now() - t0;
 }
 
+// meshio.read of the file timed inside Python, in seconds; a negative value when Python or
+// meshio is missing or the read fails.
+double timedMeshio(const std::string &mesh) {
+  const std::string cmd = "/usr/bin/python3 -c 'import sys, time, meshio\n"
+                          "t = time.perf_counter(); meshio.read(sys.argv[1]); print(time.perf_counter() - t)' '" +
+                          mesh + "' 2>/dev/null";
+  FILE *p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  double s = -1;
+  if (fscanf(p, "%lf", &s) != 1) s = -1;
+  return pclose(p) == 0 ? s : -1;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -172,6 +194,18 @@ int main(int argc, char **argv) {
            "peak %7.1f MB = %.2f x arrays (%.1f MB)\n",
            form, mb, mb / tw, mb / r.seconds, r.seconds, mb / tc, r.peakMB,
            r.peakMB / r.arraysMB, r.arraysMB);
+    std::vector<double> own, cat, py;
+    for (int rep = 0; rep < 5; rep++) {
+      own.push_back(timedRead(argv[0], mesh, "-").seconds);
+      cat.push_back(timedCat(mesh, "/dev/null"));
+      py.push_back(timedMeshio(mesh));
+    }
+    const double m = median(own), c = median(cat), q = median(py);
+    printf("%-6s mesh %6.1f MB  zub_OpenMesh %.3f s  cat %.3f s (%.2fx)  ", form, fileMB(mesh), m, c, m / c);
+    if (q > 0)
+      printf("meshio.read %.3f s (%.2fx faster)\n", q, q / m);
+    else
+      printf("meshio.read not available\n");
     remove(mesh.c_str());
     remove(sol.c_str());
   }

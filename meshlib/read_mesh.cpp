@@ -8,6 +8,8 @@
 // that no consumer ever indexes with a number read from a damaged file.
 #include "meshlib/meshio_tables.h"
 
+#include <sys/mman.h>
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -46,10 +48,19 @@ ZubReadOutcome zub_ReadFailed(ZubMeshReader &r, int kwd) {
 
 namespace {
 
+// Arrays of 2 MB or more start on a 2 MB boundary and ask for huge pages: reading a large mesh
+// otherwise spends most of its time in the page faults of the first writes (one per 4 kB).
+// They are released with free() as any other.
 template <typename T>
 T *allocArray(T *old, int64_t count) {
-  T *p = (T *)freeAndMalloc((size_t)count * sizeof(T), old);
-  return p;
+  const size_t bytes = (size_t)count * sizeof(T);
+  const size_t huge = (size_t)1 << 21;
+  if (bytes < huge) return (T *)freeAndMalloc(bytes, old);
+  free(old);
+  void *p = nullptr;
+  if (posix_memalign(&p, huge, bytes) != 0) return nullptr;
+  madvise(p, bytes & ~(size_t)4095, MADV_HUGEPAGE);  // advice only: a refusal changes nothing
+  return (T *)p;
 }
 
 }  // namespace
