@@ -1,6 +1,7 @@
 // Surfaces derived from the volume elements: isosurfaces, user capping planes and their keys,
 // the surface reconstruction, the all-faces view, shown element subsets, the mini-mesh, the
 // shrink rebuild, edge visibility, and the polyhedra the cut plane crosses.
+#include <QQuaternion>
 #include <set>
 
 #include "viewer_fixture.h"
@@ -464,4 +465,39 @@ TEST_F(DerivedTest, UserCutPlaneShowsTheSkinOfTheCrossedLayer) {
     EXPECT_EQ(cutOut.find("error\n") != std::string::npos, !c.shown) << cutOut;
   }
   zub_FreeSolution(viewer->getObj());
+}
+
+TEST_F(DerivedTest, FieldChangesReachTheSurfacesTakenFromTheVolume) {
+  // Two vertex fields on the cube, f1 = x and f2 = 1 - x; on a grey palette from 0 (white) to
+  // 1 (black) a point left of the middle is light under f1 and as dark under f2.
+  std::string sol = "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n8\n2 1 1\n";
+  for (int v = 0; v < 8; v++) sol += std::to_string(v & 1) + " " + std::to_string(1 - (v & 1)) + "\n";
+  sol += "End\n";
+  const std::string mesh = write("cube.mesh", cubeMesh(false, 1, 1, 1, refOne));
+  const std::string field = write("cube.sol", sol);
+  for (bool allFaces : {false, true}) {
+    SCOPED_TRACE(allFaces ? "all faces" : "surface reconstruction");
+    zub_object* obj = nullptr;
+    viewer->ithVerSol = 1;
+    load(mesh, field, &obj);
+    testing::internal::CaptureStdout();
+    if (allFaces) {
+      viewer->displayAllFacesVolumeObjects();
+    } else {
+      viewer->freeScene();
+      viewer->setCheckSurfOn(1);
+      viewer->displayObject(obj, false);
+    }
+    testing::internal::GetCapturedStdout();
+    greyField(0, 1);
+    viewer->trackBallRef().setRotation(QQuaternion());
+    renderFrame();
+    const double box[4] = {0, 1, 0, 1};
+    const auto first = at(0.3, 0.5, box);
+    viewer->updateSolution(1);
+    renderFrame();
+    const auto second = at(0.3, 0.5, box);
+    EXPECT_GT(first[0], 150);
+    EXPECT_NEAR(first[0] + second[0], 255, 4);
+  }
 }
