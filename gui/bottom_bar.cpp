@@ -7,11 +7,10 @@
 
 #include "gui/main_window.h"
 #include "gui/qzubwidgets.h"
-#include "gui/viewer_calls.h"
 #include "kmf/kmf.h"
 #include "meshlib/meshlib.h"
 #include "render/render.h"
-#include "scene/zubscenewindow.h"
+#include "viewer/zubmeshviewer.h"
 
 namespace {
 
@@ -90,7 +89,7 @@ ZubMeshViewerWidget* ZubBottom::mainWindow() const
   return qobject_cast<ZubMeshViewerWidget*>(parentWidget());
 }
 
-ZubSceneWindow* ZubBottom::scene() const
+ZubMeshViewer* ZubBottom::scene() const
 {
   ZubMeshViewerWidget* w = mainWindow();
   return w ? w->getWindow() : nullptr;
@@ -128,9 +127,9 @@ void ZubBottom::setPickBox(zub_object* obj)
 
 void ZubBottom::setSolVerBox(zub_object* obj)
 {
-  ZubSceneWindow* w = scene();
+  ZubMeshViewer* w = scene();
   if (!w) return;
-  nbrSolVer = zubviewer::nbrVerSol(w);
+  nbrSolVer = w->getNbrVerSol();
   // A build without vertex fields brings the list back to its first row (it is left
   // unconnected by connectButton).
   solVerBox->clear();
@@ -155,7 +154,7 @@ void ZubBottom::setSolEltBox()
 {
   ZubSceneWindow* w = scene();
   if (!w) return;
-  nbrSolElt = zubviewer::nbrEltSol(w);
+  nbrSolElt = w->getNbrEltSol();
   solEltBox->clear();
   solEltBox->addItem("NoSolution at Elements");
   for (int i = 1; i <= nbrSolElt; i++) solEltBox->addItem(QString("%1 Solution at Elements").arg(i));
@@ -204,7 +203,7 @@ void ZubBottom::applySolution(ZubSceneWindow* w, int iFld, int location)
   if (w->getRen().SolOn == 0) w->setRenSolOn(1);
   w->setSolLocation(location);
   if (ZubDrawPalette* pal = w->getpal()) pal->setIsForced(false);
-  const int current = location == 1 ? zubviewer::ithVerSol(w) : zubviewer::ithEltSol(w);
+  const int current = location == 1 ? w->getIthVerSol() : w->getIthEltSol();
   w->updateSolution(iFld - current);
   if (w->getSolExist() && !w->getSol()) {
     w->resetShaderCompilation();
@@ -218,7 +217,7 @@ void ZubBottom::setSolution(int iFld, int location)
   if (!w) return;
   applySolution(w, iFld, location);
   w->renderNow();
-  if (!zubviewer::propSol(w)) return;
+  if (!w->getPropSol()) return;
   w->updateContext();
   for (ZubSceneWindow* o = w->getNextWindow(); o; o = o->getNextWindow()) {
     applySolution(o, iFld, location);

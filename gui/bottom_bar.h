@@ -16,6 +16,7 @@ class QHBoxLayout;
 class QZubComboBox;
 class QZubLineEdit;
 class ZubMeshViewerWidget;
+class ZubMeshViewer;
 class ZubSceneWindow;
 struct zub_object;
 
@@ -63,7 +64,7 @@ class ZubBottom : public QWidget {
  private:
   ZubMeshViewerWidget* mainWindow() const;
   // The scene window (the viewer) of the main window; null without a main window.
-  ZubSceneWindow* scene() const;
+  ZubMeshViewer* scene() const;
   void setSolution(int iFld, int location);
   // Step 2 of a field choice on one scene window.
   static void applySolution(ZubSceneWindow* w, int iFld, int location);

@@ -11,11 +11,10 @@
 #include "gui/bottom_bar.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
-#include "gui/viewer_calls.h"
 #include "kmf/kmf.h"
 #include "meshlib/meshlib.h"
 #include "render/render.h"
-#include "scene/zubscenewindow.h"
+#include "viewer/zubmeshviewer.h"
 
 namespace {
 
@@ -84,7 +83,7 @@ void ZubBottom::findElemFromNum()
     std::fflush(stdout);
     return;
   }
-  ZubSceneWindow* w = scene();
+  ZubMeshViewer* w = scene();
   if (!w) return;
   const int kind = pickKind;
   const int number = entityNumber;
@@ -280,7 +279,7 @@ void ZubBottom::addVolElemFromNum()
     std::fflush(stdout);
     return;
   }
-  ZubSceneWindow* w = scene();
+  ZubMeshViewer* w = scene();
   if (!w) return;
   setFocus();
   const int kind = pickKind;
@@ -296,9 +295,9 @@ void ZubBottom::addVolElemFromNum()
     const int typ = ZubDraw2MshType(kind);
     ZubInt_Status status;
     const int* refs = zub_GetReferenceArray(obj, typ, &status);
-    zubviewer::showVolumeElements(w, typ, 1, &number, refs ? refs[number] : 0);
+    w->showVolumeElements(typ, 1, &number, refs ? refs[number] : 0);
   } else if (kind == 84) {
-    zubviewer::showPolyhedraVolumeElements(w, 1, &number);
+    w->showPolyhedraVolumeElements(1, &number);
   } else {
     ZubMessage box("The case of Volumes is not implemented yet", QMessageBox::Warning,
                    Qt::PlainText);

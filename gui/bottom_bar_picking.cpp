@@ -10,10 +10,9 @@
 #include "gui/main_window.h"
 #include "gui/message_box.h"
 #include "gui/qzubwidgets.h"
-#include "gui/viewer_calls.h"
 #include "meshlib/meshlib.h"
 #include "render/render.h"
-#include "scene/zubscenewindow.h"
+#include "viewer/zubmeshviewer.h"
 
 namespace {
 
@@ -25,11 +24,11 @@ bool isListedKind(int kind, std::initializer_list<int> kinds)
 }
 
 // One line of the ball: standard output with a line end, and the terminal.
-void ballLine(ZubSceneWindow* scene, const std::string& line)
+void ballLine(ZubMeshViewer* scene, const std::string& line)
 {
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
-  zubviewer::printTerm(scene, line.c_str());
+  scene->printTerm(line.c_str());
 }
 
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
@@ -53,7 +52,7 @@ void ZubBottom::validRegExp()
 {
   const QString text = inputEdit->text();
   entityNumber = text.toInt();
-  ZubSceneWindow* w = scene();
+  ZubMeshViewer* w = scene();
   if (!w) return;
   w->resetRefPicked();
   setPicking();
@@ -79,7 +78,7 @@ void ZubBottom::validRegExp()
 
 void ZubBottom::referenceCommand(const QByteArray& text)
 {
-  ZubSceneWindow* w = scene();
+  ZubMeshViewer* w = scene();
   const QVector<QPair<int, ZubDrawObject*>> picks = w->getPickArray();
   const QByteArray rest = QString::fromUtf8(text).remove("ref", Qt::CaseInsensitive).toUtf8();
   int count = 0;
@@ -120,7 +119,7 @@ void ZubBottom::referenceCommand(const QByteArray& text)
   if (last) {
     last->hasPickedCrd = true;
     for (int c = 0; c < 3; c++) last->pickedCrd[c] = centre[c];
-    zubviewer::setPickId(w, 1);
+    w->setPickId(1);
     w->getPickedStack().push(last);
   }
   setFocus();
@@ -130,7 +129,7 @@ void ZubBottom::referenceCommand(const QByteArray& text)
 
 void ZubBottom::vertexBallCommand(const QByteArray& text)
 {
-  ZubSceneWindow* w = scene();
+  ZubMeshViewer* w = scene();
   const QVector<QPair<int, ZubDrawObject*>> picks = w->getPickArray();
   const QByteArray rest = QString::fromUtf8(text).remove("ver", Qt::CaseInsensitive).toUtf8();
   int count = 0;
@@ -171,7 +170,7 @@ void ZubBottom::vertexBallCommand(const QByteArray& text)
   }
   w->needUpdateRefVao();
   w->resetRefPicked();
-  zubviewer::setPickId(w, v - 1);
+  w->setPickId(v - 1);
   ZubDrawObject* vertexObject = nullptr;
   for (const auto& entry : picks)
     if (entry.second->getTyp() == 0) vertexObject = entry.second;

@@ -6,14 +6,14 @@
 // nothing else.
 #pragma once
 
-class ZubSceneWindow;
+class ZubMeshViewer;
 struct zub_object;
 
 struct ZubLaunchers {
   // Movie frames from the list file "zubel.movie" with the given viewer and state file.
-  void (*launchMovieMode)(ZubSceneWindow* viewer, const char* stateFile);
+  void (*launchMovieMode)(ZubMeshViewer* viewer, const char* stateFile);
   // State sequence from the named sequence file with the given viewer.
-  void (*launchSeqState)(ZubSceneWindow* viewer, const char* sequenceFile);
+  void (*launchSeqState)(ZubMeshViewer* viewer, const char* sequenceFile);
   // Surface reconstruction of the object in place; files only when names are given.
   int (*launchCheckSurfMode)(zub_object* obj, const char* meshOut, const char* solOut);
   // Capping of the object by the plane a, b, c, d, written to out.

@@ -15,13 +15,13 @@
 
 #include "cad/cad.h"
 #include "gui/main_window.h"
-#include "gui/viewer_calls.h"
-#include "scene/zubscenewindow.h"
+#include "viewer/zubmeshviewer.h"
 
 ZubMeshViewerWidget::ZubMeshViewerWidget(QSurfaceFormat format, int index, int count)
     : QWidget(nullptr)
 {
-  meshViewer = zubviewer::create(format, true);
+  zubInstallViewerShell();
+  meshViewer = new ZubMeshViewer(format, true);
   windowIndex = index;
   meshViewer->setWindowIndex(index);
   meshViewer->setWindowCount(count);
@@ -48,8 +48,8 @@ ZubMeshViewerWidget::ZubMeshViewerWidget(QSurfaceFormat format, int index, int c
   setLayout(gridLayout);
   terminal.setPlainText(tr("Welcome to Zubel 4, the high-order mesh viewer of the Zubel team"));
   terminal.resize(kSceneWidth, 100);
-  zubviewer::setTerm(meshViewer, &terminal);
-  zubviewer::setBottom(meshViewer, &bottomBar);
+  meshViewer->setTerm(&terminal);
+  meshViewer->setBottom(&bottomBar);
   bottomBar.resize(kSceneWidth, 20);
   setSize(kSceneWidth, kSceneHeight);
   setMinimumHeight(20);
@@ -137,12 +137,12 @@ void ZubMeshViewerWidget::dropEvent(QDropEvent* event)
   const QString path = data->urls().first().toLocalFile();
   std::printf("\n  Clearing scene \n");
   std::fflush(stdout);
-  zubviewer::freeScene(meshViewer);
+  meshViewer->freeScene();
   std::printf("\n  Loading mesh file %s\n", path.toUtf8().constData());
   std::fflush(stdout);
   setWidgetNameFromFileName(path);
   const QByteArray name = path.toUtf8();
-  zubviewer::displayMesh(meshViewer, name.constData(), name.constData(), true);
+  meshViewer->displayMesh(name.constData(), name.constData(), true);
   meshViewer->resetShaderCompilation();
   meshViewer->renderNow();
 }
@@ -152,11 +152,11 @@ void ZubMeshViewerWidget::openMeshFile(const QString& name)
   const QByteArray bytes = name.toUtf8();
   std::printf("\n  Clearing scene \n");
   std::fflush(stdout);
-  zubviewer::freeScene(meshViewer);
+  meshViewer->freeScene();
   std::printf("\n  Loading mesh file %s\n", bytes.constData());
   std::fflush(stdout);
   setWidgetNameFromFileName(name);
-  zubviewer::displayMesh(meshViewer, bytes.constData(), bytes.constData(), true);
+  meshViewer->displayMesh(bytes.constData(), bytes.constData(), true);
 }
 
-zub_object* ZubMeshViewerWidget::meshObject() const { return zubviewer::getObj(meshViewer); }
+zub_object* ZubMeshViewerWidget::meshObject() const { return meshViewer->getObj(); }

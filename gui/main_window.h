@@ -10,9 +10,9 @@
 // main_window_menus.cpp (actions, menus, context menu, help), main_window_recent.cpp
 // (recent files), main_window_files.cpp (file commands), main_window_utilities.cpp (utility
 // and context commands), wiring.cpp (the panel wiring table), panel_*.cpp (the builders of
-// the tool windows) and main_window_slots.cpp (the panel slots not written yet). The viewer's
-// own operations are reached through viewer_calls.h; the batch launchers through
-// launchers.h.
+// the tool windows), main_window_shell.cpp (the calls of the viewer into its main window and
+// bottom bar) and main_window_slots.cpp (the panel slots not written yet). The batch
+// launchers are reached through launchers.h.
 #pragma once
 
 #include <QSettings>
@@ -34,7 +34,7 @@ class QKeyEvent;
 class QCloseEvent;
 class QMenu;
 class QMenuBar;
-class ZubSceneWindow;
+class ZubMeshViewer;
 struct zub_object;
 
 // One connection of the panel wiring: the control, its Qt signal and the main window's slot,
@@ -48,6 +48,10 @@ QString zubMeshOutputName(const QString& name);
 QString zubSolutionOutputName(const QString& name);
 QString zubStateOutputName(const QString& name);
 QString zubSolutionNameOfMesh(const QString& meshName);
+
+// Fills the viewer's table of calls into its main window and bottom bar (once; every main
+// window's constructor calls it before it makes its viewer).
+void zubInstallViewerShell();
 
 struct ZubPanelConnection {
   QObject* sender;
@@ -68,8 +72,8 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
 
   ZubMeshViewerWidget(QSurfaceFormat format, int index, int count);
 
-  // The window's viewer, as the scene window it is.
-  ZubSceneWindow* getWindow() const { return meshViewer; }
+  // The window's viewer (its scene window).
+  ZubMeshViewer* getWindow() const { return meshViewer; }
   ZubTerm* getTerm() { return &terminal; }
   ZubBottom* getBottom() { return &bottomBar; }
   int getWindowIndex() const { return windowIndex; }
@@ -78,6 +82,17 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // False when the scene's OpenGL context could not be made: the window then draws nothing,
   // and a batch caller exits non-zero.
   bool openGLReady() const { return glReady; }
+  // Refreshes of the Cut-plane, State-manager and Solution panels from the scene, run by the
+  // viewer at the start of every render, in this order.
+  void ZubUpdateClipMenu();
+  void ZubUpdateStateMenu();
+  void ZubUpdateSolMenu();
+  // The coordinate warp of the Mesh modification panel, as the viewer asks for it: applied
+  // with the panel's field and scale, restored and applied again after new fields, and the
+  // panel's check box ticked when a build finds a warp chosen but not applied.
+  void applyCrdWarp();
+  void resetAndApplyWarp();
+  void setwarpVec();
 
   void LinkMeshViewerWidget(ZubMeshViewerWidget* w);
   void setSize(int w, int h);
@@ -433,9 +448,8 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   zub_object* meshObject() const;
 
   int windowIndex = 1;
-  // The window's mesh viewer, held as its scene window; the viewer's own operations are
-  // reached through gui/viewer_calls.h.
-  ZubSceneWindow* meshViewer = nullptr;
+  // The window's mesh viewer, embedded in sceneContainer.
+  ZubMeshViewer* meshViewer = nullptr;
   ZubTerm terminal;
   ZubBottom bottomBar;
   ZubMeshViewerWidget* prevWidget = nullptr;

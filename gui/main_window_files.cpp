@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "gui/main_window.h"
-#include "gui/viewer_calls.h"
+#include "viewer/zubmeshviewer.h"
 #include "meshlib/meshlib.h"
 #include "scene/zubscenewindow.h"
 
@@ -85,7 +85,7 @@ void ZubMeshViewerWidget::openSolution()
     const QByteArray bytes = name.toUtf8();
     std::printf("\n  Loading solution file %s\n", bytes.constData());
     std::fflush(stdout);
-    zubviewer::addSolution(meshViewer, bytes.constData());
+    meshViewer->addSolution(bytes.constData());
   }
   setcompVecBox();
   setcompVecStateBox();
@@ -100,15 +100,15 @@ void ZubMeshViewerWidget::loadState()
   if (!name.isEmpty()) {
     std::printf("\n  Loading state file %s\n", bytes.constData());
     std::fflush(stdout);
-    zubviewer::loadState(meshViewer, bytes.constData(), true);
+    meshViewer->loadState(bytes.constData(), true);
   }
   meshViewer->renderNow();
-  if (!zubviewer::propKeys(meshViewer)) return;
+  if (!meshViewer->getPropKeys()) return;
   // The windows made after this one, nearest first, then those made before it.
   for (int pass = 0; pass < 2; pass++) {
     for (ZubMeshViewerWidget* w = pass == 0 ? nextWidget : prevWidget; w;
          w = pass == 0 ? w->nextWidget : w->prevWidget) {
-      if (!name.isEmpty()) zubviewer::loadState(w->meshViewer, bytes.constData(), true);
+      if (!name.isEmpty()) w->meshViewer->loadState(bytes.constData(), true);
       w->meshViewer->renderNow();
     }
   }
@@ -178,8 +178,9 @@ void ZubMeshViewerWidget::saveVisible(bool clean)
                                    "KMF Mesh (*.meshb *.mesh);;All Files (*.*)", false);
   if (name.isEmpty()) return;
   ZubInt_Status status = {};
-  const int result = zubviewer::writeVisibleElements(
-      meshViewer, zubMeshOutputName(name).toUtf8().constData(), clean, &status);
+  const QByteArray bytes = zubMeshOutputName(name).toUtf8();
+  const int result = clean ? meshViewer->zub_WriteVisibleElementsClean(bytes.constData(), &status)
+                           : meshViewer->zub_WriteVisibleElements(bytes.constData(), &status);
   reportWrite(result, status, " zub_WriteMesh failed error %3d : %s\n", "  %%%% Mesh written in %s\n");
 }
 

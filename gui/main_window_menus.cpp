@@ -11,7 +11,7 @@
 
 #include "gui/main_window.h"
 #include "gui/message_box.h"
-#include "scene/zubscenewindow.h"
+#include "viewer/zubmeshviewer.h"
 
 const char* ZubMeshViewerWidget::kDocumentationKey = "Documentation address";
 const char* ZubMeshViewerWidget::kDocumentationDefault = "https://zubel.example.org/documentation";

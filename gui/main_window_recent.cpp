@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "gui/main_window.h"
-#include "scene/zubscenewindow.h"
+#include "viewer/zubmeshviewer.h"
 
 void ZubMeshViewerWidget::addRecentFile(const QString& name)
 {

@@ -223,3 +223,9 @@ void ZubMeshViewerWidget::validIdschgRef() {}
 void ZubMeshViewerWidget::validMrgVertices() {}
 void ZubMeshViewerWidget::validplotLine() {}
 void ZubMeshViewerWidget::writeFilSolMesh() {}
+void ZubMeshViewerWidget::ZubUpdateClipMenu() {}
+void ZubMeshViewerWidget::ZubUpdateStateMenu() {}
+void ZubMeshViewerWidget::ZubUpdateSolMenu() {}
+void ZubMeshViewerWidget::applyCrdWarp() {}
+void ZubMeshViewerWidget::resetAndApplyWarp() {}
+void ZubMeshViewerWidget::setwarpVec() {}

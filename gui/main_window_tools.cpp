@@ -6,7 +6,7 @@
 
 #include "gui/bottom_bar.h"
 #include "gui/main_window.h"
-#include "scene/zubscenewindow.h"
+#include "viewer/zubmeshviewer.h"
 
 void ZubMeshViewerWidget::createWidgets()
 {

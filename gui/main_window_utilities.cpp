@@ -12,7 +12,7 @@
 #include "app/app.h"
 #endif
 #include "gui/main_window.h"
-#include "gui/viewer_calls.h"
+#include "viewer/zubmeshviewer.h"
 #include "meshlib/meshlib.h"
 #include "render/render.h"
 #include "scene/zubscenewindow.h"
@@ -26,8 +26,8 @@ void unavailable(const char* mode)
 }
 
 ZubLaunchers installed = {
-    [](ZubSceneWindow*, const char*) { unavailable("movie mode"); },
-    [](ZubSceneWindow*, const char*) { unavailable("state sequence mode"); },
+    [](ZubMeshViewer*, const char*) { unavailable("movie mode"); },
+    [](ZubMeshViewer*, const char*) { unavailable("state sequence mode"); },
 #ifdef ZUB_HAVE_APP_LAUNCHERS
     launchCheckSurfMode,
     launchCappingSave,
@@ -69,10 +69,10 @@ void ZubMeshViewerWidget::checkSurf()
   zubLaunchers().launchCheckSurfMode(meshObject(), nullptr, nullptr);
   std::printf("\n  Clearing scene [%d]\n", windowIndex);
   std::fflush(stdout);
-  zubviewer::freeScene(meshViewer);
+  meshViewer->freeScene();
   std::printf("\n");
   std::fflush(stdout);
-  zubviewer::displayObject(meshViewer, meshObject(), true);
+  meshViewer->displayObject(meshObject(), true);
   meshViewer->setClipPlane(plane[0], plane[1], plane[2], plane[3]);
   if (meshViewer->getuseCutPlane()) {
     if (meshViewer->getCapping())
@@ -100,11 +100,11 @@ void ZubMeshViewerWidget::setBB() { meshViewer->setBoxFromAllViews(); }
 
 void ZubMeshViewerWidget::setBBVisible()
 {
-  zubviewer::setBBoxFromVisible(meshViewer);
+  meshViewer->setBBoxFromVisible();
   for (ZubMeshViewerWidget* w = nextWidget; w; w = w->nextWidget)
-    zubviewer::setBBoxFromVisible(w->meshViewer);
+    w->meshViewer->setBBoxFromVisible();
   for (ZubMeshViewerWidget* w = prevWidget; w; w = w->prevWidget)
-    zubviewer::setBBoxFromVisible(w->meshViewer);
+    w->meshViewer->setBBoxFromVisible();
 }
 
 void ZubMeshViewerWidget::miniMesh()
@@ -112,7 +112,7 @@ void ZubMeshViewerWidget::miniMesh()
   bigMeshAct->setEnabled(true);
   meshViewer->setMiniMeshOn(true);
   // What the pick was, noted before clearing the scene empties the stack and the pick id.
-  const int pickId = zubviewer::getPickId(meshViewer);
+  const int pickId = meshViewer->getPickId();
   ZubDrawObject* picked =
       meshViewer->getPickedStack().isEmpty() ? nullptr : meshViewer->getPickedStack().top();
   int local = -1, kind = -1, volTyp = -1, volId = -1, volFace = -1;
@@ -121,9 +121,9 @@ void ZubMeshViewerWidget::miniMesh()
     kind = picked->getTyp();
     if (ZubDrawTypIsVolumeFace(kind)) picked->getVolumeTypAndId(local, &volTyp, &volId, &volFace);
   }
-  zubviewer::freeScene(meshViewer);
-  zubviewer::createCenterScene(meshViewer);
-  zubviewer::initializeMiniMesh(meshViewer);
+  meshViewer->freeScene();
+  meshViewer->createCenterScene();
+  meshViewer->initializeMiniMesh();
   zub_object* obj = meshObject();
   if (!picked || !obj || !obj->miniMeshLayer) return;
   int typ = 0, element = 0;
@@ -152,7 +152,7 @@ void ZubMeshViewerWidget::miniMesh()
       }
   }
   obj->nbrMiniMeshLayers = 1;
-  zubviewer::displayElementsMiniMesh(meshViewer);
+  meshViewer->displayElementsMiniMesh();
   meshViewer->renderNow();
   if (kind == 0) meshViewer->oneMoreVisibleMiniMesh();
 }
@@ -161,10 +161,10 @@ void ZubMeshViewerWidget::bigMesh()
 {
   double plane[4];
   meshViewer->getClipPlane(plane);
-  zubviewer::freeScene(meshViewer);
+  meshViewer->freeScene();
   bigMeshAct->setEnabled(false);
   meshViewer->setMiniMeshOn(false);
-  zubviewer::displayObject(meshViewer, meshObject(), false);
+  meshViewer->displayObject(meshObject(), false);
   meshViewer->setClipPlane(plane[0], plane[1], plane[2], plane[3]);
   if (meshViewer->getuseCutPlane()) {
     if (meshViewer->getCapping())

@@ -4,7 +4,7 @@
 // the controls not being wired yet.
 #include "gui/main_window.h"
 #include "gui/panel_builder.h"
-#include "scene/zubscenewindow.h"
+#include "viewer/zubmeshviewer.h"
 
 namespace {
 ZubPanelStart sceneStart(const ZubSceneWindow* scene)

@@ -470,6 +470,11 @@ class ZubSceneWindow : public OpenGLWindow {
   void setCurSol(int c) { curSol = c; }
   void setNbrVerSol(int n) { nbrVerSol = n; }
   void setNbrEltSol(int n) { nbrEltSol = n; }
+  // Numbers of fields and the displayed field (1-based) of each list.
+  int getNbrVerSol() const { return nbrVerSol; }
+  int getNbrEltSol() const { return nbrEltSol; }
+  int getIthVerSol() const { return ithVerSol; }
+  int getIthEltSol() const { return ithEltSol; }
   bool getCutStale() const { return cutStale; }
   void setCutStale(bool b) { cutStale = b; }
   void setNavDim(int d) { navDim = d; }

@@ -1,6 +1,9 @@
-// Operations of the viewer that its other parts fill in: the parameter file and the
-// visible-surface vertex cache. Until those parts are built, each body here is the least one
-// its callers rely on: the parameter file sets nothing.
+// Operations of the viewer that its other parts fill in: the parameter file, the state files,
+// the export of visible elements and the visible-surface vertex cache. Until those parts are
+// built, each body here is the least one its callers rely on: the parameter file sets
+// nothing, a state file is only checked for reading, the visible-element export writes the
+// whole mesh.
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -65,4 +68,24 @@ int ZubMeshViewer::zub_GetListOfVerticesSurf(int* count, int** list) {
   for (size_t i = 0; i < seen.size(); i++) (*list)[i] = obj->srfVer[i] = seen[i];
   *count = obj->nbrSrfVer = (int)seen.size();
   return 0;
+}
+
+void ZubMeshViewer::loadState(const char* name, bool verbose) {
+  if (verbose) std::printf("  Opening %s \n", name);
+  std::FILE* f = std::fopen(name, "r");
+  if (!f) {
+    std::printf("error while loading %s \n", name);
+    std::fflush(stdout);
+    return;
+  }
+  std::fclose(f);
+  std::fflush(stdout);
+}
+
+int ZubMeshViewer::zub_WriteVisibleElements(const char* name, ZubInt_Status* status) {
+  return zub_WriteMesh(obj, name, status);
+}
+
+int ZubMeshViewer::zub_WriteVisibleElementsClean(const char* name, ZubInt_Status* status) {
+  return zub_WriteMesh(obj, name, status);
 }

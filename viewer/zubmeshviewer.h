@@ -275,6 +275,15 @@ class ZubMeshViewer : public ZubSceneWindow {
   virtual int getSurfaceFromVolumeData(ZubDrawObject* o, int* nbrFac, int** nodes,
                                        int (**parents)[3]);
 
+  // --- state files and the export of visible elements (least bodies in
+  // mesh_viewer_services.cpp until the state-file part of the viewer fills them in) --------
+  // Reads a state file into the view; "error while loading %s \n" when it cannot be opened.
+  void loadState(const char* name, bool verbose);
+  // Writes the mesh of the visible surface and edge elements (Clean: only the vertices they
+  // use); the result of zub_WriteMesh, 0 on success.
+  int zub_WriteVisibleElements(const char* name, ZubInt_Status* status);
+  int zub_WriteVisibleElementsClean(const char* name, ZubInt_Status* status);
+
  public slots:
   void reportPicking(ZubDrawObject*) {}
   void setEltPicking(ZubDrawObject*) {}

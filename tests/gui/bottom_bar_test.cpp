@@ -6,7 +6,7 @@
 #include "gui/bottom_bar.h"
 #include "gui/message_box.h"
 #include "gui/qzubwidgets.h"
-#include "gui/viewer_calls.h"
+#include "viewer/zubmeshviewer.h"
 #include "gui_fixture.h"
 #include "meshlib/meshlib.h"
 #include "scene/zubscenewindow.h"
@@ -99,12 +99,12 @@ TEST_F(BottomBar, RebuildWithoutFieldsResetsAndDisconnectsTheFieldLists)
 
 TEST_F(BottomBar, ChoosingAFieldSwitchesTheDisplayOn)
 {
-  ZubSceneWindow* scene = window->getWindow();
+  ZubMeshViewer* scene = window->getWindow();
   ASSERT_EQ(scene->getRen().SolOn, 0);
   emit bar->getSolVerBox()->activated(2);
   EXPECT_EQ(scene->getRen().SolOn, 1);
   EXPECT_EQ(scene->getSolLocation(), 1);
-  EXPECT_EQ(zubviewer::ithVerSol(scene), 2);
+  EXPECT_EQ(scene->getIthVerSol(), 2);
   EXPECT_EQ(bar->getSolVerBox()->currentIndex(), 2);
   // The element list's first row switches the whole display off.
   emit bar->getSolEltBox()->activated(0);

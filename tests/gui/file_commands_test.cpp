@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 #include "dialog_driver.h"
-#include "gui/viewer_calls.h"
+#include "viewer/zubmeshviewer.h"
 #include "gui_fixture.h"
 #include "meshlib/meshlib.h"
 #include "scene/zubscenewindow.h"
@@ -68,8 +68,8 @@ TEST_F(FileCommands, OpenMeshLoadsTheFirstChosenFile)
   const std::string out = captureStdout([&] { w->openMesh(); });
   EXPECT_EQ(title, "Select one mesh file to open");
   EXPECT_EQ(w->windowTitle(), "[1] a.mesh");
-  ASSERT_NE(zubviewer::getObj(w->getWindow()), nullptr);
-  EXPECT_EQ(zubviewer::getObj(w->getWindow())->nbrVer, 5);
+  ASSERT_NE(w->getWindow()->getObj(), nullptr);
+  EXPECT_EQ(w->getWindow()->getObj()->nbrVer, 5);
   EXPECT_NE(out.find("\n  Clearing scene \n"), std::string::npos);
   // Cancelled: nothing loads, the window renders again.
   answerFileDialog({});
@@ -84,7 +84,7 @@ TEST_F(FileCommands, SaveCommandsWriteTheNamedFiles)
   folder.write("m.sol", smallSolText());
   auto w = makeWindow();
   captureStdout([&] { w->openMeshFile(mesh); });
-  ASSERT_NE(zubviewer::getObj(w->getWindow())->verSol, nullptr);
+  ASSERT_NE(w->getWindow()->getObj()->verSol, nullptr);
 
   answerFileDialog({folder.path("plain")});
   std::string out = captureStdout([&] { w->saveMesh(); });

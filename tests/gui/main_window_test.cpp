@@ -18,7 +18,8 @@
 
 #include "dialog_driver.h"
 #include "gui/main_window.h"
-#include "gui/viewer_calls.h"
+#include "gui/qzubwidgets.h"
+#include "viewer/zubmeshviewer.h"
 #include "gui_fixture.h"
 #include "meshlib/meshlib.h"
 #include "scene/zubscenewindow.h"
@@ -110,7 +111,7 @@ TEST_F(ZubMainWindowTest, ContextMenuIsBuiltPerRequestWithItsEnabledRules)
   EXPECT_EQ(states(), (std::vector<bool>{false, false, true, true, true, false, false}));
 
   // A picked object enables the mini-mesh and the picked normals.
-  ZubSceneWindow* scene = w->getWindow();
+  ZubMeshViewer* scene = w->getWindow();
   std::unique_ptr<ZubDrawObject> picked(CreateZubDrawObjectPtrFromTyp(7, 1));
   scene->getPickedStack().push(picked.get());
   EXPECT_EQ(states(), (std::vector<bool>{true, false, true, true, true, true, false}));
@@ -139,6 +140,31 @@ TEST_F(ZubMainWindowTest, SizeRuleAddsTerminalAndBottomBar)
   EXPECT_EQ(w->size(), QSize(800, 740));
   w->setSize(1000, 700);
   EXPECT_EQ(w->size(), QSize(1000, 840));
+}
+
+// The viewer reaches its main window as its bottom bar's parent: a size asked of the scene is
+// the window's size rule, a field step moves the bar's rows without running the bar's choice.
+TEST_F(ZubMainWindowTest, ViewerReachesItsWindowAndBottomBar)
+{
+  TempFolder folder;
+  const QString mesh = folder.write("m.mesh", smallMeshText());
+  folder.write("m.sol", smallSolText());
+  auto w = makeWindow();
+  captureStdout([&] { w->openMeshFile(mesh); });
+  ZubMeshViewer* viewer = w->getWindow();
+  EXPECT_EQ(viewer->mainWindow(), w.get());
+  viewer->resizeWindow(500, 400);
+  EXPECT_EQ(w->size(), QSize(500, 540));
+  QSignalSpy chosen(w->getBottom()->getSolVerBox(), SIGNAL(activated(int)));
+  viewer->setSolLocation(1);
+  captureStdout([&] { viewer->updateSolution(1); });
+  EXPECT_EQ(viewer->getIthVerSol(), 2);
+  EXPECT_EQ(w->getBottom()->getSolVerBox()->currentIndex(), 2);
+  EXPECT_EQ(w->getBottom()->getSolEltBox()->currentIndex(), 0);
+  EXPECT_EQ(chosen.count(), 0);
+  // A step past the last field changes nothing.
+  captureStdout([&] { viewer->updateSolution(1); });
+  EXPECT_EQ(w->getBottom()->getSolVerBox()->currentIndex(), 2);
 }
 
 TEST_F(ZubMainWindowTest, TitleIsTheLastPieceOfTheFileName)
@@ -218,7 +244,7 @@ TEST_F(ZubMainWindowTest, DroppedFileOpensAndOnlyTheFirst)
             std::string::npos)
       << out;
   EXPECT_EQ(w->windowTitle(), "[1] drop.mesh");
-  zub_object* obj = zubviewer::getObj(w->getWindow());
+  zub_object* obj = w->getWindow()->getObj();
   ASSERT_NE(obj, nullptr);
   EXPECT_EQ(obj->nbrVer, 5);
   EXPECT_EQ(obj->nbrTri, 3);
@@ -252,17 +278,17 @@ TEST_F(ZubMainWindowTest, KeysTypedInTheWindowActOnTheSceneAndItsLinks)
   auto w1 = makeWindow(1, 2);
   auto w2 = makeWindow(2, 2);
   w1->LinkMeshViewerWidget(w2.get());
-  ZubSceneWindow* s1 = w1->getWindow();
-  ZubSceneWindow* s2 = w2->getWindow();
+  ZubMeshViewer* s1 = w1->getWindow();
+  ZubMeshViewer* s2 = w2->getWindow();
   const bool axis1 = s1->getRen().AxisOn, axis2 = s2->getRen().AxisOn;
   // "a" switches the axis; a linked window whose keys propagation is on follows.
-  zubviewer::setPropKeys(s1, true);
-  zubviewer::setPropKeys(s2, true);
+  s1->setPropKeys(true);
+  s2->setPropKeys(true);
   captureStdout([&] { QTest::keyClick(w1.get(), Qt::Key_A); });
   EXPECT_NE(s1->getRen().AxisOn, axis1);
   EXPECT_NE(s2->getRen().AxisOn, axis2);
-  zubviewer::setPropKeys(s1, false);
-  zubviewer::setPropKeys(s2, false);
+  s1->setPropKeys(false);
+  s2->setPropKeys(false);
   captureStdout([&] { QTest::keyClick(w1.get(), Qt::Key_A); });
   EXPECT_EQ(s1->getRen().AxisOn, axis1);
   EXPECT_NE(s2->getRen().AxisOn, axis2);

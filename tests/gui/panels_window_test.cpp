@@ -12,7 +12,7 @@
 
 #include "gui/main_window.h"
 #include "gui/qzubwidgets.h"
-#include "scene/zubscenewindow.h"
+#include "viewer/zubmeshviewer.h"
 
 // A friend of the main window: reads its tool windows and controls.
 class ZubMainWindowTest : public ::testing::Test {

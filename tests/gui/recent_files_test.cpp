@@ -3,7 +3,7 @@
 #include <QSettings>
 
 #include "gui_fixture.h"
-#include "gui/viewer_calls.h"
+#include "viewer/zubmeshviewer.h"
 #include "meshlib/meshlib.h"
 
 using RecentFiles = ZubMainWindowTest;
@@ -87,7 +87,7 @@ TEST_F(RecentFiles, ChoosingAnEntryOpensItAndMovesItUp)
   const std::string out = captureStdout([&] { openRecent(*w, 1); });
   EXPECT_NE(out.find("  Loading mesh file " + a.toStdString()), std::string::npos) << out;
   EXPECT_EQ(w->windowTitle(), "[1] a.mesh");
-  EXPECT_EQ(zubviewer::getObj(w->getWindow())->nbrVer, 5);
+  EXPECT_EQ(w->getWindow()->getObj()->nbrVer, 5);
   EXPECT_EQ(stored(), QStringList({a, gone}));
   // An entry whose file has gone is opened all the same, reported and recorded again.
   captureStdout([&] { openRecent(*w, 1); });

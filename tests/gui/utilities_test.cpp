@@ -6,7 +6,7 @@
 #include "gui/bottom_bar.h"
 #include "gui/message_box.h"
 #include "gui/qzubwidgets.h"
-#include "gui/viewer_calls.h"
+#include "viewer/zubmeshviewer.h"
 #include "gui_fixture.h"
 #include "meshlib/meshlib.h"
 #include "scene/zubscenewindow.h"
@@ -16,7 +16,7 @@ using Utilities = ZubMainWindowTest;
 TEST_F(Utilities, DisplaySwitchesToggleAndSayTheirNewState)
 {
   auto w = makeWindow();
-  ZubSceneWindow* scene = w->getWindow();
+  ZubMeshViewer* scene = w->getWindow();
   const bool discard = scene->getRen().DiscardUnPicked;
   const std::string first = captureStdout([&] { w->discardUnpicked(); });
   const std::string second = captureStdout([&] { w->discardUnpicked(); });
@@ -44,20 +44,20 @@ TEST_F(Utilities, MiniMeshEnablesTheWholeMeshEntryUntilBigMesh)
     w->openMeshFile(mesh);
     w->getWindow()->renderNow();
   });
-  ZubSceneWindow* scene = w->getWindow();
+  ZubMeshViewer* scene = w->getWindow();
   // Triangle 2 picked by number, then the mini-mesh around it.
   ZubBottom* bar = w->getBottom();
   bar->getPickBox()->setCurrentIndex(bar->getPickBox()->findText("Triangle"));
   bar->getInputEdit()->setText("2");
   captureStdout([&] { emit bar->getInputEdit()->returnPressed(); });
   ASSERT_FALSE(scene->getPickedStack().isEmpty());
-  zubviewer::setPickId(scene, 2);
+  scene->setPickId(2);
   EXPECT_FALSE(bigMeshAct(*w)->isEnabled());
   captureStdout([&] { w->miniMesh(); });
   EXPECT_TRUE(bigMeshAct(*w)->isEnabled());
   EXPECT_TRUE(scene->getMiniMeshOn());
   // The nodes of triangle 2 (1, 3, 4) are the first layer.
-  zub_object* obj = zubviewer::getObj(scene);
+  zub_object* obj = scene->getObj();
   ASSERT_NE(obj->miniMeshLayer, nullptr);
   EXPECT_EQ(obj->nbrMiniMeshLayers, 1);
   const int layers[6] = {0, 1, 0, 1, 1, 0};
@@ -128,21 +128,21 @@ TEST_F(Utilities, StateLoadingAndFieldChoiceWalkTheLinkedWindows)
 
   // Keys propagation off: the state goes to the middle window only.
   const QString state = folder.write("v.state", "");
-  zubviewer::setPropKeys(w[1]->getWindow(), false);
+  w[1]->getWindow()->setPropKeys(false);
   answerFileDialog({state});
   std::string out = captureStdout([&] { w[1]->loadState(); });
   EXPECT_EQ(countOf(out, "  Opening " + state.toStdString()), 1) << out;
-  zubviewer::setPropKeys(w[1]->getWindow(), true);
+  w[1]->getWindow()->setPropKeys(true);
   answerFileDialog({state});
   out = captureStdout([&] { w[1]->loadState(); });
   EXPECT_EQ(countOf(out, "\n  Loading state file " + state.toStdString() + "\n"), 1) << out;
   EXPECT_EQ(countOf(out, "  Opening " + state.toStdString()), 3) << out;
 
   // Solution propagation on in the middle window: field 2 everywhere.
-  zubviewer::setPropSol(w[1]->getWindow(), true);
+  w[1]->getWindow()->setPropSol(true);
   emit w[1]->getBottom()->getSolVerBox()->activated(2);
   for (int k = 0; k < 3; k++) {
-    EXPECT_EQ(zubviewer::ithVerSol(w[k]->getWindow()), 2) << k;
+    EXPECT_EQ(w[k]->getWindow()->getIthVerSol(), 2) << k;
     EXPECT_EQ(w[k]->getWindow()->getRen().SolOn, 1) << k;
   }
 }

@@ -1,0 +1,56 @@
+// The calls of a viewer into its main window and bottom bar. The viewer library sits below the
+// gui library and reaches both through its shell table; the main window fills the table
+// before it makes its first viewer. Each entry receives the bar or the main window the viewer
+// found (the bar's parent widget), never null.
+#include "gui/bottom_bar.h"
+#include "gui/main_window.h"
+#include "gui/qzubwidgets.h"
+#include "viewer/viewer_shell.h"
+
+namespace {
+
+ZubMeshViewerWidget* mainOf(QWidget* w) { return qobject_cast<ZubMeshViewerWidget*>(w); }
+
+}  // namespace
+
+void zubInstallViewerShell()
+{
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  ZubViewerShell shell;
+  shell.connectButton = [](ZubBottom* b) { b->connectButton(); };
+  shell.setSceneAndBoxes = [](ZubBottom* b, zub_object* obj) { b->setSceneAndBoxes(obj); };
+  shell.resetBottom = [](ZubBottom* b) { b->resetBottom(); };
+  // Moving the current row by code emits no `activated`: the bar's field choice stays quiet.
+  shell.setFieldIndex = [](ZubBottom* b, int location, int index) {
+    QZubComboBox* box = location == 1 ? b->getSolVerBox() : b->getSolEltBox();
+    if (box) box->setCurrentIndex(index);
+  };
+  shell.addRecentFile = [](QWidget* m, const char* path) {
+    if (ZubMeshViewerWidget* w = mainOf(m)) w->addRecentFile(QString::fromUtf8(path));
+  };
+  shell.setSize = [](QWidget* m, int width, int height) {
+    if (ZubMeshViewerWidget* w = mainOf(m)) w->setSize(width, height);
+  };
+  shell.updateMenus = [](QWidget* m) {
+    if (ZubMeshViewerWidget* w = mainOf(m)) {
+      w->ZubUpdateClipMenu();
+      w->ZubUpdateStateMenu();
+      w->ZubUpdateSolMenu();
+    }
+  };
+  shell.deleteContextMenu = [](QWidget* m) {
+    if (ZubMeshViewerWidget* w = mainOf(m)) w->deletecontextMenu();
+  };
+  shell.applyCrdWarp = [](QWidget* m) {
+    if (ZubMeshViewerWidget* w = mainOf(m)) w->applyCrdWarp();
+  };
+  shell.resetAndApplyWarp = [](QWidget* m) {
+    if (ZubMeshViewerWidget* w = mainOf(m)) w->resetAndApplyWarp();
+  };
+  shell.setwarpVec = [](QWidget* m) {
+    if (ZubMeshViewerWidget* w = mainOf(m)) w->setwarpVec();
+  };
+  zubSetViewerShell(shell);
+}
