@@ -9,6 +9,7 @@
 // the figures are printed on stderr.
 //   bench_meshlib_edit [vertices, default 10000000] [triangles, default 5000000]
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -111,8 +112,19 @@ std::vector<int> hashGridNumbering(const double *crd, int n, double tol) {
     uint64_t key[3];
     int first, last;
   };
-  std::vector<Slot> table(size, Slot{{0, 0, 0}, 0, 0});
-  std::vector<int> next((size_t)n + 1, 0), numberOf((size_t)n + 1, 0);
+  // Huge pages for its arrays, as the merge asks for its own.
+  auto filled = [](auto &v, size_t count, auto value) {
+    v.reserve(count);
+    const uintptr_t a = ((uintptr_t)v.data() + 4095) & ~(uintptr_t)4095;
+    const uintptr_t b = ((uintptr_t)v.data() + count * sizeof(value)) & ~(uintptr_t)4095;
+    if (b > a) madvise((void *)a, b - a, MADV_HUGEPAGE);
+    v.assign(count, value);
+  };
+  std::vector<Slot> table;
+  std::vector<int> next, numberOf;
+  filled(table, size, Slot{{0, 0, 0}, 0, 0});
+  filled(next, (size_t)n + 1, 0);
+  filled(numberOf, (size_t)n + 1, 0);
   auto keyOf = [&](const double *p, uint64_t k[3]) {
     for (int a = 0; a < 3; a++) {
       if (exact) {

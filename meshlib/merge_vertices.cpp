@@ -9,6 +9,8 @@
 // or more (their order, and which ten a crowded box keeps, are the walk's). Coordinates that
 // are not finite, or so small that two different values can square their difference to zero,
 // send the whole merge through the octree.
+#include <sys/mman.h>
+
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -95,6 +97,24 @@ int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *sav
 
 namespace {
 
+// Asks for huge pages over the whole pages of an array of 2 MB or more before its first writes:
+// the arrays here are written once at random places, and a fault per 4 kB page costs more than
+// the writes. Advice only; a refusal changes nothing.
+void hugePages(const void *p, size_t bytes) {
+  if (!p || bytes < ((size_t)1 << 21)) return;
+  const uintptr_t a = ((uintptr_t)p + 4095) & ~(uintptr_t)4095, b = ((uintptr_t)p + bytes) & ~(uintptr_t)4095;
+  if (b > a) madvise((void *)a, b - a, MADV_HUGEPAGE);
+}
+
+// v set to n copies of value, its storage advised as above first.
+template <class T>
+void fill(std::vector<T> &v, size_t n, T value) {
+  v.clear();
+  v.reserve(n);
+  hugePages(v.data(), n * sizeof(T));
+  v.assign(n, value);
+}
+
 // Runs f(begin, end, chunk, thread) over [0, count) in chunks handed out in turn to `threads`
 // threads (the caller's thread among them). Fewer threads run when some cannot be started.
 template <class F>
@@ -172,8 +192,8 @@ struct Groups {
       tableSize[g] = size;
       tableStart[g + 1] = tableStart[g] + size;
     }
-    member.resize((size_t)n);
-    table.assign((size_t)tableStart[kCount], 0);
+    fill(member, (size_t)n, 0);
+    fill(table, (size_t)tableStart[kCount], 0);
     forChunks(n, chunk, threads, [&](long b, long e, long c, int) {
       long *at = &counts[(size_t)c * kCount];
       for (long i = b; i < e; i++) member[(size_t)at[groupOf(hash[i + 1])]++] = (int)(i + 1);
@@ -183,8 +203,8 @@ struct Groups {
 
 // Exact mode: rep[i] = the lowest vertex with the coordinates of i (-0 equal to +0).
 void representatives(const double *crd, int n, int threads, Groups &g, std::vector<int> &rep) {
-  g.hash.resize((size_t)n + 1);
-  rep.resize((size_t)n + 1);
+  fill(g.hash, (size_t)n + 1, (uint64_t)0);
+  fill(rep, (size_t)n + 1, 0);
   forChunks(n, 1 << 16, threads, [&](long b, long e, long, int) {
     for (long i = b + 1; i <= e; i++) {
       const double *p = &crd[3 * i];
@@ -237,7 +257,7 @@ bool boxLists(const double *crd, int n, double tol, int threads, BoxLists &out) 
   const double h = 8 * tol;
   if (!std::isfinite(h)) return false;
   Groups g;
-  g.hash.resize((size_t)n + 1);
+  fill(g.hash, (size_t)n + 1, (uint64_t)0);
   forChunks(n, 1 << 16, threads, [&](long b, long e, long, int) {
     for (long i = b + 1; i <= e; i++) {
       const double *p = &crd[3 * i];
@@ -252,7 +272,8 @@ bool boxLists(const double *crd, int n, double tol, int threads, BoxLists &out) 
   if (out.failed) return false;
   g.build(n, threads);
   // One chain per cell from the table slot through next[], in increasing vertex order.
-  std::vector<int> next((size_t)n + 1, 0);
+  std::vector<int> next;
+  fill(next, (size_t)n + 1, 0);
   auto sameCell = [&](int j, const int64_t c[3]) {
     const double *q = &crd[3 * (size_t)j];
     int64_t d[3];
@@ -457,6 +478,11 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
   // New number given to each old vertex, 0 while it has none. A later assignment replaces an
   // earlier one: a vertex listed again in the box of a later vertex takes that vertex's number.
   int *table = (int *)calloc((size_t)(n + 1), sizeof(int));
+  hugePages(savedCrd, sizeof(double) * 3 * ((size_t)n + 1));
+  hugePages(savedRef, sizeof(int) * ((size_t)n + 1));
+  hugePages(oldToNew, sizeof(int) * ((size_t)n + 1));
+  hugePages(newToOld, sizeof(int) * ((size_t)n + 1));
+  hugePages(table, sizeof(int) * ((size_t)n + 1));
   if (!(hashed || find.octree) || !savedCrd || !savedRef || !oldToNew || !newToOld || !table) {
     printf("  Merge vertices: not enough memory, no vertex removed \n");
     free(table);

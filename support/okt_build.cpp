@@ -1,6 +1,8 @@
 // Octree construction and release: tracked allocation, the root cube, item loading, insertion
 // with leaf splitting, the uniform grid over the tree, and the per-leaf working set of the
 // intersection check.
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -16,6 +18,13 @@ namespace okt {
 static void *NewMemory(OktOctree *oct, int64_t size) {
   if (size <= 0) size = 1;
   void *block = std::calloc(1, static_cast<size_t>(size));
+  if (block && size >= (int64_t(1) << 21)) {
+    // Pools and per-item arrays are written at random places: huge pages over their whole
+    // pages spare a fault per 4 kB (advice only).
+    const uintptr_t a = (reinterpret_cast<uintptr_t>(block) + 4095) & ~uintptr_t(4095);
+    const uintptr_t b = (reinterpret_cast<uintptr_t>(block) + uintptr_t(size)) & ~uintptr_t(4095);
+    if (b > a) madvise(reinterpret_cast<void *>(a), b - a, MADV_HUGEPAGE);
+  }
   OktMemoryBlock *rec = static_cast<OktMemoryBlock *>(std::malloc(sizeof(OktMemoryBlock)));
   if (!block || !rec) {
     std::free(block);
