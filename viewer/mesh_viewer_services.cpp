@@ -35,9 +35,10 @@ int ZubMeshViewer::zub_GetListOfVerticesSurf(int* count, int** list) {
   zub_GetNumberOfEntities(obj, EntTyp::Vertex, &nbrVer, &status);
   std::vector<bool> met((size_t)nbrVer + 1, false);
   std::vector<int> seen;
-  auto collect = [&](ZubDrawObject* group) {
+  // npe: nodes per entity of the group's index array (the triangles of a tessellated polygon
+  // have three).
+  auto collect = [&](ZubDrawObject* group, int npe) {
     if (!group) return;
-    const int npe = ZubDrawTyp2Siz(group->getTyp());
     ZubDrawObject** refs = group->getObjectsList();
     for (int r = 0; refs && npe > 0 && r < group->getNbrObjects(); r++) {
       ZubDrawObject* o = refs[r];
@@ -52,8 +53,10 @@ int ZubMeshViewer::zub_GetListOfVerticesSurf(int* count, int** list) {
       }
     }
   };
-  for (ZubDrawObject* g : surfaceObjects) collect(g);
-  for (ZubDrawObject* g : edgeObjects) collect(g);
+  for (ZubDrawObject* g : surfaceObjects) collect(g, ZubDrawTyp2Siz(g ? g->getTyp() : -1));
+  if (obj->polStr)
+    for (ZubDrawObject* g : polygonObjects) collect(g, 3);
+  for (ZubDrawObject* g : edgeObjects) collect(g, ZubDrawTyp2Siz(g ? g->getTyp() : -1));
   resetVerticesOnSurf();
   if (seen.empty()) return 0;
   const size_t bytes = seen.size() * sizeof(int);

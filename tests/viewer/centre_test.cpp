@@ -280,4 +280,13 @@ TEST_F(ViewerTest, KeySignalsReachTheCentringSlots) {
   EXPECT_EQ(viewer->getSceneCenter()[1], 1);
 }
 
+// The boundary polygon (vertices 1, 2, 3) is the only visible surface: the box follows it and
+// leaves out vertex 4, which only the polyhedron holds.
+TEST_F(ViewerTest, BoundingBoxFollowsVisiblePolygons) {
+  load(write("poly.mesh", kPolygons), "");
+  testing::internal::CaptureStdout();
+  viewer->setBBoxFromVisible();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "  New bounding box:\n  x:[0 4] y:[0 4] z:[0 0]\n");
+}
+
 }  // namespace
