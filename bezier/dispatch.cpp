@@ -3,8 +3,11 @@
 // element to reach a shared node keeping it.
 #include "bezier/bezier.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +61,12 @@ const ElementConversion kTable[9][kKinds] = {
     {P10EdgeLagrangeToBezier, P10TriangleLagrangeToBezier, Q10QuadrilateralLagrangeToBezier,
      nullptr, nullptr, nullptr, nullptr},
 };
+
+void HugePages(const void *p, size_t bytes) {
+  if (!p || bytes < ((size_t)1 << 21)) return;
+  const uintptr_t a = ((uintptr_t)p + 4095) & ~(uintptr_t)4095, b = ((uintptr_t)p + bytes) & ~(uintptr_t)4095;
+  if (b > a) madvise((void *)a, b - a, MADV_HUGEPAGE);
+}
 
 [[noreturn]] void Fail() {
   fflush(stdout);
@@ -147,6 +156,11 @@ void LagrangeToBezier(int nbNodes, int degree, float *values, int ncomp, int nbE
   unsigned char *written = (unsigned char *)calloc((size_t)nbNodes, 1);
   float *in = (float *)malloc(elementSize * sizeof(float));
   float *out = (float *)malloc(elementSize * sizeof(float));
+  // The pending list and the flags are written at random places: huge pages over their whole
+  // pages spare a fault per 4 kB (advice only).
+  HugePages(pending.values, capacity * ncomp * sizeof(float));
+  HugePages(pending.nodes, capacity * sizeof(int));
+  HugePages(written, (size_t)nbNodes);
   if (!pending.values || !pending.nodes || !written || !in || !out) {
     printf("  ## ERROR LagrangeToBezier: cannot allocate the working memory for %d nodes x %d "
            "components\n", nbNodes, ncomp);
