@@ -4,6 +4,8 @@
 #include <QQuaternion>
 #include <set>
 
+#include "kmf/kmf.h"
+
 #include "viewer_fixture.h"
 
 namespace {
@@ -413,6 +415,18 @@ TEST_F(DerivedTest, PolyhedraFacesFollowTheCutPlaneWithTheirField) {
     EXPECT_EQ(viewer->solutionObjects.value(cut, nullptr) != nullptr, c.shown);
     EXPECT_EQ(out.find("error invalid number of solution") != std::string::npos, !c.shown) << out;
   }
+  // Shown on request: the faces of the listed polyhedra; a polyhedron naming a vertex the
+  // mesh does not have is left out.
+  const int both[2] = {1, 2};
+  EXPECT_EQ(viewer->showPolyhedraVolumeElements(2, both), 24);
+  ZubDrawObject* shown = viewer->polygonObjects.value(-16 + 4 + 3, nullptr);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->getTyp(), kDrawCustomPolygon);
+  EXPECT_EQ(shown->getNbrEnt(), 24);
+  EXPECT_EQ(refsOf(shown), std::vector<int>({7, 8}));
+  viewer->getObj()->polStr->InnVerTab[1] = 99;
+  EXPECT_EQ(viewer->showPolyhedraVolumeElements(2, both), 0);
+  viewer->getObj()->polStr->InnVerTab[1] = 1;
   // A plane past the polyhedra takes their faces away.
   viewer->setClipPlane(0, 0, 1, -5);
   testing::internal::CaptureStdout();
