@@ -39,6 +39,12 @@ class ZubBottom : public QWidget {
   void resetBottom() { disconnectButton(); }
   void resetSelMenu();
 
+  // Nodes per entity of a pick kind: the node count of its entity type, for every kind and
+  // degree (10 for a P2 tetrahedron, 27 for a Q2 hexahedron); 1 for the vertex kind. The
+  // polygon kinds (81, 83, 84) give 0 after the draw-kind table's warning; any other code
+  // without an entity type gives 0 and prints nothing.
+  static int pickKindNodes(int kind);
+
   // Entity lookup by kind and number.
   int geoCheckBound(zub_object* obj, int number, int kind);
   void findElemFromNum();

@@ -48,6 +48,24 @@ std::string format(const char* fmt, ...)
 
 }  // namespace
 
+int ZubBottom::pickKindNodes(int kind)
+{
+  if (kind == kDrawVertex) return 1;
+  if (kind == kDrawCustomPolygon || kind == kDrawPolygon || kind == kDrawPolyhedron) {
+    ZubDrawTyp2Siz(kind);
+    return 0;
+  }
+  // The entity type whose draw kind this is (the reverse lookup prints nothing for codes
+  // without one).
+  for (int typ = EntTyp::Corner; typ <= EntTyp::P4Prism; typ++)
+    if (ZubObjTyp2DrawTyp(typ) == kind) {
+      ZubInt_Status status;
+      const int n = zub_MshTyp2Siz(typ, &status);
+      return n > 0 ? n : 0;
+    }
+  return 0;
+}
+
 void ZubBottom::validRegExp()
 {
   const QString text = inputEdit->text();
@@ -102,7 +120,7 @@ void ZubBottom::referenceCommand(const QByteArray& text)
     if (!last && obj && obj->verCrd && o->getIdxEnt()) {
       // The mean of the nodes of all its entities, a node shared by several entities counted
       // once per entity.
-      const int siz = ZubDrawTyp2Siz(o->getTyp());
+      const int siz = pickKindNodes(o->getTyp());
       long n = 0;
       for (int k = 0; siz > 0 && k < o->getNbrEnt(); k++)
         for (int j = 0; j < siz; j++) {
@@ -154,11 +172,11 @@ void ZubBottom::vertexBallCommand(const QByteArray& text)
   const double* crd = &obj->verCrd[3 * v];
   w->getPickedStack().clear();
   w->setPickMode(1);
-  const int siz = pickKind >= 0 ? ZubDrawTyp2Siz(pickKind) : 0;
   for (const auto& entry : picks) {
     ZubDrawObject* o = entry.second;
     o->unPicked();
-    if (o->getTyp() != pickKind || siz <= 0 || !o->getIdxEnt()) continue;
+    if (o->getTyp() != pickKind || !o->getIdxEnt()) continue;
+    const int siz = pickKindNodes(pickKind);
     for (int k = 0; k < o->getNbrEnt(); k++)
       for (int j = 0; j < siz; j++) {
         if (o->getIdxEnt()[(size_t)(o->getOffset() + k) * siz + j] != v) continue;

@@ -9,6 +9,7 @@
 #include "viewer/zubmeshviewer.h"
 #include "gui_fixture.h"
 #include "meshlib/meshlib.h"
+#include "render/render.h"
 #include "scene/zubscenewindow.h"
 
 namespace {
@@ -217,4 +218,92 @@ TEST_F(BottomBar, ReferenceCommandHighlightsListedReferences)
   EXPECT_FALSE(object(7, 8)->getRefPicked());
   out = enter("ref 1-6,9");
   EXPECT_EQ(out, "");
+}
+
+// Nodes per entity of every pick kind, from the lattice sizes of the element of degree d:
+// edge d + 1, triangle (d+1)(d+2)/2, quadrilateral (d+1)^2, tetrahedron (d+1)(d+2)(d+3)/6,
+// prism (d+1)^2 (d+2)/2, pyramid (d+1)(d+2)(2d+3)/6, hexahedron (d+1)^3.
+TEST(BottomBarKinds, PickKindsCountTheNodesOfTheirEntityType)
+{
+  struct Family {
+    int kinds[4];  // degrees 1 to 4
+    int (*nodes)(int d);
+  };
+  const Family families[] = {
+      {{kDrawEdge, kDrawP2Edge, kDrawP3Edge, kDrawP4Edge}, [](int d) { return d + 1; }},
+      {{kDrawTriangle, kDrawP2Triangle, kDrawP3Triangle, kDrawP4Triangle},
+       [](int d) { return (d + 1) * (d + 2) / 2; }},
+      {{kDrawQuadrilateral, kDrawQ2Quadrilateral, kDrawQ3Quadrilateral, kDrawQ4Quadrilateral},
+       [](int d) { return (d + 1) * (d + 1); }},
+      {{kDrawTetrahedron, kDrawP2Tetrahedron, kDrawP3Tetrahedron, kDrawP4Tetrahedron},
+       [](int d) { return (d + 1) * (d + 2) * (d + 3) / 6; }},
+      {{kDrawPrism, kDrawP2Prism, kDrawP3Prism, kDrawP4Prism},
+       [](int d) { return (d + 1) * (d + 1) * (d + 2) / 2; }},
+      {{kDrawPyramid, kDrawP2Pyramid, kDrawP3Pyramid, kDrawP4Pyramid},
+       [](int d) { return (d + 1) * (d + 2) * (2 * d + 3) / 6; }},
+      {{kDrawHexahedron, kDrawQ2Hexahedron, kDrawQ3Hexahedron, kDrawQ4Hexahedron},
+       [](int d) { return (d + 1) * (d + 1) * (d + 1); }},
+  };
+  for (const Family& f : families)
+    for (int d = 1; d <= 4; d++)
+      EXPECT_EQ(ZubBottom::pickKindNodes(f.kinds[d - 1]), f.nodes(d)) << ZubDrawTyp2Str(f.kinds[d - 1]);
+  EXPECT_EQ(ZubBottom::pickKindNodes(kDrawVertex), 1);
+  // Kinds without node lists: silent, except the polygon kinds' table warning.
+  EXPECT_EQ(captureStdout([] {
+              for (int k : {-1, (int)kDrawCutPlane, (int)kDrawPalette, 85}) EXPECT_EQ(ZubBottom::pickKindNodes(k), 0);
+            }),
+            "");
+  const std::string polygons = captureStdout([] {
+    for (ZubDrawKind k : {kDrawCustomPolygon, kDrawPolygon, kDrawPolyhedron}) EXPECT_EQ(ZubBottom::pickKindNodes(k), 0);
+  });
+  EXPECT_EQ(countOf(polygons, "Warning ZubDrawTyp2Siz case not defined for type "), 3);
+}
+
+// Curved volume elements picked by number: the element is shown as faces and picked at the
+// mean of all its nodes; its vertex ball lists every node; "ref" finds no object of a volume
+// kind (volumes are drawn as faces) and highlights nothing.
+TEST_F(BottomBar, CurvedVolumeElementsPickedByNumber)
+{
+  struct Case {
+    const char* name;
+    std::string mesh;
+    const char* kind;
+    int nodes;
+    int ref;
+    int vertex;  // a corner of the element
+    double centre[3];
+  };
+  const Case cases[] = {
+      {"p2tet.mesh", p2TetrahedronText(), "Tetrahedron P2", 10, 3, 2, {0.25, 0.21, 0.25}},
+      {"q2hex.mesh", q2HexahedronText(), "Hexahedron Q2", 27, 1, 3, {0.5, 0.5, 0.5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    captureStdout([&] { window->openMeshFile(folder.write(c.name, c.mesh.c_str())); });
+    ASSERT_NE(bar->getPickBox()->findText(c.kind), -1);
+    choosePickKind(c.kind);
+    std::string out = enter("1");
+    EXPECT_EQ(out.find("Out Of Bound"), std::string::npos) << out;
+    EXPECT_EQ(out.find("has not been found"), std::string::npos) << out;
+    ZubMeshViewer* scene = window->getWindow();
+    ASSERT_FALSE(scene->getPickedStack().isEmpty());
+    ZubDrawObject* picked = scene->getPickedStack().top();
+    EXPECT_GE(picked->getTyp(), kDrawCustomTriangle);
+    EXPECT_LE(picked->getTyp(), kDrawCustomQuadrilateral + 3);
+    EXPECT_EQ(picked->getRef(), c.ref);
+    ASSERT_TRUE(picked->hasPickedCrd);
+    for (int k = 0; k < 3; k++) EXPECT_NEAR(picked->pickedCrd[k], c.centre[k], 1e-12) << k;
+
+    out = enter(QString("ver %1").arg(c.vertex));
+    const size_t open = out.find("1 : [");
+    ASSERT_NE(open, std::string::npos) << out;
+    const size_t close = out.find(']', open);
+    const QStringList numbers =
+        QString::fromStdString(out.substr(open + 5, close - open - 5)).split(' ', Qt::SkipEmptyParts);
+    EXPECT_EQ(numbers.size(), c.nodes);
+    EXPECT_TRUE(numbers.contains(QString::number(c.vertex)));
+
+    out = enter(QString("ref %1").arg(c.ref));
+    EXPECT_EQ(out.find("highlighted"), std::string::npos) << out;
+  }
 }

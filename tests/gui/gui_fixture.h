@@ -40,6 +40,38 @@ inline const char* smallMeshText()
          "Triangles\n3\n1 2 3 7\n1 3 4 8\n2 5 3 7\n\nEnd\n";
 }
 
+// One P2 tetrahedron (0,0,0) (1,0,0) (0,1,0) (0,0,1) of reference 3 whose edge 1-2 bulges to
+// (0.5, -0.4, 0) through its mid-side node 5; the mean of its ten nodes is (0.25, 0.21, 0.25).
+inline const char* p2TetrahedronText()
+{
+  return "MeshVersionFormatted 2\nDimension 3\nVertices\n10\n"
+         "0 0 0 0\n1 0 0 0\n0 1 0 0\n0 0 1 0\n"
+         "0.5 -0.4 0 0\n0.5 0.5 0 0\n0 0.5 0 0\n0 0 0.5 0\n0.5 0 0.5 0\n0 0.5 0.5 0\n"
+         "TetrahedraP2\n1\n1 2 3 4 5 6 7 8 9 10 3\nEnd\n";
+}
+
+// One Q2 hexahedron of reference 1 filling [0,1]^3, its 27 nodes on the lattice of step 0.5
+// (vertex 1 + i + 3j + 9k at (i, j, k) / 2); corners first, then the edge, face and interior
+// nodes. The mean of its nodes is the centre (0.5, 0.5, 0.5).
+inline std::string q2HexahedronText()
+{
+  std::string mesh = "MeshVersionFormatted 2\nDimension 3\nVertices\n27\n";
+  for (int k = 0; k < 3; k++)
+    for (int j = 0; j < 3; j++)
+      for (int i = 0; i < 3; i++)
+        mesh += std::to_string(0.5 * i) + " " + std::to_string(0.5 * j) + " " +
+                std::to_string(0.5 * k) + " 0\n";
+  auto v = [](int i, int j, int k) { return 1 + i + 3 * j + 9 * k; };
+  const int nodes[27] = {v(0, 0, 0), v(2, 0, 0), v(2, 2, 0), v(0, 2, 0), v(0, 0, 2), v(2, 0, 2),
+                         v(2, 2, 2), v(0, 2, 2), v(1, 0, 0), v(2, 1, 0), v(1, 2, 0), v(0, 1, 0),
+                         v(1, 0, 2), v(2, 1, 2), v(1, 2, 2), v(0, 1, 2), v(0, 0, 1), v(2, 0, 1),
+                         v(2, 2, 1), v(0, 2, 1), v(1, 1, 0), v(1, 1, 2), v(1, 0, 1), v(2, 1, 1),
+                         v(1, 2, 1), v(0, 1, 1), v(1, 1, 1)};
+  mesh += "HexahedraQ2\n1\n";
+  for (int n : nodes) mesh += std::to_string(n) + " ";
+  return mesh + "1\nEnd\n";
+}
+
 inline const char* smallSolText()
 {
   return "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n5\n2 1 2\n"
