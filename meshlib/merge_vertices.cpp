@@ -163,7 +163,14 @@ struct Groups {
   std::vector<long> start;     // kCount + 1 offsets into member
   std::vector<int> member;
   std::vector<long> tableStart, tableSize;
-  std::vector<int> table;  // a vertex number, 0 for an empty slot
+  // Slot: a vertex number in the low 32 bits (0 for an empty slot) and bits 26 to 57 of its
+  // hash above, so that probing compares hashes without reading the vertex's own records.
+  std::vector<uint64_t> table;
+
+  static uint64_t tagOf(uint64_t h) { return (h >> 26) & 0xffffffffu; }
+  static uint64_t slotOf(uint64_t h, int vertex) { return tagOf(h) << 32 | (uint32_t)vertex; }
+  static int vertexOf(uint64_t slot) { return (int)(uint32_t)slot; }
+  static bool sameTag(uint64_t slot, uint64_t h) { return slot >> 32 == tagOf(h); }
 
   static int groupOf(uint64_t h) { return (int)(h >> (64 - kBits)); }
 
@@ -193,7 +200,7 @@ struct Groups {
       tableStart[g + 1] = tableStart[g] + size;
     }
     fill(member, (size_t)n, 0);
-    fill(table, (size_t)tableStart[kCount], 0);
+    fill(table, (size_t)tableStart[kCount], (uint64_t)0);
     forChunks(n, chunk, threads, [&](long b, long e, long c, int) {
       long *at = &counts[(size_t)c * kCount];
       for (long i = b; i < e; i++) member[(size_t)at[groupOf(hash[i + 1])]++] = (int)(i + 1);
@@ -213,7 +220,7 @@ void representatives(const double *crd, int n, int threads, Groups &g, std::vect
   });
   g.build(n, threads);
   forChunks(Groups::kCount, 1, threads, [&](long grp, long, long, int) {
-    int *table = &g.table[(size_t)g.tableStart[grp]];
+    uint64_t *table = &g.table[(size_t)g.tableStart[grp]];
     const uint64_t mask = (uint64_t)g.tableSize[grp] - 1;
     for (long k = g.start[grp]; k < g.start[grp + 1]; k++) {
       const int i = g.member[(size_t)k];
@@ -221,14 +228,16 @@ void representatives(const double *crd, int n, int threads, Groups &g, std::vect
       const double *p = &crd[3 * (size_t)i];
       uint64_t slot = h & mask;
       int found = 0;
-      for (int j; (j = table[slot]) != 0; slot = (slot + 1) & mask) {
+      for (uint64_t e; (e = table[slot]) != 0; slot = (slot + 1) & mask) {
+        if (!Groups::sameTag(e, h)) continue;
+        const int j = Groups::vertexOf(e);
         const double *q = &crd[3 * (size_t)j];
         if (g.hash[j] == h && q[0] == p[0] && q[1] == p[1] && q[2] == p[2]) {
           found = j;
           break;
         }
       }
-      if (!found) table[slot] = found = i;
+      if (!found) table[slot] = Groups::slotOf(h, found = i);
       rep[i] = found;
     }
   });
@@ -281,18 +290,19 @@ bool boxLists(const double *crd, int n, double tol, int threads, BoxLists &out) 
     return d[0] == c[0] && d[1] == c[1] && d[2] == c[2];
   };
   forChunks(Groups::kCount, 1, threads, [&](long grp, long, long, int) {
-    int *table = &g.table[(size_t)g.tableStart[grp]];
+    uint64_t *table = &g.table[(size_t)g.tableStart[grp]];
     const uint64_t mask = (uint64_t)g.tableSize[grp] - 1;
     for (long k = g.start[grp + 1] - 1; k >= g.start[grp]; k--) {
       const int i = g.member[(size_t)k];
+      const uint64_t hi = g.hash[i];
       const double *p = &crd[3 * (size_t)i];
       int64_t c[3];
       cellOf(p[0], h, &c[0]), cellOf(p[1], h, &c[1]), cellOf(p[2], h, &c[2]);
-      uint64_t slot = g.hash[i] & mask;
-      for (int j; (j = table[slot]) != 0; slot = (slot + 1) & mask)
-        if (g.hash[j] == g.hash[i] && sameCell(j, c)) break;
-      next[i] = table[slot];
-      table[slot] = i;
+      uint64_t slot = hi & mask;
+      for (uint64_t e; (e = table[slot]) != 0; slot = (slot + 1) & mask)
+        if (Groups::sameTag(e, hi) && g.hash[Groups::vertexOf(e)] == hi && sameCell(Groups::vertexOf(e), c)) break;
+      next[i] = Groups::vertexOf(table[slot]);
+      table[slot] = Groups::slotOf(hi, i);
     }
   });
   const long nChunks = (n + BoxLists::kChunk - 1) / BoxLists::kChunk;
@@ -318,11 +328,12 @@ bool boxLists(const double *crd, int n, double tol, int threads, BoxLists &out) 
           for (c[2] = c0[2]; c[2] <= c1[2]; c[2]++) {
             const uint64_t hc = hashOf((uint64_t)c[0], (uint64_t)c[1], (uint64_t)c[2]);
             const int grp = Groups::groupOf(hc);
-            const int *table = &g.table[(size_t)g.tableStart[grp]];
+            const uint64_t *table = &g.table[(size_t)g.tableStart[grp]];
             const uint64_t mask = (uint64_t)g.tableSize[grp] - 1;
             int head = 0;
             for (uint64_t slot = hc & mask; table[slot]; slot = (slot + 1) & mask) {
-              const int j = table[slot];
+              if (!Groups::sameTag(table[slot], hc)) continue;
+              const int j = Groups::vertexOf(table[slot]);
               if (g.hash[j] == hc && sameCell(j, c)) {
                 head = j;
                 break;
