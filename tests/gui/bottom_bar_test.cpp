@@ -307,3 +307,56 @@ TEST_F(BottomBar, CurvedVolumeElementsPickedByNumber)
     EXPECT_EQ(out.find("highlighted"), std::string::npos) << out;
   }
 }
+
+// Boundary polygons and polyhedra by number: the six faces of the unit cube are boundary
+// polygons of reference 3 and form two polyhedra of references 7 and 8 (the second with the
+// faces reversed). Vertex (i, j, k) is 1 + i + 2 j + 4 k.
+TEST_F(BottomBar, PolygonsAndPolyhedraPickedByNumber)
+{
+  const std::string faces = "1 2 4 3\n5 6 8 7\n1 2 6 5\n3 4 8 7\n1 3 7 5\n2 4 8 6\n";
+  std::string headers;
+  for (int f = 0; f < 6; f++) headers += std::to_string(1 + 4 * f) + " 3\n";
+  std::string mesh = "MeshVersionFormatted 2\nDimension 3\nVertices\n8\n";
+  for (int v = 0; v < 8; v++)
+    mesh += std::to_string(v & 1) + " " + std::to_string((v >> 1) & 1) + " " +
+            std::to_string((v >> 2) & 1) + " 0\n";
+  mesh += "BoundaryPolygonHeaders\n6\n" + headers + "BoundaryPolygonVertices\n24\n" + faces +
+          "InnerPolygonHeaders\n6\n" + headers + "InnerPolygonVertices\n24\n" + faces +
+          "PolyhedraHeaders\n2\n1 7\n7 8\nPolyhedraFaces\n12\n1 2 3 4 5 6\n-1 -2 -3 -4 -5 -6\n"
+          "End\n";
+  captureStdout([&] { window->openMeshFile(folder.write("poly.mesh", mesh.c_str())); });
+  ZubMeshViewer* scene = window->getWindow();
+  struct Case {
+    const char* kind;
+    const char* number;
+    int pickedKind;  // 0: refused
+    int ref;
+    double centre[3];
+    const char* console;
+  };
+  // Polygon 2 is the face z = 1; polyhedron 2 is the cube (each vertex counted once).
+  const Case cases[] = {
+      {"Polygon", "2", kDrawPolygon, 3, {0.5, 0.5, 1}, ""},
+      {"Polyhedron", "2", kDrawCustomPolygon, 8, {0.5, 0.5, 0.5}, ""},
+      {"Polygon", "7", 0, 0, {}, "Out Of Bound\nMax Number of Polygon  = 6 \n"},
+      {"Polyhedron", "3", 0, 0, {}, "Out Of Bound\nMax Number of Polyghedron  = 2 \n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.number);
+    ASSERT_NE(bar->getPickBox()->findText(c.kind), -1);
+    choosePickKind(c.kind);
+    scene->getPickedStack().clear();
+    const std::string out = enter(c.number);
+    if (!c.pickedKind) {
+      EXPECT_NE(out.find(c.console), std::string::npos) << out;
+      EXPECT_TRUE(scene->getPickedStack().isEmpty());
+      continue;
+    }
+    EXPECT_EQ(out.find("has not been found"), std::string::npos) << out;
+    ASSERT_FALSE(scene->getPickedStack().isEmpty()) << out;
+    ZubDrawObject* picked = scene->getPickedStack().top();
+    EXPECT_EQ(picked->getTyp(), c.pickedKind);
+    EXPECT_EQ(picked->getRef(), c.ref);
+    for (int k = 0; k < 3; k++) EXPECT_NEAR(picked->pickedCrd[k], c.centre[k], 1e-12) << k;
+  }
+}

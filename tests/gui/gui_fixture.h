@@ -72,6 +72,18 @@ inline std::string q2HexahedronText()
   return mesh + "1\nEnd\n";
 }
 
+// One tetrahedron (0,0,0) (1,0,0) (0,1,0) (0,0,1) of reference 2 without faces, with a vertex
+// field equal to x.
+inline const char* tetrahedronText()
+{
+  return "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n"
+         "0 0 0 0\n1 0 0 0\n0 1 0 0\n0 0 1 0\nTetrahedra\n1\n1 2 3 4 2\nEnd\n";
+}
+inline const char* tetrahedronSolText()
+{
+  return "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n4\n1 1\n0\n1\n0\n0\nEnd\n";
+}
+
 inline const char* smallSolText()
 {
   return "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n5\n2 1 2\n"

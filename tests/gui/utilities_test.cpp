@@ -1,8 +1,10 @@
 // Utility and context commands, the Help command's documentation address, the bottom bar's
 // menu choice, and the commands that walk the linked windows (state loading, field choice).
+#include <QFileInfo>
 #include <QSettings>
 
 #include "dialog_driver.h"
+#include "gui/launchers.h"
 #include "gui/bottom_bar.h"
 #include "gui/message_box.h"
 #include "gui/qzubwidgets.h"
@@ -144,5 +146,129 @@ TEST_F(Utilities, StateLoadingAndFieldChoiceWalkTheLinkedWindows)
   for (int k = 0; k < 3; k++) {
     EXPECT_EQ(w[k]->getWindow()->getIthVerSol(), 2) << k;
     EXPECT_EQ(w[k]->getWindow()->getRen().SolOn, 1) << k;
+  }
+}
+
+// Surface reconstruction inside the window: the four faces of a lone tetrahedron join the
+// mesh object, the scene is rebuilt with them and the cut plane stays where it was.
+TEST_F(Utilities, SurfaceReconstructionAddsTheFacesAndKeepsThePlane)
+{
+  TempFolder folder;
+  auto w = makeWindow();
+  captureStdout([&] { w->openMeshFile(folder.write("t.mesh", tetrahedronText())); });
+  ZubMeshViewer* viewer = w->getWindow();
+  ASSERT_EQ(viewer->getObj()->nbrTri, 0);
+  EXPECT_EQ(w->getBottom()->getPickBox()->findText("Triangle"), -1);
+  viewer->setClipPlane(1, 0, 0, -0.25);
+  const std::string out = captureStdout([&] { w->checkSurf(); });
+  EXPECT_NE(out.find("  Launching Surface Reconstruction Mode"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n  Clearing scene [1]\n\n"), std::string::npos) << out;
+  EXPECT_EQ(viewer->getObj()->nbrTri, 4);
+  EXPECT_NE(w->getBottom()->getPickBox()->findText("Triangle"), -1);
+  double plane[4];
+  viewer->getClipPlane(plane);
+  EXPECT_DOUBLE_EQ(plane[0], 1);
+  EXPECT_DOUBLE_EQ(plane[3], -0.25);
+}
+
+// The capping of the loaded mesh at the plane in force goes to the chosen name, ".meshb"
+// added, with its field beside it; the scene is left alone.
+TEST_F(Utilities, CappingMeshIsWrittenAtThePlaneInForce)
+{
+  TempFolder folder;
+  folder.write("t.sol", tetrahedronSolText());
+  auto w = makeWindow();
+  captureStdout([&] { w->openMeshFile(folder.write("t.mesh", tetrahedronText())); });
+  ZubMeshViewer* viewer = w->getWindow();
+  viewer->setClipPlane(1, 0, 0, -0.25);
+  double plane[4];
+  viewer->getClipPlane(plane);
+  QString title;
+  answerFileDialog({folder.path("cap")}, &title);
+  const std::string out = captureStdout([&] { w->saveCappingMesh(); });
+  EXPECT_EQ(title, "Choose an output name (for mesh and solution files)");
+  EXPECT_NE(out.find("  CutPlane plane parameters: "), std::string::npos) << out;
+  ASSERT_TRUE(QFileInfo::exists(folder.path("cap.meshb")));
+  EXPECT_TRUE(QFileInfo::exists(folder.path("cap.solb")));
+  // The plane x = 1/4 meets the tetrahedron in the triangle (1/4, 0, 0) (1/4, 3/4, 0)
+  // (1/4, 0, 3/4).
+  zub_object* cap = nullptr;
+  zub_NewInterface(&cap);
+  ZubInt_Status status;
+  ASSERT_EQ(zub_OpenMesh(cap, folder.path("cap.meshb").toUtf8().constData(), &status), 0);
+  EXPECT_EQ(cap->nbrTri, 1);
+  ASSERT_EQ(cap->nbrVer, 3);
+  for (int v = 1; v <= 3; v++) EXPECT_NEAR(cap->verCrd[3 * v], -plane[3] / plane[0], 1e-12);
+  zub_FreeInterface(&cap);
+  EXPECT_EQ(viewer->getObj()->nbrTri, 0);
+  // A cancelled dialog writes nothing.
+  answerFileDialog({});
+  EXPECT_EQ(captureStdout([&] { w->saveCappingMesh(); }), "");
+}
+
+namespace {
+ZubMeshViewer* seqViewer = nullptr;
+QStringList seqNames;
+}  // namespace
+
+// The state-sequence command hands the launcher the chosen file's name without its folder
+// (the launcher opens it in the working directory); a cancelled dialog runs nothing.
+TEST_F(Utilities, StateSequenceGetsTheBareFileName)
+{
+  TempFolder folder;
+  QDir().mkdir(folder.path("other"));
+  folder.write("here.seq", "a.state\n");
+  folder.write("other/there.seq", "b.state\n");
+  auto w = makeWindow();
+  ZubLaunchers launchers = {};
+  launchers.launchSeqState = [](ZubMeshViewer* v, const char* name) {
+    seqViewer = v;
+    seqNames << QString::fromUtf8(name);
+  };
+  zubSetLaunchers(launchers);
+  struct Case {
+    QStringList answer;
+    QStringList names;
+  };
+  const Case cases[] = {{{folder.path("here.seq")}, {"here.seq"}},
+                        {{folder.path("other/there.seq")}, {"there.seq"}},
+                        {{}, {}}};
+  for (const Case& c : cases) {
+    seqNames.clear();
+    seqViewer = nullptr;
+    QString title;
+    answerFileDialog(c.answer, &title);
+    w->seqState();
+    EXPECT_EQ(title, "Choose a sequence file name");
+    EXPECT_EQ(seqNames, c.names);
+    EXPECT_EQ(seqViewer, c.names.isEmpty() ? nullptr : w->getWindow());
+  }
+}
+
+// The visible-element exports write under the chosen name, ".meshb" added when ".mesh" is
+// missing.
+TEST_F(Utilities, VisibleElementsAreWrittenUnderTheChosenName)
+{
+  TempFolder folder;
+  auto w = makeWindow();
+  captureStdout([&] { w->openMeshFile(folder.write("m.mesh", smallMeshText())); });
+  struct Case {
+    const char* answer;
+    const char* file;
+    void (W::*command)();
+  };
+  const Case cases[] = {{"vis", "vis.meshb", &W::saveVisibleElements},
+                        {"clean.mesh", "clean.mesh", &W::saveVisibleElementsClean}};
+  for (const Case& c : cases) {
+    answerFileDialog({folder.path(c.answer)});
+    const std::string out = captureStdout([&] { (w.get()->*c.command)(); });
+    EXPECT_NE(out.find("  %% Mesh written in "), std::string::npos) << out;
+    ASSERT_TRUE(QFileInfo::exists(folder.path(c.file))) << c.file;
+    zub_object* back = nullptr;
+    zub_NewInterface(&back);
+    ZubInt_Status status;
+    EXPECT_EQ(zub_OpenMesh(back, folder.path(c.file).toUtf8().constData(), &status), 0);
+    EXPECT_EQ(back->nbrTri, 3);
+    zub_FreeInterface(&back);
   }
 }
