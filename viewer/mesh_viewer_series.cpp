@@ -1,6 +1,8 @@
 // Series of field files shown one after the other on the loaded mesh (forwards, backwards,
 // the whole series, one file per tick of the player timer), and the coordinate warp along a
 // vector field.
+#include <QFileInfo>
+#include <QString>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +29,8 @@ std::string firstToken(const std::string& line) {
 
 void ZubMeshViewer::readSolutionsFilesNames(const char* listFile) {
   std::ifstream in(listFile ? listFile : "");
-  if (!listFile || !in) {
+  // A folder opens like a file but cannot be read: it is no list.
+  if (!listFile || !in || QFileInfo(QString::fromLocal8Bit(listFile)).isDir()) {
     std::printf("  no file %s found \n", listFile ? listFile : "");
     return;
   }

@@ -25,12 +25,15 @@ TEST_F(ViewerTest, ListFileNamesAreFirstTokensOfWholeLines) {
   EXPECT_EQ(viewer->getSolFileNames(), (std::vector<std::string>{"a.sol", longName, "b.sol"}));
   EXPECT_EQ(viewer->getNbrSolFiles(), 3);
   EXPECT_EQ(viewer->getISolFile(), 0);
-  // A missing list and a list without names leave the series as it was.
+  // A missing list, a folder and a list without names leave the series as it was.
   const std::string missing = dir.path().toStdString() + "/none";
+  const std::string folder = dir.path().toStdString();
   testing::internal::CaptureStdout();
   viewer->readSolutionsFilesNames(missing.c_str());
+  viewer->readSolutionsFilesNames(folder.c_str());
   viewer->readSolutionsFilesNames(write("empty", "\n  \n").c_str());
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "  no file " + missing + " found \n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "  no file " + missing + " found \n  no file " + folder + " found \n");
   EXPECT_EQ(viewer->getNbrSolFiles(), 3);
 }
 
