@@ -27,6 +27,11 @@ void zubInstallViewerShell()
     QZubComboBox* box = location == 1 ? b->getSolVerBox() : b->getSolEltBox();
     if (box) box->setCurrentIndex(index);
   };
+  shell.pickVertex = [](ZubBottom* b, int number) {
+    b->setPickKind(0);
+    b->setEntityNumber(number);
+    b->findElemFromNum();
+  };
   shell.addRecentFile = [](QWidget* m, const char* path) {
     if (ZubMeshViewerWidget* w = mainOf(m)) w->addRecentFile(QString::fromUtf8(path));
   };

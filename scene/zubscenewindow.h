@@ -431,6 +431,24 @@ class ZubSceneWindow : public OpenGLWindow {
   int getAllNorArrowsSli() const { return sizeAllNormals; }
   int getVerNorArrowsSli() const { return sizeVerNormals; }
   int getVecArrowsSli() const { return sizeVecArrow; }
+  // The arrow overlays' switches, modes (vector arrows 0 unit, 1 by norm, 2 element size;
+  // normals 0 unit, 1 element size) and lengths. None marks the overlay out of date.
+  bool getShowVecArrows() const { return showVecArrows; }
+  void setShowVecArrows(bool b) { showVecArrows = b; }
+  bool getColorVecArrows() const { return colorVecArrows; }
+  void setColorVecArrows(bool b) { colorVecArrows = b; }
+  int getModeVecArrow() const { return modeVecArrow; }
+  void setModeVecArrow(int m) { modeVecArrow = m; }
+  void setVecArrowsSli(int v) { sizeVecArrow = v; }
+  int getModeAllNorArrow() const { return modeAllNormals; }
+  void setModeAllNorArrow(int m) { modeAllNormals = m; }
+  void setAllNorArrowsSli(int v) { sizeAllNormals = v; }
+  int getModeVerNorArrow() const { return modeVerNormals; }
+  void setModeVerNorArrow(int m) { modeVerNormals = m; }
+  void setVerNorArrowsSli(int v) { sizeVerNormals = v; }
+  // Divisor of the metric and matrix fields of the overlays (lenMatrix, 1 by default).
+  float getLenMatrix() const { return metScale; }
+  void setLenMatrix(float v) { metScale = v; }
   // The windows linked to this one: its next chain, then its previous chain; itself never,
   // every other window once.
   QList<ZubSceneWindow*> linkedWindows() const;

@@ -101,7 +101,9 @@ ZubMeshViewer::~ZubMeshViewer() {
   std::free(isolines);
   std::free(jacIsolines);
   std::free(isosurfaces);
-  std::free(qualValues);
+  // qualValues belongs to the mesh object, released with it above.
+  qualValues = nullptr;
+  releaseOverlayRecords();
 }
 
 QWidget* ZubMeshViewer::mainWindow() const {
@@ -118,10 +120,6 @@ void ZubMeshViewer::setScene() {
 
 void ZubMeshViewer::resetWindow() {
   if (bottom && zubViewerShell().resetBottom) zubViewerShell().resetBottom(bottom);
-}
-
-void ZubMeshViewer::printTerm(const char* text) {
-  if (term && text) term->appendPlain(QString::fromUtf8(text));
 }
 
 void ZubMeshViewer::resizeWindow(int w, int h) {

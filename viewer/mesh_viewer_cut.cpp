@@ -142,6 +142,7 @@ void ZubMeshViewer::updateCutPlaneEntities() {
     }
   }
   if (obj->polStr) updatePolygonCutPlaneEntities();
+  if (jacDim == 3) updateVolumeJacobian();
   needUpdateRefVao();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "meshlib/meshlib.h"
@@ -72,3 +73,7 @@ struct ZubListRequest {
   int* keepNbrRef = nullptr;
   std::function<void(ZubMeshViewer*, ZubDrawObject*)> fileGroup;
 };
+
+// Appends printf-formatted text to `text`, however long it gets. Names read from files are
+// passed as "%s" arguments, never as the format.
+void zubAppendf(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));

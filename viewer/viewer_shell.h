@@ -17,6 +17,9 @@ struct ZubViewerShell {
   void (*setSceneAndBoxes)(ZubBottom* bottom, zub_object* obj) = nullptr;
   void (*resetBottom)(ZubBottom* bottom) = nullptr;
   void (*setFieldIndex)(ZubBottom* bottom, int location, int index) = nullptr;
+  // Picks vertex `number` as if typed into the bar: pick kind vertex, pick number `number`,
+  // then the bar's pick by number (findElemFromNum).
+  void (*pickVertex)(ZubBottom* bottom, int number) = nullptr;
   // Main window (the bottom bar's parent widget).
   void (*addRecentFile)(QWidget* main, const char* path) = nullptr;
   void (*setSize)(QWidget* main, int w, int h) = nullptr;

@@ -31,6 +31,14 @@
 //   user-cut groups    the objects of reference j of plane slot s are filed under list group
 //                      j * userSlotBound() + s (every slot, reference pair apart); the
 //                      all-faces view takes the slot allFacesSlot(), after every other slot
+//   picked entity      pickId, pickKind (not idEltPicked, typEltPicked)
+//   report switches    solPref, angPref, metPref, verEltPref (not solButton, angButton,
+//                      metButton, verEltButton)
+//   reconstruction on  checkSurfOn (not surfaceFromVolumeOn)
+//   surface vertices   the mesh object's nbrSrfVer, srfVer (not nbrVerSurf, lstVerSurf)
+// Analysis and overlays: mesh_viewer_report.cpp (picking reports), mesh_viewer_pick.cpp
+// (element and edge picking, custom edges), mesh_viewer_jacobian.cpp, mesh_viewer_quality.cpp,
+// mesh_viewer_overlays.cpp (the overlay hooks) over overlays.h (their records and geometry).
 #pragma once
 
 #include <QSurfaceFormat>
@@ -272,6 +280,9 @@ class ZubMeshViewer : public ZubSceneWindow {
                                           int* volSolTypes, int* usrCutTypes, int* srfTypes,
                                           ZubInt_Status* status);
   virtual int addBoundaryPolygons(int nbrVer, double (*crd)[3], ZubInt_Status* status);
+  // 1 with the face count of `o` and new malloc'ed arrays of its face node lists and
+  // (volume type, element, local face) triples, which the caller frees; 0 (outputs untouched)
+  // for an object without surface-to-volume links.
   virtual int getSurfaceFromVolumeData(ZubDrawObject* o, int* nbrFac, int** nodes,
                                        int (**parents)[3]);
 
@@ -284,16 +295,70 @@ class ZubMeshViewer : public ZubSceneWindow {
   int zub_WriteVisibleElements(const char* name, ZubInt_Status* status);
   int zub_WriteVisibleElementsClean(const char* name, ZubInt_Status* status);
 
+  // --- analysis (jacobian, quality) ----------------------------------------------------------
+  // Values of the jacobian fields on the 2-D surfaces, the 3-D surfaces and boundary faces,
+  // and the faces the cut plane crosses; none renders.
+  void add2DJacobian();
+  void add3DSurfaceJacobian();
+  void updateVolumeJacobian();
+  // Forget the jacobian fields (jacDim -1, extrema reset) and the per-element values.
+  void resetJacobian(zub_object* o);
+  void resetValues(zub_object* o);
+  int getJacDim() const { return jacDim; }
+  double getJacMin() const { return jacMin; }
+  double getJacMax() const { return jacMax; }
+  int getQualDim() const { return qualDim; }
+  double getQualMin() const { return qualMin; }
+  double getQualMax() const { return qualMax; }
+  double getQualMean() const { return qualMean; }
+  const double* getQualValues() const { return qualValues; }
+  int getJacMode() const { return jacMode; }
+  int getValMode() const { return valMode; }
+
+  // --- picking --------------------------------------------------------------------------------
+  // Shows nEdg edges of degree deg (deg + 1 vertex numbers each in edgNodes, 1-based, over the
+  // nVer vertices of xyz, 1-based) as the custom edges of that degree, with the reference of
+  // `o`; nbrEnt becomes the holder's entity count. Renders.
+  void displayCustomEdges(ZubDrawObject* o, double (*xyz)[3], int nVer, int deg, int nbrEnt,
+                          int nEdg, int* edgNodes);
+  int getPickKind() const { return pickKind; }
+  void setPreferences(int sol, int ang, int met, int verElt) {
+    solPref = sol;
+    angPref = ang;
+    metPref = met;
+    verEltPref = verElt;
+  }
+
+  // --- overlays (mesh_viewer_overlays.cpp) ---------------------------------------------------
+  void displayVerticesNumber(GLSLProgram program) override;
+  void displayVertexPicked(GLSLProgram program) override;
+  void updateMetrix() override;
+  void displayVerticesMetrix(GLSLProgram program) override;
+  void displayVerticesMatrices(GLSLProgram program) override;
+  void updateMatrices() override {}
+  void displayAxis(GLSLProgram program) override;
+  void updateAllNormals() override;
+  void updateVerNormals() override;
+  void displayNormals(GLSLProgram program) override;
+  void updateVecArrows() override;
+  void displayVecArrows(GLSLProgram program) override;
+  void createVecArrowsRecord() override;
+  void createMetrixRecords() override;
+  void createNormalRecords() override;
+  // Size of each vertex (1-based, nbrVer + 1 entries of *size): the length of the last surface
+  // edge that touches it, 0 for vertices on none. Returns 0.
+  int zub_GetSizeEltVerticesSurf(double** size);
+
  public slots:
-  void reportPicking(ZubDrawObject*) {}
-  void setEltPicking(ZubDrawObject*) {}
-  void setEdgPicking(ZubDrawObject*) {}
+  void reportPicking(ZubDrawObject* picked);
+  void setEltPicking(ZubDrawObject* picked);
+  void setEdgPicking(ZubDrawObject* picked);
   void performShowCenter();
   void performShowPlaneCenter();
-  void performJacobianComputation() {}
-  void performJacobianMinMax() {}
-  void performQuality() {}
-  void performQualityMinMax() {}
+  void performJacobianComputation();
+  void performJacobianMinMax();
+  void performQuality();
+  void performQualityMinMax();
   void centerScene(ZubDrawObject* o, double* box = nullptr);
   void animateSolPlayAll() override;
   // Reads the mesh's parameter file into the viewer's settings and the render options.
@@ -362,6 +427,10 @@ class ZubMeshViewer : public ZubSceneWindow {
                      int volCount, int volTyp, int volSolTyp, const int* faceCodes,
                      const int* srfTypes, ZubInt_Status* status);
 
+  // The command of both jacobian slots (minimal: one value per element).
+  void runJacobian(bool minimal);
+  // Releases the overlay records with their GL objects (the window's context current).
+  void releaseOverlayRecords();
   // Centre of the pick in `o` (rule shared by the centring operations); false when the pick
   // names no entity. viewCentre: a Patch pick counts as a triangle.
   bool pickedCentre(ZubDrawObject* o, bool viewCentre, double* c);

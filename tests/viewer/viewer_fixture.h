@@ -52,6 +52,11 @@ class TestViewer : public ZubMeshViewer {
   using ZubMeshViewer::heldArrays;
   using ZubMeshViewer::hiddenObjects;
   using ZubMeshViewer::miniMeshOn;
+  using ZubMeshViewer::pickArray;
+  using ZubMeshViewer::jacMode;
+  using ZubMeshViewer::pickedStack;
+  using ZubMeshViewer::jacobianObjects;
+  using ZubMeshViewer::valueObjects;
 };
 
 class ViewerTest : public ::testing::Test {

@@ -1,0 +1,213 @@
+// Jacobian and quality displays: console lines, extrema and palette ranges on meshes whose
+// normalized jacobian and tetrahedron quality are computed by hand, the jacobian and quality
+// lines of the picking report, and the jacobian colours of a curved P2 triangle.
+//
+// A P2 triangle with legs of length 2 along x and y whose mid-side node on the first side is
+// moved by (0, t) maps (xi, eta) to (2 xi, 2 eta + 4 t xi (1 - xi - eta)) (plus its corner),
+// so det J = 2 (2 - 4 t xi) = 4 - 8 t xi, linear in xi. The Bernstein coefficients of a
+// polynomial on a triangle all have the same weight, so their mean is the mean of det J over
+// the triangle, 4 - 8 t / 3 (the mean of xi is 1/3). At the six nodes of degree 2 (xi = 0, 1
+// or 1/2) the normalized jacobian is therefore
+//   t = 0      (straight):  1 everywhere;
+//   t = -1/4   (curved):    det = 4 + 2 xi, mean 14/3: 6/7 at xi = 0 to 9/7 at xi = 1;
+//   t = 3/4    (inverted):  det = 4 - 6 xi, mean 2:    2 at xi = 0 to -1 at xi = 1.
+// Being linear, each is its own Bezier bound: the palette spans the same extrema.
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "viewer_fixture.h"
+
+namespace {
+
+// Triangles 1 (straight, ref 1), 2 (curved, ref 2), 3 (inverted, ref 3), side by side.
+const char* const kThreeP2 =
+    "MeshVersionFormatted 2\nDimension 2\nVertices\n18\n"
+    "0 0 0\n2 0 0\n0 2 0\n1 0 0\n1 1 0\n0 1 0\n"
+    "3 0 0\n5 0 0\n3 2 0\n4 -0.25 0\n4 1 0\n3 1 0\n"
+    "6 0 0\n8 0 0\n6 2 0\n7 0.75 0\n7 1 0\n6 1 0\n"
+    "TrianglesP2\n3\n1 2 3 4 5 6 1\n7 8 9 10 11 12 2\n13 14 15 16 17 18 3\nEnd\n";
+
+const char* const kTwoP1 =
+    "MeshVersionFormatted 2\nDimension 2\nVertices\n4\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n"
+    "Triangles\n2\n1 2 3 1\n1 3 4 1\nEnd\n";
+
+// Regular tetrahedron (quality 1), the corner tetrahedron (0,0,0), e_x, e_y, e_z (six squared
+// edge lengths summing to 9, 6 V = 1: 9^(3/2) / (6 sqrt 12) = 3 sqrt 3 / 4) and a flat one
+// (quality 0), with the three faces of the first as surface triangles.
+std::string tetrahedra() {
+  std::ostringstream s;
+  s.precision(17);
+  s << "MeshVersionFormatted 2\nDimension 3\nVertices\n11\n"
+    << "0 0 0 0\n1 0 0 0\n0.5 " << std::sqrt(3.0) / 2 << " 0 0\n0.5 " << std::sqrt(3.0) / 6 << " "
+    << std::sqrt(2.0 / 3.0) << " 0\n"
+    << "10 0 0 0\n11 0 0 0\n10 1 0 0\n10 0 1 0\n"
+    << "20 0 0 0\n21 0 0 0\n20 1 0 0\n"
+    << "Tetrahedra\n3\n1 2 3 4 1\n5 6 7 8 2\n9 10 11 1 3\n"
+    << "Triangles\n1\n1 3 2 4\nEnd\n";
+  return s.str();
+}
+
+const double kCornerQuality = 3.0 * std::sqrt(3.0) / 4.0;
+
+class AnalysisTest : public ViewerTest {
+ protected:
+  std::string run(void (ZubMeshViewer::*slot)()) {
+    testing::internal::CaptureStdout();
+    (viewer.get()->*slot)();
+    return maskTimes(testing::internal::GetCapturedStdout());
+  }
+};
+
+}  // namespace
+
+TEST_F(AnalysisTest, JacobianOfStraightCurvedAndInvertedP2Triangles) {
+  struct Case {
+    void (ZubMeshViewer::*slot)();
+    int mode;
+    double max;  // the largest value: 2 over all nodes, 1 over the element minima
+    const char* extrema;
+  } cases[] = {
+      {&ZubMeshViewer::performJacobianComputation, 1, 2.0,
+       "  Jacobian extrema: [ -1.0000000e+00   2.0000000e+00] \n"},
+      {&ZubMeshViewer::performJacobianMinMax, 2, 1.0,
+       "  Jacobian extrema: [ -1.0000000e+00   1.0000000e+00] \n"},
+  };
+  for (const Case& c : cases) {
+    load(write("three.mesh", kThreeP2), "");
+    viewer->resetJacobian(viewer->getObj());
+    viewer->jacMode = 0;
+    const std::string out = run(c.slot);
+    EXPECT_EQ(out, std::string(c.extrema) +
+                       "  Jacobian minimal computed on TriangleP2 : 3 \n");
+    EXPECT_EQ(viewer->getJacDim(), 2);
+    EXPECT_EQ(viewer->getJacMode(), c.mode);
+    EXPECT_DOUBLE_EQ(viewer->getJacMin(), -1.0);
+    EXPECT_NEAR(viewer->getJacMax(), c.max, 1e-12);
+    const float* pal = viewer->getJacPal()->getPal();
+    ASSERT_NE(pal, nullptr);
+    EXPECT_NEAR(pal[0], -1.0, 1e-5);
+    EXPECT_NEAR(pal[4], c.max, 1e-5);
+    // A second run has every field already: nothing is made, nothing printed, mode kept.
+    EXPECT_EQ(run(&ZubMeshViewer::performJacobianComputation), "");
+    EXPECT_EQ(viewer->getJacMode(), c.mode);
+  }
+}
+
+TEST_F(AnalysisTest, PickedElementReportsItsJacobianBounds) {
+  load(write("three.mesh", kThreeP2), "");
+  viewer->resetJacobian(viewer->getObj());
+  run(&ZubMeshViewer::performJacobianComputation);
+  viewer->setRenJacOn(1);
+  struct Case {
+    int ref;
+    const char* line;
+  } cases[] = {{1, " Jacobian (Elt 1) [1.000000 1.000000] \n"},
+               {2, " Jacobian (Elt 2) [0.857143 1.285714] \n"},
+               {3, " Jacobian (Elt 3) [-1.000000 2.000000] \n"}};
+  for (const Case& c : cases) {
+    ZubDrawObject* o = viewer->getSceneObject(kDrawP2Triangle, c.ref);
+    ASSERT_NE(o, nullptr);
+    o->recordPicked(0, 0, 0);
+    testing::internal::CaptureStdout();
+    viewer->reportPicking(o);
+    const std::string text = testing::internal::GetCapturedStdout();
+    EXPECT_NE(text.find(c.line), std::string::npos) << text;
+  }
+}
+
+TEST_F(AnalysisTest, DegreeOneTrianglesHaveJacobianOne) {
+  load(write("two.mesh", kTwoP1), "");
+  viewer->resetJacobian(viewer->getObj());
+  EXPECT_EQ(run(&ZubMeshViewer::performJacobianComputation),
+            "  Jacobian extrema: [  1.0000000e+00   1.0000000e+00] \n"
+            "  Jacobian minimal computed on Triangle : 1 \n");
+  EXPECT_EQ(viewer->getJacMode(), 1);
+}
+
+TEST_F(AnalysisTest, VolumeJacobianAndTheDimensionWarning) {
+  load(write("tets.mesh", tetrahedra()), "");
+  viewer->resetJacobian(viewer->getObj());
+  const std::string out = run(&ZubMeshViewer::performJacobianComputation);
+  EXPECT_TRUE(inOrder(out, {"  Computation Jacobian of the elements. This may take a while in 3D ....\n",
+                            "  Computation Jacobian done in T s \n",
+                            "  Jacobian extrema: [  1.0000000e+00   1.0000000e+00] \n",
+                            "  Jacobian minimal computed on Tetrahedron : 1 \n"}));
+  EXPECT_EQ(viewer->getJacDim(), 3);
+  // A 2-D mesh shown while a 3-D jacobian is attached: nothing computed, the warning only.
+  load(write("two.mesh", kTwoP1), "");
+  EXPECT_EQ(run(&ZubMeshViewer::performJacobianMinMax),
+            "WARNING in normalized jacobian display\nIncompatiblity between the view dimension "
+            "and object dimension\nSwitch to 3D view by pressing 'k'\n");
+  EXPECT_EQ(viewer->getJacDim(), 3);
+}
+
+TEST_F(AnalysisTest, QualityOfRegularCornerAndFlatTetrahedra) {
+  load(write("tets.mesh", tetrahedra()), "");
+  viewer->resetValues(viewer->getObj());
+  const std::string out = run(&ZubMeshViewer::performQuality);
+  EXPECT_TRUE(inOrder(out, {"  Time to compute quality for tetrahedra T s \n",
+                            "  Quality extrema: [  0.0000000e+00   1.2990381e+00] \n"}))
+      << out;
+  EXPECT_EQ(viewer->getQualDim(), 3);
+  EXPECT_EQ(viewer->getValMode(), 1);
+  const double* q = viewer->getQualValues();
+  ASSERT_NE(q, nullptr);
+  EXPECT_NEAR(q[1], 1.0, 1e-12);
+  EXPECT_NEAR(q[2], kCornerQuality, 1e-12);
+  EXPECT_EQ(q[3], 0.0);
+  EXPECT_EQ(viewer->getQualMin(), 0.0);
+  EXPECT_NEAR(viewer->getQualMax(), kCornerQuality, 1e-12);
+  EXPECT_NEAR(viewer->getQualMean(), (1.0 + kCornerQuality) / 3.0, 1e-12);
+
+  // The report of a face of the regular tetrahedron gives its quality.
+  viewer->setRenValOn(true);
+  std::unique_ptr<ZubDrawObject> face(CreateZubDrawObjectPtrFromTyp(kDrawCutTriangle, 0));
+  const int triple[1][3] = {{EntTyp::Tetrahedron, 1, 0}};
+  face->setNbrEnt(1);
+  face->setSurfaceToVolumeArrays(triple);
+  face->recordPicked(0, 0, 0);
+  testing::internal::CaptureStdout();
+  viewer->reportPicking(face.get());
+  EXPECT_NE(testing::internal::GetCapturedStdout().find(" Quality  (Elt 1) : 1.000000 \n"),
+            std::string::npos);
+}
+
+// No tetrahedra: no 0/0 mean and no infinite extrema on the console.
+TEST_F(AnalysisTest, QualityWithoutTetrahedraSaysSo) {
+  load(write("two.mesh", kTwoP1), "");
+  viewer->resetValues(viewer->getObj());
+  const std::string out = run(&ZubMeshViewer::performQuality);
+  EXPECT_TRUE(inOrder(out, {"  Time to compute quality for tetrahedra T s \n",
+                            "  Quality extrema: no tetrahedra \n"}))
+      << out;
+  EXPECT_EQ(out.find("inf"), std::string::npos);
+  EXPECT_FALSE(std::isnan(viewer->getQualMean()));
+  EXPECT_EQ(viewer->getQualDim(), -1);
+}
+
+// The curved triangle of the fixture (its first side bulging to (0, -1.25), t = -1/4 with
+// legs of 2): normalized jacobian 6/7 along the side x = -1 (xi = 0) growing linearly to 9/7
+// at the corner (1, -1). With the grey-scale colormap over exactly that range, a point at
+// parameter xi is grey 255 (1 - xi) (white at the low end).
+TEST_F(AnalysisTest, CurvedP2TriangleColouredByItsJacobian) {
+  load(write("tri.mesh", kP2TriangleMesh), "");
+  viewer->resetJacobian(viewer->getObj());
+  run(&ZubMeshViewer::performJacobianComputation);
+  viewer->setRenSha(3);
+  viewer->setRenLineOn(false);
+  viewer->setRenJacOn(1);
+  viewer->setRenPalOn(false);
+  const float levels[5] = {6.f / 7, 6.75f / 7, 7.5f / 7, 8.25f / 7, 9.f / 7};
+  viewer->getJacPal()->forcePaletteFromArray(levels);
+  viewer->getJacPal()->setColormap(grayscale);
+  viewer->resetColmap();
+  renderFrame();
+  if (std::getenv("ZUB_VIEWER_SHOTS"))
+    saveImage((std::string(std::getenv("ZUB_VIEWER_SHOTS")) + "/jacobian.png").c_str());
+  // Points inside the straight part of the triangle, where x = -1 + 2 xi.
+  for (double xi : {0.1, 0.3, 0.5, 0.7, 0.8}) {
+    const auto p = at(-1 + 2 * xi, -0.8, kP2TriangleBox);
+    EXPECT_NEAR(p[0], 255 * (1 - xi), 6) << xi;
+  }
+}
