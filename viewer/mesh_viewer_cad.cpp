@@ -65,6 +65,10 @@ float (*ZubMeshViewer::ComputeNormals(egObject* face, int nPoints, const double*
 
 zub_object* ZubMeshViewer::displayFileCAD(int argc, char** argv, int mode, bool initialView) {
   updateContext();
+  // The model replaces whatever the scene shows: its draw objects would point into the mesh
+  // object released below, and the palette the tessellation mode makes would replace one the
+  // scene still holds.
+  if (!sceneObjects.isEmpty()) freeScene();
   renewMeshObject();
   // A new file replaces the model and the context of the previous one.
   releaseCAD();

@@ -236,8 +236,8 @@ class ZubMeshViewer : public ZubSceneWindow {
   // --- CAD models (mesh_viewer_cad.cpp) -------------------------------------------------------
   // Opens the CAD file argv[2] (the command line's layout), tessellates it with the default
   // parameters of its size (or argv[3..5] = angle, side, sag when argc >= 6) and shows it in
-  // `mode` (0 tessellation with u and v fields, 1 fast patches, 2 triangles and edges). The
-  // viewer's mesh object afterwards.
+  // `mode` (0 tessellation with u and v fields, 1 fast patches, 2 triangles and edges), in
+  // place of whatever the scene showed (emptied first). The viewer's mesh object afterwards.
   zub_object* displayFileCAD(int argc, char** argv, int mode, bool initView);
   // Tessellates `model` into the empty `mesh` and shows it; null when its topology cannot be
   // read (the viewer keeps an empty mesh object).

@@ -20,14 +20,15 @@ class CadViewerTest : public ViewerTest {
     return name;
   }
   // Opens `file` with the command line's argument layout plus `extra` words.
-  std::string open(const std::string& file, int mode, std::vector<std::string> extra = {}) {
+  std::string open(const std::string& file, int mode, std::vector<std::string> extra = {},
+                   bool clearFirst = true) {
     std::vector<std::string> words = {"zubel4", "-cad", file};
     words.insert(words.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(&w[0]);
     testing::internal::CaptureStdout();
-    // Every caller opens into an empty scene (the menu and the command line clear it first).
-    viewer->freeScene();
+    // The menu and the command line open into an empty scene.
+    if (clearFirst) viewer->freeScene();
     viewer->displayFileCAD((int)argv.size(), argv.data(), mode, true);
     return maskTimes(testing::internal::GetCapturedStdout());
   }
@@ -183,6 +184,31 @@ TEST_F(CadViewerTest, SavedModelReadsBack) {
   ASSERT_EQ(viewer->saveModelCAD(name.c_str()), 0);
   const std::string out = open(name, 0);
   EXPECT_NE(out.find("x:[0 10] y:[0 40] z:[0 5]"), std::string::npos) << out;
+}
+
+// A file opened over a scene that still shows something replaces it: nothing of the old scene,
+// in particular no palette the new model replaced, stays registered, and the scene renders.
+TEST_F(CadViewerTest, OpeningOverAShownSceneReplacesIt) {
+  const std::string mesh = write("p2.mesh", kP2TriangleMesh);
+  const std::string box = boxFile();
+  struct Case {
+    const char* before;
+    int mode;
+  };
+  const Case cases[] = {{"mesh", 0}, {"mesh", 1}, {"cad", 0}, {"cad", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " then mode " + std::to_string(c.mode));
+    viewer->freeScene();
+    if (std::string(c.before) == "mesh")
+      load(mesh, "");
+    else
+      open(box, 0);
+    ASSERT_FALSE(viewer->getLstObj().isEmpty());
+    open(box, c.mode, {}, false);
+    EXPECT_TRUE(everyRegisteredObjectOwned());
+    EXPECT_EQ(triangleRefs(), (std::set<int>{1, 2, 3, 4, 5, 6}));
+    renderFrame();
+  }
 }
 
 TEST_F(CadViewerTest, CadBoxIsDrawnInBlackOnlyWhileSwitchedOn) {
