@@ -99,41 +99,54 @@ TEST_F(CutTest, CutPlaneShowsEveryFaceOfTheCrossedElementsGroupedByReference) {
 }
 
 TEST_F(CutTest, CappingFillsTheSectionOfTheCubeWithTheDisplayedField) {
-  load(write("cube.mesh", cubeMesh(false, 1, 1, 1, refByParity)),
-       write("cube.sol", cubeVertexField(1, 1, 1, fieldZ)));
-  cut(0, 0, 1, -0.5, true);
+  struct Case {
+    const char* name;
+    bool hexahedra;
+    int nx, ny, nz, k;
+    int triangles;  // -1: not counted here
+  };
   // Kuhn tetrahedra at z = 0.5: four triangular and two quadrilateral sections, each
-  // quadrilateral as two triangles.
-  ZubDrawObject* group = viewer->cutTriObjects.value(-16 + 4 + 0, nullptr);
-  ASSERT_NE(group, nullptr);
-  EXPECT_EQ(group->getNbrEnt(), 8);
-  EXPECT_TRUE(viewer->cutQuaObjects.isEmpty());
-  EXPECT_NE(viewer->solutionObjects.value(group, nullptr), nullptr);
-  int perRef = 0;
-  for (int j = 0; j < group->getNbrObjects(); j++) perRef += group->getObjectsList()[j]->getNbrEnt();
-  EXPECT_EQ(perRef, 8);
-
-  // The field is z: 0.5 on the whole cap, mid grey in a palette from 0 (white) to 1 (black).
-  greyField(0, 1);
-  lookDown();
-  renderFrame();
-  saveImage("/tmp/i19_cap.png");
-  const double box[4] = {0, 1, 0, 1};
-  for (auto p : {std::make_pair(0.5, 0.5), std::make_pair(0.2, 0.7), std::make_pair(0.9, 0.1)}) {
-    const auto px = at(p.first, p.second, box);
-    EXPECT_NEAR(px[0], 128, 6) << p.first << " " << p.second;
-    EXPECT_EQ(px[0], px[1]);
-  }
-  // The unit square at the box centre seen from 2 units away with 30 degrees of field: a
-  // square of kSize / (6 tan 15 deg) pixels a side.
-  const double side = kSize / (6.0 * std::tan(15.0 * M_PI / 180.0));
-  int covered = 0;
-  for (int y = 0; y < kSize; y++)
-    for (int x = 0; x < kSize; x++) {
-      const auto px = pixel(x, y);
-      covered += std::abs(px[0] - 128) <= 6 && px[0] == px[1] && px[1] == px[2];
+  // quadrilateral as two triangles. Hexahedra are split into tetrahedra by the library.
+  const Case cases[] = {{"tetrahedra", false, 1, 1, 1, 0, 8}, {"hexahedra", true, 2, 2, 1, 3, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    load(write("cube.mesh", cubeMesh(c.hexahedra, c.nx, c.ny, c.nz, refByParity)),
+         write("cube.sol", cubeVertexField(c.nx, c.ny, c.nz, fieldZ)));
+    cut(0, 0, 1, -0.5, true);
+    ZubDrawObject* group = viewer->cutTriObjects.value(-16 + 4 + c.k, nullptr);
+    ASSERT_NE(group, nullptr);
+    if (c.triangles >= 0) {
+      EXPECT_EQ(group->getNbrEnt(), c.triangles);
     }
-  EXPECT_NEAR(covered, side * side, 0.03 * side * side);
+    EXPECT_TRUE(viewer->cutQuaObjects.isEmpty());
+    EXPECT_NE(viewer->solutionObjects.value(group, nullptr), nullptr);
+    int perRef = 0;
+    for (int j = 0; j < group->getNbrObjects(); j++)
+      perRef += group->getObjectsList()[j]->getNbrEnt();
+    EXPECT_EQ(perRef, group->getNbrEnt());
+
+    // The field is z: 0.5 on the whole cap, mid grey in a palette from 0 (white) to 1
+    // (black).
+    greyField(0, 1);
+    lookDown();
+    renderFrame();
+    const double box[4] = {0, 1, 0, 1};
+    for (auto p : {std::make_pair(0.5, 0.5), std::make_pair(0.2, 0.7), std::make_pair(0.9, 0.1)}) {
+      const auto px = at(p.first, p.second, box);
+      EXPECT_NEAR(px[0], 128, 6) << p.first << " " << p.second;
+      EXPECT_EQ(px[0], px[1]);
+    }
+    // The unit square at the box centre seen from 2 units away with 30 degrees of field: a
+    // square of kSize / (6 tan 15 deg) pixels a side.
+    const double side = kSize / (6.0 * std::tan(15.0 * M_PI / 180.0));
+    int covered = 0;
+    for (int y = 0; y < kSize; y++)
+      for (int x = 0; x < kSize; x++) {
+        const auto px = pixel(x, y);
+        covered += std::abs(px[0] - 128) <= 6 && px[0] == px[1] && px[1] == px[2];
+      }
+    EXPECT_NEAR(covered, side * side, 0.03 * side * side);
+  }
 }
 
 TEST_F(CutTest, CappingOfP2TetrahedraIsCurved) {
