@@ -174,7 +174,6 @@ TEST_F(CutTest, CappingOfP2TetrahedraIsCurved) {
   viewer->setRenTessel(16);
   lookDown();
   renderFrame();
-  saveImage("/tmp/i19_p2cap.png");
   const double box[4] = {0, 1, -0.4, 1};
   const auto background = pixel(0, 0);
   EXPECT_NE(at(0.25, -0.06, box), background);  // inside the bulge
@@ -300,5 +299,4 @@ TEST_F(CutTest, CappedP2CubeGivesCurvedTrianglesAndQuadrilaterals) {
   EXPECT_EQ(quad->getObjectsList()[0]->getRef(), 1);
   viewer->setRenTessel(16);
   renderFrame();
-  saveImage("/tmp/i19_p2cube.png");
 }
