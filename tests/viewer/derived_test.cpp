@@ -46,15 +46,27 @@ const char* const kTwoTetrahedra =
 
 }  // namespace
 
-class DerivedTest : public ViewerTest {};
+class DerivedTest : public ViewerTest {
+ protected:
+  // The scene built again from the loaded mesh (after the settings of the derived surfaces
+  // were given); its console output.
+  std::string rebuild() {
+    zub_object* obj = viewer->getObj();
+    testing::internal::CaptureStdout();
+    viewer->freeScene();
+    viewer->displayObject(obj, false);
+    return testing::internal::GetCapturedStdout();
+  }
+};
 
 TEST_F(DerivedTest, IsosurfacesOfALinearFieldCutTheCubeLikePlanes) {
   // f = x on the six Kuhn tetrahedra of the unit cube: every isovalue inside (0, 1) meets
   // four tetrahedra in a triangle and two in a quadrilateral (two triangles): 8 triangles.
   const double iso[3] = {0.5, 0.25, 2.0};
+  load(write("cube.mesh", cubeMesh(false, 1, 1, 1, refOne)),
+       write("cube.sol", cubeVertexField(1, 1, 1, fieldX)));
   viewer->setIsosurfaces(3, iso);
-  const std::string out = load(write("cube.mesh", cubeMesh(false, 1, 1, 1, refOne)),
-                               write("cube.sol", cubeVertexField(1, 1, 1, fieldX)));
+  const std::string out = rebuild();
   for (int slot : {2, 3}) {
     ZubDrawObject* group = userGroup(viewer->usrCutTriObjects, slot);
     ASSERT_NE(group, nullptr) << slot;
@@ -73,9 +85,10 @@ TEST_F(DerivedTest, UserCappingPlanesKeepTheirObjectsApartAcrossFieldChanges) {
   // Three cells along x with references 1, 2, 3. Plane z = 0.5 crosses the three cells,
   // plane x + z = 0.5 the first two: per plane index and reference, an object of its own.
   const double planes[8] = {0, 0, 1, -0.5, 1, 0, 1, -0.5};
-  viewer->setUserPlanes(0, nullptr, 2, planes);
   load(write("cells.mesh", cubeMesh(false, 3, 1, 1, refByCellX)),
        write("cells.sol", cubeVertexField(3, 1, 1, fieldZ)));
+  viewer->setUserPlanes(0, nullptr, 2, planes);
+  rebuild();
   auto check = [&]() {
     ZubDrawObject* a = userGroup(viewer->usrCutTriObjects, 2);
     ZubDrawObject* b = userGroup(viewer->usrCutTriObjects, 3);
@@ -186,9 +199,10 @@ TEST_F(DerivedTest, AllFacesViewShowsTheSkinOfEachKindOnce) {
 TEST_F(DerivedTest, AllFacesViewKeepsApartFromNineIsosurfaces) {
   // Nine isovalues take slots 2 to 10, the all-faces view's usual slot: it moves past them.
   const double iso[9] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9};
-  viewer->setIsosurfaces(9, iso);
   load(write("cube.mesh", cubeMesh(false, 1, 1, 1, refOne)),
        write("cube.sol", cubeVertexField(1, 1, 1, fieldX)));
+  viewer->setIsosurfaces(9, iso);
+  rebuild();
   EXPECT_EQ(viewer->allFacesSlot(), 11);
   viewer->displayAllFacesVolumeObjects();
   ZubDrawObject* last = userGroup(viewer->usrCutTriObjects, 10);
@@ -443,8 +457,9 @@ TEST_F(DerivedTest, UserCutPlaneShowsTheSkinOfTheCrossedLayer) {
   // twice; a user plane only the 6 of the layer's skin. An element field of the wrong length
   // is reported and not shown.
   const double plane[4] = {1, 0, 0, -0.3};
+  load(write("m.mesh", kTwoTetrahedra), "");
   viewer->setUserPlanes(1, plane, 0, nullptr);
-  const std::string out = load(write("m.mesh", kTwoTetrahedra), "");
+  rebuild();
   ZubDrawObject* user = userGroup(viewer->usrCutTriObjects, 2);
   ASSERT_NE(user, nullptr);
   EXPECT_EQ(user->getTyp(), kDrawUsrCutTriangle);
