@@ -320,8 +320,10 @@ TEST_F(BottomBar, PolygonsAndPolyhedraPickedByNumber)
   for (int v = 0; v < 8; v++)
     mesh += std::to_string(v & 1) + " " + std::to_string((v >> 1) & 1) + " " +
             std::to_string((v >> 2) & 1) + " 0\n";
-  mesh += "BoundaryPolygonHeaders\n6\n" + headers + "BoundaryPolygonVertices\n24\n" + faces +
-          "InnerPolygonHeaders\n6\n" + headers + "InnerPolygonVertices\n24\n" + faces +
+  // Boundary polygon 7 (reference 3) has three vertices on one line: it gives no triangle.
+  mesh += "BoundaryPolygonHeaders\n7\n" + headers + "25 3\nBoundaryPolygonVertices\n27\n" +
+          faces + "1 2 2\nInnerPolygonHeaders\n6\n" + headers + "InnerPolygonVertices\n24\n" +
+          faces +
           "PolyhedraHeaders\n2\n1 7\n7 8\nPolyhedraFaces\n12\n1 2 3 4 5 6\n-1 -2 -3 -4 -5 -6\n"
           "End\n";
   captureStdout([&] { window->openMeshFile(folder.write("poly.mesh", mesh.c_str())); });
@@ -338,7 +340,8 @@ TEST_F(BottomBar, PolygonsAndPolyhedraPickedByNumber)
   const Case cases[] = {
       {"Polygon", "2", kDrawPolygon, 3, {0.5, 0.5, 1}, ""},
       {"Polyhedron", "2", kDrawCustomPolygon, 8, {0.5, 0.5, 0.5}, ""},
-      {"Polygon", "7", 0, 0, {}, "Out Of Bound\nMax Number of Polygon  = 6 \n"},
+      {"Polygon", "8", 0, 0, {}, "Out Of Bound\nMax Number of Polygon  = 7 \n"},
+      {"Polygon", "7", 0, 0, {}, "Warning: objPick has not been found \n"},
       {"Polyhedron", "3", 0, 0, {}, "Out Of Bound\nMax Number of Polyghedron  = 2 \n"},
   };
   for (const Case& c : cases) {
