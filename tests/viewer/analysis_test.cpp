@@ -211,3 +211,73 @@ TEST_F(AnalysisTest, CurvedP2TriangleColouredByItsJacobian) {
     EXPECT_NEAR(p[0], 255 * (1 - xi), 6) << xi;
   }
 }
+
+// The P2 tetrahedron (0,0,0), e_x, e_y, e_z whose mid-edge node on the first edge is moved by
+// (0, 0, t) maps (xi, eta, zeta) to z = zeta + 4 t xi (1 - xi - eta - zeta), so det J = 1 - 4 t
+// xi, whose mean over the tetrahedron is 1 - t (the mean of xi is 1/4). With t = -1/4 the
+// normalized jacobian runs from 1 / 1.25 = 0.8 (xi = 0) to 2 / 1.25 = 1.6 (xi = 1). Its face
+// 1-2-3 is also given as a surface triangle.
+const char* const kCurvedP2Tet =
+    "MeshVersionFormatted 2\nDimension 3\nVertices\n10\n"
+    "0 0 0 0\n1 0 0 0\n0 1 0 0\n0 0 1 0\n"
+    "0.5 0 -0.25 0\n0.5 0.5 0 0\n0 0.5 0 0\n0 0 0.5 0\n0.5 0 0.5 0\n0 0.5 0.5 0\n"
+    "TetrahedraP2\n1\n1 2 3 4 5 6 7 8 9 10 1\n"
+    "TrianglesP2\n1\n1 2 3 5 6 7 2\nEnd\n";
+
+// The values reach the surface triangle (through the volume element under it), the boundary
+// faces of the tetrahedron and, once the plane cuts it, the cut faces.
+TEST_F(AnalysisTest, VolumeJacobianReachesSurfacesBoundaryAndCutFaces) {
+  load(write("p2tet.mesh", kCurvedP2Tet), "");
+  viewer->resetJacobian(viewer->getObj());
+  const std::string out = run(&ZubMeshViewer::performJacobianComputation);
+  EXPECT_NE(out.find("  Jacobian extrema: [  8.0000000e-01   1.6000000e+00] \n"), std::string::npos)
+      << out;
+  EXPECT_NEAR(viewer->getJacMin(), 0.8, 1e-12);
+  EXPECT_NEAR(viewer->getJacMax(), 1.6, 1e-12);
+  ZubDrawObject* surface = viewer->surfaceObjects.value(-340 + 2 * 85 + EntTyp::P2Triangle, nullptr);
+  ZubDrawObject* boundary = viewer->srfTriObjects.value(-16 + 4 * 2 + 0, nullptr);
+  ASSERT_NE(surface, nullptr);
+  ASSERT_NE(boundary, nullptr);
+  EXPECT_TRUE(viewer->jacobianObjects.contains(surface));
+  EXPECT_TRUE(viewer->jacobianObjects.contains(boundary));
+
+  viewer->setuseCutPlane(true);
+  viewer->setClipPlane(0, 0, 1, -0.2);
+  testing::internal::CaptureStdout();
+  viewer->updateCutPlaneEntities();
+  testing::internal::GetCapturedStdout();
+  ZubDrawObject* cut = viewer->cutTriObjects.value(-16 + 4 * 2 + 0, nullptr);
+  ASSERT_NE(cut, nullptr);
+  EXPECT_TRUE(viewer->jacobianObjects.contains(cut));
+
+  // The surface triangle's report names the volume element under it and its bounds.
+  viewer->setRenJacOn(1);
+  ZubDrawObject* tri = viewer->getSceneObject(kDrawP2Triangle, 2);
+  ASSERT_NE(tri, nullptr);
+  tri->recordPicked(0, 0, 0);
+  testing::internal::CaptureStdout();
+  viewer->reportPicking(tri);
+  const std::string text = testing::internal::GetCapturedStdout();
+  EXPECT_NE(text.find(" Jacobian (Volume element TetrahedronP2          1) [  8.0000001e-01   "
+                      "1.6000000e+00] \n"),
+            std::string::npos)
+      << text;
+}
+
+// Quality on the surface triangle lying on the regular tetrahedron and on the tetrahedra's
+// boundary faces.
+TEST_F(AnalysisTest, QualityReachesSurfacesAndBoundaryFaces) {
+  load(write("tets.mesh", tetrahedra()), "");
+  viewer->resetValues(viewer->getObj());
+  run(&ZubMeshViewer::performQuality);
+  ZubDrawObject* surface = viewer->surfaceObjects.value(-340 + 85 + EntTyp::Triangle, nullptr);
+  ZubDrawObject* boundary = viewer->srfTriObjects.value(-16 + 4 + 0, nullptr);
+  ASSERT_NE(surface, nullptr);
+  ASSERT_NE(boundary, nullptr);
+  EXPECT_TRUE(viewer->valueObjects.contains(surface));
+  EXPECT_TRUE(viewer->valueObjects.contains(boundary));
+  const float* pal = viewer->getValPal()->getPal();
+  ASSERT_NE(pal, nullptr);
+  EXPECT_NEAR(pal[0], 0.0, 1e-6);
+  EXPECT_NEAR(pal[4], kCornerQuality, 1e-6);
+}

@@ -24,12 +24,13 @@ const char* const kSquare =
 const double kBox[4] = {0, 4, 0, 4};
 constexpr int kFace = 217;
 
-// The same square with the normal (1, 0) stored at vertex 5.
+// The same square with the normal (1, 0) stored at vertex 5, and a second normal that no pair
+// ties to a vertex.
 const char* const kSquareNormal =
     "MeshVersionFormatted 2\nDimension 2\nVertices\n5\n"
     "0 0 1\n4 0 1\n4 4 1\n0 4 1\n2 2 1\n"
     "Triangles\n4\n1 2 5 1\n2 3 5 1\n3 4 5 1\n4 1 5 1\n"
-    "Normals\n1\n1 0\nNormalAtVertices\n1\n5 1\nEnd\n";
+    "Normals\n2\n1 0\n0 1\nNormalAtVertices\n1\n5 1\nEnd\n";
 
 // Vertex field of `width` values, the same at every vertex.
 std::string field(int kind, const std::string& values) {
@@ -105,6 +106,15 @@ TEST_F(OverlayTest, VectorArrowsAtEveryVertex) {
   EXPECT_TRUE(near(2.1, 2.1, [](const std::array<int, 4>& p) {
     return std::abs(p[0] - 75) <= 12 && p[1] == p[0];
   })) << "grey of the norm";
+
+  // Uncoloured arrows are white on the black background: the arrow of vertex 3 (4, 4) runs
+  // over the background, beyond the square.
+  viewer->setColorVecArrows(false);
+  viewer->setBlackBackgroundOn(true);
+  viewer->toggleBackgroundColor();
+  frame("arrows_black.png");
+  EXPECT_TRUE(near(4.1, 4.1, [](const std::array<int, 4>& p) { return p[0] > 200; }));
+  EXPECT_FALSE(near(4.1, 3.9, [](const std::array<int, 4>& p) { return p[0] > 200; }, 0));
 }
 
 // The isotropic metric (4, 0, 4): circles of radius 1/2 around each vertex, or crosses with
@@ -173,9 +183,15 @@ TEST_F(OverlayTest, AxisTriad) {
   EXPECT_TRUE(darkAround(190, 17)) << "y shaft";
   EXPECT_FALSE(darkAround(185, 25)) << "off the triad";
   viewer->setBlackBackgroundOn(true);
+  viewer->toggleBackgroundColor();
   frame("axis_black.png");
-  const auto p = pixel(193, 15);
-  EXPECT_TRUE(p[0] > 200 || pixel(193, 14)[0] > 200 || pixel(193, 16)[0] > 200) << "white";
+  auto whiteAround = [&](int x, int y) {
+    for (int dy = -1; dy <= 1; dy++)
+      if (pixel(x, y + dy)[0] > 200) return true;
+    return false;
+  };
+  EXPECT_TRUE(whiteAround(193, 15)) << "white on black";
+  EXPECT_FALSE(whiteAround(185, 25)) << "black background";
 }
 
 // The stored normal (1, 0) at vertex 5 with the element-size mode: vertex 5's size is the
@@ -185,7 +201,8 @@ TEST_F(OverlayTest, VertexNormalArrow) {
   load(write("sqn.mesh", kSquareNormal), "");
   plain();
   viewer->setDrawVerNormalsOn(true);
-  frame("normals.png");
+  EXPECT_NE(frame("normals.png").find("  %% Warning: 1 normals have no valid vertex and are not drawn\n"),
+            std::string::npos);
   auto green = [](const std::array<int, 4>& p) { return p[0] < 40 && p[1] > 100 && p[2] < 40; };
   EXPECT_TRUE(near(2.7, 2, green)) << "shaft";
   EXPECT_TRUE(near(2.7, 2.4, face)) << "off the shaft";
