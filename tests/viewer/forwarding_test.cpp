@@ -39,6 +39,7 @@ class ForwardingTest : public ViewerTest {
   void SetUp() override {
     ViewerTest::SetUp();
     calls.clear();
+    saved = zubViewerShell();
     ZubViewerShell shell;
     shell.connectButton = [](ZubBottom*) { calls.push_back({"connectButton"}); };
     shell.setSceneAndBoxes = [](ZubBottom*, zub_object* o) {
@@ -59,9 +60,10 @@ class ForwardingTest : public ViewerTest {
   }
   void TearDown() override {
     viewer->setBottom(nullptr);
-    zubSetViewerShell(ZubViewerShell());
+    zubSetViewerShell(saved);
     ViewerTest::TearDown();
   }
+  ZubViewerShell saved;  // the table in force before, put back afterwards
 };
 
 TEST_F(ForwardingTest, BottomBarListsShowTheDisplayedField) {
