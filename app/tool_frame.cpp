@@ -105,3 +105,7 @@ bool zubFieldsRequired(const std::string &mesh, const std::string &sol) { return
 void zubToolFree(zub_object *obj) {
   if (obj) zub_FreeInterface(&obj);
 }
+
+bool zubHasFields(zub_object *obj) {
+  return obj && (zub_GetVerSolutionFieldMax(obj) > 0 || zub_GetEltSolutionFieldMax(obj) > 0);
+}

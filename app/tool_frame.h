@@ -48,6 +48,9 @@ std::string zubFieldOutput(const char *out, const std::string &input, const char
 // must be read.
 bool zubFieldsRequired(const std::string &mesh, const std::string &sol);
 
+// True when obj holds at least one field, at its vertices or at its elements.
+bool zubHasFields(zub_object *obj);
+
 // Releases a mesh object made by the tools (null does nothing).
 void zubToolFree(zub_object *obj);
 

@@ -1,7 +1,8 @@
 // The batch launchers of the command line that the main window runs inside a window (movie
-// frames, state sequences, surface reconstruction, capping). Surface reconstruction and
-// capping come from the command line's library (zub_app) when it is built; movie frames and
-// state sequences need a viewer and are installed by the program entry with zubSetLaunchers.
+// frames, state sequences, surface reconstruction, capping, vertex merge). Surface
+// reconstruction and capping come from the command line's library (zub_app) when it is built;
+// movie frames, state sequences and the vertex merge work on a viewer and are installed by the
+// program entry with zubSetLaunchers.
 // A launcher nobody provides prints that its mode is not available in this build and does
 // nothing else.
 #pragma once
@@ -19,6 +20,9 @@ struct ZubLaunchers {
   // Capping of the object by the plane a, b, c, d, written to out.
   int (*launchCappingSave)(const char* out, double* plane, bool connected, const char* mesh,
                            const char* sol, zub_object* obj);
+  // Coincident vertices of the viewer's mesh merged (written to out when given), the displayed
+  // field shown again.
+  void (*launchMergeVertices)(ZubMeshViewer* viewer, const char* out);
 };
 
 // Installs the launchers (a null member keeps the current one).

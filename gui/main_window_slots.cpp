@@ -215,7 +215,6 @@ void ZubMeshViewerWidget::showElementsQalSlot() {}
 void ZubMeshViewerWidget::showElementsSolSlot() {}
 void ZubMeshViewerWidget::updateMesh() {}
 void ZubMeshViewerWidget::updateMrgVertices() {}
-void ZubMeshViewerWidget::useMergeVertices() {}
 void ZubMeshViewerWidget::useWarpCrd(int) {}
 void ZubMeshViewerWidget::validdefPlane() {}
 void ZubMeshViewerWidget::validEltchgRef() {}

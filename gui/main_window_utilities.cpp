@@ -1,6 +1,7 @@
 // Utility and context commands of the main window: the batch launchers run inside the window
-// (movie frames, surface reconstruction, state sequences, capping), bounding boxes shared
-// between windows, the mini-mesh around a picked entity and back, and three display switches.
+// (movie frames, surface reconstruction, state sequences, capping, vertex merge), bounding
+// boxes shared between windows, the mini-mesh around a picked entity and back, and three
+// display switches.
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
@@ -41,6 +42,7 @@ ZubLaunchers installed = {
       return 1;
     },
 #endif
+    [](ZubMeshViewer*, const char*) { unavailable("vertex merge"); },
 };
 
 }  // namespace
@@ -51,6 +53,7 @@ void zubSetLaunchers(const ZubLaunchers& launchers)
   if (launchers.launchSeqState) installed.launchSeqState = launchers.launchSeqState;
   if (launchers.launchCheckSurfMode) installed.launchCheckSurfMode = launchers.launchCheckSurfMode;
   if (launchers.launchCappingSave) installed.launchCappingSave = launchers.launchCappingSave;
+  if (launchers.launchMergeVertices) installed.launchMergeVertices = launchers.launchMergeVertices;
 }
 
 const ZubLaunchers& zubLaunchers() { return installed; }
@@ -59,6 +62,13 @@ void ZubMeshViewerWidget::movie()
 {
   meshViewer->updateContext();
   zubLaunchers().launchMovieMode(meshViewer, "zubel.state");
+}
+
+// The Merge Vertices button of the mesh modification panel.
+void ZubMeshViewerWidget::useMergeVertices()
+{
+  zubLaunchers().launchMergeVertices(meshViewer, nullptr);
+  meshViewer->renderNow();
 }
 
 void ZubMeshViewerWidget::checkSurf()

@@ -3,7 +3,8 @@
 // each cell split into two triangles) with the analytic field cos(pi x) cos(pi y) at every
 // node, through the project's own mesh and field writers.
 //
-//   zub_make_example <directory>   writes <directory>/annulus_p3.meshb and annulus_p3.solb
+//   zub_make_example <directory>   writes <directory>/annulus_p3.meshb, annulus_p3.solb and
+//                                  annulus_p3.state (the view file that shows the field)
 //
 // Every node lies on the polar lattice r = 0.35 + 0.65 I / 6, theta = 2 pi J / 24 (I = 0..6,
 // J = 0..23): the nodes of a triangle are its lattice points in the program's numbering of
@@ -107,5 +108,12 @@ int main(int argc, char **argv) {
   if (zub_WriteMesh(obj, mesh.c_str(), &status) != 0) return fail(mesh.c_str(), status);
   if (zub_WriteSolution(obj, sol.c_str(), -2, &status) != 0) return fail(sol.c_str(), status);
   zub_FreeInterface(&obj);
+  // The viewer loads the state file named after the mesh: the field is shown at once.
+  const std::string state = dir + "/annulus_p3.state";
+  FILE *f = std::fopen(state.c_str(), "w");
+  if (!f || std::fputs("SolOn 1\n", f) < 0 || std::fclose(f) != 0) {
+    std::fprintf(stderr, "zub_make_example: cannot write %s\n", state.c_str());
+    return 1;
+  }
   return 0;
 }

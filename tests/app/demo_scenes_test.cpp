@@ -3,9 +3,7 @@
 // leave alone, and the polygon drawn where its vertices are.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
-#include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -14,7 +12,6 @@
 #include "app/windows.h"
 #include "render/render.h"
 #include "render/zubdrawpalette.h"
-#include "tests/common/wait_for_display.h"
 #include "viewer/zubmeshviewer.h"
 
 namespace {
@@ -84,14 +81,3 @@ TEST(DemoScenes, PolygonIsDrawnFromAbove) {
 }
 
 }  // namespace
-
-int main(int argc, char **argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-  QTemporaryDir config;
-  setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
-  zubWaitForDisplay();
-  QApplication app(argc, argv);
-  zubPrepareWindows();
-  return RUN_ALL_TESTS();
-}

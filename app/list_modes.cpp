@@ -1,0 +1,278 @@
+// The list-file screenshot modes: movie frames (meshes and fields of "zubel.movie" under one
+// state file), state sequences (state files over a loaded mesh) and the image generator
+// (mesh, field, state, image per line); their command-line modes; the vertex-merge launcher
+// of the main window and the installation of the launchers in the main window's commands.
+//
+// A line whose mesh, or a field or state file it names, cannot be read gives no image (a
+// picture of whatever the scene held before would pass for that line's); the list goes on and
+// the launcher ends with status 1. A missing list file is told on the console, and in a
+// message box only when a user asked from a window.
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/tool_frame.h"
+#include "app/windows.h"
+#include "gui/launchers.h"
+#include "gui/main_window.h"
+#include "gui/message_box.h"
+#include "viewer/zubmeshviewer.h"
+
+namespace {
+
+bool readable(const char *name) {
+  FILE *f = std::fopen(name, "r");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+// The viewer a launcher works with: the caller's, or a stand-alone one of its own.
+struct LauncherViewer {
+  std::unique_ptr<ZubMeshViewer> own;
+  ZubMeshViewer *viewer;
+  explicit LauncherViewer(ZubMeshViewer *given) : viewer(given) {
+    if (!viewer) {
+      own.reset(new ZubMeshViewer(zubSurfaceFormat(), false));
+      viewer = own.get();
+    }
+  }
+  double now() const { return viewer->getmyTimer().elapsed() / 1000.0; }
+};
+
+void line(const std::string &text) { std::cout << text << std::endl; }
+
+void tellMissing(bool askUser, const char *boxText) {
+  if (!askUser) return;
+  ZubMessage box(boxText, QMessageBox::Warning, Qt::PlainText);
+}
+
+// The mesh and its fields of one line; false when the mesh, or a field file other than the
+// mesh's own, could not be read (the viewer then holds no field).
+bool loadMesh(ZubMeshViewer *v, const std::string &mesh, const std::string &sol) {
+  zub_object *obj = v->displayMesh(mesh.c_str(), sol.c_str(), true);
+  return obj && (!zubFieldsRequired(mesh, sol) || zubHasFields(obj));
+}
+
+// A state file of a line; a missing one is reported by the viewer. False when it is missing
+// and required.
+bool loadState(ZubMeshViewer *v, const std::string &state, bool required) {
+  if (readable(state.c_str()) || required) v->loadState(state.c_str(), true);
+  return readable(state.c_str()) || !required;
+}
+
+void noImage(const std::string &image) {
+  std::printf("  ## ERROR: no image written for %s\n", image.c_str());
+  std::fflush(stdout);
+}
+
+// Renders and writes the line's image; false when the write failed.
+bool shoot(ZubMeshViewer *v, const std::string &image) {
+  v->renderNow();
+  return v->performScreenShot(image.c_str());
+}
+
+}  // namespace
+
+int launchMovieMode(ZubMeshViewer *viewer, const char *stateFile, bool stateRequired, bool askUser) {
+  LauncherViewer lv(viewer);
+  ZubMeshViewer *v = lv.viewer;
+  const double start = lv.now();
+  line("  Launching movie frames generator");
+  line("");
+  FILE *list = std::fopen("zubel.movie", "r");
+  if (!list) {
+    line("  no file zubel.movie found ");
+    line("  Please specify your sequence of meshes and solution in a file named \"zubel.movie\" ");
+    tellMissing(askUser, "Please specify your sequence of meshes and solution in a file named \"zubel.movie\" ");
+    return kExitFailed;
+  }
+  int status = kExitOk;
+  std::vector<std::string> names;
+  while (zubReadListLine(list, &names)) {
+    if (names.empty()) continue;
+    const std::string &mesh = names[0];
+    const std::string &sol = names.size() > 1 ? names[1] : names[0];
+    const std::string &image = names.size() > 2 ? names[2] : sol;
+    v->freeScene();
+    bool ok = loadMesh(v, mesh, sol);
+    ok = loadState(v, stateFile, stateRequired) && ok;
+    v->applyCrdWarp();
+    if (!ok) {
+      noImage(image);
+      status = kExitFailed;
+    } else if (!shoot(v, image)) {
+      status = kExitFailed;
+    }
+  }
+  std::fclose(list);
+  std::printf("  Total time to launch the movie mode %5.2f s \n", lv.now() - start);
+  std::fflush(stdout);
+  return status;
+}
+
+int launchSeqState(ZubMeshViewer *viewer, const char *listFile, bool askUser) {
+  LauncherViewer lv(viewer);
+  ZubMeshViewer *v = lv.viewer;
+  const double start = lv.now();
+  line(std::string("  opening ") + listFile + " file ");
+  FILE *list = std::fopen(listFile, "r");
+  line("  Launching the sequence state generator");
+  line("");
+  if (!list) {
+    line(std::string("  no file ") + listFile + " found ");
+    tellMissing(askUser, "Please specify your sequence of state in a file named \"zubel.seq\" ");
+    return kExitFailed;
+  }
+  int status = kExitOk;
+  std::vector<std::string> names;
+  while (zubReadListLine(list, &names)) {
+    if (names.empty()) continue;
+    const std::string &state = names[0];
+    const std::string &image = names.size() > 1 ? names[1] : names[0];
+    if (!loadState(v, state, true)) {
+      noImage(image);
+      status = kExitFailed;
+      continue;
+    }
+    v->updateContext();
+    if (!shoot(v, image)) status = kExitFailed;
+  }
+  std::fclose(list);
+  std::printf("  Total time to launch the sequence mode %5.2f s \n", lv.now() - start);
+  std::fflush(stdout);
+  return status;
+}
+
+int launchImages(ZubMeshViewer *viewer, const char *listFile) {
+  LauncherViewer lv(viewer);
+  ZubMeshViewer *v = lv.viewer;
+  const double start = lv.now();
+  line(std::string("  opening ") + listFile + " file ");
+  FILE *list = std::fopen(listFile, "r");
+  line("  Launching the images generator");
+  line("");
+  if (!list) {
+    line(std::string("  no file ") + listFile + " found ");
+    return kExitFailed;
+  }
+  // A name read from a line holds no blank, so the first line differs from these.
+  std::string prevMesh = " ", prevSol = " ", prevState = " ";
+  int status = kExitOk;
+  std::vector<std::string> names;
+  while (zubReadListLine(list, &names)) {
+    if (names.size() < 4) continue;
+    const std::string &mesh = names[0], &sol = names[1], &state = names[2], &image = names[3];
+    bool ok = true;
+    if (mesh != prevMesh) {
+      v->freeScene();
+      ok = loadMesh(v, mesh, sol);
+      ok = loadState(v, state, true) && ok;
+      v->applyCrdWarp();
+    } else {
+      if (sol != prevSol) {
+        // The fields of the mesh are replaced: a file that fails leaves none.
+        v->addSolution(sol.c_str());
+        ok = zubHasFields(v->getObj());
+      }
+      if (state != prevState) ok = loadState(v, state, true) && ok;
+    }
+    if (!ok) {
+      noImage(image);
+      status = kExitFailed;
+      // What failed is loaded again by the next line that names it.
+      prevMesh = prevSol = prevState = " ";
+      continue;
+    }
+    if (!shoot(v, image)) status = kExitFailed;
+    prevMesh = mesh;
+    prevSol = sol;
+    prevState = state;
+  }
+  std::fclose(list);
+  std::printf("  Total time to launch the images generator %5.2f s \n", lv.now() - start);
+  std::fflush(stdout);
+  return status;
+}
+
+void launchMergeVertices(ZubMeshViewer *viewer, const char *outName) {
+  if (!viewer) return;
+  zub_MergeVertices(viewer->getObj(), const_cast<char *>(outName), 0.0);
+  viewer->updateSolution(0);
+}
+
+void zubInstallWindowLaunchers() {
+  ZubLaunchers launchers = {};
+  launchers.launchMovieMode = [](ZubMeshViewer *v, const char *state) { launchMovieMode(v, state, false, true); };
+  launchers.launchSeqState = [](ZubMeshViewer *v, const char *list) { launchSeqState(v, list, true); };
+  launchers.launchMergeVertices = launchMergeVertices;
+  zubSetLaunchers(launchers);
+}
+
+namespace {
+
+// A main window for a list mode (number 1 of 1); null, after the reason, when it cannot draw.
+ZubMeshViewerWidget *listWindow(const QSurfaceFormat &format) {
+  if (!zubOpenGLAvailable(format)) return nullptr;
+  ZubMessage::setNoUser(true);
+  auto *w = new ZubMeshViewerWidget(format, 1, 1);
+  if (!w->openGLReady()) return nullptr;
+  return w;
+}
+
+}  // namespace
+
+int zubModeMovie(int argc, char **argv, const QSurfaceFormat &format) {
+  const int stateAt = zubOptionIndex(argc, argv, "-state");
+  if (zubCheckFileValue(argc, argv, stateAt) != 0) return kExitUsage;
+  std::string state = "zubel.state";
+  if (stateAt) {
+    state = argv[stateAt];
+    size_t cut = state.find(".mesh");
+    const size_t s = state.find(".state");
+    if (s < cut) cut = s;
+    if (cut != std::string::npos) state.resize(cut);
+    state += ".state";
+  }
+  ZubMeshViewerWidget *w = listWindow(format);
+  if (!w) return kExitFailed;
+  const int rc = launchMovieMode(w->getWindow(), state.c_str(), stateAt > 0, false);
+  line("  Thank you for using the movie mode of Zubel 4");
+  return rc;
+}
+
+int zubModeSeq(int argc, char **argv, const QSurfaceFormat &format) {
+  const int inAt = zubOptionIndex(argc, argv, "-in");
+  const int solAt = zubOptionIndex(argc, argv, "-sol");
+  const int seqAt = zubOptionIndex(argc, argv, "-nameseq");
+  if (!inAt) {
+    line("  ERROR: -in is missing");
+    return kExitUsage;
+  }
+  for (int at : {inAt, solAt, seqAt})
+    if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  ZubMeshViewerWidget *w = listWindow(format);
+  if (!w) return kExitFailed;
+  const std::string mesh = argv[inAt], sol = solAt ? argv[solAt] : mesh;
+  w->setWidgetNameFromFileName(QString::fromUtf8(mesh.c_str()));
+  int rc = loadMesh(w->getWindow(), mesh, sol) ? kExitOk : kExitFailed;
+  if (rc == kExitOk) rc = launchSeqState(w->getWindow(), seqAt ? argv[seqAt] : "zubel.seq", false);
+  line("  Thank you for using the state sequences mode of Zubel 4");
+  return rc;
+}
+
+int zubModeImages(int argc, char **argv, const QSurfaceFormat &format) {
+  const int listAt = zubOptionIndex(argc, argv, "-images");
+  if (zubCheckFileValue(argc, argv, listAt) != 0) return kExitUsage;
+  ZubMeshViewerWidget *w = listWindow(format);
+  if (!w) return kExitFailed;
+  w->setWidgetNameFromFileName(QString::fromUtf8(argv[listAt]));
+  const int rc = launchImages(w->getWindow(), argv[listAt]);
+  line("  Thank you for using the images generator mode of Zubel 4");
+  return rc;
+}

@@ -1,0 +1,244 @@
+// The window modes of zubel4 run as a user starts them, on the test's display (Xvfb with
+// llvmpipe): -in with linked windows and -0, the list-file screenshot modes with their images,
+// failures that must end with status 1 without waiting on anything, and the shipped curved
+// example rendered by -movie.
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepTools.hxx>
+#include <QImage>
+#include <cmath>
+
+#include "tests/app/app_fixture.h"
+
+using namespace apptest;
+
+namespace {
+
+RunOptions onDisplay() {
+  RunOptions opt;
+  opt.display = true;
+  opt.timeoutSeconds = 240;
+  return opt;
+}
+
+int count(const std::string &text, const std::string &what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
+void writeMeshes(const WorkDir &dir) {
+  dir.write("cube.mesh", cubeOfTetrahedra());
+  dir.write("cube.sol", cubeVertexField());
+  dir.write("quads.mesh", fourQuadrilaterals());
+  dir.write("quads.sol", "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n9\n1 1\n1\n2\n3\n4\n5\n6\n7\n8\n9\nEnd\n");
+  dir.write("file", "a regular file: nothing can be written below it\n");
+  // State files the runs name; empty, they change nothing of the view.
+  dir.write("v1.state", "");
+  dir.write("v2.state", "");
+}
+
+// The format an image file is written in, by its first bytes; "" when none of the three.
+std::string magic(const WorkDir &dir, const std::string &name) {
+  const std::string b = dir.read(name);
+  if (b.rfind("\x89PNG\r\n\x1a\n", 0) == 0) return "png";
+  if (b.rfind("\xff\xd8\xff", 0) == 0) return "jpg";
+  if (b.rfind("BM", 0) == 0) return "bmp";
+  return "";
+}
+
+// Every image a run wrote has the format its name asks for and the size of the scene: the
+// width of a new main window, and one height for all (the window's layout takes its share).
+void expectImages(const WorkDir &dir, const std::vector<std::pair<std::string, std::string>> &images) {
+  int height = -1;
+  for (const auto &im : images) {
+    ASSERT_TRUE(dir.has(im.first)) << im.first;
+    EXPECT_EQ(magic(dir, im.first), im.second) << im.first;
+    QImage picture(QString::fromStdString(dir.at(im.first)));
+    EXPECT_EQ(picture.width(), 800) << im.first;
+    EXPECT_GT(picture.height(), 400) << im.first;
+    EXPECT_LE(picture.height(), 600) << im.first;
+    if (height < 0) height = picture.height();
+    EXPECT_EQ(picture.height(), height) << im.first;
+  }
+}
+
+TEST(Interactive, TwoLinkedWindowsRenderOnceAndEnd) {
+  WorkDir dir;
+  writeMeshes(dir);
+  Outcome r = zubel4(dir.path, {"-in", "cube.mesh", "quads.mesh", "-0"}, onDisplay());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(count(r.out, "Thank you for using Zubel 4"), 1) << r.out;
+  EXPECT_EQ(count(r.out, "OPENED"), 4) << r.out;  // two meshes and the field file of each
+  // The union of the unit cube and the 2 x 2 square at z = 0, shared by both windows.
+  EXPECT_NE(r.out.find("  Set new bounding box:\n  x:[0 2] y:[0 2] z:[0 1]\n"), std::string::npos) << r.out;
+}
+
+TEST(Interactive, AFileThatCannotBeReadEndsWithOne) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{"-in", "cube.mesh", "-0"}, 0},  // no cube.state: the default state may be absent
+      {{"-in", "cube.mesh", "-state", "v1", "-0"}, 0},
+      {{"-in", "missing.mesh", "-0"}, 1},
+      {{"-in", "cube.mesh", "missing.mesh", "-0"}, 1},
+      {{"-in", "cube.mesh", "-sol", "none.sol", "-0"}, 1},
+      {{"-in", "cube.mesh", "-state", "view", "-0"}, 1},
+      {{"-in", "cube.mesh", "-sols", "none.txt", "-0"}, 1},
+      {{"-in", "cube.mesh", "-state"}, 2},
+      // The error routine shows its window beside the message and closes it.
+      {{"-foo", "bar"}, 2},
+  };
+  for (const auto &c : cases) {
+    WorkDir dir;
+    writeMeshes(dir);
+    Outcome r = zubel4(dir.path, c.args, onDisplay());
+    EXPECT_EQ(r.status, c.status) << c.args.back() << " " << c.args[1] << "\n" << r.out;
+  }
+}
+
+struct ListCase {
+  const char *name;
+  const char *listName;
+  const char *list;
+  std::vector<std::string> args;
+  int status;
+  std::vector<std::pair<std::string, std::string>> images;  // written, with their format
+  std::vector<std::string> absent;                          // not written
+};
+
+void PrintTo(const ListCase &c, std::ostream *os) { *os << c.name; }
+
+class ListModes : public testing::TestWithParam<ListCase> {};
+
+TEST_P(ListModes, WriteOneImagePerLineThatCouldBeLoaded) {
+  const ListCase &c = GetParam();
+  WorkDir dir;
+  writeMeshes(dir);
+  if (c.listName) dir.write(c.listName, c.list);
+  Outcome r = zubel4(dir.path, c.args, onDisplay());
+  EXPECT_EQ(r.status, c.status) << r.out;
+  expectImages(dir, c.images);
+  for (const std::string &name : c.absent) EXPECT_FALSE(dir.has(name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListModes,
+    testing::Values(
+        ListCase{"Movie", "zubel.movie", "cube.mesh cube.sol a.png\n\n   \nquads.mesh quads.mesh b.bmp\ncube.mesh cube.sol\n", {"-movie"}, 0,
+                 {{"a.png", "png"}, {"b.bmp", "bmp"}, {"cube.sol.jpg", "jpg"}}, {}},
+        ListCase{"MovieOneName", "zubel.movie", "cube.mesh\n", {"-movie", "-state", "v1"}, 0,
+                 {{"cube.mesh.jpg", "jpg"}}, {}},
+        ListCase{"Sequence", "views.seq", "v1.state a.png\nv2.state\n", {"-seq", "-in", "cube.mesh", "-nameseq", "views.seq"},
+                 0, {{"a.png", "png"}, {"v2.state.jpg", "jpg"}}, {}},
+        ListCase{"Images", "list.txt",
+                 "cube.mesh cube.sol v1.state a.png\ncube.mesh cube.sol v2.state b.jpg\nshort line\n",
+                 {"-images", "list.txt"}, 0, {{"a.png", "png"}, {"b.jpg", "jpg"}}, {}},
+        // A line whose mesh cannot be read gives no image; the list goes on; status 1.
+        ListCase{"MovieMissingMesh", "zubel.movie", "missing.mesh missing.mesh a.png\ncube.mesh cube.mesh b.png\n",
+                 {"-movie"}, 1, {{"b.png", "png"}}, {"a.png"}},
+        ListCase{"ImagesMissingMesh", "list.txt",
+                 "missing.mesh cube.sol v1.state a.png\ncube.mesh cube.sol v1.state b.png\n", {"-images", "list.txt"}, 1,
+                 {{"b.png", "png"}}, {"a.png"}},
+        // So does a field or a state file that a line names and that cannot be read.
+        ListCase{"MovieMissingField", "zubel.movie", "cube.mesh none.sol a.png\nquads.mesh quads.mesh b.png\n", {"-movie"}, 1,
+                 {{"b.png", "png"}}, {"a.png"}},
+        // A field file read for the line before does not count for a mesh it does not fit.
+        ListCase{"MovieFieldOfAnotherMesh", "zubel.movie", "quads.mesh quads.sol a.png\ncube.mesh quads.sol b.png\n",
+                 {"-movie"}, 1, {{"a.png", "png"}}, {"b.png"}},
+        ListCase{"SequenceMissingState", "zubel.seq", "none.state a.png\nv1.state b.png\n", {"-seq", "-in", "cube.mesh"},
+                 1, {{"b.png", "png"}}, {"a.png"}},
+        ListCase{"ImagesMissingState", "list.txt", "cube.mesh cube.sol none.state a.png\ncube.mesh cube.sol v1.state b.png\n",
+                 {"-images", "list.txt"}, 1, {{"b.png", "png"}}, {"a.png"}},
+        // A state file named on the command line must exist; the default one may be absent.
+        ListCase{"MovieMissingNamedState", "zubel.movie", "cube.mesh cube.mesh a.png\n", {"-movie", "-state", "view"}, 1, {},
+                 {"a.png"}},
+        // An image that cannot be written: the list goes on; status 1.
+        ListCase{"MovieFailedWrite", "zubel.movie", "cube.mesh cube.mesh file/a.png\nquads.mesh quads.mesh b.png\n", {"-movie"}, 1,
+                 {{"b.png", "png"}}, {}},
+        // A missing list file ends the run with 1 and opens no box that would wait for a user.
+        ListCase{"MovieNoList", nullptr, "", {"-movie"}, 1, {}, {}},
+        ListCase{"SequenceNoList", nullptr, "", {"-seq", "-in", "cube.mesh", "-nameseq", "none.seq"}, 1, {}, {}},
+        ListCase{"ImagesNoList", nullptr, "", {"-images", "none.txt"}, 1, {}, {}}),
+    [](const testing::TestParamInfo<ListCase> &info) { return std::string(info.param.name); });
+
+// The CAD display modes on a box written by OpenCASCADE: -0 ends once the model is drawn, -out
+// writes its tessellation and ends, a model that cannot be read ends with 1.
+TEST(CADModes, EndOrWriteTheTessellation) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    bool written;  // box.meshb
+  } cases[] = {
+      {{"-cad", "box.brep", "-out", "box"}, 0, true},
+      {{"-cadtess", "box.brep", "-out", "box.meshb"}, 0, true},
+      {{"-cad", "box.brep", "-0", "-out", "box"}, 0, false},
+      {{"-cadfast", "box.brep", "-0"}, 0, false},
+      {{"-cadedges", "box.brep", "-0"}, 0, false},
+      {{"-cad", "missing.brep", "-0"}, 1, false},
+      {{"-cad", "missing.brep", "-out", "box"}, 1, false},
+      {{"-cad", "box.brep", "-out", "file/box"}, 1, false},
+      {{"-cad", "box.brep", "-out"}, 2, false},
+  };
+  for (const auto &c : cases) {
+    WorkDir dir;
+    writeMeshes(dir);
+    BRepTools::Write(BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 2, 1, 1).Shape(), dir.at("box.brep").c_str());
+    Outcome r = zubel4(dir.path, c.args, onDisplay());
+    std::string line;
+    for (const std::string &a : c.args) line += a + " ";
+    EXPECT_EQ(r.status, c.status) << line << "\n" << r.out;
+    EXPECT_EQ(dir.has("box.meshb"), c.written) << line;
+    if (c.written) {
+      Mesh m(dir.at("box.meshb"));
+      EXPECT_EQ(m.rc, 0) << line;
+      EXPECT_GT(m.count(5), 0) << line;  // the faces' triangles
+    }
+  }
+}
+
+// The shipped example, drawn by -movie, shows curved sides: its outer boundary is a circle
+// through eight vertices, and the picture covers points between each straight chord and the
+// circle. The scale is read from the picture: the ring spans the disc of radius 1, whose
+// leftmost, rightmost, lowest and highest points are vertices.
+TEST(ShippedExample, MovieShowsItsCurvedBoundary) {
+  WorkDir dir;
+  for (const char *f : {"annulus_p3.meshb", "annulus_p3.solb"}) {
+    std::ifstream in(std::string(ZUB_EXAMPLE_DIR) + "/" + f, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    ASSERT_FALSE(s.str().empty()) << f;
+    dir.write(f, s.str());
+  }
+  dir.write("zubel.movie", "annulus_p3.meshb annulus_p3.meshb annulus.png\n");
+  Outcome r = zubel4(dir.path, {"-movie"}, onDisplay());
+  ASSERT_EQ(r.status, 0) << r.out;
+  QImage picture(QString::fromStdString(dir.at("annulus.png")));
+  ASSERT_FALSE(picture.isNull());
+  const QRgb background = picture.pixel(2, picture.height() - 3);
+  // The ring's extent below the palette bar and its labels (the top 15 % of the picture).
+  int x0 = picture.width(), x1 = -1, y0 = picture.height(), y1 = -1;
+  for (int y = picture.height() * 15 / 100; y < picture.height(); y++)
+    for (int x = 0; x < picture.width(); x++)
+      if (picture.pixel(x, y) != background) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  ASSERT_GT(x1, x0);
+  const double cx = 0.5 * (x0 + x1), cy = 0.5 * (y0 + y1), radius = 0.25 * ((x1 - x0) + (y1 - y0));
+  EXPECT_NEAR(x1 - x0, y1 - y0, 4) << "the ring is round on screen: " << x0 << " " << x1 << " " << y0 << " " << y1;
+  // Between two boundary vertices (every 45 degrees) the chord lies at cos(22.5) = 0.924 of the
+  // radius; the point at 0.965 lies outside every chord and inside the circle.
+  const double pi = 3.141592653589793;
+  for (int k = 0; k < 8; k++) {
+    const double a = (22.5 + 45 * k) * pi / 180;
+    const int x = (int)std::lround(cx + 0.965 * radius * std::cos(a));
+    const int y = (int)std::lround(cy - 0.965 * radius * std::sin(a));
+    EXPECT_NE(picture.pixel(x, y), background) << "between vertices " << k << " and " << k + 1;
+    // Just outside the circle there is nothing.
+    const int xo = (int)std::lround(cx + 1.06 * radius * std::cos(a));
+    const int yo = (int)std::lround(cy - 1.06 * radius * std::sin(a));
+    EXPECT_EQ(picture.pixel(xo, yo), background) << "outside, at " << k;
+  }
+}
+
+}  // namespace
