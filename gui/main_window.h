@@ -19,6 +19,7 @@
 #include <QString>
 #include <QSurfaceFormat>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "gui/bottom_bar.h"
@@ -447,6 +448,16 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void saveVisible(bool clean);
   zub_object* meshObject() const;
 
+  // The walks shared by families of panel slots (main_window_display.cpp): the linked
+  // windows (previous chain, then next chain, nearest first); a check box of the switch form
+  // given by its row, with an extra step run before the render; a mode combo by its row; the
+  // tessellation level through one of its two spin boxes; the cut-off pair applied.
+  void forEachLinked(const std::function<void(ZubMeshViewerWidget*)>& f);
+  void runSwitch(const void* row, void (*extra)(ZubMeshViewerWidget*), int state);
+  void runMode(const void* row, int index);
+  void runTessLevel(QZubSpinBox* ZubPanelControls::*box, int level);
+  void applyCutoff();
+
   int windowIndex = 1;
   // The window's mesh viewer, embedded in sceneContainer.
   ZubMeshViewer* meshViewer = nullptr;
@@ -484,6 +495,8 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   int* lstRefMeshKind = nullptr;
   int eltchgRefTyp = -1;
   int idschgRefTyp = -1;
+  // The lower and upper cut-off values read from the edits of either panel.
+  float cutoffVal[2] = {0.f, 0.f};
 
   // The named actions, each called after the slot it triggers.
   QAction *openMeshAct = nullptr, *openSolutionAct = nullptr, *saveImageAct = nullptr,
