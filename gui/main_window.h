@@ -457,6 +457,9 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void runMode(const void* row, int index);
   void runTessLevel(QZubSpinBox* ZubPanelControls::*box, int level);
   void applyCutoff();
+  // One of the seven propagation switches of the Preferences panel, by its row
+  // (main_window_preferences.cpp).
+  void runPropagationSwitch(const void* row, int state);
 
   int windowIndex = 1;
   // The window's mesh viewer, embedded in sceneContainer.

@@ -55,7 +55,6 @@ void ZubMeshViewerWidget::setAng1(double) {}
 void ZubMeshViewerWidget::setAng2(double) {}
 void ZubMeshViewerWidget::setAng3(double) {}
 void ZubMeshViewerWidget::setAngButton(int) {}
-void ZubMeshViewerWidget::setAxisButton(int) {}
 void ZubMeshViewerWidget::setCADbbox() {}
 void ZubMeshViewerWidget::setCADscaling() {}
 void ZubMeshViewerWidget::setCADscalingparam() {}
@@ -81,11 +80,9 @@ void ZubMeshViewerWidget::setdisplayJac(int) {}
 void ZubMeshViewerWidget::setDisplayPlane(int) {}
 void ZubMeshViewerWidget::setdisplayQal1(int) {}
 void ZubMeshViewerWidget::setDisplayText(int) {}
-void ZubMeshViewerWidget::setDisplayTime(int) {}
 void ZubMeshViewerWidget::setDisplayVectorArrows(int) {}
 void ZubMeshViewerWidget::setDrawAllNormals(int) {}
 void ZubMeshViewerWidget::setDrawVerNormals(int) {}
-void ZubMeshViewerWidget::setellipsMetButton(int) {}
 void ZubMeshViewerWidget::setEltchgRefTyp() {}
 void ZubMeshViewerWidget::setfarPlane(double) {}
 void ZubMeshViewerWidget::setFovy(double) {}
@@ -119,24 +116,14 @@ void ZubMeshViewerWidget::setPalette() {}
 void ZubMeshViewerWidget::setParameters() {}
 void ZubMeshViewerWidget::setPntSolFilOn(int) {}
 void ZubMeshViewerWidget::setPolygonNormal(int) {}
-void ZubMeshViewerWidget::setPropBbButton(int) {}
-void ZubMeshViewerWidget::setPropCentButton(int) {}
-void ZubMeshViewerWidget::setPropClipButton(int) {}
-void ZubMeshViewerWidget::setPropKeysButton(int) {}
-void ZubMeshViewerWidget::setPropPickButton(int) {}
-void ZubMeshViewerWidget::setPropSolButton(int) {}
-void ZubMeshViewerWidget::setPropViewsButton(int) {}
-void ZubMeshViewerWidget::setrenumButton(int) {}
 void ZubMeshViewerWidget::setRGBdefault0(double) {}
 void ZubMeshViewerWidget::setRGBdefault1(double) {}
 void ZubMeshViewerWidget::setRGBdefault2(double) {}
 void ZubMeshViewerWidget::setRot() {}
-void ZubMeshViewerWidget::setScrollButton(int) {}
 void ZubMeshViewerWidget::setShowCenterPlane() {}
 void ZubMeshViewerWidget::setShowNumber(int) {}
 void ZubMeshViewerWidget::setShrinkMod(const int) {}
 void ZubMeshViewerWidget::setShrinkSiz(double) {}
-void ZubMeshViewerWidget::setSizeText(const int) {}
 void ZubMeshViewerWidget::setSolButton(int) {}
 void ZubMeshViewerWidget::setStatePalette() {}
 void ZubMeshViewerWidget::setStateParameters() {}

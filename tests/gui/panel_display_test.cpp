@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QMetaObject>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <cmath>
 #include <cstdio>
@@ -360,4 +361,103 @@ TEST_F(ZubMainWindowTest, CutoffEditsParseAndApplyUnderTheSolutionGate)
   // The linked windows' own pair is not written.
   EXPECT_FLOAT_EQ(cutoff(*w[2])[0], 0.f);
   EXPECT_FLOAT_EQ(cutoff(*w[2])[1], 0.f);
+}
+
+// The seven propagation switches: the key keeps 1 or 0, every linked window takes the check
+// state itself (0, 2, or what arrived), without the other windows' boxes or slots.
+TEST_F(ZubMainWindowTest, PropagationSwitchesAreWrittenIntoEveryLinkedWindow)
+{
+  using Read = int (*)(const ZubMeshViewer&);
+  struct Case {
+    const char* slot;
+    const char* key;
+    Box box;
+    Read read;
+  } cases[] = {
+      {"setPropKeysButton", "Prop Keys Pref", &ZubPanelControls::propKeysBox,
+       [](const ZubMeshViewer& v) { return v.getPropKeys(); }},
+      {"setPropSolButton", "Prop Sol Pref", &ZubPanelControls::propSolBox,
+       [](const ZubMeshViewer& v) { return v.getPropSol(); }},
+      {"setPropViewsButton", "Prop Views Pref", &ZubPanelControls::propViewsBox,
+       [](const ZubMeshViewer& v) { return v.getPropViews(); }},
+      {"setPropClipButton", "Prop Clip Pref", &ZubPanelControls::propClipBox,
+       [](const ZubMeshViewer& v) { return v.getPropClip(); }},
+      {"setPropPickButton", "Prop Pick Pref", &ZubPanelControls::propPickBox,
+       [](const ZubMeshViewer& v) { return v.getPropPick(); }},
+      {"setPropCentButton", "Prop Cent Pref", &ZubPanelControls::propCentBox,
+       [](const ZubMeshViewer& v) { return v.getPropCent(); }},
+      {"setPropBbButton", "Prop Bb Pref", &ZubPanelControls::propBbBox,
+       [](const ZubMeshViewer& v) { return v.getPropBb(); }},
+  };
+  QSettings settings;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slot);
+    // Clicked in the middle window, then in the first.
+    const struct {
+      int from, state, key;
+    } steps[] = {{1, Qt::Unchecked, 0}, {0, Qt::Checked, 1}};
+    for (const auto& s : steps) {
+      const bool shown = box(*w[2], c.box)->isChecked();
+      call(*w[s.from], c.slot, s.state);
+      for (int k = 0; k < 3; k++) EXPECT_EQ(c.read(*scene(k)), s.state) << "window " << k;
+      EXPECT_EQ(settings.value(c.key).toInt(), s.key);
+      EXPECT_EQ(box(*w[2], c.box)->isChecked(), shown);
+    }
+    EXPECT_EQ(captureStdout([&] { call(*w[2], c.slot, 1); }),
+              "%Warning: Pref Menu: unknown check box status: 1 \n");
+    EXPECT_EQ(settings.value(c.key).toInt(), 1);
+    for (int k = 0; k < 3; k++) EXPECT_EQ(c.read(*scene(k)), 1) << "window " << k;
+  }
+}
+
+// The text size by combo row: the heading gives 24, rows 1 to 9 give 12 + 4 x row, others
+// leave the size with a message; the key takes the row in every case.
+TEST_F(ZubMainWindowTest, TextSizeRowsGiveTheirPixelSize)
+{
+  QSettings settings;
+  const struct {
+    int row, size;
+    const char* out;
+  } cases[] = {{5, 32, ""}, {0, 24, ""}, {1, 16, ""}, {9, 48, ""},
+               {10, 48, "unkwown setting size text \n"}, {3, 24, ""},
+               {-1, 24, "unkwown setting size text \n"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(captureStdout([&] { call(*w[0], "setSizeText", c.row); }), c.out) << c.row;
+    EXPECT_EQ(scene(0)->getTextSize(), c.size) << c.row;
+    EXPECT_EQ(settings.value("SizeText Pref").toInt(), c.row);
+  }
+  // One window only.
+  EXPECT_EQ(scene(1)->getTextSize(), scene(2)->getTextSize());
+}
+
+// The wheel works for every state but unchecked; the axis keeps its option on a bad state.
+// Neither reaches the linked windows.
+TEST_F(ZubMainWindowTest, OptionBoxesStoreTheirKeyAndActOnTheirWindow)
+{
+  QSettings settings;
+  call(*w[1], "setScrollButton", Qt::Unchecked);
+  EXPECT_FALSE(scene(1)->getScrolling());
+  EXPECT_EQ(settings.value("Scroll Pref").toInt(), 0);
+  EXPECT_EQ(captureStdout([&] { call(*w[1], "setScrollButton", 1); }),
+            "%Warning: Pref Menu: unknown check box status: 1 \n");
+  EXPECT_TRUE(scene(1)->getScrolling());
+  EXPECT_EQ(settings.value("Scroll Pref").toInt(), 0);
+
+  const bool axisOthers = scene(0)->getRen().AxisOn;
+  call(*w[1], "setAxisButton", Qt::Checked);
+  EXPECT_TRUE(scene(1)->getRen().AxisOn);
+  EXPECT_EQ(settings.value("Axis Pref").toInt(), 1);
+  call(*w[1], "setAxisButton", 1);
+  EXPECT_TRUE(scene(1)->getRen().AxisOn);
+  EXPECT_EQ(scene(0)->getRen().AxisOn, axisOthers);
+  EXPECT_EQ(scene(2)->getRen().AxisOn, axisOthers);
+
+  // Both Ellipsoids boxes: the key and the option; a bad state prints both warnings.
+  call(*w[1], "setellipsMetButton", Qt::Checked);
+  EXPECT_TRUE(scene(1)->getRen().EllipsoidsMetrixOn);
+  EXPECT_EQ(settings.value("EllipsMet Pref").toInt(), 1);
+  EXPECT_EQ(captureStdout([&] { call(*w[1], "setellipsMetButton", 3); }),
+            "%Warning: Pref Menu: unknown check box status: 3 \n"
+            "%Warning: Menu: unknown check box status: 3 \n");
+  EXPECT_TRUE(scene(1)->getRen().EllipsoidsMetrixOn);
 }
