@@ -457,6 +457,8 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void runMode(const void* row, int index);
   void runTessLevel(QZubSpinBox* ZubPanelControls::*box, int level);
   void applyCutoff();
+  // A size spin box: 0 line width, 1 isoline width, 2 shrink factor.
+  void runSize(int which, QZubDoubleSpinBox* ZubPanelControls::*box, double value);
   // One of the seven propagation switches of the Preferences panel, by its row
   // (main_window_preferences.cpp).
   void runPropagationSwitch(const void* row, int state);

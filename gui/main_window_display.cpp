@@ -345,3 +345,57 @@ void ZubMeshViewerWidget::setUpdateStateCutOff()
   setCutoffStateVal();
   applyCutoff();
 }
+
+// Line and isoline widths and the shrink factor: value propagation under propKeys with the
+// value as the options store it (single precision). The line width is also set directly in
+// the linked windows; the isoline width and the shrink factor only through their boxes, whose
+// slots set, rebuild and render those windows.
+void ZubMeshViewerWidget::runSize(int which, QZubDoubleSpinBox* ZubPanelControls::*box,
+                                  double value)
+{
+  switch (which) {
+    case 0:
+      meshViewer->setWireSiz((float)value);
+      break;
+    case 1:
+      meshViewer->setIsoSiz((float)value);
+      break;
+    default:
+      meshViewer->updateContext();
+      meshViewer->setRenShrink((float)value);
+      meshViewer->updateShrink();
+      break;
+  }
+  meshViewer->renderNow();
+  if (!gateOpen(meshViewer, Gate::Keys)) return;
+  const ZubRenderOption r = meshViewer->getRen();
+  const double stored = which == 0 ? r.WireSiz : which == 1 ? r.IsoSiz : r.Shrink;
+  forEachLinked([&](ZubMeshViewerWidget* w) {
+    if (which == 0) w->meshViewer->setWireSiz((float)value);
+    QZubDoubleSpinBox* b = static_cast<Controls&>(*w).*box;
+    if (b) b->setValue(stored);
+    if (which == 1) w->meshViewer->renderNow();
+  });
+}
+
+void ZubMeshViewerWidget::setWireSiz(double v) { runSize(0, &Controls::WireSizBox, v); }
+void ZubMeshViewerWidget::setWireSizState(double v) { runSize(0, &Controls::WireSizStateBox, v); }
+void ZubMeshViewerWidget::setIsoSiz(double v) { runSize(1, &Controls::IsoSizBox, v); }
+void ZubMeshViewerWidget::setIsoSizState(double v) { runSize(1, &Controls::IsoSizStateBox, v); }
+void ZubMeshViewerWidget::setShrinkSiz(double v) { runSize(2, &Controls::ShrinkSizBox, v); }
+
+// Rows 1 to 3 give the modes 0 to 2; the heading (and no row) rebuild with the mode as it
+// was. The linked windows receive this window's shrink factor, not its mode.
+void ZubMeshViewerWidget::setShrinkMod(const int index)
+{
+  if (index < -1 || index > 3) return;
+  meshViewer->updateContext();
+  meshViewer->setRenShrinkMod(index - 1);
+  meshViewer->updateShrink();
+  meshViewer->renderNow();
+  if (!gateOpen(meshViewer, Gate::Keys)) return;
+  const double shrink = meshViewer->getRen().Shrink;
+  forEachLinked([&](ZubMeshViewerWidget* w) {
+    if (w->ShrinkSizBox) w->ShrinkSizBox->setValue(shrink);
+  });
+}

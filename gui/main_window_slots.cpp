@@ -90,8 +90,6 @@ void ZubMeshViewerWidget::setIdschgRefTyp() {}
 void ZubMeshViewerWidget::setInterpolatePal() {}
 void ZubMeshViewerWidget::setInterpolateStatePal() {}
 void ZubMeshViewerWidget::setInversePlane(int) {}
-void ZubMeshViewerWidget::setIsoSiz(double) {}
-void ZubMeshViewerWidget::setIsoSizState(double) {}
 void ZubMeshViewerWidget::setithAllSolBox() {}
 void ZubMeshViewerWidget::setithSol(const int) {}
 void ZubMeshViewerWidget::setlengthAxis(double) {}
@@ -122,8 +120,6 @@ void ZubMeshViewerWidget::setRGBdefault2(double) {}
 void ZubMeshViewerWidget::setRot() {}
 void ZubMeshViewerWidget::setShowCenterPlane() {}
 void ZubMeshViewerWidget::setShowNumber(int) {}
-void ZubMeshViewerWidget::setShrinkMod(const int) {}
-void ZubMeshViewerWidget::setShrinkSiz(double) {}
 void ZubMeshViewerWidget::setSolButton(int) {}
 void ZubMeshViewerWidget::setStatePalette() {}
 void ZubMeshViewerWidget::setStateParameters() {}
@@ -149,8 +145,6 @@ void ZubMeshViewerWidget::setwarpithSol() {}
 void ZubMeshViewerWidget::setwarpithSolBox() {}
 void ZubMeshViewerWidget::setWarpscalingparam() {}
 void ZubMeshViewerWidget::setWindowSizeState() {}
-void ZubMeshViewerWidget::setWireSiz(double) {}
-void ZubMeshViewerWidget::setWireSizState(double) {}
 void ZubMeshViewerWidget::showElementsJacSlot() {}
 void ZubMeshViewerWidget::showElementsQalSlot() {}
 void ZubMeshViewerWidget::showElementsSolSlot() {}

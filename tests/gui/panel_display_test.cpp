@@ -461,3 +461,60 @@ TEST_F(ZubMainWindowTest, OptionBoxesStoreTheirKeyAndActOnTheirWindow)
             "%Warning: Menu: unknown check box status: 3 \n");
   EXPECT_TRUE(scene(1)->getRen().EllipsoidsMetrixOn);
 }
+
+// The size boxes hand on the stored value through the linked windows' same box; the linked
+// windows follow only with the gate of the window used open.
+TEST_F(ZubMainWindowTest, SizeBoxesPropagateTheirValueUnderTheDisplayGate)
+{
+  using Read = float (*)(const ZubMeshViewer&);
+  struct Case {
+    QZubDoubleSpinBox* ZubPanelControls::*box;
+    Read read;
+    double value;
+  } cases[] = {
+      {&ZubPanelControls::WireSizBox, [](const ZubMeshViewer& v) { return v.getRen().WireSiz; },
+       0.5},
+      {&ZubPanelControls::WireSizStateBox,
+       [](const ZubMeshViewer& v) { return v.getRen().WireSiz; }, 1.25},
+      {&ZubPanelControls::IsoSizBox, [](const ZubMeshViewer& v) { return v.getRen().IsoSiz; },
+       0.35},
+      {&ZubPanelControls::IsoSizStateBox,
+       [](const ZubMeshViewer& v) { return v.getRen().IsoSiz; }, 1.5},
+      {&ZubPanelControls::ShrinkSizBox, [](const ZubMeshViewer& v) { return v.getRen().Shrink; },
+       0.65},
+  };
+  for (const Case& c : cases) {
+    for (int open = 0; open < 2; open++) {
+      // Only the first window's gate decides.
+      setGates(1, 1);
+      scene(0)->setPropKeys(open);
+      for (auto& x : w) {
+        const QSignalBlocker block(controls(*x).*c.box);
+        (controls(*x).*c.box)->setValue(0.1);
+        x->getWindow()->setWireSiz(0.1f);
+        x->getWindow()->setIsoSiz(0.1f);
+        x->getWindow()->setRenShrink(0.1f);
+      }
+      (controls(*w[0]).*c.box)->setValue(c.value);
+      for (int k = 0; k < 3; k++) {
+        const bool reached = k == 0 || open;
+        EXPECT_FLOAT_EQ(c.read(*scene(k)), reached ? (float)c.value : 0.1f)
+            << c.value << " window " << k;
+        EXPECT_DOUBLE_EQ((controls(*w[k]).*c.box)->value(), reached ? c.value : 0.1)
+            << c.value << " window " << k;
+      }
+    }
+  }
+}
+
+// Shrink mode by row: rows 1 to 3 give 0 to 2, the heading keeps the mode.
+TEST_F(ZubMainWindowTest, ShrinkModeRowsGiveTheirMode)
+{
+  const struct {
+    int row, mode;
+  } cases[] = {{3, 2}, {0, 2}, {1, 0}, {2, 1}, {-1, 1}, {4, 1}, {-2, 1}};
+  for (const auto& c : cases) {
+    call(*w[0], "setShrinkMod", c.row);
+    EXPECT_EQ(scene(0)->getRen().ShrinkMod, c.mode) << c.row;
+  }
+}
