@@ -1,6 +1,7 @@
 // The draw-kind table: display name and nodes per entity of every code 0..84. Codes
 // without a row are named "Unknown " and have no node count.
 #include <cstdio>
+#include <cstring>
 
 #include "render/render.h"
 
@@ -107,6 +108,23 @@ const DrawKindRow* findKind(int kind) {
 const char* ZubDrawTyp2Str(int kind) {
   const DrawKindRow* row = findKind(kind);
   return row ? row->name : "Unknown ";
+}
+
+int ZubDrawStr2Typ(const char* name) {
+  if (!name) return -1;
+  // Names read back from state files: the table's names without their blank, and a few
+  // spellings older files carry.
+  static const struct {
+    const char* name;
+    int code;
+  } kAliases[] = {{"CustomEdge", 77}, {"CustomEdgeP2", 78}, {"CustomEdgeP3", 79},
+                  {"CustomEdgeP4", 80}, {"Polygons", 83},   {"Polyhedron", 84}};
+  const size_t n = std::strlen(name);
+  for (const DrawKindRow& row : kDrawKinds)
+    if (std::strlen(row.name) == n + 1 && std::strncmp(row.name, name, n) == 0) return row.code;
+  for (const auto& a : kAliases)
+    if (std::strcmp(a.name, name) == 0) return a.code;
+  return -1;
 }
 
 int ZubDrawTyp2Siz(int kind) {

@@ -7,6 +7,9 @@
 // Display name of a draw kind, trailing blank included ("Triangle "); "Unknown " for codes
 // without a name (negative ones and codes above 84 included). Static storage.
 const char* ZubDrawTyp2Str(int kind);
+// The draw kind of a name as ZubDrawTyp2Str gives it without its final blank (also "CustomEdge"
+// .. "CustomEdgeP4", "Polygons", "Polyhedron"); -1 for any other name. Case-sensitive.
+int ZubDrawStr2Typ(const char* name);
 // Nodes per entity of a draw kind; 0 for kinds without a count. For the polygon kinds
 // (81, 83, 84) prints a warning on standard output and returns -1.
 int ZubDrawTyp2Siz(int kind);

@@ -28,6 +28,7 @@ void ZubMeshViewer::addSolution(const char* fileName) {
   ZubInt_Status status = {};
   const double t0 = myTimer.elapsed() / 1000.0;
   zub_FreeSolution(obj);
+  solScaled = solShifted = false;
   const int r = zub_OpenSolution(obj, fileName, &status);
   if (r != 0) {
     std::printf("  zub_OpenSolution failed error %3d : %s\n", r, status.msg);

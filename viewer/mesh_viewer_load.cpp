@@ -41,6 +41,8 @@ zub_object* ZubMeshViewer::displayMesh(const char* meshFile, const char* solFile
   // The previous mesh record goes with everything it owns.
   if (obj) zub_FreeInterface(&obj);
   warpOn = false;
+  // New fields: nothing of an earlier state file's scaling is on them.
+  solScaled = solShifted = false;
   const int created = zub_NewInterface(&obj);
   const double t0 = now();
   if (created != 0) {

@@ -20,7 +20,7 @@ zub_object* ZubMeshViewer::displayObject(zub_object* object, bool verbose) {
     std::printf(" zub_displayObject : Mesh with no vertices\n");
   } else {
     updateContext();
-    if (zub_ComputeMeshBoundingBox(obj, bbox, useBoundingBox ? 1 : 0, &status) == 0 && verbose)
+    if (zub_ComputeMeshBoundingBox(obj, bbox, bboxFromFile ? 1 : 0, &status) == 0 && verbose)
       std::printf("  x:[%lg %lg] y:[%lg %lg] z:[%lg %lg]\n", bbox[0], bbox[1], bbox[2], bbox[3],
                   bbox[4], bbox[5]);
     int meshDim = 3;

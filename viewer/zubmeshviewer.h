@@ -14,12 +14,12 @@
 // (displayObject), mesh_viewer_lists.cpp (per-reference lists of surfaces, edges, corners,
 // ridges and volumes), mesh_viewer_stl.cpp (degree-1 triangle and vector-field lists),
 // mesh_viewer_fields.cpp (fields in the scene), mesh_viewer_series.cpp (series of field files
-// and warp), mesh_viewer_centre.cpp (markers, centres, bounding box), mesh_viewer_services.cpp
-// (the operations other parts of the viewer fill in: parameter file, picking reports,
-// analysis, overlays), mesh_viewer_faces.cpp (what the builders of derived faces share),
-// mesh_viewer_cut.cpp (cut plane and user cut planes), mesh_viewer_capping.cpp (capping, user
-// capping planes, isosurfaces), mesh_viewer_polygons.cpp (polygons and polyhedra),
-// mesh_viewer_volume_faces.cpp (surfaces from volume elements, all faces),
+// and warp), mesh_viewer_centre.cpp (markers, centres, bounding box), mesh_viewer_settings.cpp
+// (parameter and state files), mesh_viewer_tools.cpp (extraction tools, visible elements,
+// values on cut volume faces, summary), mesh_viewer_faces.cpp (what the builders of derived
+// faces share), mesh_viewer_cut.cpp (cut plane and user cut planes), mesh_viewer_capping.cpp
+// (capping, user capping planes, isosurfaces), mesh_viewer_polygons.cpp (polygons and
+// polyhedra), mesh_viewer_volume_faces.cpp (surfaces from volume elements, all faces),
 // mesh_viewer_subsets.cpp (shown element subsets), mesh_viewer_minimesh.cpp (mini-mesh,
 // shrink, edge visibility).
 //
@@ -31,6 +31,11 @@
 //   user-cut groups    the objects of reference j of plane slot s are filed under list group
 //                      j * userSlotBound() + s (every slot, reference pair apart); the
 //                      all-faces view takes the slot allFacesSlot(), after every other slot
+//   parameter file     numberOfSubIsolines, numberOfJacSubIsolines, nbrIsolines, isolines,
+//                      nbrJacIsolines, jacIsolines, nbrIsosurfaces, isosurfaces (not
+//                      nbrSubIsolines, nbrUsrIsolines, usrIsolines ...); warpField, scrolling
+//                      (not warpithSol, scrollOn); the state file's current solution kind is
+//                      solLocation (not curSol), its UseBoundingBox switch useBoundingBox
 //   picked entity      pickId, pickKind (not idEltPicked, typEltPicked)
 //   report switches    solPref, angPref, metPref, verEltPref (not solButton, angButton,
 //                      metButton, verEltButton)
@@ -51,6 +56,7 @@
 
 #include "meshlib/meshlib.h"
 #include "scene/zubscenewindow.h"
+#include "viewer/viewer_tools.h"
 
 class ZubTerm;
 class ZubBottom;
@@ -233,6 +239,43 @@ class ZubMeshViewer : public ZubSceneWindow {
     solMax = hi;
   }
 
+  // --- parameter and state files (mesh_viewer_settings.cpp) -----------------------------------
+  // Name of the colormap ("rainbow" .. "murelwhite"); "Unknown " outside the table.
+  const char* getcmName();
+  // What a state file of this window holds now.
+  ZubStateValues stateValues();
+  // Writes the state file `name` (nothing without a mesh of vertices); a failed write keeps
+  // the previous file and says so.
+  void writeState(char* name, bool verbose) override;
+  // Reads a state file into the window and brings the scene in line; does not render after
+  // re-hiding the listed objects.
+  void loadState(const char* name, bool verbose);
+
+  // --- tools (mesh_viewer_tools.cpp) --------------------------------------------------------
+  // The batch extraction tools; they use no state of a viewer (viewer_tools.h says what each
+  // writes). 0 when they ran, 1 when an output could not be written or nothing was written
+  // after a failure; PlotOverLine 2 for a mesh of another dimension than 2 or 3.
+  static int ExtrSurf(zub_object* mesh, const char* datFile, const char* prefix);
+  static int ExtrNormalsFromEdgesAtVertices2D(zub_object* mesh, int nbrRef, const int* refs,
+                                              double dist, const char* outName);
+  static int PlotOverLine(zub_object* mesh, const double* p1, const double* p2, const char* name);
+  static int PlotOverLine2D(zub_object* mesh, const double* p1, const double* p2,
+                            const char* name);
+  static int PlotOverLine3D(zub_object* mesh, const double* p1, const double* p2,
+                            const char* name);
+  // The mesh of the visible surface and edge reference groups (the clean form keeps only the
+  // vertices the written elements use, renumbered in order of first use, every kind
+  // renumbered); the result of zub_WriteMesh. The viewer's mesh and scene are not changed.
+  int zub_WriteVisibleElements(char const* name, ZubInt_Status* status);
+  int zub_WriteVisibleElementsClean(char const* name, ZubInt_Status* status);
+  // The per-element values of the volume elements cut by the current plane, on the cut-face
+  // objects of each kind and degree (group -1); nothing is rendered.
+  void updateVolumeValues();
+  // The mesh summary (dimension, entity counts) appended to the terminal panel; 0.
+  int printMeshTermInfo(zub_object* mesh, ZubInt_Status* status);
+  // The "Set Uniform Arrows" button: does nothing.
+  void updateUniformVecArrows() {}
+
   // --- CAD models (mesh_viewer_cad.cpp) -------------------------------------------------------
   // Opens the CAD file argv[2] (the command line's layout), tessellates it with the default
   // parameters of its size (or argv[3..5] = angle, side, sag when argc >= 6) and shows it in
@@ -285,15 +328,6 @@ class ZubMeshViewer : public ZubSceneWindow {
   // for an object without surface-to-volume links.
   virtual int getSurfaceFromVolumeData(ZubDrawObject* o, int* nbrFac, int** nodes,
                                        int (**parents)[3]);
-
-  // --- state files and the export of visible elements (least bodies in
-  // mesh_viewer_services.cpp until the state-file part of the viewer fills them in) --------
-  // Reads a state file into the view; "error while loading %s \n" when it cannot be opened.
-  void loadState(const char* name, bool verbose);
-  // Writes the mesh of the visible surface and edge elements (Clean: only the vertices they
-  // use); the result of zub_WriteMesh, 0 on success.
-  int zub_WriteVisibleElements(const char* name, ZubInt_Status* status);
-  int zub_WriteVisibleElementsClean(const char* name, ZubInt_Status* status);
 
   // --- analysis (jacobian, quality) ----------------------------------------------------------
   // Values of the jacobian fields on the 2-D surfaces, the 3-D surfaces and boundary faces,
@@ -361,7 +395,9 @@ class ZubMeshViewer : public ZubSceneWindow {
   void performQualityMinMax();
   void centerScene(ZubDrawObject* o, double* box = nullptr);
   void animateSolPlayAll() override;
-  // Reads the mesh's parameter file into the viewer's settings and the render options.
+  // Reads the parameter file of meshFile (its path cut at ".mesh" plus ".zubel", else
+  // "default.zubel") into the viewer's settings, the palette out-parameters (set only by the
+  // file's palette keywords) and the options' reference colours, printing its report.
   void ReadParameterFile(char* meshFile, int* palFlag, float* pal5, int* jacPalFlag,
                          float* jacPal5, ZubRenderOption& options, bool verbose);
 
@@ -389,6 +425,7 @@ class ZubMeshViewer : public ZubSceneWindow {
                                      int* volSolTypes, ZubMismatchStyle vertexStyle,
                                      ZubMismatchStyle otherStyle, ZubMismatchStyle perRefStyle,
                                      ZubInt_Status* status);
+  int writeVisibleElements(char const* name, bool clean, ZubInt_Status* status);
   void renewMeshObject();
   void replaceModel(egObject* model);
   void releaseCAD();
@@ -487,6 +524,12 @@ class ZubMeshViewer : public ZubSceneWindow {
   int qualDim = -1;
   double* qualValues = nullptr;
   int solPref = 0, angPref = 0, metPref = 0, verEltPref = 0;
+
+  // A parameter file gave a whole bounding box: every later load keeps bbox.
+  bool bboxFromFile = false;
+  // Reference-colour arrays handed to display options, kept for the viewer's life (copies of
+  // the options point at them).
+  std::vector<std::unique_ptr<int[]>> refColorArrays;
 
   // What the viewer made. Objects and arrays stay alive while the scene points at them.
   std::vector<std::unique_ptr<ZubDrawObject>> ownedObjects;

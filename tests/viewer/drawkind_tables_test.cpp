@@ -120,4 +120,24 @@ TEST(DrawKindTables, VolumeFaceKinds) {
   }
 }
 
+TEST(DrawKindTables, NamesReadBackFromStateFiles) {
+  // Every named kind comes back from its name without the blank; "Unknown" is no kind.
+  int named = 0;
+  for (int kind = -1; kind <= 90; kind++) {
+    std::string name = ZubDrawTyp2Str(kind);
+    if (name == "Unknown ") continue;
+    named++;
+    name.pop_back();
+    EXPECT_EQ(ZubDrawStr2Typ(name.c_str()), kind) << name;
+  }
+  EXPECT_EQ(named, 79);
+  const std::pair<const char*, int> extra[] = {{"CustomEdge", 77}, {"CustomEdgeP4", 80},
+                                               {"Polygons", 83},   {"Polyhedron", 84},
+                                               {"Polyghedron", 84}, {"Unknown", -1},
+                                               {"triangle", -1},   {"Triangle ", -1},
+                                               {"", -1}};
+  for (const auto& e : extra) EXPECT_EQ(ZubDrawStr2Typ(e.first), e.second) << e.first;
+  EXPECT_EQ(ZubDrawStr2Typ(nullptr), -1);
+}
+
 }  // namespace

@@ -25,6 +25,7 @@
 class TestViewer : public ZubMeshViewer {
  public:
   using ZubMeshViewer::ZubMeshViewer;
+  using ZubMeshViewer::makeObject;
   using ZubMeshViewer::makePalette;
   using ZubMeshViewer::pickKind;
   using ZubMeshViewer::cadSceneOn;

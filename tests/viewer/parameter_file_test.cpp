@@ -1,0 +1,270 @@
+// The parameter file read from text: what each keyword sets, what is printed while reading and
+// after, and how malformed files end or go on. Expected values are worked out by hand from the
+// file texts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "viewer/viewer_tools.h"
+
+namespace {
+
+struct Applied {
+  ZubParameterSettings s;
+  std::string console;
+};
+
+Applied readText(const std::string& text, ZubParameterSettings s = {}) {
+  const ZubParameterFile f = zubParseParameterFile(text, s);
+  Applied a;
+  a.console = f.console;
+  a.console += zubApplyParameterFile(f, s);
+  a.s = s;
+  return a;
+}
+
+struct Case {
+  const char* name;
+  const char* text;
+  const char* console;
+  std::function<void(const ZubParameterSettings&)> check;
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+using P = std::array<double, 4>;
+
+const Case kCases[] = {
+    {"EquationPlane", "CutPlaneEquation 1 1 0 0 -0.5\n",
+     "   1 user cut planes:\n   1x - 0.5 = 0\n",
+     [](const ZubParameterSettings& s) {
+       ASSERT_EQ(s.cutPlanes.size(), 1u);
+       EXPECT_EQ(s.cutPlanes[0], (P{1, 0, 0, -0.5}));
+     }},
+    {"NormalPlaneGivesItsOffset", "cutplanenormal 1 0 0 2 0 0 4\n",
+     "   1 user cut planes:\n   4z - 8 = 0\n",
+     [](const ZubParameterSettings& s) { EXPECT_EQ(s.cutPlanes.at(0), (P{0, 0, 4, -8})); }},
+    {"PlaneTermsAndSigns", "cutplaneequation 2 1 1 1 -2 0 -1 0 2\n",
+     "   2 user cut planes:\n   1x + 1y+1z - 2 = 0\n    - 1y + 2 = 0\n", nullptr},
+    {"NormalPlanesComeFirstAndEquationKeepsItsLast",
+     "CUTPLANEEQUATION 1 1 0 0 1\ncutplanenormal 1 0 0 0 0 1 0\ncutplaneequation 1 0 0 1 3\n",
+     "   2 user cut planes:\n   1y = 0\n   1z + 3 = 0\n",
+     [](const ZubParameterSettings& s) {
+       ASSERT_EQ(s.cutPlanes.size(), 2u);
+       EXPECT_EQ(s.cutPlanes[0], (P{0, 1, 0, 0}));
+       EXPECT_EQ(s.cutPlanes[1], (P{0, 0, 1, 3}));
+     }},
+    {"CappingPlanes", "capplaneequation 1 0 2 0 1\n", "   1 user capping planes:\n   2y + 1 = 0\n",
+     [](const ZubParameterSettings& s) {
+       EXPECT_TRUE(s.cutPlanes.empty());
+       EXPECT_EQ(s.capPlanes.at(0), (P{0, 2, 0, 1}));
+     }},
+    {"SingleValuesAreFloats", "palette 0.1 0.2 0.3 0.4 0.5 isolines 2 0.1 0.7 isosurfaces 1 0.1 \n",
+     "",
+     [](const ZubParameterSettings& s) {
+       EXPECT_EQ(s.palFlag, 1);
+       EXPECT_EQ(s.pal[0], 0.1f);
+       EXPECT_EQ(s.pal[4], 0.5f);
+       ASSERT_EQ(s.isolines.size(), 2u);
+       EXPECT_EQ(s.isolines[1], 0.7f);
+       EXPECT_EQ(s.isosurfaces.at(0), 0.1);
+     }},
+    {"SubIsolineBounds",
+     "numberofjacobiansubisolines 12 numberofsubisolines 40 \n", "",
+     [](const ZubParameterSettings& s) {
+       EXPECT_EQ(s.nbrJacSubIsolines, 9);
+       EXPECT_EQ(s.nbrSubIsolines, 40);
+     }},
+    {"NegativeJacobianSubIsolinesKept", "numberofjacobiansubisolines -3 \n", "",
+     [](const ZubParameterSettings& s) { EXPECT_EQ(s.nbrJacSubIsolines, -3); }},
+    {"DisplayFieldAtLeastOne", "displayfield -2 \n", "   Display Solution Field 1 \n",
+     [](const ZubParameterSettings& s) {
+       EXPECT_EQ(s.ithSolVer, 1);
+       EXPECT_EQ(s.ithSolElt, 1);
+     }},
+    {"DisplayFieldSetsBoth", "displayfield 3 \n", "   Display Solution Field 3 \n",
+     [](const ZubParameterSettings& s) { EXPECT_EQ(s.ithSolElt, 3); }},
+    {"WarpScaleLostToNextKeyword", "warpvec 2 colormap jet\n",
+     "  ## ERROR: Zubel: warpvec: ERROR WHILE READING DOUBLE VALUE(colormap)\n"
+     "   Ask Warp solution field 2 with scaling 1.000000\n",
+     [](const ZubParameterSettings& s) {
+       EXPECT_EQ(s.warpithSol, 2);
+       EXPECT_EQ(s.warpScale, 1.0);
+       EXPECT_EQ(s.colormap, 0);
+     }},
+    {"WarpWithScale", "warpvec 0 2.5 \n", "   Ask Warp solution field 1 with scaling 2.500000\n",
+     [](const ZubParameterSettings& s) {
+       EXPECT_EQ(s.warpithSol, 1);
+       EXPECT_EQ(s.warpScale, 2.5);
+     }},
+    {"CheckSurfOutOfRange", "checksurf 2 \n",
+     "% Warning 2 is an invalid value for keyword checksurf, should be equal to 0 or 1\n",
+     [](const ZubParameterSettings& s) { EXPECT_EQ(s.checkSurfOn, 0); }},
+    {"SwitchesRead", "checksurf 1 scrolling 0 \n", "",
+     [](const ZubParameterSettings& s) {
+       EXPECT_EQ(s.checkSurfOn, 1);
+       EXPECT_FALSE(s.scrollOn);
+     }},
+    {"RefColorsOutOfRangeStay214", "refcolor 2 255 0 0 300 0 0\n",
+     "% Warning 300 is an invalid value for keyword refcolor, should be between 0 and 255 or 1\n"
+     "   2 colors (references) defined\n",
+     [](const ZubParameterSettings& s) {
+       EXPECT_EQ(s.refColors, (std::vector<int>{255, 0, 0, 214, 0, 0}));
+     }},
+    {"ColormapInCapitals", "colormap Viridis\n", "   Viridis colormap used\n",
+     [](const ZubParameterSettings& s) { EXPECT_EQ(s.colormap, 6); }},
+    {"UnknownColormap", "colormap foo\n", "   unknown colormap ! foo\n",
+     [](const ZubParameterSettings& s) { EXPECT_EQ(s.colormap, 0); }},
+    {"CommentHidesOnlyItsToken", "# palette 0 1 2 3 4\n# comment text\n", "",
+     [](const ZubParameterSettings& s) {
+       EXPECT_EQ(s.palFlag, 1);
+       EXPECT_EQ(s.pal[3], 3.f);
+     }},
+    {"BadCountEndsReadingButPlanesStay",
+     "cutplaneequation 1 1 0 0 0 isolines abc colormap jet\n",
+     "  ## ERROR: Zubel: isolines: ERROR WHILE READING INTEGER VALUE(abc)\n"
+     "   1 user cut planes:\n   1x = 0\n",
+     [](const ZubParameterSettings& s) {
+       EXPECT_EQ(s.colormap, 0);
+       EXPECT_TRUE(s.isolines.empty());
+     }},
+    {"PaletteWithoutValues", "palette\n",
+     "  ## ERROR: Zubel: palette: MISSING DOUBLE VALUE \n"
+     "Warning: missing value for keyword palette in default.zubel \n",
+     [](const ZubParameterSettings& s) { EXPECT_EQ(s.palFlag, 0); }},
+    {"PartialPaletteKeepsLevelsReadAndFlagOff", "palette 1 2 x 4 5 colormap jet\n",
+     "  ## ERROR: Zubel: palette: ERROR WHILE READING DOUBLE VALUE(x)\n"
+     "Warning: missing value for keyword palette in default.zubel \n"
+     "   Jet colormap used\n",
+     [](const ZubParameterSettings& s) {
+       EXPECT_EQ(s.palFlag, 0);
+       EXPECT_EQ(s.pal[1], 2.f);
+       EXPECT_EQ(s.colormap, 7);
+     }},
+    {"KeywordAtVeryEndIsNotRead", "colormap jet checksurf 1 displayfield", "   Jet colormap used\n",
+     [](const ZubParameterSettings& s) { EXPECT_EQ(s.checkSurfOn, 1); }},
+    {"BoundingBoxWholeSetsFlag", "boundingbox 0 1 0 2 0 3 \n", "",
+     [](const ZubParameterSettings& s) {
+       EXPECT_TRUE(s.bboxFromFile);
+       EXPECT_EQ(s.bbox[3], 2.0);
+     }},
+    {"BoundingBoxPartialLeavesFlag", "boundingbox 0 1 y \n",
+     "  ## ERROR: Zubel: boundingbox: ERROR WHILE READING DOUBLE VALUE(y)\n"
+     "Warning: missing value for keyword boundingbox in default.zubel \n",
+     [](const ZubParameterSettings& s) {
+       EXPECT_FALSE(s.bboxFromFile);
+       EXPECT_EQ(s.bbox[1], 1.0);
+     }},
+    {"CoordPaletteMovesCorners", "coordpalette -1 1 -1 0.9 1 0.9 1 1\n",
+     "  Modify the position of the palette \n",
+     [](const ZubParameterSettings& s) {
+       EXPECT_EQ(s.crdPal[1][1], 0.9f);
+       EXPECT_EQ(s.crdPal[3][0], 1.f);
+       EXPECT_EQ(s.crdPal[3][2], 0.f);
+     }},
+    // Counts drive allocations: none beyond what the file can hold is trusted.
+    {"NegativeCountRefused", "isosurfaces -4 colormap jet\n",
+     "  ## ERROR: Zubel: isosurfaces: INVALID COUNT -4\n",
+     [](const ZubParameterSettings& s) {
+       EXPECT_TRUE(s.isosurfaces.empty());
+       EXPECT_EQ(s.colormap, 0);
+     }},
+    {"HugeCountRefused", "refcolor 2000000000 1 2 3\n",
+     "  ## ERROR: Zubel: refcolor: INVALID COUNT 2000000000\n",
+     [](const ZubParameterSettings& s) { EXPECT_TRUE(s.refColors.empty()); }},
+    {"CountBeyondTheFileRefused", "cutplanenormal 2 0 0 0 1 0 0\n",
+     "  ## ERROR: Zubel: cutplanenormal: INVALID COUNT 2\n",
+     [](const ZubParameterSettings& s) { EXPECT_TRUE(s.cutPlanes.empty()); }},
+    {"IntegerOutOfRange", "numberofsubisolines 99999999999 \n",
+     "  ## ERROR: Zubel: numberofsubisolines: ERROR WHILE READING INTEGER VALUE(99999999999)\n",
+     [](const ZubParameterSettings& s) { EXPECT_EQ(s.nbrSubIsolines, 9); }},
+};
+
+class ParameterFile : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ParameterFile, SetsAndPrints) {
+  const Case& c = GetParam();
+  const Applied a = readText(c.text);
+  EXPECT_EQ(a.console, c.console);
+  if (c.check) c.check(a.s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keywords, ParameterFile, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
+
+TEST(ParameterFileSettings, WhatAFileDoesNotNameStaysFromTheLastFile) {
+  ZubParameterSettings s;
+  s = readText("isolines 1 0.5 boundingbox 0 1 0 1 0 1 cutplaneequation 1 1 0 0 0\n", s).s;
+  const Applied second = readText("colormap jet\n", s);
+  EXPECT_EQ(second.s.isolines, std::vector<float>{0.5f});
+  EXPECT_TRUE(second.s.bboxFromFile);
+  EXPECT_EQ(second.s.cutPlanes.size(), 1u);
+  // The planes are only printed when a file replaces them.
+  EXPECT_EQ(second.console, "   Jet colormap used\n");
+}
+
+TEST(ParameterFileSettings, WarpLineNamesTheScaleInForce) {
+  ZubParameterSettings s;
+  s.warpScale = 3;
+  EXPECT_EQ(readText("warpvec 4 \n", s).console,
+            "  ## ERROR: Zubel: warpvec: MISSING DOUBLE VALUE \n"
+            "   Ask Warp solution field 4 with scaling 3.000000\n");
+}
+
+TEST(ParameterFileSettings, ColourCountLineCountsColoursOfAnEarlierFile) {
+  ZubParameterSettings s;
+  s.refColors = {1, 2, 3};
+  EXPECT_EQ(readText("checksurf 1 \n", s).console, "   1 colors (references) defined\n");
+}
+
+TEST(ParameterFileSettings, TokensOfAnyLengthAreReadWhole) {
+  const std::string longName(5000, 'a');
+  const Applied a = readText("colormap " + longName + "\nisolines 1 " + std::string(300, '1') + "\n");
+  EXPECT_EQ(a.console, "   unknown colormap ! " + longName + "\n");
+  ASSERT_EQ(a.s.isolines.size(), 1u);
+  EXPECT_TRUE(std::isinf(a.s.isolines[0]));
+}
+
+TEST(ParameterFileName, CutAtTheFirstMesh) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"wing.meshb", "wing.zubel"},
+      {"dir/a.mesh", "dir/a.zubel"},
+      {"a.mesh.d/b.meshb", "a.zubel"},
+      {"a.cgns", "a.cgns.zubel"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(zubParameterFileName(c.first), c.second) << c.first;
+  const std::string longPath(3000, 'p');
+  EXPECT_EQ(zubParameterFileName((longPath + ".mesh").c_str()), longPath + ".zubel");
+}
+
+TEST(TokenReaders, WholeTokensOnly) {
+  struct R {
+    const char* text;
+    int ok;
+    int value;
+  };
+  const R ints[] = {{"12", 1, 12}, {"-7", 1, -7}, {"12x", 0, 12}, {"+3", 1, 3}, {"0x10", 0, 0}};
+  for (const R& r : ints) {
+    std::string t = r.text;
+    ZubTokens tk(t);
+    int v = -99;
+    EXPECT_EQ(readIntValue("k", tk, &v), r.ok) << r.text;
+    EXPECT_EQ(v, r.value) << r.text;
+  }
+  std::string t = "1.5e3 2,5";
+  ZubTokens tk(t);
+  double d = 0;
+  EXPECT_EQ(readDoubleValue("k", tk, &d), 1);
+  EXPECT_EQ(d, 1500.0);
+  EXPECT_EQ(readDoubleValue("k", tk, &d), 0);
+  EXPECT_EQ(readDoubleValue("k", tk, &d), 0);
+  EXPECT_EQ(tk.console,
+            "  ## ERROR: Zubel: k: ERROR WHILE READING DOUBLE VALUE(2,5)\n"
+            "  ## ERROR: Zubel: k: MISSING DOUBLE VALUE \n");
+  char word[] = "MiXeD";
+  EXPECT_EQ(lowerCaseToken(word), 1);
+  EXPECT_STREQ(word, "mixed");
+}
+
+}  // namespace

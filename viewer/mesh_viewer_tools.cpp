@@ -1,0 +1,226 @@
+// The viewer's file and value tools: the batch extraction tools (static, no window needed),
+// the mesh of the visible elements, per-element values on the faces of cut volume elements,
+// the mesh summary of the terminal panel.
+#include <QVector4D>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "viewer/viewer_tools.h"
+#include "viewer/zubmeshviewer.h"
+
+int ZubMeshViewer::ExtrSurf(zub_object* mesh, const char* datFile, const char* prefix) {
+  return zubExtrSurf(mesh, datFile, prefix);
+}
+
+int ZubMeshViewer::ExtrNormalsFromEdgesAtVertices2D(zub_object* mesh, int nbrRef, const int* refs,
+                                                    double dist, const char* outName) {
+  return zubExtrNormalsFromEdgesAtVertices2D(mesh, nbrRef, refs, dist, outName);
+}
+
+int ZubMeshViewer::PlotOverLine(zub_object* mesh, const double* p1, const double* p2,
+                                const char* name) {
+  return zubPlotOverLine(mesh, p1, p2, name);
+}
+
+int ZubMeshViewer::PlotOverLine2D(zub_object* mesh, const double* p1, const double* p2,
+                                  const char* name) {
+  return zubPlotOverLine2D(mesh, p1, p2, name);
+}
+
+int ZubMeshViewer::PlotOverLine3D(zub_object* mesh, const double* p1, const double* p2,
+                                  const char* name) {
+  return zubPlotOverLine3D(mesh, p1, p2, name);
+}
+
+int ZubMeshViewer::printMeshTermInfo(zub_object* mesh, ZubInt_Status*) {
+  const std::string text = zubMeshSummaryText(mesh);
+  printTerm(text.c_str());
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+int ZubMeshViewer::zub_WriteVisibleElements(char const* name, ZubInt_Status* status) {
+  return writeVisibleElements(name, false, status);
+}
+
+int ZubMeshViewer::zub_WriteVisibleElementsClean(char const* name, ZubInt_Status* status) {
+  return writeVisibleElements(name, true, status);
+}
+
+int ZubMeshViewer::writeVisibleElements(char const* name, bool clean, ZubInt_Status* status) {
+  zub_object* copy = nullptr;
+  const int made = zub_NewInterface(&copy);
+  if (made != 0) std::printf(" zub_NewInterface  status %d \n", made);
+  if (!copy || !obj) {
+    if (copy) zub_FreeInterface(&copy);
+    if (status) std::snprintf(status->msg, sizeof status->msg, "no mesh to write\n");
+    return 2;
+  }
+  ZubInt_Status st = {};
+  zub_CopyZubObject(obj, copy, 0);
+  int nbrVer = 0;
+  zub_GetNumberOfVertices(copy, &nbrVer, &st);
+
+  // Clean variant: new numbers in order of first use; 0 for a vertex not yet kept.
+  std::vector<int> kept, newNumber(clean ? (size_t)nbrVer + 1 : 0, 0);
+  auto map = [&](int v) {
+    if (!clean || v < 1 || v > nbrVer) return v;
+    if (!newNumber[v]) {
+      kept.push_back(v);
+      newNumber[v] = (int)kept.size();
+    }
+    return newNumber[v];
+  };
+
+  struct Kind {
+    int typ, deg;
+    bool edge;
+  };
+  static const Kind kKinds[] = {{5, 1, false},  {7, 1, false},  {13, 2, false}, {14, 2, false},
+                                {20, 3, false}, {21, 3, false}, {27, 4, false}, {28, 4, false},
+                                {3, 1, true},   {12, 2, true},  {19, 3, true},  {26, 4, true}};
+  std::vector<int> rewritten;
+  for (const Kind& k : kKinds) {
+    if (k.edge) {
+      int count = 0;
+      zub_GetNumberOfEntities(obj, k.typ, &count, &st);
+      if (count <= 0) continue;
+    }
+    ZubDrawObject* holder = k.edge ? edgeObjects.value(4 * k.deg + k.typ, nullptr)
+                                   : surfaceObjects.value(-340 + 85 * k.deg + k.typ, nullptr);
+    if (!holder) continue;
+    int count = 0, npe = 0;
+    int* nodes = (int*)zub_GetIndicesArray(copy, k.typ, &count, &npe, &st);
+    int* refs = zub_GetReferenceArray(copy, k.typ, &st);
+    if (npe != ZubDrawTyp2Siz(holder->getTyp())) continue;
+    int n = 0;
+    ZubDrawObject** groups = holder->getObjectsList();
+    for (int g = 0; nodes && refs && groups && g < holder->getNbrObjects(); g++) {
+      ZubDrawObject* o = groups[g];
+      if (!o || !o->getVisibility()) continue;
+      const int* idx = o->getIdxEnt() ? o->getIdxEnt() : holder->getIdxEnt();
+      if (!idx) continue;
+      // The copy's arrays never grow: the groups hold at most the kind's elements.
+      for (int i = 0; i < o->getNbrEnt() && n < count; i++) {
+        n++;
+        const int* from = idx + (size_t)npe * ((size_t)o->getOffset() + i);
+        for (int j = 0; j < npe; j++) nodes[(size_t)npe * n + j] = map(from[j]);
+        refs[n] = o->getRef();
+      }
+    }
+    zub_SetNumberOfEntities(copy, k.typ, n, &st);
+    rewritten.push_back(k.typ);
+  }
+
+  if (clean) {
+    // Every other kind keeps its elements: their vertices are kept too and renumbered, so no
+    // element of the file names a vertex by its old number.
+    for (int typ = 2; typ <= 32; typ++) {
+      // Ridges name edges, not vertices (and the copy holds none).
+      if (typ == 4 || typ == 6 ||
+          std::find(rewritten.begin(), rewritten.end(), typ) != rewritten.end())
+        continue;
+      int count = 0, npe = 0;
+      ZubInt_Status quiet = {};
+      int* nodes = (int*)zub_GetIndicesArray(copy, typ, &count, &npe, &quiet);
+      if (!nodes || count <= 0 || npe <= 0) continue;
+      for (size_t i = (size_t)npe; i < (size_t)npe * ((size_t)count + 1); i++) nodes[i] = map(nodes[i]);
+    }
+    std::vector<double> crd;
+    std::vector<float> crdFlt;
+    std::vector<int> ref;
+    if (copy->verCrd) crd.assign(copy->verCrd, copy->verCrd + 3 * ((size_t)nbrVer + 1));
+    if (copy->verCrdFlt) crdFlt.assign(copy->verCrdFlt, copy->verCrdFlt + 3 * ((size_t)nbrVer + 1));
+    if (copy->verRef) ref.assign(copy->verRef, copy->verRef + nbrVer + 1);
+    for (size_t k = 1; k <= kept.size(); k++) {
+      const int v = kept[k - 1];
+      for (int c = 0; c < 3; c++) {
+        if (copy->verCrd) copy->verCrd[3 * k + c] = crd[3 * (size_t)v + c];
+        if (copy->verCrdFlt) copy->verCrdFlt[3 * k + c] = crdFlt[3 * (size_t)v + c];
+      }
+      if (copy->verRef) copy->verRef[k] = ref[v];
+    }
+    zub_SetNumberOfEntities(copy, 1, (int)kept.size(), &st);
+  }
+  const int written = zub_WriteMesh(copy, name, status);
+  zub_PrintMeshInfo(copy, &st);
+  zub_FreeInterface(&copy);
+  return written;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void ZubMeshViewer::updateVolumeValues() {
+  if (!obj) return;
+  const QVector4D p = trackBall.getCutPlane();
+  double plane[4] = {p.x(), p.y(), p.z(), p.w()};
+  ZubInt_Status st = {};
+  // Per degree: volume types and their field types (tetrahedra, pyramids, prisms, hexahedra),
+  // face types and face field types (triangles, quadrilaterals).
+  static const int kVol[4][4] = {{8, 9, 10, 11}, {15, 17, 18, 16}, {22, 24, 25, 23}, {29, 31, 32, 30}};
+  static const int kVolSol[4][4] = {
+      {105, 106, 107, 108}, {112, 113, 114, 115}, {119, 120, 121, 122}, {126, 127, 128, 129}};
+  static const int kFace[4][2] = {{5, 7}, {13, 14}, {20, 21}, {27, 28}};
+  static const int kFaceSol[4][2] = {{103, 104}, {110, 111}, {117, 118}, {124, 125}};
+  for (int d = 1; d <= 4; d++)
+    for (int k = 0; k < 4; k++) {
+      const int T = kVol[d - 1][k];
+      int count = 0;
+      if (zub_GetNumberOfEntities(obj, T, &count, &st) != 0 || count <= 0) continue;
+      // Only kinds that hold values have anything to show.
+      const double* values = zub_GetValuesArrray(obj, T, &st);
+      if (!values) continue;
+      int nbrCut = 0;
+      int* cut = nullptr;
+      zub_GetVolumeMeshCutEntitiesByTypPar(obj, plane, T, &nbrCut, &cut, &st);
+      if (nbrCut <= 0) {
+        std::free(cut);
+        continue;
+      }
+      int nbrFac[2] = {0, 0}, nodPerFac[2] = {0, 0};
+      int* facNod[2] = {nullptr, nullptr};
+      int* facPar[2] = {nullptr, nullptr};
+      zub_GetAllSurfaceFacesFromVolumeByTyp(obj, T, nbrCut, cut, &nbrFac[0], &facNod[0], &facPar[0],
+                                            &nodPerFac[0], &nbrFac[1], &facNod[1], &facPar[1],
+                                            &nodPerFac[1], &st);
+      for (int f = 0; f < 2; f++) {
+        const int F = kFace[d - 1][f], S = kFaceSol[d - 1][f];
+        if (nbrFac[f] <= 0 || !facNod[f] || !facPar[f]) continue;
+        double* perFace = zub_GetCreatedSurfaceSolutionFromVolumeSolution(
+            0, kVolSol[d - 1][k], values, F, nbrFac[f], (const int(*)[3])facPar[f], &st);
+        const int w = zub_SolTyp2NbrNod(S, 0);
+        zub_RefList* refList = nullptr;
+        int* refs = nullptr;
+        int nbrRef = 0;
+        zub_SortSurfaceCutByRef(obj, T, F, &refList, &refs, nbrFac[f], &facNod[f], &facPar[f],
+                                nodPerFac[f], &nbrRef, &st);
+        QMap<int, ZubDrawObject*>& list = f == 0 ? cutTriObjects : cutQuaObjects;
+        ZubDrawObject* target = list.value(-16 + 4 * d + k, nullptr);
+        if (perFace && refList && target) {
+          std::vector<double> flat;
+          for (int r = 0; r < nbrRef; r++) {
+            const int n = refList[r].nbrValid;
+            double* rows = zub_GetEntitySubArraySolution(perFace, w, n, refList[r].valid);
+            if (rows) flat.insert(flat.end(), rows + w, rows + (size_t)w * (n + 1));
+            std::free(rows);
+          }
+          ZubDrawValue* value = valueObjects.value(target, nullptr);
+          if (!value) {
+            value = new ZubDrawValue(0);
+            ownedObjects.emplace_back(value);
+          }
+          attachData(value, target, sceneValPalette, flat.data(), (int)(flat.size() / (w ? w : 1)),
+                     w);
+        }
+        std::free(perFace);
+        std::free(refs);
+        zub_FreeRefList(refList);
+      }
+      for (int f = 0; f < 2; f++) std::free(facNod[f]), std::free(facPar[f]);
+      std::free(cut);
+    }
+}

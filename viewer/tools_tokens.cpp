@@ -1,0 +1,216 @@
+// Shared pieces of the keyword files and the file tools: the token source and its number
+// readers, the colormap names, whole-file reading and outputs written through a temporary.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+#include "viewer/viewer_tools.h"
+
+namespace {
+// A NUL byte separates tokens too: every token is then a C string, compared and printed whole.
+bool separates(char c) { return c == '\0' || std::isspace((unsigned char)c); }
+}  // namespace
+
+ZubTokens::ZubTokens(const std::string& t) : text(t) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n) {
+    while (i < n && separates(text[i])) i++;
+    if (i >= n) break;
+    const size_t b = i;
+    while (i < n && !separates(text[i])) i++;
+    spans.emplace_back(b, i - b);
+  }
+}
+
+bool ZubTokens::next(std::string& token, bool* atEnd) {
+  if (pos >= spans.size()) return false;
+  const auto& s = spans[pos++];
+  token.assign(text, s.first, s.second);
+  if (atEnd) *atEnd = s.first + s.second >= text.size();
+  return true;
+}
+
+void ZubTokens::say(const char* format, ...) {
+  va_list ap, copy;
+  va_start(ap, format);
+  va_copy(copy, ap);
+  const int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (n > 0) {
+    const size_t at = console.size();
+    console.resize(at + (size_t)n + 1);
+    std::vsnprintf(&console[at], (size_t)n + 1, format, ap);
+    console.resize(at + (size_t)n);
+  }
+  va_end(ap);
+}
+
+int lowerCaseToken(char* token) {
+  for (char* c = token; c && *c; c++) *c = (char)std::tolower((unsigned char)*c);
+  return 1;
+}
+
+void lowerCaseToken(std::string& token) {
+  for (char& c : token) c = (char)std::tolower((unsigned char)c);
+}
+
+int readIntValue(const char* keyword, ZubTokens& tokens, int* value) {
+  std::string tok;
+  if (!tokens.next(tok)) {
+    tokens.say("  ## ERROR: Zubel: %s: MISSING INTEGER VALUE \n", keyword);
+    return 0;
+  }
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(tok.c_str(), &end, 10);
+  const bool inRange = errno != ERANGE && v >= INT_MIN && v <= INT_MAX;
+  *value = inRange ? (int)v : (v < 0 ? INT_MIN : INT_MAX);
+  if (end == tok.c_str() || *end != '\0' || !inRange) {
+    tokens.say("  ## ERROR: Zubel: %s: ERROR WHILE READING INTEGER VALUE(%s)\n", keyword,
+               tok.c_str());
+    return 0;
+  }
+  return 1;
+}
+
+int readDoubleValue(const char* keyword, ZubTokens& tokens, double* value) {
+  std::string tok;
+  if (!tokens.next(tok)) {
+    tokens.say("  ## ERROR: Zubel: %s: MISSING DOUBLE VALUE \n", keyword);
+    return 0;
+  }
+  char* end = nullptr;
+  *value = std::strtod(tok.c_str(), &end);
+  if (end == tok.c_str() || *end != '\0') {
+    tokens.say("  ## ERROR: Zubel: %s: ERROR WHILE READING DOUBLE VALUE(%s)\n", keyword,
+               tok.c_str());
+    return 0;
+  }
+  return 1;
+}
+
+int readCountValue(const char* keyword, ZubTokens& tokens, int perItem, int* count) {
+  if (!readIntValue(keyword, tokens, count)) return 0;
+  if (*count < 0 || (long long)*count * perItem > (long long)tokens.remaining()) {
+    tokens.say("  ## ERROR: Zubel: %s: INVALID COUNT %d\n", keyword, *count);
+    return 0;
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+struct ColormapRow {
+  const char* name;
+  const char* line;
+};
+// Indexed by the colormap value.
+const ColormapRow kColormaps[15] = {
+    {"rainbow", "   Rainbow colormap used"},
+    {"grayscale", "   Grayscale colormap used"},
+    {"coolwarm", "   Coolwarm colormap used"},
+    {"magma", "   Magma colormap used"},
+    {"inferno", "   Inferno colormap used"},
+    {"plasma", "   Plasma colormap used"},
+    {"viridis", "   Viridis colormap used"},
+    {"jet", "   Jet colormap used"},
+    {"cubehelixblue", "   Cubehelix blue colormap used"},
+    {"cubehelixbluerev", "   Reverse cubehelix blue colormap used"},
+    {"rainbowdesaturated", "   Rainbow desaturated used"},
+    {"cfmap_tecplot", "   Cf Map Tecplot used"},
+    {"nato1", "   Nato1 colormap used"},
+    {"nato2", "   Nato2 colormap used"},
+    {"murelwhite", "   Murel white colormap used"},
+};
+
+}  // namespace
+
+int zubColormapIndex(const std::string& name) {
+  for (int i = 0; i < 15; i++)
+    if (name == kColormaps[i].name) return i;
+  return -1;
+}
+
+const char* zubColormapName(int index) {
+  return index >= 0 && index < 15 ? kColormaps[index].name : nullptr;
+}
+
+const char* zubColormapLine(int index) {
+  return index >= 0 && index < 15 ? kColormaps[index].line : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool zubReadTextFile(const char* name, std::string& text) {
+  text.clear();
+  if (!name) return false;
+  struct stat st;
+  if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  FILE* f = std::fopen(name, "rb");
+  if (!f) return false;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+ZubSafeOutput::ZubSafeOutput(const std::string& t) : target(t) {
+  std::string pattern = target + ".XXXXXX";
+  const int fd = mkstemp(&pattern[0]);
+  if (fd < 0) return;
+  temporary = pattern;
+  // mkstemp makes the file private; the output gets the mode a plain fopen would give it.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  fp = fdopen(fd, "w");
+  if (!fp) {
+    close(fd);
+    std::remove(temporary.c_str());
+    temporary.clear();
+  }
+}
+
+ZubSafeOutput::~ZubSafeOutput() {
+  if (fp) std::fclose(fp);
+  if (!temporary.empty()) std::remove(temporary.c_str());
+}
+
+void ZubSafeOutput::print(const char* format, ...) {
+  if (!fp) return;
+  va_list ap;
+  va_start(ap, format);
+  std::vfprintf(fp, format, ap);
+  va_end(ap);
+}
+
+bool ZubSafeOutput::commit() {
+  if (!fp) return false;
+  bool ok = std::fflush(fp) == 0 && !std::ferror(fp);
+  ok = (std::fclose(fp) == 0) && ok;
+  fp = nullptr;
+  if (ok && std::rename(temporary.c_str(), target.c_str()) == 0) {
+    temporary.clear();
+    return true;
+  }
+  std::remove(temporary.c_str());
+  temporary.clear();
+  return false;
+}
+
+float blendToWhite(float c, float f) {
+  const float cf = c * f;
+  const float up = cf + 1.0f;
+  return up - f;
+}

@@ -1,0 +1,274 @@
+// The viewer's file tools that need no window: the keyword-file token readers, the parameter
+// file and the state file as text-to-record parsers, the state-file writer's text, the batch
+// extraction tools (cuts of a surface by planes, vertex normals of 2-D boundary edges, plot
+// over a line) and the mesh summary text. Library viewer_tools (no Qt, no OpenGL); the mesh
+// viewer applies the records to its window and forwards its static extraction members here.
+//
+// Every file these tools write goes through a temporary in the target's folder renamed over the
+// target once complete, so a failed run never leaves a truncated file.
+//
+// Where two descriptions name one thing differently, these names are used:
+//   token source          ZubTokens (the readers take it where a FILE* was read token by token)
+//   parameter record      ZubParameterFile (what one file sets), ZubParameterSettings (the
+//                         viewer members it sets, copied in and out by the viewer)
+//   state record          ZubStateFile (what one file sets), ZubStateValues (what the writer
+//                         writes, one member per record)
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct zub_object;
+
+// ---- token readers ---------------------------------------------------------------------------
+
+// White-space separated tokens of a text (C isspace, and NUL bytes), read one at a time, of
+// any length. The messages of the readers below are appended to `console` in reading order.
+class ZubTokens {
+ public:
+  explicit ZubTokens(const std::string& text);
+  // The next token; false when none is left. atEnd (optional): the token runs to the end of
+  // the text (a keyword there is not processed, as a scanf-read keyword at end of file).
+  bool next(std::string& token, bool* atEnd = nullptr);
+  // Tokens not yet read.
+  size_t remaining() const { return spans.size() - pos; }
+  // Appends printf-formatted text to the console.
+  void say(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  std::string console;
+
+ private:
+  const std::string& text;
+  std::vector<std::pair<size_t, size_t>> spans;  // begin, length
+  size_t pos = 0;
+};
+
+// Lower-cases a NUL-terminated token in place (C tolower); returns 1.
+int lowerCaseToken(char* token);
+void lowerCaseToken(std::string& token);
+// The next token as a whole base-10 integer within the int range. 1 on success; 0 after
+// "  ## ERROR: Zubel: %s: MISSING INTEGER VALUE \n" (no token) or "  ## ERROR: Zubel: %s: ERROR
+// WHILE READING INTEGER VALUE(%s)\n" (characters after the number, or out of range), the
+// keyword and the token named. The value is stored also when characters follow it.
+int readIntValue(const char* keyword, ZubTokens& tokens, int* value);
+// The same for a whole real (strtod), with "MISSING DOUBLE VALUE" and "ERROR WHILE READING
+// DOUBLE VALUE".
+int readDoubleValue(const char* keyword, ZubTokens& tokens, double* value);
+
+// A count read with readIntValue and checked against the file: refused (0) when it is negative
+// or when `perItem` values per item cannot all be among the tokens left, after "  ## ERROR:
+// Zubel: %s: INVALID COUNT %d\n". Counts drive allocations, so none is trusted.
+int readCountValue(const char* keyword, ZubTokens& tokens, int perItem, int* count);
+
+// ---- colormaps -------------------------------------------------------------------------------
+
+// Index 0..14 of a colormap name (already lower-cased), -1 for none.
+int zubColormapIndex(const std::string& name);
+// Name of a colormap index, null outside 0..14.
+const char* zubColormapName(int index);
+// The line a parameter file prints when it selects the colormap ("   Rainbow colormap used").
+const char* zubColormapLine(int index);
+
+// ---- files -----------------------------------------------------------------------------------
+
+// Reads a whole regular file into text; false when it cannot be opened or read.
+bool zubReadTextFile(const char* name, std::string& text);
+
+// An output file written under a temporary name in the target's folder: commit() closes it and
+// renames it over the target when every write succeeded; otherwise (or without commit) the
+// temporary is removed and the target is left as it was.
+class ZubSafeOutput {
+ public:
+  explicit ZubSafeOutput(const std::string& target);
+  ~ZubSafeOutput();
+  ZubSafeOutput(const ZubSafeOutput&) = delete;
+  ZubSafeOutput& operator=(const ZubSafeOutput&) = delete;
+  // Null when the temporary could not be made.
+  FILE* file() const { return fp; }
+  void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  bool commit();
+
+ private:
+  std::string target, temporary;
+  FILE* fp = nullptr;
+};
+
+// ---- parameter file --------------------------------------------------------------------------
+
+// The viewer members a parameter file sets (one window). Plane arrays hold a, b, c, d each.
+struct ZubParameterSettings {
+  std::vector<std::array<double, 4>> cutPlanes, capPlanes;
+  int nbrSubIsolines = 9;
+  int nbrJacSubIsolines = 9;
+  std::vector<float> isolines, jacIsolines;
+  std::vector<double> isosurfaces;
+  int colormap = 0;
+  int checkSurfOn = 0;
+  int ithSolVer = 1, ithSolElt = 1;
+  int warpithSol = 0;
+  double warpScale = 1.0;
+  bool scrollOn = true;
+  float crdPal[4][3] = {{-0.9f, 0.95f, 0}, {-0.9f, 0.85f, 0}, {0.9f, 0.85f, 0}, {0.9f, 0.95f, 0}};
+  double bbox[6] = {0, 0, 0, 0, 0, 0};
+  bool bboxFromFile = false;
+  std::vector<int> refColors;  // r, g, b per user reference colour
+  // The caller's palette out-parameters (Pal, usrPal, JacPal, usrJacPal).
+  int palFlag = 0, jacPalFlag = 0;
+  float pal[5] = {0, 0, 0, 0, 0}, jacPal[5] = {0, 0, 0, 0, 0};
+};
+
+// What one parameter file sets; each `has` flag says the file set that item.
+struct ZubParameterFile {
+  std::vector<std::array<double, 4>> cutNormal, cutEquation, capNormal, capEquation;
+  bool hasNbrSubIsolines = false, hasNbrJacSubIsolines = false, hasIsolines = false,
+       hasJacIsolines = false, hasIsosurfaces = false, hasColormap = false,
+       hasCheckSurf = false, hasDisplayField = false, hasWarp = false, hasWarpScale = false,
+       hasScroll = false, hasRefColors = false, relayoutPalette = false, bboxComplete = false;
+  int nbrSubIsolines = 0, nbrJacSubIsolines = 0;
+  std::vector<float> isolines, jacIsolines;
+  std::vector<double> isosurfaces;
+  int colormap = 0, checkSurfOn = 0, displayField = 1, warpithSol = 0;
+  double warpScale = 1.0;
+  bool scrollOn = true;
+  int palFlag = -1, jacPalFlag = -1;  // -1: the file names no such palette
+  float pal[5] = {}, jacPal[5] = {};
+  bool palRead[5] = {}, jacPalRead[5] = {};
+  float crd[8] = {};
+  bool crdRead[8] = {};
+  double bbox[6] = {};
+  bool bboxRead[6] = {};
+  std::vector<int> refColors;
+  std::string console;  // every line printed while reading, in order
+};
+
+// Reads the text of a parameter file read by a window whose settings are `current` (the warp
+// line names the scale in force when the file gives none).
+ZubParameterFile zubParseParameterFile(const std::string& text,
+                                       const ZubParameterSettings& current);
+// Applies a read file to the settings and returns the lines printed after reading (planes,
+// reference-colour count). The palette corners are moved; relayoutPalette says the labels must
+// be laid out again.
+std::string zubApplyParameterFile(const ZubParameterFile& file, ZubParameterSettings& settings);
+// The parameter file of a mesh path: the path cut at its first ".mesh", plus ".zubel".
+std::string zubParameterFileName(const char* meshPath);
+
+// ---- state file ------------------------------------------------------------------------------
+
+// The 39 records of a state file and its hidden-object list, as the writer writes them.
+struct ZubStateValues {
+  int windowSize[2] = {0, 0};
+  double center[3] = {0, 0, 0};
+  float rotation[4] = {1, 0, 0, 0};  // scalar, x, y, z
+  float translation[3] = {0, 0, 0};
+  double fovy = 30;
+  float cutPlane[4] = {1, 0, 0, 0};
+  bool useCutPlane = false, showCut = false, capping = false, lineOn = false, tessOn = false;
+  int tessLevel = 0;
+  bool edgeOn = false;
+  int renMod = 0, renEdgMod = 0, solOn = 0, isoOn = 0;
+  bool palOn = false;
+  bool hasPalette = false;  // without a palette: UsePalette 0 and five zeros
+  bool usePalette = false;
+  float palette[5] = {0, 0, 0, 0, 0};
+  int curSol = 0, ithSol = 0;
+  float isoSiz = 0;
+  std::string colormap = "rainbow";
+  int vecComp = 0;
+  bool textOn = false, lineSurfOn = false, hideSurfOn = false, hideSolSurfOn = false,
+       hideSolVolOn = false, cutoffBelowOn = false;
+  double cutoffBelowVal = 0;
+  bool cutoffAboveOn = false;
+  double cutoffAboveVal = 0;
+  bool transOn = false;
+  int shaMod = 0;
+  float wireSiz = 0;
+  bool useBoundingBox = false;
+  double bbox[6] = {0, 0, 0, 0, 0, 0};
+  std::vector<std::pair<std::string, int>> hidden;  // draw-kind name (with its blank), reference
+};
+
+// The text of a state file; `date` is the ctime text of the writing (24 characters and its
+// newline).
+std::string zubFormatStateFile(const ZubStateValues& values, const char* date);
+
+// What the reading window holds that decides how some keywords are read.
+struct ZubStateContext {
+  int curSol = 0;
+  int nbrVerSol = 0, nbrEltSol = 0;
+  bool hasPalette = false;
+  // The displayed field is already scaled (subtracted) by an earlier state file.
+  bool solScaled = false, solShifted = false;
+};
+
+// What one state file sets; `has` flags mark the items read whole.
+struct ZubStateFile {
+  bool hasWindowSize = false, hasCenter = false, hasRotation = false, hasTranslation = false,
+       hasCutPlane = false, hasFovy = false, hasCutoffBelowVal = false,
+       hasCutoffAboveVal = false, hasWireSiz = false, hasIsoSiz = false, hasUsePalette = false,
+       hasCurSol = false, hasSolOn = false, hasIsoOn = false, hasVecComp = false,
+       hasRenMod = false, hasRenEdgMod = false, hasTessLevel = false, hasShaMod = false,
+       hasColormap = false, hasScale = false, hasShift = false, hasHidden = false;
+  int windowSize[2] = {0, 0};
+  double center[3] = {}, rotation[4] = {}, translation[3] = {}, cutPlane[4] = {};
+  double fovy = 0, cutoffBelowVal = 0, cutoffAboveVal = 0;
+  float wireSiz = 0, isoSiz = 0;
+  bool usePalette = false;
+  int curSol = 0, solOn = 0, isoOn = 0, vecComp = 0, renMod = 0, renEdgMod = 0;
+  int tessLevel = 0, shaMod = 0;  // already narrowed to a signed 8-bit value
+  int colormap = 0;
+  // The displayed field chosen by "ithsol": 0 none, 1 at vertices, 2 at elements.
+  int ithSolKind = 0, ithSol = 0;
+  // Palette levels and box values, each stored when read (a later partial occurrence keeps the
+  // values of an earlier one that it did not reach).
+  float palette[5] = {};
+  bool paletteRead[5] = {};
+  double bbox[6] = {};
+  bool bboxRead[6] = {};
+  double scale = 1, shift = 0;
+  // The field must be read again before scaling (subtracting): it was already changed.
+  bool reloadBeforeScale = false;
+  // The sixteen 0-or-1 switches, by keyword; -1 when the file does not set it.
+  enum Switch {
+    UseCutPlane, Capping, ShowCut, PalOn, TextOn, LineOn, EdgeOn, TessOn, LineSurfOn,
+    HideSurfOn, HideSolSurfOn, HideSolVolOn, CutoffBelowOn, CutoffAboveOn, TransOn,
+    UseBoundingBox, SwitchCount
+  };
+  int switches[SwitchCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  std::vector<std::pair<std::string, int>> hidden;
+  std::string console;
+};
+
+// Reads the text of a state file against the window's context.
+ZubStateFile zubParseStateFile(const std::string& text, const ZubStateContext& context);
+
+// ---- extraction tools (batch modes and the plot-over-line panel) -----------------------------
+//
+// They print on standard output and write into the working directory. Each returns 0 when it
+// ran (also when there was nothing to write) and 1 when it failed: an output that could not be
+// written ("Error opening file!"), a parameter file that could not be read, or a walk that
+// stopped before anything was written.
+
+// Cuts of the degree-1 triangles of chosen references by the planes of an extraction parameter
+// file: "<prefix>_<plane>.dat" per plane and "edges.mesh".
+int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix);
+// Unit normals at the vertices of the degree-1 edges of the listed references, oriented away
+// from their centroid: "normals_vertices_edges.dat" and "normals.mesh". Zero-length edges add
+// no normal; a vertex whose edge normals cancel gets the zero normal, with a warning.
+int zubExtrNormalsFromEdgesAtVertices2D(zub_object* obj, int nbrRef, const int* refs,
+                                        double dist, const char* outName);
+// The vertex fields along the segment p1-p2 where it crosses element boundaries: "line.dat"
+// and "edges.mesh". 2 for a mesh of another dimension than 2 or 3.
+int zubPlotOverLine(zub_object* obj, const double* p1, const double* p2, const char* name);
+int zubPlotOverLine2D(zub_object* obj, const double* p1, const double* p2, const char* name);
+int zubPlotOverLine3D(zub_object* obj, const double* p1, const double* p2, const char* name);
+
+// ---- summary and colours ---------------------------------------------------------------------
+
+// The mesh summary of the terminal: the dimension line, then one line per kind and degree
+// with entities; empty for a null object (after "printMeshTermInfo: no object found!" on
+// standard output).
+std::string zubMeshSummaryText(zub_object* obj);
+// c f + 1 - f in single precision: the component c lightened towards white by 1 - f.
+float blendToWhite(float c, float f);
