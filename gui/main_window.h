@@ -11,7 +11,8 @@
 // (recent files), main_window_files.cpp (file commands), main_window_utilities.cpp (utility
 // and context commands), wiring.cpp (the panel wiring table), panel_*.cpp (the builders of
 // the tool windows), main_window_shell.cpp (the calls of the viewer into its main window and
-// bottom bar) and main_window_slots.cpp (the panel slots not written yet). The batch
+// bottom bar), main_window_cad.cpp (the CAD menu and the CAD panel's slots) and
+// main_window_slots.cpp (the panel slots not written yet). The batch
 // launchers are reached through launchers.h.
 #pragma once
 
@@ -446,6 +447,10 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   QString askOpenName(const char* title, const char* filter, bool selected);
   QString askSaveName(const char* title, const char* filter, bool selected);
   void saveVisible(bool clean);
+  // The CAD open commands: display mode 1 (fast) or 0 (tessellation with u and v).
+  void openCADFile(int mode);
+  // The six box edits filled from the scene's bounding box (corner, then extents).
+  void fillCADBoxEdits();
   zub_object* meshObject() const;
 
   // The walks shared by families of panel slots (main_window_display.cpp): the linked
@@ -502,6 +507,10 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   int idschgRefTyp = -1;
   // The lower and upper cut-off values read from the edits of either panel.
   float cutoffVal[2] = {0.f, 0.f};
+  // The CAD panel's values as last read from its edits: the scaling factor, and the box
+  // (lowest corner x, y, z, then extents dx, dy, dz).
+  double cadScaling = 1.0;
+  double cadBox[6] = {0, 0, 0, 0, 0, 0};
 
   // The named actions, each called after the slot it triggers.
   QAction *openMeshAct = nullptr, *openSolutionAct = nullptr, *saveImageAct = nullptr,

@@ -23,8 +23,6 @@ void ZubMeshViewerWidget::defPlaneGenerate() {}
 void ZubMeshViewerWidget::defPlaneP1FillPicked() {}
 void ZubMeshViewerWidget::defPlaneP2FillPicked() {}
 void ZubMeshViewerWidget::defPlaneP3FillPicked() {}
-void ZubMeshViewerWidget::doCADshowBox(int) {}
-void ZubMeshViewerWidget::doCADsolidBool() {}
 void ZubMeshViewerWidget::filterJacSlot() {}
 void ZubMeshViewerWidget::filterQalSlot() {}
 void ZubMeshViewerWidget::filterSolSlot() {}
@@ -33,9 +31,6 @@ void ZubMeshViewerWidget::launchJacobianFull() {}
 void ZubMeshViewerWidget::launchQuality() {}
 void ZubMeshViewerWidget::launchQualityMinMax() {}
 void ZubMeshViewerWidget::launchSolMinMax() {}
-void ZubMeshViewerWidget::openCAD() {}
-void ZubMeshViewerWidget::openCADManager() {}
-void ZubMeshViewerWidget::openCADTess() {}
 void ZubMeshViewerWidget::openMenuState() {}
 void ZubMeshViewerWidget::plotLineExtract() {}
 void ZubMeshViewerWidget::plotLineP1FillPicked() {}
@@ -46,7 +41,6 @@ void ZubMeshViewerWidget::resetStatePal() {}
 void ZubMeshViewerWidget::resetTrans() {}
 void ZubMeshViewerWidget::resetWarpCrd() {}
 void ZubMeshViewerWidget::resetWidgetClip() {}
-void ZubMeshViewerWidget::saveModelCAD() {}
 void ZubMeshViewerWidget::setAllNorArrowsSli(int) {}
 void ZubMeshViewerWidget::setallSolsGoToi(const int) {}
 void ZubMeshViewerWidget::setallSolsInterval(const int) {}
@@ -55,9 +49,6 @@ void ZubMeshViewerWidget::setAng1(double) {}
 void ZubMeshViewerWidget::setAng2(double) {}
 void ZubMeshViewerWidget::setAng3(double) {}
 void ZubMeshViewerWidget::setAngButton(int) {}
-void ZubMeshViewerWidget::setCADbbox() {}
-void ZubMeshViewerWidget::setCADscaling() {}
-void ZubMeshViewerWidget::setCADscalingparam() {}
 void ZubMeshViewerWidget::setCapping(bool) {}
 void ZubMeshViewerWidget::setCenter() {}
 void ZubMeshViewerWidget::setCenterPickedPlane() {}

@@ -171,6 +171,11 @@ class ZubMainWindowTest : public ::testing::Test {
     w.dropEvent(&event);
   }
 
+  // The CAD panel's values as last read, and its tool window.
+  static double cadScaling(W& w) { return w.cadScaling; }
+  static const double* cadBox(W& w) { return w.cadBox; }
+  static QWidget*& cadWindow(W& w) { return w.cadWindow; }
+
   static QAction* const* recentFileActs(W& w) { return w.recentFileActs; }
   static QAction* bigMeshAct(W& w) { return w.bigMeshAct; }
   static void openRecent(W& w, int i) { w.recentFileActs[i]->trigger(); }

@@ -1,0 +1,138 @@
+// The CAD commands of the main window: the menu's two open commands, the CAD Manager and the
+// saving of the model, and the slots of the "Modify CAD" tool window (scaling about the
+// origin, the box the model is cut by, and its display). They act on this window only.
+//
+// Numbers typed into the edits read with "," taken as "." (C locale; a text that is not a
+// number reads as 0); numbers written into them are six significant digits.
+#include <QString>
+#include <cstdio>
+
+#include "gui/main_window.h"
+#include "gui/qzubwidgets.h"
+#include "viewer/zubmeshviewer.h"
+
+namespace {
+
+double readNumber(const QZubLineEdit* edit, double unchanged)
+{
+  if (!edit) return unchanged;
+  QString text = edit->text();
+  return text.replace(',', '.').toDouble();
+}
+
+}  // namespace
+
+void ZubMeshViewerWidget::openCAD() { openCADFile(1); }
+void ZubMeshViewerWidget::openCADTess() { openCADFile(0); }
+
+void ZubMeshViewerWidget::openCADFile(int mode)
+{
+  const QString name =
+      askOpenName("Select one CAD file to open",
+                  "CAD (*.iges *.igs *.step *.stp *.brep *.egads);;All Files (*.*)", false);
+  if (!name.isEmpty()) {
+    QByteArray bytes = name.toUtf8();
+    std::printf("\n  Clearing scene \n");
+    std::fflush(stdout);
+    meshViewer->freeScene();
+    std::printf("\n  Loading CAD file %s\n", bytes.constData());
+    std::fflush(stdout);
+    setWidgetNameFromFileName(name);
+    // The command line's layout: the file is the third word; with three words the
+    // tessellation takes the defaults of the model's size.
+    char empty[] = "";
+    char* argv[3] = {empty, empty, bytes.data()};
+    meshViewer->displayFileCAD(3, argv, mode, true);
+    std::fflush(stdout);
+  }
+  meshViewer->resetShaderCompilation();
+  meshViewer->renderNow();
+}
+
+void ZubMeshViewerWidget::fillCADBoxEdits()
+{
+  const double* b = meshViewer->getbbox();
+  const double values[6] = {b[0], b[2], b[4], b[1] - b[0], b[3] - b[2], b[5] - b[4]};
+  QZubLineEdit* const edits[6] = {CADbbox1Edi, CADbbox2Edi, CADbbox3Edi,
+                                  CADbbox4Edi, CADbbox5Edi, CADbbox6Edi};
+  for (int i = 0; i < 6; i++)
+    if (edits[i]) edits[i]->setText(QString::number(values[i], 'g', 6));
+}
+
+void ZubMeshViewerWidget::openCADManager()
+{
+  if (!showTool(cadWindow, "CAD")) return;
+  fillCADBoxEdits();
+  cadWindow->showNormal();
+  cadWindow->setVisible(true);
+  cadWindow->raise();
+  cadWindow->setFocus();
+}
+
+void ZubMeshViewerWidget::saveModelCAD()
+{
+  const QString name = askSaveName("Choose an output file name",
+                                   "stp File (*.stp);;egads File (*.egads);;All Files (*.*)", false);
+  if (name.isEmpty()) return;
+  const QByteArray bytes = name.toUtf8();
+  // Without a model the viewer refuses and says so; nothing is written.
+  const bool haveModel = meshViewer->getCADModel() != nullptr;
+  const int status = meshViewer->saveModelCAD(bytes.constData());
+  if (!haveModel) {
+    std::fflush(stdout);
+    return;
+  }
+  if (status != 0) {
+    std::printf(" EG_saveModel FAILS \n");
+  } else if (name.contains(QLatin1String(".egads"))) {
+    std::printf("  Save EGADS model %s\n", bytes.constData());
+  }
+  std::fflush(stdout);
+}
+
+void ZubMeshViewerWidget::setCADscalingparam()
+{
+  cadScaling = readNumber(CADscalingEdi, cadScaling);
+}
+
+void ZubMeshViewerWidget::setCADscaling()
+{
+  setCADscalingparam();
+  // A 3 x 4 affine map row by row: the factor on the diagonal, no translation.
+  double transform[12] = {0};
+  transform[0] = transform[5] = transform[10] = cadScaling;
+  std::printf("\n Scaling CAD with factor %.17g \n \n", cadScaling);
+  std::fflush(stdout);
+  meshViewer->scaleCAD(transform);
+  std::fflush(stdout);
+  fillCADBoxEdits();
+}
+
+void ZubMeshViewerWidget::setCADbbox()
+{
+  const QZubLineEdit* const edits[6] = {CADbbox1Edi, CADbbox2Edi, CADbbox3Edi,
+                                        CADbbox4Edi, CADbbox5Edi, CADbbox6Edi};
+  for (int i = 0; i < 6; i++) cadBox[i] = readNumber(edits[i], cadBox[i]);
+  meshViewer->setCADBoundingBox(cadBox);
+  meshViewer->renderNow();
+}
+
+void ZubMeshViewerWidget::doCADsolidBool()
+{
+  setCADbbox();
+  meshViewer->solidBooleanCAD(cadBox);
+  std::fflush(stdout);
+}
+
+void ZubMeshViewerWidget::doCADshowBox(int state)
+{
+  setCADbbox();
+  if (state == 2)
+    meshViewer->setCADBox(true);
+  else if (state == 0)
+    meshViewer->setCADBox(false);
+  else
+    std::printf("%%Warning: Cut Plane Menu: unknown check box status: %d \n", state);
+  std::fflush(stdout);
+  meshViewer->renderNow();
+}

@@ -1,0 +1,295 @@
+// The CAD menu and the "Modify CAD" tool window on a real viewer: models written by the test
+// with OpenCASCADE (a box [0, 2] x [-1, 1] x [0, 0.5] and a cylinder), opened through the menu
+// with a dialog driver, then scaled, cut and saved through the panel's controls. Expected
+// boxes come from the shapes' dimensions.
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepTools.hxx>
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QCheckBox>
+#include <array>
+
+#include "gui_fixture.h"
+#include "meshlib/meshlib.h"
+#include "viewer/zubmeshviewer.h"
+
+namespace {
+
+struct SeenDialog {
+  QString title;
+  QStringList filters;
+  bool nonNative = false;
+};
+
+// Answers the next file dialog with `names` (cancels it when empty), recording what it shows.
+void answerFileDialogSeeing(const QStringList& names, SeenDialog* seen)
+{
+  whenDialogShows([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
+                  [=](QWidget* w) {
+                    QFileDialog* d = qobject_cast<QFileDialog*>(w);
+                    seen->title = d->windowTitle();
+                    seen->filters = d->nameFilters();
+                    seen->nonNative = d->testOption(QFileDialog::DontUseNativeDialog);
+                    if (names.isEmpty()) {
+                      d->reject();
+                      return;
+                    }
+                    QStringList quoted;
+                    for (const QString& n : names) quoted << "\"" + n + "\"";
+                    d->selectFile(names.size() == 1 ? names.first() : quoted.join(' '));
+                    static_cast<QDialog*>(d)->accept();
+                  });
+}
+
+QAction* cadAction(QMenuBar* bar, const QString& text)
+{
+  for (QAction* menu : bar->actions())
+    if (menu->menu() && menu->text() == "&CAD")
+      for (QAction* a : menu->menu()->actions())
+        if (a->text() == text) return a;
+  return nullptr;
+}
+
+class CadCommands : public ZubMainWindowTest {
+ protected:
+  void SetUp() override
+  {
+    ZubMainWindowTest::SetUp();
+    folder.reset(new TempFolder);
+    boxFile = folder->path("box.brep");
+    BRepTools::Write(BRepPrimAPI_MakeBox(gp_Pnt(0, -1, 0), 2, 2, 0.5).Shape(),
+                     boxFile.toUtf8().constData());
+    cylinderFile = folder->path("cylinder.brep");
+    BRepTools::Write(BRepPrimAPI_MakeCylinder(1, 3).Shape(), cylinderFile.toUtf8().constData());
+    w = makeWindow();
+  }
+  void TearDown() override
+  {
+    w.reset();
+    folder.reset();
+  }
+
+  // Runs a menu command of the CAD menu, its dialog answered with `names`.
+  std::string menu(const QString& text, const QStringList& names, SeenDialog* seen = nullptr)
+  {
+    SeenDialog ignored;
+    answerFileDialogSeeing(names, seen ? seen : &ignored);
+    QAction* a = cadAction(menuBar(*w), text);
+    EXPECT_NE(a, nullptr) << text.toStdString();
+    return captureStdout([&] {
+      if (a) a->trigger();
+    });
+  }
+  QLineEdit* edit(const char* name)
+  {
+    return cadWindow(*w)->findChild<QLineEdit*>(QString("cli:%1:1").arg(name));
+  }
+  std::array<QString, 6> boxTexts()
+  {
+    std::array<QString, 6> t;
+    for (int i = 0; i < 6; i++) t[i] = edit(QString("CADbbox%1Edi").arg(i + 1).toUtf8())->text();
+    return t;
+  }
+  // Types into an edit and finishes the editing, as a user does.
+  void type(const char* name, const QString& text)
+  {
+    QLineEdit* e = edit(name);
+    e->setText(text);
+    emit e->editingFinished();
+  }
+  std::array<double, 6> meshBox()
+  {
+    double b[6];
+    ZubInt_Status status = {};
+    zub_ComputeMeshBoundingBoxVertices(w->getWindow()->getObj(), b, &status);
+    return {b[0], b[1], b[2], b[3], b[4], b[5]};
+  }
+  void expectMeshBox(const std::array<double, 6>& expected)
+  {
+    const std::array<double, 6> box = meshBox();
+    for (int i = 0; i < 6; i++) EXPECT_NEAR(box[i], expected[i], 1e-9) << "entry " << i;
+  }
+
+  std::unique_ptr<TempFolder> folder;
+  QString boxFile, cylinderFile;
+  std::unique_ptr<W> w;
+};
+
+TEST_F(CadCommands, OpenCommandsLoadTheFirstChosenFileInTheirMode)
+{
+  struct Case {
+    const char* action;
+    int mode;
+  };
+  const Case cases[] = {{"&Open CAD File", 1}, {"&Open CAD File as Tessellation", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    // Whatever the window showed before (here the other model) is replaced.
+    menu("&Open CAD File", {cylinderFile});
+    SeenDialog seen;
+    const std::string out = menu(c.action, {boxFile, cylinderFile}, &seen);
+    EXPECT_EQ(seen.title, "Select one CAD file to open");
+    EXPECT_EQ(seen.filters, QStringList({"CAD (*.iges *.igs *.step *.stp *.brep *.egads)",
+                                         "All Files (*.*)"}));
+    EXPECT_TRUE(seen.nonNative);
+    const std::string path = boxFile.toStdString();
+    const size_t clearing = out.find("\n  Clearing scene \n\n  Loading CAD file " + path + "\n");
+    EXPECT_NE(clearing, std::string::npos) << out;
+    EXPECT_NE(out.find("  %% " + path + " OPENED\n", clearing), std::string::npos) << out;
+    // The defaults of the box's size (largest extent 2): side 0.05, sag 0.002.
+    EXPECT_NE(out.find("angle = 15.000000,  relSide = 0.050000,  relSag = 0.002000"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(countOf(out, "OPENED"), 1);
+    EXPECT_EQ(w->windowTitle(), "[1] box.brep");
+    EXPECT_EQ(w->getWindow()->getCADMode(), c.mode);
+    expectMeshBox({0, 2, -1, 1, 0, 0.5});
+  }
+  // Cancelled: nothing is loaded or cleared.
+  const std::string out = menu("&Open CAD File", {});
+  EXPECT_EQ(out.find("Clearing scene"), std::string::npos) << out;
+  EXPECT_EQ(w->windowTitle(), "[1] box.brep");
+  expectMeshBox({0, 2, -1, 1, 0, 0.5});
+}
+
+TEST_F(CadCommands, UnreadableFileStillTitlesTheWindow)
+{
+  const QString native = folder->write("part.egads", "not for this kernel");
+  const std::string out = menu("&Open CAD File", {native});
+  EXPECT_NE(out.find("EGADS: load Model failed \n"), std::string::npos) << out;
+  EXPECT_EQ(w->windowTitle(), "[1] part.egads");
+  EXPECT_EQ(w->getWindow()->getCADModel(), nullptr);
+}
+
+TEST_F(CadCommands, CadManagerFillsTheBoxEditsFromTheSceneBox)
+{
+  menu("&Open CAD File as Tessellation", {boxFile});
+  ASSERT_FALSE(cadWindow(*w)->isVisible());
+  captureStdout([&] { cadAction(menuBar(*w), "&CAD Manager")->trigger(); });
+  EXPECT_TRUE(cadWindow(*w)->isVisible());
+  EXPECT_EQ(boxTexts(), (std::array<QString, 6>{"0", "-1", "0", "2", "2", "0.5"}));
+  // Only the edits change: the box in use follows at the next reading of the edits.
+  for (int i = 0; i < 6; i++) EXPECT_EQ(cadBox(*w)[i], 0.0);
+
+  // Without its tool window the manager says so.
+  QWidget* kept = cadWindow(*w);
+  cadWindow(*w) = nullptr;
+  const std::string out = captureStdout([&] { cadAction(menuBar(*w), "&CAD Manager")->trigger(); });
+  cadWindow(*w) = kept;
+  EXPECT_EQ(out, "%Warning Widget CAD does not exist \n");
+}
+
+TEST_F(CadCommands, FactorTextsReadWithACommaAsPoint)
+{
+  struct Case {
+    const char* text;
+    double factor;
+  };
+  const Case cases[] = {{"2,5", 2.5}, {"3", 3}, {"1e-1", 0.1}, {"two", 0}, {"", 0}};
+  for (const Case& c : cases) {
+    type("CADscalingEdi", c.text);
+    EXPECT_EQ(cadScaling(*w), c.factor) << c.text;
+    // The edit keeps what was typed.
+    EXPECT_EQ(edit("CADscalingEdi")->text(), c.text);
+  }
+}
+
+TEST_F(CadCommands, ScaleCadScalesAboutTheOriginAndRefillsTheBox)
+{
+  // Without a model the viewer says so, and the factor is still read and printed.
+  edit("CADscalingEdi")->setText("2,5");
+  std::string out = captureStdout([&] {
+    cadWindow(*w)->findChild<QPushButton*>("CADscaleBox:1")->click();
+  });
+  EXPECT_EQ(out, "\n Scaling CAD with factor 2.5 \n \nNo CAD model found \n");
+
+  menu("&Open CAD File as Tessellation", {boxFile});
+  edit("CADscalingEdi")->setText("2,5");
+  out = captureStdout([&] {
+    cadWindow(*w)->findChild<QPushButton*>("CADscaleBox:1")->click();
+  });
+  EXPECT_EQ(out.rfind("\n Scaling CAD with factor 2.5 \n \n", 0), 0u) << out;
+  EXPECT_EQ(cadScaling(*w), 2.5);
+  EXPECT_EQ(edit("CADscalingEdi")->text(), "2,5");
+  // A pure scaling by 2.5 about the origin: every bound times 2.5, the corner not moved.
+  expectMeshBox({0, 5, -2.5, 2.5, 0, 1.25});
+  EXPECT_EQ(boxTexts(), (std::array<QString, 6>{"0", "-2.5", "0", "5", "5", "1.25"}));
+  EXPECT_EQ(w->getWindow()->getCADMode(), 0);
+}
+
+TEST_F(CadCommands, BoxEditsSetTheDrawnBoxAndTheCut)
+{
+  menu("&Open CAD File", {boxFile});
+  const char* names[6] = {"CADbbox1Edi", "CADbbox2Edi", "CADbbox3Edi",
+                          "CADbbox4Edi", "CADbbox5Edi", "CADbbox6Edi"};
+  const QString texts[6] = {"0,5", "-5", "-5", "100", "100", "x"};
+  captureStdout([&] {
+    for (int i = 0; i < 6; i++) type(names[i], texts[i]);
+  });
+  const double expected[6] = {0.5, -5, -5, 100, 100, 0};
+  double drawn[6];
+  w->getWindow()->getCADBoundingBox(drawn);
+  for (int i = 0; i < 6; i++) {
+    EXPECT_EQ(cadBox(*w)[i], expected[i]) << i;
+    EXPECT_EQ(drawn[i], expected[i]) << i;
+  }
+
+  // The show box reads the edits first, then switches the drawing.
+  QCheckBox* show = cadWindow(*w)->findChild<QCheckBox*>("cli:CADshowSolidBox:1");
+  edit("CADbbox6Edi")->setText("100");
+  captureStdout([&] { show->setChecked(true); });
+  EXPECT_TRUE(w->getWindow()->getRen().CADBox);
+  EXPECT_EQ(cadBox(*w)[5], 100.0);
+  captureStdout([&] { show->setChecked(false); });
+  EXPECT_FALSE(w->getWindow()->getRen().CADBox);
+  const std::string odd = captureStdout([&] { QMetaObject::invokeMethod(w.get(), "doCADshowBox", Q_ARG(int, 1)); });
+  EXPECT_EQ(odd, "%Warning: Cut Plane Menu: unknown check box status: 1 \n");
+  EXPECT_FALSE(w->getWindow()->getRen().CADBox);
+
+  // The cut keeps the part of the model with x >= 0.5.
+  edit("CADbbox1Edi")->setText("0.5");
+  captureStdout([&] { cadWindow(*w)->findChild<QPushButton*>("CADSolidBoolBox:1")->click(); });
+  expectMeshBox({0.5, 2, -1, 1, 0, 0.5});
+  EXPECT_EQ(w->getWindow()->getCADMode(), 1);
+}
+
+TEST_F(CadCommands, SaveModelReportsOnlyWhatHappened)
+{
+  SeenDialog seen;
+  // No model: refused by the viewer, nothing written and no save line.
+  std::string out = menu("&Save CAD Model", {folder->path("none.egads")}, &seen);
+  EXPECT_EQ(seen.title, "Choose an output file name");
+  EXPECT_EQ(seen.filters,
+            QStringList({"stp File (*.stp)", "egads File (*.egads)", "All Files (*.*)"}));
+  EXPECT_TRUE(seen.nonNative);
+  EXPECT_EQ(out, "No CAD model found \n");
+  EXPECT_FALSE(QFileInfo::exists(folder->path("none.egads")));
+
+  menu("&Open CAD File as Tessellation", {boxFile});
+  struct Case {
+    const char* name;
+    std::string console;
+    bool written;
+  };
+  // The native format of the replaced kernel has no writer here: a failure, and no save
+  // line after it.
+  const Case cases[] = {{"out.stp", "", true},
+                        {"out.egads", " EG_saveModel FAILS \n", false}};
+  for (const Case& c : cases) {
+    const QString name = folder->path(c.name);
+    out = menu("&Save CAD Model", {name});
+    EXPECT_EQ(out, c.console) << c.name;
+    EXPECT_EQ(QFileInfo(name).size() > 0, c.written) << c.name;
+  }
+  // The written model reads back with the box's bounds.
+  menu("&Open CAD File", {folder->path("out.stp")});
+  expectMeshBox({0, 2, -1, 1, 0, 0.5});
+  // Cancelled: nothing printed.
+  EXPECT_EQ(menu("&Save CAD Model", {}), "");
+}
+
+}  // namespace
