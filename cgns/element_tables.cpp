@@ -3,6 +3,7 @@
 #include <cgnslib.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace zubcgns {
@@ -131,6 +132,33 @@ int64_t dataArrayLength(int fn, int base, int zone, const char *label, int index
 const char *gridLocationName(long location) {
   if (location >= 0 && location < NofValidGridLocation) return GridLocationName[location];
   return "unknown grid location";
+}
+
+int ContainerKind(const char *file) {
+  FILE *f = fopen(file, "rb");
+  if (!f) return -1;
+  static const unsigned char hdf5[8] = {0x89, 'H', 'D', 'F', '\r', '\n', 0x1a, '\n'};
+  unsigned char head[186];
+  const size_t got = fread(head, 1, sizeof head, f);
+  int kind = 0;
+  if (got >= 8 && memcmp(head, hdf5, 8) == 0) kind = 1;
+  // A user block moves the HDF5 signature to 512, 1024, 2048, ... bytes.
+  for (long at = 512; !kind && at > 0 && at <= (1L << 30); at *= 2) {
+    unsigned char sig[8];
+    if (fseek(f, at, SEEK_SET) != 0 || fread(sig, 1, 8, f) != 8) break;
+    if (memcmp(sig, hdf5, 8) == 0) kind = 1;
+  }
+  fclose(f);
+  if (kind || got < sizeof head) return kind;
+  // The ADF header: a 32-byte "what" string, then tagged fields at fixed places.
+  static const struct {
+    int at;
+    const char *text;
+  } marks[] = {{4, "ADF Database Version"}, {32, "AdF0"}, {64, "AdF1"}, {96, "AdF2"},
+               {102, "AdF3"}, {130, "AdF4"}, {182, "AdF5"}};
+  for (const auto &m : marks)
+    if (memcmp(head + m.at, m.text, strlen(m.text)) != 0) return 0;
+  return 1;
 }
 
 }  // namespace zubcgns

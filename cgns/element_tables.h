@@ -25,6 +25,13 @@ enum { NBR_KINDS = 30, KIND_VERTEX = 0, KIND_EDGE = 1, KIND_CORNER = 2, KIND_QUA
        KIND_HEX = 8 };
 extern const KindRow kKinds[NBR_KINDS];
 
+// Whether `file` holds one of the two containers the CGNS library reads: an HDF5 file (its
+// signature at offset 0 or at a user-block boundary) or an ADF file (its whole 186-byte header
+// with every tag in place). The library asserts, ending the program, on other bytes it takes
+// for an ADF header, so nothing else may reach it. Returns 1 for a container, 0 for anything
+// else, -1 when the file cannot be read (the library then reports it).
+int ContainerKind(const char *file);
+
 // Node order of a stored element.
 enum NodeOrder { ORDER_SAME = 0, ORDER_HEXA27 = 1, ORDER_PENTA18 = 2 };
 

@@ -582,6 +582,12 @@ int zub_OpenMeshCGNS(zub_object *obj, const char *MshFile, ZubInt_Status *status
     setStatusMessage(status, "Cannot open mesh file %s\n  not a regular file\n", MshFile);
     return 2;
   }
+  if (zubcgns::ContainerKind(MshFile) == 0) {
+    printf("  neither an HDF5 nor an ADF file\n");
+    setStatusMessage(status, "Cannot open mesh file %s\n  neither an HDF5 nor an ADF file\n",
+                     MshFile);
+    return 2;
+  }
   ZubInt_Status pass{};
   for (int mode = 0; mode < 2; mode++) {
     if (mode == 1 && allocateArrays(obj, &pass)) {

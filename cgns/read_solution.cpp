@@ -218,6 +218,11 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
                      "in CGNS solution file %s\n", SolFile);
     return 2;
   }
+  if (zubcgns::ContainerKind(SolFile) == 0) {
+    setStatusMessage(status, "  unable to open CGNS solution file\n  neither an HDF5 nor an ADF "
+                     "file\nin CGNS solution file %s\n", SolFile);
+    return 2;
+  }
   if (cg_open(SolFile, CG_MODE_READ, &r.fn) || r.fn < 0) {
     r.report("  unable to open CGNS solution file");
     return 2;

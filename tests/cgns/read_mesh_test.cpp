@@ -258,6 +258,18 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
   };
   const Case cases[] = {
       {"missing file", [](const std::string &) {}, "  unable to open CGNS mesh file"},
+      // The CGNS library takes such bytes for an ADF header and asserts, ending the program.
+      {"bytes that are neither HDF5 nor ADF",
+       [](const std::string &p) {
+         static const char bytes[] = "CGN\037\037\037\037\037\037\037\037\037/\001hu De\26517 @06e\020";
+         FILE *f = fopen(p.c_str(), "wb");
+         fwrite(bytes, 1, sizeof bytes - 1, f);
+         fclose(f);
+       },
+       "  neither an HDF5 nor an ADF file"},
+      {"empty file",
+       [](const std::string &p) { fclose(fopen(p.c_str(), "wb")); },
+       "  neither an HDF5 nor an ADF file"},
       {"cell dimension 1",
        [](const std::string &p) { Writer w(p, 1, 3); },
        "  only 2D/3D cell dimensions are allowed in CGNS file"},
