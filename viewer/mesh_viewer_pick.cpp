@@ -39,13 +39,38 @@ const char* ZubDrawTyp2ShortStr(int kind) {
 
 namespace {
 
-// What a pick resolves to: the element (or polygon, polyhedron) and its node list.
-struct PickedElement {
-  bool ok = false;
-  int elementType = 0;         // entity type whose edges are listed (0 for polygons)
-  std::vector<int> nodes;      // element nodes, or polygon vertices
-  std::vector<std::vector<int>> faces;  // polyhedron faces (vertex lists)
-};
+// The element a pick on a per-reference object names: the id-th valid element of the picked
+// object's reference list, numbered as the draw lists number them. Returns the element number
+// with its index array and stride, or -1 when the pick names nothing.
+int pickedListElement(zub_object* obj, ZubDrawObject* picked, int T, int id, int nbrVer,
+                      const int** idxOut, int* strideOut) {
+  ZubInt_Status status = {};
+  int n = 0, s = 0;
+  const int* idx = (const int*)zub_GetIndicesArray(obj, T, &n, &s, &status);
+  const int* refs = zub_GetReferenceArray(obj, T, &status);
+  if (!idx || !refs || n <= 0) return -1;
+  int nbrRef = 0;
+  int* refValues = nullptr;
+  zub_RefList* lists = zub_GetListOfReferences(T, nbrVer, n, idx + s, idx + (size_t)s * n,
+                                               refs + 1, refs + n, &nbrRef, &refValues, &status);
+  int sel = -1;
+  ZubDrawObject** subs = picked->getObjectsList();
+  if (picked->getNbrObjects() > 0 && subs) {
+    for (int p = 0; p < picked->getNbrObjects(); p++)
+      if (subs[p] && subs[p]->getVisibility() && subs[p]->getRef() == picked->getRef() &&
+          p < nbrRef)
+        sel = p;
+  } else {
+    for (int r = 0; r < nbrRef; r++)
+      if (lists[r].ref == picked->getRef()) sel = r;
+  }
+  const int e = lists && sel >= 0 && id >= 0 && id < lists[sel].nbrValid ? lists[sel].valid[id] : -1;
+  zub_FreeRefList(lists);
+  std::free(refValues);
+  *idxOut = idx;
+  *strideOut = s;
+  return e;
+}
 
 }  // namespace
 
@@ -106,35 +131,13 @@ void ZubMeshViewer::setEltPicking(ZubDrawObject* picked) {
   } else if (k == kDrawPatch) {
     return;
   } else {
-    const int T = ZubDraw2MshType(k);
-    int n = 0, s = 0;
-    const int* idx = (const int*)zub_GetIndicesArray(obj, T, &n, &s, &status);
-    const int* refs = zub_GetReferenceArray(obj, T, &status);
-    if (!idx || !refs || n <= 0) return;
-    int nbrRef = 0;
-    int* refValues = nullptr;
-    zub_RefList* lists = zub_GetListOfReferences(T, nbrVer, n, idx + s, idx + (size_t)s * n,
-                                                 refs + 1, refs + n, &nbrRef, &refValues, &status);
-    int sel = -1;
-    ZubDrawObject** subs = picked->getObjectsList();
-    if (picked->getNbrObjects() > 0 && subs) {
-      for (int p = 0; p < picked->getNbrObjects(); p++)
-        if (subs[p] && subs[p]->getVisibility() && subs[p]->getRef() == picked->getRef() &&
-            p < nbrRef)
-          sel = p;
-    } else {
-      for (int r = 0; r < nbrRef; r++)
-        if (lists[r].ref == picked->getRef()) sel = r;
-    }
-    const bool found = lists && sel >= 0 && id >= 0 && id < lists[sel].nbrValid;
-    if (found) {
-      pickKind = k;
-      pickId = lists[sel].valid[id];
-      candidates.assign(idx + (size_t)s * pickId, idx + (size_t)s * pickId + s);
-    }
-    zub_FreeRefList(lists);
-    std::free(refValues);
-    if (!found) return;
+    const int* idx = nullptr;
+    int s = 0;
+    const int e = pickedListElement(obj, picked, ZubDraw2MshType(k), id, nbrVer, &idx, &s);
+    if (e < 0) return;
+    pickKind = k;
+    pickId = e;
+    candidates.assign(idx + (size_t)s * pickId, idx + (size_t)s * pickId + s);
   }
   if (!candidates.empty() && crd) {
     const QMatrix4x4 pmv = ren.ProjectionMatrix * ren.ModelViewMatrix;
@@ -205,34 +208,13 @@ void ZubMeshViewer::setEdgPicking(ZubDrawObject* picked) {
     elementType = ZubDraw2MshType(k);
   } else {
     const int T = ZubDraw2MshType(k);
-    int cnt = 0, s = 0;
-    const int* idx = (const int*)zub_GetIndicesArray(obj, T, &cnt, &s, &status);
-    const int* refs = zub_GetReferenceArray(obj, T, &status);
-    if (!idx || !refs || cnt <= 0) return;
-    int nbrRef = 0;
-    int* refValues = nullptr;
-    zub_RefList* lists = zub_GetListOfReferences(T, nbrVer, cnt, idx + s, idx + (size_t)s * cnt,
-                                                 refs + 1, refs + cnt, &nbrRef, &refValues, &status);
-    int sel = -1;
-    ZubDrawObject** subs = picked->getObjectsList();
-    if (picked->getNbrObjects() > 0 && subs) {
-      for (int p = 0; p < picked->getNbrObjects(); p++)
-        if (subs[p] && subs[p]->getVisibility() && subs[p]->getRef() == picked->getRef() &&
-            p < nbrRef)
-          sel = p;
-    } else {
-      for (int r = 0; r < nbrRef; r++)
-        if (lists[r].ref == picked->getRef()) sel = r;
-    }
-    const bool found = lists && sel >= 0 && id >= 0 && id < lists[sel].nbrValid;
-    if (found) {
-      pickKind = k;
-      pickId = lists[sel].valid[id];
-      elementType = T;
-    }
-    zub_FreeRefList(lists);
-    std::free(refValues);
-    if (!found) return;
+    const int* idx = nullptr;
+    int s = 0;
+    const int e = pickedListElement(obj, picked, T, id, nbrVer, &idx, &s);
+    if (e < 0) return;
+    pickKind = k;
+    pickId = e;
+    elementType = T;
   }
   if (elementType != 0) {
     int nbrEdg = 0, list[12][5];
