@@ -13,63 +13,22 @@
 #include <cstdio>
 #include <functional>
 
-#include "gui/main_window.h"
 #include "gui/qzubwidgets.h"
-#include "viewer/zubmeshviewer.h"
+#include "linked_windows.h"
 
 using W = ZubMeshViewerWidget;
 using Box = QZubCheckBox* ZubPanelControls::*;
 
 namespace {
-
-// Standard output written while `run` runs.
-std::string captureStdout(const std::function<void()>& run)
-{
-  std::fflush(stdout);
-  testing::internal::CaptureStdout();
-  run();
-  std::fflush(stdout);
-  return testing::internal::GetCapturedStdout();
-}
-
-// A slot run by name, as a signal of its control would run it.
-void call(W& x, const char* slot) { ASSERT_TRUE(QMetaObject::invokeMethod(&x, slot)); }
-void call(W& x, const char* slot, int v)
-{
-  ASSERT_TRUE(QMetaObject::invokeMethod(&x, slot, Q_ARG(int, v)));
-}
-
+std::string captureStdout(const std::function<void()>& run) { return captureLinkedStdout(run); }
 }  // namespace
 
 // Reaches the main window's private members (the class is its friend).
-class ZubMainWindowTest : public ::testing::Test {
+class ZubMainWindowTest : public LinkedWindowsTest {
  protected:
-  void SetUp() override
-  {
-    captureStdout([&] {
-      for (int k = 0; k < 3; k++) w[k].reset(new W(QSurfaceFormat::defaultFormat(), k + 1, 3));
-    });
-    w[0]->LinkMeshViewerWidget(w[1].get());
-    w[1]->LinkMeshViewerWidget(w[2].get());
-  }
-  void TearDown() override
-  {
-    captureStdout([&] {
-      for (auto& x : w) x->close();
-    });
-  }
   static ZubPanelControls& controls(W& x) { return x; }
   static QZubCheckBox* box(W& x, Box m) { return controls(x).*m; }
-  ZubMeshViewer* scene(int k) { return w[k]->getWindow(); }
-  void setGates(int keys, int sol)
-  {
-    for (auto& x : w) {
-      x->getWindow()->setPropKeys(keys);
-      x->getWindow()->setPropSol(sol);
-    }
-  }
   static float* cutoff(W& x) { return x.cutoffVal; }
-  std::unique_ptr<W> w[3];
 };
 
 namespace {
