@@ -1,6 +1,6 @@
 // The command line of zubel4: banner and help texts, the option scan, the batch mesh tools,
-// the capping, radial-distance and surface-check launchers and the mode table of the entry
-// point. Nothing here needs a window or an OpenGL context.
+// the capping, radial-distance and surface-check launchers, the extraction modes and the mode
+// table of the entry point. Nothing here needs a window or an OpenGL context.
 //
 // Exit status of every mode: 0 success (also a run that has nothing to do, such as a merge
 // that removes no vertex or a plane that cuts nothing); 2 a malformed command line (a required
@@ -111,6 +111,11 @@ int zubModeConvert(int argc, char **argv);
 int zubModeCapping(int argc, char **argv);
 int zubModeRadial(int argc, char **argv);
 int zubModeSolAna(int argc, char **argv);
+// -extr, -plotline, -normalsveredg: the mesh read by the mode, then the viewer's extraction
+// tool on it.
+int zubModeExtrSurf(int argc, char **argv);
+int zubModePlotLine(int argc, char **argv);
+int zubModeNormalsVerticesEdges(int argc, char **argv);
 
 
 #endif

@@ -21,7 +21,7 @@ struct ModeRow {
   void (*usage)();
   Tool tool;  // a batch mesh tool, or
   Mode mode;  // a mode of the entry point, or
-  WindowMode window;  // a mode that opens a window; none: not built in this program
+  WindowMode window;  // a mode that opens a window
 };
 
 // In the order the entry point tries them.
@@ -31,8 +31,8 @@ const ModeRow kModes[] = {
     {"-seq", "  Launching the state sequences mode ", printHelpSeqState, nullptr, nullptr, zubModeSeq},
     {"-images", "  Launching the images generator", printHelpImages, nullptr, nullptr, zubModeImages},
     {"-convert", "  Launching the convert mode ", printHelpConvert, nullptr, zubModeConvert, nullptr},
-    {"-extr", "  Launching the surface extraction mode ", printHelpExtrSurf, nullptr, nullptr, nullptr},
-    {"-plotline", "  Launching the Plot over Line mode ", printHelpPlotLine, nullptr, nullptr, nullptr},
+    {"-extr", "  Launching the surface extraction mode ", printHelpExtrSurf, nullptr, zubModeExtrSurf, nullptr},
+    {"-plotline", "  Launching the Plot over Line mode ", printHelpPlotLine, nullptr, zubModePlotLine, nullptr},
     {"-mergevertices", "  Launching the merge of duplicated vertices", printHelpMergeVertices,
      zub_modeMergeVertices, nullptr, nullptr},
     {"-minimesh", "  Launching the minimesh", printHelpMinimesh, zub_modeMinimesh, nullptr, nullptr},
@@ -44,7 +44,7 @@ const ModeRow kModes[] = {
     {"-capping", "  Launching the Capping mode ", printHelpCapping, nullptr, zubModeCapping, nullptr},
     {"-rad", "  Launching the Radial distance mode ", printHelpRadial, nullptr, zubModeRadial, nullptr},
     {"-normalsveredg", "  Launching the normals at edges vertices generator", printHelpNormalsVerticesEdges,
-     nullptr, nullptr, nullptr},
+     nullptr, zubModeNormalsVerticesEdges, nullptr},
     {"-solana", "  Launching the solution generator mode ", printHelpSolAna, nullptr, zubModeSolAna, nullptr},
     {"-cadfast", nullptr, nullptr, nullptr, nullptr, zubModeCAD},
     {"-cad", nullptr, nullptr, nullptr, nullptr, zubModeCAD},
@@ -56,13 +56,6 @@ const ModeRow *findMode(const char *name) {
   for (const ModeRow &row : kModes)
     if (std::strcmp(row.name, name) == 0) return &row;
   return nullptr;
-}
-
-// The extraction modes need the extraction operations of the viewer, not built yet.
-int notBuilt(const char *what) {
-  std::printf("zubel4: %s needs the extraction tools of the viewer, which are not built yet.\n", what);
-  std::fflush(stdout);
-  return kExitFailed;
 }
 
 int oneArgument(const char *arg) {
@@ -105,6 +98,5 @@ int zubRunCommandLine(int argc, char **argv) {
     return row->tool(argc, argv, nullptr);
   }
   if (row->mode) return row->mode(argc, argv);
-  if (row->window) return row->window(argc, argv, zubSurfaceFormat());
-  return notBuilt(row->name);
+  return row->window(argc, argv, zubSurfaceFormat());
 }

@@ -3,25 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "app/tool_frame.h"
-
-namespace {
-
-// Checks that each required option is present, in order; the first missing prints its line.
-// -1 to go on, else the exit status.
-int checkRequired(const std::vector<std::pair<int, const char *>> &required) {
-  for (const auto &r : required)
-    if (r.first == 0) {
-      zubLine(r.second);
-      return kExitUsage;
-    }
-  return -1;
-}
-
-}  // namespace
 
 int zubModeConvert(int argc, char **argv) {
   printZubelHeader();
@@ -95,7 +78,7 @@ int zubModeCapping(int argc, char **argv) {
   const int outAt = zubOptionIndex(argc, argv, "-out");
   const bool ascii = zubOptionIndex(argc, argv, "-ascii") > 0;
   const bool connected = zubOptionIndex(argc, argv, "-connected") > 0;
-  const int checked = checkRequired({{inAt, "  ERROR: -in is missing"}, {planeAt, "  ERROR: -plane is missing"}});
+  const int checked = zubCheckRequired({{inAt, "  ERROR: -in is missing"}, {planeAt, "  ERROR: -plane is missing"}});
   if (checked >= 0) return checked;
   double plane[4];
   for (int at : {inAt, solAt, outAt})
@@ -121,7 +104,7 @@ int zubModeRadial(int argc, char **argv) {
   const int solAt = zubOptionIndex(argc, argv, "-sol");
   const int outAt = zubOptionIndex(argc, argv, "-out");
   const bool ascii = zubOptionIndex(argc, argv, "-ascii") > 0;
-  const int checked = checkRequired({{inAt, "  ERROR: -in is missing"},
+  const int checked = zubCheckRequired({{inAt, "  ERROR: -in is missing"},
                                      {axisAt, "  ERROR: -axis is missing"},
                                      {centAt, "  ERROR: -cent is missing"},
                                      {distAt, "  ERROR: -dist is missing"}});
@@ -151,7 +134,7 @@ int zubModeSolAna(int argc, char **argv) {
   const int inAt = zubOptionIndex(argc, argv, "-in");
   const int outAt = zubOptionIndex(argc, argv, "-out");
   const bool test = zubOptionIndex(argc, argv, "-test") > 0;
-  const int checked = checkRequired({{inAt, "  ERROR: -in is missing"}});
+  const int checked = zubCheckRequired({{inAt, "  ERROR: -in is missing"}});
   if (checked >= 0) return checked;
   for (int at : {inAt, outAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;

@@ -17,6 +17,15 @@ int zubToolStart(const ZubToolSpec &spec, int argc) {
   return -1;
 }
 
+int zubCheckRequired(std::initializer_list<std::pair<int, const char *>> required) {
+  for (const auto &r : required)
+    if (r.first == 0) {
+      zubLine(r.second);
+      return kExitUsage;
+    }
+  return -1;
+}
+
 zub_object *zubToolReadMesh(const char *name, zub_optionsIO *options, ZubInt_Status *status) {
   zub_object *obj = nullptr;
   const int made = zub_NewInterface(&obj);

@@ -3,7 +3,9 @@
 #ifndef ZUB_APP_TOOL_FRAME_H
 #define ZUB_APP_TOOL_FRAME_H
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "app/app.h"
 
@@ -18,6 +20,10 @@ struct ZubToolSpec {
 // Launch line; with fewer than spec.minArgc arguments "  ERROR: missing arguments" and the
 // usage text (returns kExitUsage); otherwise the usage text and -1 (go on).
 int zubToolStart(const ZubToolSpec &spec, int argc);
+
+// Checks that each required option is present (value index above 0), in order; the first
+// missing prints its line. -1 to go on, else kExitUsage.
+int zubCheckRequired(std::initializer_list<std::pair<int, const char *>> required);
 
 // A new mesh object with the read options, the mesh read into it with the console lines of
 // the tools and its summary. Null (after the failure line) when the object cannot be made or

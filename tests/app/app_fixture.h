@@ -183,6 +183,17 @@ inline const char *trianglesWithDuplicates() {
          "Triangles\n2\n1 2 3 1\n4 6 5 1\nEnd\n";
 }
 
+// The planar square [0,2] x [0,2]: triangles 1 2 3 and 1 3 4 of reference 1, its four sides
+// as edges of references 1 (bottom) to 4 (left), each side running clockwise.
+inline const char *planarSquare() {
+  return "MeshVersionFormatted 2\nDimension 2\nVertices\n4\n0 0 0\n2 0 0\n2 2 0\n0 2 0\n"
+         "Triangles\n2\n1 2 3 1\n1 3 4 1\nEdges\n4\n2 1 1\n3 2 2\n4 3 3\n1 4 4\nEnd\n";
+}
+// The field x at the square's vertices.
+inline const char *planarSquareField() {
+  return "MeshVersionFormatted 2\nDimension 2\nSolAtVertices\n4\n1 1\n0\n2\n2\n0\nEnd\n";
+}
+
 // A mesh read back through the mesh library.
 struct Mesh {
   zub_object *obj = nullptr;

@@ -10,8 +10,8 @@ using namespace apptest;
 
 namespace {
 
-const std::vector<std::string> kInputs = {"cube.mesh", "cube.sol", "hex.mesh", "p2.mesh",    "quads.mesh",
-                                          "dup.mesh",  "t.cgns",   "bare.cgns", "file"};
+const std::vector<std::string> kInputs = {"cube.mesh", "cube.sol", "hex.mesh",  "p2.mesh", "quads.mesh", "dup.mesh",
+                                          "t.cgns",    "bare.cgns", "file",     "sq.mesh", "sq.sol",     "cut.dat"};
 
 // A CGNS file written by the CGNS library: one tetrahedron, with a pressure at its vertices
 // unless bare.
@@ -44,6 +44,9 @@ void writeInputs(const WorkDir &dir) {
   dir.write("quads.mesh", fourQuadrilaterals());
   dir.write("dup.mesh", trianglesWithDuplicates());
   dir.write("file", "a regular file: nothing can be written below it\n");
+  dir.write("sq.mesh", planarSquare());
+  dir.write("sq.sol", planarSquareField());
+  dir.write("cut.dat", "CutPlaneEquation\n1\n1 0 0 -0.5\nReference\n1\n1 1\n");
   writeCgns(dir.at("t.cgns"));
   writeCgns(dir.at("bare.cgns"), true);
 }
@@ -79,6 +82,7 @@ std::vector<std::string> with(std::vector<std::string> a, const std::vector<std:
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
+const std::vector<std::string> kSegment = {"-p1", "0", "1", "0", "-p2", "2", "1", "0"};
 
 INSTANTIATE_TEST_SUITE_P(Successful, ExitStatus, testing::ValuesIn(std::vector<Case>{
       {{"-mergevertices", "cube.mesh"}, 0, {}},  // no vertex removed: nothing to write
@@ -111,6 +115,14 @@ INSTANTIATE_TEST_SUITE_P(Successful, ExitStatus, testing::ValuesIn(std::vector<C
       {{"-convert", "bare.cgns", "-checksurf", "-ascii"}, 0, {"bare.mesh"}},
       {{"-solana", "-in", "cube.mesh", "-test"}, 0, {"test.sol"}},
       {{"-solana", "-in", "cube.mesh"}, 0, {}},
+      {{"-extr", "-in", "sq.mesh", "-dat", "cut.dat"}, 0, {"sol_0.dat", "edges.mesh"}},
+      {{"-extr", "-in", "cube.mesh", "-dat", "cut.dat"}, 0, {}},  // no triangle to cut
+      {with({"-plotline", "-in", "sq.mesh"}, kSegment), 0, {"line.dat", "edges.mesh"}},
+      {with({"-plotline", "-in", "sq.mesh", "-sol", "sq.mesh"}, kSegment), 0, {"line.dat", "edges.mesh"}},
+      {{"-plotline", "-in", "cube.mesh", "-p1", "0.1", "0.2", "-1", "-p2", "0.15", "0.3", "2"},
+       0,
+       {"line.dat", "edges.mesh"}},
+      {{"-normalsveredg", "-in", "sq.mesh", "-ref", "2"}, 0, {"normals_vertices_edges.dat", "normals.mesh"}},
 }));
 
 // A malformed line ends with 2 and writes nothing.
@@ -146,6 +158,20 @@ INSTANTIATE_TEST_SUITE_P(Malformed, ExitStatus, testing::ValuesIn(std::vector<Ca
       {{"-solana", "-test", "-out", "x.sol"}, 2, {}},
       {{"-convert", "-ascii"}, 2, {}},
       {{"-convert", "cube.mesh", "-ascii"}, 2, {}},
+      {{"-extr", "-in", "sq.mesh"}, 2, {}},
+      {{"-extr", "-dat", "cut.dat"}, 2, {}},
+      {{"-extr", "-in", "sq.mesh", "-dat", "cut.dat", "-out"}, 2, {}},
+      {{"-extr", "-in", "sq.mesh", "-dat", "-sol", "sq.sol"}, 2, {}},
+      {{"-plotline", "-p1", "0", "1", "0", "-p2", "2", "1", "0"}, 2, {}},
+      {{"-plotline", "-in", "sq.mesh", "-p1", "0", "1", "0"}, 2, {}},
+      {{"-plotline", "-in", "sq.mesh", "-p2", "0", "1", "0"}, 2, {}},
+      {{"-plotline", "-in", "sq.mesh", "-p1", "0", "1", "0", "-out"}, 2, {}},
+      {{"-plotline", "-in", "sq.mesh", "-p1", "0", "1", "-p2", "2", "1", "0"}, 2, {}},
+      {{"-normalsveredg", "-in", "sq.mesh"}, 2, {}},
+      {{"-normalsveredg", "-ref", "1"}, 2, {}},
+      {{"-normalsveredg", "-in", "sq.mesh", "-ref", "1", "-dist"}, 2, {}},
+      {{"-normalsveredg", "-in", "sq.mesh", "-ref", "-out", "n"}, 2, {}},
+      {{"-normalsveredg", "-in", "sq.mesh", "-ref", "3-1"}, 2, {}},  // names no reference
 }));
 
 // A failed run ends with 1 and writes nothing.
@@ -176,6 +202,13 @@ INSTANTIATE_TEST_SUITE_P(Failed, ExitStatus, testing::ValuesIn(std::vector<Case>
       {{"-rad", "-in", "hex.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-dist", "1.5", "-out", "file/r"},
        1,
        {}},
+      {{"-extr", "-in", "missing.mesh", "-dat", "cut.dat"}, 1, {}},
+      {{"-extr", "-in", "sq.mesh", "-sol", "none.sol", "-dat", "cut.dat"}, 1, {}},
+      {{"-extr", "-in", "sq.mesh", "-dat", "none.dat"}, 1, {}},
+      {{"-extr", "-in", "sq.mesh", "-dat", "cut.dat", "-out", "file/x"}, 1, {}},
+      {with({"-plotline", "-in", "missing.mesh"}, kSegment), 1, {}},
+      {with({"-plotline", "-in", "sq.mesh", "-sol", "none.sol"}, kSegment), 1, {}},
+      {{"-normalsveredg", "-in", "missing.mesh", "-ref", "1"}, 1, {}},
 }));
 
 // A write that fails (every file capped at a few bytes) leaves the output that was there
@@ -190,6 +223,9 @@ TEST(FailedWrite, LeavesAnExistingOutputUnchanged) {
       {{"-convert", "t.cgns"}, "t.meshb"},
       {{"-solana", "-in", "cube.mesh", "-test"}, "test.sol"},
       {with({"-capping", "-in", "cube.mesh"}, kPlaneX), "cube.capping.meshb"},
+      {{"-extr", "-in", "sq.mesh", "-dat", "cut.dat"}, "sol_0.dat"},
+      {with({"-plotline", "-in", "sq.mesh"}, kSegment), "line.dat"},
+      {{"-normalsveredg", "-in", "sq.mesh", "-ref", "1"}, "normals_vertices_edges.dat"},
   };
   const std::string before = "an earlier result that must survive\n";
   for (const auto &c : cases) {

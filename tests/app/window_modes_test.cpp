@@ -201,31 +201,53 @@ TEST(CADModes, EndOrWriteTheTessellation) {
 // through eight vertices, and the picture covers points between each straight chord and the
 // circle. The scale is read from the picture: the ring spans the disc of radius 1, whose
 // leftmost, rightmost, lowest and highest points are vertices.
-TEST(ShippedExample, MovieShowsItsCurvedBoundary) {
-  WorkDir dir;
-  for (const char *f : {"annulus_p3.meshb", "annulus_p3.solb"}) {
+// The shipped example's files copied into dir.
+void copyExample(const WorkDir &dir) {
+  for (const char *f : {"annulus_p3.meshb", "annulus_p3.solb", "annulus_p3.state"}) {
     std::ifstream in(std::string(ZUB_EXAMPLE_DIR) + "/" + f, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     ASSERT_FALSE(s.str().empty()) << f;
     dir.write(f, s.str());
   }
-  dir.write("zubel.movie", "annulus_p3.meshb annulus_p3.meshb annulus.png\n");
-  Outcome r = zubel4(dir.path, {"-movie"}, onDisplay());
-  ASSERT_EQ(r.status, 0) << r.out;
-  QImage picture(QString::fromStdString(dir.at("annulus.png")));
+}
+
+// The picture of the example and where the ring lies in it: its centre and outer radius in
+// pixels, read from the extent of what is not background below the palette bar and its labels
+// (the top 15 % of the picture).
+struct Ring {
+  QImage picture;
+  QRgb background = 0;
+  double cx = 0, cy = 0, radius = 0;
+};
+
+void findRing(const std::string &path, Ring *ring) {
+  ring->picture = QImage(QString::fromStdString(path));
+  const QImage &picture = ring->picture;
   ASSERT_FALSE(picture.isNull());
-  const QRgb background = picture.pixel(2, picture.height() - 3);
-  // The ring's extent below the palette bar and its labels (the top 15 % of the picture).
+  ring->background = picture.pixel(2, picture.height() - 3);
   int x0 = picture.width(), x1 = -1, y0 = picture.height(), y1 = -1;
   for (int y = picture.height() * 15 / 100; y < picture.height(); y++)
     for (int x = 0; x < picture.width(); x++)
-      if (picture.pixel(x, y) != background) {
+      if (picture.pixel(x, y) != ring->background) {
         x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
       }
   ASSERT_GT(x1, x0);
-  const double cx = 0.5 * (x0 + x1), cy = 0.5 * (y0 + y1), radius = 0.25 * ((x1 - x0) + (y1 - y0));
+  ring->cx = 0.5 * (x0 + x1), ring->cy = 0.5 * (y0 + y1), ring->radius = 0.25 * ((x1 - x0) + (y1 - y0));
   EXPECT_NEAR(x1 - x0, y1 - y0, 4) << "the ring is round on screen: " << x0 << " " << x1 << " " << y0 << " " << y1;
+}
+
+TEST(ShippedExample, MovieShowsItsCurvedBoundary) {
+  WorkDir dir;
+  copyExample(dir);
+  dir.write("zubel.movie", "annulus_p3.meshb annulus_p3.meshb annulus.png\n");
+  Outcome r = zubel4(dir.path, {"-movie"}, onDisplay());
+  ASSERT_EQ(r.status, 0) << r.out;
+  Ring ring;
+  findRing(dir.at("annulus.png"), &ring);
+  const QImage &picture = ring.picture;
+  const QRgb background = ring.background;
+  const double cx = ring.cx, cy = ring.cy, radius = ring.radius;
   // Between two boundary vertices (every 45 degrees) the chord lies at cos(22.5) = 0.924 of the
   // radius; the point at 0.965 lies outside every chord and inside the circle.
   const double pi = 3.141592653589793;
@@ -238,6 +260,37 @@ TEST(ShippedExample, MovieShowsItsCurvedBoundary) {
     const int xo = (int)std::lround(cx + 1.06 * radius * std::cos(a));
     const int yo = (int)std::lround(cy - 1.06 * radius * std::sin(a));
     EXPECT_EQ(picture.pixel(xo, yo), background) << "outside, at " << k;
+  }
+}
+
+// With the example's own state file the field cos(pi x) cos(pi y) is shown in the rainbow
+// colours: near -1 (blue) just inside the outer circle on the axes, where cos(pi r) is about
+// -1, and near 0.3 to 0.45 (yellow to red) just outside the inner circle (radius 0.35). Each
+// place is judged on the 5 x 5 pixels around it, so a mesh line through it does not decide.
+TEST(ShippedExample, MovieWithItsStateShowsTheFieldColours) {
+  WorkDir dir;
+  copyExample(dir);
+  dir.write("zubel.movie", "annulus_p3.meshb annulus_p3.solb annulus.png\n");
+  Outcome r = zubel4(dir.path, {"-movie", "-state", "annulus_p3"}, onDisplay());
+  ASSERT_EQ(r.status, 0) << r.out;
+  Ring ring;
+  findRing(dir.at("annulus.png"), &ring);
+  auto share = [&](double rr, double degrees, bool (*looks)(QRgb)) {
+    const double a = degrees * 3.141592653589793 / 180;
+    const int x = (int)std::lround(ring.cx + rr * ring.radius * std::cos(a));
+    const int y = (int)std::lround(ring.cy - rr * ring.radius * std::sin(a));
+    int n = 0;
+    for (int dy = -2; dy <= 2; dy++)
+      for (int dx = -2; dx <= 2; dx++) n += looks(ring.picture.pixel(x + dx, y + dy)) ? 1 : 0;
+    return n;
+  };
+  auto blue = [](QRgb c) { return qBlue(c) > 180 && qRed(c) < 60; };
+  auto warm = [](QRgb c) { return qRed(c) > 180 && qBlue(c) < 60; };
+  for (int k = 0; k < 4; k++) {
+    // Off the straight element sides, which lie every 45 degrees.
+    const double a = 90 * k + 8;
+    EXPECT_GE(share(0.95, a, blue), 15) << "outer, at " << a << " degrees";
+    EXPECT_GE(share(0.40, a, warm), 15) << "inner, at " << a << " degrees";
   }
 }
 

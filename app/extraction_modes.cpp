@@ -1,0 +1,134 @@
+// The extraction modes of the entry point: the cuts of a surface by the planes of a parameter
+// file (-extr), the vertex fields along a segment (-plotline) and the normals at the vertices of
+// 2-D boundary edges (-normalsveredg). Each reads the mesh (and its fields) into a mesh object
+// of its own and hands it to the viewer's window-free extraction tool (viewer/viewer_tools.h,
+// the code behind ZubMeshViewer's static extraction members), which writes its files through a
+// temporary renamed into place. No window and no OpenGL context is needed.
+//
+// A mesh that cannot be read, a field file named with -sol that cannot be read, or a tool that
+// fails (a parameter file it cannot read, a file it cannot write) end the run with status 1;
+// the farewell line is printed only after a run that succeeded.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/tool_frame.h"
+#include "viewer/viewer_tools.h"
+
+namespace {
+
+// The mesh, and the fields when sol is given, read into a new object with their console lines.
+// Null (the object released) when the mesh, or a field file the user named, cannot be read;
+// fields looked for under the mesh's own name may be absent.
+zub_object *readInput(const std::string &mesh, const std::string *sol, ZubInt_Status *status) {
+  zub_object *obj = zubToolReadMesh(mesh.c_str(), nullptr, status);
+  if (obj && sol && zubToolReadFields(obj, sol->c_str(), zubFieldsRequired(mesh, *sol), status) < 0) {
+    zubToolFree(obj);
+    return nullptr;
+  }
+  return obj;
+}
+
+// Output name of the modes that write one data file: the -out value cut before its first
+// ".dat", else the mesh base; then ".dat".
+std::string dataOutput(int outAt, char **argv, const std::string &mesh) {
+  return (outAt ? zubCutBefore(argv[outAt], ".dat") : zubBase(mesh)) + ".dat";
+}
+
+int finish(int rc, const char *farewell) {
+  std::fflush(stdout);
+  if (rc != 0) return kExitFailed;
+  zubLine(farewell);
+  return kExitOk;
+}
+
+}  // namespace
+
+int zubModeExtrSurf(int argc, char **argv) {
+  printZubelHeader();
+  zubLine("  Launching the surface extraction mode ");
+  printHelpExtrSurf();
+  const int inAt = zubOptionIndex(argc, argv, "-in");
+  const int solAt = zubOptionIndex(argc, argv, "-sol");
+  const int outAt = zubOptionIndex(argc, argv, "-out");
+  const int datAt = zubOptionIndex(argc, argv, "-dat");
+  const int checked = zubCheckRequired({{inAt, "  ERROR: -in is missing"}, {datAt, "  ERROR: -dat is missing"}});
+  if (checked >= 0) return checked;
+  for (int at : {inAt, solAt, outAt, datAt})
+    if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  const std::string mesh = argv[inAt], sol = solAt ? argv[solAt] : mesh;
+  const char *prefix = outAt ? argv[outAt] : "sol";
+  ZubInt_Status status{};
+  zub_object *obj = readInput(mesh, &sol, &status);
+  if (!obj) return kExitFailed;
+  const int rc = zubExtrSurf(obj, argv[datAt], prefix);
+  zubToolFree(obj);
+  return finish(rc, "  Thank you for using the surface extraction mode of Zubel 4");
+}
+
+int zubModePlotLine(int argc, char **argv) {
+  printZubelHeader();
+  zubLine("  Launching the Plot over Line mode ");
+  printHelpPlotLine();
+  const int inAt = zubOptionIndex(argc, argv, "-in");
+  const int solAt = zubOptionIndex(argc, argv, "-sol");
+  const int outAt = zubOptionIndex(argc, argv, "-out");
+  const int p1At = zubOptionIndex(argc, argv, "-p1");
+  const int p2At = zubOptionIndex(argc, argv, "-p2");
+  int checked = zubCheckRequired({{inAt, "  ERROR: -in is missing"}});
+  if (checked >= 0) return checked;
+  // The values are checked before the two points are required.
+  double p1[3] = {0, 0, 0}, p2[3] = {0, 0, 0};
+  for (int at : {inAt, solAt, outAt})
+    if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  if ((p1At && zubReadNumbers(argc, argv, p1At, 3, p1) != 0) || (p2At && zubReadNumbers(argc, argv, p2At, 3, p2) != 0))
+    return kExitUsage;
+  checked = zubCheckRequired({{p1At, "  ERROR: -p1 is missing"}, {p2At, "  ERROR: -p2 is missing"}});
+  if (checked >= 0) return checked;
+  const std::string mesh = argv[inAt], sol = solAt ? argv[solAt] : mesh;
+  const std::string out = dataOutput(outAt, argv, mesh);
+  ZubInt_Status status{};
+  zub_object *obj = readInput(mesh, &sol, &status);
+  if (!obj) return kExitFailed;
+  const int rc = zubPlotOverLine(obj, p1, p2, out.c_str());
+  // 2: the mesh is neither planar nor a volume; the tool has said nothing of it.
+  if (rc == 2) std::printf("  ## ERROR: a plot over a line needs a mesh of dimension 2 or 3\n");
+  zubToolFree(obj);
+  return finish(rc, "  Thank you for using the plot over line mode of Zubel 4");
+}
+
+int zubModeNormalsVerticesEdges(int argc, char **argv) {
+  printZubelHeader();
+  zubLine("  Launching the normals at edges vertices generator");
+  printHelpNormalsVerticesEdges();
+  const int inAt = zubOptionIndex(argc, argv, "-in");
+  const int refAt = zubOptionIndex(argc, argv, "-ref");
+  const int distAt = zubOptionIndex(argc, argv, "-dist");
+  const int outAt = zubOptionIndex(argc, argv, "-out");
+  const int checked = zubCheckRequired({{inAt, "  ERROR: -in is missing"}, {refAt, "  ERROR: -ref is missing"}});
+  if (checked >= 0) return checked;
+  double dist = 1.0;
+  for (int at : {inAt, refAt, outAt})
+    if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  if (distAt && zubReadNumbers(argc, argv, distAt, 1, &dist) != 0) return kExitUsage;
+  int nbrRef = 0;
+  int *refs = uti_String2Array(argv[refAt], &nbrRef);
+  // A list such as "8-5" or ",": no reference to extract.
+  if (nbrRef < 1) {
+    std::free(refs);
+    zubLine("  ERROR: -ref names no reference");
+    return kExitUsage;
+  }
+  const std::string mesh = argv[inAt];
+  const std::string out = dataOutput(outAt, argv, mesh);
+  ZubInt_Status status{};
+  zub_object *obj = readInput(mesh, nullptr, &status);
+  if (!obj) {
+    std::free(refs);
+    return kExitFailed;
+  }
+  const int rc = zubExtrNormalsFromEdgesAtVertices2D(obj, nbrRef, refs, dist, out.c_str());
+  zubToolFree(obj);
+  std::free(refs);
+  return finish(rc, "  Thank you for using the normals at edges vertices generator of Zubel 4");
+}

@@ -1,0 +1,145 @@
+// The extraction modes on the planar square [0,2] x [0,2] (triangles 1 2 3 and 1 3 4, the
+// sides as clockwise edges of references 1 to 4) with the field x: every file a run writes,
+// byte for byte, worked out by hand in the comments, and nothing else beside the inputs.
+#include <algorithm>
+#include <map>
+
+#include "tests/app/app_fixture.h"
+
+using namespace apptest;
+
+namespace {
+
+struct Case {
+  const char *name;
+  std::vector<std::string> args;
+  std::map<std::string, std::string> files;  // every file the run leaves beside the inputs
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
+// The plane x = 0.5 cuts side 1-2 at a quarter (0.5, 0), the diagonal 1-3 at a quarter
+// (0.5, 0.5) and side 3-4 at three quarters from 3 (0.5, 2); x is 0.5 at each. The two cut
+// segments form one open chain, walked from its first end.
+const char kCutData[] =
+    "# X Y Z Sol\n"
+    "0.500000 0.000000 0.000000 0.500000   \n"
+    "0.500000 0.500000 0.000000 0.500000   \n"
+    "0.500000 2.000000 0.000000 0.500000   \n";
+const char kCutEdges[] =
+    "MeshVersionFormatted 3\n  \nDimension\n3\n\n"
+    "Vertices \n3 \n0.500000 0.000000 0.000000 1 \n0.500000 0.500000 0.000000 1 \n0.500000 2.000000 0.000000 1 \n"
+    "\nCorners \n2 \n1 \n3 \n"
+    "\nEdges \n2 \n1 2 1\n2 3 1\n"
+    "\nEnd \n\n";
+
+// The segment (-1, 0.5) - (3, 0.5) crosses side 4-1 at (0, 0.5), the diagonal at (0.5, 0.5)
+// and side 2-3 at (2, 0.5): distances 1, 1.5 and 3 from P1, x as the field. The points are
+// numbered as met (2-3 and the diagonal in the first triangle, then 4-1), the chain from P1.
+const char kLineData[] =
+    "# Length-P1 X Y Z Sol\n"
+    "1 0 0.5 0 0   \n"
+    "1.5 0.5 0.5 0 0.5   \n"
+    "3 2 0.5 0 2   \n";
+const char kLineEdges[] =
+    "MeshVersionFormatted 3\n  \nDimension\n2\n\n"
+    "Vertices \n3 \n0.000000 0.500000 1 \n0.500000 0.500000 1 \n2.000000 0.500000 1 \n"
+    "\nCorners \n2 \n3 \n1 \n"
+    "\nEdges \n2 \n3 2 1\n2 1 1\n"
+    "\nEnd \n\n";
+
+// References 1 and 3: the bottom side 2-1 and the top side 4-3; their vertices' centroid is
+// (1, 1), so the bottom normals are (0, -1) and the top ones (0, 1). Vertices as met: 2 1 4 3.
+std::string normalsData(const char *tipBottom, const char *tipTop) {
+  return std::string("# X Y normal_X normal_Y X+d*normal_X Y+d*normal_Y\n") + "2 0 0 -1 2 " + tipBottom +
+         "   \n0 0 0 -1 0 " + tipBottom + "   \n0 2 0 1 0 " + tipTop + "   \n2 2 0 1 2 " + tipTop + "   \n";
+}
+std::string normalsMesh(const char *tipBottom, const char *tipTop) {
+  const std::string b = tipBottom, t = tipTop;
+  return "MeshVersionFormatted 3\n  \nDimension\n2\n\nVertices \n8 \n"
+         "2.000000 0.000000 0 \n0.000000 0.000000 0 \n0.000000 2.000000 0 \n2.000000 2.000000 0 \n"
+         "2.000000 " + b + " 1 \n0.000000 " + b + " 1 \n0.000000 " + t + " 1 \n2.000000 " + t + " 1 \n"
+         "\nEdges \n4 \n1 5 2\n2 6 2\n3 7 2\n4 8 2\n\nEnd \n\n";
+}
+
+const std::vector<std::string> kSegment = {"-p1", "-1", "0.5", "0", "-p2", "3", "0.5", "0"};
+std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string> &b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class ExtractionModes : public testing::TestWithParam<Case> {};
+
+TEST_P(ExtractionModes, WriteExactlyTheirFiles) {
+  const Case &c = GetParam();
+  WorkDir dir;
+  dir.write("sq.mesh", planarSquare());
+  dir.write("sq.sol", planarSquareField());
+  dir.write("cut.dat", "CutPlaneEquation\n1\n1 0 0 -0.5\nReference\n1\n1 1\n");
+  Outcome r = zubel4(dir.path, c.args);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Thank you for using the "), std::string::npos) << r.out;
+  std::vector<std::string> want = {"cut.dat", "sq.mesh", "sq.sol"};
+  for (const auto &f : c.files) want.push_back(f.first);
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(dir.files(), want);
+  for (const auto &f : c.files) EXPECT_EQ(dir.read(f.first), f.second) << f.first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Square, ExtractionModes,
+    testing::Values(
+        // The fields are looked for under the mesh's name, the files named from the prefix "sol".
+        Case{"SurfaceCut", {"-extr", "-in", "sq.mesh", "-dat", "cut.dat"}, {{"sol_0.dat", kCutData}, {"edges.mesh", kCutEdges}}},
+        Case{"SurfaceCutPrefix",
+             {"-extr", "-in", "sq.mesh", "-sol", "sq.sol", "-dat", "cut.dat", "-out", "cut"},
+             {{"cut_0.dat", kCutData}, {"edges.mesh", kCutEdges}}},
+        // The output name is reported as not used; the files keep their fixed names.
+        Case{"PlotLine", with({"-plotline", "-in", "sq.mesh", "-out", "res.dat"}, kSegment),
+             {{"line.dat", kLineData}, {"edges.mesh", kLineEdges}}},
+        // A segment beside the square crosses nothing: a table of no point and no mesh.
+        Case{"PlotLineMisses", {"-plotline", "-in", "sq.mesh", "-p1", "3", "0", "0", "-p2", "3", "2", "0"},
+             {{"line.dat", "# Length-P1 X Y Z Sol\n"}}},
+        // "0-1,3": the range 0 to 1 (no edge has reference 0) and 3; the distance 1 by default.
+        Case{"Normals", {"-normalsveredg", "-in", "sq.mesh", "-ref", "0-1,3"},
+             {{"normals_vertices_edges.dat", normalsData("-1", "3")},
+              {"normals.mesh", normalsMesh("-1.000000", "3.000000")}}},
+        Case{"NormalsAtDistance", {"-normalsveredg", "-in", "sq.mesh", "-ref", "3 1", "-dist", "0.5", "-out", "n"},
+             {{"normals_vertices_edges.dat", normalsData("-0.5", "2.5")},
+              {"normals.mesh", normalsMesh("-0.500000", "2.500000")}}},
+        // No edge of reference 9: nothing to write.
+        Case{"NormalsOfNoEdge", {"-normalsveredg", "-in", "sq.mesh", "-ref", "9"}, {}}),
+    [](const testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+// A malformed line ends with 2 on its first failed check, in the order the modes check: the
+// required options, then the values (for -plotline the values come before the two points).
+TEST(ExtractionModes, MalformedLinesEndOnTheirFirstFailedCheck) {
+  const char *missingValue = "Argument missing, please check your command \n";
+  const struct {
+    std::vector<std::string> args;
+    std::string last;  // the run's last console line
+  } cases[] = {
+      {{"-extr", "-dat", "cut.dat", "-out"}, "  ERROR: -in is missing\n"},
+      {{"-extr", "-in", "sq.mesh", "-out"}, "  ERROR: -dat is missing\n"},
+      {{"-extr", "-in", "sq.mesh", "-dat", "cut.dat", "-sol"}, missingValue},
+      {{"-plotline", "-in", "sq.mesh", "-p1", "0", "0", "0", "-out"}, missingValue},
+      {{"-plotline", "-in", "sq.mesh", "-p2", "0", "0", "0"}, "  ERROR: -p1 is missing\n"},
+      {{"-plotline", "-in", "sq.mesh", "-p1", "0", "0", "0"}, "  ERROR: -p2 is missing\n"},
+      {{"-plotline", "-in", "sq.mesh", "-p1", "0", "0", "-p2", "1", "1", "1"}, missingValue},
+      {{"-normalsveredg", "-in", "sq.mesh", "-dist", "2"}, "  ERROR: -ref is missing\n"},
+      {{"-normalsveredg", "-in", "sq.mesh", "-ref", "1", "-dist", "-out", "n"}, missingValue},
+      {{"-normalsveredg", "-in", "sq.mesh", "-ref", "5-2"}, "  ERROR: -ref names no reference\n"},
+  };
+  WorkDir dir;
+  dir.write("sq.mesh", planarSquare());
+  for (const auto &c : cases) {
+    Outcome r = zubel4(dir.path, c.args);
+    EXPECT_EQ(r.status, 2) << c.args[0] << " " << c.last;
+    ASSERT_GE(r.out.size(), c.last.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - c.last.size()), c.last) << r.out;
+    EXPECT_EQ(r.out.find("OPENED"), std::string::npos) << "nothing is read: " << c.last;
+  }
+  EXPECT_EQ(dir.files(), std::vector<std::string>{"sq.mesh"});
+}
+
+}  // namespace
