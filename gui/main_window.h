@@ -11,7 +11,8 @@
 // (recent files), main_window_files.cpp (file commands), main_window_utilities.cpp (utility
 // and context commands), wiring.cpp (the panel wiring table), panel_*.cpp (the builders of
 // the tool windows), main_window_shell.cpp (the calls of the viewer into its main window and
-// bottom bar), main_window_cad.cpp (the CAD menu and the CAD panel's slots) and
+// bottom bar), main_window_cad.cpp (the CAD menu and the CAD panel's slots),
+// main_window_filters.cpp (the value-range filters and the filtered mesh export) and
 // main_window_slots.cpp (the panel slots not written yet). The batch
 // launchers are reached through launchers.h.
 #pragma once
@@ -462,6 +463,13 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void runMode(const void* row, int index);
   void runTessLevel(QZubSpinBox* ZubPanelControls::*box, int level);
   void applyCutoff();
+  // The value-range filters of the Quality, Jacobian and Solution panels
+  // (main_window_filters.cpp); `show` displays the selection. The solution filter prunes
+  // `target`, a copy of the mesh object, when one is given; false when it refused its range
+  // (max below min) and changed nothing.
+  void showElementsQal(bool show);
+  void showElementsJac(bool show);
+  bool showElementsSol(bool show, zub_object* target);
   // A size spin box: 0 line width, 1 isoline width, 2 shrink factor.
   void runSize(int which, QZubDoubleSpinBox* ZubPanelControls::*box, double value);
   // One of the seven propagation switches of the Preferences panel, by its row

@@ -23,9 +23,6 @@ void ZubMeshViewerWidget::defPlaneGenerate() {}
 void ZubMeshViewerWidget::defPlaneP1FillPicked() {}
 void ZubMeshViewerWidget::defPlaneP2FillPicked() {}
 void ZubMeshViewerWidget::defPlaneP3FillPicked() {}
-void ZubMeshViewerWidget::filterJacSlot() {}
-void ZubMeshViewerWidget::filterQalSlot() {}
-void ZubMeshViewerWidget::filterSolSlot() {}
 void ZubMeshViewerWidget::launchJacMinMax() {}
 void ZubMeshViewerWidget::launchJacobianFull() {}
 void ZubMeshViewerWidget::launchQuality() {}
@@ -103,7 +100,6 @@ void ZubMeshViewerWidget::setNbrIso(int) {}
 void ZubMeshViewerWidget::setnearPlane(double) {}
 void ZubMeshViewerWidget::setPalette() {}
 void ZubMeshViewerWidget::setParameters() {}
-void ZubMeshViewerWidget::setPntSolFilOn(int) {}
 void ZubMeshViewerWidget::setPolygonNormal(int) {}
 void ZubMeshViewerWidget::setRGBdefault0(double) {}
 void ZubMeshViewerWidget::setRGBdefault1(double) {}
@@ -136,9 +132,6 @@ void ZubMeshViewerWidget::setwarpithSol() {}
 void ZubMeshViewerWidget::setwarpithSolBox() {}
 void ZubMeshViewerWidget::setWarpscalingparam() {}
 void ZubMeshViewerWidget::setWindowSizeState() {}
-void ZubMeshViewerWidget::showElementsJacSlot() {}
-void ZubMeshViewerWidget::showElementsQalSlot() {}
-void ZubMeshViewerWidget::showElementsSolSlot() {}
 void ZubMeshViewerWidget::updateMesh() {}
 void ZubMeshViewerWidget::updateMrgVertices() {}
 void ZubMeshViewerWidget::useWarpCrd(int) {}
@@ -147,7 +140,6 @@ void ZubMeshViewerWidget::validEltchgRef() {}
 void ZubMeshViewerWidget::validIdschgRef() {}
 void ZubMeshViewerWidget::validMrgVertices() {}
 void ZubMeshViewerWidget::validplotLine() {}
-void ZubMeshViewerWidget::writeFilSolMesh() {}
 void ZubMeshViewerWidget::ZubUpdateClipMenu() {}
 void ZubMeshViewerWidget::ZubUpdateStateMenu() {}
 void ZubMeshViewerWidget::ZubUpdateSolMenu() {}

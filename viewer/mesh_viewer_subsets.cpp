@@ -1,7 +1,7 @@
 // Chosen elements shown on their own as highlights: the outer faces of a set of volume
 // elements (custom triangles and quadrilaterals with the displayed field, the jacobian and the
-// element values), a set of polyhedra (tessellated custom polygons) and a set of surface
-// elements (surface objects).
+// element values), a set of polyhedra (tessellated custom polygons), a set of surface
+// elements (surface objects) and a set of vertices (one custom-point object).
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -240,4 +240,22 @@ int ZubMeshViewer::showSurfaceElements(int typ, int n, const int* ids, int ref) 
              (const int(*)[3])links.data(), bbox);
   addDrawSurface(zub_MshTyp2Deg(typ), typ, -1, group);
   return n;
+}
+
+ZubDrawObject* ZubMeshViewer::showFilteredVertices(int count, const int* ids) {
+  updateContext();
+  // Objects of this kind made elsewhere leave the scene only; the viewer's own are deleted.
+  for (ZubDrawObject* o : getLstObj().value(kDrawCustomVertex).values()) removeObject(o);
+  discardObjects([](ZubDrawObject* o) { return o->getTyp() == kDrawCustomVertex; });
+  ZubDrawObject* points = makeObject(kDrawCustomVertex, -1);
+  if (!points) return nullptr;
+  addObject(points);
+  addDrawObject(points);
+  points->setVisible(true);
+  std::vector<double> widened;
+  int nbrVer = 0;
+  double(*crd)[3] = obj ? zubMeshCoordinates(obj, &widened, &nbrVer) : nullptr;
+  attachData(points, nbrVer, crd ? (const double(*)[3])(crd + 1) : nullptr, count > 0 ? count : 0,
+             ids, nullptr, getbbox());
+  return points;
 }

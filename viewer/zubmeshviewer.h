@@ -209,6 +209,10 @@ class ZubMeshViewer : public ZubSceneWindow {
   int showVolumeElements(int typ, int n, const int* ids, int ref);
   int showPolyhedraVolumeElements(int n, const int* ids);
   int showSurfaceElements(int typ, int n, const int* ids, int ref);
+  // The vertices a filter selected, as points: every custom-point object leaves the scene
+  // (deleted when the viewer made it), then one of reference -1 shows the `count` vertices
+  // whose 1-based numbers `ids` lists. The scene draws it while VerFilSolOn is on. No render.
+  ZubDrawObject* showFilteredVertices(int count, const int* ids);
   void initializeMiniMesh();
   void oneMoreVisibleMiniMesh() override;
   void oneLessVisibleMiniMesh() override;

@@ -1,0 +1,455 @@
+// The value-range filters of the Quality, Jacobian and Solution panels, the export of the
+// filtered mesh and the filtered-vertex display switch, driven through the panels of three
+// linked main windows. The meshes are three tetrahedra (and a triangle) with hand-made fields;
+// every expected selection is counted by hand from the values below.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <cmath>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialog_driver.h"
+#include "gui/qzubwidgets.h"
+#include "linked_windows.h"
+#include "meshlib/meshlib.h"
+
+using W = ZubMeshViewerWidget;
+
+// Reaches the main window's private members (the class is its friend).
+class ZubMainWindowTest : public LinkedWindowsTest {
+ protected:
+  static ZubPanelControls& controls(W& x) { return x; }
+  static bool sol(W& x, bool show, zub_object* target = nullptr)
+  {
+    return x.showElementsSol(show, target);
+  }
+  static void qal(W& x, bool show) { x.showElementsQal(show); }
+  static void jac(W& x, bool show) { x.showElementsJac(show); }
+
+  // The solution filter's range and print counts, as typed.
+  void typeSol(W& x, const char* lo, const char* hi, const char* n = "0", const char* nver = "0")
+  {
+    controls(x).solMin->setText(lo);
+    controls(x).solMax->setText(hi);
+    controls(x).soln->setText(n);
+    controls(x).solnver->setText(nver);
+  }
+  // Opens name.mesh (with name.sol when `sol` is given) from the test's folder in window k.
+  void open(int k, const char* name, const char* mesh, const char* sol = nullptr)
+  {
+    const QString base = dir.path() + "/" + name;
+    write(base + ".mesh", mesh);
+    if (sol) write(base + ".sol", sol);
+    captureLinkedStdout([&] { w[k]->openMeshFile(base + ".mesh"); });
+    ASSERT_GT(scene(k)->getObj()->nbrVer, 0);
+  }
+  static void write(const QString& path, const char* text)
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  QString path(const char* name) const { return dir.path() + "/" + name; }
+
+  QTemporaryDir dir;
+};
+
+namespace {
+
+// Vertices 1 (0,0,0), 2 (1,0,0), 3 (0,1,0), 4 (0,0,1), 5 (1,1,1), 6 (2,0,0); tetrahedra
+// T1 = 1 2 3 4 (reference 1), T2 = 2 3 4 5 and T3 = 2 6 5 3 (reference 2), which share the face
+// 2 3 5; the triangle 1 2 3 (reference 10).
+const char* const kMesh =
+    "MeshVersionFormatted 2\nDimension 3\nVertices\n6\n"
+    "0 0 0 0\n1 0 0 0\n0 1 0 0\n0 0 1 0\n1 1 1 0\n2 0 0 0\n"
+    "Tetrahedra\n3\n1 2 3 4 1\n2 3 4 5 2\n2 6 5 3 2\n"
+    "Triangles\n1\n1 2 3 10\nEnd\n";
+
+// One value per tetrahedron: T1 = 1/6, T2 = 1/4, T3 = 1/3. The panels show the extremes as
+// 0.166667 and 0.333333, which lie beyond both within the filter's tolerance.
+const char* const kThirds =
+    "MeshVersionFormatted 2\nDimension 3\nSolAtTetrahedra\n3\n1 1\n"
+    "0.16666666666666666\n0.25\n0.33333333333333331\nEnd\n";
+
+// Vectors at the vertices with lengths 5, 1, 3, 10, 7, 2 (components all below 5 at vertex 1).
+// Element lengths: T1 [1, 10], T2 [1, 10], T3 [1, 7].
+const char* const kVectors =
+    "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n6\n1 2\n"
+    "3 4 0\n0 0 1\n1 2 2\n0 6 8\n2 3 6\n0 0 -2\nEnd\n";
+
+// Scalar f = v - 1 at vertex v. Element ranges: T1 [0, 3], T2 [1, 4], T3 [1, 5].
+const char* const kRamp =
+    "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n6\n1 1\n0\n1\n2\n3\n4\n5\nEnd\n";
+
+// Answers the next file dialog with `name`, or cancels it when the name is empty.
+void answerSaveDialog(const QString& name)
+{
+  whenDialogShows([](QWidget* x) { return qobject_cast<QFileDialog*>(x) != nullptr; },
+                  [=](QWidget* x) {
+                    auto* d = qobject_cast<QFileDialog*>(x);
+                    if (name.isEmpty()) {
+                      d->reject();
+                      return;
+                    }
+                    d->selectFile(name);
+                    static_cast<QDialog*>(d)->accept();
+                  });
+}
+
+std::string text(QLabel* label) { return label->text().toStdString(); }
+
+// The numbers of the listing lines that start with `head`: word `word` of each (words split at
+// blanks).
+std::vector<int> listedNumbers(const std::string& out, const std::string& head, int word)
+{
+  std::vector<int> numbers;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string x; words >> x;) w.push_back(x);
+    if (!w.empty() && w[0] == head && (int)w.size() > word && w.size() > 3)
+      numbers.push_back(std::stoi(w[(size_t)word]));
+  }
+  return numbers;
+}
+
+}  // namespace
+
+// Bounds left as the extrema command shows them (six digits) stand for the full extremes, so
+// the elements holding them pass; the same texts typed while no extremes are known keep their
+// own values, which leave both extreme elements out.
+TEST_F(ZubMainWindowTest, SixDigitBoundsOfTheExtremaKeepTheExtremeElements)
+{
+  open(0, "thirds", kMesh, kThirds);
+  ZubMeshViewer* v = scene(0);
+  ASSERT_EQ(v->getSolLocation(), 2);
+  struct Case {
+    bool extremaKnown;
+    int found;
+  };
+  for (const Case& c : {Case{true, 3}, Case{false, 1}}) {
+    SCOPED_TRACE(c.extremaKnown);
+    v->setSolMinMax(INFINITY, -INFINITY);
+    if (c.extremaKnown) captureLinkedStdout([&] { v->performSolutionMinMax(); });
+    typeSol(*w[0], "0.166667", "0.333333");
+    const std::string out = captureLinkedStdout([&] { sol(*w[0], false); });
+    EXPECT_EQ(text(controls(*w[0]).solFilEltLabel),
+              "Solution:   " + std::to_string(c.found) +
+                  " elements whose solution is between [ 0.166667 , 0.333333 ]");
+    EXPECT_NE(out.find("  " + std::to_string(c.found) + " elements whose solution is between ["),
+              std::string::npos)
+        << out;
+  }
+}
+
+// Ranges over a field of vectors select by length, for the elements (smallest or largest
+// length of their vertices inside) and for the vertices alike.
+TEST_F(ZubMainWindowTest, VectorFieldsAreFilteredByTheirLength)
+{
+  open(0, "vectors", kMesh, kVectors);
+  ASSERT_EQ(scene(0)->getSolLocation(), 1);
+  struct Case {
+    const char *lo, *hi;
+    std::vector<int> elements, vertices;
+  };
+  const Case cases[] = {
+      {"8", "12", {1, 2}, {4}},          // largest lengths 10, 10 inside
+      {"4.5", "6", {}, {1}},             // every element runs from below to above
+      {"6.5", "7.5", {3}, {5}},          // T3's largest length 7
+      {"0.5", "1.5", {1, 2, 3}, {2}},    // every smallest length 1
+      {"2", "3", {}, {3, 6}},            // vertex lengths 3 and 2 at the bounds
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lo) + " " + c.hi);
+    typeSol(*w[0], c.lo, c.hi, "10", "10");
+    const std::string out = captureLinkedStdout([&] { sol(*w[0], false); });
+    EXPECT_EQ(listedNumbers(out, "Element", 2), c.elements) << out;
+    EXPECT_EQ(listedNumbers(out, "Vertex", 1), c.vertices) << out;
+  }
+}
+
+// The console listing: the head carries the print count as typed (cut toward zero, commas as
+// points), then one line per selected entity up to that count; no head for a count of 0, a
+// negative count or text.
+TEST_F(ZubMainWindowTest, ListingsFollowThePrintCounts)
+{
+  open(0, "thirds", kMesh, kThirds);
+  const std::string t1 =
+      " Element     Tetrahedron          1    ->    Solution 1 extrema: [  1.6666667e-01   "
+      "1.6666667e-01] \n";
+  const std::string t2 =
+      " Element     Tetrahedron          2    ->    Solution 1 extrema: [  2.5000000e-01   "
+      "2.5000000e-01] \n";
+  const std::string t3 =
+      " Element     Tetrahedron          3    ->    Solution 1 extrema: [  3.3333334e-01   "
+      "3.3333334e-01] \n";
+  struct Case {
+    const char* count;
+    std::string listing;
+  };
+  const Case cases[] = {
+      {"2,9", " Here are 2 elements whose solution is between  [ 0 , 1 ] \n" + t1 + t2 + " \n"},
+      {"7", " Here are 7 elements whose solution is between  [ 0 , 1 ] \n" + t1 + t2 + t3 + " \n"},
+      {"0", ""},
+      {"-2", ""},
+      {"many", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    typeSol(*w[0], "0", "1", c.count);
+    const std::string out = captureLinkedStdout([&] { sol(*w[0], false); });
+    EXPECT_EQ(out, "  3 elements whose solution is between [0, 1]\n" + c.listing +
+                       "  0 vertices whose solution is between [0, 1]\n");
+  }
+  // A decimal comma in a bound; a single value with no width when both bounds meet.
+  typeSol(*w[0], "0,2", "0,3");
+  captureLinkedStdout([&] { sol(*w[0], false); });
+  EXPECT_EQ(text(controls(*w[0]).solFilEltLabel),
+            "Solution:   1 elements whose solution is between [ 0.2 , 0.3 ]");
+  typeSol(*w[0], "0.25", "0.25");
+  captureLinkedStdout([&] { sol(*w[0], false); });
+  EXPECT_EQ(text(controls(*w[0]).solFilEltLabel),
+            "Solution:   1 elements whose solution is between [ 0.25 , 0.25 ]");
+}
+
+// NaN values are left out of an element's extremes; an element of NaN values only is never
+// selected.
+TEST_F(ZubMainWindowTest, NaNFieldValuesAreIgnored)
+{
+  open(0, "ramp", kMesh, kRamp);
+  double* f = scene(0)->getObj()->verSol->sol;
+  f[4] = NAN;  // T1 keeps 0, 1, 2; T2 1, 2, 4
+  typeSol(*w[0], "2.5", "3.5");
+  std::string out = captureLinkedStdout([&] { sol(*w[0], false); });
+  EXPECT_NE(out.find("  0 elements whose"), std::string::npos) << out;
+  EXPECT_NE(out.find("  0 vertices whose"), std::string::npos) << out;
+  for (int v = 1; v <= 6; v++) f[v] = NAN;
+  typeSol(*w[0], "-1e300", "1e300");
+  out = captureLinkedStdout([&] { sol(*w[0], false); });
+  EXPECT_NE(out.find("  0 elements whose"), std::string::npos) << out;
+}
+
+// The kept elements and vertices of the filtered export, read back from the file: T2 and T3
+// (largest values 4 and 5 inside [3.5, 5]), corners at vertices 5 and 6, the triangle as it
+// was and the six outer faces of T2 and T3 added.
+TEST_F(ZubMainWindowTest, FilteredExportReadsBackAsTheKeptSubset)
+{
+  open(0, "ramp", kMesh, kRamp);
+  typeSol(*w[0], "3.5", "5", "10", "10");
+  answerSaveDialog(path("kept"));
+  const std::string out = captureLinkedStdout([&] { call(*w[0], "writeFilSolMesh"); });
+  EXPECT_NE(out.find("  %% Mesh written in " + path("kept.meshb").toStdString() + "\n"),
+            std::string::npos)
+      << out;
+  // No listing from the export, only the two summary lines.
+  EXPECT_EQ(out.find(" Here are "), std::string::npos) << out;
+  EXPECT_NE(out.find("  2 elements whose solution is between [3.5, 5]\n"), std::string::npos);
+  EXPECT_NE(out.find("  2 vertices whose solution is between [3.5, 5]\n"), std::string::npos);
+
+  zub_object* back = nullptr;
+  ASSERT_EQ(zub_NewInterface(&back), 0);
+  ZubInt_Status status = {};
+  ASSERT_EQ(zub_OpenMesh(back, path("kept.meshb").toUtf8().constData(), &status), 0)
+      << status.msg;
+  EXPECT_EQ(back->nbrVer, 6);
+  ASSERT_EQ(back->nbrTet, 2);
+  EXPECT_EQ(std::vector<int>(back->tetIdx + 4, back->tetIdx + 12),
+            (std::vector<int>{2, 3, 4, 5, 2, 6, 5, 3}));
+  ASSERT_EQ(back->nbrCor, 2);
+  EXPECT_EQ(back->corIdx[1], 5);
+  EXPECT_EQ(back->corIdx[2], 6);
+  ASSERT_EQ(back->nbrTri, 7);
+  std::set<std::set<int>> faces;
+  for (int t = 1; t <= back->nbrTri; t++)
+    faces.insert({back->triIdx[3 * t], back->triIdx[3 * t + 1], back->triIdx[3 * t + 2]});
+  const std::set<std::set<int>> expected = {{1, 2, 3}, {2, 3, 4}, {2, 4, 5}, {3, 4, 5},
+                                            {2, 5, 6}, {2, 3, 6}, {3, 5, 6}};
+  EXPECT_EQ(faces, expected);
+  zub_FreeInterface(&back);
+
+  // The window's own mesh is left whole.
+  EXPECT_EQ(scene(0)->getObj()->nbrTet, 3);
+  EXPECT_EQ(scene(0)->getObj()->nbrCor, 0);
+  EXPECT_EQ(scene(0)->getObj()->nbrTri, 1);
+}
+
+// max below min: the filter's error, no file, no success line; the labels stay.
+TEST_F(ZubMainWindowTest, FilteredExportWithAnEmptyRangeWritesNothing)
+{
+  open(0, "ramp", kMesh, kRamp);
+  typeSol(*w[0], "5", "1");
+  const std::string before = text(controls(*w[0]).solFilEltLabel);
+  answerSaveDialog(path("none"));
+  const std::string out = captureLinkedStdout([&] { call(*w[0], "writeFilSolMesh"); });
+  EXPECT_NE(out.find("#ERROR min given 5.000000 is greater than max given 1.000000 \n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find(" Filtered mesh not written in "), std::string::npos) << out;
+  EXPECT_EQ(out.find("Mesh written"), std::string::npos) << out;
+  EXPECT_FALSE(QFileInfo::exists(path("none.meshb")));
+  EXPECT_FALSE(QFileInfo::exists(path("none")));
+  EXPECT_EQ(text(controls(*w[0]).solFilEltLabel), before);
+}
+
+// The chosen name gets ".meshb" unless ".mesh" occurs in it; the form follows the name. A
+// cancelled dialog does nothing.
+TEST_F(ZubMainWindowTest, FilteredExportNamesTheFileAsTheSaveCommands)
+{
+  open(0, "ramp", kMesh, kRamp);
+  typeSol(*w[0], "0", "5");
+  struct Case {
+    const char *answer, *file;
+    bool text;
+  };
+  for (const Case& c : {Case{"out", "out.meshb", false}, Case{"out.mesh", "out.mesh", true},
+                        Case{"b.meshb", "b.meshb", false}, Case{"a.mesh.old", "a.mesh.old", true}}) {
+    SCOPED_TRACE(c.answer);
+    answerSaveDialog(path(c.answer));
+    captureLinkedStdout([&] { call(*w[0], "writeFilSolMesh"); });
+    QFile f(path(c.file));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(20).startsWith("MeshVersionFormatted"), c.text);
+  }
+  answerSaveDialog("");
+  EXPECT_EQ(captureLinkedStdout([&] { call(*w[0], "writeFilSolMesh"); }), "");
+}
+
+// Show Elements Solution leaves one custom-point object holding the selected vertices, however
+// often it runs; Filter Solution makes none.
+TEST_F(ZubMainWindowTest, ShownVerticesFormOneCustomPointObject)
+{
+  open(0, "ramp", kMesh, kRamp);
+  auto points = [&] { return scene(0)->getLstObj().value(kDrawCustomVertex).values(); };
+  typeSol(*w[0], "1", "1");
+  captureLinkedStdout([&] { sol(*w[0], false); });
+  EXPECT_TRUE(points().isEmpty());
+  typeSol(*w[0], "0", "2");
+  captureLinkedStdout([&] { call(*w[0], "showElementsSolSlot"); });
+  captureLinkedStdout([&] { call(*w[0], "showElementsSolSlot"); });
+  ASSERT_EQ(points().size(), 1);
+  EXPECT_EQ(points()[0]->getNbrEnt(), 3);
+  EXPECT_EQ(points()[0]->getRef(), -1);
+}
+
+// The display box sets the flag of its window and, with propagation on, of the linked windows
+// through their boxes; a state no box delivers warns and unchecks the others.
+TEST_F(ZubMainWindowTest, FilteredVertexDisplayFollowsTheBoxInTheLinkedWindows)
+{
+  auto flag = [&](int k) { return scene(k)->getRen().VerFilSolOn; };
+  for (int k = 0; k < 3; k++) EXPECT_TRUE(flag(k));
+  setGates(0, 0);
+  controls(*w[1]).VerSolFilOnBox->setCheckState(Qt::Checked);
+  controls(*w[1]).VerSolFilOnBox->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(flag(1));
+  EXPECT_TRUE(flag(0));
+  EXPECT_TRUE(flag(2));
+  EXPECT_EQ(controls(*w[0]).VerSolFilOnBox->checkState(), Qt::Unchecked);
+
+  setGates(1, 0);
+  controls(*w[1]).VerSolFilOnBox->setCheckState(Qt::Checked);
+  for (int k = 0; k < 3; k++) {
+    EXPECT_TRUE(flag(k)) << k;
+    EXPECT_EQ(controls(*w[k]).VerSolFilOnBox->checkState(), Qt::Checked) << k;
+  }
+  controls(*w[1]).VerSolFilOnBox->setCheckState(Qt::Unchecked);
+  for (int k = 0; k < 3; k++) EXPECT_FALSE(flag(k)) << k;
+
+  // A state no box delivers leaves the flag; with propagation on the linked boxes are
+  // unchecked, and their own propagation reaches back to this window's box.
+  controls(*w[0]).VerSolFilOnBox->setCheckState(Qt::Checked);
+  setGates(0, 0);
+  std::string out = captureLinkedStdout([&] { call(*w[0], "setPntSolFilOn", 1); });
+  EXPECT_EQ(out, "%Warning: Menu: unknown check box status: 1 \n");
+  EXPECT_TRUE(flag(0));
+  EXPECT_EQ(controls(*w[2]).VerSolFilOnBox->checkState(), Qt::Checked);
+  setGates(1, 0);
+  out = captureLinkedStdout([&] { call(*w[0], "setPntSolFilOn", 1); });
+  EXPECT_EQ(out, "%Warning: Menu: unknown check box status: 1 \n");
+  for (int k = 0; k < 3; k++) {
+    EXPECT_FALSE(flag(k)) << k;
+    EXPECT_EQ(controls(*w[k]).VerSolFilOnBox->checkState(), Qt::Unchecked) << k;
+  }
+}
+
+// The quality filter reads the viewer's tetrahedron qualities: values in range pass, NaN never,
+// and Show asks for the faces of the selection with the first one's reference.
+TEST_F(ZubMainWindowTest, QualityFilterSelectsTetrahedraByTheirQuality)
+{
+  open(0, "ramp", kMesh, kRamp);
+  ZubMeshViewer* v = scene(0);
+  // Nothing computed: nothing selected.
+  controls(*w[0]).qal1Min->setText("-1e300");
+  controls(*w[0]).qal1Max->setText("1e300");
+  captureLinkedStdout([&] { qal(*w[0], false); });
+  EXPECT_EQ(text(controls(*w[0]).qal1FilLabel),
+            "Quality 1:   0 elements whose quality is between [ -1e+300 , 1e+300 ]");
+
+  captureLinkedStdout([&] { v->performQualityMinMax(); });
+  // Bounds as the command shows its extremes keep every tetrahedron.
+  char lo[32], hi[32];
+  std::snprintf(lo, sizeof lo, "%.6g", v->getQualMin());
+  std::snprintf(hi, sizeof hi, "%.6g", v->getQualMax());
+  controls(*w[0]).qal1Min->setText(lo);
+  controls(*w[0]).qal1Max->setText(hi);
+  captureLinkedStdout([&] { qal(*w[0], false); });
+  EXPECT_EQ(text(controls(*w[0]).qal1FilLabel).substr(0, 15), "Quality 1:   3 ");
+
+  double* q = const_cast<double*>(v->getQualValues());
+  q[1] = 0.5;
+  q[2] = NAN;
+  q[3] = 0.4;
+  controls(*w[0]).qal1Min->setText("0.4");
+  controls(*w[0]).qal1Max->setText("0.5");
+  controls(*w[0]).qal1n->setText("5");
+  const std::string out = captureLinkedStdout([&] { qal(*w[0], false); });
+  EXPECT_EQ(out,
+            " \nHere are 5 elements whose quality is between  [ 0.40000000000000002 , 0.5 ] \n"
+            "Element            1    ->    Quality    0.5\n"
+            "Element            3    ->    Quality    0.40000000000000002\n");
+  EXPECT_EQ(text(controls(*w[0]).qal1FilLabel),
+            "Quality 1:   2 elements whose quality is between [ 0.4 , 0.5 ]");
+  controls(*w[0]).qal1n->setText("0");
+  captureLinkedStdout([&] { qal(*w[0], true); });
+  bool shown = false;
+  for (ZubDrawObject* o : v->getCustomTriObjects()) shown = shown || (o && o->getRef() == 1);
+  EXPECT_TRUE(shown);
+}
+
+// The jacobian filter walks the volume kinds once a three-dimensional jacobian is stored, with
+// a tolerance of 1e-4 of each bound; its summary line and label agree.
+TEST_F(ZubMainWindowTest, JacobianFilterSelectsByTheSmallestNodalValue)
+{
+  open(0, "ramp", kMesh, kRamp);
+  ZubMeshViewer* v = scene(0);
+  controls(*w[0]).jac1Min->setText("1");
+  controls(*w[0]).jac1Max->setText("1");
+  EXPECT_EQ(captureLinkedStdout([&] { jac(*w[0], false); }),
+            "  0 elements whose jacobian is between [1, 1]\n"
+            " \nHere are 10 elements whose jacobian is between  [ 1 , 1 ] \n");
+
+  captureLinkedStdout([&] { v->performJacobianMinMax(); });
+  ASSERT_EQ(v->getJacDim(), 3);
+  zub_solution* s = v->getObj()->tetJac;
+  ASSERT_NE(s, nullptr);
+  const double values[3] = {1.00005, 0.9998, 1.0};  // within 1e-4 of 1, outside, exact
+  for (int e = 1; e <= 3; e++)
+    for (int j = 0; j < s->nbrNod; j++) s->sol[s->nbrNod * e + j] = values[e - 1];
+  controls(*w[0]).jacn->setText("0");
+  const std::string out = captureLinkedStdout([&] { jac(*w[0], false); });
+  EXPECT_EQ(out, "  2 elements whose jacobian is between [1, 1]\n");
+  EXPECT_EQ(text(controls(*w[0]).jacFilLabel),
+            "Jacobian:   2 elements whose jacobian is between [ 1 , 1 ]");
+  controls(*w[0]).jacn->setText("1");
+  EXPECT_NE(captureLinkedStdout([&] { jac(*w[0], false); })
+                .find("Element     Tetrahedron          1    ->    Jacobian    1.0000499486923218\n"),
+            std::string::npos);
+}
