@@ -96,6 +96,20 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void applyCrdWarp();
   void resetAndApplyWarp();
   void setwarpVec();
+  // Applies colormap item `index` of the colormap combos (item 0, the title, and item 1 both
+  // give the first colormap); under propKeys in the linked windows as well. Renders nothing.
+  void changecolormap(int index);
+  // The enabled state of the solution controls of the Solution panel, of the State Manager and
+  // of the Solution Modifications panel (when it exists): on while a field is loaded.
+  void setSolutionEnable();
+  void setSolutionStateEnable();
+  void setSolModifSolEnable();
+  // The field-kind items ("curSol", then "SOLVER" and "SOLELT" for the kinds present) and the
+  // field items of the current kind, each combo cleared first; nothing is selected.
+  void setcurSolBox(QZubComboBox* box);
+  void setithSolBox(QZubComboBox* box);
+  void setcurSolStateBox();
+  void setithSolStateBox();
 
   void LinkMeshViewerWidget(ZubMeshViewerWidget* w);
   void setSize(int w, int h);
@@ -475,6 +489,19 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // One of the seven propagation switches of the Preferences panel, by its row
   // (main_window_preferences.cpp).
   void runPropagationSwitch(const void* row, int state);
+  // One of the four report switches of the Preferences panel, by its row.
+  void runReportPreference(const void* row, int state);
+  // The palette edits of one panel, by its row (main_window_palette.cpp): read into
+  // palArray; palArray written into them; read and applied here and under propSol in the
+  // linked windows; the inner levels spaced evenly or logarithmically, written and applied.
+  void readPalette(const void* row);
+  void writePalette(const void* row);
+  void applyPalette(const void* row);
+  void spacePalette(const void* row, bool logarithmic);
+  // The component items of a component combo; the component chosen in one
+  // (main_window_field.cpp).
+  void fillComponentBox(QZubComboBox* box);
+  void chooseComponent(QZubComboBox* box);
 
   int windowIndex = 1;
   // The window's mesh viewer, embedded in sceneContainer.
@@ -515,6 +542,8 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   int idschgRefTyp = -1;
   // The lower and upper cut-off values read from the edits of either panel.
   float cutoffVal[2] = {0.f, 0.f};
+  // The five palette levels (min, q1, mid, q3, max) last read from either panel's edits.
+  float palArray[5] = {0.f, 0.f, 0.f, 0.f, 0.f};
   // The CAD panel's values as last read from its edits: the scaling factor, and the box
   // (lowest corner x, y, z, then extents dx, dy, dz).
   double cadScaling = 1.0;

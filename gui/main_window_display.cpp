@@ -399,3 +399,6 @@ void ZubMeshViewerWidget::setShrinkMod(const int index)
     if (w->ShrinkSizBox) w->ShrinkSizBox->setValue(shrink);
   });
 }
+
+// "Set Uniform Arrows": the viewer's uniform-arrow operation, which changes nothing; no render.
+void ZubMeshViewerWidget::setUnifVec() { meshViewer->updateUniformVecArrows(); }

@@ -39,6 +39,17 @@ const PropagationRow kPropPick{kPrefPropPick, &ZubSceneWindow::setPropPick};
 const PropagationRow kPropCent{kPrefPropCent, &ZubSceneWindow::setPropCent};
 const PropagationRow kPropBb{kPrefPropBb, &ZubSceneWindow::setPropBb};
 
+// The report switches of the picking report: each takes the check state itself, whatever it
+// is (every reader tests for non-zero).
+struct ReportRow {
+  ZubPreference pref;
+  void (ZubMeshViewer::*set)(int);
+};
+const ReportRow kSolPref{kPrefSol, &ZubMeshViewer::setSolPref};
+const ReportRow kAngPref{kPrefAng, &ZubMeshViewer::setAngPref};
+const ReportRow kMetPref{kPrefMet, &ZubMeshViewer::setMetPref};
+const ReportRow kVerEltPref{kPrefVerElt, &ZubMeshViewer::setVerEltPref};
+
 // The switches of the bool options: state 2 on, 0 off, any other left as it was.
 void setFromCheck(ZubSceneWindow* w, void (ZubSceneWindow::*set)(bool), int state)
 {
@@ -73,6 +84,19 @@ void ZubMeshViewerWidget::setPropClipButton(int state) { runPropagationSwitch(&k
 void ZubMeshViewerWidget::setPropPickButton(int state) { runPropagationSwitch(&kPropPick, state); }
 void ZubMeshViewerWidget::setPropCentButton(int state) { runPropagationSwitch(&kPropCent, state); }
 void ZubMeshViewerWidget::setPropBbButton(int state) { runPropagationSwitch(&kPropBb, state); }
+
+void ZubMeshViewerWidget::runReportPreference(const void* rowPtr, int state)
+{
+  const ReportRow& row = *static_cast<const ReportRow*>(rowPtr);
+  storeCheck(settings, row.pref, state);
+  (meshViewer->*row.set)(state);
+  meshViewer->renderNow();
+}
+
+void ZubMeshViewerWidget::setSolButton(int state) { runReportPreference(&kSolPref, state); }
+void ZubMeshViewerWidget::setAngButton(int state) { runReportPreference(&kAngPref, state); }
+void ZubMeshViewerWidget::setMetButton(int state) { runReportPreference(&kMetPref, state); }
+void ZubMeshViewerWidget::setVerEltButton(int state) { runReportPreference(&kVerEltPref, state); }
 
 // The wheel works for every state but unchecked.
 void ZubMeshViewerWidget::setScrollButton(int state)

@@ -125,6 +125,7 @@ void ZubMeshViewerWidget::preferences()
   setSizeText(v[kPrefSizeText]);
   scene->resetTextShaderCompilation();
   scene->setDispTime(v[kPrefDispTime] != 0);
+  getWindow()->setPreferences(v[kPrefSol], v[kPrefAng], v[kPrefMet], v[kPrefVerElt]);
   scene->setPropKeys(v[kPrefPropKeys]);
   scene->setPropSol(v[kPrefPropSol]);
   scene->setPropViews(v[kPrefPropViews]);

@@ -3,6 +3,7 @@
 // the boxes of all linked windows, the forwarding of a cut plane, the play timer of a series
 // of solution files and the spin step of the animation.
 #include <QOpenGLFunctions_4_0_Core>
+#include <algorithm>
 
 #include "scene/zubscenewindow.h"
 
@@ -76,6 +77,10 @@ void ZubSceneWindow::getCADBoundingBox(double* box) const {
 
 void ZubSceneWindow::setusePalette(bool b) {
   if (scenePalette) scenePalette->setIsForced(b);
+}
+
+void ZubSceneWindow::setpal(const float* levels) {
+  if (scenePalette) std::copy(levels, levels + 5, scenePalette->getPal());
 }
 
 bool ZubSceneWindow::setBoxFromAllViews() {

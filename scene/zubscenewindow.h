@@ -353,6 +353,24 @@ class ZubSceneWindow : public OpenGLWindow {
   void setnearPlane(double v) { nearPlane = v; }
   void setfarPlane(double v) { farPlane = v; }
   void setfov(double v) { fov = v; }
+  // The view set from numbers: the centre (wSceneCenter and the trackball centre, through
+  // center), the rotation (scalar first; stored in single precision exactly as given, not
+  // normalised) and the translation. None renders.
+  void settrackBallCenter(double* p) { center(p); }
+  void settrackBallRotation(double* q) {
+    trackBall.setRotation(QQuaternion((float)q[0], (float)q[1], (float)q[2], (float)q[3]));
+  }
+  void settrackBallRotation(QQuaternion q) { trackBall.setRotation(q); }
+  void settrackBallTranslation(double* t) {
+    trackBall.setTranslation(QVector3D((float)t[0], (float)t[1], (float)t[2]));
+  }
+  // Place (u, v) and length of the axis triad on the screen.
+  float getuAxis() const { return axisU; }
+  float getvAxis() const { return axisV; }
+  float getlengthAxis() const { return axisLength; }
+  void setuAxis(float v) { axisU = v; }
+  void setvAxis(float v) { axisV = v; }
+  void setlengthAxis(float v) { axisLength = v; }
   TrackBall gettrackBall() const { return trackBall; }
   TrackBall& trackBallRef() { return trackBall; }
   Camera& getCamera() { return camera; }
@@ -366,6 +384,9 @@ class ZubSceneWindow : public OpenGLWindow {
   void setDisPnt(bool b) { disPnt = b; }
   bool getNumPnt() const { return numPnt; }
   void setNumPnt(bool b) { numPnt = b; }
+  // What a vector field shows: 0 its length, 1, 2, 3 its x, y, z component.
+  int getVecComp() const { return vecComp; }
+  void setVecComp(int c) { vecComp = c; }
   int getSolLocation() const { return solLocation; }
   void setSolLocation(int l) { solLocation = l; }
   int getWindowIndex() const { return windowIndex; }
@@ -406,6 +427,9 @@ class ZubSceneWindow : public OpenGLWindow {
   ZubProfiler& getProfiler() { return profiler; }
   // Stores the forced flag of the solution palette; nothing without one.
   void setusePalette(bool b);
+  // Copies five levels (min, q1, mid, q3, max) into the solution palette and nothing else of
+  // it (neither its forced flag nor its colormap); nothing without one.
+  void setpal(const float* levels);
   // The container widget the main window embeds this window in (not Qt's parent window).
   using QWindow::setParent;
   void setParent(QWidget* w) { containerWidget = w; }

@@ -85,7 +85,11 @@ class ZubMeshViewer : public ZubSceneWindow {
   int getPickId() const { return pickId; }
   void setPickId(int id) { pickId = id; }
   int getcm() const { return (int)cm; }
-  void setcm(int c) { cm = (colormap)c; }
+  // The colormap in use, given to the solution palette as well (when there is one).
+  void setcm(int c) {
+    cm = (colormap)c;
+    setpalcm(cm);
+  }
   void setTerm(ZubTerm* t) { term = t; }
   void setBottom(ZubBottom* b) { bottom = b; }
   ZubTerm* getTerm() const { return term; }
@@ -159,6 +163,7 @@ class ZubMeshViewer : public ZubSceneWindow {
   bool restoreCoordinates();
   bool getWarpOn() const { return warpOn; }
   void setWarpField(int field) { warpField = field; }
+  int getWarpField() const { return warpField; }
 
   // --- centres and bounding box ----------------------------------------------------------------
   void createCenterScene();
@@ -366,6 +371,15 @@ class ZubMeshViewer : public ZubSceneWindow {
     metPref = met;
     verEltPref = verElt;
   }
+  // One report switch at a time, as the Preferences boxes set them (any non-zero is on).
+  void setSolPref(int v) { solPref = v; }
+  void setAngPref(int v) { angPref = v; }
+  void setMetPref(int v) { metPref = v; }
+  void setVerEltPref(int v) { verEltPref = v; }
+  int getSolPref() const { return solPref; }
+  int getAngPref() const { return angPref; }
+  int getMetPref() const { return metPref; }
+  int getVerEltPref() const { return verEltPref; }
 
   // --- overlays (mesh_viewer_overlays.cpp) ---------------------------------------------------
   void displayVerticesNumber(GLSLProgram program) override;

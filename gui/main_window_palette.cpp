@@ -1,0 +1,184 @@
+// The palette and colormap controls of the Solution panel and of the State Manager, and the
+// isoline count of the Solution panel. Both panels carry the same five level edits and four
+// buttons; one table row per panel names its edits, and one function per button walks it.
+//
+// The levels read from either panel's edits are kept in palArray (single precision). Applying
+// them sets this window's palette, renders, hands palArray to the linked windows' palettes
+// under propSol, and sets the "Save Palette" flag, so that a later change of field keeps the
+// levels. Interpolation and logarithmic spacing write the inner levels back into the edits in
+// the 'g' format at six significant digits and apply again: the levels in force are the
+// values shown. The colormap follows propKeys, not propSol.
+//
+// Every step that writes a palette skips a window that has none yet (nothing loaded).
+#include <QString>
+#include <cmath>
+#include <cstdio>
+
+#include "gui/main_window.h"
+#include "gui/qzubwidgets.h"
+#include "viewer/zubmeshviewer.h"
+
+namespace {
+
+using Controls = ZubPanelControls;
+using Edit = QZubLineEdit* Controls::*;
+
+// The five level edits of one panel, minimum first.
+struct PaletteEdits {
+  Edit level[5];
+};
+const PaletteEdits kSolutionEdits{{&Controls::pal1Edi, &Controls::pal2Edi, &Controls::pal3Edi,
+                                   &Controls::pal4Edi, &Controls::pal5Edi}};
+const PaletteEdits kStateEdits{{&Controls::pal1StateEdi, &Controls::pal2StateEdi,
+                                &Controls::pal3StateEdi, &Controls::pal4StateEdi,
+                                &Controls::pal5StateEdi}};
+
+// An edit's number: decimal commas read as points, a text that is no number as 0.
+float editLevel(const QZubLineEdit* edit)
+{
+  QString text = edit ? edit->text() : QString();
+  text.replace(",", ".");
+  return (float)text.toDouble();
+}
+
+void print(const char* text)
+{
+  std::printf("%s", text);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void ZubMeshViewerWidget::readPalette(const void* rowPtr)
+{
+  const PaletteEdits& row = *static_cast<const PaletteEdits*>(rowPtr);
+  for (int i = 0; i < 5; i++) palArray[i] = editLevel(static_cast<Controls&>(*this).*row.level[i]);
+}
+
+void ZubMeshViewerWidget::writePalette(const void* rowPtr)
+{
+  const PaletteEdits& row = *static_cast<const PaletteEdits*>(rowPtr);
+  for (int i = 0; i < 5; i++)
+    if (QZubLineEdit* e = static_cast<Controls&>(*this).*row.level[i])
+      e->setText(QString("%1").arg((double)palArray[i]));
+}
+
+void ZubMeshViewerWidget::applyPalette(const void* row)
+{
+  readPalette(row);
+  meshViewer->setpal(palArray);
+  meshViewer->renderNow();
+  if (meshViewer->getPropSol()) {
+    meshViewer->updateContext();
+    // palArray as it stands after this window's render.
+    forEachLinked([&](ZubMeshViewerWidget* w) {
+      w->meshViewer->setpal(palArray);
+      w->meshViewer->renderNow();
+    });
+  }
+  setUsePalette(Qt::Checked);
+}
+
+// Inner levels from min and max: halves of sums (sums in single precision) or geometric means
+// (all in single precision), written into the panel's edits and applied again.
+void ZubMeshViewerWidget::spacePalette(const void* row, bool logarithmic)
+{
+  meshViewer->setRenLogSolOn(logarithmic ? 1 : 0);
+  applyPalette(row);
+  float* p = palArray;
+  if (logarithmic) {
+    if ((double)p[4] <= 1e-15) {
+      print("  %% WARNING: negative values found in the max of the palette. Palette not set as "
+            "log to avoid disaster\n");
+      return;
+    }
+    if ((double)p[0] <= 1e-15) {
+      print("  %% WARNING: negative values for log. To avoid disaster, minimal set to 1.e-15\n");
+      p[0] = 1e-15f;
+    }
+    p[2] = std::sqrt(p[0] * p[4]);
+    p[1] = std::sqrt(p[0] * p[2]);
+    p[3] = std::sqrt(p[2] * p[4]);
+  } else {
+    p[2] = (float)((float)(p[0] + p[4]) * 0.5);
+    p[1] = (float)((float)(p[0] + p[2]) * 0.5);
+    p[3] = (float)((float)(p[2] + p[4]) * 0.5);
+  }
+  writePalette(row);
+  applyPalette(row);
+  if (!logarithmic) setUsePalette(Qt::Checked);
+}
+
+void ZubMeshViewerWidget::setPalette() { readPalette(&kSolutionEdits); }
+void ZubMeshViewerWidget::setStatePalette() { readPalette(&kStateEdits); }
+void ZubMeshViewerWidget::setUpdatePal() { applyPalette(&kSolutionEdits); }
+void ZubMeshViewerWidget::setUpdateStatePal() { applyPalette(&kStateEdits); }
+void ZubMeshViewerWidget::setInterpolatePal() { spacePalette(&kSolutionEdits, false); }
+void ZubMeshViewerWidget::setInterpolateStatePal() { spacePalette(&kStateEdits, false); }
+void ZubMeshViewerWidget::setlogPal() { spacePalette(&kSolutionEdits, true); }
+void ZubMeshViewerWidget::setlogStatePal() { spacePalette(&kStateEdits, true); }
+
+// The levels computed again from the displayed field, here and under propSol in the linked
+// windows; the panels show them through each window's render.
+void ZubMeshViewerWidget::resetPal()
+{
+  auto reset = [](ZubMeshViewer* v) {
+    v->setusePalette(false);
+    v->updateSolution(0);
+    v->renderNow();
+  };
+  reset(meshViewer);
+  if (!meshViewer->getPropSol()) return;
+  meshViewer->updateContext();
+  forEachLinked([&](ZubMeshViewerWidget* w) { reset(w->meshViewer); });
+}
+
+void ZubMeshViewerWidget::resetStatePal() { resetPal(); }
+
+// Item 0 (the title "ColorMap") and item 1 both give the first colormap. Without a mesh of
+// vertices only the choice is stored: nothing is uploaded or propagated. The linked windows
+// keep their own palette bars.
+void ZubMeshViewerWidget::changecolormap(int index)
+{
+  meshViewer->updateContext();
+  const int c = index != 0 ? index - 1 : 0;
+  meshViewer->setcm(c);
+  const zub_object* mesh = meshViewer->getObj();
+  if (!mesh || mesh->nbrVer <= 0) return;
+  auto upload = [](ZubMeshViewer* v) {
+    v->attachData(v->getpal(), 4, v->getcrdPal(), 1, v->getidxPal(), nullptr, nullptr);
+    v->resetColmap();
+  };
+  upload(meshViewer);
+  if (!meshViewer->getPropKeys()) return;
+  forEachLinked([&](ZubMeshViewerWidget* w) {
+    w->meshViewer->updateContext();
+    w->meshViewer->setcm(c);
+    upload(w->meshViewer);
+  });
+}
+
+void ZubMeshViewerWidget::setcolormap(const int index)
+{
+  changecolormap(index);
+  meshViewer->renderNow();
+  if (!meshViewer->getPropKeys()) return;
+  forEachLinked([](ZubMeshViewerWidget* w) {
+    w->meshViewer->updateContext();
+    w->meshViewer->renderNow();
+  });
+}
+
+// Value propagation under propKeys: the linked palettes get the count here, their boxes the
+// value, whose own slot then renders them. A window without palette (nothing loaded) keeps
+// only its box.
+void ZubMeshViewerWidget::setNbrIso(int n)
+{
+  if (ZubDrawPalette* pal = meshViewer->getpal()) pal->setNbrIso(n);
+  meshViewer->renderNow();
+  if (!meshViewer->getPropKeys()) return;
+  forEachLinked([&](ZubMeshViewerWidget* w) {
+    if (ZubDrawPalette* pal = w->meshViewer->getpal()) pal->setNbrIso(n);
+    if (w->nbrIsoBox) w->nbrIsoBox->setValue(n);
+  });
+}
