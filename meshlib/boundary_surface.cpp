@@ -5,6 +5,7 @@
 #include "meshlib/meshlib.h"
 #include "meshlib/surface_links.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -70,7 +71,11 @@ int zub_GetSurfaceMeshFromVolumeMeshAllTyp(zub_object *obj, const int *typ, int 
   zub_GetNumberOfVertices(obj, &nbrVer, status);
   if (nbrVer <= 0) return 0;
 
-  uti_HybridHashTable *bnd = uti_NewHybridHashTable(clampSize(6LL * nbrVer), clampSize(4LL * nbrVer));
+  // Toggled faces leave the table as their second element comes, so it holds a front of the
+  // mesh, not all its faces: its pools start small and grow (doubling) only as the front does,
+  // instead of linking nodes for every face up front. Node addresses play no part in the order.
+  uti_HybridHashTable *bnd =
+      uti_NewHybridHashTable(clampSize(6LL * nbrVer), clampSize(std::min(4LL * nbrVer, 1LL << 16)));
   if (!bnd) {
     setStatusMessage(status, "Cannot allocate the face table of %d vertices\n", nbrVer);
     return 2;

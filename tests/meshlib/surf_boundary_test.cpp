@@ -4,7 +4,9 @@
 #include "tests/meshlib/surf_fixture.h"
 
 #include <cmath>
+#include <random>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -108,6 +110,84 @@ TEST(BoundarySurface, NewFacesComeInTheFaceTableBucketOrder) {
     }
     lastBucket = bucket, lastOrder = order;
   }
+}
+
+TEST(BoundarySurface, ShuffledGridEqualsCountedFacesInBucketOrder) {
+  // A grid of 24^3 cubes of six tetrahedra in shuffled order: about half the inner faces are
+  // open at once midway, more than the face table holds at first, so it grows and refills the
+  // entries that cancelled. Reference by brute force: every face of every element listed and
+  // sorted, those met once kept, ordered by their bucket (4 a + b + c of the sorted corners,
+  // modulo the table size: the largest power of two not above 6 times the vertex count) and,
+  // inside a bucket, the later element's face first.
+  const int n = 24, m1 = n + 1;
+  std::vector<std::array<double, 3>> pts;
+  for (int k = 0; k < m1; k++)
+    for (int j = 0; j < m1; j++)
+      for (int i = 0; i < m1; i++) pts.push_back({double(i) / n, double(j) / n, double(k) / n});
+  const int off[9][3] = {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                         {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  const Rows cube = cubeTetrahedra();
+  Rows tets;
+  for (int k = 0; k < n; k++)
+    for (int j = 0; j < n; j++)
+      for (int i = 0; i < n; i++)
+        for (const auto &t : cube) {
+          std::vector<int> row;
+          for (int c : t) row.push_back(1 + i + off[c][0] + m1 * (j + off[c][1] + m1 * (k + off[c][2])));
+          tets.push_back(row);
+        }
+  std::mt19937 random(28);
+  for (size_t i = tets.size() - 1; i > 0; i--) std::swap(tets[i], tets[random() % (i + 1)]);
+  SurfMesh m;
+  m.vertices(pts);
+  m.elements(8, tets);
+
+  struct Face {
+    std::array<int, 3> corners;
+    int e, f;
+  };
+  std::vector<Face> met;
+  for (int e = 1; e <= int(tets.size()); e++)
+    for (int f = 0; f < 4; f++) {
+      std::vector<int> face = tets[size_t(e - 1)];
+      face.erase(face.begin() + f);  // local face f leaves out local vertex f
+      std::sort(face.begin(), face.end());
+      met.push_back({{face[0], face[1], face[2]}, e, f});
+    }
+  std::sort(met.begin(), met.end(), [](const Face &a, const Face &b) { return a.corners < b.corners; });
+  int size = 1;
+  while (size * 2 <= 6 * int(pts.size())) size *= 2;
+  struct Expected {
+    int bucket, order, e, f;
+    std::vector<int> corners;
+  };
+  std::vector<Expected> expected;
+  for (size_t i = 0; i < met.size(); i++) {
+    const bool single = (i == 0 || met[i - 1].corners != met[i].corners) &&
+                        (i + 1 == met.size() || met[i + 1].corners != met[i].corners);
+    if (!single) continue;
+    const std::array<int, 3> &k = met[i].corners;
+    const int e = met[i].e, f = met[i].f;
+    expected.push_back({(4 * k[0] + k[1] + k[2]) & (size - 1), -(4 * e + f), e, f, {k[0], k[1], k[2]}});
+  }
+  std::sort(expected.begin(), expected.end(),
+            [](const Expected &a, const Expected &b) {
+              return std::tie(a.bucket, a.order) < std::tie(b.bucket, b.order);
+            });
+  ASSERT_EQ(expected.size(), size_t(12 * n * n));
+
+  Boundary b;
+  b.run(m, {8, 9, 10, 11});
+  ASSERT_EQ(b.rc, 0);
+  ASSERT_EQ(b.nbrTri[0], int(expected.size()));
+  ASSERT_EQ(b.triSiz, 3);
+  for (size_t i = 0; i < expected.size(); i++) {
+    const int *p = b.triPar[0] + 3 * i;
+    ASSERT_EQ(sortedCorners(b.triNod[0] + 3 * i, 3), expected[i].corners) << "face " << i;
+    ASSERT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), (std::array<int, 3>{8, expected[i].e, expected[i].f}))
+        << "face " << i;
+  }
+  EXPECT_NEAR(cubeSideArea(m, b.triNod[0], b.nbrTri[0], 3, 3), 6.0, 1e-12);
 }
 
 TEST(BoundarySurface, OneHexahedronGivesSixOutwardQuadrilaterals) {
