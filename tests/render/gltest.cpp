@@ -1,6 +1,5 @@
 #include "gltest.h"
 
-#include <QImage>
 #include <QMatrix4x4>
 
 void GLTest::SetUp() {
@@ -15,17 +14,8 @@ void GLTest::SetUp() {
   gl = context->versionFunctions<QOpenGLFunctions_4_0_Core>();
   ASSERT_NE(gl, nullptr);
   ASSERT_TRUE(gl->initializeOpenGLFunctions());
-  gl->glGenFramebuffers(1, &fbo);
-  gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  gl->glGenRenderbuffers(1, &colorBuffer);
-  gl->glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
-  gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-  gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
-  gl->glGenRenderbuffers(1, &depthBuffer);
-  gl->glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-  gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
-  gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
-  ASSERT_EQ(gl->glCheckFramebufferStatus(GL_FRAMEBUFFER), (GLenum)GL_FRAMEBUFFER_COMPLETE);
+  ASSERT_TRUE(target.create(gl, kSize));
+  target.bind();
   gl->glViewport(0, 0, kSize, kSize);
   gl->glDisable(GL_BLEND);
   gl->glDisable(GL_DEPTH_TEST);
@@ -36,9 +26,7 @@ void GLTest::TearDown() {
   for (GLuint t : textures) gl->glDeleteTextures(1, &t);
   for (GLuint b : buffers) gl->glDeleteBuffers(1, &b);
   for (GLuint a : arrays) gl->glDeleteVertexArrays(1, &a);
-  gl->glDeleteRenderbuffers(1, &colorBuffer);
-  gl->glDeleteRenderbuffers(1, &depthBuffer);
-  gl->glDeleteFramebuffers(1, &fbo);
+  target.destroy();
   context->doneCurrent();
 }
 
@@ -109,16 +97,6 @@ void GLTest::clear(float r, float g, float b) {
   gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-std::array<int, 4> GLTest::pixel(int x, int y) {
-  unsigned char rgba[4] = {0, 0, 0, 0};
-  gl->glFinish();
-  gl->glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
+std::array<int, 4> GLTest::pixel(int x, int y) { return target.pixel(x, y); }
 
-void GLTest::saveImage(const char* path) {
-  QImage image(kSize, kSize, QImage::Format_RGBA8888);
-  gl->glFinish();
-  gl->glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-  image.mirrored().save(path);
-}
+void GLTest::saveImage(const char* path) { target.save(path); }

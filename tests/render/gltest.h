@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "render/render.h"
+#include "tests/common/offscreen_target.h"
 
 class GLTest : public ::testing::Test {
  protected:
@@ -43,6 +44,6 @@ class GLTest : public ::testing::Test {
   std::unique_ptr<QOffscreenSurface> surface;
   std::unique_ptr<QOpenGLContext> context;
   QOpenGLFunctions_4_0_Core* gl = nullptr;
-  GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
+  OffscreenTarget target;
   std::vector<GLuint> buffers, textures, arrays;
 };

@@ -479,7 +479,7 @@ TEST_F(Picking, PointOfAnEdgeWeighsEachEndByTheDistanceToTheOther) {
   // Window depth of the plane z = 0, read from the depth buffer under a face.
   float depth = 0;
   const QPoint w = window(-0.5, -0.7);
-  gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  target.bind();
   gl->glReadPixels(w.x(), kSize - 1 - w.y(), 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
   ASSERT_GT(depth, 0.f);
   ASSERT_LT(depth, 1.f);

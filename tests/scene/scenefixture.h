@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "scene/zubscenewindow.h"
+#include "tests/common/offscreen_target.h"
 
 // Exposes the window state the tests look at and records the hook calls they check.
 class TestScene : public ZubSceneWindow {
@@ -51,5 +52,5 @@ class SceneTest : public ::testing::Test {
 
   std::unique_ptr<TestScene> scene;
   QOpenGLFunctions_4_0_Core* gl = nullptr;
-  GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
+  OffscreenTarget target;
 };

@@ -24,7 +24,7 @@ class SceneText : public SceneTest {
   };
   Ink ink(int level) {
     std::vector<unsigned char> px(kSize * kSize * 4);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    target.bind();
     gl->glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     Ink r;
     for (int y = 0; y < kSize; y++)
@@ -76,7 +76,7 @@ TEST_F(SceneText, LabelsSitWhereTheirAnchorsSayInTheBackgroundsOppositeGrey) {
   scene->setBlackBackgroundOn(false);
   renderFrame();
   std::vector<unsigned char> px(kSize * kSize * 4);
-  gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  target.bind();
   gl->glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   int darkest = 255;
   for (size_t i = 0; i < px.size(); i += 4) darkest = std::min(darkest, (int)px[i]);
@@ -181,7 +181,7 @@ class SceneShot : public SceneTest {
  protected:
   // Target: blue, with red over its top 50 rows (GL rows 150 to 199).
   void paintTopRed() {
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    target.bind();
     gl->glDisable(GL_SCISSOR_TEST);
     gl->glClearColor(0, 0, 1, 1);
     gl->glClear(GL_COLOR_BUFFER_BIT);

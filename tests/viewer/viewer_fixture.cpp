@@ -72,26 +72,13 @@ void ViewerTest::SetUp() {
   viewer->updateContext();
   gl = viewer->getGLfunc();
   ASSERT_NE(gl, nullptr);
-  gl->glGenFramebuffers(1, &fbo);
-  gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  gl->glGenRenderbuffers(1, &colorBuffer);
-  gl->glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
-  gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-  gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
-  gl->glGenRenderbuffers(1, &depthBuffer);
-  gl->glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-  gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
-  gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
-  ASSERT_EQ(gl->glCheckFramebufferStatus(GL_FRAMEBUFFER), (GLenum)GL_FRAMEBUFFER_COMPLETE);
-  gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ASSERT_TRUE(target.create(gl, kSize));
 }
 
 void ViewerTest::TearDown() {
   if (gl && viewer) {
     viewer->updateContext();
-    gl->glDeleteRenderbuffers(1, &colorBuffer);
-    gl->glDeleteRenderbuffers(1, &depthBuffer);
-    gl->glDeleteFramebuffers(1, &fbo);
+    target.destroy();
   }
   viewer.reset();
 }
@@ -111,16 +98,13 @@ std::string ViewerTest::load(const std::string& mesh, const std::string& sol, zu
 
 void ViewerTest::renderFrame() {
   viewer->updateContext();
-  gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  target.bind();
   viewer->render();
 }
 
 std::array<int, 4> ViewerTest::pixel(int x, int y) {
-  unsigned char rgba[4] = {0, 0, 0, 0};
   viewer->updateContext();
-  gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  gl->glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  return {rgba[0], rgba[1], rgba[2], rgba[3]};
+  return target.pixel(x, y);
 }
 
 std::array<int, 4> ViewerTest::at(double x, double y, const double* box) {
@@ -132,11 +116,8 @@ std::array<int, 4> ViewerTest::at(double x, double y, const double* box) {
 }
 
 void ViewerTest::saveImage(const char* path) {
-  QImage image(kSize, kSize, QImage::Format_RGBA8888);
   viewer->updateContext();
-  gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  gl->glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-  image.mirrored().save(path);
+  target.save(path);
 }
 
 void ViewerTest::greyField(float lo, float hi) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "viewer/zubmeshviewer.h"
+#include "tests/common/offscreen_target.h"
 
 // Exposes what the tests look at.
 class TestViewer : public ZubMeshViewer {
@@ -83,7 +84,7 @@ class ViewerTest : public ::testing::Test {
   QTemporaryDir dir;
   std::unique_ptr<TestViewer> viewer;
   QOpenGLFunctions_4_0_Core* gl = nullptr;
-  GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
+  OffscreenTarget target;
 };
 
 // Console text with every "%5.2f s" time replaced by "T s".
