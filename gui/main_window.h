@@ -503,6 +503,19 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void fillComponentBox(QZubComboBox* box);
   void chooseComponent(QZubComboBox* box);
 
+  // The two reference-change groups of the Mesh Modifications panel, by their row, and the
+  // fill of a merge edit from the last pick (main_window_references.cpp,
+  // main_window_merge.cpp).
+  void refChooseKind(const void* group);
+  void refValid(const void* group);
+  bool refInputGiven(const void* group);
+  std::vector<int> refList(const void* group, int code, bool* refused);
+  void refAnalyse(const void* group);
+  void refUpdate(const void* group);
+  int refPickedKind();
+  void refSelectKind(const void* group, int kind);
+  void mergeFillPicked(QZubLineEdit* edit);
+
   int windowIndex = 1;
   // The window's mesh viewer, embedded in sceneContainer.
   ZubMeshViewer* meshViewer = nullptr;

@@ -12,13 +12,6 @@ void ZubMeshViewerWidget::changemeshEdgRef() {}
 void ZubMeshViewerWidget::changemeshEdgTyp(const int) {}
 void ZubMeshViewerWidget::changemeshSrfRef() {}
 void ZubMeshViewerWidget::changemeshSrfTyp(const int) {}
-void ZubMeshViewerWidget::chgEltRefAnalyse() {}
-void ZubMeshViewerWidget::chgEltRefFillPicked() {}
-void ZubMeshViewerWidget::chgEltRefUpdate() {}
-void ZubMeshViewerWidget::chgIdsRefAnalyse() {}
-void ZubMeshViewerWidget::chgIdsRefFillPicked() {}
-void ZubMeshViewerWidget::chgIdsRefUpdate() {}
-void ZubMeshViewerWidget::chgRefConnected() {}
 void ZubMeshViewerWidget::defPlaneGenerate() {}
 void ZubMeshViewerWidget::defPlaneP1FillPicked() {}
 void ZubMeshViewerWidget::defPlaneP2FillPicked() {}
@@ -32,7 +25,6 @@ void ZubMeshViewerWidget::openMenuState() {}
 void ZubMeshViewerWidget::plotLineExtract() {}
 void ZubMeshViewerWidget::plotLineP1FillPicked() {}
 void ZubMeshViewerWidget::plotLineP2FillPicked() {}
-void ZubMeshViewerWidget::removeInvalidElements() {}
 void ZubMeshViewerWidget::resetTrans() {}
 void ZubMeshViewerWidget::resetWarpCrd() {}
 void ZubMeshViewerWidget::resetWidgetClip() {}
@@ -46,7 +38,6 @@ void ZubMeshViewerWidget::setAng3(double) {}
 void ZubMeshViewerWidget::setCapping(bool) {}
 void ZubMeshViewerWidget::setCenter() {}
 void ZubMeshViewerWidget::setCenterPickedPlane() {}
-void ZubMeshViewerWidget::setchgRefTypBox(zub_object*) {}
 void ZubMeshViewerWidget::setColorVectorArrows(int) {}
 void ZubMeshViewerWidget::setDefaultPlanes(int) {}
 void ZubMeshViewerWidget::setDiscardUnpicked(int) {}
@@ -58,10 +49,8 @@ void ZubMeshViewerWidget::setDisplayText(int) {}
 void ZubMeshViewerWidget::setDisplayVectorArrows(int) {}
 void ZubMeshViewerWidget::setDrawAllNormals(int) {}
 void ZubMeshViewerWidget::setDrawVerNormals(int) {}
-void ZubMeshViewerWidget::setEltchgRefTyp() {}
 void ZubMeshViewerWidget::setfarPlane(double) {}
 void ZubMeshViewerWidget::setFovy(double) {}
-void ZubMeshViewerWidget::setIdschgRefTyp() {}
 void ZubMeshViewerWidget::setInversePlane(int) {}
 void ZubMeshViewerWidget::setithAllSolBox() {}
 void ZubMeshViewerWidget::setlengthAxis(double) {}
@@ -75,8 +64,6 @@ void ZubMeshViewerWidget::setmeshSrfTypBox(zub_object*) {}
 void ZubMeshViewerWidget::setModeAllNor(int) {}
 void ZubMeshViewerWidget::setModeVec(int) {}
 void ZubMeshViewerWidget::setModeVerNor(int) {}
-void ZubMeshViewerWidget::setMrgVertices1FillPicked() {}
-void ZubMeshViewerWidget::setMrgVertices2FillPicked() {}
 void ZubMeshViewerWidget::setnearPlane(double) {}
 void ZubMeshViewerWidget::setParameters() {}
 void ZubMeshViewerWidget::setPolygonNormal(int) {}
@@ -105,12 +92,8 @@ void ZubMeshViewerWidget::setwarpithSolBox() {}
 void ZubMeshViewerWidget::setWarpscalingparam() {}
 void ZubMeshViewerWidget::setWindowSizeState() {}
 void ZubMeshViewerWidget::updateMesh() {}
-void ZubMeshViewerWidget::updateMrgVertices() {}
 void ZubMeshViewerWidget::useWarpCrd(int) {}
 void ZubMeshViewerWidget::validdefPlane() {}
-void ZubMeshViewerWidget::validEltchgRef() {}
-void ZubMeshViewerWidget::validIdschgRef() {}
-void ZubMeshViewerWidget::validMrgVertices() {}
 void ZubMeshViewerWidget::validplotLine() {}
 void ZubMeshViewerWidget::ZubUpdateClipMenu() {}
 void ZubMeshViewerWidget::ZubUpdateStateMenu() {}

@@ -64,13 +64,6 @@ void ZubMeshViewerWidget::movie()
   zubLaunchers().launchMovieMode(meshViewer, "zubel.state");
 }
 
-// The Merge Vertices button of the mesh modification panel.
-void ZubMeshViewerWidget::useMergeVertices()
-{
-  zubLaunchers().launchMergeVertices(meshViewer, nullptr);
-  meshViewer->renderNow();
-}
-
 void ZubMeshViewerWidget::checkSurf()
 {
   meshViewer->updateContext();

@@ -64,9 +64,16 @@ int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *sav
     ref[0] = 0;
     for (int k = 1; k <= nbrNew; k++) {
       int old = newToOld[k];
-      memcpy(&crd[3 * k], &savedCrd[3 * old], sizeof(double) * 3);
+      memcpy(&crd[3 * (size_t)k], &savedCrd[3 * (size_t)old], sizeof(double) * 3);
       ref[k] = savedRef[old];
     }
+    // The coordinates kept from before a warp are numbered like the vertices: they follow, or
+    // resetting the warp would put the survivors at other vertices' places.
+    // newToOld[k] >= k, so moving in increasing k never overwrites a row still to be read.
+    if (obj->warpCrd)
+      for (int k = 1; k <= nbrNew; k++)
+        memmove(&obj->warpCrd[3 * (size_t)k], &obj->warpCrd[3 * (size_t)newToOld[k]],
+                sizeof(double) * 3);
   }
   for (int c = 1; obj->corIdx && c <= obj->nbrCor; c++) obj->corIdx[c] = oldToNew[obj->corIdx[c]];
   ZubInt_Status status;

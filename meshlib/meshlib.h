@@ -954,7 +954,9 @@ void sortTwo(int *a, int *b);
 // not null and something merged. 0, or 2 when that write failed (the merge itself stays done).
 int zub_MergeVertices(zub_object *obj, char *file, double tol);
 // Rebuilds the vertex arrays from the saved ones (new vertex k takes old newToOld[k]) and maps
-// every corner and element node through oldToNew. 0, or 2 for a null object.
+// every corner and element node through oldToNew; the coordinates kept from before a warp
+// (warpCrd) are renumbered the same way. newToOld must increase (the survivors keep their
+// order). 0, or 2 for a null object.
 int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *savedCrd,
                                   const int *oldToNew, const int *newToOld, const int *savedRef);
 

@@ -63,7 +63,7 @@ int zub_ModifyObjIdsRefs(zub_object *obj, int typ, int n, const int *refs, int r
   if (!idx || !eltRef || nbrElt <= 0) return 0;
   int nRef = 0;
   int *values = NULL;
-  zub_RefList *list = zub_GetListOfReferences(typ, nbrVer, nbrElt, &idx[nbrNod], &idx[nbrElt * nbrNod],
+  zub_RefList *list = zub_GetListOfReferences(typ, nbrVer, nbrElt, &idx[nbrNod], &idx[(size_t)nbrElt * nbrNod],
                                               &eltRef[1], &eltRef[nbrElt], &nRef, &values, &local);
   int total = 0;
   for (int r = 0; list && r < nRef; r++) {
