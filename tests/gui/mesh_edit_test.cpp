@@ -487,10 +487,10 @@ TEST_F(MeshEditTest, FillWithPickedFaceOfVolumeGivesTheElement)
   load(triangleAndTetrahedron());
   openPanel();
   ZubMeshViewer* v = scene(0);
-  // A cut face object of two faces: the first from tetrahedron 1, the second from nothing.
+  // A cut face object of three faces: from tetrahedra 1 and 2, and from nothing.
   std::unique_ptr<ZubDrawObject> cut(CreateZubDrawObjectPtrFromTyp(kDrawCutTriangle, 2));
-  cut->setNbrEnt(2);
-  const int links[2][3] = {{EntTyp::Tetrahedron, 1, 3}, {-1, -1, -1}};
+  cut->setNbrEnt(3);
+  const int links[3][3] = {{EntTyp::Tetrahedron, 1, 3}, {EntTyp::Tetrahedron, 2, 0}, {-1, -1, -1}};
   cut->setSurfaceToVolumeArrays(links);
   cut->setidPicked(0);
   setPicks(v, {cut.get()});
@@ -499,9 +499,15 @@ TEST_F(MeshEditTest, FillWithPickedFaceOfVolumeGivesTheElement)
   EXPECT_EQ(a().chgEltRefTypBox->currentText(), "Tetrahedron");
   EXPECT_EQ(eltKind(*w[0]), EntTyp::Tetrahedron);
 
-  cut->appendPicked(0);
+  // Two faces picked in the one object: each pick gives its own element.
   cut->appendPicked(1);
+  cut->appendPicked(0);
   setPicks(v, {cut.get(), cut.get()});
+  out([&] { call(*w[0], "chgEltRefFillPicked"); });
+  EXPECT_EQ(a().chgEltRefNum->text(), " 2 1");
+
+  cut->appendPicked(2);
+  setPicks(v, {cut.get(), cut.get(), cut.get()});
   a().chgEltRefNum->setText("kept");
   EXPECT_EQ(out([&] { call(*w[0], "chgEltRefFillPicked"); }),
             "error with a surface element deduced from volume\n");
