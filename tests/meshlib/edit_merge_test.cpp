@@ -309,3 +309,20 @@ TEST(EditMergeVertices, ModifyRefusesNullObject) {
 }
 
 }  // namespace
+
+// The coordinates kept from before a warp follow the merge's renumbering: the unwarped place of
+// new vertex k is the one of its old vertex.
+TEST(EditMergeVertices, SavedUnwarpedCoordinatesFollowTheNewNumbering) {
+  EditMesh m;
+  tenWithThreeCoincident(m);
+  m.triangles({{3, 7, 8}}, {1});
+  m.obj->warpCrd = (double *)malloc(sizeof(double) * 3 * 11);
+  for (int i = 0; i <= 10; i++)
+    for (int c = 0; c < 3; c++) m.obj->warpCrd[3 * i + c] = -100.0 * i - c;
+  captured([&] { EXPECT_EQ(0, zub_MergeVertices(m.obj, nullptr, 0.0)); });
+  ASSERT_EQ(8, m.obj->nbrVer);
+  const int survivor[9] = {0, 1, 2, 3, 4, 5, 6, 8, 10};
+  for (int k = 1; k <= 8; k++)
+    for (int c = 0; c < 3; c++)
+      EXPECT_EQ(-100.0 * survivor[k] - c, m.obj->warpCrd[3 * k + c]) << k << " " << c;
+}
