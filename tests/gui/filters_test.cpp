@@ -453,3 +453,108 @@ TEST_F(ZubMainWindowTest, JacobianFilterSelectsByTheSmallestNodalValue)
                 .find("Element     Tetrahedron          1    ->    Jacobian    1.0000499486923218\n"),
             std::string::npos);
 }
+
+namespace {
+
+// A tetrahedron (vertices 1-4) and a hexahedron (vertices 5-12, the unit cube moved by 2 along
+// x) with one value each: 1 on the tetrahedron, 2 on the hexahedron.
+const char* const kTetAndHex =
+    "MeshVersionFormatted 2\nDimension 3\nVertices\n12\n"
+    "0 0 0 0\n1 0 0 0\n0 1 0 0\n0 0 1 0\n"
+    "2 0 0 0\n3 0 0 0\n3 1 0 0\n2 1 0 0\n2 0 1 0\n3 0 1 0\n3 1 1 0\n2 1 1 0\n"
+    "Tetrahedra\n1\n1 2 3 4 1\nHexahedra\n1\n5 6 7 8 9 10 11 12 2\nEnd\n";
+const char* const kTetAndHexValues =
+    "MeshVersionFormatted 2\nDimension 3\nSolAtTetrahedra\n1\n1 1\n1\n"
+    "SolAtHexahedra\n1\n1 1\n2\nEnd\n";
+
+// The unit square of two triangles with a vertex field 0, 1, 2, 3.
+const char* const kSquare =
+    "MeshVersionFormatted 2\nDimension 2\nVertices\n4\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n"
+    "Triangles\n2\n1 2 3 1\n1 3 4 1\nEnd\n";
+const char* const kSquareValues =
+    "MeshVersionFormatted 2\nDimension 2\nSolAtVertices\n4\n1 1\n0\n1\n2\n3\nEnd\n";
+
+// One P2 triangle (vertices, then the nodes of the edges 1-2, 2-3, 3-1).
+const char* const kP2Triangle =
+    "MeshVersionFormatted 2\nDimension 2\nVertices\n6\n"
+    "0 0 0\n1 0 0\n0 1 0\n0.5 0 0\n0.5 0.5 0\n0 0.5 0\nTrianglesP2\n1\n1 2 3 4 5 6 1\nEnd\n";
+
+}  // namespace
+
+// Every volume kind is walked, tetrahedra before hexahedra: both count, both are listed, and
+// Show asks for each kind in turn, so the hexahedron's faces are the ones left on screen.
+TEST_F(ZubMainWindowTest, SolutionFilterWalksEveryVolumeKindInOrder)
+{
+  open(0, "mixed", kTetAndHex, kTetAndHexValues);
+  typeSol(*w[0], "0", "3", "5");
+  const std::string out = captureLinkedStdout([&] { sol(*w[0], true); });
+  EXPECT_NE(out.find("  2 elements whose solution is between [0, 3]\n"
+                     " Here are 5 elements whose solution is between  [ 0 , 3 ] \n"
+                     " Element     Tetrahedron          1    ->    Solution 1 extrema: "
+                     "[  1.0000000e+00   1.0000000e+00] \n"
+                     " Element      Hexahedron          1    ->    Solution 1 extrema: "
+                     "[  2.0000000e+00   2.0000000e+00] \n \n"),
+            std::string::npos)
+      << out;
+  EXPECT_TRUE(scene(0)->getCustomTriObjects().isEmpty());
+  EXPECT_FALSE(scene(0)->getCustomQuaObjects().isEmpty());
+  // A range between the two values selects nothing, one reaching up from 2 the hexahedron.
+  typeSol(*w[0], "1.5", "1.9");
+  EXPECT_NE(captureLinkedStdout([&] { sol(*w[0], false); }).find("  0 elements whose"),
+            std::string::npos);
+  typeSol(*w[0], "2", "2.000001");
+  EXPECT_NE(captureLinkedStdout([&] { sol(*w[0], false); }).find("  1 elements whose"),
+            std::string::npos);
+}
+
+// Without volume elements no element is selected, while the vertices still are; a vertex field
+// shorter than the vertex count is read as far as it goes, after "error".
+TEST_F(ZubMainWindowTest, SurfaceMeshesFilterTheirVerticesOnly)
+{
+  open(0, "square", kSquare, kSquareValues);
+  typeSol(*w[0], "1", "2", "10", "10");
+  std::string out = captureLinkedStdout([&] { sol(*w[0], false); });
+  EXPECT_NE(out.find("  0 elements whose solution is between [1, 2]\n"), std::string::npos)
+      << out;
+  EXPECT_EQ(listedNumbers(out, "Vertex", 1), (std::vector<int>{2, 3}));
+  EXPECT_EQ(text(controls(*w[0]).solFilVerLabel),
+            "Solution:   2 vertices whose solution is between [ 1 , 2 ]");
+  scene(0)->getObj()->verSol->nbrEnt = 2;
+  out = captureLinkedStdout([&] { sol(*w[0], false); });
+  EXPECT_NE(out.find("error\n"), std::string::npos) << out;
+  EXPECT_EQ(listedNumbers(out, "Vertex", 1), (std::vector<int>{2}));
+}
+
+// A two-dimensional jacobian walks the surface kinds; a curved element's value is the lower
+// bound of its field over the element. For control values 1 at the vertices and -1 at the edge
+// nodes the field, 1 - 4 (l1 l2 + l2 l3 + l3 l1) in barycentric coordinates, stays within
+// [-1/3, 1], and the bound the control values give is their smallest, -1.
+TEST_F(ZubMainWindowTest, SurfaceJacobianFilterTakesTheLowerBoundOfTheElement)
+{
+  open(0, "p2", kP2Triangle);
+  ZubMeshViewer* v = scene(0);
+  captureLinkedStdout([&] { v->performJacobianMinMax(); });
+  ASSERT_EQ(v->getJacDim(), 2);
+  zub_solution* rec = zub_allocsol();
+  rec->own = 1;
+  rec->dim = 2;
+  rec->nbrEnt = 1;
+  rec->kind = 1;
+  rec->deg = 2;
+  rec->nbrNod = 6;
+  rec->sol = (double*)calloc(12, sizeof(double));
+  for (int j = 0; j < 6; j++) rec->sol[6 + j] = j < 3 ? 1 : -1;
+  ZubInt_Status status = {};
+  zub_SetJacobian(v->getObj(), EntTyp::P2Triangle, rec, &status);
+  controls(*w[0]).jacn->setText("0");
+  struct Case {
+    const char *lo, *hi;
+    int found;
+  };
+  for (const Case& c : {Case{"-1", "-0.9", 1}, Case{"-0.36", "-0.3", 0}}) {
+    controls(*w[0]).jac1Min->setText(c.lo);
+    controls(*w[0]).jac1Max->setText(c.hi);
+    const std::string out = captureLinkedStdout([&] { jac(*w[0], false); });
+    EXPECT_EQ(out.substr(0, 4), "  " + std::to_string(c.found) + " ") << c.lo << "\n" << out;
+  }
+}
