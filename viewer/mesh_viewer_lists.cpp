@@ -268,13 +268,7 @@ int ZubMeshViewer::addSurfaceObjectsLst(int nbrVer, double (*crd)[3], double* bo
                                         int* volTypes, int* volSolTypes, bool verbose,
                                         ZubInt_Status* status) {
   if (count == 0) return 0;
-  ZubListRequest q;
-  q.nbrVer = nbrVer;
-  q.crd = crd;
-  q.box = box;
-  q.typ = typ;
-  q.kind = ZubObjTyp2DrawTyp(typ);
-  q.count = count;
+  ZubListRequest q(nbrVer, crd, box, typ, ZubObjTyp2DrawTyp(typ), count);
   q.links = links;
   q.volCounts = volCounts;
   q.volTypes = volTypes;
@@ -303,13 +297,7 @@ int ZubMeshViewer::addSurfaceObjectsLst(int nbrVer, double (*crd)[3], double* bo
 int ZubMeshViewer::addEdgeObjectsLst(int nbrVer, double (*crd)[3], double* box, int typ,
                                      int count, bool verbose, ZubInt_Status* status) {
   if (count <= 0) return 0;
-  ZubListRequest q;
-  q.nbrVer = nbrVer;
-  q.crd = crd;
-  q.box = box;
-  q.typ = typ;
-  q.kind = ZubObjTyp2DrawTyp(typ);
-  q.count = count;
+  ZubListRequest q(nbrVer, crd, box, typ, ZubObjTyp2DrawTyp(typ), count);
   q.verbose = verbose;
   q.perRefVisible = ren.EdgeOn;
   q.cornerSplit = false;
@@ -332,13 +320,7 @@ int ZubMeshViewer::addEdgeObjectsLst(int nbrVer, double (*crd)[3], double* box, 
 int ZubMeshViewer::addCornerObjectsLst(int nbrVer, double (*crd)[3], double* box, int typ,
                                        int count, ZubInt_Status* status) {
   if (count <= 0) return 0;
-  ZubListRequest q;
-  q.nbrVer = nbrVer;
-  q.crd = crd;
-  q.box = box;
-  q.typ = typ;
-  q.kind = kDrawCorner;
-  q.count = count;
+  ZubListRequest q(nbrVer, crd, box, typ, kDrawCorner, count);
   q.registerPerRef = false;
   return buildReferenceLists(q, status);
 }
@@ -346,13 +328,7 @@ int ZubMeshViewer::addCornerObjectsLst(int nbrVer, double (*crd)[3], double* box
 int ZubMeshViewer::addRidgeObjectsLst(int nbrVer, double (*crd)[3], double* box, int typ,
                                       int count, ZubInt_Status* status) {
   if (count <= 0) return 0;
-  ZubListRequest q;
-  q.nbrVer = nbrVer;
-  q.crd = crd;
-  q.box = box;
-  q.typ = typ;
-  q.kind = kDrawRidge;
-  q.count = count;
+  ZubListRequest q(nbrVer, crd, box, typ, kDrawRidge, count);
   q.ridges = true;
   return buildReferenceLists(q, status);
 }
@@ -362,13 +338,7 @@ int ZubMeshViewer::addVolumeObjectsLst(int nbrVer, double (*crd)[3], double* box
   std::printf("addVolumeObjectsLst \n");
   int total = 0;
   if (count > 0) {
-    ZubListRequest q;
-    q.nbrVer = nbrVer;
-    q.crd = crd;
-    q.box = box;
-    q.typ = typ;
-    q.kind = kDrawVolTetrahedron;
-    q.count = count;
+    ZubListRequest q(nbrVer, crd, box, typ, kDrawVolTetrahedron, count);
     q.volumeMessages = true;
     q.perRefStyle = ZubMismatchStyle::Silent;  // a mismatch is told once
     q.invalidLines = false;

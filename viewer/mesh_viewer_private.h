@@ -41,8 +41,11 @@ struct ZubSurfaceField {
   bool mismatch = false;  // an entity count did not match
 };
 
-// What one list builder makes.
+// What one list builder makes: the entities of one type, their vertices and the draw kind they
+// become; the switches below say how.
 struct ZubListRequest {
+  ZubListRequest(int nbrVer_, double (*crd_)[3], double* box_, int typ_, int kind_, int count_)
+      : nbrVer(nbrVer_), crd(crd_), box(box_), typ(typ_), kind(kind_), count(count_) {}
   int nbrVer = 0;
   double (*crd)[3] = nullptr;
   double* box = nullptr;

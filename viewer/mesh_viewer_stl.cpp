@@ -18,13 +18,7 @@ int ZubMeshViewer::addSTLObjectsLst(int nbrVer, double (*crd)[3], double* box, i
   srfRefLst[0] = nullptr;
   srfRefVal[0] = nullptr;
   nbrSrfRefLst[0] = 0;
-  ZubListRequest q;
-  q.nbrVer = nbrVer;
-  q.crd = crd;
-  q.box = box;
-  q.typ = EntTyp::Triangle;
-  q.kind = ZubObjTyp2DrawTyp(EntTyp::Triangle);
-  q.count = count;
+  ZubListRequest q(nbrVer, crd, box, EntTyp::Triangle, ZubObjTyp2DrawTyp(EntTyp::Triangle), count);
   q.links = links;
   q.volCounts = volCounts;
   q.volTypes = volTypes;
