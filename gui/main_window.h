@@ -12,7 +12,9 @@
 // and context commands), wiring.cpp (the panel wiring table), panel_*.cpp (the builders of
 // the tool windows), main_window_shell.cpp (the calls of the viewer into its main window and
 // bottom bar), main_window_cad.cpp (the CAD menu and the CAD panel's slots),
-// main_window_filters.cpp (the value-range filters and the filtered mesh export) and
+// main_window_filters.cpp (the value-range filters and the filtered mesh export),
+// main_window_references.cpp (reference changes), main_window_merge.cpp (vertex merges and
+// invalid elements) and
 // main_window_slots.cpp (the panel slots not written yet). The batch
 // launchers are reached through launchers.h.
 #pragma once
