@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -117,6 +118,52 @@ void ConvertElements(int ncompArg, const float *values, Pending &pending, unsign
   }
 }
 
+// Degree-2 tetrahedra with three components, the common upload of curved-mesh coordinates:
+// the element's values are read straight from the array and only the edge nodes it claims are
+// computed, each with the generated kernel's steps in its order, (float)(-0.5 * a - 0.5 * b +
+// 2.0 * l) in double for the node l between vertices a and b. On finite inputs these steps are
+// exact IEEE operations whatever the instruction order, so the values have the kernel's bits.
+// Which NaN an operation passes on when two meet depends on the operand order the compiler
+// chose inside the kernel: a node with a value that is not finite among its inputs takes the
+// kernel's own output for its element.
+const int kP2TetrahedronEdges[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+
+bool Finite3(const float *x) { return std::isfinite(x[0]) && std::isfinite(x[1]) && std::isfinite(x[2]); }
+
+void ConvertP2Tetrahedra3(const float *values, Pending &pending, unsigned char *written, int nbElements,
+                          const int *elemNodes) {
+  for (int e = 0; e < nbElements; e++) {
+    const int *nodes = elemNodes + (size_t)e * 10;
+    int fresh = 4;
+    while (fresh < 10 && written[nodes[fresh]]) fresh++;
+    if (fresh == 10) continue;
+    const float *v[4];
+    for (int j = 0; j < 4; j++) v[j] = values + (size_t)nodes[j] * 3;
+    bool converted = false;
+    float in[30], out[30];
+    for (int j = fresh; j < 10; j++) {
+      const int n = nodes[j];
+      if (written[n]) continue;
+      written[n] = 1;
+      const float *a = v[kP2TetrahedronEdges[j - 4][0]], *b = v[kP2TetrahedronEdges[j - 4][1]];
+      const float *l = values + (size_t)n * 3;
+      float *dst = pending.values + pending.count * 3;
+      pending.nodes[pending.count++] = n;
+      if (Finite3(a) && Finite3(b) && Finite3(l)) {
+        for (int c = 0; c < 3; c++) dst[c] = (float)(-0.5 * a[c] - 0.5 * b[c] + 2.0 * l[c]);
+        continue;
+      }
+      if (!converted) {
+        for (int k = 0; k < 10; k++)
+          for (int c = 0; c < 3; c++) in[3 * k + c] = values[(size_t)nodes[k] * 3 + c];
+        P2TetrahedronLagrangeToBezier(3, in, out);
+        converted = true;
+      }
+      for (int c = 0; c < 3; c++) dst[c] = out[3 * j + c];
+    }
+  }
+}
+
 }  // namespace
 
 void LagrangeToBezier(int nbNodes, int degree, float *values, int ncomp, int nbElements,
@@ -167,7 +214,9 @@ void LagrangeToBezier(int nbNodes, int degree, float *values, int ncomp, int nbE
     Fail();
   }
 
-  if (ncomp == 3)
+  if (ncomp == 3 && convert == P2TetrahedronLagrangeToBezier)
+    ConvertP2Tetrahedra3(values, pending, written, nbElements, elemNodes);
+  else if (ncomp == 3)
     ConvertElements<3>(ncomp, values, pending, written, in, out, nbElements, elemNodes,
                        nodesPerElement, nv, convert);
   else if (ncomp == 1)

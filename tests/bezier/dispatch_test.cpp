@@ -238,6 +238,50 @@ TEST(Dispatcher, ThreeComponentsEqualThreeSingleComponentCallsBitForBit) {
   }
 }
 
+// Degree-2 tetrahedra with three components (curved-mesh coordinates) against the one-element
+// kernel applied element by element with the first element keeping each node: random meshes of
+// 1 to 9 elements and one of 2,000 over few nodes, so that nodes are shared, met at vertex and
+// edge positions, and whole elements find all their edge nodes taken; values with NaN payloads,
+// signed zeros, infinities, subnormals and magnitudes whose control values overflow.
+TEST(Dispatcher, DegreeTwoTetrahedraOfThreeComponentsMatchTheKernelElementByElement) {
+  float payloadNan;
+  const unsigned bits = 0x7fc05678u;
+  std::memcpy(&payloadNan, &bits, sizeof bits);
+  const float specials[] = {payloadNan, -0.0f, 0.0f, INFINITY, -INFINITY, 1e-40f, -3e38f, 3e38f, 1.5f};
+  std::mt19937 rng(28);
+  for (int nbElements : {1, 2, 3, 4, 5, 6, 7, 8, 9, 2000}) {
+    const int nbNodes = nbElements < 10 ? 3 * nbElements + 4 : 3000;
+    std::uniform_int_distribution<int> pick(0, nbNodes - 1), special(0, 40);
+    std::uniform_real_distribution<float> dist(-4.0f, 4.0f);
+    std::vector<int> nodes(10 * nbElements);
+    for (int &n : nodes) n = pick(rng);
+    std::vector<float> xyz(3 * nbNodes);
+    for (float &x : xyz) {
+      const int s = special(rng);
+      x = s < 9 ? specials[s] : dist(rng);
+    }
+    std::vector<float> expected = xyz;
+    std::vector<bool> taken(nbNodes, false);
+    for (int e = 0; e < nbElements; e++) {
+      float in[30], out[30];
+      for (int j = 0; j < 10; j++)
+        for (int c = 0; c < 3; c++) in[3 * j + c] = xyz[3 * nodes[10 * e + j] + c];
+      P2TetrahedronLagrangeToBezier(3, in, out);
+      for (int j = 4; j < 10; j++) {
+        const int n = nodes[10 * e + j];
+        if (taken[n]) continue;
+        taken[n] = true;
+        for (int c = 0; c < 3; c++) expected[3 * n + c] = out[3 * j + c];
+      }
+    }
+    std::vector<float> converted = xyz;
+    EXPECT_EQ("", Converted(nbNodes, 2, converted, 3, nbElements, nodes, 10));
+    for (int k = 0; k < 3 * nbNodes; k++)
+      ASSERT_TRUE(SameBits(expected[k], converted[k]))
+          << nbElements << " elements, value " << k << ": " << expected[k] << " expected, " << converted[k];
+  }
+}
+
 // Tetrahedra, pyramids, prisms and hexahedra of degrees 2 to 6, and edges, triangles and
 // quadrilaterals of degrees 7 to 10, go through their one-element kernels: one element with the
 // identity list gives the kernel's non-vertex control values bit for bit, and the vertex values
