@@ -19,6 +19,7 @@
 // launchers are reached through launchers.h.
 #pragma once
 
+#include <QQuaternion>
 #include <QSettings>
 #include <QString>
 #include <QSurfaceFormat>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "gui/bottom_bar.h"
+#include "gui/euler_angles.h"
 #include "gui/panel_controls.h"
 #include "gui/terminal.h"
 
@@ -158,6 +160,8 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
 
  public slots:
   void contextMenuRequest(QContextMenuEvent* event) { contextMenuEvent(event); }
+  // The rotation q given to every linked window, each rendered.
+  void propagateViewxyz(QQuaternion q);
 
   // File commands.
   void openMesh();
@@ -504,6 +508,12 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // (main_window_field.cpp).
   void fillComponentBox(QZubComboBox* box);
   void chooseComponent(QZubComboBox* box);
+  // The Modify View panel (main_window_view.cpp): the angle boxes written back with box
+  // `which` set to `value`; the rotation of pitch, yaw and roll in degrees given to this and
+  // every linked window; an axis view by its row.
+  void showAngles(int which, double value);
+  void rotateFromAngles(double pitch, double yaw, double roll);
+  void setAxisView(const void* view);
 
   // The two reference-change groups of the Mesh Modifications panel, by their row, and the
   // fill of a merge edit from the last pick (main_window_references.cpp,
@@ -559,6 +569,12 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   float cutoffVal[2] = {0.f, 0.f};
   // The five palette levels (min, q1, mid, q3, max) last read from either panel's edits.
   float palArray[5] = {0.f, 0.f, 0.f, 0.f, 0.f};
+  // The view values last read from the centre, rotation (w, x, y, z) and translation edits,
+  // and the last rotation computed from angles.
+  double centerVal[3] = {0, 0, 0};
+  double rotVal[4] = {0, 0, 0, 0};
+  double transVal[3] = {0, 0, 0};
+  Quaternion viewQuat = {1, 0, 0, 0};
   // The CAD panel's values as last read from its edits: the scaling factor, and the box
   // (lowest corner x, y, z, then extents dx, dy, dz).
   double cadScaling = 1.0;
