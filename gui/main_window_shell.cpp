@@ -57,5 +57,8 @@ void zubInstallViewerShell()
   shell.setwarpVec = [](QWidget* m) {
     if (ZubMeshViewerWidget* w = mainOf(m)) w->setwarpVec();
   };
+  shell.changecolormap = [](QWidget* m, int index) {
+    if (ZubMeshViewerWidget* w = mainOf(m)) w->changecolormap(index);
+  };
   zubSetViewerShell(shell);
 }

@@ -348,6 +348,11 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
     if (sceneJacPalette) sceneJacPalette->setColormap(cm);
     resetColmap();
   }
+  // A colormap of the file goes through the main window's colormap choice (item cm + 1), which
+  // also hands it to the linked windows under their display gate.
+  QWidget* main = mainWindow();
+  if (f.hasColormap && main && zubViewerShell().changecolormap)
+    zubViewerShell().changecolormap(main, (int)cm + 1);
   renderNow();
   for (const auto& h : f.hidden) {
     const int kind = ZubDrawStr2Typ(h.first.c_str());

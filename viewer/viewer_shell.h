@@ -29,6 +29,8 @@ struct ZubViewerShell {
   void (*applyCrdWarp)(QWidget* main) = nullptr;
   void (*resetAndApplyWarp)(QWidget* main) = nullptr;
   void (*setwarpVec)(QWidget* main) = nullptr;
+  // The colormap combos' choice of item `index` (colormap index - 1, the first for 0).
+  void (*changecolormap)(QWidget* main, int index) = nullptr;
 };
 
 const ZubViewerShell& zubViewerShell();

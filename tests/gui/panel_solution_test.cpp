@@ -353,6 +353,27 @@ TEST_F(ZubMainWindowTest, ColormapWithoutMeshIsStoredOnly)
   for (int k = 0; k < 3; k++) EXPECT_EQ(scene(k)->getcm(), 5) << "window " << k;
 }
 
+// A state file's colormap goes through the colormap choice of its window's main window: under
+// propKeys the linked windows take it too.
+TEST_F(ZubMainWindowTest, StateFileColormapFollowsTheDisplayGate)
+{
+  loadAll(kMesh3D, kFields3D);
+  std::string name = folder.path().toStdString() + "/c.state";
+  scene(1)->setcm(6);
+  captureLinkedStdout([&] { scene(1)->writeState(&name[0], false); });
+  for (int open = 0; open < 2; open++) {
+    SCOPED_TRACE(open);
+    for (int k = 0; k < 3; k++) scene(k)->setcm(2);
+    setGates(open, 1 - open);
+    captureLinkedStdout([&] { scene(1)->loadState(name.c_str(), false); });
+    for (int k = 0; k < 3; k++) {
+      const int expected = k == 1 || open ? 6 : 2;
+      EXPECT_EQ(scene(k)->getcm(), expected) << "window " << k;
+      EXPECT_EQ((int)scene(k)->getpal()->getColormap(), expected) << "window " << k;
+    }
+  }
+}
+
 // --- isolines ------------------------------------------------------------------------------
 
 // Before any mesh the windows have no palette: the count reaches the linked boxes and nothing
