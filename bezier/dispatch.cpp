@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "bezier/dispatch_formulas.h"
+#include "bezier/generated/float_tetrahedron_2_rows.h"
 
 namespace {
 
@@ -120,47 +120,48 @@ void ConvertElements(int ncompArg, const float *values, Pending &pending, unsign
 
 // Degree-2 tetrahedra with three components, the common upload of curved-mesh coordinates:
 // the element's values are read straight from the array and only the edge nodes it claims are
-// computed, each with the generated kernel's steps in its order, (float)(-0.5 * a - 0.5 * b +
-// 2.0 * l) in double for the node l between vertices a and b. On finite inputs these steps are
-// exact IEEE operations whatever the instruction order, so the values have the kernel's bits.
-// Which NaN an operation passes on when two meet depends on the operand order the compiler
-// chose inside the kernel: a node with a value that is not finite among its inputs takes the
-// kernel's own output for its element.
-const int kP2TetrahedronEdges[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
-
-bool Finite3(const float *x) { return std::isfinite(x[0]) && std::isfinite(x[1]) && std::isfinite(x[2]); }
+// computed, each with the generated kernel's own row (its constants, terms and order), which
+// reads the element's vertices and the node's own value only. Each step is an IEEE operation,
+// so every result that is not a NaN has the kernel's bits whatever the instruction order. Which
+// NaN an operation passes on when two meet depends on the operand order the compiler chose
+// inside the kernel: a node with a NaN control value takes the kernel's own output for its
+// element.
+// Local node J of one element: claimed if nobody has it yet, its three control values appended
+// to the pending list.
+template <int J>
+inline void ClaimP2TetrahedronNode(const float *values, const int *nodes, const float (&v)[3][4],
+                                   Pending &pending, unsigned char *written) {
+  const int n = nodes[J];
+  if (written[n]) return;
+  written[n] = 1;
+  const float *l = values + (size_t)n * 3;
+  float *dst = pending.values + pending.count * 3;
+  pending.nodes[pending.count++] = n;
+  for (int c = 0; c < 3; c++) dst[c] = bezier_rows::P2TetrahedronRow<J>(v[c], l[c]);
+  if (dst[0] == dst[0] && dst[1] == dst[1] && dst[2] == dst[2]) return;
+  float in[30], out[30];
+  for (int k = 0; k < 10; k++)
+    for (int c = 0; c < 3; c++) in[3 * k + c] = values[(size_t)nodes[k] * 3 + c];
+  P2TetrahedronLagrangeToBezier(3, in, out);
+  for (int c = 0; c < 3; c++) dst[c] = out[3 * J + c];
+}
 
 void ConvertP2Tetrahedra3(const float *values, Pending &pending, unsigned char *written, int nbElements,
                           const int *elemNodes) {
   for (int e = 0; e < nbElements; e++) {
     const int *nodes = elemNodes + (size_t)e * 10;
-    int fresh = 4;
-    while (fresh < 10 && written[nodes[fresh]]) fresh++;
-    if (fresh == 10) continue;
-    const float *v[4];
-    for (int j = 0; j < 4; j++) v[j] = values + (size_t)nodes[j] * 3;
-    bool converted = false;
-    float in[30], out[30];
-    for (int j = fresh; j < 10; j++) {
-      const int n = nodes[j];
-      if (written[n]) continue;
-      written[n] = 1;
-      const float *a = v[kP2TetrahedronEdges[j - 4][0]], *b = v[kP2TetrahedronEdges[j - 4][1]];
-      const float *l = values + (size_t)n * 3;
-      float *dst = pending.values + pending.count * 3;
-      pending.nodes[pending.count++] = n;
-      if (Finite3(a) && Finite3(b) && Finite3(l)) {
-        for (int c = 0; c < 3; c++) dst[c] = (float)(-0.5 * a[c] - 0.5 * b[c] + 2.0 * l[c]);
-        continue;
-      }
-      if (!converted) {
-        for (int k = 0; k < 10; k++)
-          for (int c = 0; c < 3; c++) in[3 * k + c] = values[(size_t)nodes[k] * 3 + c];
-        P2TetrahedronLagrangeToBezier(3, in, out);
-        converted = true;
-      }
-      for (int c = 0; c < 3; c++) dst[c] = out[3 * j + c];
-    }
+    if (written[nodes[4]] & written[nodes[5]] & written[nodes[6]] & written[nodes[7]] &
+        written[nodes[8]] & written[nodes[9]])
+      continue;
+    float v[3][4];  // component, vertex
+    for (int k = 0; k < 4; k++)
+      for (int c = 0; c < 3; c++) v[c][k] = values[(size_t)nodes[k] * 3 + c];
+    ClaimP2TetrahedronNode<4>(values, nodes, v, pending, written);
+    ClaimP2TetrahedronNode<5>(values, nodes, v, pending, written);
+    ClaimP2TetrahedronNode<6>(values, nodes, v, pending, written);
+    ClaimP2TetrahedronNode<7>(values, nodes, v, pending, written);
+    ClaimP2TetrahedronNode<8>(values, nodes, v, pending, written);
+    ClaimP2TetrahedronNode<9>(values, nodes, v, pending, written);
   }
 }
 

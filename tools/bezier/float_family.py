@@ -4,6 +4,8 @@ API:
   KERNELS               (kind, degree) of every kernel of this family.
   kernel_name(kind, d)  'P4TetrahedronLagrangeToBezier', 'Q6HexahedronLagrangeToBezier', ...
   files()               {path relative to the repository root: file text} of the family.
+  rows_source(kind, d)  the same rows as inline functions of one node and one component, for
+                        kernels whose every row reads only the vertices and its own input.
 
 Arithmetic of the emitted code: every value read is a float widened to double, each product
 is rounded to double, the products are added left to right in the row's term order, the sum
@@ -121,6 +123,50 @@ def kernel_source(kind, d):
     return ''.join(out)
 
 
+def rows_source(kind, d):
+    """The rows of kernel (kind, d) as inline functions, one per non-vertex node, of one
+    component: v[] the element's vertex values, l the node's own nodal value. Only for kernels
+    whose every row reads the vertices' stored values and its own input and nothing else, so
+    that a caller may convert just the nodes it keeps. Same constants, terms, order and
+    rounding as the kernel."""
+    rows = solve.rows(kind, d)
+    solve.verify(kind, d, rows)
+    pts = lattice.numbering(kind, d)
+    nv = sum(1 for e in lattice.entities(kind, d) if e.dim == 0)
+    name = kernel_name(kind, d)
+    short = name.replace('LagrangeToBezier', '')
+    out = [HEADER,
+           '// The rows of %s, one non-vertex node and one component at a time:\n' % name,
+           '// %sRow<j>(v, l) is the control value of node j from the element\'s vertex values\n'
+           % short,
+           '// v[0..%d] (stored floats, as the kernel reads them back) and the node\'s own nodal value\n'
+           % (nv - 1),
+           '// l, with the kernel\'s constants, terms, order and single rounding, bit for bit. No row\n'
+           '// reads any other value, so a caller may convert only the nodes it keeps.\n',
+           '#pragma once\n\nnamespace bezier_rows {\n\n',
+           'template <int J>\nfloat %sRow(const float *v, float l);\n\n' % short]
+    for row in rows:
+        parts = []
+        for i, t in enumerate(row.terms):
+            if t.src == 'B':
+                assert t.node < nv, (kind, d, row.node, 'reads a non-vertex control value')
+                ref = 'v[%d]' % t.node
+            else:
+                assert t.node == row.node, (kind, d, row.node, 'reads another nodal value')
+                ref = 'l'
+            lit = c_literal(constant(kind, d, row, t, pts))
+            if i == 0:
+                parts.append('%s * %s' % (lit, ref))
+            elif lit.startswith('-'):
+                parts.append('- %s * %s' % (lit[1:], ref))
+            else:
+                parts.append('+ %s * %s' % (lit, ref))
+        out.append('template <>\ninline float %sRow<%d>(const float *v, float l) {\n'
+                   '  return (float)(%s);\n}\n' % (short, row.node, ' '.join(parts)))
+    out.append('\n}  // namespace bezier_rows\n')
+    return ''.join(out)
+
+
 def header_source():
     out = [HEADER,
            '// Declarations of the single-precision one-element kernels (included from bezier.h).\n',
@@ -161,7 +207,8 @@ def lattice_source():
 
 def files():
     result = {'bezier/generated/float_kernels.h': header_source(),
-              'bezier/generated/lattices.inc': lattice_source()}
+              'bezier/generated/lattices.inc': lattice_source(),
+              'bezier/generated/float_tetrahedron_2_rows.h': rows_source('tetrahedron', 2)}
     for kind, d in KERNELS:
         result['bezier/generated/float_%s_%d.cpp' % (kind, d)] = kernel_source(kind, d)
     return result
