@@ -14,7 +14,8 @@
 // bottom bar), main_window_cad.cpp (the CAD menu and the CAD panel's slots),
 // main_window_filters.cpp (the value-range filters and the filtered mesh export),
 // main_window_references.cpp (reference changes), main_window_merge.cpp (vertex merges and
-// invalid elements) and
+// invalid elements), main_window_warp.cpp (coordinate warp and reload),
+// main_window_visibility.cpp (edge and surface references hidden, shown, centred) and
 // main_window_slots.cpp (the panel slots not written yet). The batch
 // launchers are reached through launchers.h.
 #pragma once
@@ -114,6 +115,8 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void setithSolBox(QZubComboBox* box);
   void setcurSolStateBox();
   void setithSolStateBox();
+  // Enables the warp controls while a field is loaded (nothing without the panel).
+  void setSolModifMeshEnable();
 
   void LinkMeshViewerWidget(ZubMeshViewerWidget* w);
   void setSize(int w, int h);
@@ -473,6 +476,15 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // The six box edits filled from the scene's bounding box (corner, then extents).
   void fillCADBoxEdits();
   zub_object* meshObject() const;
+  // Puts back the coordinates kept before the warp (main_window_warp.cpp).
+  void resetCrdWarp();
+  // The Edges (edges true) or Surfaces group of the Mesh panel: kind list, reference list,
+  // reference state, hiding and centring (main_window_visibility.cpp).
+  void fillRefKindBox(bool edges, zub_object* obj);
+  void changeRefKind(bool edges, int index);
+  void showRefState(bool edges);
+  void hideRef(bool edges, int state);
+  void centerOnRef(bool edges);
 
   // The walks shared by families of panel slots (main_window_display.cpp): the linked
   // windows (previous chain, then next chain, nearest first); a check box of the switch form

@@ -60,5 +60,9 @@ void zubInstallViewerShell()
   shell.changecolormap = [](QWidget* m, int index) {
     if (ZubMeshViewerWidget* w = mainOf(m)) w->changecolormap(index);
   };
+  shell.setwarpithSolBox = [](QWidget* m) {
+    // A panel slot: reached through the meta-object, as its control would.
+    if (ZubMeshViewerWidget* w = mainOf(m)) QMetaObject::invokeMethod(w, "setwarpithSolBox");
+  };
   zubSetViewerShell(shell);
 }

@@ -8,10 +8,6 @@ void ZubMeshViewerWidget::allSolsLoadFiles() {}
 void ZubMeshViewerWidget::allSolsNext() {}
 void ZubMeshViewerWidget::allSolsPlay() {}
 void ZubMeshViewerWidget::allSolsPrev() {}
-void ZubMeshViewerWidget::changemeshEdgRef() {}
-void ZubMeshViewerWidget::changemeshEdgTyp(const int) {}
-void ZubMeshViewerWidget::changemeshSrfRef() {}
-void ZubMeshViewerWidget::changemeshSrfTyp(const int) {}
 void ZubMeshViewerWidget::defPlaneGenerate() {}
 void ZubMeshViewerWidget::defPlaneP1FillPicked() {}
 void ZubMeshViewerWidget::defPlaneP2FillPicked() {}
@@ -25,7 +21,6 @@ void ZubMeshViewerWidget::openMenuState() {}
 void ZubMeshViewerWidget::plotLineExtract() {}
 void ZubMeshViewerWidget::plotLineP1FillPicked() {}
 void ZubMeshViewerWidget::plotLineP2FillPicked() {}
-void ZubMeshViewerWidget::resetWarpCrd() {}
 void ZubMeshViewerWidget::resetWidgetClip() {}
 void ZubMeshViewerWidget::setAllNorArrowsSli(int) {}
 void ZubMeshViewerWidget::setallSolsGoToi(const int) {}
@@ -47,12 +42,6 @@ void ZubMeshViewerWidget::setDrawVerNormals(int) {}
 void ZubMeshViewerWidget::setInversePlane(int) {}
 void ZubMeshViewerWidget::setithAllSolBox() {}
 void ZubMeshViewerWidget::setlenMatrix(double) {}
-void ZubMeshViewerWidget::setmeshCenterEdg() {}
-void ZubMeshViewerWidget::setmeshCenterSrf() {}
-void ZubMeshViewerWidget::setmeshEdgTypBox(zub_object*) {}
-void ZubMeshViewerWidget::setmeshHideEdgOn(int) {}
-void ZubMeshViewerWidget::setmeshHideSrfOn(int) {}
-void ZubMeshViewerWidget::setmeshSrfTypBox(zub_object*) {}
 void ZubMeshViewerWidget::setModeAllNor(int) {}
 void ZubMeshViewerWidget::setModeVec(int) {}
 void ZubMeshViewerWidget::setModeVerNor(int) {}
@@ -68,15 +57,8 @@ void ZubMeshViewerWidget::setStateUpdateClip() {}
 void ZubMeshViewerWidget::setUpdateClip() {}
 void ZubMeshViewerWidget::setVecArrowsSli(int) {}
 void ZubMeshViewerWidget::setVerNorArrowsSli(int) {}
-void ZubMeshViewerWidget::setwarpithSolBox() {}
-void ZubMeshViewerWidget::setWarpscalingparam() {}
-void ZubMeshViewerWidget::updateMesh() {}
-void ZubMeshViewerWidget::useWarpCrd(int) {}
 void ZubMeshViewerWidget::validdefPlane() {}
 void ZubMeshViewerWidget::validplotLine() {}
 void ZubMeshViewerWidget::ZubUpdateClipMenu() {}
 void ZubMeshViewerWidget::ZubUpdateStateMenu() {}
 void ZubMeshViewerWidget::ZubUpdateSolMenu() {}
-void ZubMeshViewerWidget::applyCrdWarp() {}
-void ZubMeshViewerWidget::resetAndApplyWarp() {}
-void ZubMeshViewerWidget::setwarpVec() {}

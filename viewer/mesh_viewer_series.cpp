@@ -87,7 +87,8 @@ void ZubMeshViewer::applyCrdWarp() {
 bool ZubMeshViewer::warpCoordinates(int field, double scaling) {
   if (!obj || field <= 0) return false;
   std::printf("  Warp with vector field %d with scaling %f \n", field, scaling);
-  warpOn = true;
+  // The field is checked before anything changes: a field that is missing, not a vector of
+  // the mesh's dimension or not one value per vertex leaves coordinates, scene and flag alone.
   ZubInt_Status status = {};
   int nbrEnt = 0, kind = 0, ite = 0, deg = 0, nbrNod = 0, meshDim = 3, nbrVer = 0;
   double tim = 0;
@@ -95,17 +96,23 @@ bool ZubMeshViewer::warpCoordinates(int field, double scaling) {
                                             &tim, &deg, &nbrNod, &status);
   zub_GetDimension(obj, &meshDim, &status);
   zub_GetNumberOfEntities(obj, EntTyp::Vertex, &nbrVer, &status);
-  if (!vec || kind != 2 || nbrEnt != nbrVer || !obj->verCrd) return false;
+  if (!vec || zub_GetSolSize(meshDim, kind, nbrNod) != meshDim || nbrEnt != nbrVer ||
+      !obj->verCrd)
+    return false;
   const size_t n = 3 * ((size_t)nbrVer + 1);
   if (!obj->warpCrd) {
     obj->warpCrd = (double*)std::malloc(n * sizeof(double));
     if (!obj->warpCrd) return false;
     std::memcpy(obj->warpCrd, obj->verCrd, n * sizeof(double));
   }
+  // The warp is added to the coordinates as they are; coordinates that carry a warp already
+  // start again from the kept ones, so that one warp is never added on top of another.
+  const double* base = warpOn ? obj->warpCrd : obj->verCrd;
   for (int v = 1; v <= nbrVer; v++)
     for (int k = 0; k < meshDim; k++)
       obj->verCrd[3 * (size_t)v + k] =
-          obj->warpCrd[3 * (size_t)v + k] + scaling * vec[(size_t)v * meshDim + k];
+          base[3 * (size_t)v + k] + scaling * vec[(size_t)v * meshDim + k];
+  warpOn = true;
   freeScene();
   displayObject(obj, false);
   renderNow();
@@ -114,13 +121,15 @@ bool ZubMeshViewer::warpCoordinates(int field, double scaling) {
 
 bool ZubMeshViewer::restoreCoordinates() {
   if (!obj || !warpOn || !obj->warpCrd || !obj->verCrd) return false;
-  int nbrVer = 0;
+  int nbrVer = 0, meshDim = 3;
   ZubInt_Status status = {};
   zub_GetNumberOfEntities(obj, EntTyp::Vertex, &nbrVer, &status);
-  std::memcpy(obj->verCrd, obj->warpCrd, 3 * ((size_t)nbrVer + 1) * sizeof(double));
+  zub_GetDimension(obj, &meshDim, &status);
+  for (int v = 1; v <= nbrVer; v++)
+    for (int k = 0; k < meshDim; k++) obj->verCrd[3 * (size_t)v + k] = obj->warpCrd[3 * (size_t)v + k];
+  // The rebuild runs while the flag still says warped, so that it does not warp again.
   freeScene();
   displayObject(obj, false);
   warpOn = false;
-  renderNow();
   return true;
 }

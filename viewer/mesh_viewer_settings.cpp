@@ -128,7 +128,9 @@ void ZubMeshViewer::ReadParameterFile(char* FilNam, int* Pal, float* usrPal, int
   if (usrJacPal) std::memcpy(usrJacPal, s.jacPal, sizeof s.jacPal);
 
   QWidget* main = mainWindow();
-  if (warpField > 0 && main && zubViewerShell().setwarpVec) zubViewerShell().setwarpVec(main);
+  // The warp chosen by the file is shown in the panel here and applied by the scene build.
+  if (warpField > 0 && main && zubViewerShell().setwarpithSolBox)
+    zubViewerShell().setwarpithSolBox(main);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -31,6 +31,8 @@ struct ZubViewerShell {
   void (*setwarpVec)(QWidget* main) = nullptr;
   // The colormap combos' choice of item `index` (colormap index - 1, the first for 0).
   void (*changecolormap)(QWidget* main, int index) = nullptr;
+  // Refills the warp panel's list of vector fields and its factor from the viewer.
+  void (*setwarpithSolBox)(QWidget* main) = nullptr;
 };
 
 const ZubViewerShell& zubViewerShell();

@@ -154,16 +154,21 @@ class ZubMeshViewer : public ZubSceneWindow {
   void allSolsNext() override;
   void applyCrdWarp();
   // The warp itself, for the main window's warp command: prints "  Warp with vector field %d
-  // with scaling %f \n" and sets the warp-applied flag; when vertex field `field` is a vector
-  // field, keeps the unwarped coordinates in the mesh object (once), moves every vertex by
-  // scaling times the vector, rebuilds the scene and renders (true). restoreCoordinates puts
-  // the kept coordinates back, rebuilds, renders and clears the flag (false when there is
-  // nothing to restore).
+  // with scaling %f \n"; when vertex field `field` is a vector field of the mesh's dimension
+  // with one vector per vertex, keeps the unwarped coordinates in the mesh object (once, in
+  // its warpCrd), moves every vertex of the unwarped mesh by scaling times its vector, sets
+  // the warp-applied flag, rebuilds the scene and renders (true). Any other field changes
+  // nothing, the flag included (false). restoreCoordinates puts the kept coordinates back,
+  // rebuilds the scene without rendering and clears the flag (false when there is nothing to
+  // restore).
   bool warpCoordinates(int field, double scaling);
   bool restoreCoordinates();
   bool getWarpOn() const { return warpOn; }
-  void setWarpField(int field) { warpField = field; }
+  void setWarpOn(bool on) { warpOn = on; }
   int getWarpField() const { return warpField; }
+  void setWarpField(int field) { warpField = field; }
+  double getWarpScale() const { return warpScale; }
+  void setWarpScale(double s) { warpScale = s; }
 
   // --- centres and bounding box ----------------------------------------------------------------
   void createCenterScene();

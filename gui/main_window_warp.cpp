@@ -1,0 +1,141 @@
+// The group "Mesh Deformations" of the Mesh Modifications panel and the reload of the mesh:
+// the vertices moved by a factor times a vector field at vertices (the warp) and moved back,
+// the list of vector fields offered for it, the factor, and the reload of the mesh and field
+// files (also the context menu's "Update (reload) Mesh"). The viewer calls the warp back after
+// every scene build, after a new field file and from the batch modes. Everything here acts on
+// this window only; nothing reaches the linked windows.
+#include <QLabel>
+#include <QString>
+#include <cstdio>
+#include <string>
+
+#include "gui/main_window.h"
+#include "gui/qzubwidgets.h"
+#include "meshlib/meshlib.h"
+#include "viewer/zubmeshviewer.h"
+
+namespace {
+
+// The leading decimal integer of a text (an optional sign, then digits); 0 without one.
+int leadingInteger(const QString& text)
+{
+  const std::string s = text.toStdString();
+  size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  long long v = 0;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9' && v < 1000000000000LL; i++)
+    v = 10 * v + (s[i] - '0');
+  return (int)(negative ? -v : v);
+}
+
+}  // namespace
+
+void ZubMeshViewerWidget::setwarpithSolBox()
+{
+  if (!warpithSolBox) return;
+  warpithSolBox->clear();
+  warpithSolBox->addItem("Vector to warp", -1);
+  zub_object* obj = meshObject();
+  if (obj && meshViewer->getSolLocation() == 1) {
+    for (int i = 1; i <= meshViewer->getNbrVerSol(); i++) {
+      ZubInt_Status status = {};
+      int nbrEnt = 0, kind = 0, ite = 0, deg = 0, nbrNod = 0;
+      double tim = 0;
+      zub_GetSolutionsArray(obj, SolTyp::Vertex, i, &nbrEnt, &kind, &ite, &tim, &deg, &nbrNod,
+                            &status);
+      if (kind == 2) warpithSolBox->addItem(QString("%1 %2 at Vertices ").arg(i).arg(tr("Vector")), i - 1);
+    }
+  }
+  const int field = meshViewer->getWarpField();
+  for (int k = 0; k < warpithSolBox->count(); k++)
+    if (leadingInteger(warpithSolBox->itemText(k)) == field) {
+      warpithSolBox->setCurrentIndex(k);
+      break;
+    }
+  if (warpScaleEdi) warpScaleEdi->setText(QString("%1").arg(meshViewer->getWarpScale()));
+}
+
+void ZubMeshViewerWidget::setSolModifMeshEnable()
+{
+  if (modifMeshWindow) enableSolModifMeshControls(meshViewer->getSolExist());
+}
+
+void ZubMeshViewerWidget::setWarpscalingparam()
+{
+  if (!warpScaleEdi) return;
+  QString text = warpScaleEdi->text();
+  text.replace(',', '.');
+  warpScaleEdi->setText(text);
+  setFocus();
+  meshViewer->setWarpScale(text.toDouble());
+}
+
+void ZubMeshViewerWidget::useWarpCrd(int state)
+{
+  if (!meshObject()) return;
+  if (state == 2)
+    applyCrdWarp();
+  else if (state == 0)
+    resetCrdWarp();
+  else
+    std::printf("%%Warning: Menu: unknown check box status: %d \n", state);
+  meshViewer->renderNow();
+}
+
+void ZubMeshViewerWidget::applyCrdWarp()
+{
+  if (!meshObject() || meshViewer->getWarpField() <= 0) return;
+  setWarpscalingparam();
+  meshViewer->warpCoordinates(meshViewer->getWarpField(), meshViewer->getWarpScale());
+}
+
+void ZubMeshViewerWidget::resetCrdWarp()
+{
+  if (!meshObject()) return;
+  meshViewer->restoreCoordinates();
+}
+
+void ZubMeshViewerWidget::resetAndApplyWarp()
+{
+  resetCrdWarp();
+  applyCrdWarp();
+}
+
+void ZubMeshViewerWidget::setwarpVec()
+{
+  if (warpCrdBox && warpCrdBox->checkState() != Qt::Checked) warpCrdBox->setCheckState(Qt::Checked);
+}
+
+void ZubMeshViewerWidget::updateMesh()
+{
+  const std::string mesh = meshViewer->getMshNam();
+  const std::string sol = meshViewer->getSolNam();
+  double plane[4] = {0, 0, 0, 0};
+  meshViewer->getClipPlane(plane);
+  std::printf("\n  Clearing scene \n");
+  meshViewer->freeScene();
+  std::printf("\n  Re-Loading mesh file: %s\n", mesh.c_str());
+  if (zub_object* obj = meshObject()) {
+    freeMeshObject(obj);
+    initMeshObject(obj);
+  }
+  meshViewer->displayMesh(mesh.c_str(), sol.c_str(), false);
+  meshViewer->setClipPlane(plane[0], plane[1], plane[2], plane[3]);
+  if (meshViewer->getuseCutPlane()) {
+    if (meshViewer->getCapping())
+      meshViewer->updateCappingPlaneEntities();
+    else
+      meshViewer->updateCutPlaneEntities();
+  }
+}
+
+void ZubMeshViewerWidget::resetWarpCrd()
+{
+  updateMesh();
+  // The reload's own scene build warps again while a warp field is chosen; the button
+  // promises the file's coordinates, so that warp is taken back before the box is cleared.
+  resetCrdWarp();
+  meshViewer->setWarpOn(false);
+  if (warpCrdBox) warpCrdBox->setCheckState(Qt::Unchecked);
+}

@@ -1,0 +1,278 @@
+// The coordinate warp and the reload of the Mesh Modifications panel, driven through its
+// controls on window A of three linked main windows. Expected coordinates are worked by hand
+// from the fixture's vector fields; every value is exact in binary, so they compare equal.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "gui/qzubwidgets.h"
+#include "linked_windows.h"
+#include "meshlib/meshlib.h"
+
+using W = ZubMeshViewerWidget;
+
+class ZubMainWindowTest : public LinkedWindowsTest {
+ protected:
+  static ZubPanelControls& controls(W& x) { return x; }
+  static QWidget* modifMeshWindow(W& x) { return x.modifMeshWindow; }
+
+  // Square (0,0) (1,0) (1,1) (0,1) cut into two triangles (references 1 and 2), two edges.
+  static const char* meshText()
+  {
+    return "MeshVersionFormatted 2\nDimension 2\nVertices\n4\n"
+           "0 0 1\n1 0 1\n1 1 1\n0 1 1\n"
+           "Edges\n2\n1 2 5\n3 4 6\n"
+           "Triangles\n2\n1 2 3 1\n1 3 4 2\nEnd\n";
+  }
+  // Four fields at the vertices: scalar, vector V, symmetric matrix, vector U, with
+  // V = (1,0) (0,1) (-1,0.5) (0.25,-2) and U = (0.5,0.5) at every vertex.
+  static const char* solText()
+  {
+    return "MeshVersionFormatted 2\nDimension 2\nSolAtVertices\n4\n4 1 2 3 2\n"
+           "7 1 0 1 0 1 0.5 0.5\n"
+           "7 0 1 1 0 1 0.5 0.5\n"
+           "7 -1 0.5 1 0 1 0.5 0.5\n"
+           "7 0.25 -2 1 0 1 0.5 0.5\nEnd\n";
+  }
+  // The same fields with V doubled.
+  static const char* solTextDoubled()
+  {
+    return "MeshVersionFormatted 2\nDimension 2\nSolAtVertices\n4\n4 1 2 3 2\n"
+           "7 2 0 1 0 1 0.5 0.5\n"
+           "7 0 2 1 0 1 0.5 0.5\n"
+           "7 -2 1 1 0 1 0.5 0.5\n"
+           "7 0.5 -4 1 0 1 0.5 0.5\nEnd\n";
+  }
+
+  std::string write(const char* name, const char* text)
+  {
+    const QString path = dir.path() + "/" + name;
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(text);
+    return path.toStdString();
+  }
+  // Loads the fixture into window k, with `param` as its parameter file when given.
+  std::string load(int k, const char* param = nullptr)
+  {
+    const std::string mesh = write("square.mesh", meshText());
+    const std::string sol = write("square.sol", solText());
+    if (param) write("square.zubel", param);
+    const std::string out =
+        captureLinkedStdout([&] { scene(k)->displayMesh(mesh.c_str(), sol.c_str(), true); });
+    EXPECT_NE(scene(k)->getObj(), nullptr);
+    return out;
+  }
+  // The x, y of the four vertices of window k.
+  std::vector<double> coordinates(int k)
+  {
+    const zub_object* o = scene(k)->getObj();
+    std::vector<double> xy;
+    for (int v = 1; v <= 4; v++) xy.insert(xy.end(), {o->verCrd[3 * v], o->verCrd[3 * v + 1]});
+    return xy;
+  }
+  // Original coordinates plus s times V.
+  static std::vector<double> warpedByV(double s)
+  {
+    const double xy[8] = {0, 0, 1, 0, 1, 1, 0, 1}, v[8] = {1, 0, 0, 1, -1, 0.5, 0.25, -2};
+    std::vector<double> out;
+    for (int i = 0; i < 8; i++) out.push_back(xy[i] + s * v[i]);
+    return out;
+  }
+  QZubCheckBox* warpBox(int k) { return controls(*w[k]).warpCrdBox; }
+  QZubLineEdit* scaleEdit(int k) { return controls(*w[k]).warpScaleEdi; }
+  // Ticks or clears the box of window A as a user would, capturing the console.
+  std::string tick(bool on)
+  {
+    return captureLinkedStdout(
+        [&] { warpBox(0)->setCheckState(on ? Qt::Checked : Qt::Unchecked); });
+  }
+
+  QTemporaryDir dir;
+};
+
+namespace {
+
+const std::vector<double> kSquare = {0, 0, 1, 0, 1, 1, 0, 1};
+
+TEST_F(ZubMainWindowTest, WarpMovesEveryVertexByTheScaledVectorAndUncheckingRestoresIt)
+{
+  load(0);
+  load(1);
+  scene(0)->setWarpField(2);
+  scaleEdit(0)->setText("2");
+  const std::string out = tick(true);
+  EXPECT_NE(out.find("  Warp with vector field 2 with scaling 2.000000 \n"), std::string::npos);
+  EXPECT_TRUE(scene(0)->getWarpOn());
+  EXPECT_EQ(coordinates(0), warpedByV(2));
+  // The third coordinate of a 2-D mesh is not touched.
+  for (int v = 1; v <= 4; v++) EXPECT_EQ(scene(0)->getObj()->verCrd[3 * v + 2], 0.0);
+  EXPECT_EQ(scene(1)->getWarpOn(), false) << "nothing reaches the linked windows";
+  EXPECT_EQ(coordinates(1), kSquare);
+
+  tick(false);
+  EXPECT_FALSE(scene(0)->getWarpOn());
+  EXPECT_EQ(coordinates(0), kSquare);
+}
+
+TEST_F(ZubMainWindowTest, NewFactorTakesEffectAtTheNextApplyFromTheRestoredCoordinates)
+{
+  load(0);
+  scene(0)->setWarpField(2);
+  tick(true);
+  EXPECT_EQ(coordinates(0), warpedByV(1));
+  scaleEdit(0)->setText("0,5");
+  ASSERT_TRUE(QMetaObject::invokeMethod(w[0].get(), "setWarpscalingparam"));
+  EXPECT_EQ(scaleEdit(0)->text(), "0.5");
+  EXPECT_EQ(scene(0)->getWarpScale(), 0.5);
+  EXPECT_EQ(coordinates(0), warpedByV(1)) << "a warp already applied stays";
+  tick(false);
+  tick(true);
+  EXPECT_EQ(coordinates(0), warpedByV(0.5));
+}
+
+TEST_F(ZubMainWindowTest, FieldThatCannotWarpChangesNothing)
+{
+  struct Case {
+    int field;
+    const char* why;
+  };
+  for (const Case& c : {Case{1, "scalar"}, Case{3, "metric"}, Case{9, "missing"}}) {
+    SCOPED_TRACE(c.why);
+    scene(0)->setWarpField(0);
+    load(0);
+    scene(0)->setWarpField(c.field);
+    const std::string out = tick(true);
+    EXPECT_NE(out.find("  Warp with vector field " + std::to_string(c.field)), std::string::npos);
+    EXPECT_FALSE(scene(0)->getWarpOn()) << "the flag is left as it was";
+    EXPECT_EQ(scene(0)->getObj()->warpCrd, nullptr) << "nothing kept";
+    EXPECT_EQ(coordinates(0), kSquare);
+    tick(false);
+  }
+}
+
+TEST_F(ZubMainWindowTest, ApplyingWhileWarpedDoesNotAddTheWarpTwice)
+{
+  load(0);
+  scene(0)->setWarpField(2);
+  captureLinkedStdout([&] {
+    w[0]->applyCrdWarp();
+    w[0]->applyCrdWarp();
+  });
+  EXPECT_EQ(coordinates(0), warpedByV(1));
+  // A field file loaded while warped: restored, then warped by the new values.
+  const std::string sol = write("doubled.sol", solTextDoubled());
+  captureLinkedStdout([&] { scene(0)->addSolution(sol.c_str()); });
+  EXPECT_TRUE(scene(0)->getWarpOn());
+  EXPECT_EQ(coordinates(0), warpedByV(2));
+}
+
+TEST_F(ZubMainWindowTest, NoWarpWithoutAFieldOrAMesh)
+{
+  // No mesh: the box does nothing, not even a message.
+  EXPECT_EQ(tick(true), "");
+  tick(false);
+  load(0);
+  // Field 0: nothing happens and nothing is printed.
+  EXPECT_EQ(tick(true), "");
+  EXPECT_EQ(coordinates(0), kSquare);
+  EXPECT_EQ(captureLinkedStdout([&] { call(*w[0], "useWarpCrd", 1); }),
+            "%Warning: Menu: unknown check box status: 1 \n");
+}
+
+TEST_F(ZubMainWindowTest, VectorListOffersTheVectorFieldsAndShowsTheChosenOneAndFactor)
+{
+  load(0);
+  scene(0)->setWarpField(4);
+  scene(0)->setWarpScale(0.25);
+  call(*w[0], "setwarpithSolBox");
+  QZubComboBox* box = controls(*w[0]).warpithSolBox;
+  ASSERT_EQ(box->count(), 3);
+  const char* texts[3] = {"Vector to warp", "2 Vector at Vertices ", "4 Vector at Vertices "};
+  const int data[3] = {-1, 1, 3};
+  for (int i = 0; i < 3; i++) {
+    EXPECT_EQ(box->itemText(i), texts[i]);
+    EXPECT_EQ(box->itemData(i).toInt(), data[i]);
+  }
+  EXPECT_EQ(box->currentIndex(), 2);
+  EXPECT_EQ(scaleEdit(0)->text(), "0.25");
+  // A field number no item carries leaves the title current.
+  scene(0)->setWarpField(3);
+  call(*w[0], "setwarpithSolBox");
+  EXPECT_EQ(box->currentIndex(), 0);
+}
+
+TEST_F(ZubMainWindowTest, WarpControlsAreEnabledOnlyWithAField)
+{
+  w[0]->setSolModifMeshEnable();
+  EXPECT_FALSE(warpBox(0)->isEnabled());
+  EXPECT_FALSE(scaleEdit(0)->isEnabled());
+  load(0);
+  w[0]->setSolModifMeshEnable();
+  EXPECT_TRUE(warpBox(0)->isEnabled());
+  EXPECT_TRUE(scaleEdit(0)->isEnabled());
+  EXPECT_TRUE(controls(*w[0]).warpResetCrdBox->isEnabled());
+}
+
+TEST_F(ZubMainWindowTest, ParameterFileWarpIsAppliedAtLoad)
+{
+  // "warpvec" numbers the fields from 1: 2 is V, 1 the scalar field.
+  load(0, "warpvec 2 2\n");
+  EXPECT_EQ(warpBox(0)->checkState(), Qt::Checked);
+  EXPECT_TRUE(scene(0)->getWarpOn());
+  EXPECT_EQ(coordinates(0), warpedByV(2));
+
+  const std::string out = load(1, "warpvec 1 2\n");
+  EXPECT_NE(out.find("  Warp with vector field 1 with scaling 2.000000 \n"), std::string::npos);
+  EXPECT_EQ(warpBox(1)->checkState(), Qt::Checked);
+  EXPECT_FALSE(scene(1)->getWarpOn());
+  EXPECT_EQ(coordinates(1), kSquare);
+}
+
+TEST_F(ZubMainWindowTest, ReloadReadsTheFilesAgainAndKeepsTheCutPlane)
+{
+  load(0);
+  scene(0)->setWarpField(2);
+  tick(true);
+  scene(0)->setClipPlane(0.0, 1.0, 0.0, -0.5);
+  double before[4];
+  scene(0)->getClipPlane(before);
+  // The file changes on disk: vertex 3 moves to (2, 2).
+  std::string text = meshText();
+  text.replace(text.find("1 1 1\n"), 6, "2 2 1\n");
+  write("square.mesh", text.c_str());
+  const std::string out = captureLinkedStdout([&] { call(*w[0], "updateMesh"); });
+  EXPECT_NE(out.find("\n  Clearing scene \n\n  Re-Loading mesh file: "), std::string::npos);
+  // The new file's coordinates, unwarped: the box was ticked already, so the reload's build
+  // does not apply the warp again.
+  std::vector<double> expected = kSquare;
+  expected[4] = expected[5] = 2;
+  EXPECT_EQ(coordinates(0), expected);
+  EXPECT_FALSE(scene(0)->getWarpOn());
+  EXPECT_EQ(warpBox(0)->checkState(), Qt::Checked);
+  double after[4];
+  scene(0)->getClipPlane(after);
+  for (int i = 0; i < 4; i++) EXPECT_FLOAT_EQ(after[i], before[i]);
+}
+
+TEST_F(ZubMainWindowTest, ResetCoordinatesReloadsTheFileUnwarpedAndClearsTheBox)
+{
+  load(0);
+  scene(0)->setWarpField(2);
+  tick(true);
+  captureLinkedStdout([&] { call(*w[0], "resetWarpCrd"); });
+  EXPECT_EQ(coordinates(0), kSquare);
+  EXPECT_FALSE(scene(0)->getWarpOn());
+  EXPECT_EQ(warpBox(0)->checkState(), Qt::Unchecked);
+  // Again with the box clear: the reload's build ticks it and warps, the reset undoes both.
+  captureLinkedStdout([&] { call(*w[0], "resetWarpCrd"); });
+  EXPECT_EQ(coordinates(0), kSquare);
+  EXPECT_FALSE(scene(0)->getWarpOn());
+  EXPECT_EQ(warpBox(0)->checkState(), Qt::Unchecked);
+}
+
+}  // namespace
