@@ -7,6 +7,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace kmf {
 
@@ -176,6 +179,48 @@ bool NextNameToken(FileState& st) {
     const char* p = base + in.pos;
     const char* end = base + in.len;
     const char* safe = in.eof ? end : end - 100;  // a whole token starting before it is in the buffer
+#ifdef __SSE2__
+    // From a white-space character on, sixteen characters at a time: a name token starts at a
+    // letter or "#" behind white space, as long as no run of non-space characters is longer
+    // than a token (the loop below splits those). The vector part stops at the start of the
+    // run it is in, where the loop below takes over.
+    if (p < safe && cls[(unsigned char)*p] == ScanSpace) {
+      const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), four = _mm_set1_epi8(4);
+      const __m128i hash = _mm_set1_epi8('#'), lower = _mm_set1_epi8(0x20), a = _mm_set1_epi8('a');
+      const __m128i twentyFive = _mm_set1_epi8(25), zero = _mm_setzero_si128();
+      const char* lastSpace = p;
+      const char* q = p + 1;
+      bool found = false;
+      for (; safe - q >= 16; q += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q - 1));
+        // tab to carriage return: c - '\t' at most 4 as an unsigned byte
+        const __m128i spaceV = _mm_or_si128(
+            _mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(v, tab), four), zero));
+        const __m128i spaceB = _mm_or_si128(
+            _mm_cmpeq_epi8(before, blank), _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(before, tab), four), zero));
+        // a letter: (c | 0x20) - 'a' at most 25 as an unsigned byte
+        const __m128i name = _mm_or_si128(
+            _mm_cmpeq_epi8(v, hash),
+            _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(_mm_or_si128(v, lower), a), twentyFive), zero));
+        const unsigned starts = (unsigned)_mm_movemask_epi8(_mm_and_si128(name, spaceB));
+        const unsigned spaces = (unsigned)_mm_movemask_epi8(spaceV);
+        // The run going on at q ends at the chunk's first white space: it must fit in a token.
+        if (q + (spaces ? __builtin_ctz(spaces) : 16) - lastSpace - 1 > 100) break;
+        if (starts) {
+          q += __builtin_ctz(starts);
+          found = true;
+          break;
+        }
+        if (spaces) lastSpace = q + 31 - __builtin_clz(spaces);
+      }
+      p = found ? q : lastSpace + 1;
+      if (found) {
+        in.pos = (size_t)(p - base);
+        return true;
+      }
+    }
+#endif
     while (p < safe) {
       const unsigned char c = cls[(unsigned char)*p];
       if (c == ScanSpace) {

@@ -434,4 +434,32 @@ TEST_F(KmfGoldenFiles, TextScanSplitsRunsOfCharactersEvery100) {
   }
 }
 
+TEST_F(KmfGoldenFiles, TextScanFindsNamesBehindEveryKindOfWhiteSpaceAtEveryOffset) {
+  // The scan looks at many characters at once: a keyword name behind each kind of white space,
+  // shifted over the offsets of a chunk by the numbers and blanks before it, is found right
+  // behind white space or behind a run of 100 or 200 characters, never behind a shorter or
+  // longer run, and "nan" or the letters inside numbers start nothing. Blanks at the end keep
+  // the place looked at well before the end of what is read.
+  const char* const spaces[] = {" ", "\t", "\r\n", "\v", "\f", "\n  \n"};
+  const struct {
+    size_t digits;
+    int64_t corners;
+  } runs[] = {{0, 1}, {1, 0}, {15, 0}, {16, 0}, {17, 0}, {99, 0}, {100, 1}, {101, 0}, {200, 1}};
+  const std::string path = Path("shifted.mesh");
+  for (int pad = 0; pad < 18; pad++)
+    for (const char* space : spaces)
+      for (const auto& run : runs) {
+        const std::string text = "MeshVersionFormatted 2\nDimension 3\n1.5e3 -7 nan 0.25E-3\t" +
+                                 std::string((size_t)pad, ' ') + "42" + space + std::string(run.digits, '9') +
+                                 "Corners\n1\n7\n" + std::string(300, ' ') + "\nEnd\n";
+        WriteText(path, text);
+        int v, d;
+        const KmfHandle h = KmfOpenMesh(path.c_str(), KmfRead, &v, &d);
+        ASSERT_NE(h, 0);
+        EXPECT_EQ(KmfStatKwd(h, KmfCorners), run.corners) << "pad " << pad << " digits " << run.digits
+                                                          << " space " << (int)space[0];
+        KmfCloseMesh(h);
+      }
+}
+
 }  // namespace
