@@ -395,6 +395,7 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void setScrollButton(int);
   void setShaMod(const int);
   void setShowCenterPlane();
+  void setShowMetrix();
   void setShowCut(int);
   void setShowNumber(int);
   void setShrinkMod(const int);
@@ -539,6 +540,26 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   int refPickedKind();
   void refSelectKind(const void* group, int kind);
   void mergeFillPicked(QZubLineEdit* edit);
+  // The cut plane (main_window_cutplane.cpp): the four coefficient edits of a panel read
+  // into planeParam and given to the scene window; the plane applied as a row says (which
+  // edits, recentred or not, marker moved or not, which propagation); a display switch of the
+  // Cut Plane panel by its row; a point of the three-point plane filled from the pick.
+  void readPlaneEdits(const void* edits);
+  void applyPlane(const void* row);
+  void UpdateClipWithoutModif();
+  void runClipDisplay(const void* row, int state);
+  void fillPlanePoint(int row);
+  // The overlays (main_window_overlay.cpp): an arrow overlay marked out of date in this and
+  // every linked window; a plain switch, a vector-arrow switch, a length mode and a length
+  // factor by their rows.
+  void resetVecArrowsCompil();
+  void resetVerNorArrowsCompil();
+  void resetNormalsArrowsCompil();
+  void markArrows(const void* row);
+  void runOverlaySwitch(const void* row, int state);
+  void runArrowSwitch(const void* row, int state);
+  void runArrowMode(const void* row, int index);
+  void runArrowSize(const void* row, int size);
 
   int windowIndex = 1;
   // The window's mesh viewer, embedded in sceneContainer.
@@ -587,6 +608,8 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   double rotVal[4] = {0, 0, 0, 0};
   double transVal[3] = {0, 0, 0};
   Quaternion viewQuat = {1, 0, 0, 0};
+  // The cut plane a, b, c, d as last read from the coefficient edits of either panel.
+  double planeParam[4] = {0, 0, 0, 0};
   // The CAD panel's values as last read from its edits: the scaling factor, and the box
   // (lowest corner x, y, z, then extents dx, dy, dz).
   double cadScaling = 1.0;

@@ -177,12 +177,13 @@ void ZubMeshViewer::centerScene(ZubDrawObject* o, double* box) {
   finish(c);
 }
 
-void ZubMeshViewer::computeCenterPlanePicked(ZubDrawObject* o, double* out) {
+bool ZubMeshViewer::computeCenterPlanePicked(ZubDrawObject* o, double* out) {
   double c[3];
-  if (!o || !pickedCentre(o, false, c)) return;
+  if (!o || !pickedCentre(o, false, c)) return false;
   for (int k = 0; k < 3; k++) out[k] = o->pickedCrd[k] = c[k];
   o->hasPickedCrd = true;
   setCenterPlanePicked(out);
+  return true;
 }
 
 void ZubMeshViewer::performShowCenter() {

@@ -178,7 +178,9 @@ class ZubMeshViewer : public ZubSceneWindow {
   void centerPlaneObj(double* p, double* box) override;
   void centerwPlaneObj(double* p, double* box);
   void setCenterPlanePicked(double* p) override;
-  void computeCenterPlanePicked(ZubDrawObject* o, double* out);
+  // The mean of the vertices of the last picked entity, written to `out` and made the plane
+  // centre; false, writing nothing, when the mesh does not hold that entity.
+  bool computeCenterPlanePicked(ZubDrawObject* o, double* out);
   void setBBoxFromVisible();
   void resetVerticesOnSurf() override;
   // The distinct vertices of the visible surface and edge objects, first seen first: their

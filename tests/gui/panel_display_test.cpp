@@ -121,10 +121,18 @@ TEST_F(ZubMainWindowTest, SwitchBoxesSetTheOptionInEveryLinkedWindowWhenTheirGat
       box(*w[1], c.box)->setCheckState(target ? Qt::Checked : Qt::Unchecked);
       EXPECT_EQ(c.option(*scene(1)), target);
       const bool reaches = open || c.gate == 2;
+      // The bounding box, the plane display and the texts are also shown by boxes of the Cut
+      // Plane panel, which the render of B sets and which propagate without a gate: the
+      // option reaches every window, the box of this panel only under its own gate.
+      const std::string name = c.name;
+      const bool cutPanel = name == "Bbox" || name == "ShowCut" || name == "TextOn";
       for (int k : {0, 2}) {
-        EXPECT_EQ(c.option(*scene(k)), reaches ? target : before[k]) << "window " << k;
-        EXPECT_EQ(box(*w[k], c.box)->checkState() == Qt::Checked, reaches ? target : !target)
+        EXPECT_EQ(c.option(*scene(k)), reaches || cutPanel ? target : before[k])
             << "window " << k;
+        if (reaches || !cutPanel) {
+          EXPECT_EQ(box(*w[k], c.box)->checkState() == Qt::Checked, reaches ? target : !target)
+              << "window " << k;
+        }
       }
       // Put B back the way it was, propagating with the same rule.
       box(*w[1], c.box)->setCheckState(target ? Qt::Unchecked : Qt::Checked);

@@ -1,0 +1,329 @@
+// The cut plane a x + b y + c z + d = 0 of a main window, as the Cut Plane panel and the State
+// Manager set it: the coefficient edits read into planeParam and handed to the scene window,
+// the three ways of applying them (recentred, kept centre, from the State Manager), the preset
+// planes through the centre of the box, reset, inversion, the plane moved through the picked
+// entity, capping in every linked window, the display switches that always propagate, the
+// panel refresh run at the start of every render, and the plane through three points.
+//
+// The refresh writes the scene's plane into the edits with six significant digits and reads
+// them back, so after any render the plane in use is the plane the edits show, rounded so.
+#include <QLabel>
+#include <QStack>
+#include <QVector3D>
+#include <QString>
+#include <cmath>
+#include <cstdio>
+
+#include "gui/main_window.h"
+#include "gui/qzubwidgets.h"
+#include "kmf/kmf.h"
+#include "meshlib/meshlib.h"
+#include "viewer/zubmeshviewer.h"
+
+namespace {
+
+using Controls = ZubPanelControls;
+using Edit = QZubLineEdit* Controls::*;
+
+const char* const kWarnCut = "%%Warning: Cut Plane Menu: unknown check box status: %d \n";
+
+const Edit kPlaneEdits[4] = {&Controls::aEdi, &Controls::bEdi, &Controls::cEdi, &Controls::dEdi};
+const Edit kStatePlaneEdits[4] = {&Controls::aStateEdi, &Controls::bStateEdi,
+                                  &Controls::cStateEdi, &Controls::dStateEdi};
+
+// The nine coordinate edits of the three points, P1 x, y, z, then P2, then P3.
+const Edit kPointEdits[9] = {&Controls::defPlaneP1XEdi, &Controls::defPlaneP1YEdi,
+                             &Controls::defPlaneP1ZEdi, &Controls::defPlaneP2XEdi,
+                             &Controls::defPlaneP2YEdi, &Controls::defPlaneP2ZEdi,
+                             &Controls::defPlaneP3XEdi, &Controls::defPlaneP3YEdi,
+                             &Controls::defPlaneP3ZEdi};
+
+// A coefficient as the edits show it: 'g' with six significant digits, C locale.
+QString coefficient(double v) { return QString("%1").arg(v); }
+
+void setText(Controls& c, Edit e, const QString& text)
+{
+  if (c.*e) (c.*e)->setText(text);
+}
+
+// The three ways of applying the plane: which edits are read, whether the plane centre moves
+// to the centre of the plane's section of the box, whether the marker follows the centre, and
+// the propagation that ends them.
+struct ApplyRow {
+  const Edit* edits;
+  bool recentre;
+  bool moveMarker;
+  void (ZubSceneWindow::*propagate)();
+};
+const ApplyRow kApplyUpdate{kPlaneEdits, true, true, &ZubSceneWindow::propagateClipPlane};
+const ApplyRow kApplyKeepCentre{kPlaneEdits, false, true,
+                                &ZubSceneWindow::propagateClipPlaneWithoutModify};
+const ApplyRow kApplyState{kStatePlaneEdits, true, false, &ZubSceneWindow::propagateClipPlane};
+
+// The display switches of the Cut Plane panel: no gate, each linked window rendered after its
+// box is set.
+struct ClipDisplayRow {
+  QZubCheckBox* Controls::*box;
+  void (ZubSceneWindow::*set)(bool);
+};
+const ClipDisplayRow kDisplayBox{&Controls::disbBox, &ZubSceneWindow::setShowBbox};
+const ClipDisplayRow kDisplayPlane{&Controls::dispBox, &ZubSceneWindow::setRenCutOn};
+const ClipDisplayRow kDisplayText{&Controls::distBox, &ZubSceneWindow::setRenTextOn};
+
+void checkBox(QZubCheckBox* box, bool on)
+{
+  if (box) box->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+}  // namespace
+
+void ZubMeshViewerWidget::readPlaneEdits(const void* editsPtr)
+{
+  const Edit* edits = static_cast<const Edit*>(editsPtr);
+  double inUse[4];
+  meshViewer->getClipPlane(inUse);
+  Controls& c = *this;
+  for (int k = 0; k < 4; k++) {
+    bool ok = false;
+    double v = 0;
+    if (c.*edits[k]) {
+      QString text = (c.*edits[k])->text();
+      text.replace(",", ".");
+      v = text.toDouble(&ok);
+    }
+    planeParam[k] = ok ? v : inUse[k];
+  }
+  meshViewer->setClipPlane(planeParam[0], planeParam[1], planeParam[2], planeParam[3]);
+}
+
+void ZubMeshViewerWidget::setParameters() { readPlaneEdits(kPlaneEdits); }
+void ZubMeshViewerWidget::setStateParameters() { readPlaneEdits(kStatePlaneEdits); }
+
+void ZubMeshViewerWidget::applyPlane(const void* rowPtr)
+{
+  const ApplyRow& row = *static_cast<const ApplyRow*>(rowPtr);
+  ZubMeshViewer* v = meshViewer;
+  v->updateContext();
+  readPlaneEdits(row.edits);
+  const double* p = planeParam;
+  if (row.recentre)
+    v->updateClipPlane(p[0], p[1], p[2], p[3]);
+  else
+    v->setClipPlane(p[0], p[1], p[2], p[3]);
+  v->setuseCutPlane(true);
+  if (v->getCapping())
+    v->updateCappingPlaneEntities();
+  else
+    v->updateCutPlaneEntities();
+  if (row.moveMarker) {
+    const QVector3D pc = v->gettrackBall().getPlanCenter();
+    double centre[3] = {pc.x(), pc.y(), pc.z()};
+    v->centerPlaneObj(centre, nullptr);
+  }
+  v->renderNow();
+  (v->*row.propagate)();
+}
+
+void ZubMeshViewerWidget::setUpdateClip() { applyPlane(&kApplyUpdate); }
+void ZubMeshViewerWidget::UpdateClipWithoutModif() { applyPlane(&kApplyKeepCentre); }
+void ZubMeshViewerWidget::setStateUpdateClip() { applyPlane(&kApplyState); }
+
+void ZubMeshViewerWidget::setDefaultPlanes(int index)
+{
+  if (index < 0 || index > 3) return;
+  Controls& c = *this;
+  for (Edit e : kPlaneEdits) setText(c, e, "0");
+  if (index == 0) {
+    ZubUpdateClipMenu();
+    meshViewer->setuseCutPlane(false);
+    meshViewer->renderNow();
+    return;
+  }
+  const double* box = meshViewer->getbbox();
+  const int axis = index - 1;
+  setText(c, kPlaneEdits[axis], "1");
+  setText(c, &Controls::dEdi, coefficient(-0.5 * (box[2 * axis] + box[2 * axis + 1])));
+  setUpdateClip();
+}
+
+void ZubMeshViewerWidget::resetWidgetClip()
+{
+  if (xyzBox) xyzBox->setCurrentIndex(0);
+  double p[4];
+  meshViewer->getClipPlane(p);
+  Controls& c = *this;
+  for (int k = 0; k < 4; k++) setText(c, kPlaneEdits[k], coefficient(p[k]));
+  setParameters();
+  meshViewer->setuseCutPlane(false);
+  meshViewer->renderNow();
+}
+
+// Capping changes in every window, whatever the propagation switches say; each window applies
+// its own edits (and propagates its own plane when its propClip is set).
+void ZubMeshViewerWidget::setCapping(bool on)
+{
+  auto apply = [on](ZubMeshViewerWidget* w) {
+    w->meshViewer->setCapping(on);
+    w->setUpdateClip();
+  };
+  apply(this);
+  forEachLinked(apply);
+}
+
+// A check state no box delivers prints the warning, leaves this window's switch and passes
+// nothing on.
+void ZubMeshViewerWidget::runClipDisplay(const void* rowPtr, int state)
+{
+  const ClipDisplayRow& row = *static_cast<const ClipDisplayRow*>(rowPtr);
+  const bool valid = state == Qt::Checked || state == Qt::Unchecked;
+  if (valid)
+    (meshViewer->*row.set)(state == Qt::Checked);
+  else {
+    std::printf(kWarnCut, state);
+    std::fflush(stdout);
+  }
+  meshViewer->renderNow();
+  if (!valid) return;
+  forEachLinked([&](ZubMeshViewerWidget* w) {
+    checkBox(static_cast<Controls&>(*w).*row.box, state == Qt::Checked);
+    w->meshViewer->renderNow();
+  });
+}
+
+void ZubMeshViewerWidget::setDisplayBox(int state) { runClipDisplay(&kDisplayBox, state); }
+void ZubMeshViewerWidget::setDisplayPlane(int state) { runClipDisplay(&kDisplayPlane, state); }
+void ZubMeshViewerWidget::setDisplayText(int state) { runClipDisplay(&kDisplayText, state); }
+
+// Both states invert: every change of the box turns the plane over once.
+void ZubMeshViewerWidget::setInversePlane(int state)
+{
+  if (state == Qt::Checked || state == Qt::Unchecked) {
+    Controls& c = *this;
+    for (int k = 0; k < 4; k++) setText(c, kPlaneEdits[k], coefficient(-planeParam[k]));
+  } else {
+    std::printf(kWarnCut, state);
+    std::fflush(stdout);
+  }
+  if (meshViewer->getuseCutPlane()) setUpdateClip();
+}
+
+// The plane keeps its normal and moves through the picked entity: its stored point, or the
+// mean of its vertices. A pick the mesh does not hold gives no point and leaves the plane.
+void ZubMeshViewerWidget::setCenterPickedPlane()
+{
+  QStack<ZubDrawObject*>& picked = meshViewer->getPickedStack();
+  if (picked.isEmpty() || !picked.top()) return;
+  ZubDrawObject* o = picked.top();
+  double q[3];
+  if (o->hasPickedCrd) {
+    for (int k = 0; k < 3; k++) q[k] = o->pickedCrd[k];
+    meshViewer->setCenterPlanePicked(q);
+  } else if (!meshViewer->computeCenterPlanePicked(o, q)) {
+    std::printf("  %%%% WARNING: the picked entity is not in the mesh, the plane is not moved \n");
+    std::fflush(stdout);
+    return;
+  }
+  const double* p = planeParam;
+  if (dEdi) dEdi->setText(coefficient(-(p[0] * q[0] + p[1] * q[1] + p[2] * q[2])));
+  UpdateClipWithoutModif();
+}
+
+void ZubMeshViewerWidget::ZubUpdateClipMenu()
+{
+  if (!cutPlaneWindow || !aEdi) return;
+  meshViewer->updateContext();
+  double p[4];
+  meshViewer->getClipPlane(p);
+  Controls& c = *this;
+  for (int k = 0; k < 4; k++) setText(c, kPlaneEdits[k], coefficient(p[k]));
+  setParameters();
+  // The boxes run their slots when they change; the render options are read once, after
+  // capping, as they stood then.
+  checkBox(cutBox, meshViewer->getCapping());
+  const ZubRenderOption ren = meshViewer->getRen();
+  checkBox(dispBox, ren.CutOn);
+  checkBox(disbBox, meshViewer->getShowBbox());
+  checkBox(distBox, ren.TextOn);
+  checkBox(discardUnpickedBox, ren.DiscardUnPicked);
+  checkBox(polygonSmoothNorBox, ren.PolygonNormalOn);
+  checkBox(ShowNumberBox, ren.ShowNumberOn);
+  checkBox(displayJacBox, ren.JacOn);
+  checkBox(displayqal1Box, ren.ValOn);
+}
+
+// --- the plane through three points ----------------------------------------------------------
+
+void ZubMeshViewerWidget::validdefPlane()
+{
+  Controls& c = *this;
+  for (Edit e : kPointEdits)
+    if (c.*e) (c.*e)->setText((c.*e)->text().replace(",", "."));
+}
+
+// A vertex object on top of the picks with a vertex recorded fills row `row` (0, 1, 2): the
+// label takes the vertex number, the edits its coordinates with 17 significant digits. No pick
+// recorded (-1) counts as nothing picked.
+void ZubMeshViewerWidget::fillPlanePoint(int row)
+{
+  QStack<ZubDrawObject*>& picked = meshViewer->getPickedStack();
+  if (picked.isEmpty()) return;
+  ZubDrawObject* o = picked.top();
+  if (!o || o->getTyp() != kDrawVertex || o->idPicked() < 0) return;
+  const int n = o->idPicked() + 1;
+  zub_object* mesh = meshViewer->getObj();
+  if (!mesh) return;
+  ZubInt_Status status = {};
+  int count = 0, perVertex = 0;
+  const double* crd = (const double*)zub_GetIndicesArray(mesh, EntTyp::Vertex, &count,
+                                                          &perVertex, &status);
+  if (!crd || n > count) return;
+  QLabel* const labels[3] = {defPlaneP1Label, defPlaneP2Label, defPlaneP3Label};
+  if (labels[row]) labels[row]->setText(QString::number(n));
+  Controls& c = *this;
+  char text[64];
+  for (int k = 0; k < 3; k++) {
+    std::snprintf(text, sizeof text, "%.17g", crd[3 * (size_t)n + k]);
+    setText(c, kPointEdits[3 * row + k], QString::fromLatin1(text));
+  }
+}
+
+void ZubMeshViewerWidget::defPlaneP1FillPicked() { fillPlanePoint(0); }
+void ZubMeshViewerWidget::defPlaneP2FillPicked() { fillPlanePoint(1); }
+void ZubMeshViewerWidget::defPlaneP3FillPicked() { fillPlanePoint(2); }
+
+// The normal follows P1 -> P2 -> P3 counter-clockwise. Points that span no plane (coincident
+// or collinear, a normal of length 1e-10 or less) are refused with a message: the plane in use
+// stays as it was.
+void ZubMeshViewerWidget::defPlaneGenerate()
+{
+  Controls& c = *this;
+  double x[9];
+  for (int k = 0; k < 9; k++) {
+    const QString text = c.*kPointEdits[k] ? (c.*kPointEdits[k])->text() : QString();
+    if (text.isEmpty()) {
+      std::printf("  %%%% WARNING: one field (P1 or P2 or P3) is empty \n");
+      std::fflush(stdout);
+      return;
+    }
+    x[k] = text.toDouble();
+  }
+  const double u[3] = {x[3] - x[0], x[4] - x[1], x[5] - x[2]};
+  const double v[3] = {x[6] - x[0], x[7] - x[1], x[8] - x[2]};
+  double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                 u[0] * v[1] - u[1] * v[0]};
+  const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  if (!(length > 1e-10)) {
+    std::printf("  %%%% WARNING: the three points (P1, P2, P3) define no plane \n");
+    std::fflush(stdout);
+    return;
+  }
+  for (double& e : n) e /= length;
+  const double d = -(n[0] * x[0] + n[1] * x[1] + n[2] * x[2]);
+  meshViewer->updateClipPlane(n[0], n[1], n[2], d);
+  meshViewer->setuseCutPlane(true);
+  if (meshViewer->getCapping())
+    meshViewer->updateCappingPlaneEntities();
+  else
+    meshViewer->updateCutPlaneEntities();
+  meshViewer->renderNow();
+}
