@@ -27,6 +27,7 @@
 #include "meshlib/meshlib.h"
 #include "render/zubdrawobject.h"
 #include "render/zubtables.h"
+#include "viewer/degree_tables.h"
 #include "viewer/zubmeshviewer.h"
 
 namespace {
@@ -150,6 +151,17 @@ struct Selected {
 };
 
 void flush() { std::fflush(stdout); }
+
+// Shows the selected elements of one kind: surface elements as themselves (a two-dimensional
+// mesh has no volume faces to show them by), volume elements by their faces.
+void showSelected(ZubMeshViewer* v, int typ, const std::vector<int>& ids)
+{
+  if (ids.empty()) return;
+  if (zubSurfaceRefSlot(typ) >= 0)
+    v->showSurfaceElements(typ, (int)ids.size(), ids.data(), 0);
+  else
+    v->showVolumeElements(typ, (int)ids.size(), ids.data(), 0);
+}
 
 }  // namespace
 
@@ -278,7 +290,7 @@ void ZubMeshViewerWidget::showElementsJac(bool show)
       }
     }
     flush();
-    if (show && !ids.empty()) v->showVolumeElements(typ, (int)ids.size(), ids.data(), 0);
+    if (show) showSelected(v, typ, ids);
   }
   flush();
   v->renderNow();
@@ -357,7 +369,7 @@ bool ZubMeshViewerWidget::showElementsSol(bool show, zub_object* target)
       }
     }
     std::free(gathered);
-    if (show && !ids.empty()) v->showVolumeElements(k.typ, (int)ids.size(), ids.data(), 0);
+    if (show) showSelected(v, k.typ, ids);
   }
   const int nbrElements = (int)elements.size();
   std::printf("  %d elements whose solution is between [%.17g, %.17g]\n", nbrElements, lo, hi);

@@ -557,9 +557,12 @@ TEST_F(ZubMainWindowTest, SurfaceJacobianFilterTakesTheLowerBoundOfTheElement)
     const std::string out = captureLinkedStdout([&] { jac(*w[0], false); });
     EXPECT_EQ(out.substr(0, 4), "  " + std::to_string(c.found) + " ") << c.lo << "\n" << out;
   }
-  // Show hands the selected triangle to the viewer, which builds no volume faces from it.
+  // Show draws the selected triangle itself: a surface mesh has no volume faces to show.
   controls(*w[0]).jac1Min->setText("-1");
   controls(*w[0]).jac1Max->setText("-1");
   captureLinkedStdout([&] { jac(*w[0], true); });
-  EXPECT_TRUE(v->getCustomTriObjects().isEmpty());
+  int shown = 0;
+  for (ZubDrawObject* o : v->getLstObj().value(kDrawSrfTriangle + 1).values())
+    if (o->getRef() == -1) shown += o->getObjectsList()[0]->getNbrEnt();
+  EXPECT_EQ(shown, 1);
 }
