@@ -224,26 +224,10 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix) {
   std::printf("\n  Number of solution fields = %d \n \n", F);
   int dim = 3;
   zub_GetDimension(obj, &dim, &st);
-  std::vector<const double*> fieldValues;
-  std::vector<int> widths;
-  int C = 0;
-  for (int i = 1; i <= F; i++) {
-    int n = 0, kind = 0, ite = 0, deg = 0, nod = 0;
-    double tim = 0;
-    const double* v = zub_GetSolutionsArray(obj, 100, i, &n, &kind, &ite, &tim, &deg, &nod, &st);
-    int w = 0;
-    if (kind >= 1 && kind <= 4) {
-      static const int w2[5] = {0, 1, 2, 3, 4}, w3[5] = {0, 1, 3, 6, 9};
-      w = dim == 2 ? w2[kind] : w3[kind];
-    } else {
-      std::printf("Warning: the following solution type is unknown   %d \n", kind);
-    }
-    // A field shorter than the mesh adds no column: its values would be read past its end.
-    if (!v || n < nbrVer) w = 0;
-    fieldValues.push_back(v);
-    widths.push_back(w);
-    C += w;
-  }
+  const ZubVertexFields fields = zubVertexFields(obj, dim, nbrVer, F);
+  const std::vector<const double*>& fieldValues = fields.values;
+  const std::vector<int>& widths = fields.widths;
+  const int C = fields.columns;
   const double* crd = obj->verCrd;
 
   std::vector<PlaneCut> cuts((size_t)P);

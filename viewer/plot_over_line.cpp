@@ -14,6 +14,28 @@
 #include "meshlib/meshlib.h"
 #include "viewer/viewer_tools.h"
 
+ZubVertexFields zubVertexFields(zub_object* obj, int dim, int nbrVer, int count) {
+  ZubVertexFields f;
+  ZubInt_Status st = {};
+  for (int i = 1; i <= count; i++) {
+    int n = 0, kind = 0, ite = 0, deg = 0, nod = 0;
+    double tim = 0;
+    const double* v = zub_GetSolutionsArray(obj, 100, i, &n, &kind, &ite, &tim, &deg, &nod, &st);
+    int w = 0;
+    if (kind >= 1 && kind <= 4) {
+      static const int w2[5] = {0, 1, 2, 3, 4}, w3[5] = {0, 1, 3, 6, 9};
+      w = dim == 2 ? w2[kind] : w3[kind];
+    } else {
+      std::printf("Warning: the following solution type is unknown   %d \n", kind);
+    }
+    if (!v || n < nbrVer) w = 0;
+    f.values.push_back(v);
+    f.widths.push_back(w);
+    f.columns += w;
+  }
+  return f;
+}
+
 namespace {
 
 struct Vec {
@@ -33,41 +55,11 @@ struct Candidate {
   int nv;
 };
 
-struct Fields {
-  std::vector<const double*> values;
-  std::vector<int> widths;
-  int columns = 0;
-};
-
-Fields vertexFields(zub_object* obj, int dim, int nbrVer) {
-  Fields f;
-  ZubInt_Status st = {};
-  const int F = zub_GetVerSolutionFieldMax(obj);
-  std::printf("  Number of solution fields = %d \n \n", F);
-  for (int i = 1; i <= F; i++) {
-    int n = 0, kind = 0, ite = 0, deg = 0, nod = 0;
-    double tim = 0;
-    const double* v = zub_GetSolutionsArray(obj, 100, i, &n, &kind, &ite, &tim, &deg, &nod, &st);
-    int w = 0;
-    if (kind >= 1 && kind <= 4) {
-      static const int w2[5] = {0, 1, 2, 3, 4}, w3[5] = {0, 1, 3, 6, 9};
-      w = dim == 2 ? w2[kind] : w3[kind];
-    } else {
-      std::printf("Warning: the following solution type is unknown   %d \n", kind);
-    }
-    if (!v || n < nbrVer) w = 0;
-    f.values.push_back(v);
-    f.widths.push_back(w);
-    f.columns += w;
-  }
-  return f;
-}
-
 struct Plot {
   int dim;
   Vec p1, p2;
   const double* crd;
-  Fields fields;
+  ZubVertexFields fields;
   std::vector<Vec> points;
   std::vector<double> values;  // columns per point
   std::vector<int> pieces;     // three ints per piece: points from 1, then 0
@@ -188,7 +180,9 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
   plot.p1 = {P1[0], P1[1], P1[2]};
   plot.p2 = {P2[0], P2[1], P2[2]};
   plot.crd = obj->verCrd;
-  plot.fields = vertexFields(obj, dim, nbrVer);
+  const int F = zub_GetVerSolutionFieldMax(obj);
+  std::printf("  Number of solution fields = %d \n \n", F);
+  plot.fields = zubVertexFields(obj, dim, nbrVer, F);
   const int C = plot.fields.columns;
 
   const int kinds2[2] = {5, 7}, kinds3[1] = {8};

@@ -264,6 +264,16 @@ int zubPlotOverLine(zub_object* obj, const double* p1, const double* p2, const c
 int zubPlotOverLine2D(zub_object* obj, const double* p1, const double* p2, const char* name);
 int zubPlotOverLine3D(zub_object* obj, const double* p1, const double* p2, const char* name);
 
+// The vertex fields 1..count of a mesh of dimension dim: each field's values and its width
+// (values per vertex; 0 for a field of unknown kind, after a warning on standard output, and for
+// a field with fewer values than the nbrVer vertices, whose values would be read past its end).
+struct ZubVertexFields {
+  std::vector<const double*> values;
+  std::vector<int> widths;
+  int columns = 0;  // sum of the widths
+};
+ZubVertexFields zubVertexFields(zub_object* obj, int dim, int nbrVer, int count);
+
 // ---- summary and colours ---------------------------------------------------------------------
 
 // The mesh summary of the terminal: the dimension line, then one line per kind and degree
