@@ -106,7 +106,7 @@ void ZubMeshViewerWidget::createActions()
   const ActionRow* rows = actionRows(&count);
   for (int i = 0; i < count; i++) {
     const ActionRow& row = rows[i];
-    QAction* act = new QAction(tr(row.text), nullptr);
+    QAction* act = new QAction(tr(row.text), this);
     this->*row.member = act;
     switch (row.shortcut) {
       case OpenKey: act->setShortcuts(QKeySequence::Open); break;
