@@ -37,6 +37,33 @@ const char* ZubDrawTyp2ShortStr(int kind) {
 
 }  // namespace
 
+bool zubPickedVolumeElement(ZubDrawObject* picked, int id, int* T, int* E) {
+  int f = -1;
+  *T = -1;
+  *E = -1;
+  picked->getVolumeTypAndId(id, T, E, &f);
+  if (*T == -1 || *E == -1) {
+    std::printf("error with a surface element deduced from volume\n");
+    return false;
+  }
+  return true;
+}
+
+int zubPickedRefList(ZubDrawObject* picked, const zub_RefList* lists, int nbrRef) {
+  int sel = -1;
+  ZubDrawObject** subs = picked->getObjectsList();
+  if (picked->getNbrObjects() > 0 && subs) {
+    for (int p = 0; p < picked->getNbrObjects(); p++)
+      if (subs[p] && subs[p]->getVisibility() && subs[p]->getRef() == picked->getRef() &&
+          p < nbrRef)
+        sel = p;
+  } else {
+    for (int r = 0; lists && r < nbrRef && sel < 0; r++)
+      if (lists[r].ref == picked->getRef()) sel = r;
+  }
+  return sel;
+}
+
 namespace {
 
 // The element a pick on a per-reference object names: the id-th valid element of the picked
@@ -53,17 +80,7 @@ int pickedListElement(zub_object* obj, ZubDrawObject* picked, int T, int id, int
   int* refValues = nullptr;
   zub_RefList* lists = zub_GetListOfReferences(T, nbrVer, n, idx + s, idx + (size_t)s * n,
                                                refs + 1, refs + n, &nbrRef, &refValues, &status);
-  int sel = -1;
-  ZubDrawObject** subs = picked->getObjectsList();
-  if (picked->getNbrObjects() > 0 && subs) {
-    for (int p = 0; p < picked->getNbrObjects(); p++)
-      if (subs[p] && subs[p]->getVisibility() && subs[p]->getRef() == picked->getRef() &&
-          p < nbrRef)
-        sel = p;
-  } else {
-    for (int r = 0; r < nbrRef; r++)
-      if (lists[r].ref == picked->getRef()) sel = r;
-  }
+  const int sel = zubPickedRefList(picked, lists, nbrRef);
   const int e = lists && sel >= 0 && id >= 0 && id < lists[sel].nbrValid ? lists[sel].valid[id] : -1;
   zub_FreeRefList(lists);
   std::free(refValues);
@@ -99,12 +116,8 @@ void ZubMeshViewer::setEltPicking(ZubDrawObject* picked) {
   KmfPolyhedralStructure* pol = obj->polStr;
   int L[KmfMaxPolygonSize], F[KmfMaxPolygonSize];
   if (ZubDrawTypIsVolumeFace(k)) {
-    int T = -1, E = -1, f = -1;
-    picked->getVolumeTypAndId(id, &T, &E, &f);
-    if (T == -1 || E == -1) {
-      std::printf("error with a surface element deduced from volume\n");
-      return;
-    }
+    int T = -1, E = -1;
+    if (!zubPickedVolumeElement(picked, id, &T, &E)) return;
     pickId = E;
     pickKind = ZubObjTyp2DrawTyp(T);
     int n = 0, s = 0;
@@ -178,12 +191,8 @@ void ZubMeshViewer::setEdgPicking(ZubDrawObject* picked) {
   };
   int elementType = 0;
   if (ZubDrawTypIsVolumeFace(k)) {
-    int T = -1, E = -1, f = -1;
-    picked->getVolumeTypAndId(id, &T, &E, &f);
-    if (T == -1 || E == -1) {
-      std::printf("error with a surface element deduced from volume\n");
-      return;
-    }
+    int T = -1, E = -1;
+    if (!zubPickedVolumeElement(picked, id, &T, &E)) return;
     pickId = E;
     pickKind = ZubObjTyp2DrawTyp(T);
     elementType = T;

@@ -23,6 +23,15 @@ struct ZubRefGrouping {
 // type has no entities.
 ZubRefGrouping zubGroupByReference(zub_object* obj, int typ, int bound, ZubInt_Status* status);
 
+// The volume element a picked face of a volume kind (entry id of `picked`) belongs to: its
+// entity type and number. False, after "error with a surface element deduced from volume",
+// when the face names none.
+bool zubPickedVolumeElement(ZubDrawObject* picked, int id, int* T, int* E);
+// The reference list a pick on a per-reference object names: the visible sub-object of the
+// picked reference when the object has sub-objects (its position, the last one, below nbrRef),
+// else the list of the picked reference; -1 when none.
+int zubPickedRefList(ZubDrawObject* picked, const zub_RefList* lists, int nbrRef);
+
 // Prints the count line of the filtered entities and, when `lines`, the INVALID line of each
 // of the first ten (corners, "  ;", further nodes when cornerSplit, else every node).
 void zubReportInvalid(int kind, const std::vector<int>& firstInvalid, int nbrInvalid,

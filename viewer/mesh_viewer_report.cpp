@@ -112,12 +112,8 @@ void ZubMeshViewer::reportPicking(ZubDrawObject* picked) {
   };
 
   if (ZubDrawTypIsVolumeFace(k)) {
-    int T = -1, E = -1, F = -1;
-    picked->getVolumeTypAndId(i, &T, &E, &F);
-    if (T == -1 || E == -1) {
-      std::printf("error with a surface element deduced from volume\n");
-      return;
-    }
+    int T = -1, E = -1;
+    if (!zubPickedVolumeElement(picked, i, &T, &E)) return;
     pickId = E;
     pickKind = ZubObjTyp2DrawTyp(T);
     nodes = (const int*)zub_GetIndicesArray(obj, T, &count, &npe, &status);
@@ -235,17 +231,7 @@ void ZubMeshViewer::reportPicking(ZubDrawObject* picked) {
       release();
       return;
     }
-    int sel = -1;
-    ZubDrawObject** subs = picked->getObjectsList();
-    if (picked->getNbrObjects() > 0 && subs) {
-      for (int p = 0; p < picked->getNbrObjects(); p++)
-        if (subs[p] && subs[p]->getVisibility() && subs[p]->getRef() == picked->getRef() &&
-            p < nbrRef)
-          sel = p;
-    } else {
-      for (int r = 0; r < nbrRef && sel < 0; r++)
-        if (lists[r].ref == picked->getRef()) sel = r;
-    }
+    const int sel = zubPickedRefList(picked, lists, nbrRef);
     if (sel < 0 || i < 0 || i >= lists[sel].nbrValid) {
       release();
       return;
