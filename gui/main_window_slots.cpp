@@ -14,19 +14,11 @@ void ZubMeshViewerWidget::launchQuality() {}
 void ZubMeshViewerWidget::launchQualityMinMax() {}
 void ZubMeshViewerWidget::launchSolMinMax() {}
 void ZubMeshViewerWidget::openMenuState() {}
-void ZubMeshViewerWidget::plotLineExtract() {}
-void ZubMeshViewerWidget::plotLineP1FillPicked() {}
-void ZubMeshViewerWidget::plotLineP2FillPicked() {}
 void ZubMeshViewerWidget::setallSolsGoToi(const int) {}
 void ZubMeshViewerWidget::setallSolsInterval(const int) {}
 void ZubMeshViewerWidget::setallSolsSli(int) {}
 void ZubMeshViewerWidget::setdisplayJac(int) {}
 void ZubMeshViewerWidget::setdisplayQal1(int) {}
 void ZubMeshViewerWidget::setithAllSolBox() {}
-void ZubMeshViewerWidget::setlenMatrix(double) {}
-void ZubMeshViewerWidget::setRGBdefault0(double) {}
-void ZubMeshViewerWidget::setRGBdefault1(double) {}
-void ZubMeshViewerWidget::setRGBdefault2(double) {}
-void ZubMeshViewerWidget::validplotLine() {}
 void ZubMeshViewerWidget::ZubUpdateStateMenu() {}
 void ZubMeshViewerWidget::ZubUpdateSolMenu() {}

@@ -1,0 +1,98 @@
+// The Plot Over Line panel: the two end points live only as the texts of their six edits. Return
+// in any edit turns decimal commas into points in all six; a fill button copies the picked
+// vertex into its point; the plot button reads the six texts as C numbers and runs the
+// viewer's probe over the segment. Everything acts on this window alone and renders nothing.
+#include <QLabel>
+#include <QStack>
+#include <cstdio>
+
+#include "gui/main_window.h"
+#include "gui/qzubwidgets.h"
+#include "viewer/zubmeshviewer.h"
+
+namespace {
+
+using C = ZubPanelControls;
+using Edit = QZubLineEdit* C::*;
+
+// The edits of P1 then P2, each X, Y, Z: the order of the fill, of the normalisation and of
+// the check for an empty field.
+const Edit kPointEdits[2][3] = {
+    {&C::plotLineP1XEdi, &C::plotLineP1YEdi, &C::plotLineP1ZEdi},
+    {&C::plotLineP2XEdi, &C::plotLineP2YEdi, &C::plotLineP2ZEdi},
+};
+// A whole text as a C-locale number (a point as decimal separator), 0 when it is not one:
+// "1,5" is not a number until Return has turned its comma into a point.
+double cNumber(const QString& text) { return text.toDouble(); }
+
+}  // namespace
+
+void ZubMeshViewerWidget::validplotLine()
+{
+  for (const auto& point : kPointEdits)
+    for (Edit e : point) {
+      QZubLineEdit* edit = this->*e;
+      if (!edit) continue;
+      QString text = edit->text();
+      edit->setText(text.replace(",", "."));
+    }
+}
+
+// The picked vertex into point p (0 or 1): its number into the point's label, its stored
+// coordinates (also the third one of a 2-D mesh) with 17 significant digits into the edits.
+// Without a pick, or when the last pick was not a vertex, nothing changes.
+static void fillPointFromPick(ZubMeshViewer* viewer, zub_object* obj, QLabel* label,
+                              QZubLineEdit* const edits[3])
+{
+  QStack<ZubDrawObject*>& picked = viewer->getPickedStack();
+  if (picked.isEmpty()) return;
+  const ZubDrawObject* top = picked.top();
+  if (!top || top->getTyp() != 0) return;
+  if (top->idPicked() < 0) return;
+  const int n = top->idPicked() + 1;
+  int nbrVer = 0, nodes = 0;
+  ZubInt_Status status = {};
+  const double* crd = obj ? static_cast<const double*>(
+                                 zub_GetIndicesArray(obj, 1, &nbrVer, &nodes, &status))
+                           : nullptr;
+  // A pick beyond the mesh's vertices (a stale object after a reload) reads nothing.
+  if (!crd || n > nbrVer) return;
+  if (label) label->setText(QString::number(n));
+  for (int k = 0; k < 3; k++) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", crd[3 * n + k]);
+    if (edits[k]) edits[k]->setText(QString::fromLatin1(text));
+  }
+}
+
+void ZubMeshViewerWidget::plotLineP1FillPicked()
+{
+  QZubLineEdit* const edits[3] = {plotLineP1XEdi, plotLineP1YEdi, plotLineP1ZEdi};
+  fillPointFromPick(meshViewer, meshObject(), plotLineP1Label, edits);
+}
+
+void ZubMeshViewerWidget::plotLineP2FillPicked()
+{
+  QZubLineEdit* const edits[3] = {plotLineP2XEdi, plotLineP2YEdi, plotLineP2ZEdi};
+  fillPointFromPick(meshViewer, meshObject(), plotLineP2Label, edits);
+}
+
+// The probe announces the two points and writes its own default files ("line.dat",
+// "edges.mesh"); the name handed to it is not used by it.
+void ZubMeshViewerWidget::plotLineExtract()
+{
+  double p[2][3];
+  for (int i = 0; i < 2; i++)
+    for (int k = 0; k < 3; k++) {
+      QZubLineEdit* edit = this->*kPointEdits[i][k];
+      if (!edit || edit->text().isEmpty()) {
+        std::printf("  %%%% WARNING: one field (P1 or P2) is empty \n");
+        std::fflush(stdout);
+        return;
+      }
+      p[i][k] = cNumber(edit->text());
+    }
+  char name[] = "plotline.dat";
+  ZubMeshViewer::PlotOverLine(meshObject(), p[0], p[1], name);
+  std::fflush(stdout);
+}
