@@ -15,8 +15,10 @@
 // main_window_filters.cpp (the value-range filters and the filtered mesh export),
 // main_window_references.cpp (reference changes), main_window_merge.cpp (vertex merges and
 // invalid elements), main_window_warp.cpp (coordinate warp and reload),
-// main_window_visibility.cpp (edge and surface references hidden, shown, centred) and
-// main_window_slots.cpp (the panel slots not written yet). The batch
+// main_window_visibility.cpp (edge and surface references hidden, shown, centred),
+// main_window_player.cpp (the solutions player), main_window_analysis.cpp (the quality,
+// jacobian and field-extrema commands) and main_window_slots.cpp (the panel slots not written
+// yet). The batch
 // launchers are reached through launchers.h.
 #pragma once
 
@@ -117,6 +119,9 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void setithSolStateBox();
   // Enables the warp controls while a field is loaded (nothing without the panel).
   void setSolModifMeshEnable();
+  // The scene was freed: the Quality and Jacobian panels' extrema fields back to "0" and
+  // disabled, the quality line back to its first text.
+  void resetAnalysisPanels();
 
   void LinkMeshViewerWidget(ZubMeshViewerWidget* w);
   void setSize(int w, int h);
@@ -560,6 +565,13 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void runArrowSwitch(const void* row, int state);
   void runArrowMode(const void* row, int index);
   void runArrowSize(const void* row, int size);
+
+  // The analysis commands (main_window_analysis.cpp): the quality extrema into the label, the
+  // console and the fields; a jacobian command of mode 1 (exact) or 2 (minimal); a display
+  // check box of the Quality or Jacobian panel by its row.
+  void showQualityExtrema();
+  void runJacobianCommand(int mode);
+  void runAnalysisDisplay(const void* row, int state);
 
   int windowIndex = 1;
   // The window's mesh viewer, embedded in sceneContainer.

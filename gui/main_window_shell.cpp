@@ -64,5 +64,8 @@ void zubInstallViewerShell()
     // A panel slot: reached through the meta-object, as its control would.
     if (ZubMeshViewerWidget* w = mainOf(m)) QMetaObject::invokeMethod(w, "setwarpithSolBox");
   };
+  shell.analysisReset = [](QWidget* m) {
+    if (ZubMeshViewerWidget* w = mainOf(m)) w->resetAnalysisPanels();
+  };
   zubSetViewerShell(shell);
 }

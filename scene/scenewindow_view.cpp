@@ -2,6 +2,7 @@
 // them: the initial view, the reset of the cut plane, the scene and CAD boxes, the union of
 // the boxes of all linked windows, the forwarding of a cut plane, the play timer of a series
 // of solution files and the spin step of the animation.
+#include <algorithm>
 #include <QOpenGLFunctions_4_0_Core>
 #include <algorithm>
 
@@ -158,7 +159,7 @@ void ZubSceneWindow::propagateClipPlaneWithoutModify() {
 
 void ZubSceneWindow::setIntervalAllSol(int ms) {
   intervalAllSol = ms;
-  playTimer.setInterval(ms);
+  playTimer.setInterval(std::max(ms, kMinPlayStepMs));
 }
 
 void ZubSceneWindow::allSolPlayAllSignal() {
@@ -166,7 +167,7 @@ void ZubSceneWindow::allSolPlayAllSignal() {
   if (playAllOn) {
     connect(&playTimer, &QTimer::timeout, this, &ZubSceneWindow::animateSolPlayAll,
             Qt::UniqueConnection);
-    playTimer.setInterval(getIntervalAllSol());
+    playTimer.setInterval(std::max(getIntervalAllSol(), kMinPlayStepMs));
     playTimer.start();
   } else {
     disconnect(&playTimer, &QTimer::timeout, this, &ZubSceneWindow::animateSolPlayAll);

@@ -409,7 +409,11 @@ class ZubSceneWindow : public OpenGLWindow {
   void getCADBoundingBox(double* box) const;
   void setCapping(bool b) { capping = b; }
   bool getCapping() const { return capping; }
-  // Sets the play interval (milliseconds) and the interval of the play timer at once.
+  // Sets the play interval (milliseconds) and the interval of the play timer at once. The
+  // timer never runs faster than one step per kMinPlayStepMs: a 0 ms timer would fire on every
+  // pass of the event loop and keep a core busy (with no series, only re-rendering), so
+  // "Interval 0" plays as fast as the files load, one step a frame at most.
+  static constexpr int kMinPlayStepMs = 20;
   void setIntervalAllSol(int ms);
   int getIntervalAllSol() const { return intervalAllSol; }
   bool getPlayAllOn() const { return playAllOn; }

@@ -249,4 +249,5 @@ void ZubMeshViewer::freeScene() {
   ownedIndexArrays.clear();
   ownedObjectLists.clear();
   heldArrays.clear();
+  forgetAnalysis();
 }

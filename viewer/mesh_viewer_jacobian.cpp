@@ -13,6 +13,7 @@
 
 #include "viewer/degree_tables.h"
 #include "viewer/mesh_viewer_private.h"
+#include "viewer/viewer_shell.h"
 #include "viewer/zubmeshviewer.h"
 
 namespace {
@@ -334,6 +335,10 @@ void ZubMeshViewer::updateVolumeJacobian() {
 
 void ZubMeshViewer::resetJacobian(zub_object* o) {
   std::printf("  Reset jacobian values \n");
+  dropJacobian(o);
+}
+
+void ZubMeshViewer::dropJacobian(zub_object* o) {
   jacDim = -1;
   jacMin = std::numeric_limits<double>::infinity();
   jacMax = -std::numeric_limits<double>::infinity();
@@ -343,4 +348,23 @@ void ZubMeshViewer::resetJacobian(zub_object* o) {
     for (int t : tab.volTypes) zub_SetJacobian(o, t, nullptr, &status);
     for (int t : tab.srfTypes) zub_SetJacobian(o, t, nullptr, &status);
   }
+}
+
+// The draw objects that carried the jacobian and the quality values are gone with the scene:
+// the guards of the commands (jacobian mode, quality-computed flag), the extrema and the two
+// display switches go back to "nothing computed", and the jacobian lists leave the mesh object,
+// whose computation would otherwise skip the kinds that still hold one. The main window then
+// empties its fields and unticks its display boxes.
+void ZubMeshViewer::forgetAnalysis() {
+  dropJacobian(obj);
+  jacMode = 0;
+  valMode = 0;
+  ren.JacOn = false;
+  ren.ValOn = false;
+  qualDim = -1;
+  qualMin = qualMean = std::numeric_limits<double>::infinity();
+  qualMax = -std::numeric_limits<double>::infinity();
+  qualValues = nullptr;
+  QWidget* main = mainWindow();
+  if (main && zubViewerShell().analysisReset) zubViewerShell().analysisReset(main);
 }

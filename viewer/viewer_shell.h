@@ -33,6 +33,9 @@ struct ZubViewerShell {
   void (*changecolormap)(QWidget* main, int index) = nullptr;
   // Refills the warp panel's list of vector fields and its factor from the viewer.
   void (*setwarpithSolBox)(QWidget* main) = nullptr;
+  // The scene was freed: the analysis fields of the Quality and Jacobian panels go back to
+  // their state before any computation.
+  void (*analysisReset)(QWidget* main) = nullptr;
 };
 
 const ZubViewerShell& zubViewerShell();

@@ -491,6 +491,10 @@ class ZubMeshViewer : public ZubSceneWindow {
 
   // The command of both jacobian slots (minimal: one value per element).
   void runJacobian(bool minimal);
+  // resetJacobian without its console line.
+  void dropJacobian(zub_object* o);
+  // Run by freeScene: no jacobian, quality, extrema or display of them stays behind.
+  void forgetAnalysis();
   // Releases the overlay records with their GL objects (the window's context current).
   void releaseOverlayRecords();
   // Centre of the pick in `o` (rule shared by the centring operations); false when the pick

@@ -283,7 +283,9 @@ TEST(ScenePlay, PlayTimerStartsAndStops) {
   w.setIntervalAllSol(0);
   w.allSolPlayAllSignal();
   EXPECT_TRUE(w.getPlayAllOn());
-  // Interval 0: the series advances on passes of the event loop.
+  EXPECT_EQ(w.getIntervalAllSol(), 0);
+  EXPECT_GT(w.getPlayTimer().interval(), 0) << "a 0 ms timer spins on every event-loop pass";
+  // Interval 0: the series advances as fast as the timer's floor lets it.
   QTRY_VERIFY_WITH_TIMEOUT(w.plays >= 2, 10000);
   w.allSolPlayAllSignal();
   EXPECT_FALSE(w.getPlayAllOn());

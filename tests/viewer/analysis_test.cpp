@@ -14,6 +14,7 @@
 // Being linear, each is its own Bezier bound: the palette spans the same extrema.
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include "viewer_fixture.h"
@@ -134,12 +135,20 @@ TEST_F(AnalysisTest, VolumeJacobianAndTheDimensionWarning) {
                             "  Jacobian extrema: [  1.0000000e+00   1.0000000e+00] \n",
                             "  Jacobian minimal computed on Tetrahedron : 1 \n"}));
   EXPECT_EQ(viewer->getJacDim(), 3);
-  // A 2-D mesh shown while a 3-D jacobian is attached: nothing computed, the warning only.
+  // A new mesh frees the scene that carried the jacobian: nothing of it is left.
   load(write("two.mesh", kTwoP1), "");
+  EXPECT_EQ(viewer->getJacDim(), -1);
+  EXPECT_EQ(viewer->getJacMode(), 0);
+  EXPECT_EQ(viewer->getJacMin(), std::numeric_limits<double>::infinity());
+  // A 2-D jacobian stored while the scene records dimension 3: nothing computed, the warning
+  // only.
+  run(&ZubMeshViewer::performJacobianMinMax);
+  EXPECT_EQ(viewer->getJacDim(), 2);
+  viewer->setDim(3);
   EXPECT_EQ(run(&ZubMeshViewer::performJacobianMinMax),
             "WARNING in normalized jacobian display\nIncompatiblity between the view dimension "
-            "and object dimension\nSwitch to 3D view by pressing 'k'\n");
-  EXPECT_EQ(viewer->getJacDim(), 3);
+            "and object dimension\nSwitch to 2D view by pressing 'k'\n");
+  EXPECT_EQ(viewer->getJacDim(), 2);
 }
 
 TEST_F(AnalysisTest, QualityOfRegularCornerAndFlatTetrahedra) {
