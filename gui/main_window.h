@@ -12,14 +12,20 @@
 // and context commands), wiring.cpp (the panel wiring table), panel_*.cpp (the builders of
 // the tool windows), main_window_shell.cpp (the calls of the viewer into its main window and
 // bottom bar), main_window_cad.cpp (the CAD menu and the CAD panel's slots),
-// main_window_filters.cpp (the value-range filters and the filtered mesh export),
-// main_window_references.cpp (reference changes), main_window_merge.cpp (vertex merges and
-// invalid elements), main_window_warp.cpp (coordinate warp and reload),
-// main_window_visibility.cpp (edge and surface references hidden, shown, centred),
-// main_window_player.cpp (the solutions player), main_window_analysis.cpp (the quality,
-// jacobian and field-extrema commands) and main_window_slots.cpp (the panel slots not written
-// yet). The batch
-// launchers are reached through launchers.h.
+// main_window_display.cpp (display switches, rendering modes, cut-off values and sizes),
+// main_window_preferences.cpp (preferences and propagation switches),
+// main_window_overlay.cpp (overlays, arrows and normals), main_window_cutplane.cpp (the cut
+// plane, the plane from three points and the Cut Plane panel's refresh), main_window_view.cpp
+// (view and camera), main_window_field.cpp (field and component choice),
+// main_window_palette.cpp (palette and colormap), main_window_matrix.cpp (matrix length and
+// grey colour), main_window_plotline.cpp (plot over a line), main_window_filters.cpp (the
+// value-range filters and the filtered mesh export), main_window_references.cpp (reference
+// changes), main_window_merge.cpp (vertex merges and invalid elements), main_window_warp.cpp
+// (coordinate warp and reload), main_window_visibility.cpp (edge and surface references
+// hidden, shown, centred), main_window_player.cpp (the solutions player),
+// main_window_analysis.cpp (the quality, jacobian and field-extrema commands) and
+// main_window_slots.cpp (the panel slots not written yet). The batch launchers are reached
+// through launchers.h.
 #pragma once
 
 #include <QQuaternion>
