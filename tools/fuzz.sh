@@ -15,19 +15,9 @@ for exe in "$build"/tests/fuzz/fuzz_*; do
   seeds=tests/fuzz/corpus/${name#fuzz_}
   work=$(mktemp -d)
   [ -d "$seeds" ] && cp -r "$seeds"/. "$work"/
-  # The CGNS library sizes some of its blocks from the node table of the file before it reads
-  # them, and asks for gigabytes of zeroed memory on a damaged table, which it does not fill.
-  # Such a request is made before our reader sees anything: for this target only, a large single
-  # request is let through (or refused with a null pointer, as the C library would refuse it)
-  # and the memory actually used stays bounded by the RSS limit.
-  extra_flags=() asan_extra=
-  if [ "$name" = fuzz_cgns ]; then
-    extra_flags=(-malloc_limit_mb=65536)
-    asan_extra=:allocator_may_return_null=1
-  fi
   echo "fuzz: $name for ${seconds}s"
-  if ! ASAN_OPTIONS=detect_leaks=1$asan_extra LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp \
-        "$exe" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=10 "${extra_flags[@]}" \
+  if ! ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp \
+        "$exe" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=10 \
         -print_final_stats=1 -artifact_prefix=tests/fuzz/artifacts/ "$work" >"$work.log" 2>&1; then
     tail -n 60 "$work.log"
     status=1
