@@ -12,17 +12,9 @@ namespace {
 struct Out {
   std::string s;
   void put(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-    va_list ap, copy;
+    va_list ap;
     va_start(ap, format);
-    va_copy(copy, ap);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (n > 0) {
-      const size_t at = s.size();
-      s.resize(at + (size_t)n + 1);
-      std::vsnprintf(&s[at], (size_t)n + 1, format, ap);
-      s.resize(at + (size_t)n);
-    }
+    zubAppendFormat(s, format, ap);
     va_end(ap);
   }
 };

@@ -37,18 +37,23 @@ bool ZubTokens::next(std::string& token, bool* atEnd) {
   return true;
 }
 
-void ZubTokens::say(const char* format, ...) {
-  va_list ap, copy;
-  va_start(ap, format);
+void zubAppendFormat(std::string& text, const char* format, va_list ap) {
+  va_list copy;
   va_copy(copy, ap);
   const int n = std::vsnprintf(nullptr, 0, format, copy);
   va_end(copy);
   if (n > 0) {
-    const size_t at = console.size();
-    console.resize(at + (size_t)n + 1);
-    std::vsnprintf(&console[at], (size_t)n + 1, format, ap);
-    console.resize(at + (size_t)n);
+    const size_t at = text.size();
+    text.resize(at + (size_t)n + 1);
+    std::vsnprintf(&text[at], (size_t)n + 1, format, ap);
+    text.resize(at + (size_t)n);
   }
+}
+
+void ZubTokens::say(const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  zubAppendFormat(console, format, ap);
   va_end(ap);
 }
 

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdarg>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,9 @@ struct zub_object;
 
 // White-space separated tokens of a text (C isspace, and NUL bytes), read one at a time, of
 // any length. The messages of the readers below are appended to `console` in reading order.
+// Appends the printf-style text of `format` and `ap` to `text`.
+void zubAppendFormat(std::string& text, const char* format, va_list ap);
+
 class ZubTokens {
  public:
   explicit ZubTokens(const std::string& text);
