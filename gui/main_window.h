@@ -457,6 +457,8 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void showElementsQalSlot();
   void showElementsSolSlot();
   void updateMesh();
+  // Puts the cut plane back after a rebuild of the scene and rebuilds its cut or capping.
+  void restoreCutPlane(const double plane[4]);
   void updateMrgVertices();
   void useMergeVertices();
   void useWarpCrd(int);

@@ -76,13 +76,7 @@ void ZubMeshViewerWidget::checkSurf()
   std::printf("\n");
   std::fflush(stdout);
   meshViewer->displayObject(meshObject(), true);
-  meshViewer->setClipPlane(plane[0], plane[1], plane[2], plane[3]);
-  if (meshViewer->getuseCutPlane()) {
-    if (meshViewer->getCapping())
-      meshViewer->updateCappingPlaneEntities();
-    else
-      meshViewer->updateCutPlaneEntities();
-  }
+  restoreCutPlane(plane);
   meshViewer->resetShaderCompilation();
   meshViewer->renderNow();
 }
@@ -213,4 +207,15 @@ void ZubMeshViewerWidget::saveCappingMesh()
   meshViewer->getClipPlane(plane);
   zubLaunchers().launchCappingSave(meshName.constData(), plane, false, nullptr, nullptr,
                                    meshObject());
+}
+
+void ZubMeshViewerWidget::restoreCutPlane(const double plane[4])
+{
+  meshViewer->setClipPlane(plane[0], plane[1], plane[2], plane[3]);
+  if (meshViewer->getuseCutPlane()) {
+    if (meshViewer->getCapping())
+      meshViewer->updateCappingPlaneEntities();
+    else
+      meshViewer->updateCutPlaneEntities();
+  }
 }

@@ -121,13 +121,7 @@ void ZubMeshViewerWidget::updateMesh()
     initMeshObject(obj);
   }
   meshViewer->displayMesh(mesh.c_str(), sol.c_str(), false);
-  meshViewer->setClipPlane(plane[0], plane[1], plane[2], plane[3]);
-  if (meshViewer->getuseCutPlane()) {
-    if (meshViewer->getCapping())
-      meshViewer->updateCappingPlaneEntities();
-    else
-      meshViewer->updateCutPlaneEntities();
-  }
+  restoreCutPlane(plane);
 }
 
 void ZubMeshViewerWidget::resetWarpCrd()
