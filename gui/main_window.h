@@ -23,7 +23,8 @@
 // changes), main_window_merge.cpp (vertex merges and invalid elements), main_window_warp.cpp
 // (coordinate warp and reload), main_window_visibility.cpp (edge and surface references
 // hidden, shown, centred), main_window_player.cpp (the solutions player),
-// main_window_analysis.cpp (the quality, jacobian and field-extrema commands) and
+// main_window_analysis.cpp (the quality, jacobian and field-extrema commands),
+// main_window_refresh.cpp (the State Manager and Solution panel refreshes) and
 // main_window_slots.cpp (the panel slots not written yet). The batch launchers are reached
 // through launchers.h.
 #pragma once
@@ -103,6 +104,9 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void ZubUpdateClipMenu();
   void ZubUpdateStateMenu();
   void ZubUpdateSolMenu();
+  // The three refreshes in their order, refused while they already run in this window (a
+  // slot they set off renders, and the render asks for them again).
+  void refreshPanels();
   // The coordinate warp of the Mesh modification panel, as the viewer asks for it: applied
   // with the panel's field and scale, restored and applied again after new fields, and the
   // panel's check box ticked when a build finds a warp chosen but not applied.
@@ -593,6 +597,10 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // Set by the first closeEvent: a window closed again (close() on a hidden window still
   // delivers the event) neither unlinks nor says farewell twice.
   bool closed = false;
+  // Set while refreshPanels runs.
+  bool refreshing = false;
+  // The Euler angles (radians) of viewQuat as the State Manager refresh last read them.
+  RollPitchYaw viewAngles = {0, 0, 0};
 
   QWidget *prefWindow = nullptr, *cutPlaneWindow = nullptr, *viewWindow = nullptr,
           *meshWindow = nullptr, *stateWindow = nullptr, *solWindow = nullptr,

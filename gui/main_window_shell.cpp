@@ -39,11 +39,7 @@ void zubInstallViewerShell()
     if (ZubMeshViewerWidget* w = mainOf(m)) w->setSize(width, height);
   };
   shell.updateMenus = [](QWidget* m) {
-    if (ZubMeshViewerWidget* w = mainOf(m)) {
-      w->ZubUpdateClipMenu();
-      w->ZubUpdateStateMenu();
-      w->ZubUpdateSolMenu();
-    }
+    if (ZubMeshViewerWidget* w = mainOf(m)) w->refreshPanels();
   };
   shell.deleteContextMenu = [](QWidget* m) {
     if (ZubMeshViewerWidget* w = mainOf(m)) w->deletecontextMenu();

@@ -3,6 +3,3 @@
 // action is written. A slot moves out of this file when it gets its body.
 #include "gui/main_window.h"
 
-void ZubMeshViewerWidget::openMenuState() {}
-void ZubMeshViewerWidget::ZubUpdateStateMenu() {}
-void ZubMeshViewerWidget::ZubUpdateSolMenu() {}

@@ -84,6 +84,8 @@ void ZubSceneWindow::setpal(const float* levels) {
   if (scenePalette) std::copy(levels, levels + 5, scenePalette->getPal());
 }
 
+bool ZubSceneWindow::getusePalette() const { return scenePalette && scenePalette->getIsForced(); }
+
 bool ZubSceneWindow::setBoxFromAllViews() {
   double b[6];
   for (int i = 0; i < 6; i++) b[i] = bbox[i];

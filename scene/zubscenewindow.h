@@ -477,6 +477,12 @@ class ZubSceneWindow : public OpenGLWindow {
   // Divisor of the metric and matrix fields of the overlays (lenMatrix, 1 by default).
   float getLenMatrix() const { return metScale; }
   void setLenMatrix(float v) { metScale = v; }
+  // What the State Manager shows of the view: the world scene centre (three doubles into
+  // `c`) and the forced flag of the solution palette (false without one).
+  void getwSceneCenter(double* c) const {
+    for (int k = 0; k < 3; k++) c[k] = sceneCenter[k];
+  }
+  bool getusePalette() const;
   // The windows linked to this one: its next chain, then its previous chain; itself never,
   // every other window once.
   QList<ZubSceneWindow*> linkedWindows() const;

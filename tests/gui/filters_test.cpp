@@ -352,7 +352,8 @@ TEST_F(ZubMainWindowTest, FilteredVertexDisplayFollowsTheBoxInTheLinkedWindows)
   EXPECT_FALSE(flag(1));
   EXPECT_TRUE(flag(0));
   EXPECT_TRUE(flag(2));
-  EXPECT_EQ(controls(*w[0]).VerSolFilOnBox->checkState(), Qt::Unchecked);
+  // A's box shows A's own flag, as the panel refresh of every render sets it.
+  EXPECT_EQ(controls(*w[0]).VerSolFilOnBox->checkState(), Qt::Checked);
 
   setGates(1, 0);
   controls(*w[1]).VerSolFilOnBox->setCheckState(Qt::Checked);

@@ -410,6 +410,9 @@ TEST_F(ZubMainWindowTest, OptionBoxesStoreTheirKeyAndActOnTheirWindow)
   EXPECT_TRUE(scene(1)->getScrolling());
   EXPECT_EQ(settings.value("Scroll Pref").toInt(), 0);
 
+  // With the display gate open, the refresh after the render would hand the Mesh panel's
+  // axis box on to the linked windows: shut it to see what the preference slot alone does.
+  setGates(0, 0);
   const bool axisOthers = scene(0)->getRen().AxisOn;
   call(*w[1], "setAxisButton", Qt::Checked);
   EXPECT_TRUE(scene(1)->getRen().AxisOn);

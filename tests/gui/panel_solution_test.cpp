@@ -164,7 +164,9 @@ TEST_F(ZubMainWindowTest, UpdatePaletteReachesTheLinkedWindowsUnderTheSolutionGa
   for (const Panel& p : kPanels) {
     for (int open = 0; open < 2; open++) {
       SCOPED_TRACE(std::string(p.name) + (open ? " gate open" : " gate shut"));
-      setGates(1 - open, open);
+      // The display gate stays shut: with it open the panel refresh of the render hands the
+      // State Manager's palette box on to the linked windows.
+      setGates(0, open);
       float before[3][5];
       for (int k = 0; k < 3; k++) {
         scene(k)->setusePalette(false);
@@ -294,6 +296,8 @@ TEST_F(ZubMainWindowTest, ResetPaletteReturnsToTheLevelsOfTheField)
 
   // After an update, a change of field through the scene keeps the typed levels.
   setGates(0, 0);
+  // Typed again: every render writes the scene's levels into the edits.
+  typeLevels(*w[0], kSolEdits, {"-1", "0", "1", "2", "3"});
   controls(*w[0]).updPalBox->click();
   scene(0)->updateSolution(1);
   ASSERT_EQ(scene(0)->getIthVerSol(), 2);
@@ -388,11 +392,15 @@ TEST_F(ZubMainWindowTest, IsolineCountPropagatesByValueWithOrWithoutPalette)
   for (int open = 0; open < 2; open++) {
     setGates(open, 1);
     for (int k = 0; k < 3; k++) scene(k)->getpal()->setNbrIso(3);
+    // What the boxes show since the last render refreshed them.
+    int shown[3];
+    for (int k = 0; k < 3; k++) shown[k] = controls(*w[k]).nbrIsoBox->value();
     controls(*w[0]).nbrIsoBox->setValue(20 + open);
     for (int k = 0; k < 3; k++) {
       const bool reached = k == 0 || open;
       EXPECT_EQ(scene(k)->getpal()->getNbrIso(), reached ? 20 + open : 3) << "window " << k;
-      EXPECT_EQ(controls(*w[k]).nbrIsoBox->value(), reached ? 20 + open : 7) << "window " << k;
+      EXPECT_EQ(controls(*w[k]).nbrIsoBox->value(), reached ? 20 + open : shown[k])
+          << "window " << k;
     }
   }
 }

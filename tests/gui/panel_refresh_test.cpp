@@ -1,0 +1,666 @@
+// The panels refreshed from the scene at every render (State Manager, Solution panel and their
+// twins), the matrix scaling and grey colour boxes, and plot over line, driven in three linked
+// main windows A, B and C; what the panels show is compared with the scene's own values.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QQuaternion>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "gui/bottom_bar.h"
+#include "gui/qzubwidgets.h"
+#include "linked_windows.h"
+
+using W = ZubMeshViewerWidget;
+using C = ZubPanelControls;
+
+// Reaches the main window's private members (the class is its friend).
+class ZubMainWindowTest : public LinkedWindowsTest {
+ protected:
+  void SetUp() override
+  {
+    LinkedWindowsTest::SetUp();
+    old = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+  }
+  void TearDown() override
+  {
+    QDir::setCurrent(old);
+    LinkedWindowsTest::TearDown();
+  }
+
+  static C& controls(W& x) { return x; }
+  QString write(const QString& name, const char* text)
+  {
+    QFile f(dir.path() + "/" + name);
+    f.open(QIODevice::WriteOnly);
+    f.write(text);
+    return f.fileName();
+  }
+  // Loads a mesh (and the field file of the same name) into window k and renders it.
+  void load(int k, const QString& mesh)
+  {
+    captureLinkedStdout([&] {
+      w[k]->openMeshFile(mesh);
+      scene(k)->renderNow();
+    });
+  }
+  std::string render(int k)
+  {
+    return captureLinkedStdout([&] { scene(k)->renderNow(); });
+  }
+
+  QTemporaryDir dir;
+  QString old;
+};
+
+namespace {
+
+// The unit square of two triangles 1 2 3 (ref 1) and 1 3 4 (ref 2), with the field x + 2y.
+const char* kSquare =
+    "MeshVersionFormatted 2\nDimension 2\nVertices\n4\n"
+    "0 0 0\n1 0 0\n1 1 0\n0 1 0\nTriangles\n2\n1 2 3 1\n1 3 4 2\nEnd\n";
+const char* kSquareSol =
+    "MeshVersionFormatted 2\nDimension 2\nSolAtVertices\n4\n1 1\n0\n1\n3\n2\nEnd\n";
+
+// The tetrahedron (0,0,0) (1,0,0) (0,1,0) (0,0,1) with the field x + 2y + 3z, and vertex 2
+// moved to x = 0.1 for the 17-digit fill.
+const char* kTet =
+    "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n"
+    "0 0 0 0\n1 0 0 0\n0 1 0 0\n0 0 1 0\nTetrahedra\n1\n1 2 3 4 2\nEnd\n";
+const char* kTetSol =
+    "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n4\n1 1\n0\n1\n2\n3\nEnd\n";
+const char* kTenthTet =
+    "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n"
+    "0 0 0 0\n0.1 0.2 0.3 0\n0 1 0 0\n0 0 1 0\nTetrahedra\n1\n1 2 3 4 2\nEnd\n";
+
+QString text(QZubLineEdit* e) { return e->text(); }
+
+}  // namespace
+
+// --- the refresh --------------------------------------------------------------------------
+
+namespace {
+
+// One setting changed in the scene without its panel, and what the controls show after the
+// next render.
+struct ShownCase {
+  const char* name;
+  void (*change)(ZubMeshViewer&);
+  void (*shows)(C&, ZubMeshViewer&);
+};
+
+const ShownCase kShown[] = {
+    {"lines off, both twins",
+     [](ZubMeshViewer& v) { v.setRenLineOn(false); },
+     [](C& c, ZubMeshViewer&) {
+       EXPECT_EQ(c.LineOnStateBox->checkState(), Qt::Unchecked);
+       EXPECT_EQ(c.LineOnBox->checkState(), Qt::Unchecked);
+     }},
+    {"edges, transparency, cut-offs and hidden fields on",
+     [](ZubMeshViewer& v) {
+       v.setRenEdgeOn(true);
+       v.setRenTransOn(true);
+       v.setRenCutoffAboveOn(true);
+       v.setHideSolVolOn(true);
+     },
+     [](C& c, ZubMeshViewer&) {
+       EXPECT_EQ(c.EdgeOnStateBox->checkState(), Qt::Checked);
+       EXPECT_EQ(c.EdgeOnBox->checkState(), Qt::Checked);
+       EXPECT_EQ(c.TransOnStateBox->checkState(), Qt::Checked);
+       EXPECT_EQ(c.TransOnBox->checkState(), Qt::Checked);
+       EXPECT_EQ(c.CutoffAboveOnStateBox->checkState(), Qt::Checked);
+       EXPECT_EQ(c.CutoffAboveOnBox->checkState(), Qt::Checked);
+       EXPECT_EQ(c.HideSolVolOnStateBox->checkState(), Qt::Checked);
+       EXPECT_EQ(c.HideSolVolOnBox->checkState(), Qt::Checked);
+     }},
+    {"bounding box, vertex numbers and capping from the scene window",
+     [](ZubMeshViewer& v) {
+       v.setShowBbox(true);
+       v.setNumPnt(true);
+       v.setCapping(true);
+     },
+     [](C& c, ZubMeshViewer& v) {
+       EXPECT_EQ(c.BboxOnBox->checkState(), Qt::Checked);
+       EXPECT_EQ(c.NumPntBox->checkState(), Qt::Checked);
+       EXPECT_EQ(c.CappingStateBox->checkState(), Qt::Checked);
+       EXPECT_TRUE(v.getCapping());
+     }},
+    // The boxes round and clamp; their slots then give the scene the shown value.
+    {"a level above the box's 125 comes back as 125",
+     [](ZubMeshViewer& v) { v.setRenTessel(127); },
+     [](C& c, ZubMeshViewer& v) {
+       EXPECT_EQ(c.TessLevelStateBox->value(), 125);
+       EXPECT_EQ(c.TessLevelBox->value(), 125);
+       EXPECT_EQ(v.getRen().TessLevel, 125);
+     }},
+    {"a line width of 0.123 comes back as 0.12",
+     [](ZubMeshViewer& v) { v.setWireSiz(0.123f); },
+     [](C& c, ZubMeshViewer& v) {
+       EXPECT_DOUBLE_EQ(c.WireSizStateBox->value(), 0.12);
+       EXPECT_DOUBLE_EQ(c.WireSizBox->value(), 0.12);
+       EXPECT_FLOAT_EQ(v.getRen().WireSiz, 0.12f);
+     }},
+    {"opacity 0.3 shows 30", [](ZubMeshViewer& v) { v.setRenOpacity(30); },
+     [](C& c, ZubMeshViewer&) { EXPECT_EQ(c.OpacityValueBox->value(), 30); }},
+    {"opacity 0.299 shows 29, cut toward zero", [](ZubMeshViewer& v) { v.setRenOpacity(29.9); },
+     [](C& c, ZubMeshViewer&) { EXPECT_EQ(c.OpacityValueBox->value(), 29); }},
+    {"modes shown one row below their caption, edge modes at their own row",
+     [](ZubMeshViewer& v) {
+       v.setRenSolOn(2);
+       v.setRenIsoOn(1);
+       v.setRenSha(3);
+       v.setFaceRendering(1);
+       v.setEdgeRendering(1);
+       v.setRenShrinkMod(1);
+     },
+     [](C& c, ZubMeshViewer&) {
+       EXPECT_EQ(c.SolOnStateBox->currentText(), "SolOn 2: Filled");
+       EXPECT_EQ(c.SolOnBox->currentText(), "SolOn 2: Filled");
+       EXPECT_EQ(c.IsoOnStateBox->currentText(), "IsoOn 1: Colors");
+       EXPECT_EQ(c.IsoOnBox->currentText(), "IsoOn 1: Colors");
+       EXPECT_EQ(c.ShaModStateBox->currentText(), "3: No Shading");
+       EXPECT_EQ(c.ShaModBox->currentText(), "3: No Shading");
+       EXPECT_EQ(c.RenModStateBox->currentText(), "1: back color");
+       EXPECT_EQ(c.RenModBox->currentText(), "Srf / Vol: back");
+       EXPECT_EQ(c.RenEdgModStateBox->currentText(), "Edge: back");
+       EXPECT_EQ(c.EdgRenModBox->currentText(), "Edge: back");
+       EXPECT_EQ(c.ShrinkModBox->currentText(), "Shrink surface only");
+     }},
+    {"colormap and field of view",
+     [](ZubMeshViewer& v) {
+       v.setcm(2);
+       v.setfov(30);
+     },
+     [](C& c, ZubMeshViewer&) {
+       EXPECT_EQ(c.colormapStateBox->currentIndex(), 3);
+       EXPECT_EQ(c.colormapBox->currentIndex(), 3);
+       EXPECT_DOUBLE_EQ(c.FovyBox->value(), 30);
+     }},
+    {"plane coefficients with six significant digits",
+     [](ZubMeshViewer& v) { v.setClipPlane(0.123456789, 0.25, -1, 2); },
+     [](C& c, ZubMeshViewer&) {
+       EXPECT_EQ(text(c.aStateEdi), "0.123457");
+       EXPECT_EQ(text(c.bStateEdi), "0.25");
+       EXPECT_EQ(text(c.cStateEdi), "-1");
+       EXPECT_EQ(text(c.dStateEdi), "2");
+     }},
+    {"a quarter turn about z",
+     [](ZubMeshViewer& v) {
+       v.trackBallRef().setRotation(QQuaternion::fromAxisAndAngle(0, 0, 1, 90));
+     },
+     [](C& c, ZubMeshViewer&) {
+       // cos 45 = sin 45 = 0.70710678 in six digits.
+       EXPECT_EQ(text(c.Rot1Edi), "0.707107");
+       EXPECT_EQ(text(c.Rot2Edi), "0");
+       EXPECT_EQ(text(c.Rot3Edi), "0");
+       EXPECT_EQ(text(c.Rot4Edi), "0.707107");
+       // Yaw 90: the angle boxes show pitch, yaw, roll.
+       EXPECT_DOUBLE_EQ(c.Ang1Edi->value(), 0);
+       EXPECT_DOUBLE_EQ(c.Ang2Edi->value(), 90);
+       EXPECT_DOUBLE_EQ(c.Ang3Edi->value(), 0);
+     }},
+    // 2 (w y - z x) = 2 (0.25 + 0.25) = 1: the pitch is exactly 90; both atan2 get (0, 0).
+    {"a rotation at the pitch bound",
+     [](ZubMeshViewer& v) {
+       v.trackBallRef().setRotation(QQuaternion(0.5f, -0.5f, 0.5f, 0.5f));
+     },
+     [](C& c, ZubMeshViewer&) {
+       EXPECT_DOUBLE_EQ(c.Ang1Edi->value(), 90);
+       EXPECT_DOUBLE_EQ(c.Ang2Edi->value(), 0);
+       EXPECT_DOUBLE_EQ(c.Ang3Edi->value(), 0);
+     }},
+    {"window size and the world centre of the square",
+     [](ZubMeshViewer&) {},
+     [](C& c, ZubMeshViewer& v) {
+       EXPECT_EQ(text(c.WindowSize1Edi), QString::number(v.width()));
+       EXPECT_EQ(text(c.WindowSize2Edi), QString::number(v.height()));
+       EXPECT_EQ(text(c.Center1Edi), "0.5");
+       EXPECT_EQ(text(c.Center2Edi), "0.5");
+       EXPECT_EQ(text(c.Center3Edi), "0");
+     }},
+    {"matrix scaling and grey colour",
+     [](ZubMeshViewer& v) {
+       v.setLenMatrix(2.5f);
+       v.setRenRGBsignature0(0.5);
+       v.setRenRGBsignature2(0.25);
+     },
+     [](C& c, ZubMeshViewer&) {
+       EXPECT_DOUBLE_EQ(c.lenMatrixBox->value(), 2.5);
+       EXPECT_DOUBLE_EQ(c.RGBBox1->value(), 0.5);
+       EXPECT_DOUBLE_EQ(c.RGBBox2->value(), 0.85);
+       EXPECT_DOUBLE_EQ(c.RGBBox3->value(), 0.25);
+     }},
+    {"CAD box texts",
+     [](ZubMeshViewer& v) {
+       const double box[6] = {1, 2.5, -3, 4, 5, 1e-7};
+       v.setCADBoundingBox(box);
+     },
+     [](C& c, ZubMeshViewer&) {
+       EXPECT_EQ(text(c.CADbbox1Edi), "1");
+       EXPECT_EQ(text(c.CADbbox2Edi), "2.5");
+       EXPECT_EQ(text(c.CADbbox3Edi), "-3");
+       EXPECT_EQ(text(c.CADbbox6Edi), "1e-07");
+     }},
+    {"arrow modes and sizes, filtered vertices",
+     [](ZubMeshViewer& v) {
+       v.setModeVecArrow(2);
+       v.setModeVerNorArrow(1);
+       v.setModeAllNorArrow(0);
+       v.setVecArrowsSli(70);
+       v.setAllNorArrowsSli(20);
+       v.setShowVecArrows(true);
+       v.setRenVerFilSolOn(false);
+     },
+     [](C& c, ZubMeshViewer&) {
+       EXPECT_EQ(c.modeVecArrowsBox->currentText(), "2: Element size");
+       EXPECT_EQ(c.modeVerNormalsBox->currentText(), "1: Element size");
+       EXPECT_EQ(c.modeAllNormalsBox->currentText(), "0: All Unit");
+       EXPECT_EQ(c.VecArrowsSlider->value(), 70);
+       EXPECT_EQ(c.AllNorArrowsSlider->value(), 20);
+       EXPECT_EQ(c.disVecArrows->checkState(), Qt::Checked);
+       EXPECT_EQ(c.VerSolFilOnBox->checkState(), Qt::Unchecked);
+     }},
+};
+
+}  // namespace
+
+class PanelsShowTheScene : public ZubMainWindowTest,
+                           public testing::WithParamInterface<ShownCase> {};
+
+// With the gates shut, a setting changed in window A's scene alone shows in A's panels after
+// A's next render.
+TEST_P(PanelsShowTheScene, AfterARender)
+{
+  const ShownCase& c = GetParam();
+  setGates(0, 0);
+  load(0, write("square.mesh", kSquare));
+  c.change(*scene(0));
+  render(0);
+  c.shows(controls(*w[0]), *scene(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, PanelsShowTheScene, testing::ValuesIn(kShown),
+                         [](const testing::TestParamInfo<ShownCase>& info) {
+                           return std::to_string(info.index);
+                         });
+
+// A setting changed in A's scene without its panel: the refresh of A changes A's box, whose
+// slot hands the state on to the same box of B and C under the display gate.
+TEST_F(ZubMainWindowTest, RefreshedBoxesHandTheirStateOnUnderTheDisplayGate)
+{
+  for (int open = 0; open < 2; open++) {
+    SCOPED_TRACE(open);
+    setGates(open, open);
+    for (int k = 0; k < 3; k++) render(k);
+    ASSERT_TRUE(scene(1)->getRen().LineOn);
+    scene(0)->setRenLineOn(false);
+    render(0);
+    for (int k = 0; k < 3; k++) {
+      const bool expected = k == 0 || !open ? k != 0 : false;
+      EXPECT_EQ(scene(k)->getRen().LineOn, expected) << "window " << k;
+      EXPECT_EQ(controls(*w[k]).LineOnBox->isChecked(), expected) << "window " << k;
+    }
+    for (int k = 0; k < 3; k++) scene(k)->setRenLineOn(true);
+    for (int k = 0; k < 3; k++) render(k);
+  }
+}
+
+// The solution display is switched on by the refresh when the scene holds a field and the
+// options ask for one (field, isolines or jacobian); otherwise the flag is left as it is.
+TEST_F(ZubMainWindowTest, SolutionDisplayIsSwitchedOnWhenTheOptionsAskForAField)
+{
+  load(0, write("square.mesh", kSquare));
+  write("square.sol", kSquareSol);
+  load(1, dir.path() + "/square.mesh");
+  const struct {
+    int k, solOn, isoOn;
+    bool jac, jacIso, expected;
+  } cases[] = {
+      {1, 1, 0, false, false, true},  {1, 2, 0, false, false, true},
+      {1, 0, 2, false, false, true},  {1, 0, 0, true, false, true},
+      {1, 0, 0, false, false, false},
+      // Without a field nothing is switched on.
+      {0, 1, 0, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.k << " " << c.solOn << " " << c.isoOn << " " << c.jac);
+    ZubMeshViewer* v = scene(c.k);
+    v->setSol(false);
+    v->setRenSolOn(c.solOn);
+    v->setRenIsoOn(c.isoOn);
+    v->setRenJacOn(c.jac);
+    ZubRenderOption r = v->getRen();
+    r.JacIsoOn = c.jacIso;
+    v->setRen(r);
+    // The refresh alone: a render sets the flag from the scene's fields after it.
+    captureLinkedStdout([&] { w[c.k]->refreshPanels(); });
+    EXPECT_EQ(v->getSol(), c.expected);
+    v->setRenJacOn(0);
+  }
+}
+
+// With a field: palette levels in six digits, the default cut-offs as -inf and inf in both
+// panels, the field controls enabled. Without one they are disabled and keep their texts.
+TEST_F(ZubMainWindowTest, FieldTextsFollowTheScenePaletteAndCutoffs)
+{
+  write("square.sol", kSquareSol);
+  load(0, write("square.mesh", kSquare));
+  ASSERT_TRUE(scene(0)->getSolExist());
+  ASSERT_NE(scene(0)->getpal(), nullptr);
+  C& c = controls(*w[0]);
+  EXPECT_EQ(text(c.CutoffBelowStateEdi), "-inf");
+  EXPECT_EQ(text(c.CutoffAboveStateEdi), "inf");
+  EXPECT_EQ(text(c.CutoffBelowEdi), "-inf");
+  EXPECT_EQ(text(c.CutoffAboveEdi), "inf");
+  float levels[5] = {0.1f, 0.2f, 0.123456789f, 3.5f, 1e6f};
+  for (int k = 0; k < 5; k++) scene(0)->getpal()->getPal()[k] = levels[k];
+  scene(0)->setusePalette(true);
+  render(0);
+  const char* shown[5] = {"0.1", "0.2", "0.123457", "3.5", "1e+06"};
+  QZubLineEdit* state[5] = {c.pal1StateEdi, c.pal2StateEdi, c.pal3StateEdi, c.pal4StateEdi,
+                            c.pal5StateEdi};
+  QZubLineEdit* sol[5] = {c.pal1Edi, c.pal2Edi, c.pal3Edi, c.pal4Edi, c.pal5Edi};
+  for (int k = 0; k < 5; k++) {
+    EXPECT_EQ(text(state[k]), shown[k]) << k;
+    EXPECT_EQ(text(sol[k]), shown[k]) << k;
+  }
+  EXPECT_EQ(c.UsePalStateBox->checkState(), Qt::Checked);
+  EXPECT_EQ(c.UsePalBox->checkState(), Qt::Checked);
+  EXPECT_TRUE(c.SolOnBox->isEnabled());
+  EXPECT_TRUE(c.SolOnStateBox->isEnabled());
+
+  // Window B has no field: disabled controls, texts as built, modes still shown.
+  C& b = controls(*w[1]);
+  setGates(0, 0);
+  scene(1)->setRenSolOn(2);
+  render(1);
+  EXPECT_FALSE(b.SolOnBox->isEnabled());
+  EXPECT_FALSE(b.pal1StateEdi->isEnabled());
+  EXPECT_EQ(text(b.pal1StateEdi), "0");
+  EXPECT_EQ(text(b.CutoffBelowStateEdi), "0");
+  EXPECT_EQ(b.SolOnBox->currentText(), "SolOn 2: Filled");
+}
+
+// The player's slider is re-ranged to the series inside the render; a slot that renders from
+// there (loading a field file, as the player does) asks for the refreshes again while they
+// run. That nested refresh is refused: a box shows the change only after the next render.
+TEST_F(ZubMainWindowTest, ARefreshAskedForWhileOneRunsIsRefused)
+{
+  write("list.txt", "a.sol\nb.sol\nc.sol\n");
+  captureLinkedStdout([&] { scene(0)->readSolutionsFilesNames("list.txt"); });
+  ASSERT_EQ(scene(0)->getNbrSolFiles(), 3);
+  C& c = controls(*w[0]);
+  QSlider* slider = c.allSolsSlider;
+  {
+    const QSignalBlocker block(slider);
+    slider->setValue(50);
+  }
+  setGates(0, 0);
+  int nested = 0;
+  bool shownInside = false;
+  const QMetaObject::Connection link = QObject::connect(slider, &QSlider::valueChanged, [&](int) {
+    nested++;
+    scene(0)->setRenLineOn(false);
+    scene(0)->renderNow();
+    shownInside = c.LineOnBox->isChecked();
+  });
+  render(0);
+  EXPECT_EQ(slider->minimum(), 0);
+  EXPECT_EQ(slider->maximum(), 2);
+  EXPECT_EQ(slider->value(), 2);
+  EXPECT_EQ(nested, 1);
+  EXPECT_TRUE(shownInside);
+  EXPECT_TRUE(c.LineOnBox->isChecked());
+  render(0);
+  EXPECT_FALSE(c.LineOnBox->isChecked());
+  EXPECT_EQ(nested, 1);
+  QObject::disconnect(link);
+}
+
+// Opening the State Manager renders, so the panel shows the scene as it is, then shows it.
+TEST_F(ZubMainWindowTest, OpeningTheStateManagerShowsItRefreshed)
+{
+  setGates(0, 0);
+  scene(0)->setRenEdgeOn(true);
+  C& c = controls(*w[0]);
+  ASSERT_FALSE(c.EdgeOnStateBox->isChecked());
+  call(*w[0], "openMenuState");
+  EXPECT_TRUE(c.EdgeOnStateBox->isChecked());
+  EXPECT_TRUE(c.EdgeOnStateBox->window()->isVisible());
+}
+
+// --- matrix scaling and grey colour ---------------------------------------------------------
+
+namespace {
+
+// The colour of the scene's pixel at (x, y) from the top left, read from a screenshot.
+QColor pixelAt(ZubMeshViewer* v, const char* name, int x, int y)
+{
+  captureLinkedStdout([&] { v->performScreenShot(name); });
+  const QImage image(name);
+  if (image.isNull()) return QColor();
+  return image.pixelColor(x * image.width() / v->width(), y * image.height() / v->height());
+}
+
+void expectColour(const QColor& c, int r, int g, int b)
+{
+  EXPECT_NEAR(c.red(), r, 1);
+  EXPECT_NEAR(c.green(), g, 1);
+  EXPECT_NEAR(c.blue(), b, 1);
+}
+
+}  // namespace
+
+// In the grey face mode every face takes the three boxes' colour at once (0.85 grey is 217
+// of 255); in the reference-colour mode the boxes change nothing; the linked windows keep
+// their grey.
+TEST_F(ZubMainWindowTest, GreyColourBoxesRepaintTheFacesOfTheirWindowOnly)
+{
+  setGates(1, 1);
+  load(0, write("square.mesh", kSquare));
+  ZubMeshViewer* v = scene(0);
+  v->setRenSha(3);
+  v->setRenLineOn(false);
+  C& c = controls(*w[0]);
+  ASSERT_EQ(v->getFaceRendering(), 3);
+  // Inside triangle 1 3 4, away from its sides.
+  const int x = v->width() / 2 - 60, y = v->height() / 2 - 20;
+  expectColour(pixelAt(v, "grey.png", x, y), 217, 217, 217);
+  c.RGBBox1->setValue(1);
+  c.RGBBox2->setValue(0);
+  c.RGBBox3->setValue(0);
+  expectColour(pixelAt(v, "red.png", x, y), 255, 0, 0);
+  for (int k = 1; k < 3; k++) {
+    const ZubRenderOption r = scene(k)->getRen();
+    EXPECT_DOUBLE_EQ(r.RGBsignature[0], 0.85);
+    EXPECT_DOUBLE_EQ(r.RGBsignature[1], 0.85);
+    EXPECT_DOUBLE_EQ(r.RGBsignature[2], 0.85);
+    EXPECT_DOUBLE_EQ(controls(*w[k]).RGBBox1->value(), 0.85);
+  }
+
+  v->setFaceRendering(2);
+  v->needUpdateRefVao();
+  const QColor ref = pixelAt(v, "ref.png", x, y);
+  c.RGBBox2->setValue(1);
+  EXPECT_EQ(pixelAt(v, "ref2.png", x, y), ref);
+  EXPECT_DOUBLE_EQ(v->getRen().RGBsignature[1], 1.0);
+}
+
+// The scaling box sets this window's divisor in single precision; the others keep 1.
+TEST_F(ZubMainWindowTest, MatrixScalingIsSetInItsWindowOnly)
+{
+  setGates(1, 1);
+  controls(*w[1]).lenMatrixBox->setValue(4.3);
+  EXPECT_FLOAT_EQ(scene(1)->getLenMatrix(), 4.3f);
+  EXPECT_FLOAT_EQ(scene(0)->getLenMatrix(), 1.0f);
+  EXPECT_FLOAT_EQ(scene(2)->getLenMatrix(), 1.0f);
+  EXPECT_DOUBLE_EQ(controls(*w[0]).lenMatrixBox->value(), 1.0);
+}
+
+// --- plot over line -----------------------------------------------------------------------
+
+// Return in any of the six fields turns the commas of all six into points; nothing else.
+TEST_F(ZubMainWindowTest, ReturnNormalisesTheCommasOfAllSixFields)
+{
+  C& c = controls(*w[0]);
+  QZubLineEdit* edits[6] = {c.plotLineP1XEdi, c.plotLineP1YEdi, c.plotLineP1ZEdi,
+                            c.plotLineP2XEdi, c.plotLineP2YEdi, c.plotLineP2ZEdi};
+  const char* typed[6] = {"1,5", "", "-2,25e1", "x,y,z", "3", "0,5"};
+  const char* after[6] = {"1.5", "", "-2.25e1", "x.y.z", "3", "0.5"};
+  for (int k = 0; k < 6; k++) edits[k]->setText(typed[k]);
+  const std::string out = captureLinkedStdout([&] { QTest::keyClick(edits[4], Qt::Key_Return); });
+  for (int k = 0; k < 6; k++) EXPECT_EQ(text(edits[k]), after[k]) << k;
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(QFile::exists("line.dat"));
+}
+
+// A picked vertex fills its point with the stored coordinates in 17 digits and names the
+// vertex in the point's label; a picked triangle, or no pick, changes nothing.
+TEST_F(ZubMainWindowTest, FillButtonsCopyThePickedVertex)
+{
+  load(0, write("tet.mesh", kTenthTet));
+  C& c = controls(*w[0]);
+  ZubBottom* bar = w[0]->getBottom();
+  auto pick = [&](const char* kind, const char* number) {
+    const int row = bar->getPickBox()->findText(kind);
+    ASSERT_GE(row, 0) << kind;
+    bar->getPickBox()->setCurrentIndex(row);
+    bar->getInputEdit()->setText(number);
+    captureLinkedStdout([&] { emit bar->getInputEdit()->returnPressed(); });
+  };
+
+  c.plotLineP1FillBox->click();
+  EXPECT_EQ(c.plotLineP1Label->text(), "P1: X Y Z");
+  EXPECT_EQ(text(c.plotLineP1XEdi), "");
+
+  pick("Vertex", "2");
+  ASSERT_FALSE(scene(0)->getPickedStack().isEmpty());
+  c.plotLineP1FillBox->click();
+  EXPECT_EQ(c.plotLineP1Label->text(), "2");
+  EXPECT_EQ(text(c.plotLineP1XEdi), "0.10000000000000001");
+  EXPECT_EQ(text(c.plotLineP1YEdi), "0.20000000000000001");
+  EXPECT_EQ(text(c.plotLineP1ZEdi), "0.29999999999999999");
+  EXPECT_EQ(c.plotLineP2Label->text(), "P2: X Y Z");
+
+  pick("Tetrahedron", "1");
+  c.plotLineP2FillBox->click();
+  EXPECT_EQ(c.plotLineP2Label->text(), "P2: X Y Z");
+  EXPECT_EQ(text(c.plotLineP2XEdi), "");
+}
+
+namespace {
+
+// One data row of "line.dat": distance from P1, the point, the field.
+struct Row {
+  double d, x, y, z, f;
+};
+
+std::vector<Row> readLine(const char* name)
+{
+  std::vector<Row> rows;
+  QFile f(name);
+  if (!f.open(QIODevice::ReadOnly)) return rows;
+  const QStringList lines = QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
+  for (const QString& line : lines) {
+    if (line.startsWith('#')) continue;
+    const QStringList w = line.split(' ', Qt::SkipEmptyParts);
+    // Separator rows ("NaN ...") mark chain ends; they are the probe's business.
+    if (w.size() < 5 || w[0] == "NaN") continue;
+    rows.push_back({w[0].toDouble(), w[1].toDouble(), w[2].toDouble(), w[3].toDouble(),
+                    w[4].toDouble()});
+  }
+  return rows;
+}
+
+}  // namespace
+
+// The probe over a segment that crosses each mesh from outside to outside: the points where
+// it crosses element sides, their distance from P1 and the linear field there, computed by
+// hand. The files are the probe's own; "plotline.dat" is never written.
+TEST_F(ZubMainWindowTest, PlotOverLineWritesTheCrossingsWithTheFieldThere)
+{
+  write("square.sol", kSquareSol);
+  write("tet.sol", kTetSol);
+  const struct {
+    const char* mesh;
+    const char* p1[3];
+    const char* p2[3];
+    std::vector<Row> rows;
+  } cases[] = {
+      // y = 0.25 from x = -1 to 2 crosses x = 0, the diagonal y = x and x = 1; f = x + 2y.
+      {"square.mesh",
+       {"-1", "0.25", "0"},
+       {"2", "0.25", "0"},
+       {{1, 0, 0.25, 0, 0.5}, {1.25, 0.25, 0.25, 0, 0.75}, {2, 1, 0.25, 0, 1.5}}},
+      // x = y = 0.1 from z = -1 to 2 enters at z = 0 and leaves through x + y + z = 1 at
+      // z = 0.8; f = x + 2y + 3z.
+      {"tet.mesh",
+       {"0.1", "0.1", "-1"},
+       {"0.1", "0.1", "2"},
+       {{1, 0.1, 0.1, 0, 0.3}, {1.8, 0.1, 0.1, 0.8, 2.7}}},
+  };
+  write("square.mesh", kSquare);
+  write("tet.mesh", kTet);
+  C& c = controls(*w[0]);
+  QZubLineEdit* edits[6] = {c.plotLineP1XEdi, c.plotLineP1YEdi, c.plotLineP1ZEdi,
+                            c.plotLineP2XEdi, c.plotLineP2YEdi, c.plotLineP2ZEdi};
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.mesh);
+    QFile::remove("line.dat");
+    load(0, dir.path() + "/" + cs.mesh);
+    for (int k = 0; k < 3; k++) {
+      edits[k]->setText(cs.p1[k]);
+      edits[3 + k]->setText(cs.p2[k]);
+    }
+    const std::string out = captureLinkedStdout([&] { c.plotLineExtractBox->click(); });
+    EXPECT_NE(out.find("  Output is not already implemented, a default name will be used \n"),
+              std::string::npos)
+        << out;
+    const std::vector<Row> rows = readLine("line.dat");
+    QFile file("line.dat");
+    file.open(QIODevice::ReadOnly);
+    ASSERT_EQ(rows.size(), cs.rows.size()) << file.readAll().constData();
+    // The crossing parameter is single precision in three dimensions.
+    for (size_t i = 0; i < rows.size(); i++) {
+      EXPECT_NEAR(rows[i].d, cs.rows[i].d, 1e-6) << i;
+      EXPECT_NEAR(rows[i].x, cs.rows[i].x, 1e-6) << i;
+      EXPECT_NEAR(rows[i].y, cs.rows[i].y, 1e-6) << i;
+      EXPECT_NEAR(rows[i].z, cs.rows[i].z, 1e-6) << i;
+      EXPECT_NEAR(rows[i].f, cs.rows[i].f, 1e-6) << i;
+    }
+    EXPECT_TRUE(QFile::exists("edges.mesh"));
+    EXPECT_FALSE(QFile::exists("plotline.dat"));
+  }
+}
+
+// An empty field stops the plot with the warning; a comma not yet turned into a point by
+// Return makes the number 0.
+TEST_F(ZubMainWindowTest, PlotOverLineReadsTheFieldsAsTheyStand)
+{
+  write("tet.sol", kTetSol);
+  load(0, write("tet.mesh", kTet));
+  C& c = controls(*w[0]);
+  QZubLineEdit* edits[6] = {c.plotLineP1XEdi, c.plotLineP1YEdi, c.plotLineP1ZEdi,
+                            c.plotLineP2XEdi, c.plotLineP2YEdi, c.plotLineP2ZEdi};
+  const char* values[6] = {"0,1", "0.1", "-1", "0.1", "0.1", ""};
+  for (int k = 0; k < 6; k++) edits[k]->setText(values[k]);
+  EXPECT_EQ(captureLinkedStdout([&] { c.plotLineExtractBox->click(); }),
+            "  %% WARNING: one field (P1 or P2) is empty \n");
+  EXPECT_FALSE(QFile::exists("line.dat"));
+
+  edits[5]->setText("2");
+  const std::string out = captureLinkedStdout([&] { c.plotLineExtractBox->click(); });
+  EXPECT_EQ(out.find("  Point P1 0.000000 0.100000 -1.000000 \n"), 0u) << out;
+  EXPECT_NE(out.find("  Point P2 0.100000 0.100000 2.000000 \n"), std::string::npos) << out;
+  EXPECT_TRUE(QFile::exists("line.dat"));
+}
