@@ -299,7 +299,7 @@ void ZubMeshViewerWidget::ZubUpdateSolMenu()
   setValue(IsoSizBox, (double)r.IsoSiz);
   setIndex(colormapBox, v->getcm() + 1);
 
-  if (modifMeshWindow) enableSolModifMeshControls(solExist);
+  setSolModifMeshEnable();
   setSolModifSolEnable();
 }
 
