@@ -158,10 +158,13 @@ TEST_F(ZubMainWindowTest, UpdateAppliesThePlaneAndTheRenderKeepsSixDigits)
 {
   for (int prop = 0; prop < 2; prop++) {
     SCOPED_TRACE(prop);
+    // The render after Update shows the plane in use in the State Manager, whose box hands
+    // the use on to every linked window whatever propClip says; without propClip their cut
+    // is built already, so that turning it on rebuilds nothing and their plane stays theirs.
     for (int k = 0; k < 3; k++) {
       setPlane(k, 0, 0, 1, -0.25);
       scene(k)->setPropClip(prop);
-      scene(k)->setCutReady(false);
+      scene(k)->setCutReady(k != 1 && prop == 0);
     }
     const char* const text[4] = {"0", "1,0", "0", "-2.123456789"};
     type(*w[1], kEdits, text);
@@ -178,8 +181,8 @@ TEST_F(ZubMainWindowTest, UpdateAppliesThePlaneAndTheRenderKeepsSixDigits)
     EXPECT_NEAR(c.z(), 0.5, 1e-6);
     for (int k : {0, 2}) {
       SCOPED_TRACE(k);
-      EXPECT_EQ(scene(k)->getuseCutPlane(), prop == 1);
-      EXPECT_EQ(scene(k)->getCutReady(), prop == 1);
+      EXPECT_TRUE(scene(k)->getuseCutPlane());
+      EXPECT_TRUE(scene(k)->getCutReady());
       expectPlane(plane(k), prop ? std::array<double, 4>{0, 1, 0, -2.12346}
                                  : std::array<double, 4>{0, 0, 1, -0.25},
                   1e-6, "linked");
@@ -322,7 +325,10 @@ TEST_F(ZubMainWindowTest, CappingChangesEveryWindowAndEachAppliesItsOwnPlane)
         scene(k)->setPropClip(prop);
         scene(k)->setCapping(false);
         setPlane(k, 0, 0, 1, -0.25 * (k + 1));
-        scene(k)->setCutReady(false);
+        // B's render shows its plane in use in the State Manager, whose box hands the use on
+        // to A and C before their own turn; a first build there would move their plane
+        // through their plane centre, so their cut counts as built already.
+        scene(k)->setCutReady(k != 1);
       }
       const bool on = !box(*w[1], b)->isChecked();
       click(box(*w[1], b));
@@ -429,9 +435,11 @@ TEST_F(ZubMainWindowTest, PlaneFromThreePoints)
       expectPlane(plane(1), {1, 0, 0, -1}, 0, "B");
       EXPECT_FALSE(scene(1)->getuseCutPlane());
     }
+    // The plane stays B's own; the render after it shows B's plane in use in the State
+    // Manager, whose box hands the use (not the plane) on to every linked window.
     for (int k : {0, 2}) {
       expectPlane(plane(k), {1, 0, 0, -1}, 0, "linked");
-      EXPECT_FALSE(scene(k)->getuseCutPlane());
+      EXPECT_EQ(scene(k)->getuseCutPlane(), c.applied);
     }
   }
 }

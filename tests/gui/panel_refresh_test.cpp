@@ -342,7 +342,11 @@ TEST_F(ZubMainWindowTest, SolutionDisplayIsSwitchedOnWhenTheOptionsAskForAField)
     ZubRenderOption r = v->getRen();
     r.JacIsoOn = c.jacIso;
     v->setRen(r);
-    // The refresh alone: a render sets the flag from the scene's fields after it.
+    // Boxes that follow these options (the Cut Plane panel's jacobian box) run their slots,
+    // which render, and a render sets the flag from the scene's fields: let them follow first.
+    captureLinkedStdout([&] { w[c.k]->refreshPanels(); });
+    v->setSol(false);
+    // The refresh alone.
     captureLinkedStdout([&] { w[c.k]->refreshPanels(); });
     EXPECT_EQ(v->getSol(), c.expected);
     v->setRenJacOn(0);

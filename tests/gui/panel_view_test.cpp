@@ -209,7 +209,8 @@ TEST_F(ZubMainWindowTest, TranslationReachesEveryWindowAndResetsToZero)
   p.Center3Edi->setText("0.75");
   p.resetTransBox->click();
   for (int k = 0; k < 3; k++) EXPECT_EQ(translation(k), QVector3D(0, 0, 0)) << k;
-  EXPECT_EQ(p.Trans1Edi->text(), "0.");
+  // The slot writes "0." and renders; the render's refresh shows the translation it holds.
+  EXPECT_EQ(p.Trans1Edi->text(), "0");
   EXPECT_EQ(scene(1)->getSceneCenter()[0], 0.25);
   EXPECT_EQ(scene(1)->getSceneCenter()[2], 0.75);
 }

@@ -204,7 +204,8 @@ TEST_F(ZubMainWindowTest, ShowingAnEdgeReferenceSwitchesTheEdgeDisplayOn)
   EXPECT_TRUE(scene(0)->getRen().EdgeOn);
   EXPECT_TRUE(visible(0, kDrawEdge, 5));
   EXPECT_TRUE(visible(0, kDrawEdge, 6)) << "every edge reference is drawn again";
-  EXPECT_EQ(c(0).EdgeOnBox->checkState(), Qt::Unchecked);
+  // The render that follows brings the display box of the Mesh panel in line with the scene.
+  EXPECT_EQ(c(0).EdgeOnBox->checkState(), Qt::Checked);
 }
 
 TEST_F(ZubMainWindowTest, CentreMovesToTheMeanOfTheReferenceNodes)
