@@ -2,8 +2,8 @@
 // the view is read back from each scene window. Every propagation switch is shut: the panel's
 // rotations, translations and field of view reach the linked windows whatever they say.
 //
-// The windows are never shown, so no render refreshes a panel: the boxes and edits show what
-// the slots and the test wrote.
+// A slot that renders refreshes the panels of the windows it renders: their boxes and edits
+// then show the scene, not what the slot or the test wrote.
 #include <gtest/gtest.h>
 
 #include <QQuaternion>
@@ -65,8 +65,12 @@ namespace {
 
 }  // namespace
 
-// Each button puts its degrees into the angle boxes and its rotation into every window; with
-// the default camera the view then looks along the button's axis.
+// Each button puts its rotation into every window. The render that follows refreshes the
+// panels of each window from its trackball: the quaternion held in double is the trackball's
+// single-precision rotation, and the angle boxes show the angles of that rotation, worked out
+// by hand from the roll, pitch and yaw formulas. At pitch +-90 (x + and x -) both atan2 calls
+// see (0, 0): yaw and roll show 0, not the button's own 90 and -90. Yaw and roll are compared
+// modulo 360, as the sign of a zero decides between 180 and -180.
 TEST_F(ZubMainWindowTest, AxisViewButtonsSetTheirRotationInEveryWindow)
 {
   const double h = std::sqrt(0.5);
@@ -76,32 +80,40 @@ TEST_F(ZubMainWindowTest, AxisViewButtonsSetTheirRotationInEveryWindow)
     double pitch, yaw, roll;
     double q[4];
   } cases[] = {
-      {"x +", &ZubPanelControls::viewx1, 90, 90, 0, {0.5, -0.5, 0.5, 0.5}},
-      {"x -", &ZubPanelControls::viewx2, -90, -90, 0, {0.5, -0.5, -0.5, -0.5}},
+      {"x +", &ZubPanelControls::viewx1, 90, 0, 0, {0.5, -0.5, 0.5, 0.5}},
+      {"x -", &ZubPanelControls::viewx2, -90, 0, 0, {0.5, -0.5, -0.5, -0.5}},
       {"y +", &ZubPanelControls::viewy1, 0, 0, -90, {h, -h, 0, 0}},
-      {"y -", &ZubPanelControls::viewy2, 0, -180, 90, {0, 0, -h, -h}},
-      {"z +", &ZubPanelControls::viewz1, 0, -180, 180, {0, 0, -1, 0}},
+      {"y -", &ZubPanelControls::viewy2, 0, 180, 90, {0, 0, -h, -h}},
+      {"z +", &ZubPanelControls::viewz1, 0, 180, 180, {0, 0, -1, 0}},
       {"z -", &ZubPanelControls::viewz2, 0, 0, 0, {1, 0, 0, 0}},
+  };
+  const auto sameAngle = [](double a, double b) {
+    const double d = std::remainder(a - b, 360.0);
+    return std::fabs(d) <= 0.01;
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     setRotationEverywhere(QQuaternion(0.1f, 0.2f, 0.3f, 0.4f));
     setAngles(*w[0], 1, 2, 3);
     (controls(*w[1]).*c.button)->click();
-    for (int k = 0; k < 3; k++) EXPECT_TRUE(near(rotation(k), c.q[0], c.q[1], c.q[2], c.q[3], 1e-7));
-    // The rotation in double precision, before it reaches the trackball's single precision.
-    const Quaternion& v = viewQuat(*w[1]);
-    EXPECT_NEAR(v.w, c.q[0], 1e-15);
-    EXPECT_NEAR(v.x, c.q[1], 1e-15);
-    EXPECT_NEAR(v.y, c.q[2], 1e-15);
-    EXPECT_NEAR(v.z, c.q[3], 1e-15);
-    EXPECT_EQ(controls(*w[1]).Ang1Edi->value(), c.pitch);
-    EXPECT_EQ(controls(*w[1]).Ang2Edi->value(), c.yaw);
-    EXPECT_EQ(controls(*w[1]).Ang3Edi->value(), c.roll);
-    // The linked windows' boxes wait for their own refresh.
-    EXPECT_EQ(controls(*w[0]).Ang1Edi->value(), 1);
+    for (int k = 0; k < 3; k++) {
+      SCOPED_TRACE(k);
+      const QQuaternion r = rotation(k);
+      EXPECT_TRUE(near(r, c.q[0], c.q[1], c.q[2], c.q[3], 1e-7));
+      const Quaternion& v = viewQuat(*w[k]);
+      EXPECT_EQ(v.w, (double)r.scalar());
+      EXPECT_EQ(v.x, (double)r.x());
+      EXPECT_EQ(v.y, (double)r.y());
+      EXPECT_EQ(v.z, (double)r.z());
+      const double pitch = controls(*w[k]).Ang1Edi->value();
+      const double yaw = controls(*w[k]).Ang2Edi->value();
+      const double roll = controls(*w[k]).Ang3Edi->value();
+      EXPECT_NEAR(pitch, c.pitch, 0.01);
+      EXPECT_TRUE(sameAngle(yaw, c.yaw)) << yaw;
+      EXPECT_TRUE(sameAngle(roll, c.roll)) << roll;
+    }
   }
-  // "Set View x +" looks along +x: the rotation takes +x to the camera's -z (into the screen)
+// "Set View x +" looks along +x: the rotation takes +x to the camera's -z (into the screen)
   // and +z to the screen's up, y.
   (controls(*w[2]).viewx1)->click();
   const QVector3D intoScreen = rotation(2).rotatedVector(QVector3D(1, 0, 0));
