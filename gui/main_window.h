@@ -88,6 +88,8 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   static constexpr int kSceneHeight = 600;
 
   ZubMeshViewerWidget(QSurfaceFormat format, int index, int count);
+  // The tool windows have no parent (each is a top-level window of its own): they go here.
+  ~ZubMeshViewerWidget() override;
 
   // The window's viewer (its scene window).
   ZubMeshViewer* getWindow() const { return meshViewer; }
@@ -475,6 +477,13 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
 
  private:
   friend class ZubMainWindowTest;
+  // The tool windows, each with the builder that fills it.
+  struct ToolWindow {
+    QWidget* ZubMeshViewerWidget::*window;
+    void (ZubMeshViewerWidget::*build)();
+  };
+  static constexpr int kToolWindowCount = 17;
+  static const ToolWindow kToolWindows[kToolWindowCount];
   friend class ZubBottom;
 
   struct ActionRow;

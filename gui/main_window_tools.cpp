@@ -1,6 +1,7 @@
 // The seventeen tool windows of a main window: made hidden and wired at construction
-// (createWidgets), forgotten and closed with the window (clearWidgets, closeWidgets), and
-// brought to the front by their openers, some of which refresh the window's lists first.
+// (createWidgets), forgotten and closed with the window (clearWidgets, closeWidgets), deleted
+// with it, and brought to the front by their openers, some of which refresh the window's lists
+// first.
 #include <QWidget>
 #include <cstdio>
 
@@ -8,37 +9,45 @@
 #include "gui/main_window.h"
 #include "viewer/zubmeshviewer.h"
 
+const ZubMeshViewerWidget::ToolWindow ZubMeshViewerWidget::kToolWindows[kToolWindowCount] = {
+    {&ZubMeshViewerWidget::prefWindow, &ZubMeshViewerWidget::preferences},
+    {&ZubMeshViewerWidget::cutPlaneWindow, &ZubMeshViewerWidget::cutplane},
+    {&ZubMeshViewerWidget::stateWindow, &ZubMeshViewerWidget::stateWidget},
+    {&ZubMeshViewerWidget::meshWindow, &ZubMeshViewerWidget::meshWidget},
+    {&ZubMeshViewerWidget::viewWindow, &ZubMeshViewerWidget::viewWidget},
+    {&ZubMeshViewerWidget::solWindow, &ZubMeshViewerWidget::solWidget},
+    {&ZubMeshViewerWidget::qalWindow, &ZubMeshViewerWidget::qalWidget},
+    {&ZubMeshViewerWidget::jacWindow, &ZubMeshViewerWidget::jacWidget},
+    {&ZubMeshViewerWidget::specWindow, &ZubMeshViewerWidget::specWidget},
+    {&ZubMeshViewerWidget::modifMeshWindow, &ZubMeshViewerWidget::modifMeshWidget},
+    {&ZubMeshViewerWidget::modifSolWindow, &ZubMeshViewerWidget::modifSolWidget},
+    {&ZubMeshViewerWidget::solFilWindow, &ZubMeshViewerWidget::solFilWidget},
+    {&ZubMeshViewerWidget::plotLineWindow, &ZubMeshViewerWidget::plotLineWidget},
+    {&ZubMeshViewerWidget::helpStateWindow, &ZubMeshViewerWidget::helpStateWidget},
+    {&ZubMeshViewerWidget::helpShortcutsWindow, &ZubMeshViewerWidget::helpshortcutsWidget},
+    {&ZubMeshViewerWidget::allSolsWindow, &ZubMeshViewerWidget::allSolsWidgets},
+    {&ZubMeshViewerWidget::cadWindow, &ZubMeshViewerWidget::cadWidget},
+};
+
 void ZubMeshViewerWidget::createWidgets()
 {
-  struct Builder {
-    QWidget* ZubMeshViewerWidget::*window;
-    void (ZubMeshViewerWidget::*build)();
-  };
-  static const Builder builders[] = {
-      {&ZubMeshViewerWidget::prefWindow, &ZubMeshViewerWidget::preferences},
-      {&ZubMeshViewerWidget::cutPlaneWindow, &ZubMeshViewerWidget::cutplane},
-      {&ZubMeshViewerWidget::stateWindow, &ZubMeshViewerWidget::stateWidget},
-      {&ZubMeshViewerWidget::meshWindow, &ZubMeshViewerWidget::meshWidget},
-      {&ZubMeshViewerWidget::viewWindow, &ZubMeshViewerWidget::viewWidget},
-      {&ZubMeshViewerWidget::solWindow, &ZubMeshViewerWidget::solWidget},
-      {&ZubMeshViewerWidget::qalWindow, &ZubMeshViewerWidget::qalWidget},
-      {&ZubMeshViewerWidget::jacWindow, &ZubMeshViewerWidget::jacWidget},
-      {&ZubMeshViewerWidget::specWindow, &ZubMeshViewerWidget::specWidget},
-      {&ZubMeshViewerWidget::modifMeshWindow, &ZubMeshViewerWidget::modifMeshWidget},
-      {&ZubMeshViewerWidget::modifSolWindow, &ZubMeshViewerWidget::modifSolWidget},
-      {&ZubMeshViewerWidget::solFilWindow, &ZubMeshViewerWidget::solFilWidget},
-      {&ZubMeshViewerWidget::plotLineWindow, &ZubMeshViewerWidget::plotLineWidget},
-      {&ZubMeshViewerWidget::helpStateWindow, &ZubMeshViewerWidget::helpStateWidget},
-      {&ZubMeshViewerWidget::helpShortcutsWindow, &ZubMeshViewerWidget::helpshortcutsWidget},
-      {&ZubMeshViewerWidget::allSolsWindow, &ZubMeshViewerWidget::allSolsWidgets},
-      {&ZubMeshViewerWidget::cadWindow, &ZubMeshViewerWidget::cadWidget},
-  };
-  for (const Builder& b : builders) {
-    this->*b.window = new QWidget(nullptr);
-    (this->*b.build)();
+  for (const ToolWindow& t : kToolWindows) {
+    this->*t.window = new QWidget(nullptr);
+    (this->*t.build)();
   }
   disconnectButton();
   connectButton();
+}
+
+ZubMeshViewerWidget::~ZubMeshViewerWidget()
+{
+  // The panel controls die with their windows: forget them first, so that a render of the
+  // scene window while it goes (a refresh of the panels) finds none.
+  clearWidgets();
+  for (const ToolWindow& t : kToolWindows) {
+    delete (this->*t.window);
+    this->*t.window = nullptr;
+  }
 }
 
 void ZubMeshViewerWidget::clearWidgets()
@@ -52,13 +61,8 @@ void ZubMeshViewerWidget::clearWidgets()
 
 void ZubMeshViewerWidget::closeWidgets()
 {
-  QWidget* const windows[] = {prefWindow,      cutPlaneWindow,  stateWindow,    meshWindow,
-                              solWindow,       viewWindow,      qalWindow,      jacWindow,
-                              solFilWindow,    specWindow,      modifMeshWindow, modifSolWindow,
-                              plotLineWindow,  helpShortcutsWindow, helpStateWindow,
-                              allSolsWindow,   cadWindow};
-  for (QWidget* w : windows)
-    if (w) w->close();
+  for (const ToolWindow& t : kToolWindows)
+    if (QWidget* w = this->*t.window) w->close();
 }
 
 bool ZubMeshViewerWidget::showTool(QWidget* window, const char* warningName)

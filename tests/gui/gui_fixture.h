@@ -175,6 +175,13 @@ class ZubMainWindowTest : public ::testing::Test {
   static double cadScaling(W& w) { return w.cadScaling; }
   static const double* cadBox(W& w) { return w.cadBox; }
   static QWidget*& cadWindow(W& w) { return w.cadWindow; }
+  // Every tool window of a main window.
+  static std::vector<QWidget*> toolWindows(W& w)
+  {
+    std::vector<QWidget*> out;
+    for (const auto& t : W::kToolWindows) out.push_back(w.*t.window);
+    return out;
+  }
 
   static QAction* const* recentFileActs(W& w) { return w.recentFileActs; }
   static QAction* bigMeshAct(W& w) { return w.bigMeshAct; }

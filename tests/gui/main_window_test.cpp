@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -226,6 +227,31 @@ TEST_F(ZubMainWindowTest, ThreeLinkedWindowsArePlacedAndUnlinkedWithOneFarewell)
     w[0]->close();
   });
   EXPECT_EQ(countOf(end, farewell), 1);
+}
+
+// The tool windows are top-level windows without a parent: deleting the main window deletes
+// them, open or closed, and the scene window's last render finds no panel to refresh.
+TEST_F(ZubMainWindowTest, ToolWindowsGoWithTheirMainWindow)
+{
+  for (bool opened : {false, true}) {
+    SCOPED_TRACE(opened);
+    auto w = makeWindow();
+    std::vector<QPointer<QWidget>> tools;
+    for (QWidget* t : toolWindows(*w)) {
+      ASSERT_NE(t, nullptr);
+      tools.emplace_back(t);
+    }
+    EXPECT_EQ(tools.size(), 17u);
+    if (opened) {
+      captureStdout([&] {
+        ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "openMenuState"));
+        ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "openMenuSol"));
+      });
+      EXPECT_TRUE(tools[2]->isVisible());
+    }
+    captureStdout([&] { w.reset(); });
+    for (size_t k = 0; k < tools.size(); k++) EXPECT_TRUE(tools[k].isNull()) << k;
+  }
 }
 
 TEST_F(ZubMainWindowTest, DroppedFileOpensAndOnlyTheFirst)
