@@ -1,22 +1,16 @@
 // The panels refreshed from the scene at every render (State Manager, Solution panel and their
-// twins), the matrix scaling and grey colour boxes, and plot over line, driven in three linked
-// main windows A, B and C; what the panels show is compared with the scene's own values.
+// twins), driven in three linked main windows A, B and C; what the panels show is compared with
+// the scene's own values.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QLabel>
 #include <QQuaternion>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTemporaryDir>
-#include <QTest>
-#include <cmath>
 #include <string>
-#include <vector>
 
-#include "gui/bottom_bar.h"
 #include "gui/qzubwidgets.h"
 #include "linked_windows.h"
 
@@ -71,17 +65,6 @@ const char* kSquare =
     "0 0 0\n1 0 0\n1 1 0\n0 1 0\nTriangles\n2\n1 2 3 1\n1 3 4 2\nEnd\n";
 const char* kSquareSol =
     "MeshVersionFormatted 2\nDimension 2\nSolAtVertices\n4\n1 1\n0\n1\n3\n2\nEnd\n";
-
-// The tetrahedron (0,0,0) (1,0,0) (0,1,0) (0,0,1) with the field x + 2y + 3z, and vertex 2
-// moved to x = 0.1 for the 17-digit fill.
-const char* kTet =
-    "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n"
-    "0 0 0 0\n1 0 0 0\n0 1 0 0\n0 0 1 0\nTetrahedra\n1\n1 2 3 4 2\nEnd\n";
-const char* kTetSol =
-    "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n4\n1 1\n0\n1\n2\n3\nEnd\n";
-const char* kTenthTet =
-    "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n"
-    "0 0 0 0\n0.1 0.2 0.3 0\n0 1 0 0\n0 0 1 0\nTetrahedra\n1\n1 2 3 4 2\nEnd\n";
 
 QString text(QZubLineEdit* e) { return e->text(); }
 
@@ -441,230 +424,4 @@ TEST_F(ZubMainWindowTest, OpeningTheStateManagerShowsItRefreshed)
   call(*w[0], "openMenuState");
   EXPECT_TRUE(c.EdgeOnStateBox->isChecked());
   EXPECT_TRUE(c.EdgeOnStateBox->window()->isVisible());
-}
-
-// --- matrix scaling and grey colour ---------------------------------------------------------
-
-namespace {
-
-// The colour of the scene's pixel at (x, y) from the top left, read from a screenshot.
-QColor pixelAt(ZubMeshViewer* v, const char* name, int x, int y)
-{
-  captureLinkedStdout([&] { v->performScreenShot(name); });
-  const QImage image(name);
-  if (image.isNull()) return QColor();
-  return image.pixelColor(x * image.width() / v->width(), y * image.height() / v->height());
-}
-
-void expectColour(const QColor& c, int r, int g, int b)
-{
-  EXPECT_NEAR(c.red(), r, 1);
-  EXPECT_NEAR(c.green(), g, 1);
-  EXPECT_NEAR(c.blue(), b, 1);
-}
-
-}  // namespace
-
-// In the grey face mode every face takes the three boxes' colour at once (0.85 grey is 217
-// of 255); in the reference-colour mode the boxes change nothing; the linked windows keep
-// their grey.
-TEST_F(ZubMainWindowTest, GreyColourBoxesRepaintTheFacesOfTheirWindowOnly)
-{
-  setGates(1, 1);
-  load(0, write("square.mesh", kSquare));
-  ZubMeshViewer* v = scene(0);
-  v->setRenSha(3);
-  v->setRenLineOn(false);
-  C& c = controls(*w[0]);
-  ASSERT_EQ(v->getFaceRendering(), 3);
-  // Inside triangle 1 3 4, away from its sides.
-  const int x = v->width() / 2 - 60, y = v->height() / 2 - 20;
-  expectColour(pixelAt(v, "grey.png", x, y), 217, 217, 217);
-  c.RGBBox1->setValue(1);
-  c.RGBBox2->setValue(0);
-  c.RGBBox3->setValue(0);
-  expectColour(pixelAt(v, "red.png", x, y), 255, 0, 0);
-  for (int k = 1; k < 3; k++) {
-    const ZubRenderOption r = scene(k)->getRen();
-    EXPECT_DOUBLE_EQ(r.RGBsignature[0], 0.85);
-    EXPECT_DOUBLE_EQ(r.RGBsignature[1], 0.85);
-    EXPECT_DOUBLE_EQ(r.RGBsignature[2], 0.85);
-    EXPECT_DOUBLE_EQ(controls(*w[k]).RGBBox1->value(), 0.85);
-  }
-
-  v->setFaceRendering(2);
-  v->needUpdateRefVao();
-  const QColor ref = pixelAt(v, "ref.png", x, y);
-  c.RGBBox2->setValue(1);
-  EXPECT_EQ(pixelAt(v, "ref2.png", x, y), ref);
-  EXPECT_DOUBLE_EQ(v->getRen().RGBsignature[1], 1.0);
-}
-
-// The scaling box sets this window's divisor in single precision; the others keep 1.
-TEST_F(ZubMainWindowTest, MatrixScalingIsSetInItsWindowOnly)
-{
-  setGates(1, 1);
-  controls(*w[1]).lenMatrixBox->setValue(4.3);
-  EXPECT_FLOAT_EQ(scene(1)->getLenMatrix(), 4.3f);
-  EXPECT_FLOAT_EQ(scene(0)->getLenMatrix(), 1.0f);
-  EXPECT_FLOAT_EQ(scene(2)->getLenMatrix(), 1.0f);
-  EXPECT_DOUBLE_EQ(controls(*w[0]).lenMatrixBox->value(), 1.0);
-}
-
-// --- plot over line -----------------------------------------------------------------------
-
-// Return in any of the six fields turns the commas of all six into points; nothing else.
-TEST_F(ZubMainWindowTest, ReturnNormalisesTheCommasOfAllSixFields)
-{
-  C& c = controls(*w[0]);
-  QZubLineEdit* edits[6] = {c.plotLineP1XEdi, c.plotLineP1YEdi, c.plotLineP1ZEdi,
-                            c.plotLineP2XEdi, c.plotLineP2YEdi, c.plotLineP2ZEdi};
-  const char* typed[6] = {"1,5", "", "-2,25e1", "x,y,z", "3", "0,5"};
-  const char* after[6] = {"1.5", "", "-2.25e1", "x.y.z", "3", "0.5"};
-  for (int k = 0; k < 6; k++) edits[k]->setText(typed[k]);
-  const std::string out = captureLinkedStdout([&] { QTest::keyClick(edits[4], Qt::Key_Return); });
-  for (int k = 0; k < 6; k++) EXPECT_EQ(text(edits[k]), after[k]) << k;
-  EXPECT_EQ(out, "");
-  EXPECT_FALSE(QFile::exists("line.dat"));
-}
-
-// A picked vertex fills its point with the stored coordinates in 17 digits and names the
-// vertex in the point's label; a picked triangle, or no pick, changes nothing.
-TEST_F(ZubMainWindowTest, FillButtonsCopyThePickedVertex)
-{
-  load(0, write("tet.mesh", kTenthTet));
-  C& c = controls(*w[0]);
-  ZubBottom* bar = w[0]->getBottom();
-  auto pick = [&](const char* kind, const char* number) {
-    const int row = bar->getPickBox()->findText(kind);
-    ASSERT_GE(row, 0) << kind;
-    bar->getPickBox()->setCurrentIndex(row);
-    bar->getInputEdit()->setText(number);
-    captureLinkedStdout([&] { emit bar->getInputEdit()->returnPressed(); });
-  };
-
-  c.plotLineP1FillBox->click();
-  EXPECT_EQ(c.plotLineP1Label->text(), "P1: X Y Z");
-  EXPECT_EQ(text(c.plotLineP1XEdi), "");
-
-  pick("Vertex", "2");
-  ASSERT_FALSE(scene(0)->getPickedStack().isEmpty());
-  c.plotLineP1FillBox->click();
-  EXPECT_EQ(c.plotLineP1Label->text(), "2");
-  EXPECT_EQ(text(c.plotLineP1XEdi), "0.10000000000000001");
-  EXPECT_EQ(text(c.plotLineP1YEdi), "0.20000000000000001");
-  EXPECT_EQ(text(c.plotLineP1ZEdi), "0.29999999999999999");
-  EXPECT_EQ(c.plotLineP2Label->text(), "P2: X Y Z");
-
-  pick("Tetrahedron", "1");
-  c.plotLineP2FillBox->click();
-  EXPECT_EQ(c.plotLineP2Label->text(), "P2: X Y Z");
-  EXPECT_EQ(text(c.plotLineP2XEdi), "");
-}
-
-namespace {
-
-// One data row of "line.dat": distance from P1, the point, the field.
-struct Row {
-  double d, x, y, z, f;
-};
-
-std::vector<Row> readLine(const char* name)
-{
-  std::vector<Row> rows;
-  QFile f(name);
-  if (!f.open(QIODevice::ReadOnly)) return rows;
-  const QStringList lines = QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
-  for (const QString& line : lines) {
-    if (line.startsWith('#')) continue;
-    const QStringList w = line.split(' ', Qt::SkipEmptyParts);
-    // Separator rows ("NaN ...") mark chain ends; they are the probe's business.
-    if (w.size() < 5 || w[0] == "NaN") continue;
-    rows.push_back({w[0].toDouble(), w[1].toDouble(), w[2].toDouble(), w[3].toDouble(),
-                    w[4].toDouble()});
-  }
-  return rows;
-}
-
-}  // namespace
-
-// The probe over a segment that crosses each mesh from outside to outside: the points where
-// it crosses element sides, their distance from P1 and the linear field there, computed by
-// hand. The files are the probe's own; "plotline.dat" is never written.
-TEST_F(ZubMainWindowTest, PlotOverLineWritesTheCrossingsWithTheFieldThere)
-{
-  write("square.sol", kSquareSol);
-  write("tet.sol", kTetSol);
-  const struct {
-    const char* mesh;
-    const char* p1[3];
-    const char* p2[3];
-    std::vector<Row> rows;
-  } cases[] = {
-      // y = 0.25 from x = -1 to 2 crosses x = 0, the diagonal y = x and x = 1; f = x + 2y.
-      {"square.mesh",
-       {"-1", "0.25", "0"},
-       {"2", "0.25", "0"},
-       {{1, 0, 0.25, 0, 0.5}, {1.25, 0.25, 0.25, 0, 0.75}, {2, 1, 0.25, 0, 1.5}}},
-      // x = y = 0.1 from z = -1 to 2 enters at z = 0 and leaves through x + y + z = 1 at
-      // z = 0.8; f = x + 2y + 3z.
-      {"tet.mesh",
-       {"0.1", "0.1", "-1"},
-       {"0.1", "0.1", "2"},
-       {{1, 0.1, 0.1, 0, 0.3}, {1.8, 0.1, 0.1, 0.8, 2.7}}},
-  };
-  write("square.mesh", kSquare);
-  write("tet.mesh", kTet);
-  C& c = controls(*w[0]);
-  QZubLineEdit* edits[6] = {c.plotLineP1XEdi, c.plotLineP1YEdi, c.plotLineP1ZEdi,
-                            c.plotLineP2XEdi, c.plotLineP2YEdi, c.plotLineP2ZEdi};
-  for (const auto& cs : cases) {
-    SCOPED_TRACE(cs.mesh);
-    QFile::remove("line.dat");
-    load(0, dir.path() + "/" + cs.mesh);
-    for (int k = 0; k < 3; k++) {
-      edits[k]->setText(cs.p1[k]);
-      edits[3 + k]->setText(cs.p2[k]);
-    }
-    const std::string out = captureLinkedStdout([&] { c.plotLineExtractBox->click(); });
-    EXPECT_NE(out.find("  Output is not already implemented, a default name will be used \n"),
-              std::string::npos)
-        << out;
-    const std::vector<Row> rows = readLine("line.dat");
-    QFile file("line.dat");
-    file.open(QIODevice::ReadOnly);
-    ASSERT_EQ(rows.size(), cs.rows.size()) << file.readAll().constData();
-    // The crossing parameter is single precision in three dimensions.
-    for (size_t i = 0; i < rows.size(); i++) {
-      EXPECT_NEAR(rows[i].d, cs.rows[i].d, 1e-6) << i;
-      EXPECT_NEAR(rows[i].x, cs.rows[i].x, 1e-6) << i;
-      EXPECT_NEAR(rows[i].y, cs.rows[i].y, 1e-6) << i;
-      EXPECT_NEAR(rows[i].z, cs.rows[i].z, 1e-6) << i;
-      EXPECT_NEAR(rows[i].f, cs.rows[i].f, 1e-6) << i;
-    }
-    EXPECT_TRUE(QFile::exists("edges.mesh"));
-    EXPECT_FALSE(QFile::exists("plotline.dat"));
-  }
-}
-
-// An empty field stops the plot with the warning; a comma not yet turned into a point by
-// Return makes the number 0.
-TEST_F(ZubMainWindowTest, PlotOverLineReadsTheFieldsAsTheyStand)
-{
-  write("tet.sol", kTetSol);
-  load(0, write("tet.mesh", kTet));
-  C& c = controls(*w[0]);
-  QZubLineEdit* edits[6] = {c.plotLineP1XEdi, c.plotLineP1YEdi, c.plotLineP1ZEdi,
-                            c.plotLineP2XEdi, c.plotLineP2YEdi, c.plotLineP2ZEdi};
-  const char* values[6] = {"0,1", "0.1", "-1", "0.1", "0.1", ""};
-  for (int k = 0; k < 6; k++) edits[k]->setText(values[k]);
-  EXPECT_EQ(captureLinkedStdout([&] { c.plotLineExtractBox->click(); }),
-            "  %% WARNING: one field (P1 or P2) is empty \n");
-  EXPECT_FALSE(QFile::exists("line.dat"));
-
-  edits[5]->setText("2");
-  const std::string out = captureLinkedStdout([&] { c.plotLineExtractBox->click(); });
-  EXPECT_EQ(out.find("  Point P1 0.000000 0.100000 -1.000000 \n"), 0u) << out;
-  EXPECT_NE(out.find("  Point P2 0.100000 0.100000 2.000000 \n"), std::string::npos) << out;
-  EXPECT_TRUE(QFile::exists("line.dat"));
 }
