@@ -23,53 +23,12 @@ using W = ZubMeshViewerWidget;
 using C = ZubPanelControls;
 
 // Reaches the main window's private members (the class is its friend).
-class ZubMainWindowTest : public LinkedWindowsTest {
+class ZubMainWindowTest : public LinkedWindowsInDirTest {
  protected:
-  void SetUp() override
-  {
-    LinkedWindowsTest::SetUp();
-    old = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-  }
-  void TearDown() override
-  {
-    QDir::setCurrent(old);
-    LinkedWindowsTest::TearDown();
-  }
-
   static C& controls(W& x) { return x; }
-  QString write(const QString& name, const char* text)
-  {
-    QFile f(dir.path() + "/" + name);
-    f.open(QIODevice::WriteOnly);
-    f.write(text);
-    return f.fileName();
-  }
-  // Loads a mesh (and the field file of the same name) into window k and renders it.
-  void load(int k, const QString& mesh)
-  {
-    captureLinkedStdout([&] {
-      w[k]->openMeshFile(mesh);
-      scene(k)->renderNow();
-    });
-  }
-  std::string render(int k)
-  {
-    return captureLinkedStdout([&] { scene(k)->renderNow(); });
-  }
-
-  QTemporaryDir dir;
-  QString old;
 };
 
 namespace {
-
-// The unit square of two triangles 1 2 3 (ref 1) and 1 3 4 (ref 2), with the field x + 2y.
-const char* kSquare =
-    "MeshVersionFormatted 2\nDimension 2\nVertices\n4\n"
-    "0 0 0\n1 0 0\n1 1 0\n0 1 0\nTriangles\n2\n1 2 3 1\n1 3 4 2\nEnd\n";
-const char* kSquareSol =
-    "MeshVersionFormatted 2\nDimension 2\nSolAtVertices\n4\n1 1\n0\n1\n3\n2\nEnd\n";
 
 // The tetrahedron (0,0,0) (1,0,0) (0,1,0) (0,0,1) with the field x + 2y + 3z, and vertex 2
 // moved to x = 0.1 for the 17-digit fill.
@@ -114,7 +73,7 @@ void expectColour(const QColor& c, int r, int g, int b)
 TEST_F(ZubMainWindowTest, GreyColourBoxesRepaintTheFacesOfTheirWindowOnly)
 {
   setGates(1, 1);
-  load(0, write("square.mesh", kSquare));
+  load(0, write("square.mesh", kUnitSquare));
   ZubMeshViewer* v = scene(0);
   v->setRenSha(3);
   v->setRenLineOn(false);
@@ -238,7 +197,7 @@ std::vector<Row> readLine(const char* name)
 // hand. The files are the probe's own; "plotline.dat" is never written.
 TEST_F(ZubMainWindowTest, PlotOverLineWritesTheCrossingsWithTheFieldThere)
 {
-  write("square.sol", kSquareSol);
+  write("square.sol", kUnitSquareSol);
   write("tet.sol", kTetSol);
   const struct {
     const char* mesh;
@@ -258,7 +217,7 @@ TEST_F(ZubMainWindowTest, PlotOverLineWritesTheCrossingsWithTheFieldThere)
        {"0.1", "0.1", "2"},
        {{1, 0.1, 0.1, 0, 0.3}, {1.8, 0.1, 0.1, 0.8, 2.7}}},
   };
-  write("square.mesh", kSquare);
+  write("square.mesh", kUnitSquare);
   write("tet.mesh", kTet);
   C& c = controls(*w[0]);
   QZubLineEdit* edits[6] = {c.plotLineP1XEdi, c.plotLineP1YEdi, c.plotLineP1ZEdi,

@@ -18,53 +18,12 @@ using W = ZubMeshViewerWidget;
 using C = ZubPanelControls;
 
 // Reaches the main window's private members (the class is its friend).
-class ZubMainWindowTest : public LinkedWindowsTest {
+class ZubMainWindowTest : public LinkedWindowsInDirTest {
  protected:
-  void SetUp() override
-  {
-    LinkedWindowsTest::SetUp();
-    old = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-  }
-  void TearDown() override
-  {
-    QDir::setCurrent(old);
-    LinkedWindowsTest::TearDown();
-  }
-
   static C& controls(W& x) { return x; }
-  QString write(const QString& name, const char* text)
-  {
-    QFile f(dir.path() + "/" + name);
-    f.open(QIODevice::WriteOnly);
-    f.write(text);
-    return f.fileName();
-  }
-  // Loads a mesh (and the field file of the same name) into window k and renders it.
-  void load(int k, const QString& mesh)
-  {
-    captureLinkedStdout([&] {
-      w[k]->openMeshFile(mesh);
-      scene(k)->renderNow();
-    });
-  }
-  std::string render(int k)
-  {
-    return captureLinkedStdout([&] { scene(k)->renderNow(); });
-  }
-
-  QTemporaryDir dir;
-  QString old;
 };
 
 namespace {
-
-// The unit square of two triangles 1 2 3 (ref 1) and 1 3 4 (ref 2), with the field x + 2y.
-const char* kSquare =
-    "MeshVersionFormatted 2\nDimension 2\nVertices\n4\n"
-    "0 0 0\n1 0 0\n1 1 0\n0 1 0\nTriangles\n2\n1 2 3 1\n1 3 4 2\nEnd\n";
-const char* kSquareSol =
-    "MeshVersionFormatted 2\nDimension 2\nSolAtVertices\n4\n1 1\n0\n1\n3\n2\nEnd\n";
 
 QString text(QZubLineEdit* e) { return e->text(); }
 
@@ -266,7 +225,7 @@ TEST_P(PanelsShowTheScene, AfterARender)
 {
   const ShownCase& c = GetParam();
   setGates(0, 0);
-  load(0, write("square.mesh", kSquare));
+  load(0, write("square.mesh", kUnitSquare));
   c.change(*scene(0));
   render(0);
   c.shows(controls(*w[0]), *scene(0));
@@ -302,8 +261,8 @@ TEST_F(ZubMainWindowTest, RefreshedBoxesHandTheirStateOnUnderTheDisplayGate)
 // options ask for one (field, isolines or jacobian); otherwise the flag is left as it is.
 TEST_F(ZubMainWindowTest, SolutionDisplayIsSwitchedOnWhenTheOptionsAskForAField)
 {
-  load(0, write("square.mesh", kSquare));
-  write("square.sol", kSquareSol);
+  load(0, write("square.mesh", kUnitSquare));
+  write("square.sol", kUnitSquareSol);
   load(1, dir.path() + "/square.mesh");
   const struct {
     int k, solOn, isoOn;
@@ -340,8 +299,8 @@ TEST_F(ZubMainWindowTest, SolutionDisplayIsSwitchedOnWhenTheOptionsAskForAField)
 // panels, the field controls enabled. Without one they are disabled and keep their texts.
 TEST_F(ZubMainWindowTest, FieldTextsFollowTheScenePaletteAndCutoffs)
 {
-  write("square.sol", kSquareSol);
-  load(0, write("square.mesh", kSquare));
+  write("square.sol", kUnitSquareSol);
+  load(0, write("square.mesh", kUnitSquare));
   ASSERT_TRUE(scene(0)->getSolExist());
   ASSERT_NE(scene(0)->getpal(), nullptr);
   C& c = controls(*w[0]);
