@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace zubcgns {
 
@@ -134,6 +135,92 @@ const char *gridLocationName(long location) {
   return "unknown grid location";
 }
 
+namespace {
+
+// An ADF node header, as the library writes it: the tag "NoDe", name and label (32 bytes
+// each), the number of children and of entries of its child table (8 hexadecimal digits each),
+// the table's place (12), the data type (32), the number of dimensions (2), 12 dimensions (8
+// each), the number of data chunks (4), their place (12) and the tag "TaiL".
+constexpr int kNodeSize = 246;
+constexpr int kChildrenAt = 68, kEntriesAt = 76, kTypeAt = 96, kRankAt = 128, kDimsAt = 130;
+// A child takes at least its entry in a child table: name (32) and place (12).
+constexpr int64_t kChildEntrySize = 44;
+
+// The value of n hexadecimal digits; -1 when one is not a digit.
+int64_t hexField(const unsigned char *p, int n) {
+  int64_t v = 0;
+  for (int i = 0; i < n; i++) {
+    const int c = p[i];
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else return -1;
+    v = v * 16 + d;
+  }
+  return v;
+}
+
+// Bytes of one value of an ADF data type; 1 for a type this table does not know (so that the
+// size checked is never more than the library's own).
+int64_t adfTypeSize(const unsigned char *type) {
+  static const struct {
+    const char *name;
+    int64_t bytes;
+  } kTypes[] = {{"MT", 0}, {"C1", 1}, {"B1", 1}, {"LK", 1}, {"I4", 4}, {"U4", 4}, {"R4", 4},
+                {"I8", 8}, {"U8", 8}, {"R8", 8}, {"X4", 8}, {"X8", 16}};
+  for (const auto &t : kTypes)
+    if (type[0] == t.name[0] && type[1] == t.name[1] && (type[2] == ' ' || type[2] == 0))
+      return t.bytes;
+  return 1;
+}
+
+// Whether the node header at p claims more children or more data than a file of `size` bytes
+// can hold. The library sizes its buffers from these fields before it reads what they count.
+bool nodeOverclaims(const unsigned char *p, int64_t size) {
+  for (int at : {kChildrenAt, kEntriesAt}) {
+    const int64_t n = hexField(p + at, 8);
+    if (n > size / kChildEntrySize) return true;
+  }
+  const int64_t rank = hexField(p + kRankAt, 2);
+  if (rank <= 0 || rank > 12) return false;
+  int64_t bytes = adfTypeSize(p + kTypeAt);
+  for (int d = 0; d < rank && bytes > 0; d++) {
+    const int64_t n = hexField(p + kDimsAt + 8 * d, 8);
+    if (n < 0) return false;
+    if (n > 0 && bytes > size / n) return true;
+    bytes *= n;
+  }
+  return bytes > size;
+}
+
+// Whether any node header of the ADF file f (of `size` bytes) overclaims. Every "NoDe" tag
+// with room for a whole header is checked, wherever it stands: the library follows places
+// read from the file, so any of them may be read as a node.
+bool adfOverclaims(FILE *f, int64_t size) {
+  static const unsigned char tag[4] = {'N', 'o', 'D', 'e'};
+  std::vector<unsigned char> buf(1 << 20);
+  size_t have = 0;
+  if (fseek(f, 0, SEEK_SET) != 0) return false;
+  for (;;) {
+    const size_t got = fread(buf.data() + have, 1, buf.size() - have, f);
+    have += got;
+    const bool end = got == 0;
+    // A tag is checked once the whole header is in the buffer (or the file ends before it).
+    size_t i = 0;
+    for (; i + 4 <= have; i++) {
+      if (!end && i + kNodeSize > have) break;
+      if (memcmp(buf.data() + i, tag, 4) != 0) continue;
+      if (i + kNodeSize <= have && nodeOverclaims(buf.data() + i, size)) return true;
+    }
+    if (end) return false;
+    memmove(buf.data(), buf.data() + i, have - i);
+    have -= i;
+  }
+}
+
+}  // namespace
+
 int ContainerKind(const char *file) {
   FILE *f = fopen(file, "rb");
   if (!f) return -1;
@@ -148,8 +235,10 @@ int ContainerKind(const char *file) {
     if (fseek(f, at, SEEK_SET) != 0 || fread(sig, 1, 8, f) != 8) break;
     if (memcmp(sig, hdf5, 8) == 0) kind = 1;
   }
-  fclose(f);
-  if (kind || got < sizeof head) return kind;
+  if (kind || got < sizeof head) {
+    fclose(f);
+    return kind;
+  }
   // The ADF header: a 32-byte "what" string, then tagged fields at fixed places.
   static const struct {
     int at;
@@ -157,8 +246,15 @@ int ContainerKind(const char *file) {
   } marks[] = {{4, "ADF Database Version"}, {32, "AdF0"}, {64, "AdF1"}, {96, "AdF2"},
                {102, "AdF3"}, {130, "AdF4"}, {182, "AdF5"}};
   for (const auto &m : marks)
-    if (memcmp(head + m.at, m.text, strlen(m.text)) != 0) return 0;
-  return 1;
+    if (memcmp(head + m.at, m.text, strlen(m.text)) != 0) {
+      fclose(f);
+      return 0;
+    }
+  int64_t size = -1;
+  if (fseek(f, 0, SEEK_END) == 0) size = (int64_t)ftello(f);
+  const bool damaged = size < 0 || adfOverclaims(f, size);
+  fclose(f);
+  return damaged ? 2 : 1;
 }
 
 }  // namespace zubcgns

@@ -582,10 +582,12 @@ int zub_OpenMeshCGNS(zub_object *obj, const char *MshFile, ZubInt_Status *status
     setStatusMessage(status, "Cannot open mesh file %s\n  not a regular file\n", MshFile);
     return 2;
   }
-  if (zubcgns::ContainerKind(MshFile) == 0) {
-    printf("  neither an HDF5 nor an ADF file\n");
-    setStatusMessage(status, "Cannot open mesh file %s\n  neither an HDF5 nor an ADF file\n",
-                     MshFile);
+  const int container = zubcgns::ContainerKind(MshFile);
+  if (container == 0 || container == 2) {
+    const char *why = container == 0 ? "  neither an HDF5 nor an ADF file"
+                                     : "  damaged ADF file: a node counts more than the file holds";
+    printf("%s\n", why);
+    setStatusMessage(status, "Cannot open mesh file %s\n%s\n", MshFile, why);
     return 2;
   }
   ZubInt_Status pass{};

@@ -218,9 +218,12 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
                      "in CGNS solution file %s\n", SolFile);
     return 2;
   }
-  if (zubcgns::ContainerKind(SolFile) == 0) {
-    setStatusMessage(status, "  unable to open CGNS solution file\n  neither an HDF5 nor an ADF "
-                     "file\nin CGNS solution file %s\n", SolFile);
+  const int container = zubcgns::ContainerKind(SolFile);
+  if (container == 0 || container == 2) {
+    setStatusMessage(status, "  unable to open CGNS solution file\n%s\nin CGNS solution file %s\n",
+                     container == 0 ? "  neither an HDF5 nor an ADF file"
+                                    : "  damaged ADF file: a node counts more than the file holds",
+                     SolFile);
     return 2;
   }
   if (cg_open(SolFile, CG_MODE_READ, &r.fn) || r.fn < 0) {

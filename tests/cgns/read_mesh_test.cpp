@@ -1,6 +1,7 @@
 #include "cgns_fixture.h"
 
 #include <cstdio>
+#include <cstring>
 #include <numeric>
 
 using namespace cgnstest;
@@ -51,6 +52,34 @@ const std::vector<TypeCase> kTypeCases = {
     {"HEXA_64", CGNS_ENUMV(HEXA_64), 23, 64, {}},
     {"HEXA_125", CGNS_ENUMV(HEXA_125), 30, 125, {}},
 };
+
+// A tetrahedron mesh written as an ADF file.
+void writeAdfTetrahedron(const std::string &p) {
+  cg_set_file_type(CG_FILE_ADF);
+  {
+    Writer w(p);
+    int z = w.zone(4, 1);
+    w.section(z, CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4});
+  }
+  cg_set_file_type(CG_FILE_NONE);
+}
+
+// Overwrites `text` at `offset` bytes into the ADF node header named `name` (the tag "NoDe",
+// then the name in 32 bytes padded with blanks).
+void patchAdfHeader(const std::string &p, const char *name, long offset, const char *text) {
+  FILE *f = fopen(p.c_str(), "r+b");
+  ASSERT_NE(f, nullptr);
+  std::string bytes;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+  std::string header = std::string("NoDe") + name;
+  header.resize(4 + 32, ' ');
+  const size_t at = bytes.find(header);
+  ASSERT_NE(at, std::string::npos) << name;
+  fseek(f, (long)at + offset, SEEK_SET);
+  fwrite(text, 1, strlen(text), f);
+  fclose(f);
+}
 
 }  // namespace
 
@@ -238,6 +267,23 @@ TEST(CgnsMeshReader, StructuredSidesContinueTheQuadSectionCounterAfterUnstructur
   std::remove(path.c_str());
 }
 
+// The check of ADF node headers passes the files the library writes.
+TEST(CgnsMeshReader, ReadsAnAdfFileAsItsHdf5Twin) {
+  std::string path = tempPath("adf");
+  writeAdfTetrahedron(path);
+  FILE *f = fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  char head[32] = "";
+  EXPECT_EQ(fread(head, 1, sizeof head, f), sizeof head);
+  fclose(f);
+  EXPECT_EQ(std::string(head + 4, 20), "ADF Database Version");
+  Mesh m;
+  ASSERT_EQ(m.open(path), 0) << m.st.msg;
+  ASSERT_EQ(m.count(8), 1);
+  EXPECT_EQ(m.nodes(8, 1), (std::vector<int>{1, 2, 3, 4}));
+  std::remove(path.c_str());
+}
+
 TEST(CgnsMeshReader, ReadsABaseWithoutZonesAsAnEmptyMesh) {
   std::string path = tempPath("nozones");
   { Writer w(path); }
@@ -270,6 +316,27 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
       {"empty file",
        [](const std::string &p) { fclose(fopen(p.c_str(), "wb")); },
        "  neither an HDF5 nor an ADF file"},
+      // The library allocates what an ADF node header counts before reading it: 0x30000006
+      // children are 6.4 GB of child identifiers, for a file of a few kilobytes.
+      {"ADF zone counting 805306374 children",
+       [](const std::string &p) {
+         writeAdfTetrahedron(p);
+         patchAdfHeader(p, "Zone01", 68, "30000006");
+       },
+       "  damaged ADF file: a node counts more than the file holds"},
+      {"ADF child table of 2^32-1 entries",
+       [](const std::string &p) {
+         writeAdfTetrahedron(p);
+         patchAdfHeader(p, "Base", 76, "FFFFFFFF");
+       },
+       "  damaged ADF file: a node counts more than the file holds"},
+      // Two dimensions of 2^31-1 values of 4 or 8 bytes: exabytes.
+      {"ADF element range of 2^62 values",
+       [](const std::string &p) {
+         writeAdfTetrahedron(p);
+         patchAdfHeader(p, "ElementRange", 128, "027FFFFFFF7FFFFFFF");
+       },
+       "  damaged ADF file: a node counts more than the file holds"},
       {"cell dimension 1",
        [](const std::string &p) { Writer w(p, 1, 3); },
        "  only 2D/3D cell dimensions are allowed in CGNS file"},
