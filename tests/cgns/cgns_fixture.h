@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,34 @@ struct Mesh {
     return n;
   }
 };
+
+// A tetrahedron mesh written as an ADF file.
+inline void writeAdfTetrahedron(const std::string &p) {
+  cg_set_file_type(CG_FILE_ADF);
+  {
+    Writer w(p);
+    int z = w.zone(4, 1);
+    w.section(z, CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4});
+  }
+  cg_set_file_type(CG_FILE_NONE);
+}
+
+// Overwrites `text` at `offset` bytes into the ADF node header named `name` (the tag "NoDe",
+// then the name in 32 bytes padded with blanks).
+inline void patchAdfHeader(const std::string &p, const char *name, long offset, const char *text) {
+  FILE *f = fopen(p.c_str(), "r+b");
+  ASSERT_NE(f, nullptr);
+  std::string bytes;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+  std::string header = std::string("NoDe") + name;
+  header.resize(4 + 32, ' ');
+  const size_t at = bytes.find(header);
+  ASSERT_NE(at, std::string::npos) << name;
+  fseek(f, (long)at + offset, SEEK_SET);
+  fwrite(text, 1, strlen(text), f);
+  fclose(f);
+}
 
 }  // namespace cgnstest
 

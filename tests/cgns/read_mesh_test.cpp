@@ -53,34 +53,6 @@ const std::vector<TypeCase> kTypeCases = {
     {"HEXA_125", CGNS_ENUMV(HEXA_125), 30, 125, {}},
 };
 
-// A tetrahedron mesh written as an ADF file.
-void writeAdfTetrahedron(const std::string &p) {
-  cg_set_file_type(CG_FILE_ADF);
-  {
-    Writer w(p);
-    int z = w.zone(4, 1);
-    w.section(z, CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4});
-  }
-  cg_set_file_type(CG_FILE_NONE);
-}
-
-// Overwrites `text` at `offset` bytes into the ADF node header named `name` (the tag "NoDe",
-// then the name in 32 bytes padded with blanks).
-void patchAdfHeader(const std::string &p, const char *name, long offset, const char *text) {
-  FILE *f = fopen(p.c_str(), "r+b");
-  ASSERT_NE(f, nullptr);
-  std::string bytes;
-  char buf[4096];
-  for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
-  std::string header = std::string("NoDe") + name;
-  header.resize(4 + 32, ' ');
-  const size_t at = bytes.find(header);
-  ASSERT_NE(at, std::string::npos) << name;
-  fseek(f, (long)at + offset, SEEK_SET);
-  fwrite(text, 1, strlen(text), f);
-  fclose(f);
-}
-
 }  // namespace
 
 // Two elements per type; element 2 is the reverse of element 1, so a wrong position or a

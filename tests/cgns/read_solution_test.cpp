@@ -138,6 +138,23 @@ TEST(CgnsSolutionReader, ReadsStructuredCellFieldsFirstIndexFastest) {
   std::remove(path.c_str());
 }
 
+// An ADF file whose zone header counts 805,306,374 children is refused before the library
+// opens it (it would allocate 6.4 GB for their identifiers).
+TEST(CgnsSolutionReader, RefusesADamagedAdfFile) {
+  std::string path = tempPath("sol_adf");
+  writeAdfTetrahedron(path);
+  Mesh m;
+  ASSERT_EQ(m.open(path), 0) << m.st.msg;
+  patchAdfHeader(path, "Zone01", 68, "30000006");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(zub_OpenSolutionCGNS(m.obj, path.c_str(), &m.st), 2);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(std::string(m.st.msg), "  unable to open CGNS solution file\n  damaged ADF file: a node "
+                                   "counts more than the file holds\nin CGNS solution file " +
+                                       path + "\n");
+  std::remove(path.c_str());
+}
+
 TEST(CgnsSolutionReader, RefusesFilesWhoseZonesOrMeshDisagree) {
   std::string path = tempPath("sol_bad");
   {
