@@ -206,12 +206,21 @@ bool adfOverclaims(FILE *f, int64_t size) {
     const size_t got = fread(buf.data() + have, 1, buf.size() - have, f);
     have += got;
     const bool end = got == 0;
-    // A tag is checked once the whole header is in the buffer (or the file ends before it).
+    // A tag is checked once the whole header is in the buffer (or the file ends before it):
+    // the offsets below `limit` are settled in this pass, the others wait for more bytes.
+    const size_t limit = end ? have : have >= kNodeSize ? have - kNodeSize + 1 : 0;
     size_t i = 0;
-    for (; i + 4 <= have; i++) {
-      if (!end && i + kNodeSize > have) break;
-      if (memcmp(buf.data() + i, tag, 4) != 0) continue;
-      if (i + kNodeSize <= have && nodeOverclaims(buf.data() + i, size)) return true;
+    while (i < limit) {
+      const void *hit = memchr(buf.data() + i, tag[0], limit - i);
+      if (!hit) {
+        i = limit;
+        break;
+      }
+      i = (size_t)(static_cast<const unsigned char *>(hit) - buf.data());
+      if (i + kNodeSize <= have && memcmp(buf.data() + i, tag, 4) == 0 &&
+          nodeOverclaims(buf.data() + i, size))
+        return true;
+      i++;
     }
     if (end) return false;
     memmove(buf.data(), buf.data() + i, have - i);

@@ -159,12 +159,13 @@ struct Mesh {
   }
 };
 
-// A tetrahedron mesh written as an ADF file.
-inline void writeAdfTetrahedron(const std::string &p) {
+// A tetrahedron mesh written as an ADF file; `vertices` beyond 4 make the file large (24
+// bytes each), so that the section's nodes stand megabytes in.
+inline void writeAdfTetrahedron(const std::string &p, int vertices = 4) {
   cg_set_file_type(CG_FILE_ADF);
   {
     Writer w(p);
-    int z = w.zone(4, 1);
+    int z = w.zone(vertices, 1);
     w.section(z, CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4});
   }
   cg_set_file_type(CG_FILE_NONE);

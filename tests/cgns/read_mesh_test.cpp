@@ -239,10 +239,11 @@ TEST(CgnsMeshReader, StructuredSidesContinueTheQuadSectionCounterAfterUnstructur
   std::remove(path.c_str());
 }
 
-// The check of ADF node headers passes the files the library writes.
+// The check of ADF node headers passes the files the library writes, small or (here, 3.6 MB)
+// read in several pieces.
 TEST(CgnsMeshReader, ReadsAnAdfFileAsItsHdf5Twin) {
   std::string path = tempPath("adf");
-  writeAdfTetrahedron(path);
+  writeAdfTetrahedron(path, 150000);
   FILE *f = fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr);
   char head[32] = "";
@@ -306,6 +307,13 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
       {"ADF element range of 2^62 values",
        [](const std::string &p) {
          writeAdfTetrahedron(p);
+         patchAdfHeader(p, "ElementRange", 128, "027FFFFFFF7FFFFFFF");
+       },
+       "  damaged ADF file: a node counts more than the file holds"},
+      // The file is read in pieces of 1 MiB: a damaged header 3.6 MB in is found as well.
+      {"ADF element range of 2^62 values after 150000 vertices",
+       [](const std::string &p) {
+         writeAdfTetrahedron(p, 150000);
          patchAdfHeader(p, "ElementRange", 128, "027FFFFFFF7FFFFFFF");
        },
        "  damaged ADF file: a node counts more than the file holds"},
