@@ -13,9 +13,13 @@ void zubCreateTextureBuffer(QOpenGLFunctions_4_0_Core* core, GLuint& tex, GLuint
   core->glBufferData(GL_TEXTURE_BUFFER, (GLsizeiptr)(4 * (size_t)n), values, GL_STATIC_DRAW);
   core->glGenTextures(1, &tex);
   // A generated name becomes a texture object only when first bound; bind it once so the
-  // release family (which deletes live names only) recognises it.
+  // release family (which deletes live names only) recognises it. Then the active unit gets
+  // back the texture it had: a draw makes its reference colours after binding its field
+  // textures, and a field whose unit was emptied reads zeros.
+  GLint previous = 0;
+  core->glGetIntegerv(GL_TEXTURE_BINDING_BUFFER, &previous);
   core->glBindTexture(GL_TEXTURE_BUFFER, tex);
-  core->glBindTexture(GL_TEXTURE_BUFFER, 0);
+  core->glBindTexture(GL_TEXTURE_BUFFER, (GLuint)previous);
   core->glBindBuffer(GL_TEXTURE_BUFFER, 0);
 }
 

@@ -202,8 +202,9 @@ class ZubBufferObject {
   ZubDrawPalette* palVal = nullptr;
 };
 
-// Helpers shared by the uploads: create a texture buffer (buffer + texture name) from n floats
-// and bind one on a texture unit. Release helpers delete only names OpenGL reports live.
+// Helpers shared by the uploads: create a texture buffer (buffer + texture name) from n floats,
+// leaving every texture unit bound as it was, and bind one on a texture unit. Release helpers
+// delete only names OpenGL reports live.
 void zubCreateTextureBuffer(QOpenGLFunctions_4_0_Core* core, GLuint& tex, GLuint& buf, int n,
                             const float* values);
 void zubBindTextureBuffer(QOpenGLFunctions_4_0_Core* core, int unit, GLuint tex, GLuint buf);
