@@ -399,9 +399,10 @@ TEST_F(MeshEditTest, UpdatesKeepTheViewWithoutTouchingTheWorkingDirectory)
 
     // T1 to 2, then references 2 to 3; merging 9 into 10 drops T8.
     EXPECT_EQ(drawnPerRef(v, kDrawTriangle), (std::map<int, int>{{1, 1}, {3, 5}, {4, 1}}));
+    // The rebuilt object may take the freed one's address: it is told apart by what it
+    // draws (above), not by its pointer.
     ZubDrawObject* hidden = objectOf(v, kDrawTriangle, 4);
     ASSERT_NE(hidden, nullptr);
-    EXPECT_NE(hidden, ref4);
     EXPECT_FALSE(hidden->getVisibility());
     EXPECT_TRUE(objectOf(v, kDrawTriangle, 3)->getVisibility());
     EXPECT_TRUE(v->getuseCutPlane());
