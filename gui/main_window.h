@@ -66,6 +66,10 @@ QString zubSolutionOutputName(const QString& name);
 QString zubStateOutputName(const QString& name);
 QString zubSolutionNameOfMesh(const QString& meshName);
 
+// A check box's state as a flag for the switch slots: 1 checked, 0 unchecked, -1 for any other
+// state, after printing `warning` (a format taking the state).
+int zubCheckFlag(int state, const char* warning);
+
 // Fills the viewer's table of calls into its main window and bottom bar (once; every main
 // window's constructor calls it before it makes its viewer).
 void zubInstallViewerShell();

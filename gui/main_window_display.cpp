@@ -15,6 +15,15 @@
 #include "gui/qzubwidgets.h"
 #include "viewer/zubmeshviewer.h"
 
+int zubCheckFlag(int state, const char* warning)
+{
+  if (state == Qt::Checked) return 1;
+  if (state == Qt::Unchecked) return 0;
+  std::printf(warning, state);
+  std::fflush(stdout);
+  return -1;
+}
+
 namespace {
 
 using Controls = ZubPanelControls;
@@ -122,16 +131,6 @@ bool gateOpen(const ZubSceneWindow* w, Gate g)
   return true;
 }
 
-// A check state as a flag: 1 checked, 0 unchecked, -1 (with the warning printed) otherwise.
-int checkFlag(int state, const char* warning)
-{
-  if (state == Qt::Checked) return 1;
-  if (state == Qt::Unchecked) return 0;
-  std::printf(warning, state);
-  std::fflush(stdout);
-  return -1;
-}
-
 // The rendering-mode combos: row 0 is a title row with its own value, the others map by an
 // offset (row - 1, or the row itself for the edge modes).
 struct ModeRow {
@@ -167,7 +166,7 @@ void ZubMeshViewerWidget::runSwitch(const void* rowPtr, void (*extra)(ZubMeshVie
                                     int state)
 {
   const SwitchRow& row = *static_cast<const SwitchRow*>(rowPtr);
-  const int flag = checkFlag(state, row.warning);
+  const int flag = zubCheckFlag(state, row.warning);
   if (flag >= 0) (meshViewer->*row.set)(flag == 1);
   if (extra) extra(this);
   meshViewer->renderNow();
@@ -248,7 +247,7 @@ void ZubMeshViewerWidget::setUseCutPlane(int state)
 // windows' own renders.
 void ZubMeshViewerWidget::setPalOn(int state)
 {
-  const int flag = checkFlag(state, kWarnMenu2);
+  const int flag = zubCheckFlag(state, kWarnMenu2);
   if (flag >= 0) meshViewer->setRenPalOn(flag == 1);
   meshViewer->renderNow();
   if (!gateOpen(meshViewer, Gate::Keys)) return;

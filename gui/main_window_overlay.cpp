@@ -19,16 +19,6 @@ using Controls = ZubPanelControls;
 const char* const kWarnMenu = "%%Warning: Menu: unknown check box status: %d \n";
 const char* const kWarnCut = "%%Warning: Cut Plane Menu: unknown check box status: %d \n";
 
-// A check state as a flag: 1 checked, 0 unchecked, -1 (with the warning printed) otherwise.
-int stateFlag(int state, const char* warning)
-{
-  if (state == Qt::Checked) return 1;
-  if (state == Qt::Unchecked) return 0;
-  std::printf(warning, state);
-  std::fflush(stdout);
-  return -1;
-}
-
 // The switches that act on their own window only; the polygon normals also update the
 // polygons, whatever the state.
 struct OverlaySwitchRow {
@@ -86,7 +76,7 @@ void ZubMeshViewerWidget::resetNormalsArrowsCompil() { markArrows(&kAllNormals);
 void ZubMeshViewerWidget::runOverlaySwitch(const void* rowPtr, int state)
 {
   const OverlaySwitchRow& row = *static_cast<const OverlaySwitchRow*>(rowPtr);
-  const int flag = stateFlag(state, kWarnMenu);
+  const int flag = zubCheckFlag(state, kWarnMenu);
   if (flag >= 0) (meshViewer->*row.set)(flag == 1);
   if (row.polygons) meshViewer->updatePolygonNormal();
   meshViewer->renderNow();
@@ -103,7 +93,7 @@ void ZubMeshViewerWidget::setDrawVerNormals(int state) { runOverlaySwitch(&kDraw
 void ZubMeshViewerWidget::runArrowSwitch(const void* rowPtr, int state)
 {
   const ArrowSwitchRow& row = *static_cast<const ArrowSwitchRow*>(rowPtr);
-  const int flag = stateFlag(state, kWarnCut);
+  const int flag = zubCheckFlag(state, kWarnCut);
   if (flag >= 0) (meshViewer->*row.set)(flag == 1);
   resetVecArrowsCompil();
   meshViewer->renderNow();

@@ -162,13 +162,7 @@ void ZubMeshViewerWidget::bigMesh()
   bigMeshAct->setEnabled(false);
   meshViewer->setMiniMeshOn(false);
   meshViewer->displayObject(meshObject(), false);
-  meshViewer->setClipPlane(plane[0], plane[1], plane[2], plane[3]);
-  if (meshViewer->getuseCutPlane()) {
-    if (meshViewer->getCapping())
-      meshViewer->updateCappingPlaneEntities();
-    else
-      meshViewer->updateCutPlaneEntities();
-  }
+  restoreCutPlane(plane);
   meshViewer->renderNow();
 }
 
