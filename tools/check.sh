@@ -10,6 +10,12 @@ cd "$(dirname "$0")/.."
 tools/setup.sh
 
 jobs=$(nproc)
+# Each build tree takes gigabytes (the sanitizer tree about 4 GB): on a CI machine a tree is removed
+# once its tests have passed, so the run needs room for one tree at a time.
+echo "== free space: $(df -h --output=avail . | tail -1 | tr -d ' ')"
+finished_with() {
+  if [ -n "${CI:-}" ]; then rm -rf "$1"; fi
+}
 fuzz_seconds=${FUZZ_SECONDS:-60}
 # Rendering tests need a display; they get a virtual one, which must not reset (and refuse
 # connections for a moment) each time its last client leaves.
@@ -27,6 +33,7 @@ echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 run_ctest build
+finished_with build
 
 if [ -z "${SKIP_SANITIZE:-}" ]; then
   echo "== everything again under ASan + UBSan"
@@ -40,6 +47,7 @@ if [ -z "${SKIP_SANITIZE:-}" ]; then
   # releases are checked by its tests.
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_ctest build-asan -L gl
+  finished_with build-asan
 fi
 
 if [ -z "${SKIP_SANITIZE:-}" ]; then
@@ -49,6 +57,7 @@ if [ -z "${SKIP_SANITIZE:-}" ]; then
   cmake --build build-tsan -j"$jobs"
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     ctest --test-dir build-tsan -j"$jobs" --output-on-failure
+  finished_with build-tsan
 fi
 
 if [ -z "${SKIP_FUZZ:-}" ] && [ -f tests/fuzz/CMakeLists.txt ]; then
