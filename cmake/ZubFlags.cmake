@@ -7,6 +7,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-fno-strict-overflow)
 endif()
 
+# lld links the test programs, each carrying the libraries and their debug information, several
+# times faster than the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" ZUB_HAVE_LLD)
+if(ZUB_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 option(ZUB_TSAN "Build with ThreadSanitizer (the parallel-loop tests)" OFF)
 if(ZUB_SANITIZE OR ZUB_FUZZ OR ZUB_TSAN)
   # Code that installs its own crash handlers leaves the signals to the sanitizer in these builds.

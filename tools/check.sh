@@ -10,13 +10,22 @@ cd "$(dirname "$0")/.."
 tools/setup.sh
 
 jobs=$(nproc)
-# Each build tree takes gigabytes (the sanitizer tree about 4 GB): on a CI machine a tree is removed
-# once its tests have passed, so the run needs room for one tree at a time.
+fuzz_seconds=${FUZZ_SECONDS:-60}
+start=$SECONDS
+stage() { echo "== $* (at $((SECONDS - start)) s)"; }
+# Each build tree takes gigabytes: on a CI machine a tree is removed once its tests have passed,
+# so the run needs room for one tree at a time.
 echo "== free space: $(df -h --output=avail . | tail -1 | tr -d ' ')"
 finished_with() {
   if [ -n "${CI:-}" ]; then rm -rf "$1"; fi
 }
-fuzz_seconds=${FUZZ_SECONDS:-60}
+# Line tables are all that sanitizer reports and failing tests need; full debug information
+# doubles the size of a tree and adds to every compile and link.
+optimized=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+           "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+# The sanitizer build keeps its assertions; -O1 is the sanitizers' own advice for a usable speed.
+checked=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1")
+
 # Rendering tests need a display; they get a virtual one, which must not reset (and refuse
 # connections for a moment) each time its last client leaves.
 run_ctest() {
@@ -29,16 +38,18 @@ run_ctest() {
   fi
 }
 
-echo "== build and test"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+stage "build and test"
+cmake -S . -B build -G Ninja "${optimized[@]}" >/dev/null
 cmake --build build -j"$jobs"
+stage "tests"
 run_ctest build
 finished_with build
 
 if [ -z "${SKIP_SANITIZE:-}" ]; then
-  echo "== everything again under ASan + UBSan"
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUB_SANITIZE=ON -DZUB_BENCH=OFF >/dev/null
+  stage "everything again under ASan + UBSan"
+  cmake -S . -B build-asan -G Ninja "${checked[@]}" -DZUB_SANITIZE=ON -DZUB_BENCH=OFF >/dev/null
   cmake --build build-asan -j"$jobs"
+  stage "tests under ASan + UBSan"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan -LE gl -j"$jobs" --output-on-failure
   # The OpenGL tests run with leak detection off: Mesa's llvmpipe keeps 112 bytes from its
@@ -51,8 +62,8 @@ if [ -z "${SKIP_SANITIZE:-}" ]; then
 fi
 
 if [ -z "${SKIP_SANITIZE:-}" ]; then
-  echo "== procedural libraries under ThreadSanitizer (the cut selections and jacobians run pools)"
-  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUB_TSAN=ON -DZUB_GUI=OFF \
+  stage "procedural libraries under ThreadSanitizer (the cut selections and jacobians run pools)"
+  cmake -S . -B build-tsan -G Ninja "${optimized[@]}" -DZUB_TSAN=ON -DZUB_GUI=OFF \
         -DZUB_BENCH=OFF -DZUB_COMPONENTS="kmf;support;bezier;meshlib" >/dev/null
   cmake --build build-tsan -j"$jobs"
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
@@ -61,10 +72,10 @@ if [ -z "${SKIP_SANITIZE:-}" ]; then
 fi
 
 if [ -z "${SKIP_FUZZ:-}" ] && [ -f tests/fuzz/CMakeLists.txt ]; then
-  echo "== fuzzing, ${fuzz_seconds} s per target"
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  stage "fuzzing, ${fuzz_seconds} s per target"
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja "${optimized[@]}" \
         -DZUB_FUZZ=ON -DZUB_GUI=OFF -DZUB_BENCH=OFF -DBUILD_TESTING=ON >/dev/null
   cmake --build build-fuzz -j"$jobs" --target zub_fuzz_targets
   tools/fuzz.sh build-fuzz "$fuzz_seconds"
 fi
-echo "== all checks passed"
+stage "all checks passed"

@@ -2,28 +2,59 @@
 # Runs every fuzz target of a fuzz build for a set time on its seed corpus.
 #   tools/fuzz.sh BUILD_DIR SECONDS
 # Each target fuzzes from tests/fuzz/corpus/<target>/ into a scratch copy, so the committed
-# seeds never change; crashes land in tests/fuzz/artifacts/.
+# seeds never change; crashes land in tests/fuzz/artifacts/. Targets run side by side, as many
+# at a time as there are cores; each reports when all have ended, in a fixed order.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:?build dir}
 seconds=${2:-60}
 mkdir -p tests/fuzz/artifacts
-status=0
-for exe in "$build"/tests/fuzz/fuzz_*; do
-  [ -x "$exe" ] || continue
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fuzz_one() {
+  local exe=$1 name seeds work
   name=$(basename "$exe")
   seeds=tests/fuzz/corpus/${name#fuzz_}
-  work=$(mktemp -d)
+  work=$scratch/$name
+  mkdir -p "$work"
   [ -d "$seeds" ] && cp -r "$seeds"/. "$work"/
-  echo "fuzz: $name for ${seconds}s"
-  if ! ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp \
-        "$exe" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=10 \
-        -print_final_stats=1 -artifact_prefix=tests/fuzz/artifacts/ "$work" >"$work.log" 2>&1; then
-    tail -n 60 "$work.log"
+  if ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp \
+       "$exe" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=10 \
+       -print_final_stats=1 -artifact_prefix=tests/fuzz/artifacts/ "$work" >"$work.log" 2>&1; then
+    echo 0 >"$work.status"
+  else
+    echo 1 >"$work.status"
+  fi
+}
+
+targets=()
+for exe in "$build"/tests/fuzz/fuzz_*; do
+  [ -x "$exe" ] && targets+=("$exe")
+done
+slots=$(nproc)
+running=0
+for exe in "${targets[@]}"; do
+  if [ "$running" -ge "$slots" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  echo "fuzz: $(basename "$exe") for ${seconds}s"
+  fuzz_one "$exe" &
+  running=$((running + 1))
+done
+wait
+
+status=0
+for exe in "${targets[@]}"; do
+  name=$(basename "$exe")
+  if [ "$(cat "$scratch/$name.status" 2>/dev/null)" != 0 ]; then
+    echo "fuzz: $name failed"
+    tail -n 60 "$scratch/$name.log"
     status=1
   else
-    grep -E 'stat::number_of_executed_units|cov:' "$work.log" | tail -n 2 || true
+    echo "fuzz: $name"
+    grep -E 'stat::number_of_executed_units|cov:' "$scratch/$name.log" | tail -n 2 || true
   fi
-  rm -rf "$work" "$work.log"
 done
 exit $status

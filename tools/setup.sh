@@ -3,7 +3,7 @@
 # Runs "apt-get update" once, and only when something has to be installed.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev python3
+  cmake ninja-build g++ clang lld libclang-rt-14-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
   qtbase5-dev libfreetype-dev libgl-dev libgl1-mesa-dri
   libcgns-dev cgns-convert liblapack-dev libstb-dev
