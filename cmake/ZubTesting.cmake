@@ -26,3 +26,28 @@ function(zub_add_gtest name)
 endfunction()
 
 find_package(Threads REQUIRED)
+
+# zub_add_gl_test_shards(<name> <sources...>)
+# The OpenGL tests of one program run as a few CTest cases, each a process that runs every n-th
+# test (GoogleTest's sharding), rather than one process per test: loading the OpenGL driver and
+# making the first window and context of a process costs more than most tests. The number of
+# processes follows the number of tests written in the sources, about six tests to a process.
+function(zub_add_gl_test_shards name)
+  set(count 0)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    file(STRINGS "${path}" tests REGEX "^(TEST|TEST_F|TEST_P)\\(")
+    list(LENGTH tests n)
+    math(EXPR count "${count} + ${n}")
+  endforeach()
+  math(EXPR shards "(${count} + 5) / 6")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    add_test(NAME ${name}/${i} COMMAND ${name})
+    set_tests_properties(${name}/${i} PROPERTIES LABELS gl
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+  endforeach()
+endfunction()
