@@ -27,6 +27,24 @@ endfunction()
 
 find_package(Threads REQUIRED)
 
+# zub_add_gl_gtest(<name> [MAIN <library>] SOURCES <files...> LIBS <targets...>)
+# One program of OpenGL tests (label gl), run in shards (below). MAIN is the library holding
+# its main: zub_gl_test_main (the default) or, for the main-window tests, zub_gui_test_main.
+# The calling folder has found Qt5's Test component.
+function(zub_add_gl_gtest name)
+  cmake_parse_arguments(ARG "" "MAIN" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_MAIN)
+    set(ARG_MAIN zub_gl_test_main)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${ARG_MAIN} Qt5::Test GTest::gtest
+                        Threads::Threads zub_test_display)
+  target_compile_definitions(${name} PRIVATE
+    ZUB_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+    ZUB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  zub_add_gl_test_shards(${name} ${ARG_SOURCES})
+endfunction()
+
 # zub_add_gl_test_shards(<name> <sources...>)
 # The OpenGL tests of one program run as a few CTest cases, each a process that runs every n-th
 # test (GoogleTest's sharding), rather than one process per test: loading the OpenGL driver and
