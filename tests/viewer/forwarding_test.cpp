@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "gui/bottom_bar.h"
+#include "gui/main_window.h"
 #include "viewer/viewer_shell.h"
 #include "viewer_fixture.h"
 
@@ -39,8 +40,11 @@ class ForwardingTest : public ViewerTest {
   void SetUp() override {
     ViewerTest::SetUp();
     calls.clear();
+    zubInstallViewerShell();
     saved = zubViewerShell();
     ZubViewerShell shell;
+    // The main window is found as in the program: the gui library's own answer.
+    shell.mainWindowOf = saved.mainWindowOf;
     shell.connectButton = [](ZubBottom*) { calls.push_back({"connectButton"}); };
     shell.setSceneAndBoxes = [](ZubBottom*, zub_object* o) {
       calls.push_back({"setSceneAndBoxes", o ? o->nbrVer : -1});

@@ -3,6 +3,7 @@
 // polygon, and the report's copy in the terminal panel.
 #include <QApplication>
 
+#include "gui/main_window.h"
 #include "gui/terminal.h"
 #include "viewer_fixture.h"
 
@@ -194,6 +195,7 @@ TEST_F(ReportTest, PolygonsAndPolyhedra) {
 
 // The report is unbounded: a long one reaches the terminal whole, as standard output has it.
 TEST_F(ReportTest, TerminalReceivesTheSameText) {
+  zubInstallViewerShell();  // the viewer reaches the terminal through the gui library's calls
   load(write("m.mesh", kMesh), write("m.sol", fields()));
   ZubTerm term;
   viewer->setTerm(&term);
@@ -204,4 +206,6 @@ TEST_F(ReportTest, TerminalReceivesTheSameText) {
   std::string shown = term.toPlainText().toStdString();
   if (shown.size() + 1 == text.size()) shown += "\n";
   EXPECT_EQ(shown, text);
+  EXPECT_TRUE(term.font().fixedPitch());
+  EXPECT_EQ(term.font().pixelSize(), 13);
 }
