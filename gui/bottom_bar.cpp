@@ -4,6 +4,7 @@
 #include "gui/bottom_bar.h"
 
 #include <QHBoxLayout>
+#include <utility>
 
 #include "gui/main_window.h"
 #include "gui/qzubwidgets.h"
@@ -44,6 +45,9 @@ const char* const kMenuRows[] = {"Select a menu to open",  "Cut Plane Visualizat
                                  "Solution Visualization", "Mesh Modification",
                                  "Solution Modification"};
 
+// The characters (of the width of an X) a combo of the bar keeps room for in a narrow window.
+constexpr int kMinimumCharacters = 8;
+
 }  // namespace
 
 ZubBottom::ZubBottom() : QWidget(nullptr)
@@ -53,19 +57,26 @@ ZubBottom::ZubBottom() : QWidget(nullptr)
   bottomLayout = new QHBoxLayout;
   bottomLayout->setSizeConstraint(QLayout::SetMaximumSize);
   pickBox = new QZubComboBox("Pick", this);
-  pickBox->setFixedSize(150, 20);
   pickBox->addItem("Picking", -1);
   inputEdit = new QZubLineEdit("Input", this);
-  inputEdit->setFixedSize(75, 15);
+  // 20 pixels high like the combos: at 15 the descenders of the typed text are cut.
+  inputEdit->setFixedSize(75, 20);
   solVerBox = new QZubComboBox("SolVer", this);
-  solVerBox->setFixedSize(175, 20);
   solVerBox->addItem("NoSolution at Vertices");
   solEltBox = new QZubComboBox("SolElt", this);
-  solEltBox->setFixedSize(190, 20);
   solEltBox->addItem("NoSolution at Elements");
   selMenuBox = new QZubComboBox("SelMenu", this);
-  selMenuBox->setFixedSize(190, 20);
   for (const char* row : kMenuRows) selMenuBox->addItem(row);
+  // The combos have their widths in a window wide enough and share a narrower one, each down
+  // to the first characters of its current row beside its arrow: with fixed widths, a
+  // 640-pixel window laid them over one another and cut the last one off.
+  const std::pair<QZubComboBox*, int> widths[] = {
+      {pickBox, 150}, {solVerBox, 175}, {solEltBox, 190}, {selMenuBox, 190}};
+  for (const auto& [box, width] : widths) {
+    box->setFixedHeight(20);
+    box->setMaximumWidth(width);
+    box->setMinimumContentsLength(kMinimumCharacters);
+  }
   bottomLayout->setSpacing(1);
   bottomLayout->setContentsMargins(0, 0, 0, 0);
   for (QWidget* w : {(QWidget*)solVerBox, (QWidget*)solEltBox, (QWidget*)pickBox,

@@ -95,6 +95,10 @@ class ZubPanelBuilder {
   // The items of the player's interval box: text and pause in milliseconds.
   static const Item kPlayerIntervals[7];
 
+  // The height of the panels' line edits. Edits 15 pixels high cut the descenders of their
+  // text, so the short ones are as high as all others.
+  static constexpr int kEditHeight = 20;
+
  private:
   // The main window's translation of a control text (no translator is installed, so the text
   // itself).

@@ -121,7 +121,8 @@ void ZubPanelBuilder::cutplane(QWidget* panel)
   }
   for (int p = 0; p < 3; p++)
     for (int k = 0; k < 3; k++)
-      g2->addWidget(edit(points[p].edits[k], points[p].names[k], nullptr, 75, 15), p, k + 1);
+      g2->addWidget(edit(points[p].edits[k], points[p].names[k], nullptr, 75, kEditHeight), p,
+                    k + 1);
   for (const Button& b : pointButtons) {
     QZubPushButton* button = c.*b.member = new QZubPushButton(name(b.name), b.text, nullptr);
     button->setFixedSize(b.width, 40);
@@ -134,7 +135,10 @@ void ZubPanelBuilder::cutplane(QWidget* panel)
   inner->addLayout(g2, 0);
   box->setLayout(inner);
   box->setFont(font);
-  box->setFixedSize(500, 300);
+  // 300 pixels are too short for the two grids: the point rows, 40-pixel buttons each, would
+  // overlap and the last button be cut at the bottom. The box grows in height to what they
+  // need, and keeps its width.
+  box->setFixedSize(QSize(500, 300).expandedTo(box->minimumSizeHint()));
   box->setAlignment(Qt::AlignTop);
   frame(panel, {box}, 1, box);
   setTitle(panel, "[%d] Cut Plane Visualization");

@@ -76,8 +76,8 @@ void ZubPanelBuilder::modifMeshWidget(QWidget* panel)
   for (const RefGroup& g : kRefGroups) {
     combo(g.type, "Type%1", 150, 20, {{"Type", -1}});
     button(g.fill, g.fillName, g.fillText, g.fillWidth, 40);
-    edit(g.out, "chgRefOut_%1", nullptr, 75, 15);
-    edit(g.num, "chgRefNum_%1", nullptr, 200, 15);
+    edit(g.out, "chgRefOut_%1", nullptr, 75, kEditHeight);
+    edit(g.num, "chgRefNum_%1", nullptr, 200, kEditHeight);
     label(g.outLabel, "New reference", true);
     label(g.numLabel, g.numText, true);
     button(g.analyse, g.analyseName, "Analyse changes", 150, 40);

@@ -43,7 +43,7 @@ void ZubPanelBuilder::plotLineWidget(QWidget* panel)
        &C::plotLineP2FillBox, "plotLineP2FillBox:%1", "Fill Point 2 with picked"},
   };
   for (const Point& p : points)
-    for (int k = 0; k < 3; k++) edit(p.edits[k], p.names[k], nullptr, 75, 15);
+    for (int k = 0; k < 3; k++) edit(p.edits[k], p.names[k], nullptr, 75, kEditHeight);
   for (const Point& p : points) button(p.fill, p.fillName, p.fillText, 150, 40);
   button(&C::plotLineExtractBox, "plotLineExtractBox:%1", "Plot Over Line", 150, 40);
 

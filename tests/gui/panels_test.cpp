@@ -136,15 +136,15 @@ const Row kRows[] = {
   {M(defPlaneP1Label), Cut, "", "P1: X Y Z", 0, 0, true, true},
   {M(defPlaneP2Label), Cut, "", "P2: X Y Z", 0, 0, true, true},
   {M(defPlaneP3Label), Cut, "", "P3: X Y Z", 0, 0, true, true},
-  {M(defPlaneP1XEdi), Cut, "defPlaneP1XEdi_3", "", 75, 15, true, true},
-  {M(defPlaneP1YEdi), Cut, "defPlaneP1YEdi_3", "", 75, 15, true, true},
-  {M(defPlaneP1ZEdi), Cut, "defPlaneP1ZEdi_3", "", 75, 15, true, true},
-  {M(defPlaneP2XEdi), Cut, "defPlaneP2XEdi_3", "", 75, 15, true, true},
-  {M(defPlaneP2YEdi), Cut, "defPlaneP2YEdi_3", "", 75, 15, true, true},
-  {M(defPlaneP2ZEdi), Cut, "defPlaneP2ZEdi_3", "", 75, 15, true, true},
-  {M(defPlaneP3XEdi), Cut, "defPlaneP3XEdi_3", "", 75, 15, true, true},
-  {M(defPlaneP3YEdi), Cut, "defPlaneP3YEdi_3", "", 75, 15, true, true},
-  {M(defPlaneP3ZEdi), Cut, "defPlaneP3ZEdi_3", "", 75, 15, true, true},
+  {M(defPlaneP1XEdi), Cut, "defPlaneP1XEdi_3", "", 75, 20, true, true},
+  {M(defPlaneP1YEdi), Cut, "defPlaneP1YEdi_3", "", 75, 20, true, true},
+  {M(defPlaneP1ZEdi), Cut, "defPlaneP1ZEdi_3", "", 75, 20, true, true},
+  {M(defPlaneP2XEdi), Cut, "defPlaneP2XEdi_3", "", 75, 20, true, true},
+  {M(defPlaneP2YEdi), Cut, "defPlaneP2YEdi_3", "", 75, 20, true, true},
+  {M(defPlaneP2ZEdi), Cut, "defPlaneP2ZEdi_3", "", 75, 20, true, true},
+  {M(defPlaneP3XEdi), Cut, "defPlaneP3XEdi_3", "", 75, 20, true, true},
+  {M(defPlaneP3YEdi), Cut, "defPlaneP3YEdi_3", "", 75, 20, true, true},
+  {M(defPlaneP3ZEdi), Cut, "defPlaneP3ZEdi_3", "", 75, 20, true, true},
   {M(defPlaneP1FillBox), Cut, "defPlaneP1FillBox:3", "Fill Point 1 with picked", 150, 40, true, true},
   {M(defPlaneP2FillBox), Cut, "defPlaneP2FillBox:3", "Fill Point 2 with picked", 150, 40, true, true},
   {M(defPlaneP3FillBox), Cut, "defPlaneP3FillBox:3", "Fill Point 3 with picked", 150, 40, true, true},
@@ -384,16 +384,16 @@ const Row kRows[] = {
   {M(mrgVerPickedUpdateBox), ModifMesh, "mrgVerPickedUpdateBox:3", "Update Mesh", 125, 40, true, true},
   {M(chgEltRefTypBox), ModifMesh, "Type3", nullptr, 150, 20, true, true},
   {M(chgEltRefFillBox), ModifMesh, "chgEltRefFillBox:3", "Fill with picked", 150, 40, true, true},
-  {M(chgEltRefOut), ModifMesh, "chgRefOut_3", "", 75, 15, true, true},
-  {M(chgEltRefNum), ModifMesh, "chgRefNum_3", "", 200, 15, true, true},
+  {M(chgEltRefOut), ModifMesh, "chgRefOut_3", "", 75, 20, true, true},
+  {M(chgEltRefNum), ModifMesh, "chgRefNum_3", "", 200, 20, true, true},
   {M(chgEltRefOutLabel), ModifMesh, "", "New reference", 0, 0, true, true},
   {M(chgEltRefNumLabel), ModifMesh, "", "Num Elements", 0, 0, true, true},
   {M(chgEltRefAnalyseBox), ModifMesh, "chgEltRefAnalyseBox:3", "Analyse changes", 150, 40, true, true},
   {M(chgEltRefUpdateBox), ModifMesh, "chgEltRefUpdateBox:3", "Update Mesh", 150, 40, true, true},
   {M(chgIdsRefTypBox), ModifMesh, "Type3", nullptr, 150, 20, true, true},
   {M(chgIdsRefFillBox), ModifMesh, "chgIdsRefFillBox:3", "Fill references with picked", 200, 40, true, true},
-  {M(chgIdsRefOut), ModifMesh, "chgRefOut_3", "", 75, 15, true, true},
-  {M(chgIdsRefNum), ModifMesh, "chgRefNum_3", "", 200, 15, true, true},
+  {M(chgIdsRefOut), ModifMesh, "chgRefOut_3", "", 75, 20, true, true},
+  {M(chgIdsRefNum), ModifMesh, "chgRefNum_3", "", 200, 20, true, true},
   {M(chgIdsRefOutLabel), ModifMesh, "", "New reference", 0, 0, true, true},
   {M(chgIdsRefNumLabel), ModifMesh, "", "List references", 0, 0, true, true},
   {M(chgIdsRefAnalyseBox), ModifMesh, "chgIdsRefAnalyseBox:3", "Analyse changes", 150, 40, true, true},
@@ -424,12 +424,12 @@ const Row kRows[] = {
   // Plot over line
   {M(plotLineP1Label), PlotLine, "", "P1: X Y Z", 0, 0, true, true},
   {M(plotLineP2Label), PlotLine, "", "P2: X Y Z", 0, 0, true, true},
-  {M(plotLineP1XEdi), PlotLine, "plotLineP1XEdi_3", "", 75, 15, true, true},
-  {M(plotLineP1YEdi), PlotLine, "plotLineP1YEdi_3", "", 75, 15, true, true},
-  {M(plotLineP1ZEdi), PlotLine, "plotLineP1ZEdi_3", "", 75, 15, true, true},
-  {M(plotLineP2XEdi), PlotLine, "plotLineP2XEdi_3", "", 75, 15, true, true},
-  {M(plotLineP2YEdi), PlotLine, "plotLineP2YEdi_3", "", 75, 15, true, true},
-  {M(plotLineP2ZEdi), PlotLine, "plotLineP2ZEdi_3", "", 75, 15, true, true},
+  {M(plotLineP1XEdi), PlotLine, "plotLineP1XEdi_3", "", 75, 20, true, true},
+  {M(plotLineP1YEdi), PlotLine, "plotLineP1YEdi_3", "", 75, 20, true, true},
+  {M(plotLineP1ZEdi), PlotLine, "plotLineP1ZEdi_3", "", 75, 20, true, true},
+  {M(plotLineP2XEdi), PlotLine, "plotLineP2XEdi_3", "", 75, 20, true, true},
+  {M(plotLineP2YEdi), PlotLine, "plotLineP2YEdi_3", "", 75, 20, true, true},
+  {M(plotLineP2ZEdi), PlotLine, "plotLineP2ZEdi_3", "", 75, 20, true, true},
   {M(plotLineP1FillBox), PlotLine, "plotLineP1FillBox:3", "Fill Point 1 with picked", 150, 40, true, true},
   {M(plotLineP2FillBox), PlotLine, "plotLineP2FillBox:3", "Fill Point 2 with picked", 150, 40, true, true},
   {M(plotLineExtractBox), PlotLine, "plotLineExtractBox:3", "Plot Over Line", 150, 40, true, true},
@@ -1018,7 +1018,13 @@ TEST(ToolPanels, ControlsSitInTheirSectionsAndCells)
   for (int i = 0; i < 3; i++)
     EXPECT_EQ(qobject_cast<QGroupBox*>(outer->itemAt(i)->widget())->title(), QString(order[i]));
   // The fixed group boxes.
-  EXPECT_EQ(qobject_cast<QGroupBox*>(p.c.xyzBox->parentWidget())->size(), QSize(500, 300));
+  // The cut-plane box keeps its width and is at least as high as asked, higher where its two
+  // grids need it.
+  QGroupBox* cutBox = qobject_cast<QGroupBox*>(p.c.xyzBox->parentWidget());
+  EXPECT_EQ(cutBox->minimumSize(), cutBox->maximumSize());
+  EXPECT_EQ(cutBox->width(), 500);
+  EXPECT_GE(cutBox->height(), 300);
+  EXPECT_GE(cutBox->height(), cutBox->minimumSizeHint().height());
   EXPECT_EQ(qobject_cast<QGroupBox*>(p.c.plotLineExtractBox->parentWidget())->minimumSize(),
             QSize(500, 145));
   EXPECT_EQ(qobject_cast<QGroupBox*>(p.c.allSolsSlider->parentWidget())->minimumSize(),
