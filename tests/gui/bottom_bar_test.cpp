@@ -235,9 +235,10 @@ TEST_F(BottomBar, VertexBallLightsUpEveryElementAroundTheVertex)
 }
 
 // An in-memory edit can leave an element naming a vertex the mesh does not have. Its lookup by
-// number must refuse it before reading any coordinate; the node here lies so far out that a
-// read of its coordinates would leave the process's memory. Curved volume elements are not
-// checked by the reference grouping, so they need the check as much as triangles do.
+// number must refuse it before reading any coordinate; a node far out makes such a read leave
+// the process's memory, one just past the end is caught by the address sanitizer. Curved
+// volume elements are not checked by the reference grouping, so they need the check as much
+// as triangles do.
 TEST_F(BottomBar, ElementWithANodeOutsideTheMeshIsRefusedBeforeAnyRead)
 {
   struct Case {
@@ -253,21 +254,23 @@ TEST_F(BottomBar, ElementWithANodeOutsideTheMeshIsRefusedBeforeAnyRead)
       {"p2tet.mesh", p2TetrahedronText(), EntTyp::P2Tetrahedron, "Tetrahedron P2",
        "WARNING: no element 1 found of type TetrahedronP2 for picking\n"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    captureStdout([&] { window->openMeshFile(folder.write(c.name, c.mesh.c_str())); });
-    ZubMeshViewer* scene = window->getWindow();
-    ZubInt_Status status = {};
-    int nbrEnt = 0, nbrNod = 0;
-    int* nodes = (int*)zub_GetIndicesArray(scene->getObj(), c.type, &nbrEnt, &nbrNod, &status);
-    ASSERT_NE(nodes, nullptr);
-    nodes[nbrNod + 1] = 1 << 28;  // second node of element 1
-    choosePickKind(c.kind);
-    scene->getPickedStack().clear();
-    const std::string out = enter("1");
-    EXPECT_NE(out.find(c.warning), std::string::npos) << out;
-    EXPECT_TRUE(scene->getPickedStack().isEmpty());
-  }
+  // Just past the last vertex (a read the address sanitizer reports), and far beyond it.
+  for (const Case& c : cases)
+    for (bool far : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (far ? " far" : " next"));
+      captureStdout([&] { window->openMeshFile(folder.write(c.name, c.mesh.c_str())); });
+      ZubMeshViewer* scene = window->getWindow();
+      ZubInt_Status status = {};
+      int nbrEnt = 0, nbrNod = 0;
+      int* nodes = (int*)zub_GetIndicesArray(scene->getObj(), c.type, &nbrEnt, &nbrNod, &status);
+      ASSERT_NE(nodes, nullptr);
+      nodes[nbrNod + 1] = far ? 1 << 28 : scene->getObj()->nbrVer + 1;  // element 1, node 2
+      choosePickKind(c.kind);
+      scene->getPickedStack().clear();
+      const std::string out = enter("1");
+      EXPECT_NE(out.find(c.warning), std::string::npos) << out;
+      EXPECT_TRUE(scene->getPickedStack().isEmpty());
+    }
 }
 
 TEST_F(BottomBar, ReferenceCommandHighlightsListedReferences)

@@ -130,10 +130,15 @@ class MousePicking : public ViewerTest {
       }
     return false;
   }
-  // Something other than the background is drawn at p.
-  bool drawn(const Point& p) {
+  // Something other than the background is drawn at p (or next to it).
+  bool drawn(const Point& p, bool nearby = false) {
     const std::array<int, 2> at = place(p);
-    return pixel(at[0], at[1]) != pixel(1, 1);
+    const std::array<int, 4> background = pixel(1, 1);
+    const int r = nearby ? 1 : 0;
+    for (int dx = -r; dx <= r; dx++)
+      for (int dy = -r; dy <= r; dy++)
+        if (pixel(at[0] + dx, at[1] + dy) != background) return true;
+    return false;
   }
 
   const double* box = nullptr;
@@ -145,7 +150,7 @@ TEST_F(MousePicking, ShiftClickPicksTheCurvedEntityAndASecondClickReleasesIt) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     open(c);
-    ASSERT_TRUE(drawn(c.centre) || c.edges);
+    ASSERT_TRUE(drawn(c.centre, c.edges));
     EXPECT_FALSE(cyan(c.centre, c.edges));
     click(c.centre, Qt::ShiftModifier);
     EXPECT_TRUE(cyan(c.centre, c.edges));
@@ -171,6 +176,19 @@ TEST_F(MousePicking, ControlClickAddsAndRemovesEntities) {
   click(c.centre, Qt::ControlModifier);
   EXPECT_FALSE(cyan(c.centre));
   EXPECT_TRUE(cyan(c.other));
+}
+
+// A double click without modifier picks as a Shift click does.
+TEST_F(MousePicking, DoubleClickPicksTheEntity) {
+  const Case& c = kCases[0];
+  open(c);
+  const std::array<int, 2> at = place(c.centre);
+  testing::internal::CaptureStdout();
+  QTest::mouseDClick(viewer.get(), Qt::LeftButton, Qt::NoModifier, QPoint(at[0], kSize - at[1]));
+  testing::internal::GetCapturedStdout();
+  renderFrame();
+  EXPECT_TRUE(cyan(c.centre));
+  EXPECT_FALSE(cyan(c.other));
 }
 
 // A CAD model in the fast display mode: a click toggles the highlight of the whole face under
