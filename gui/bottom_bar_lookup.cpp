@@ -203,10 +203,6 @@ void ZubBottom::findElemFromNum()
     const int* nodes = (const int*)zub_GetIndicesArray(obj, typ, &nbrEnt, &nbrNod, &status);
     const int* refs = zub_GetReferenceArray(obj, typ, &status);
     if (!nodes || !refs || nbrNod <= 0) return;
-    // The element's own node count (not the draw kind's, which is 0 for curved volumes).
-    for (int j = 0; j < nbrNod; j++)
-      for (int c = 0; c < 3; c++)
-        point[c] += obj->verCrd[3 * nodes[(size_t)number * nbrNod + j] + c] / nbrNod;
     ref = refs[number];
     int nbrRef = 0;
     int* refValues = nullptr;
@@ -223,12 +219,21 @@ void ZubBottom::findElemFromNum()
           }
     zub_FreeRefList(list);
     std::free(refValues);
+    // The element's own node count (not the draw kind's, which is 0 for curved volumes, whose
+    // nodes the grouping therefore never checks). An in-memory edit can leave a node number
+    // outside the mesh: such an element has no place to be shown at and is refused like an
+    // invalid one, its coordinates read only once every node is known to exist.
+    const int* element = &nodes[(size_t)number * nbrNod];
+    for (int j = 0; j < nbrNod && position >= 0; j++)
+      if (element[j] < 1 || element[j] > obj->nbrVer) position = -1;
     if (position < 0) {
       std::printf("WARNING: no element %d found of type %sfor picking\n", number,
                   ZubDrawTyp2Str(kind));
       std::fflush(stdout);
       return;
     }
+    for (int j = 0; j < nbrNod; j++)
+      for (int c = 0; c < 3; c++) point[c] += obj->verCrd[3 * element[j] + c] / nbrNod;
     if (isVolumeKind(kind)) {
       w->renderNow();
       picks = w->getPickArray();

@@ -180,7 +180,8 @@ void ZubBottom::vertexBallCommand(const QByteArray& text)
     for (int k = 0; k < o->getNbrEnt(); k++)
       for (int j = 0; j < siz; j++) {
         if (o->getIdxEnt()[(size_t)(o->getOffset() + k) * siz + j] != v) continue;
-        o->addPicked(k);
+        // Appended: every element of the ball stays picked, not only the last one found.
+        o->appendPicked(k);
         w->getPickedStack().push(o);
         o->recordMultiPicked(0, 0, k);
         break;

@@ -331,8 +331,22 @@ void ZubMeshViewerWidget::chgEltRefFillPicked()
         found = records.emplace(t, std::make_pair(list, count)).first;
       }
       const zub_RefList* list = found->second.first;
-      for (int r = 0; list && r < found->second.second; r++)
-        if (list[r].ref == o->getRef() && id < list[r].nbrValid) number = list[r].valid[id];
+      const int nbrRef = list ? found->second.second : 0;
+      // The element list: through the object's sub-objects when it has them (sub-object m
+      // stands for record m; a hidden one, or one of another reference, gives nothing), else
+      // by reference. The last match wins.
+      const zub_RefList* elements = nullptr;
+      const int nbrSub = o->getNbrObjects();
+      ZubDrawObject** subs = o->getObjectsList();
+      if (nbrSub > 0 && subs) {
+        for (int m = 0; m < nbrSub && m < nbrRef; m++)
+          if (subs[m] && subs[m]->getVisibility() && subs[m]->getRef() == o->getRef())
+            elements = &list[m];
+      } else {
+        for (int r = 0; r < nbrRef; r++)
+          if (list[r].ref == o->getRef()) elements = &list[r];
+      }
+      if (elements && id < elements->nbrValid) number = elements->valid[id];
     }
     if (number < 0) continue;
     text += QString(" %1").arg(number);

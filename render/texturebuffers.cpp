@@ -127,8 +127,10 @@ void ZubBufferObject::updateRefVao(ZubDrawObject* obj, QOpenGLFunctions_4_0_Core
       float* t = &colours[4 * (size_t)(base + k)];
       t[0] = c[0], t[1] = c[1], t[2] = c[2], t[3] = alpha;
     }
-    for (int k = 0; k < n; k++)
-      if (s->isPicked(k)) {
+    // Every entry of the picked list, not only the last pick: multiple selections and the
+    // vertex ball light up all their entities.
+    for (int k : s->getPickedIds())
+      if (k >= 0 && k < n) {
         float* t = &colours[4 * (size_t)(base + k)];
         t[0] = 0.f, t[1] = 1.f, t[2] = 1.f;
       }

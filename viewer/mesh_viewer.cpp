@@ -216,8 +216,10 @@ void ZubMeshViewer::freeScene() {
   sol = false;
   cutReady = false;
   cadSceneOn = false;
+  // Single entities are picked again and turn cyan; whole objects no longer toggle.
   pickTargets.pickEntities = true;
-  highlightPickedEntity = false;
+  highlightPickedEntity = true;
+  pickToggleHighLight = false;
   for (auto& links : srfVolLinks) {
     std::free(links);
     links = nullptr;

@@ -125,9 +125,11 @@ zub_object* ZubMeshViewer::displayModelCAD(zub_object* mesh, egObject* model, do
   cadMode = mode;
   cadSceneOn = true;
   if (mode == 1) {
-    // Fast mode picks whole patches; freeScene gives single entities back.
+    // Fast mode picks whole patches: a click toggles the patch's highlight instead of
+    // marking one of its triangles; freeScene gives single entities back.
     pickTargets.pickEntities = false;
-    setHighlightPickedEntity(true);
+    setHighlightPickedEntity(false);
+    setPickToggleHighLight(true);
   }
   if (mode == 0) {
     const float levels[5] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};

@@ -1,6 +1,8 @@
 // The bottom bar after a scene build (pick kinds, field rows, connections) and picking by
 // number from its input line: the picks made, the console and terminal lines, the bounds.
+#include <QImage>
 #include <QLineEdit>
+#include <QVector3D>
 #include <QTest>
 
 #include "gui/bottom_bar.h"
@@ -193,6 +195,7 @@ TEST_F(BottomBar, VertexBallGoesToConsoleAndTerminal)
   EXPECT_EQ(window->getTerm()->font().pixelSize(), 13);
   // Every triangle holding vertex 3 is picked, and the vertex itself.
   EXPECT_EQ(object(7, 7)->getMultiPicked().size(), 2u);
+  EXPECT_EQ(object(7, 7)->getPickedIds(), (std::vector<int>{0, 1}));
   EXPECT_TRUE(object(7, 8)->isPicked(0));
   EXPECT_TRUE(object(0, 0)->isPicked(2));
   // The vertex kind has no node lists: the header alone.
@@ -202,6 +205,75 @@ TEST_F(BottomBar, VertexBallGoesToConsoleAndTerminal)
   const std::string header = enter("ver 2");
   EXPECT_NE(header.find(" Ball of Vertex           2:\n"), std::string::npos);
   EXPECT_EQ(header.find("  ->  "), std::string::npos);
+}
+
+// The ball of vertex 2, with the kind Triangle, lights up both triangles around it, T1 and T3,
+// which share one draw object (reference 7), and leaves T2 as it was. Their centroids are
+// projected with the scene's own view: scene point (p - c) / L for the box centre c and the
+// largest side L of the box [0, 1.5] x [0, 1].
+TEST_F(BottomBar, VertexBallLightsUpEveryElementAroundTheVertex)
+{
+  ZubMeshViewer* v = window->getWindow();
+  v->setRenSha(3);
+  v->setRenLineOn(false);
+  const double centroids[3][2] = {{2.0 / 3, 1.0 / 3}, {1.0 / 3, 2.0 / 3}, {3.5 / 3, 0.5}};
+  auto cyanAt = [&](int t) {
+    captureStdout([&] { v->performScreenShot("ball.png"); });
+    const QImage image("ball.png");
+    const QVector3D w((float)((centroids[t][0] - 0.75) / 1.5),
+                      (float)((centroids[t][1] - 0.5) / 1.5), 0.f);
+    const ZubRenderOption ren = v->getRen();
+    const QVector3D q =
+        w.project(ren.ModelViewMatrix, ren.ProjectionMatrix, QRect(0, 0, v->width(), v->height()));
+    const QColor c = image.pixelColor((int)q.x() * image.width() / v->width(),
+                                      (v->height() - 1 - (int)q.y()) * image.height() / v->height());
+    return c.red() < 40 && c.green() > 200 && c.blue() > 200;
+  };
+  for (int t = 0; t < 3; t++) EXPECT_FALSE(cyanAt(t)) << "T" << t + 1;
+  choosePickKind("Triangle");
+  enter("ver 2");
+  EXPECT_TRUE(cyanAt(0)) << "T1";
+  EXPECT_FALSE(cyanAt(1)) << "T2";
+  EXPECT_TRUE(cyanAt(2)) << "T3";
+}
+
+// An in-memory edit can leave an element naming a vertex the mesh does not have. Its lookup by
+// number must refuse it before reading any coordinate; a node far out makes such a read leave
+// the process's memory, one just past the end is caught by the address sanitizer. Curved
+// volume elements are not checked by the reference grouping, so they need the check as much
+// as triangles do.
+TEST_F(BottomBar, ElementWithANodeOutsideTheMeshIsRefusedBeforeAnyRead)
+{
+  struct Case {
+    const char* name;
+    std::string mesh;
+    int type;
+    const char* kind;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"m.mesh", smallMeshText(), EntTyp::Triangle, "Triangle",
+       "WARNING: no element 1 found of type Triangle for picking\n"},
+      {"p2tet.mesh", p2TetrahedronText(), EntTyp::P2Tetrahedron, "Tetrahedron P2",
+       "WARNING: no element 1 found of type TetrahedronP2 for picking\n"},
+  };
+  // Just past the last vertex (a read the address sanitizer reports), and far beyond it.
+  for (const Case& c : cases)
+    for (bool far : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (far ? " far" : " next"));
+      captureStdout([&] { window->openMeshFile(folder.write(c.name, c.mesh.c_str())); });
+      ZubMeshViewer* scene = window->getWindow();
+      ZubInt_Status status = {};
+      int nbrEnt = 0, nbrNod = 0;
+      int* nodes = (int*)zub_GetIndicesArray(scene->getObj(), c.type, &nbrEnt, &nbrNod, &status);
+      ASSERT_NE(nodes, nullptr);
+      nodes[nbrNod + 1] = far ? 1 << 28 : scene->getObj()->nbrVer + 1;  // element 1, node 2
+      choosePickKind(c.kind);
+      scene->getPickedStack().clear();
+      const std::string out = enter("1");
+      EXPECT_NE(out.find(c.warning), std::string::npos) << out;
+      EXPECT_TRUE(scene->getPickedStack().isEmpty());
+    }
 }
 
 TEST_F(BottomBar, ReferenceCommandHighlightsListedReferences)

@@ -483,6 +483,29 @@ TEST_F(MeshEditTest, FillWithPickedWritesEntityNumbersAndReferences)
   v->getPickedStack().clear();
 }
 
+// A picked object that lists sub-objects finds its elements through them: sub-object m
+// stands for reference record m, and only a visible one of the object's reference counts. A
+// hidden per-reference object is left out even though its reference matches.
+TEST_F(MeshEditTest, FillWithPickedGoesThroughVisibleSubObjects)
+{
+  load(gridMesh());
+  openPanel();
+  ZubMeshViewer* v = scene(0);
+  ZubDrawObject* perRef[4];
+  for (int r = 1; r <= 4; r++) ASSERT_TRUE(perRef[r - 1] = objectOf(v, kDrawTriangle, r));
+  std::unique_ptr<ZubDrawObject> parent(CreateZubDrawObjectPtrFromTyp(kDrawTriangle, 3));
+  parent->setObjectsList(4, perRef);
+  parent->setidPicked(1);  // the second triangle of reference 3: triangle 6
+  setPicks(v, {parent.get()});
+  out([&] { call(*w[0], "chgEltRefFillPicked"); });
+  EXPECT_EQ(a().chgEltRefNum->text(), " 6");
+  perRef[2]->setVisible(false);
+  out([&] { call(*w[0], "chgEltRefFillPicked"); });
+  EXPECT_EQ(a().chgEltRefNum->text(), "");
+  perRef[2]->setVisible(true);
+  v->getPickedStack().clear();
+}
+
 TEST_F(MeshEditTest, FillWithPickedFaceOfVolumeGivesTheElement)
 {
   load(triangleAndTetrahedron());

@@ -111,13 +111,19 @@ TEST_F(CadViewerTest, EdgeModeAddsEdgesAndMergesVertices) {
   EXPECT_EQ((int)points.size(), o->nbrVer);
 }
 
+// In fast mode a click highlights a whole patch instead of marking one of its triangles;
+// freeScene gives single entities back.
 TEST_F(CadViewerTest, FastModePicksWholePatches) {
   open(boxFile(), 1);
   EXPECT_EQ(viewer->getCADMode(), 1);
   EXPECT_FALSE(viewer->pickTargets.pickEntities);
+  EXPECT_FALSE(viewer->highlightPickedEntity);
+  EXPECT_TRUE(viewer->getPickToggleHighLight());
   EXPECT_EQ(triangleRefs().size(), 6u);
   viewer->freeScene();
   EXPECT_TRUE(viewer->pickTargets.pickEntities);
+  EXPECT_TRUE(viewer->highlightPickedEntity);
+  EXPECT_FALSE(viewer->getPickToggleHighLight());
   EXPECT_FALSE(viewer->getCADSceneOn());
 }
 

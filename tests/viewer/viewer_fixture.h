@@ -42,6 +42,7 @@ class TestViewer : public ZubMeshViewer {
   using ZubMeshViewer::warpOn;
   using ZubMeshViewer::ownedObjects;
   using ZubMeshViewer::pickTargets;
+  using ZubMeshViewer::highlightPickedEntity;
   using ZubMeshViewer::cutTriObjects;
   using ZubMeshViewer::cutQuaObjects;
   using ZubMeshViewer::usrCutTriObjects;
