@@ -210,6 +210,8 @@ void zubInstallWindowLaunchers() {
   ZubLaunchers launchers = {};
   launchers.launchMovieMode = [](ZubMeshViewer *v, const char *state) { launchMovieMode(v, state, false, true); };
   launchers.launchSeqState = [](ZubMeshViewer *v, const char *list) { launchSeqState(v, list, true); };
+  launchers.launchCheckSurfMode = launchCheckSurfMode;
+  launchers.launchCappingSave = launchCappingSave;
   launchers.launchMergeVertices = launchMergeVertices;
   zubSetLaunchers(launchers);
 }

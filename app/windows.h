@@ -63,8 +63,9 @@ int launchImages(ZubMeshViewer *viewer, const char *listFile);
 // Merges the coincident vertices of the viewer's mesh (written to outName when given and
 // vertices were removed) and shows the displayed field again. A null viewer does nothing.
 void launchMergeVertices(ZubMeshViewer *viewer, const char *outName);
-// Before the first window: the embedded shaders, fonts and images, and the movie and
-// state-sequence launchers of the main window's commands (zubInstallWindowLaunchers).
+// Before the first window: the embedded shaders, fonts and images, and the launchers of the
+// main window's commands (movie frames, state sequences, surface reconstruction, capping,
+// vertex merge: zubInstallWindowLaunchers).
 void zubPrepareWindows();
 void zubInstallWindowLaunchers();
 

@@ -1,8 +1,7 @@
 // The batch launchers of the command line that the main window runs inside a window (movie
-// frames, state sequences, surface reconstruction, capping, vertex merge). Surface
-// reconstruction and capping come from the command line's library (zub_app) when it is built;
-// movie frames, state sequences and the vertex merge work on a viewer and are installed by the
-// program entry with zubSetLaunchers.
+// frames, state sequences, surface reconstruction, capping, vertex merge). They belong to the
+// command line's library (zub_app), which is built on top of this one: the program entry
+// installs them with zubSetLaunchers before its first window.
 // A launcher nobody provides prints that its mode is not available in this build and does
 // nothing else.
 #pragma once

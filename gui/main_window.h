@@ -70,8 +70,8 @@ QString zubSolutionNameOfMesh(const QString& meshName);
 // state, after printing `warning` (a format taking the state).
 int zubCheckFlag(int state, const char* warning);
 
-// Fills the viewer's table of calls into its main window and bottom bar (once; every main
-// window's constructor calls it before it makes its viewer).
+// Fills the viewer's table of calls into its main window, terminal panel and bottom bar (once;
+// every main window's constructor calls it before it makes its viewer).
 void zubInstallViewerShell();
 
 struct ZubPanelConnection {

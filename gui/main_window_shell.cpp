@@ -1,10 +1,14 @@
-// The calls of a viewer into its main window and bottom bar. The viewer library sits below the
-// gui library and reaches both through its shell table; the main window fills the table
-// before it makes its first viewer. Each entry receives the bar or the main window the viewer
-// found (the bar's parent widget), never null.
+// The calls of a viewer into its main window, terminal panel and bottom bar. The viewer library
+// sits below the gui library and reaches all three through its shell table; the main window
+// fills the table before it makes its first viewer. Each entry receives the bar, the terminal
+// or the main window the viewer found (the bar's parent widget), never null.
+#include <QFont>
+#include <QString>
+
 #include "gui/bottom_bar.h"
 #include "gui/main_window.h"
 #include "gui/qzubwidgets.h"
+#include "gui/terminal.h"
 #include "viewer/viewer_shell.h"
 
 namespace {
@@ -31,6 +35,15 @@ void zubInstallViewerShell()
     b->setPickKind(0);
     b->setEntityNumber(number);
     b->findElemFromNum();
+  };
+  shell.mainWindowOf = [](ZubBottom* b) { return b->parentWidget(); };
+  // The font is set again before each paragraph: the terminal shows every report fixed-pitch.
+  shell.appendTerm = [](ZubTerm* t, const char* text) {
+    QFont font;
+    font.setFixedPitch(true);
+    font.setPixelSize(13);
+    t->setFont(font);
+    t->appendPlain(QString::fromLatin1(text));
   };
   shell.addRecentFile = [](QWidget* m, const char* path) {
     if (ZubMeshViewerWidget* w = mainOf(m)) w->addRecentFile(QString::fromUtf8(path));

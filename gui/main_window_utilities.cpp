@@ -9,9 +9,6 @@
 #include <cstdio>
 
 #include "gui/launchers.h"
-#ifdef ZUB_HAVE_APP_LAUNCHERS
-#include "app/app.h"
-#endif
 #include "gui/main_window.h"
 #include "viewer/zubmeshviewer.h"
 #include "meshlib/meshlib.h"
@@ -29,10 +26,6 @@ void unavailable(const char* mode)
 ZubLaunchers installed = {
     [](ZubMeshViewer*, const char*) { unavailable("movie mode"); },
     [](ZubMeshViewer*, const char*) { unavailable("state sequence mode"); },
-#ifdef ZUB_HAVE_APP_LAUNCHERS
-    launchCheckSurfMode,
-    launchCappingSave,
-#else
     [](zub_object*, const char*, const char*) {
       unavailable("surface reconstruction mode");
       return 1;
@@ -41,7 +34,6 @@ ZubLaunchers installed = {
       unavailable("capping save");
       return 1;
     },
-#endif
     [](ZubMeshViewer*, const char*) { unavailable("vertex merge"); },
 };
 

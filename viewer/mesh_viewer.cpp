@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gui/bottom_bar.h"
-#include "gui/terminal.h"
 #include "cad/cad.h"
 #include "viewer/viewer_shell.h"
 #include "viewer/zubmeshviewer.h"
@@ -107,7 +105,8 @@ ZubMeshViewer::~ZubMeshViewer() {
 }
 
 QWidget* ZubMeshViewer::mainWindow() const {
-  return bottom ? static_cast<QWidget*>(bottom)->parentWidget() : nullptr;
+  const auto of = zubViewerShell().mainWindowOf;
+  return bottom && of ? of(bottom) : nullptr;
 }
 
 void ZubMeshViewer::connectBottom() {

@@ -8,7 +8,6 @@
 //
 // Every index read from a draw object or a mesh array is checked against the array it reads:
 // a pick that names nothing valid reports nothing.
-#include <QFont>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -17,11 +16,11 @@
 #include <vector>
 
 #include "bezier/bezier.h"
-#include "gui/terminal.h"
 #include "kmf/kmf.h"
 #include "support/support.h"
 #include "viewer/degree_tables.h"
 #include "viewer/mesh_viewer_private.h"
+#include "viewer/viewer_shell.h"
 #include "viewer/zubmeshviewer.h"
 
 void zubAppendf(std::string& text, const char* format, ...) {
@@ -41,12 +40,7 @@ void zubAppendf(std::string& text, const char* format, ...) {
 }
 
 void ZubMeshViewer::printTerm(const char* text) {
-  if (!term || !text) return;
-  QFont font;
-  font.setFixedPitch(true);
-  font.setPixelSize(13);
-  term->setFont(font);
-  term->appendPlain(QString::fromLatin1(text));
+  if (term && text && zubViewerShell().appendTerm) zubViewerShell().appendTerm(term, text);
 }
 
 namespace {

@@ -1,12 +1,14 @@
-// Calls from a viewer into its main window and bottom bar. Those classes live in the gui
-// library, which is built on top of this one, so the viewer reaches them through this table;
-// the gui library fills it once (zubSetViewerShell) before it makes its first window. An empty
-// entry does nothing: a viewer without main window behaves the same as a program built
-// without the gui library. Every entry runs synchronously on the main thread.
+// Calls from a viewer into its main window, terminal panel and bottom bar. Those classes live in
+// the gui library, which is built on top of this one, so the viewer knows them by name only and
+// reaches them through this table; the gui library fills it once (zubSetViewerShell) before it
+// makes its first window. An empty entry does nothing: a viewer without main window behaves the
+// same as a program built without the gui library. Every entry runs synchronously on the main
+// thread.
 #pragma once
 
 class QWidget;
 class ZubBottom;
+class ZubTerm;
 struct zub_object;
 
 struct ZubViewerShell {
@@ -20,6 +22,11 @@ struct ZubViewerShell {
   // Picks vertex `number` as if typed into the bar: pick kind vertex, pick number `number`,
   // then the bar's pick by number (findElemFromNum).
   void (*pickVertex)(ZubBottom* bottom, int number) = nullptr;
+  // The main window that holds the bar: the bar's parent widget, null when it has none.
+  QWidget* (*mainWindowOf)(ZubBottom* bottom) = nullptr;
+  // Terminal panel: appends `text` (Latin-1) as a new paragraph, shown exactly as written, in
+  // the terminal's fixed-pitch 13-pixel font.
+  void (*appendTerm)(ZubTerm* term, const char* text) = nullptr;
   // Main window (the bottom bar's parent widget).
   void (*addRecentFile)(QWidget* main, const char* path) = nullptr;
   void (*setSize)(QWidget* main, int w, int h) = nullptr;

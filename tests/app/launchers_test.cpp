@@ -102,6 +102,22 @@ TEST(MergeLauncher, RunsFromTheMainWindowsButton) {
   EXPECT_EQ(w->getWindow()->getObj()->nbrVer, 4);
 }
 
+// The main window's surface reconstruction is the command line's, installed by the program
+// before its first window: the four faces of a lone tetrahedron join the window's mesh (the
+// gui library alone only says the mode is not available).
+TEST(CheckSurfLauncher, RunsFromTheMainWindowsCommand) {
+  InTemporaryDir here;
+  writeFile("tet.mesh",
+            "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n"
+            "0 0 0 0\n1 0 0 0\n0 1 0 0\n0 0 1 0\nTetrahedra\n1\n1 2 3 4 1\nEnd\n");
+  std::unique_ptr<ZubMeshViewerWidget> w(new ZubMeshViewerWidget(zubSurfaceFormat(), 1, 1));
+  ASSERT_TRUE(w->openGLReady());
+  w->openMeshFile("tet.mesh");
+  ASSERT_EQ(w->getWindow()->getObj()->nbrTri, 0);
+  w->checkSurf();
+  EXPECT_EQ(w->getWindow()->getObj()->nbrTri, 4);
+}
+
 // The main window's Movie command runs the list with the window's own viewer; a missing list
 // is told in a message box (printed here, where no user answers).
 TEST(MovieCommand, RunsTheListInTheWindowOrAsksForIt) {

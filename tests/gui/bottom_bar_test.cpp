@@ -188,6 +188,9 @@ TEST_F(BottomBar, VertexBallGoesToConsoleAndTerminal)
   EXPECT_NE(out.find(expected), std::string::npos) << out;
   EXPECT_EQ(lastTerminalLine().toStdString(),
             "  ->  Triangle                 3 : [        2         5         3] ");
+  // In a fixed-pitch font, so that the columns line up as on the console.
+  EXPECT_TRUE(window->getTerm()->font().fixedPitch());
+  EXPECT_EQ(window->getTerm()->font().pixelSize(), 13);
   // Every triangle holding vertex 3 is picked, and the vertex itself.
   EXPECT_EQ(object(7, 7)->getMultiPicked().size(), 2u);
   EXPECT_TRUE(object(7, 8)->isPicked(0));

@@ -16,6 +16,20 @@
 
 using Utilities = ZubMainWindowTest;
 
+namespace {
+
+// The program installs the command line's surface reconstruction and capping behind these
+// commands; the gui library alone has neither.
+void installAppLaunchers()
+{
+  ZubLaunchers launchers = {};
+  launchers.launchCheckSurfMode = launchCheckSurfMode;
+  launchers.launchCappingSave = launchCappingSave;
+  zubSetLaunchers(launchers);
+}
+
+}  // namespace
+
 TEST_F(Utilities, DisplaySwitchesToggleAndSayTheirNewState)
 {
   auto w = makeWindow();
@@ -173,6 +187,7 @@ TEST_F(Utilities, StateLoadingAndFieldChoiceWalkTheLinkedWindows)
 // mesh object, the scene is rebuilt with them and the cut plane stays where it was.
 TEST_F(Utilities, SurfaceReconstructionAddsTheFacesAndKeepsThePlane)
 {
+  installAppLaunchers();
   TempFolder folder;
   auto w = makeWindow();
   captureStdout([&] { w->openMeshFile(folder.write("t.mesh", tetrahedronText())); });
@@ -195,6 +210,7 @@ TEST_F(Utilities, SurfaceReconstructionAddsTheFacesAndKeepsThePlane)
 // added, with its field beside it; the scene is left alone.
 TEST_F(Utilities, CappingMeshIsWrittenAtThePlaneInForce)
 {
+  installAppLaunchers();
   TempFolder folder;
   folder.write("t.sol", tetrahedronSolText());
   auto w = makeWindow();

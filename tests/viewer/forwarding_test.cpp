@@ -1,10 +1,10 @@
 // What the viewer hands to its bottom bar and main window: the field lists' indices, the
 // window size, the panel refresh, the context menu, the new mesh object after a build. The
-// calls are recorded through the shell table the gui library fills in a real program.
+// calls are recorded through the shell table the gui library fills in a real program; the bar
+// is a plain widget standing in for the gui library's, which the viewer never looks into.
 #include <QContextMenuEvent>
 #include <QWidget>
 
-#include "gui/bottom_bar.h"
 #include "viewer/viewer_shell.h"
 #include "viewer_fixture.h"
 
@@ -34,6 +34,11 @@ class MainStandIn : public QWidget {
   }
 };
 
+// The viewer holds the bar by pointer only; the main-window entry below turns it back into the
+// widget it is.
+ZubBottom* asBar(QWidget* w) { return reinterpret_cast<ZubBottom*>(w); }
+QWidget* widgetOf(ZubBottom* b) { return reinterpret_cast<QWidget*>(b); }
+
 class ForwardingTest : public ViewerTest {
  protected:
   void SetUp() override {
@@ -41,6 +46,7 @@ class ForwardingTest : public ViewerTest {
     calls.clear();
     saved = zubViewerShell();
     ZubViewerShell shell;
+    shell.mainWindowOf = [](ZubBottom* b) { return widgetOf(b)->parentWidget(); };
     shell.connectButton = [](ZubBottom*) { calls.push_back({"connectButton"}); };
     shell.setSceneAndBoxes = [](ZubBottom*, zub_object* o) {
       calls.push_back({"setSceneAndBoxes", o ? o->nbrVer : -1});
@@ -67,7 +73,7 @@ class ForwardingTest : public ViewerTest {
 };
 
 TEST_F(ForwardingTest, BottomBarListsShowTheDisplayedField) {
-  ZubBottom bar;
+  QWidget bar;
   struct Case {
     int solOn, isoOn, location, ithVer, ithElt;
     int verIndex, eltIndex;
@@ -75,7 +81,7 @@ TEST_F(ForwardingTest, BottomBarListsShowTheDisplayedField) {
                {1, 0, 1, 3, 2, 3, 0}, {2, 0, 2, 3, 2, 0, 2}, {0, 1, 1, 3, 2, 3, 0},
                {0, 1, 2, 3, 2, 0, 2}, {1, 1, 0, 3, 2, 0, 0}};
   for (const Case& c : cases) {
-    viewer->setBottom(&bar);
+    viewer->setBottom(asBar(&bar));
     viewer->setRenSolOn(c.solOn);
     viewer->setRenIsoOn(c.isoOn);
     viewer->solLocation = c.location;
@@ -94,8 +100,8 @@ TEST_F(ForwardingTest, BottomBarListsShowTheDisplayedField) {
 }
 
 TEST_F(ForwardingTest, ABuildHandsTheNewMeshObjectToTheBottomBar) {
-  ZubBottom bar;
-  viewer->setBottom(&bar);
+  QWidget bar;
+  viewer->setBottom(asBar(&bar));
   load(write("tri.mesh", kP2TriangleMesh), write("tri.sol", kP2BubbleField));
   EXPECT_EQ(calls, (std::vector<Call>{{"connectButton"}, {"setSceneAndBoxes", 6}}));
   // A field change sets both lists.
@@ -106,7 +112,7 @@ TEST_F(ForwardingTest, ABuildHandsTheNewMeshObjectToTheBottomBar) {
 
 TEST_F(ForwardingTest, WindowCallsGoToTheMainWindowWhenThereIsOne) {
   MainStandIn main;
-  ZubBottom bar;
+  QWidget bar;
   bar.setParent(&main);
   // On its own the viewer resizes itself and asks nobody.
   viewer->resizeWindow(120, 90);
@@ -118,7 +124,7 @@ TEST_F(ForwardingTest, WindowCallsGoToTheMainWindowWhenThereIsOne) {
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(main.menus, 0);
   // Inside a main window (the bottom bar's parent) the main window is asked instead.
-  viewer->setBottom(&bar);
+  viewer->setBottom(asBar(&bar));
   viewer->resizeWindow(300, 250);
   viewer->updateMenuWidgets();
   viewer->deleteContextMenu();
@@ -135,9 +141,9 @@ TEST_F(ForwardingTest, WindowCallsGoToTheMainWindowWhenThereIsOne) {
 // yet applied.
 TEST_F(ForwardingTest, LoadsTellTheMainWindow) {
   MainStandIn main;
-  ZubBottom bar;
+  QWidget bar;
   bar.setParent(&main);
-  viewer->setBottom(&bar);
+  viewer->setBottom(asBar(&bar));
   const std::string mesh = write("tri.mesh", kP2TriangleMesh);
   const std::string missing = dir.path().toStdString() + "/missing.mesh";
   struct Case {

@@ -3,7 +3,7 @@
 // polygon, and the report's copy in the terminal panel.
 #include <QApplication>
 
-#include "gui/terminal.h"
+#include "viewer/viewer_shell.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -192,16 +192,39 @@ TEST_F(ReportTest, PolygonsAndPolyhedra) {
   EXPECT_EQ(poly->getPickedIds(), (std::vector<int>{0, 1, 2}));
 }
 
-// The report is unbounded: a long one reaches the terminal whole, as standard output has it.
+// The report is unbounded: a long one reaches the terminal whole, as standard output has it,
+// through the terminal entry of the shell table; without a terminal, or without the entry (no
+// gui library), nothing is handed on.
 TEST_F(ReportTest, TerminalReceivesTheSameText) {
+  static std::string handed;
+  static const void* handedTo = nullptr;
+  const ZubViewerShell saved = zubViewerShell();
+  ZubViewerShell shell;
+  shell.appendTerm = [](ZubTerm* term, const char* text) {
+    handedTo = term;
+    handed += text;
+  };
   load(write("m.mesh", kMesh), write("m.sol", fields()));
-  ZubTerm term;
-  viewer->setTerm(&term);
   viewer->setPreferences(1, 1, 1, 1);
-  const std::string text = report(viewer->getSceneObject(kDrawVertex, 0), 11);
+  int standIn = 0;  // the viewer holds the terminal by pointer only
+  ZubTerm* term = reinterpret_cast<ZubTerm*>(&standIn);
+  struct Case {
+    bool entry, terminal;
+  } cases[] = {{true, true}, {true, false}, {false, true}};
+  for (const Case& c : cases) {
+    zubSetViewerShell(c.entry ? shell : ZubViewerShell());
+    viewer->setTerm(c.terminal ? term : nullptr);
+    handed.clear();
+    handedTo = nullptr;
+    const std::string text = report(viewer->getSceneObject(kDrawVertex, 0), 11);
+    EXPECT_GT(text.size(), 500u);
+    if (c.entry && c.terminal) {
+      EXPECT_EQ(handed, text);
+      EXPECT_EQ(handedTo, (const void*)term);
+    } else {
+      EXPECT_EQ(handed, "") << c.entry << c.terminal;
+    }
+  }
   viewer->setTerm(nullptr);
-  EXPECT_GT(text.size(), 500u);
-  std::string shown = term.toPlainText().toStdString();
-  if (shown.size() + 1 == text.size()) shown += "\n";
-  EXPECT_EQ(shown, text);
+  zubSetViewerShell(saved);
 }

@@ -1,0 +1,2 @@
+#include "gui/main_window.h"
+#include "viewer/zubmeshviewer.h"

@@ -1,0 +1,2 @@
+#include "kmf/kmf.h"
+#include <stdio.h>

@@ -1,0 +1,2 @@
+// Not a layer: tests may include any folder.
+#include "app/app.h"
