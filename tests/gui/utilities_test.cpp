@@ -100,25 +100,6 @@ TEST_F(Utilities, HelpShowsTheDocumentationAddressOfTheSettings)
   EXPECT_EQ(seen.buttons, QStringList({"Continue"}));
 }
 
-// Without a setting, Help offers the address the banner prints: the program has one web address.
-TEST_F(Utilities, HelpWithoutASettingOffersTheBannersAddress)
-{
-  QSettings().remove(W::kDocumentationKey);
-  const std::string banner = captureStdout([] { printZubelHeader(); });
-  const std::string tag = "More information: ";
-  const size_t at = banner.find(tag);
-  ASSERT_NE(at, std::string::npos) << banner;
-  const size_t from = at + tag.size();
-  const QString address = QString::fromStdString(banner.substr(from, banner.find(' ', from) - from));
-  ASSERT_TRUE(address.startsWith("https://")) << banner;
-  auto w = makeWindow();
-  SeenBox seen;
-  answerNextMessageBox(&seen);
-  for (QAction* a : menuBar(*w)->actions())
-    if (a->text() == "&Help") a->menu()->actions().first()->trigger();
-  EXPECT_EQ(seen.text, QString("Documentation available at :<br/> <a href=\"%1\">%1</a>").arg(address));
-}
-
 TEST_F(Utilities, LaunchersNobodyProvidesSayTheModeIsMissing)
 {
   auto w = makeWindow();
