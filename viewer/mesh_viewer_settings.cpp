@@ -213,6 +213,10 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
   std::string text;
   if (!name || !zubReadTextFile(name, text)) {
     std::printf("error while loading %s \n", name ? name : "");
+    printTerm(QString::asprintf("State File %s NOT OPENED\nno readable file of that name",
+                                name ? name : "")
+                  .toUtf8()
+                  .constData());
     return;
   }
   const int nbrVerFields = obj ? zub_GetVerSolutionFieldMax(obj) : 0;
