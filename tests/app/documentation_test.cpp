@@ -45,7 +45,7 @@ TEST(DocumentationAddress, HelpWithoutASettingOffersTheBannersAddress) {
       },
       w.get());
   ZubMessage::setNoUser(false);
-  EXPECT_EQ(help, "Documentation available at : " + address + "\n");
+  EXPECT_EQ(help, "Documentation available at :\n" + address + "\n");
 }
 
 }  // namespace
