@@ -8,8 +8,8 @@
 
 namespace {
 
-// No web site is published yet; the .invalid domain never resolves.
-const char kWebSite[] = "https://zubel4.invalid";
+// The build's one web address (ZUB_WEB_SITE of the top CMakeLists.txt).
+const char kWebSite[] = ZUB_WEB_SITE;
 const char kFarewell[] = "\n  Thank you for using Zubel 4\n";
 
 void printLines(const char *const *lines) {

@@ -45,12 +45,33 @@ struct Reader {
   const char *path;
   // Records by kind row (kKinds index) and field position.
   std::vector<zub_solution *> recs[NBR_KINDS];
+  // The new lists, one per kind row: they reach the object only once the whole file has been
+  // read, so a failed read leaves the object's fields as they were.
+  zub_solution *staged[NBR_KINDS] = {};
   int64_t count[NBR_KINDS] = {};
 
   int fail(const char *msg) {
     cg_close(fn);
     report(msg);
+    abandon();
     return 2;
+  }
+  void abandon() {
+    for (int k = 0; k < NBR_KINDS; k++) {
+      zub_freesol(staged[k]);
+      staged[k] = nullptr;
+      recs[k].clear();
+    }
+  }
+  // Each kind row read replaces the object's list of that row; the others keep theirs.
+  void install() {
+    for (int k = 0; k < NBR_KINDS; k++) {
+      if (!staged[k]) continue;
+      zub_solution *zub_object::*head = kKinds[k].sols;
+      zub_freesol(obj->*head);
+      obj->*head = staged[k];
+      staged[k] = nullptr;
+    }
   }
   // The reader's text, then the file on the next line.
   void report(const char *msg) {
@@ -124,6 +145,7 @@ int makeRecords(Reader &r, int k, const std::vector<std::string> &names) {
     zub_solution *rec = zub_addsol(prev);
     double *vals = rec ? (double *)calloc((size_t)n + 1, sizeof(double)) : nullptr;
     if (!vals) {
+      if (prev) prev->next = nullptr;
       free(rec);
       return r.fail("  unable to malloc CGNS I/O work array");
     }
@@ -137,7 +159,7 @@ int makeRecords(Reader &r, int k, const std::vector<std::string> &names) {
     rec->deg = 0;
     rec->nbrNod = 1;
     rec->tim = 0.0;
-    if (!prev) r.obj->*kKinds[k].sols = rec;
+    if (!prev) r.staged[k] = rec;
     prev = rec;
     r.recs[k].push_back(rec);
   }
@@ -440,5 +462,6 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
       return r.fail(msg);
     }
   cg_close(r.fn);
+  r.install();
   return 0;
 }

@@ -28,7 +28,7 @@ ZubMeshViewerWidget::ZubMeshViewerWidget(QSurfaceFormat format, int index, int c
   prevWidget = nullptr;
   nextWidget = nullptr;
   contextMenu = nullptr;
-  setWindowTitle("Zubel 4");
+  setWindowTitle(kNoFileTitle);
   show();
   if (count > 1) move((index - 1) * kSceneWidth / (count - 1), y());
   createActions();
@@ -82,6 +82,8 @@ void ZubMeshViewerWidget::setSize(int w, int h)
   resize(w, h + (terminal.height() + 10) + (bottomBar.height() + 10));
 }
 
+const char* ZubMeshViewerWidget::kNoFileTitle = "Zubel 4";
+
 void ZubMeshViewerWidget::setWidgetNameFromFileName(const QString& name)
 {
   // The last non-empty piece between slashes; a name without one keeps the title.
@@ -134,15 +136,7 @@ void ZubMeshViewerWidget::dropEvent(QDropEvent* event)
 {
   const QMimeData* data = event->mimeData();
   if (!data || !data->hasUrls() || data->urls().isEmpty()) return;
-  const QString path = data->urls().first().toLocalFile();
-  std::printf("\n  Clearing scene \n");
-  std::fflush(stdout);
-  meshViewer->freeScene();
-  std::printf("\n  Loading mesh file %s\n", path.toUtf8().constData());
-  std::fflush(stdout);
-  setWidgetNameFromFileName(path);
-  const QByteArray name = path.toUtf8();
-  meshViewer->displayMesh(name.constData(), name.constData(), true);
+  openMeshFile(data->urls().first().toLocalFile());
   meshViewer->resetShaderCompilation();
   meshViewer->renderNow();
 }
@@ -155,8 +149,11 @@ void ZubMeshViewerWidget::openMeshFile(const QString& name)
   meshViewer->freeScene();
   std::printf("\n  Loading mesh file %s\n", bytes.constData());
   std::fflush(stdout);
-  setWidgetNameFromFileName(name);
-  meshViewer->displayMesh(bytes.constData(), bytes.constData(), true);
+  // The title names what the window shows: a file that could not be opened left it empty.
+  if (meshViewer->displayMesh(bytes.constData(), bytes.constData(), true))
+    setWidgetNameFromFileName(name);
+  else
+    setWindowTitle(kNoFileTitle);
 }
 
 zub_object* ZubMeshViewerWidget::meshObject() const { return meshViewer->getObj(); }

@@ -174,6 +174,8 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // Setting that holds the documentation address shown by Help > Link Website.
   static const char* kDocumentationKey;
   static const char* kDocumentationDefault;
+  // The title of a window that shows no file.
+  static const char* kNoFileTitle;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -64,7 +64,19 @@ struct DisplayRow {
   QZubLineEdit* Controls::*maxEdit;
   QZubLineEdit* Controls::*countEdit;
   QZubCheckBox* Controls::*box;
+  // The result label that says nothing was computed yet (none for the quality panel, whose
+  // label says which button to press), and what it says once the values exist.
+  QLabel* Controls::*resultLabel;
+  const char* computedText;
 };
+
+const char* const kJacobianNotComputed = "Jacobian has not been computed yet";
+const char* const kJacobianComputed = "Press button Filter Jacobian";
+
+void setLabel(QLabel* label, const char* text)
+{
+  if (label) label->setText(ZubMeshViewerWidget::tr(text));
+}
 
 const DisplayRow kQualityDisplay{
     [](ZubMeshViewer* v, bool on) { v->setRenValOn(on); },
@@ -76,7 +88,9 @@ const DisplayRow kQualityDisplay{
     &Controls::qal1Min,
     &Controls::qal1Max,
     &Controls::qal1n,
-    &Controls::displayqal1Box};
+    &Controls::displayqal1Box,
+    nullptr,
+    nullptr};
 
 const DisplayRow kJacobianDisplay{
     [](ZubMeshViewer* v, bool on) { v->setRenJacOn(on ? 1 : 0); },
@@ -88,7 +102,9 @@ const DisplayRow kJacobianDisplay{
     &Controls::jac1Min,
     &Controls::jac1Max,
     &Controls::jacn,
-    &Controls::displayJacBox};
+    &Controls::displayJacBox,
+    &Controls::jacFilLabel,
+    kJacobianComputed};
 
 }  // namespace
 
@@ -140,6 +156,7 @@ void ZubMeshViewerWidget::runJacobianCommand(int mode)
     setNumber(jac1Min, meshViewer->getJacMin());
     setNumber(jac1Max, meshViewer->getJacMax());
     enable(jacn);
+    setLabel(jacFilLabel, kJacobianComputed);
   }
   meshViewer->renderNow();
 }
@@ -178,6 +195,7 @@ void ZubMeshViewerWidget::runAnalysisDisplay(const void* rowPtr, int state)
   if (row.switchOn(meshViewer->getRen()) && row.nothingComputed(meshViewer)) {
     (meshViewer->*row.compute)();
     std::fflush(stdout);
+    if (row.resultLabel) setLabel(static_cast<Controls&>(*this).*row.resultLabel, row.computedText);
   }
   setNumber(static_cast<Controls&>(*this).*row.minEdit, (meshViewer->*row.min)());
   setNumber(static_cast<Controls&>(*this).*row.maxEdit, (meshViewer->*row.max)());
@@ -201,6 +219,7 @@ void ZubMeshViewerWidget::resetAnalysisPanels()
   resetFields(qal1Min, qal1Max, qal1n);
   if (qal1MinMaxLabel) qal1MinMaxLabel->setText(tr("Press button Compute Quality 1"));
   resetFields(jac1Min, jac1Max, jacn);
+  setLabel(jacFilLabel, kJacobianNotComputed);
   for (QZubCheckBox* box : {displayqal1Box, displayJacBox}) {
     if (!box) continue;
     const QSignalBlocker quiet(box);

@@ -37,13 +37,17 @@ void ZubMeshViewerWidget::openCADFile(int mode)
     meshViewer->freeScene();
     std::printf("\n  Loading CAD file %s\n", bytes.constData());
     std::fflush(stdout);
-    setWidgetNameFromFileName(name);
     // The command line's layout: the file is the third word; with three words the
     // tessellation takes the defaults of the model's size.
     char empty[] = "";
     char* argv[3] = {empty, empty, bytes.data()};
     meshViewer->displayFileCAD(3, argv, mode, true);
     std::fflush(stdout);
+    // The title names what the window shows: a model that could not be read left it empty.
+    if (meshViewer->getCADModel())
+      setWidgetNameFromFileName(name);
+    else
+      setWindowTitle(kNoFileTitle);
   }
   meshViewer->resetShaderCompilation();
   meshViewer->renderNow();

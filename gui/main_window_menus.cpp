@@ -14,7 +14,8 @@
 #include "viewer/zubmeshviewer.h"
 
 const char* ZubMeshViewerWidget::kDocumentationKey = "Documentation address";
-const char* ZubMeshViewerWidget::kDocumentationDefault = "https://zubel.example.org/documentation";
+// The build's one web address (ZUB_WEB_SITE of the top CMakeLists.txt), also the banner's.
+const char* ZubMeshViewerWidget::kDocumentationDefault = ZUB_WEB_SITE;
 
 namespace {
 enum MenuId { File, Cad, Tools, State, Utilities, Filters, Help, Context };

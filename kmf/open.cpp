@@ -141,11 +141,17 @@ void ScanBinary(FileState& st) {
     int32_t code;
     ReadWord32(st, &code);
     const int64_t next = ReadPosition(st);
-    if (next > st.fileSize || next < 0) Fail(ErrPositionBeyondEnd);
-    if (next != 0 && next <= previous) Fail(ErrPositionNotIncreasing);
+    // A damaged position is named after the keyword whose header holds it (a truncated file
+    // fails here, on its last keyword).
+    auto failAt = [&](int failure) {
+      if (code >= 1 && code <= KmfMaxKwd) SetFailureKeyword(code);
+      Fail(failure);
+    };
+    if (next > st.fileSize || next < 0) failAt(ErrPositionBeyondEnd);
+    if (next != 0 && next <= previous) failAt(ErrPositionNotIncreasing);
     previous = next;
     if (code >= 1 && code <= KmfMaxKwd) ReadHeaderOf(st, code, next);
-    if (next != 0 && !SeekFile(st, next)) Fail(ErrSeekNext);
+    if (next != 0 && !SeekFile(st, next)) failAt(ErrSeekNext);
     if (next == 0 || code == KmfEnd) break;
   }
 }

@@ -19,6 +19,16 @@
 
 namespace {
 
+// Why the kernel refused a model file, in the words of its status.
+const char* loadFailure(int status) {
+  switch (status) {
+    case ZUB_CAD_NOTFOUND: return "no such file, or not a regular file";
+    case ZUB_CAD_UNSUPPORTED: return "a file format the CAD reader does not read";
+    case ZUB_CAD_READERR: return "the CAD reader found no model in the file";
+    default: return "the CAD reader failed";
+  }
+}
+
 constexpr const char* kTessellationHelp[] = {
     "  angle:   maximum interior dihedral angle (in degrees) between triangle facets "
     "(or Edge segment tangents for a WIREBODY tessellation), note that a zero ignores this phase.",
@@ -72,18 +82,20 @@ zub_object* ZubMeshViewer::displayFileCAD(int argc, char** argv, int mode, bool 
   renewMeshObject();
   // A new file replaces the model and the context of the previous one.
   releaseCAD();
+  const char* name = argc > 2 && argv[2] ? argv[2] : "";
   if (zub_CadOpen(&egadsContext) != ZUB_CAD_SUCCESS) {
     egadsContext = nullptr;
     std::printf("EGADS: Open file failed \n");
+    reportFailedOpen("CAD", name, "the CAD kernel could not be started");
     return obj;
   }
-  const char* name = argc > 2 && argv[2] ? argv[2] : "";
   const double t0 = myTimer.elapsed() / 1000.0;
   const int loaded = zub_CadLoadModel(egadsContext, 1, name, &cadModel);
   std::printf("  Load Model done in   %5.2f s \n", myTimer.elapsed() / 1000.0 - t0);
   if (loaded != ZUB_CAD_SUCCESS) {
     cadModel = nullptr;
     std::printf("EGADS: load Model failed \n");
+    reportFailedOpen("CAD", name, loadFailure(loaded));
     return obj;
   }
   std::printf("  %%%% %s OPENED\n", name);

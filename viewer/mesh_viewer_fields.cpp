@@ -32,6 +32,10 @@ void ZubMeshViewer::addSolution(const char* fileName) {
   const int r = zub_OpenSolution(obj, fileName, &status);
   if (r != 0) {
     std::printf("  zub_OpenSolution failed error %3d : %s\n", r, status.msg);
+    printTerm(QString::asprintf("Solution File %s NOT OPENED\n%s", fileName, status.msg)
+                  .trimmed()
+                  .toUtf8()
+                  .constData());
   } else {
     std::printf("  Open solution in     %5.2f s \n", myTimer.elapsed() / 1000.0 - t0);
     std::printf("  %%%% %s OPENED\n", status.fileName);

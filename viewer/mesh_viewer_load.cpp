@@ -53,16 +53,18 @@ zub_object* ZubMeshViewer::displayMesh(const char* meshFile, const char* solFile
   }
   const int opened = zub_OpenMesh(obj, meshFile, &status);
   std::printf("  Open mesh done in    %5.2f s \n", now() - t0);
-  QWidget* main = mainWindow();
-  if (main && zubViewerShell().addRecentFile) zubViewerShell().addRecentFile(main, meshFile);
   if (opened != 0) {
-    // Nothing half-read is shown: the viewer keeps an empty mesh object and an empty scene.
+    // Nothing half-read is shown: the viewer keeps an empty mesh object and an empty scene, and
+    // the window says why; the file does not join the recent files.
     std::printf(" zub_OpenMesh failed error %3d : %s\n", opened, status.msg);
     freeMeshObject(obj);
+    reportFailedOpen("Mesh", meshFile, status.msg);
     renderNow();
     std::printf("  Total time to render %5.2f s \n", now() - t0);
     return nullptr;
   }
+  QWidget* main = mainWindow();
+  if (main && zubViewerShell().addRecentFile) zubViewerShell().addRecentFile(main, meshFile);
   std::printf("  %%%% %s OPENED\n", status.fileName);
   printTerm(QString::asprintf("Mesh File %s OPENED", status.fileName).toUtf8().constData());
   mshNam = meshFile;

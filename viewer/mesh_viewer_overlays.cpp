@@ -777,8 +777,9 @@ void ZubMeshViewer::displayVecArrows(GLSLProgram program) {
   setUniformVariables(program);
   setUniformScaling(program, bbox);
   program.setUniform("colorArrow", colorVecArrows);
-  // Uncoloured arrows take the triad's colour: white on the black background, else black.
-  program.setUniform("toBlack", (bool)ren.BlackBackgroundOn);
+  // Uncoloured arrows are black on every background: unlike the axis triad, they do not follow
+  // the black-background switch.
+  program.setUniform("toBlack", false);
   if (vecArrowsH->nbrVertices <= 0) return;
   glFunc->glBindVertexArray(vecArrowsH->vao);
   glFunc->glDrawArrays(GL_LINES, 0, vecArrowsH->nbrVertices);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "bezier/bezier.h"
@@ -41,6 +42,15 @@ void zubAppendf(std::string& text, const char* format, ...) {
 
 void ZubMeshViewer::printTerm(const char* text) {
   if (term && text && zubViewerShell().appendTerm) zubViewerShell().appendTerm(term, text);
+}
+
+void ZubMeshViewer::reportFailedOpen(const char* kind, const char* name, const char* reason) {
+  std::string text = std::string(kind) + " File " + (name ? name : "") + " NOT OPENED";
+  std::string why = reason ? reason : "";
+  while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+  if (!why.empty()) text += "\n" + why;
+  printTerm(text.c_str());
+  setScene();
 }
 
 namespace {

@@ -213,6 +213,10 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
   std::string text;
   if (!name || !zubReadTextFile(name, text)) {
     std::printf("error while loading %s \n", name ? name : "");
+    printTerm(QString::asprintf("State File %s NOT OPENED\nno readable file of that name",
+                                name ? name : "")
+                  .toUtf8()
+                  .constData());
     return;
   }
   const int nbrVerFields = obj ? zub_GetVerSolutionFieldMax(obj) : 0;
@@ -262,8 +266,21 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
   if (f.hasCurSol) solLocation = f.curSol;
   if (f.ithSolKind == 1) ithVerSol = f.ithSol;
   if (f.ithSolKind == 2) ithEltSol = f.ithSol;
-  if (f.hasSolOn) ren.SolOn = f.solOn;
-  if (f.hasIsoOn) ren.IsoOn = f.isoOn;
+  // A field display switched on over a mesh without a field would colour the faces from no
+  // values (black): the state's switches then wait for a mesh that has one, and the console
+  // says once which of them were left out.
+  const bool fieldShown = solExist && (nbrVerFields >= 1 || nbrEltFields >= 1);
+  std::string notApplied;
+  if (f.hasSolOn && f.solOn != 0 && !fieldShown)
+    notApplied += " SolOn";
+  else if (f.hasSolOn)
+    ren.SolOn = f.solOn;
+  if (f.hasIsoOn && f.isoOn != 0 && !fieldShown)
+    notApplied += " IsoOn";
+  else if (f.hasIsoOn)
+    ren.IsoOn = f.isoOn;
+  if (!notApplied.empty())
+    std::printf("  %%%% %s: no field to show, not applied:%s\n", name, notApplied.c_str());
   if (f.hasVecComp) vecComp = f.vecComp;
   if (f.hasRenMod) ren.RenMod = (uint32_t)f.renMod;
   if (f.hasRenEdgMod) ren.RenEdgMod = (uint32_t)f.renEdgMod;
@@ -345,16 +362,16 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
     else
       updateCutPlaneEntities();
   }
+  // A colormap is shown only when it changes and there is a field to colour; it then goes
+  // through the main window's colormap choice (item cm + 1), which also hands it to the linked
+  // windows under their display gate. Otherwise the viewer keeps only the new index.
   if ((int)cm != cmBefore && solExist) {
     setpalcm(cm);
     if (sceneJacPalette) sceneJacPalette->setColormap(cm);
     resetColmap();
+    QWidget* main = mainWindow();
+    if (main && zubViewerShell().changecolormap) zubViewerShell().changecolormap(main, (int)cm + 1);
   }
-  // A colormap of the file goes through the main window's colormap choice (item cm + 1), which
-  // also hands it to the linked windows under their display gate.
-  QWidget* main = mainWindow();
-  if (f.hasColormap && main && zubViewerShell().changecolormap)
-    zubViewerShell().changecolormap(main, (int)cm + 1);
   renderNow();
   for (const auto& h : f.hidden) {
     const int kind = ZubDrawStr2Typ(h.first.c_str());

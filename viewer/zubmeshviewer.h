@@ -101,6 +101,11 @@ class ZubMeshViewer : public ZubSceneWindow {
   void resetWindow();
   // Appends a line to the terminal panel; nothing without one.
   void printTerm(const char* text);
+  // A file of `kind` ("Mesh", "Solution", "State", "CAD") that could not be opened: the
+  // terminal panel gets "<kind> File <name> NOT OPENED" and the reason on the lines after it,
+  // and the bottom bar is refilled from the mesh object now held, so it offers nothing of a
+  // scene that is gone.
+  void reportFailedOpen(const char* kind, const char* name, const char* reason);
 
   // --- loading and scene building ----------------------------------------------------------
   // Loads meshFile and solFile (never null; an empty name only fails to open) into a new mesh

@@ -221,3 +221,40 @@ TEST(CgnsSolutionReader, RefusesFilesWhoseZonesOrMeshDisagree) {
   std::remove(big.c_str());
   std::remove(small.c_str());
 }
+
+// A read that fails after the records were made (the file's vertices and the mesh's differ,
+// either way) leaves the object with the fields it had: none, or the ones of an earlier read.
+TEST(CgnsSolutionReader, AFailedReadLeavesTheFieldsAsTheyWere) {
+  auto vertexField = [](const std::string &path, int nbrVer, const std::vector<double> &v) {
+    Writer w(path);
+    int z = w.zone(nbrVer, 0);
+    w.section(z, CGNS_ENUMV(TRI_3), 1, 1, {1, 2, 3});
+    field(w, z, solution(w, z, "Sol", CGNS_ENUMV(Vertex)), "p", v);
+  };
+  const std::string three = tempPath("keep_three"), five = tempPath("keep_five");
+  vertexField(three, 3, {7, 8, 9});
+  vertexField(five, 5, {1, 2, 3, 4, 5});
+  struct Case {
+    const char *what;
+    const std::string &mesh, &bad;
+  } cases[] = {{"file larger than the mesh", three, five}, {"file smaller than the mesh", five, three}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool earlier : {false, true}) {
+      SCOPED_TRACE(earlier ? "after a good read" : "without fields");
+      Mesh m;
+      ASSERT_EQ(m.open(c.mesh), 0) << m.st.msg;
+      testing::internal::CaptureStdout();
+      if (earlier) ASSERT_EQ(zub_OpenSolutionCGNS(m.obj, c.mesh.c_str(), &m.st), 0) << m.st.msg;
+      zub_solution *before = m.obj->verSol;
+      const std::vector<double> kept = values(before);
+      EXPECT_EQ(zub_OpenSolutionCGNS(m.obj, c.bad.c_str(), &m.st), 2);
+      testing::internal::GetCapturedStdout();
+      EXPECT_EQ(m.obj->verSol, before);
+      EXPECT_EQ(values(m.obj->verSol), kept);
+      if (before) EXPECT_EQ(before->next, nullptr);
+    }
+  }
+  std::remove(three.c_str());
+  std::remove(five.c_str());
+}

@@ -198,6 +198,7 @@ TEST_F(ZubMainWindowTest, JacobianCommandsComputeOnlyAnotherMode)
                {"launchJacobianFull", true, "0.857143", "1.28571", 1},
                {"launchJacobianFull", false, "typed", "typed", 1},
                {"launchJacMinMax", true, "0.857143", "1", 2}};
+  EXPECT_EQ(p.jacFilLabel->text(), "Jacobian has not been computed yet");
   for (const Step& s : steps) {
     scene(0)->setRenJacOn(0);
     if (!s.computes) {
@@ -216,6 +217,8 @@ TEST_F(ZubMainWindowTest, JacobianCommandsComputeOnlyAnotherMode)
     EXPECT_EQ(field(p.jacn), "10") << s.slot;
     EXPECT_TRUE(scene(0)->getRen().JacOn) << s.slot;
     EXPECT_EQ(scene(0)->getJacMode(), s.mode) << s.slot;
+    // The result line no longer denies the range the fields now show.
+    EXPECT_EQ(p.jacFilLabel->text(), "Press button Filter Jacobian") << s.slot;
   }
   EXPECT_NEAR(scene(0)->getJacMin(), 6.0 / 7, 1e-12);
   EXPECT_NEAR(scene(0)->getJacMax(), 1, 1e-12);
@@ -235,6 +238,7 @@ TEST_F(ZubMainWindowTest, DisplayJacobianComputesTheMinimalOneWhenNoneIsStored)
   EXPECT_TRUE(scene(0)->getRen().JacOn);
   EXPECT_EQ(field(p.jac1Min), "0.857143");
   EXPECT_EQ(field(p.jac1Max), "1");
+  EXPECT_EQ(p.jacFilLabel->text(), "Press button Filter Jacobian");
 
   p.jac1Min->setText("typed");
   out = captureLinkedStdout([&] { p.displayJacBox->setCheckState(Qt::Unchecked); });
@@ -336,6 +340,7 @@ TEST_F(ZubMainWindowTest, ReloadForgetsTheJacobianAndTheQuality)
   EXPECT_EQ(p.jac1Min->text(), "0");
   EXPECT_EQ(field(p.jac1Max), "disabled");
   EXPECT_EQ(field(p.jacn), "disabled");
+  EXPECT_EQ(p.jacFilLabel->text(), "Jacobian has not been computed yet");
   const std::string out = run(0, "launchJacMinMax");
   EXPECT_NE(out.find("  Jacobian extrema: "), std::string::npos) << out;
   EXPECT_EQ(field(p.jac1Min), "1");

@@ -156,13 +156,18 @@ TEST_F(CadCommands, OpenCommandsLoadTheFirstChosenFileInTheirMode)
   expectMeshBox({0, 2, -1, 1, 0, 0.5});
 }
 
-TEST_F(CadCommands, UnreadableFileStillTitlesTheWindow)
+// The window shows no model afterwards: its title names no file, and the terminal panel says
+// which file failed and why.
+TEST_F(CadCommands, UnreadableFileLeavesTheWindowUntitled)
 {
   const QString native = folder->write("part.egads", "not for this kernel");
   const std::string out = menu("&Open CAD File", {native});
   EXPECT_NE(out.find("EGADS: load Model failed \n"), std::string::npos) << out;
-  EXPECT_EQ(w->windowTitle(), "[1] part.egads");
+  EXPECT_EQ(w->windowTitle(), "Zubel 4");
   EXPECT_EQ(w->getWindow()->getCADModel(), nullptr);
+  EXPECT_TRUE(w->getTerm()->toPlainText().endsWith(
+      "CAD File " + native + " NOT OPENED\na file format the CAD reader does not read"))
+      << w->getTerm()->toPlainText().toStdString();
 }
 
 TEST_F(CadCommands, CadManagerFillsTheBoxEditsFromTheSceneBox)

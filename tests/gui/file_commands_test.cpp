@@ -4,6 +4,12 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QSettings>
+#include <sys/stat.h>
+
+#include "gui/bottom_bar.h"
+#include "gui/qzubwidgets.h"
+#include "gui/terminal.h"
 
 #include "dialog_driver.h"
 #include "viewer/zubmeshviewer.h"
@@ -169,4 +175,53 @@ TEST_F(FileCommands, WindowSizeDialogParsesTheFirstSizeItFinds)
   answerInputDialog(QString(), &shown);
   w->setWindowSize();
   EXPECT_EQ(shown, QString("%1 x %2").arg(w->getWindow()->width()).arg(w->getWindow()->height()));
+}
+
+// A file that cannot be opened, of each kind, after a mesh with two vertex fields was opened:
+// the terminal panel says which file failed and why, the title names what the window still
+// shows (nothing after a failed mesh or model), the bottom bar offers only fields that are
+// there, and Recent Files keeps only the mesh that did open.
+TEST_F(FileCommands, FailedOpensSayWhyAndLeaveTheWindowTrue)
+{
+  TempFolder folder;
+  const QString good = folder.write("a.mesh", smallMeshText());
+  folder.write("a.sol", smallSolText());
+  const QString fifo = folder.path("busy.state");
+  ASSERT_EQ(mkfifo(fifo.toUtf8().constData(), 0600), 0);
+  struct Case {
+    const char* slot;
+    QString file;
+    const char* kind;
+    const char* reason;
+    bool sceneGone;   // the failed file replaced the mesh
+    int fieldItems;   // rows of the bottom bar's vertex-field list
+  } cases[] = {
+      {"openMesh", folder.write("notes.mesh", "just some words\n"), "Mesh",
+       "no MeshVersionFormatted keyword", true, 1},
+      {"openMesh", folder.write("empty.mesh", ""), "Mesh", "no MeshVersionFormatted keyword", true, 1},
+      {"openSolution",
+       folder.write("short.sol", "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n2\n1 1\n1\n2\nEnd\n"),
+       "Solution", "Invalid number of solution  2 should be 5 for SolAtVertices", false, 1},
+      {"loadState", fifo, "State", "no readable file of that name", false, 3},
+      {"openCAD", folder.write("damaged.step", "ISO-10303-21;\nHEADER;\nDATA;\n#1=CARTESIAN_POINT(\n"),
+       "CAD", "the CAD reader found no model in the file", true, 1},
+  };
+  auto w = makeWindow();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    captureStdout([&] { w->openMeshFile(good); });
+    ASSERT_EQ(w->windowTitle(), "[1] a.mesh");
+    ASSERT_EQ(w->getBottom()->getSolVerBox()->count(), 3);
+    const QStringList recent = QSettings().value("recentFileList").toStringList();
+    answerFileDialog({c.file});
+    captureStdout([&] { ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), c.slot)); });
+    const QString terminal = w->getTerm()->toPlainText();
+    const QString said = QString("%1 File %2 NOT OPENED\n").arg(c.kind, c.file);
+    const int at = terminal.lastIndexOf(said);
+    ASSERT_GE(at, 0) << terminal.toStdString();
+    EXPECT_TRUE(terminal.mid(at + said.size()).contains(c.reason)) << terminal.toStdString();
+    EXPECT_EQ(w->windowTitle(), c.sceneGone ? "Zubel 4" : "[1] a.mesh");
+    EXPECT_EQ(w->getBottom()->getSolVerBox()->count(), c.fieldItems);
+    EXPECT_EQ(QSettings().value("recentFileList").toStringList(), recent);
+  }
 }

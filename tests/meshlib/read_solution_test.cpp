@@ -167,6 +167,14 @@ TEST(SolutionReaderRefuses, FilesThatDoNotFitOrAreDamaged) {
   shortBin.startKeyword(62, kVer);
   shortBin.solHeader({1});
   for (int k = 0; k < 10; k++) shortBin.putReal(k);  // 125 announced, 10 given, no End
+  // A whole file cut inside its values: the field's position of the next keyword (End) now
+  // lies beyond the end of the file.
+  BinaryWriter whole(2, 3);
+  whole.startKeyword(62, kVer);
+  whole.solHeader({1});
+  for (int k = 0; k < kVer; k++) whole.putReal(k);
+  std::string cut = whole.finish();
+  cut.resize(cut.size() - 100);
   struct Case {
     const char *label;
     const char *file;
@@ -193,6 +201,9 @@ TEST(SolutionReaderRefuses, FilesThatDoNotFitOrAreDamaged) {
       {"TruncatedText", "t.sol", solHead() + "SolAtVertices\n125\n1 1\n" + lines(50, "1"),
        "Cannot open solution file %s.[sol[b]]\n" COUNT_CAUSE},
       {"TruncatedBinary", "t.solb", shortBin.bytes(), "Cannot open solution file %s.[sol[b]]\n" COUNT_CAUSE},
+      {"CutBinary", "c.solb", cut,
+       "Cannot open solution file %s.[sol[b]]\n"
+       "a keyword position lies beyond the end of the file (keyword SolAtVertices)\n"},
       {"NotANumber", "t.sol", solHead() + "SolAtVertices\n125\n1 1\n" + lines(124, "1") + "x\n",
        "Cannot read keyword SolAtVertices in solution file %s\n"
        "a number is missing or unreadable (keyword SolAtVertices)\n"},

@@ -146,6 +146,7 @@ TEST_F(ForwardingTest, LoadsTellTheMainWindow) {
   viewer->setBottom(asBar(&bar));
   const std::string mesh = write("tri.mesh", kP2TriangleMesh);
   const std::string missing = dir.path().toStdString() + "/missing.mesh";
+  // A file that cannot be opened is no recent file; the bar is emptied with the scene.
   struct Case {
     std::string path;
     int warpField;
@@ -154,13 +155,13 @@ TEST_F(ForwardingTest, LoadsTellTheMainWindow) {
       {mesh, 0, {{"addRecentFile"}, {"connectButton"}, {"setSceneAndBoxes", 6}, {"updateMenus"}}},
       {mesh, 1,
        {{"addRecentFile"}, {"connectButton"}, {"setSceneAndBoxes", 6}, {"setwarpVec"}, {"updateMenus"}}},
-      {missing, 1, {{"addRecentFile"}, {"updateMenus"}}}};
+      {missing, 1, {{"setSceneAndBoxes"}, {"updateMenus"}}}};
   for (const Case& c : cases) {
     viewer->setWarpField(c.warpField);
     calls.clear();
     load(c.path, "");
     EXPECT_EQ(calls, c.calls) << c.path << " " << c.warpField;
-    EXPECT_EQ(recentFile, c.path);
+    EXPECT_EQ(recentFile, mesh);
   }
   viewer->setBottom(nullptr);
   bar.setParent(nullptr);

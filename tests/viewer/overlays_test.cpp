@@ -107,14 +107,16 @@ TEST_F(OverlayTest, VectorArrowsAtEveryVertex) {
     return std::abs(p[0] - 75) <= 12 && p[1] == p[0];
   })) << "grey of the norm";
 
-  // Uncoloured arrows are white on the black background: the arrow of vertex 3 (4, 4) runs
-  // over the background, beyond the square.
+  // Uncoloured arrows stay black on the black background (they do not follow the triad): the
+  // shaft from the centre is dark over the grey face, and the arrow of vertex 3 (4, 4), which
+  // runs over the background beyond the square, leaves no light pixel there.
   viewer->setColorVecArrows(false);
   viewer->setBlackBackgroundOn(true);
   viewer->toggleBackgroundColor();
   frame("arrows_black.png");
-  EXPECT_TRUE(near(4.1, 4.1, [](const std::array<int, 4>& p) { return p[0] > 200; }));
-  EXPECT_FALSE(near(4.1, 3.9, [](const std::array<int, 4>& p) { return p[0] > 200; }, 0));
+  EXPECT_TRUE(near(2.1, 2.1, dark)) << "shaft over the face";
+  EXPECT_FALSE(near(4.1, 4.1, [](const std::array<int, 4>& p) { return p[0] > 60; }))
+      << "shaft over the background";
 }
 
 // The isotropic metric (4, 0, 4): circles of radius 1/2 around each vertex, or crosses with

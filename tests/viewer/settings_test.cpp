@@ -212,3 +212,38 @@ TEST_F(SettingsTest, FailedStateWriteLeavesNothingBehind) {
 }
 
 }  // namespace
+
+// A state written over a field (field shown, palette forced), loaded onto a mesh without one:
+// the faces stay lit grey, not black, the console says once what was not applied, and a later
+// mesh with a field shows its field under the same state (blue at the low corner, red at the
+// high one with the jet colormap).
+TEST_F(SettingsTest, FieldSettingsOfAStateNeedAField) {
+  const double box[4] = {0, 1, 0, 1};
+  const std::string state = write(
+      "field.state", "SolOn 1\nIsoOn 1\nCurSol 1\nIthSol 1\nUsePalette 1\nPalette 1 1.75 2.5 3.25 4\n"
+                     "Colormap jet\n");
+  const std::string mesh = write("bare.mesh", kTwoTriangles);
+  auto black = [](const std::array<int, 4>& p) { return p[0] < 40 && p[1] < 40 && p[2] < 40; };
+  for (int round = 0; round < 2; round++) {
+    SCOPED_TRACE(round == 0 ? "first load" : "mesh loaded again");
+    load(mesh, "");
+    const std::string out = loadState(state);
+    const std::string line = "  %% " + state + ": no field to show, not applied: SolOn IsoOn\n";
+    const size_t first = out.find(line);
+    EXPECT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find(line, first + 1), std::string::npos) << "once";
+    EXPECT_EQ(viewer->ren.SolOn, 0);
+    EXPECT_EQ(viewer->ren.IsoOn, 0);
+    renderFrame();
+    for (const auto& p : {std::array<double, 2>{0.7, 0.3}, {0.3, 0.7}, {0.15, 0.05}})
+      EXPECT_FALSE(black(at(p[0], p[1], box))) << p[0] << " " << p[1];
+  }
+  load(write("field.mesh", kTwoTriangles), write("field.sol", kTwoTrianglesField));
+  const std::string out = loadState(state);
+  EXPECT_EQ(out.find("not applied"), std::string::npos) << out;
+  EXPECT_EQ(viewer->ren.SolOn, 1);
+  renderFrame();
+  const std::array<int, 4> low = at(0.15, 0.05, box), high = at(0.85, 0.95, box);
+  EXPECT_GT(low[2], low[0] + 60) << "blue near the value 1";
+  EXPECT_GT(high[0], high[2] + 60) << "red near the value 4";
+}

@@ -1,0 +1,130 @@
+// State files loaded into main windows whose scene has no field, or whose colormap the file
+// leaves as it is: the field display and the colormap follow the file only where there is a
+// field to show, and a colormap reaches the linked windows only when it changed.
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QImage>
+#include <QTest>
+#include <algorithm>
+#include <string>
+
+#include "dialog_driver.h"
+#include "linked_windows.h"
+
+namespace {
+
+// Field shown, isolines on, a forced palette over [0, 3] and the jet colormap.
+const char* const kFieldState =
+    "SolOn 1\nIsoOn 1\nCurSol 1\nIthSol 1\nUsePalette 1\nPalette 0 0.75 1.5 2.25 3\nColormap jet\n";
+
+int count(const std::string& text, const std::string& line)
+{
+  int n = 0;
+  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) n++;
+  return n;
+}
+
+bool black(QRgb p) { return qRed(p) < 40 && qGreen(p) < 40 && qBlue(p) < 40; }
+bool grey(QRgb p)
+{
+  const int lo = std::min({qRed(p), qGreen(p), qBlue(p)}), hi = std::max({qRed(p), qGreen(p), qBlue(p)});
+  return hi - lo < 20;
+}
+
+class StateLoadTest : public LinkedWindowsInDirTest {
+ protected:
+  // State > Load in window k, the file chosen in its dialog.
+  std::string loadStateFromMenu(int k, const QString& state)
+  {
+    answerFileDialog(state);
+    return captureLinkedStdout([&] { w[k]->loadState(); });
+  }
+  static void answerFileDialog(const QString& name)
+  {
+    whenDialogShows([](QWidget* d) { return qobject_cast<QFileDialog*>(d) != nullptr; },
+                    [=](QWidget* d) {
+                      qobject_cast<QFileDialog*>(d)->selectFile(name);
+                      static_cast<QDialog*>(d)->accept();
+                    });
+  }
+  // The window's picture at two points inside the unit square, one in each triangle (the
+  // square is centred: triangle 1 lies right of and below the centre on screen).
+  std::pair<QRgb, QRgb> insideSquare(int k)
+  {
+    const QString shot = dir.path() + "/shot.png";
+    bool ok = false;
+    captureLinkedStdout([&] { ok = scene(k)->performScreenShot(shot.toUtf8().constData()); });
+    EXPECT_TRUE(ok);
+    const QImage image(shot);
+    const int cx = image.width() / 2, cy = image.height() / 2;
+    return {image.pixel(cx + 20, cy + 20), image.pixel(cx - 20, cy - 20)};
+  }
+};
+
+// The state of a window that showed a field, loaded onto a mesh without one: the faces keep
+// their grey, the console says once what was left out, the same happens after the mesh is
+// opened again, and a mesh with a field then shows it under the same state.
+TEST_F(StateLoadTest, FieldDisplayOfAStateNeedsAField)
+{
+  const QString bare = write("bare.mesh", kUnitSquare);
+  const QString state = write("field.state", kFieldState);
+  setGates(0, 0);  // the file goes to this window only
+  w[0]->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(scene(0)));
+  const std::string line =
+      "  %% " + state.toStdString() + ": no field to show, not applied: SolOn IsoOn\n";
+  for (int round = 0; round < 2; round++) {
+    SCOPED_TRACE(round == 0 ? "first open" : "opened again");
+    load(0, bare);
+    scene(0)->setRenLineOn(false);
+    const std::string out = loadStateFromMenu(0, state);
+    EXPECT_EQ(count(out, line), 1) << out;
+    EXPECT_EQ(scene(0)->getRen().SolOn, 0);
+    const auto [a, b] = insideSquare(0);
+    EXPECT_FALSE(black(a));
+    EXPECT_FALSE(black(b));
+    EXPECT_TRUE(grey(a) && grey(b));
+  }
+  write("field.sol", kUnitSquareSol);
+  load(0, write("field.mesh", kUnitSquare));
+  scene(0)->setRenLineOn(false);
+  const std::string out = loadStateFromMenu(0, state);
+  EXPECT_EQ(out.find("not applied"), std::string::npos) << out;
+  EXPECT_EQ(scene(0)->getRen().SolOn, 1);
+  const auto [a, b] = insideSquare(0);
+  EXPECT_FALSE(black(a) || grey(a));
+  EXPECT_FALSE(black(b) || grey(b));
+}
+
+// A state file's colormap goes through the main window's colormap choice, and so to the linked
+// windows under Propagate Buttons, only when it changes the colormap of a scene with a field.
+TEST_F(StateLoadTest, StateColormapReachesLinkedWindowsOnlyWhenItChangesAField)
+{
+  write("field.sol", kUnitSquareSol);
+  const QString withField = write("field.mesh", kUnitSquare), bare = write("bare.mesh", kUnitSquare);
+  load(1, withField);
+  setGates(1, 0);
+  struct Case {
+    const char* what;
+    const QString& mesh;
+    const char* state;
+    int linkedAfter;  // colormap index of window B after window A read the file
+  } cases[] = {
+      {"same colormap over a field", withField, "Colormap rainbow\n", 5},
+      {"new colormap without a field", bare, "Colormap jet\n", 5},
+      {"new colormap over a field", withField, "Colormap jet\n", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(0, c.mesh);
+    scene(0)->setcm(0);
+    scene(1)->setcm(5);
+    const QString state = write("cm.state", c.state);
+    captureLinkedStdout([&] { scene(0)->loadState(state.toUtf8().constData(), true); });
+    EXPECT_EQ(scene(1)->getcm(), c.linkedAfter);
+    EXPECT_EQ(scene(0)->getcm(), QString(c.state).contains("jet") ? 7 : 0);
+  }
+}
+
+}  // namespace
