@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "app/app.h"
 #include "dialog_driver.h"
 #include "gui/launchers.h"
 #include "gui/bottom_bar.h"
@@ -13,19 +12,27 @@
 #include "gui_fixture.h"
 #include "meshlib/meshlib.h"
 #include "scene/zubscenewindow.h"
+#ifdef ZUB_TEST_APP_LAUNCHERS
+#include "app/app.h"
+#endif
 
 using Utilities = ZubMainWindowTest;
 
 namespace {
 
 // The program installs the command line's surface reconstruction and capping behind these
-// commands; the gui library alone has neither.
-void installAppLaunchers()
+// commands; the gui library alone has neither. False in a build without the command line.
+bool installAppLaunchers()
 {
+#ifdef ZUB_TEST_APP_LAUNCHERS
   ZubLaunchers launchers = {};
   launchers.launchCheckSurfMode = launchCheckSurfMode;
   launchers.launchCappingSave = launchCappingSave;
   zubSetLaunchers(launchers);
+  return true;
+#else
+  return false;
+#endif
 }
 
 }  // namespace
@@ -168,7 +175,7 @@ TEST_F(Utilities, StateLoadingAndFieldChoiceWalkTheLinkedWindows)
 // mesh object, the scene is rebuilt with them and the cut plane stays where it was.
 TEST_F(Utilities, SurfaceReconstructionAddsTheFacesAndKeepsThePlane)
 {
-  installAppLaunchers();
+  if (!installAppLaunchers()) GTEST_SKIP() << "built without the command line's library";
   TempFolder folder;
   auto w = makeWindow();
   captureStdout([&] { w->openMeshFile(folder.write("t.mesh", tetrahedronText())); });
@@ -191,7 +198,7 @@ TEST_F(Utilities, SurfaceReconstructionAddsTheFacesAndKeepsThePlane)
 // added, with its field beside it; the scene is left alone.
 TEST_F(Utilities, CappingMeshIsWrittenAtThePlaneInForce)
 {
-  installAppLaunchers();
+  if (!installAppLaunchers()) GTEST_SKIP() << "built without the command line's library";
   TempFolder folder;
   folder.write("t.sol", tetrahedronSolText());
   auto w = makeWindow();
