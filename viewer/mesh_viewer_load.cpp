@@ -9,6 +9,9 @@
 
 namespace {
 
+// The tessellation level a mesh with few curved elements is drawn at.
+constexpr int kRaisedTessLevel = 125;
+
 // Levels a palette constructor accepts: five numbers, none below the one before it.
 bool levelsIncrease(const float* levels) {
   for (int i = 0; i < 4; i++)
@@ -30,6 +33,22 @@ ZubDrawPalette* ZubMeshViewer::makePalette(int palFlag, const float* levels, int
   if (nbrIso > 0) return new ZubDrawPalette(cm, nbrIso, iso);
   if (palFlag) return new ZubDrawPalette(levels, cm, nbrSubIso, true);
   return new ZubDrawPalette(cm, nbrSubIso);
+}
+
+void ZubMeshViewer::chooseTessLevel() {
+  // A level the user set after the raise is the user's: it stays.
+  if (tessLevelRaised && ren.TessLevel != kRaisedTessLevel) tessLevelRaised = false;
+  ZubInt_Status status = {};
+  // Fewer than 100 curved elements are drawn at the finest level; a larger mesh at that level
+  // would make more triangles than the driver draws (whole parts of it go missing).
+  if (windowCount == 1 && zub_SetTessLevelHO(obj, &status) < 100) {
+    if (!tessLevelRaised) tessLevelBeforeRaise = ren.TessLevel;
+    tessLevelRaised = true;
+    ren.TessLevel = kRaisedTessLevel;
+  } else if (tessLevelRaised) {
+    ren.TessLevel = tessLevelBeforeRaise;
+    tessLevelRaised = false;
+  }
 }
 
 zub_object* ZubMeshViewer::displayMesh(const char* meshFile, const char* solFile,
@@ -69,7 +88,7 @@ zub_object* ZubMeshViewer::displayMesh(const char* meshFile, const char* solFile
   printTerm(QString::asprintf("Mesh File %s OPENED", status.fileName).toUtf8().constData());
   mshNam = meshFile;
   zub_PrintMeshInfo(obj, &status);
-  if (windowCount == 1 && zub_SetTessLevelHO(obj, &status) < 100) ren.TessLevel = 125;
+  chooseTessLevel();
   int nbrVer = 0;
   zub_GetNumberOfEntities(obj, EntTyp::Vertex, &nbrVer, &status);
   if (nbrVer < 1) {

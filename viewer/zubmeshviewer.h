@@ -506,6 +506,12 @@ class ZubMeshViewer : public ZubSceneWindow {
   // names no entity. viewCentre: a Patch pick counts as a triangle.
   bool pickedCentre(ZubDrawObject* o, bool viewCentre, double* c);
 
+  // The finest tessellation belongs to the small mesh that asked for it: the level it replaced
+  // comes back with the next mesh, unless the user has changed the level meanwhile.
+  void chooseTessLevel();
+  bool tessLevelRaised = false;
+  int tessLevelBeforeRaise = 0;
+
   zub_object* obj = nullptr;
   ZubTerm* term = nullptr;
   ZubBottom* bottom = nullptr;

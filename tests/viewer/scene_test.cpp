@@ -50,6 +50,32 @@ TEST_F(ViewerTest, FewCurvedElementsInOneWindowRaiseTheTessellationLevel) {
   }
 }
 
+// The raised level belongs to the small mesh: a larger one loaded next gets the level the raise
+// replaced, unless the user has set another level in between.
+TEST_F(ViewerTest, TheRaisedTessellationLevelGoesWithTheSmallMesh) {
+  struct Case {
+    std::vector<int> loads;  // element counts, one load each
+    int userLevel;           // set before the last load when not 0
+    int level;
+  } cases[] = {
+      {{99, 100}, 0, 7},       {{99, 99, 100}, 0, 7}, {{99, 100, 100}, 0, 7},
+      {{99, 100, 99}, 0, 125}, {{99, 100}, 50, 50},   {{100, 99}, 0, 125},
+  };
+  for (const Case& c : cases) {
+    viewer->ren.TessLevel = 7;
+    viewer->setWindowCount(1);
+    // A load that gives no raise first, so that no raise of an earlier case is pending.
+    load(write("p2.mesh", p2Triangles(100)), "");
+    for (size_t i = 0; i < c.loads.size(); i++) {
+      if (i + 1 == c.loads.size() && c.userLevel) viewer->ren.TessLevel = c.userLevel;
+      load(write("p2.mesh", p2Triangles(c.loads[i])), "");
+    }
+    std::string name;
+    for (int n : c.loads) name += std::to_string(n) + " ";
+    EXPECT_EQ(viewer->ren.TessLevel, c.level) << name << "user " << c.userLevel;
+  }
+}
+
 TEST_F(ViewerTest, DisplayedFieldBeyondTheFileIsBroughtBackToTheFirst) {
   const std::string mesh = write("tri.mesh", kP2TriangleMesh);
   const std::string warning =

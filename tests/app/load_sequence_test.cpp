@@ -1,0 +1,307 @@
+// A mesh loaded into a window that has shown another one must look exactly as it does in a
+// fresh window: whatever the first load leaves behind (a tessellation level, a compiled program,
+// a filed object, a buffer) shows as a pixel that differs. Each sequence is run by the two loads
+// a user has: the list modes' (the main window's Movie command, which runs zubel.movie with the
+// window's viewer) and the File menu's Open Mesh File. The last picture of the sequence is
+// compared, pixel for pixel, with the picture of a new window that opened only the last mesh.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QImage>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/windows.h"
+#include "gui/main_window.h"
+#include "meshlib/meshlib.h"
+#include "viewer/zubmeshviewer.h"
+
+namespace {
+
+// A mesh of the test, built by meshText: the half annulus 0.5 <= r <= 1, 0 <= theta <= pi,
+// cut into nTheta x nR cells, each a quadrilateral or two triangles of the given degree whose
+// nodes lie on the circles, so that every element is curved. Elements keep nodes of their own.
+// With `field` a field file of the same name holds the vertex field f = x. Volume meshes are one tetrahedron of
+// the given degree (1 or 2) with its four faces.
+struct MeshSpec {
+  const char* name;
+  bool quads;
+  int degree;
+  int nTheta, nR;
+  bool field;
+  bool volume;
+};
+
+std::string number(double v) {
+  char s[64];
+  std::snprintf(s, sizeof s, "%.17g", v);
+  return s;
+}
+
+// The field file of a mesh whose vertices have the abscissae xs: f = x at every vertex.
+std::string fieldText(const std::vector<double>& xs) {
+  std::string t = "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n" +
+                  std::to_string(xs.size()) + "\n1 1\n";
+  for (double x : xs) t += number(x) + "\n";
+  return t + "End\n";
+}
+
+std::string volumeText(const MeshSpec& m, std::vector<double>& xs) {
+  // Corners (0,0,0) (1,0,0) (0,1,0) (0,0,1); at degree 2 the mid-side nodes 5..10 of the sides
+  // 1-2, 2-3, 3-1, 1-4, 2-4, 3-4, the first one pushed out to (0.5, -0.4, 0).
+  std::string t = "MeshVersionFormatted 2\nDimension 3\nVertices\n";
+  if (m.degree == 1) {
+    t += "4\n0 0 0 0\n1 0 0 0\n0 1 0 0\n0 0 1 0\n";
+    xs = {0, 1, 0, 0};
+    t += "Tetrahedra\n1\n1 2 3 4 2\nTriangles\n4\n1 3 2 1\n1 2 4 1\n2 3 4 1\n1 4 3 1\n";
+  } else {
+    t += "10\n0 0 0 0\n1 0 0 0\n0 1 0 0\n0 0 1 0\n"
+         "0.5 -0.4 0 0\n0.5 0.5 0 0\n0 0.5 0 0\n0 0 0.5 0\n0.5 0 0.5 0\n0 0.5 0.5 0\n";
+    xs = {0, 1, 0, 0, 0.5, 0.5, 0, 0, 0.5, 0};
+    t += "TetrahedraP2\n1\n1 2 3 4 5 6 7 8 9 10 2\n"
+         "TrianglesP2\n4\n1 3 2 7 6 5 1\n1 2 4 5 9 8 1\n2 3 4 6 10 9 1\n1 4 3 8 10 7 1\n";
+  }
+  return t + "End\n";
+}
+
+std::string meshText(const MeshSpec& m, std::vector<double>& xs) {
+  if (m.volume) return volumeText(m, xs);
+  const int lattice = m.quads ? ZUB_LAT_QUA : ZUB_LAT_TRI;
+  const int n = zub_LatticeSize(lattice, m.degree), w = zub_LatticeWidth(lattice);
+  const int* rows = zub_LatticeRows(lattice, m.degree);
+  const double d = m.degree;
+  std::vector<double> ys;
+  std::string elements;
+  // One element over the parameter corners c0, c1, c2 (triangles) or c0 and its steps (quads).
+  auto element = [&](double s0, double t0, double ds1, double dt1, double ds2, double dt2) {
+    for (int i = 0; i < n; i++) {
+      const int* r = rows + (size_t)w * i;
+      double a, b;  // weights of the two sides from the first corner
+      if (m.quads) {
+        a = r[0] / d;
+        b = r[1] / d;
+      } else {
+        a = r[1] / d;
+        b = r[2] / d;
+      }
+      const double s = s0 + a * ds1 + b * ds2, t = t0 + a * dt1 + b * dt2;
+      const double theta = M_PI * s, rho = 0.5 + 0.5 * t;
+      xs.push_back(rho * std::cos(theta));
+      ys.push_back(rho * std::sin(theta));
+      elements += std::to_string(xs.size()) + " ";
+    }
+    elements += "1\n";
+  };
+  const double ds = 1.0 / m.nTheta, dt = 1.0 / m.nR;
+  int count = 0;
+  for (int i = 0; i < m.nTheta; i++)
+    for (int j = 0; j < m.nR; j++) {
+      const double s = i * ds, t = j * dt;
+      if (m.quads) {
+        element(s, t, ds, 0, 0, dt);
+        count++;
+      } else {
+        element(s, t, ds, 0, 0, dt);
+        element(s + ds, t + dt, -ds, 0, 0, -dt);
+        count += 2;
+      }
+    }
+  static const char* const kTriangles[] = {"Triangles", "TrianglesP2", "TrianglesP3", "TrianglesP4"};
+  static const char* const kQuads[] = {"Quadrilaterals", "QuadrilateralsQ2", "QuadrilateralsQ3",
+                                       "QuadrilateralsQ4"};
+  std::string t = "MeshVersionFormatted 2\nDimension 3\nVertices\n" + std::to_string(xs.size()) + "\n";
+  for (size_t i = 0; i < xs.size(); i++) t += number(xs[i]) + " " + number(ys[i]) + " 0 0\n";
+  t += std::string(m.quads ? kQuads[m.degree - 1] : kTriangles[m.degree - 1]) + "\n" +
+       std::to_string(count) + "\n" + elements;
+  return t + "End\n";
+}
+
+// The meshes of the sequences. The large ones hold 100 curved elements or more (a window gives
+// smaller ones a finer tessellation); the P1 and Q1 ones are on the same half annulus.
+const MeshSpec kP1 = {"p1", false, 1, 16, 4, false, false};
+const MeshSpec kP1Field = {"p1f", false, 1, 16, 4, true, false};
+const MeshSpec kP2 = {"p2", false, 2, 16, 4, false, false};
+const MeshSpec kP2Field = {"p2f", false, 2, 16, 4, true, false};
+const MeshSpec kP2Small = {"p2s", false, 2, 4, 2, false, false};
+const MeshSpec kP3 = {"p3", false, 3, 16, 4, false, false};
+const MeshSpec kP3Field = {"p3f", false, 3, 16, 4, true, false};
+const MeshSpec kP4 = {"p4", false, 4, 16, 4, false, false};
+const MeshSpec kQ1 = {"q1", true, 1, 20, 5, false, false};
+const MeshSpec kQ2 = {"q2", true, 2, 20, 5, false, false};
+const MeshSpec kQ3Field = {"q3f", true, 3, 20, 5, true, false};
+const MeshSpec kQ4 = {"q4", true, 4, 20, 5, false, false};
+const MeshSpec kTet1 = {"tet1", false, 1, 0, 0, false, true};
+const MeshSpec kTet2Field = {"tet2f", false, 2, 0, 0, true, true};
+
+struct Sequence {
+  const char* name;
+  std::vector<MeshSpec> meshes;
+};
+
+const Sequence kSequences[] = {
+    {"P1TrianglesThenP2Triangles", {kP1, kP2}},
+    {"P2TrianglesThenP1Triangles", {kP2, kP1}},
+    {"P1ThenP2ThenP1Triangles", {kP1, kP2, kP1}},
+    {"SmallP2ThenLargeP2Triangles", {kP2Small, kP2}},
+    {"TrianglesThenQuadrilaterals", {kP1, kQ2}},
+    {"QuadrilateralsThenTriangles", {kQ1, kP3}},
+    {"DegreesOneToFour", {kP1, kP2, kP3, kP4}},
+    {"DegreesFourToOneQuadrilaterals", {kQ4, kQ2, kQ1}},
+    {"FieldThenNoField", {kP1Field, kP2}},
+    {"NoFieldThenField", {kP1, kP3Field}},
+    {"FieldOfDegreeOneThenThree", {kP1Field, kQ3Field}},
+    {"FieldOfDegreeThreeThenTwo", {kP3Field, kP2Field}},
+    {"SurfaceThenVolume", {kP2, kTet2Field}},
+    {"VolumeThenSurface", {kTet1, kP4}},
+};
+
+// A working directory of the test's own for the meshes, lists and pictures.
+struct InTemporaryDir {
+  QTemporaryDir dir;
+  std::string previous;
+  InTemporaryDir() {
+    char cwd[4096];
+    previous = getcwd(cwd, sizeof cwd) ? cwd : ".";
+    if (chdir(dir.path().toLocal8Bit().constData()) != 0) ADD_FAILURE() << "chdir";
+  }
+  ~InTemporaryDir() {
+    if (chdir(previous.c_str()) != 0) ADD_FAILURE() << "chdir back";
+  }
+};
+
+void writeFile(const std::string& name, const std::string& text) {
+  FILE* f = std::fopen(name.c_str(), "w");
+  ASSERT_TRUE(f);
+  std::fputs(text.c_str(), f);
+  std::fclose(f);
+}
+
+std::unique_ptr<ZubMeshViewerWidget> newWindow() {
+  std::unique_ptr<ZubMeshViewerWidget> w(new ZubMeshViewerWidget(zubSurfaceFormat(), 1, 1));
+  EXPECT_TRUE(w->openGLReady());
+  return w;
+}
+
+// The list modes' load: zubel.movie names every mesh of `meshes` (its field is found beside it),
+// one picture each; the picture of the last line is `image`.
+void loadByList(ZubMeshViewerWidget* w, const std::vector<MeshSpec>& meshes, const std::string& image) {
+  std::string list;
+  for (size_t i = 0; i < meshes.size(); i++) {
+    const std::string mesh = std::string(meshes[i].name) + ".mesh";
+    list += mesh + " " + mesh + " " + (i + 1 == meshes.size() ? image : "step" + std::to_string(i) + ".png") + "\n";
+  }
+  writeFile("zubel.movie", list);
+  w->movie();
+}
+
+// The File menu's Open Mesh File, answered with each mesh in turn; then the window's picture.
+void loadByMenu(ZubMeshViewerWidget* w, const std::vector<MeshSpec>& meshes, const std::string& image) {
+  QAction* open = nullptr;
+  for (QAction* menu : w->findChild<QMenuBar*>()->actions())
+    if (menu->menu())
+      for (QAction* a : menu->menu()->actions())
+        if (a->text() == "&Open Mesh File") open = a;
+  ASSERT_TRUE(open);
+  char cwd[4096];
+  const std::string here = getcwd(cwd, sizeof cwd) ? cwd : ".";
+  for (const MeshSpec& m : meshes) {
+    // The dialog is answered for as long as it is up: an answer given while it is still
+    // filling its view may leave it open, and it is then answered again.
+    const QString name = QString::fromStdString(here + "/" + m.name + ".mesh");
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&]() {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QFileDialog*>(top))
+          if (d->isVisible()) {
+            d->selectFile(name);
+            static_cast<QDialog*>(d)->accept();
+          }
+    });
+    answer.start(10);
+    open->trigger();
+    answer.stop();
+    ASSERT_TRUE(w->getWindow()->getObj());
+  }
+  w->getWindow()->renderNow();
+  ASSERT_TRUE(w->getWindow()->performScreenShot(image.c_str()));
+}
+
+// The window's picture after a load; a field is shown first, with the key "m" as a user does.
+void shoot(ZubMeshViewerWidget* w, const MeshSpec& last, const std::string& image) {
+  if (last.field) QTest::keyClick(w->getWindow(), Qt::Key_M);
+  w->getWindow()->renderNow();
+  ASSERT_TRUE(w->getWindow()->performScreenShot(image.c_str()));
+}
+
+// Pixels of `a` that differ from the same pixel of `b`.
+int differingPixels(const QImage& a, const QImage& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); y++)
+    for (int x = 0; x < a.width(); x++) n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+  return n;
+}
+
+enum class Road { List, Menu };
+
+// Pictures after the sequence and in the fresh window: as loaded, then as shown.
+const char* const kPictures[2][2] = {{"sequence.png", "fresh.png"},
+                                     {"sequenceShown.png", "freshShown.png"}};
+
+// Names the case in failure messages.
+void PrintTo(const Sequence& s, std::ostream* os) { *os << s.name; }
+
+class LoadSequence : public ::testing::TestWithParam<Sequence> {
+ protected:
+  void run(Road road) {
+    InTemporaryDir here;
+    const Sequence& s = GetParam();
+    for (const MeshSpec& m : s.meshes) {
+      std::vector<double> xs;
+      writeFile(std::string(m.name) + ".mesh", meshText(m, xs));
+      // The loads look for the field beside the mesh, under the same name.
+      if (m.field) writeFile(std::string(m.name) + ".sol", fieldText(xs));
+    }
+    auto load = road == Road::List ? loadByList : loadByMenu;
+    {
+      auto w = newWindow();
+      load(w.get(), s.meshes, "sequence.png");
+      shoot(w.get(), s.meshes.back(), "sequenceShown.png");
+    }
+    {
+      auto fresh = newWindow();
+      load(fresh.get(), {s.meshes.back()}, "fresh.png");
+      shoot(fresh.get(), s.meshes.back(), "freshShown.png");
+    }
+    // The list's own picture (by the menu, the window's) and the window's after "m".
+    for (const char* const* pair : {kPictures[0], kPictures[1]}) {
+      const QImage after(pair[0]), alone(pair[1]);
+      ASSERT_FALSE(alone.isNull()) << pair[1];
+      ASSERT_EQ(after.size(), alone.size());
+      // The mesh is on the picture: a blank window would match a blank window.
+      QImage blank = alone.copy();
+      blank.fill(alone.pixel(0, 0));
+      EXPECT_GT(differingPixels(alone, blank), alone.width() * alone.height() / 50) << pair[1];
+      EXPECT_EQ(differingPixels(after, alone), 0) << s.name << ", " << pair[0];
+    }
+  }
+};
+
+TEST_P(LoadSequence, ByTheListModesEqualsAFreshWindow) { run(Road::List); }
+
+TEST_P(LoadSequence, ByTheFileMenuEqualsAFreshWindow) { run(Road::Menu); }
+
+INSTANTIATE_TEST_SUITE_P(Sequences, LoadSequence, ::testing::ValuesIn(kSequences),
+                         [](const ::testing::TestParamInfo<Sequence>& i) { return std::string(i.param.name); });
+
+}  // namespace
