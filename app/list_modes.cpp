@@ -32,16 +32,26 @@ bool readable(const char *name) {
   return true;
 }
 
-// The viewer a launcher works with: the caller's, or a stand-alone one of its own.
+// The viewer a launcher works with: the caller's, or a stand-alone one of its own. Its frames
+// are held for the time of the list: a line's loads, state and the render before its shot
+// still make the window current and apply everything, but the only frame drawn is the one the
+// screenshot reads back. Each of the others would cost as much as the picture itself and show
+// nothing: every frame clears and draws the whole scene from the state at hand.
 struct LauncherViewer {
   std::unique_ptr<ZubMeshViewer> own;
   ZubMeshViewer *viewer;
+  bool wasHeld;
   explicit LauncherViewer(ZubMeshViewer *given) : viewer(given) {
     if (!viewer) {
       own.reset(new ZubMeshViewer(zubSurfaceFormat(), false));
       viewer = own.get();
     }
+    wasHeld = viewer->framesHeld();
+    viewer->holdFrames(true);
   }
+  ~LauncherViewer() { viewer->holdFrames(wasHeld); }
+  LauncherViewer(const LauncherViewer &) = delete;
+  LauncherViewer &operator=(const LauncherViewer &) = delete;
   double now() const { return viewer->getmyTimer().elapsed() / 1000.0; }
 };
 
