@@ -45,6 +45,22 @@ struct LauncherViewer {
   double now() const { return viewer->getmyTimer().elapsed() / 1000.0; }
 };
 
+// The viewer's frames held for the time of a list: a line's loads, state and the render before
+// its shot still make the window current and apply everything, but the only frame drawn is the
+// one the screenshot reads back. Each of the others would cost as much as the picture itself
+// and show nothing: every frame clears and draws the whole scene from the state at hand. (Not
+// before the list is open: a message box about a missing list lets the window repaint.)
+struct HeldFrames {
+  ZubMeshViewer *viewer;
+  bool wasHeld;
+  explicit HeldFrames(ZubMeshViewer *v) : viewer(v), wasHeld(v->framesHeld()) {
+    v->holdFrames(true);
+  }
+  ~HeldFrames() { viewer->holdFrames(wasHeld); }
+  HeldFrames(const HeldFrames &) = delete;
+  HeldFrames &operator=(const HeldFrames &) = delete;
+};
+
 void line(const std::string &text) { std::cout << text << std::endl; }
 
 void tellMissing(bool askUser, const char *boxText) {
@@ -94,6 +110,7 @@ int launchMovieMode(ZubMeshViewer *viewer, const char *stateFile, bool stateRequ
   }
   int status = kExitOk;
   std::vector<std::string> names;
+  HeldFrames held(v);
   while (zubReadListLine(list, &names)) {
     if (names.empty()) continue;
     const std::string &mesh = names[0];
@@ -131,6 +148,7 @@ int launchSeqState(ZubMeshViewer *viewer, const char *listFile, bool askUser) {
   }
   int status = kExitOk;
   std::vector<std::string> names;
+  HeldFrames held(v);
   while (zubReadListLine(list, &names)) {
     if (names.empty()) continue;
     const std::string &state = names[0];
@@ -165,6 +183,7 @@ int launchImages(ZubMeshViewer *viewer, const char *listFile) {
   std::string prevMesh = " ", prevSol = " ", prevState = " ";
   int status = kExitOk;
   std::vector<std::string> names;
+  HeldFrames held(v);
   while (zubReadListLine(list, &names)) {
     if (names.size() < 4) continue;
     const std::string &mesh = names[0], &sol = names[1], &state = names[2], &image = names[3];

@@ -87,12 +87,29 @@ bool OpenGLWindow::prepareContext() {
 
 void OpenGLWindow::renderNow() {
   if (!prepareContext()) return;
+  if (holding) {
+    // A frame asked for while one is being drawn (by the panels the frame refreshes as its
+    // first step) is that frame: it draws what the request was for.
+    if (drawing) return;
+    if (!frameReadBack()) {
+      frameLeftOut = true;
+      return;
+    }
+  }
+  frameLeftOut = false;
+  drawing = true;
   render();
+  drawing = false;
   context->swapBuffers(this);
   if (animating) renderLater();
 }
 
 void OpenGLWindow::updateContext() { prepareContext(); }
+
+void OpenGLWindow::holdFrames(bool on) {
+  holding = on;
+  if (!on && frameLeftOut) renderNow();
+}
 
 void OpenGLWindow::renderNowNoSwap() {
   if (!prepareContext()) return;

@@ -31,6 +31,14 @@ class OpenGLWindow : public QWindow, public QOpenGLFunctions {
   bool isOpenGLinitialised() const { return initialised; }
   // True once context creation or makeCurrent has failed; the window then draws nothing.
   bool openGLFailed() const { return contextFailed; }
+  // While frames are held, renderNow makes the context current as always but draws only a
+  // frame that the window reads back (frameReadBack), and no frame inside another: a batch run
+  // that writes one image per line draws that image's frame and none of the frames its loads
+  // and settings ask for on the way, which nobody would see. Releasing the hold draws once
+  // when a frame was left out since the last one drawn, so that the window shows its current
+  // state.
+  void holdFrames(bool on);
+  bool framesHeld() const { return holding; }
 
  signals:
   void multiPickingDone();
@@ -45,6 +53,8 @@ class OpenGLWindow : public QWindow, public QOpenGLFunctions {
   void renderNowNoSwap();
 
  protected:
+  // True when the next frame is read back (a screenshot waits for it): drawn even when held.
+  virtual bool frameReadBack() const { return false; }
   bool event(QEvent* event) override;
   void exposeEvent(QExposeEvent* event) override;
 
@@ -60,4 +70,7 @@ class OpenGLWindow : public QWindow, public QOpenGLFunctions {
   QOpenGLPaintDevice* paintDevice = nullptr;
   QOpenGLContext* context = nullptr;
   bool contextFailed = false;
+  bool holding = false;
+  bool frameLeftOut = false;
+  bool drawing = false;
 };

@@ -752,6 +752,8 @@ class ZubSceneWindow : public OpenGLWindow {
   void drawNormalsOverlay();
   // End of a frame: the pending screenshot (not in the identifier render).
   void takePendingScreenshot();
+  // A frame with a screenshot pending is read back: drawn even while frames are held.
+  bool frameReadBack() const override { return screenshotPending; }
   // Picking steps shared by the item functions: an object whose range misses the identifier
   // loses its picked entity and highlight; pickOne toggles entity local of an object whose
   // range holds it (true when it became picked); endPickingItem closes every item function.

@@ -1,0 +1,235 @@
+// The pictures of the list-file screenshot modes. A list run draws only the frame each image is
+// read from; the frames that its loads, state files and the render before each shot ask for are
+// left out. The oracle is a fresh main window that runs the same steps of every line with all
+// of those frames drawn: each image a mode writes must be its picture, byte for byte. Beside
+// it, a state that hides part of the mesh shows in the very image of its line, and is gone
+// from the next one.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/windows.h"
+#include "gui/main_window.h"
+#include "gui/message_box.h"
+#include "tests/gui/gui_fixture.h"
+#include "viewer/zubmeshviewer.h"
+
+namespace {
+
+// A working directory of the test's own for the meshes, lists and images.
+struct InTemporaryDir {
+  QTemporaryDir dir;
+  std::string previous;
+  InTemporaryDir() {
+    char cwd[4096];
+    previous = getcwd(cwd, sizeof cwd) ? cwd : ".";
+    if (chdir(dir.path().toLocal8Bit().constData()) != 0) ADD_FAILURE() << "chdir";
+  }
+  ~InTemporaryDir() {
+    if (chdir(previous.c_str()) != 0) ADD_FAILURE() << "chdir back";
+  }
+};
+
+void writeFile(const std::string &name, const std::string &text) {
+  std::ofstream f(name, std::ios::binary);
+  f << text;
+  ASSERT_TRUE(f.good()) << name;
+}
+
+std::string readFile(const std::string &name) {
+  std::ifstream f(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// Two meshes with fields: the curved tetrahedron and the small mesh of triangles of references
+// 7, 8, 7. State files: the default view, a turned view with the field, palette and texts, a
+// cut with mesh lines and edges, and the default view hiding triangle 2 (reference 8).
+void writeInputs() {
+  writeFile("tet.mesh", p2TetrahedronText());
+  writeFile("tet.sol", "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n10\n1 1\n"
+                       "0\n1\n2\n3\n0.5\n1.5\n1\n1.5\n2\n2.5\nEnd\n");
+  writeFile("small.mesh", smallMeshText());
+  writeFile("small.sol", smallSolText());
+  writeFile("plain.state", "Rotation\n1 0 0 0\n");
+  writeFile("field.state",
+            "Rotation\n0.9 0.3 0.3 0.1\nSolOn\n1\nPalOn\n1\nTextOn\n1\nColormap\nviridis\n");
+  writeFile("cut.state",
+            "UseCutPlane\n1\nCutPlaneEquation\n1 0 0 -0.3\nLineOn\n1\nEdgeOn\n1\nSolOn\n1\n");
+  writeFile("hidden.state", "Rotation\n1 0 0 0\nUseCutPlane\n0\nNumberOfHiddenRefObjects\n1\n"
+                            "Triangle 8\n");
+}
+
+std::unique_ptr<ZubMeshViewerWidget> newWindow() {
+  ZubMessage::setNoUser(true);
+  std::unique_ptr<ZubMeshViewerWidget> w(new ZubMeshViewerWidget(zubSurfaceFormat(), 1, 1));
+  EXPECT_TRUE(w->openGLReady());
+  return w;
+}
+
+// The steps of a line as the lists take them, every frame drawn: the render before the shot
+// and the screenshot's own two renders.
+void shootDrawingEveryFrame(ZubMeshViewer *v, const std::string &image) {
+  v->renderNow();
+  EXPECT_TRUE(v->performScreenShot(image.c_str())) << image;
+}
+void loadMeshAndState(ZubMeshViewer *v, const std::string &mesh, const std::string &sol,
+                      const std::string &state) {
+  v->freeScene();
+  ASSERT_TRUE(v->displayMesh(mesh.c_str(), sol.c_str(), true)) << mesh;
+  v->loadState(state.c_str(), true);
+  v->applyCrdWarp();
+}
+
+// Byte for byte the same file; the message counts the pixels that differ.
+void expectSamePicture(const std::string &written, const std::string &fresh) {
+  const std::string a = readFile(written), b = readFile(fresh);
+  ASSERT_FALSE(a.empty()) << written;
+  ASSERT_FALSE(b.empty()) << fresh;
+  if (a == b) return;
+  const QImage x(QString::fromStdString(written)), y(QString::fromStdString(fresh));
+  int differ = 0;
+  if (x.size() == y.size())
+    for (int j = 0; j < x.height(); j++)
+      for (int i = 0; i < x.width(); i++) differ += x.pixel(i, j) != y.pixel(i, j);
+  ADD_FAILURE() << written << " is not the fresh window's picture " << fresh << ": sizes "
+                << x.width() << "x" << x.height() << " and " << y.width() << "x" << y.height()
+                << ", " << differ << " pixels differ";
+}
+
+std::vector<std::string> words(const std::string &line) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string s; in >> s;) w.push_back(s);
+  return w;
+}
+
+// A pixel of the point (0.3, 0.7) of triangle 2 (0 0, 1 1, 0 1) in the default view of the
+// small mesh, compared with the top-left corner, which only the background reaches. The view
+// is centred on the middle (0.75, 0.5) of the box [0, 1.5] x [0, 1], about four tenths of the
+// height to a unit; the point stays inside the triangle for any scale between a fifth and half
+// of the height.
+bool triangle2Shown(const std::string &image) {
+  const QImage im(QString::fromStdString(image));
+  if (im.isNull()) {
+    ADD_FAILURE() << image << " cannot be read";
+    return false;
+  }
+  const double unit = im.height() * 0.4;
+  const int x = (int)(im.width() / 2 + (0.3 - 0.75) * unit);
+  const int y = (int)(im.height() / 2 - (0.7 - 0.5) * unit);
+  return im.pixel(x, y) != im.pixel(0, 0);
+}
+
+TEST(ListPictures, SequenceWritesTheFramesOfItsStates) {
+  InTemporaryDir here;
+  writeInputs();
+  const std::vector<std::string> lines = {"plain.state a.png", "field.state b.png",
+                                          "cut.state c.png",   "hidden.state d.png",
+                                          "plain.state e.png", "missing.state f.png"};
+  std::string list;
+  for (const std::string &l : lines) list += l + "\n";
+  writeFile("views.seq", list);
+  {
+    auto w = newWindow();
+    ASSERT_TRUE(w->getWindow()->displayMesh("small.mesh", "small.sol", true));
+    // The last line names a state file that does not exist: no image, status 1.
+    EXPECT_EQ(launchSeqState(w->getWindow(), "views.seq", false), 1);
+  }
+  auto fresh = newWindow();
+  ZubMeshViewer *v = fresh->getWindow();
+  ASSERT_TRUE(v->displayMesh("small.mesh", "small.sol", true));
+  for (size_t i = 0; i + 1 < lines.size(); i++) {
+    const std::vector<std::string> n = words(lines[i]);
+    v->loadState(n[0].c_str(), true);
+    v->updateContext();
+    shootDrawingEveryFrame(v, "fresh-" + n[1]);
+    expectSamePicture(n[1], "fresh-" + n[1]);
+  }
+  // The hiding of the state is in the image of its line, and the next state shows all again.
+  EXPECT_TRUE(triangle2Shown("a.png"));
+  EXPECT_FALSE(triangle2Shown("d.png"));
+  EXPECT_TRUE(triangle2Shown("e.png"));
+}
+
+TEST(ListPictures, MovieWritesTheFrameOfEachMeshUnderItsState) {
+  InTemporaryDir here;
+  writeInputs();
+  const std::vector<std::string> lines = {"tet.mesh tet.sol a.png", "small.mesh small.sol b.png",
+                                          "small.mesh missing.sol c.png",
+                                          "tet.mesh tet.sol d.png"};
+  for (const char *state : {"field", "hidden"}) {
+    SCOPED_TRACE(state);
+    std::string list;
+    for (const std::string &l : lines) list += l + "\n";
+    writeFile("zubel.movie", list);
+    {
+      auto w = newWindow();
+      EXPECT_EQ(launchMovieMode(w->getWindow(), (std::string(state) + ".state").c_str(), true, false), 1);
+    }
+    // The same lines in a fresh window (a line whose field cannot be read loads all the same
+    // and writes nothing).
+    auto fresh = newWindow();
+    ZubMeshViewer *v = fresh->getWindow();
+    for (const std::string &l : lines) {
+      const std::vector<std::string> n = words(l);
+      loadMeshAndState(v, n[0], n[1], std::string(state) + ".state");
+      if (n[1] == "missing.sol") continue;
+      shootDrawingEveryFrame(v, "fresh-" + n[2]);
+      expectSamePicture(n[2], "fresh-" + n[2]);
+    }
+    EXPECT_FALSE(QFile::exists("c.png"));
+    if (std::string(state) == "hidden") {
+      EXPECT_FALSE(triangle2Shown("b.png"));
+    }
+    for (const char *image : {"a.png", "b.png", "d.png", "fresh-a.png", "fresh-b.png", "fresh-d.png"})
+      std::remove(image);
+  }
+}
+
+// Lines that change the state only, the field only, or the mesh, as the image generator reloads
+// what differs from the line before.
+TEST(ListPictures, ImageGeneratorWritesTheFrameOfWhatEachLineLoads) {
+  InTemporaryDir here;
+  writeInputs();
+  writeFile("small2.sol",
+            "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n5\n1 1\n5\n4\n3\n2\n1\nEnd\n");
+  const std::vector<std::string> lines = {
+      "small.mesh small.sol field.state a.png", "small.mesh small.sol hidden.state b.png",
+      "small.mesh small2.sol field.state c.png", "small.mesh small2.sol field.state d.png",
+      "tet.mesh tet.sol cut.state e.png",       "tet.mesh tet.sol plain.state f.png"};
+  std::string list;
+  for (const std::string &l : lines) list += l + "\n";
+  writeFile("images.list", list);
+  {
+    auto w = newWindow();
+    EXPECT_EQ(launchImages(w->getWindow(), "images.list"), 0);
+  }
+  auto fresh = newWindow();
+  ZubMeshViewer *v = fresh->getWindow();
+  std::string mesh, sol, state;
+  for (const std::string &l : lines) {
+    const std::vector<std::string> n = words(l);
+    if (n[0] != mesh) {
+      loadMeshAndState(v, n[0], n[1], n[2]);
+    } else {
+      if (n[1] != sol) v->addSolution(n[1].c_str());
+      if (n[2] != state) v->loadState(n[2].c_str(), true);
+    }
+    mesh = n[0], sol = n[1], state = n[2];
+    shootDrawingEveryFrame(v, "fresh-" + n[3]);
+    expectSamePicture(n[3], "fresh-" + n[3]);
+  }
+  EXPECT_FALSE(triangle2Shown("b.png"));
+}
+
+}  // namespace
