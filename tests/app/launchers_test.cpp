@@ -18,6 +18,7 @@
 #include "gui/message_box.h"
 #include "gui/terminal.h"
 #include "viewer/zubmeshviewer.h"
+#include "tests/app/in_temporary_dir.h"
 
 namespace {
 
@@ -33,20 +34,6 @@ const char *kDuplicates =
     "MeshVersionFormatted 2\nDimension 3\nVertices\n6\n"
     "0 0 0 0\n1 0 0 0\n0 1 0 0\n1 0 0 0\n0 1 0 0\n1 1 0 0\n"
     "Triangles\n2\n1 2 3 1\n4 6 5 1\nEnd\n";
-
-// A working directory of the test's own for the list files and images.
-struct InTemporaryDir {
-  QTemporaryDir dir;
-  std::string previous;
-  InTemporaryDir() {
-    char cwd[4096];
-    previous = getcwd(cwd, sizeof cwd) ? cwd : ".";
-    if (chdir(dir.path().toLocal8Bit().constData()) != 0) ADD_FAILURE() << "chdir";
-  }
-  ~InTemporaryDir() {
-    if (chdir(previous.c_str()) != 0) ADD_FAILURE() << "chdir back";
-  }
-};
 
 bool exists(const char *name) {
   FILE *f = std::fopen(name, "r");

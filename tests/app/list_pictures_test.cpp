@@ -23,22 +23,9 @@
 #include "gui/message_box.h"
 #include "tests/gui/gui_fixture.h"
 #include "viewer/zubmeshviewer.h"
+#include "tests/app/in_temporary_dir.h"
 
 namespace {
-
-// A working directory of the test's own for the meshes, lists and images.
-struct InTemporaryDir {
-  QTemporaryDir dir;
-  std::string previous;
-  InTemporaryDir() {
-    char cwd[4096];
-    previous = getcwd(cwd, sizeof cwd) ? cwd : ".";
-    if (chdir(dir.path().toLocal8Bit().constData()) != 0) ADD_FAILURE() << "chdir";
-  }
-  ~InTemporaryDir() {
-    if (chdir(previous.c_str()) != 0) ADD_FAILURE() << "chdir back";
-  }
-};
 
 void writeFile(const std::string &name, const std::string &text) {
   std::ofstream f(name, std::ios::binary);

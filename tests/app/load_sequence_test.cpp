@@ -26,6 +26,7 @@
 #include "gui/main_window.h"
 #include "meshlib/meshlib.h"
 #include "viewer/zubmeshviewer.h"
+#include "tests/app/in_temporary_dir.h"
 
 namespace {
 
@@ -164,20 +165,6 @@ const Sequence kSequences[] = {
     {"FieldOfDegreeThreeThenTwo", {kP3Field, kP2Field}},
     {"SurfaceThenVolume", {kP2, kTet2Field}},
     {"VolumeThenSurface", {kTet1, kP4}},
-};
-
-// A working directory of the test's own for the meshes, lists and pictures.
-struct InTemporaryDir {
-  QTemporaryDir dir;
-  std::string previous;
-  InTemporaryDir() {
-    char cwd[4096];
-    previous = getcwd(cwd, sizeof cwd) ? cwd : ".";
-    if (chdir(dir.path().toLocal8Bit().constData()) != 0) ADD_FAILURE() << "chdir";
-  }
-  ~InTemporaryDir() {
-    if (chdir(previous.c_str()) != 0) ADD_FAILURE() << "chdir back";
-  }
 };
 
 void writeFile(const std::string& name, const std::string& text) {
