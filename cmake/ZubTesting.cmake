@@ -11,6 +11,7 @@ function(zub_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  zub_precompile(${name} test)
   target_compile_definitions(${name} PRIVATE
     ZUB_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     ZUB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
@@ -39,6 +40,7 @@ function(zub_add_gl_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${ARG_MAIN} Qt5::Test GTest::gtest
                         Threads::Threads zub_test_display)
+  zub_precompile(${name} gl_test)
   target_compile_definitions(${name} PRIVATE
     ZUB_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     ZUB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

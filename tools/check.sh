@@ -24,7 +24,11 @@ finished_with() {
 optimized=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
            "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 # The sanitizer build keeps its assertions; -O1 is the sanitizers' own advice for a usable speed.
-checked=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1")
+# Its test programs are not optimised at all: instrumented, a test unit (GoogleTest's expanded
+# macros) compiles in half the time at -O0 as at -O1, and the tests' own code is a small part of
+# what they run; the libraries under test keep -O1.
+checked=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
+         "-DZUB_TEST_OPTIONS=-O0;-g1")
 
 # Rendering tests need a display; they get a virtual one, which must not reset (and refuse
 # connections for a moment) each time its last client leaves.
