@@ -15,6 +15,14 @@ function(zub_add_gtest name)
   target_compile_definitions(${name} PRIVATE
     ZUB_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     ZUB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(ZUB_TEST_LABEL AND NOT ZUB_TEST_LABEL IN_LIST ARG_LABELS)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
+  if(ZUB_TEST_SHARDS)
+    zub_add_test_shards(${name} "${ARG_LABELS}")
+    return()
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
   # Labels are set by a script that runs after the discovered tests are registered: passed
   # through gtest_discover_tests, a list of labels loses its separators.
@@ -27,6 +35,54 @@ function(zub_add_gtest name)
 endfunction()
 
 find_package(Threads REQUIRED)
+
+# With ZUB_TEST_LABEL set, only the test programs carrying that label are built and registered
+# (the others are still defined, outside the default build). The ThreadSanitizer build uses it
+# for the programs whose tests start threads (label threads): in the others it has nothing to
+# watch.
+set(ZUB_TEST_LABEL "" CACHE STRING "Build and run only the test programs with this label")
+
+# In a sanitizer build, starting and ending a test process costs 0.3-1 s of processor time
+# (shadow memory, loading the instrumented libraries, the leak check at exit): more than most
+# tests. With ZUB_TEST_SHARDS each program then runs as CTest cases of about ten tests each,
+# every case a process running its share of the program's tests (GoogleTest's sharding); the
+# output of a failing case names its failing tests. Off, every test is its own case.
+option(ZUB_TEST_SHARDS "Run the test programs as processes of about ten tests, not one per test" OFF)
+set(ZUB_TESTS_PER_SHARD 10)
+
+# zub_add_test_shards(<name> <labels>)
+# Right after linking, the program's number of tests goes into <name>.count
+# (cmake/ZubCountTests.cmake); when CTest reads the test files, a script registers
+# <name>/0 ... <name>/k-1 from that count. A program that could not list its tests is
+# registered as one case, which then fails the way the program does.
+function(zub_add_test_shards name labels)
+  set(count_file "${CMAKE_CURRENT_BINARY_DIR}/${name}.count")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DOUTPUT=${count_file}
+            -P ${PROJECT_SOURCE_DIR}/cmake/ZubCountTests.cmake
+    VERBATIM)
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_shards.cmake")
+  file(GENERATE OUTPUT "${script}" CONTENT "\
+set(count 1)
+if(EXISTS \"${count_file}\")
+  file(READ \"${count_file}\" count)
+  string(STRIP \"\${count}\" count)
+endif()
+math(EXPR shards \"(\${count} + ${ZUB_TESTS_PER_SHARD} - 1) / ${ZUB_TESTS_PER_SHARD}\")
+if(shards LESS 1)
+  set(shards 1)
+endif()
+math(EXPR last \"\${shards} - 1\")
+foreach(i RANGE \${last})
+  add_test(\"${name}/\${i}\" \"$<TARGET_FILE:${name}>\")
+  set_tests_properties(\"${name}/\${i}\" PROPERTIES
+    WORKING_DIRECTORY \"${CMAKE_CURRENT_BINARY_DIR}\"
+    ENVIRONMENT \"GTEST_TOTAL_SHARDS=\${shards};GTEST_SHARD_INDEX=\${i}\"
+    LABELS \"${labels}\")
+endforeach()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+endfunction()
 
 # zub_add_gl_gtest(<name> [MAIN <library>] SOURCES <files...> LIBS <targets...>)
 # One program of OpenGL tests (label gl), run in shards (below). MAIN is the library holding
@@ -44,6 +100,10 @@ function(zub_add_gl_gtest name)
   target_compile_definitions(${name} PRIVATE
     ZUB_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     ZUB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(ZUB_TEST_LABEL AND NOT ZUB_TEST_LABEL STREQUAL "gl")
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
   zub_add_gl_test_shards(${name} ${ARG_SOURCES})
 endfunction()
 

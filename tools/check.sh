@@ -29,6 +29,10 @@ optimized=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2
 # what they run; the libraries under test keep -O1.
 checked=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
          "-DZUB_TEST_OPTIONS=-O0;-g1")
+# An instrumented test process costs 0.3-1 s to start and end, more than most tests: the
+# sanitizer builds run each program's tests in processes of about ten (a failing case's output
+# names the failing tests).
+shards=(-DZUB_TEST_SHARDS=ON)
 
 # Rendering tests need a display; they get a virtual one, which must not reset (and refuse
 # connections for a moment) each time its last client leaves.
@@ -51,7 +55,7 @@ finished_with build
 
 if [ -z "${SKIP_SANITIZE:-}" ]; then
   stage "everything again under ASan + UBSan"
-  cmake -S . -B build-asan -G Ninja "${checked[@]}" -DZUB_SANITIZE=ON -DZUB_BENCH=OFF >/dev/null
+  cmake -S . -B build-asan -G Ninja "${checked[@]}" "${shards[@]}" -DZUB_SANITIZE=ON -DZUB_BENCH=OFF >/dev/null
   cmake --build build-asan -j"$jobs"
   stage "tests under ASan + UBSan"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -67,8 +71,10 @@ fi
 
 if [ -z "${SKIP_SANITIZE:-}" ]; then
   stage "procedural libraries under ThreadSanitizer (the cut selections and jacobians run pools)"
-  cmake -S . -B build-tsan -G Ninja "${optimized[@]}" -DZUB_TSAN=ON -DZUB_GUI=OFF \
-        -DZUB_BENCH=OFF -DZUB_COMPONENTS="kmf;support;bezier;meshlib" >/dev/null
+  # Only the test programs that start threads (label threads) are built here: in the others
+  # there is nothing for ThreadSanitizer to watch, and they ran in both builds above.
+  cmake -S . -B build-tsan -G Ninja "${optimized[@]}" "${shards[@]}" -DZUB_TSAN=ON -DZUB_GUI=OFF \
+        -DZUB_BENCH=OFF -DZUB_COMPONENTS="kmf;support;bezier;meshlib" -DZUB_TEST_LABEL=threads >/dev/null
   cmake --build build-tsan -j"$jobs"
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     ctest --test-dir build-tsan -j"$jobs" --output-on-failure
