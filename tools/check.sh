@@ -34,8 +34,19 @@ checked=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_F
 # names the failing tests).
 shards=(-DZUB_TEST_SHARDS=ON)
 
+# The precompiled headers (100-150 MB each) pay on a few cores and cost on many: every unit
+# maps one, and with eight compilers at once the page faults cost more than the parsing saved
+# (plain build on eight cores: 279 s with them, 192 s without; on two cores: 558 s with
+# them, 715 s without).
+if [ "$jobs" -le 4 ]; then pch=ON; else pch=OFF; fi
+optimized+=("-DZUB_PCH=$pch")
+checked+=("-DZUB_PCH=$pch")
+
 # Rendering tests need a display; they get a virtual one, which must not reset (and refuse
-# connections for a moment) each time its last client leaves.
+# connections for a moment) each time its last client leaves. CTest runs as many test processes
+# as there are cores, and llvmpipe would start a rendering thread per core in each: two each
+# finish the rendering tests sooner on eight cores (74 s -> 61 s).
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 run_ctest() {
   local dir=$1
   shift
