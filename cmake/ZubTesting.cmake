@@ -36,6 +36,17 @@ endfunction()
 
 find_package(Threads REQUIRED)
 
+# zub_procedural_labels(<out> <name> <threaded names...>)
+# The labels of the window-free test program <name>: procedural, and threads when its tests
+# start threads (it is one of the names that follow), so that it also runs under ThreadSanitizer.
+function(zub_procedural_labels out name)
+  set(labels procedural)
+  if(name IN_LIST ARGN)
+    list(APPEND labels threads)
+  endif()
+  set(${out} ${labels} PARENT_SCOPE)
+endfunction()
+
 # With ZUB_TEST_LABEL set, only the test programs carrying that label are built and registered
 # (the others are still defined, outside the default build). The ThreadSanitizer build uses it
 # for the programs whose tests start threads (label threads): in the others it has nothing to

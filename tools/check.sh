@@ -23,12 +23,9 @@ finished_with() {
 # doubles the size of a tree and adds to every compile and link.
 optimized=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
            "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
-# The sanitizer build keeps its assertions; -O1 is the sanitizers' own advice for a usable speed.
-# Its test programs are not optimised at all: instrumented, a test unit (GoogleTest's expanded
-# macros) compiles in half the time at -O0 as at -O1, and the tests' own code is a small part of
-# what they run; the libraries under test keep -O1.
-checked=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
-         "-DZUB_TEST_OPTIONS=-O0;-g1")
+# The sanitizer build keeps its assertions; -O1 is the sanitizers' own advice for a usable speed
+# (the test programs themselves compile at -O0 in every build: tests/CMakeLists.txt).
+checked=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1")
 # An instrumented test process costs 0.3-1 s to start and end, more than most tests: the
 # sanitizer builds run each program's tests in processes of about ten (a failing case's output
 # names the failing tests).
