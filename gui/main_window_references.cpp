@@ -332,20 +332,12 @@ void ZubMeshViewerWidget::chgEltRefFillPicked()
       }
       const zub_RefList* list = found->second.first;
       const int nbrRef = list ? found->second.second : 0;
-      // The element list: through the object's sub-objects when it has them (sub-object m
-      // stands for record m; a hidden one, or one of another reference, gives nothing), else
-      // by reference. The last match wins.
+      // A pick always names a per-reference object: the identifier render gives its ranges
+      // to the members of a container, never to the container (of reference -1) itself. Its
+      // entity i is the i-th valid element of its reference's record.
       const zub_RefList* elements = nullptr;
-      const int nbrSub = o->getNbrObjects();
-      ZubDrawObject** subs = o->getObjectsList();
-      if (nbrSub > 0 && subs) {
-        for (int m = 0; m < nbrSub && m < nbrRef; m++)
-          if (subs[m] && subs[m]->getVisibility() && subs[m]->getRef() == o->getRef())
-            elements = &list[m];
-      } else {
-        for (int r = 0; r < nbrRef; r++)
-          if (list[r].ref == o->getRef()) elements = &list[r];
-      }
+      for (int r = 0; r < nbrRef; r++)
+        if (list[r].ref == o->getRef()) elements = &list[r];
       if (elements && id < elements->nbrValid) number = elements->valid[id];
     }
     if (number < 0) continue;

@@ -847,7 +847,9 @@ class ZubSceneWindow : public OpenGLWindow {
   bool clipActive = false;
   int basePicking = 0;
   QVector<QPair<int, ZubDrawObject*>> pickArray;
-  bool highlightPickedEntity = false;
+  // On from the start: a scene that is not a mesh scene (a CAD model shown at once in a new
+  // window) highlights its picks too; only the CAD display of whole faces turns it off.
+  bool highlightPickedEntity = true;
   bool pickToggleHighLight = false;
   bool miniMeshOn = false;
   double sceneCenter[3] = {0, 0, 0};

@@ -5,14 +5,21 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepTools.hxx>
+#include <STEPControl_Writer.hxx>
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QCheckBox>
+#include <QImage>
+#include <QQuaternion>
+#include <QTest>
 #include <array>
+#include <cmath>
 
+#include "gui/bottom_bar.h"
+#include "gui/qzubwidgets.h"
 #include "gui_fixture.h"
 #include "meshlib/meshlib.h"
 #include "viewer/zubmeshviewer.h"
@@ -295,6 +302,194 @@ TEST_F(CadCommands, SaveModelReportsOnlyWhatHappened)
   expectMeshBox({0, 2, -1, 1, 0, 0.5});
   // Cancelled: nothing printed.
   EXPECT_EQ(menu("&Save CAD Model", {}), "");
+}
+
+// A CAD window as `zubel4 -cad part.step 15 0.5 0.01` makes it: a new main window whose viewer
+// opens the model at once, no scene having been built or freed before. The box [0, 2] x
+// [-1, 1] x [0, 0.5], written as STEP, is seen along -z without rotation: its top face z = 0.5
+// faces the camera, tessellated with sides of at most 0.5.
+//
+// Positions come from the default view, computed here: the camera 2 from the box centre c with
+// a 30 degree vertical field, the box's largest side L = 2 scaled to 2/3. A model point p lies
+// at s = (p - c) / 3 in the scene and lands at column (s.x / ((2 - s.z) tan 15 deg a) + 1) W / 2
+// and row (from the bottom) (s.y / ((2 - s.z) tan 15 deg) + 1) H / 2, for a view of W x H
+// pixels and a = W / H. Which triangle lies under a point is found from the mesh object by
+// brute force, not by the picking.
+class CadPicking : public CadCommands {
+ protected:
+  struct Point {
+    double x, y, z;
+  };
+  ZubMeshViewer* scene() { return w->getWindow(); }
+  // Opens the model in `mode` as the command line does, in a new window.
+  void openAsCommandLine(int mode)
+  {
+    w = makeWindow();
+    const QString step = folder->path("part.step");
+    IFSelect_ReturnStatus written = IFSelect_RetVoid;
+    captureStdout([&] {
+      STEPControl_Writer writer;
+      writer.Transfer(BRepPrimAPI_MakeBox(gp_Pnt(0, -1, 0), 2, 2, 0.5).Shape(), STEPControl_AsIs);
+      written = writer.Write(step.toUtf8().constData());
+    });
+    ASSERT_EQ(written, IFSelect_RetDone);
+    std::string words[6] = {"zubel4", "-cad", step.toStdString(), "15", "0.5", "0.01"};
+    char* argv[6];
+    for (int i = 0; i < 6; i++) argv[i] = &words[i][0];
+    captureStdout([&] { scene()->displayFileCAD(6, argv, mode, true); });
+    ASSERT_NE(scene()->getCADModel(), nullptr);
+    scene()->trackBallRef().setRotation(QQuaternion());
+    scene()->renderNow();
+  }
+  // Window position of p, from the top left, in pixels (pixel (i, j) covers [i, i + 1) x
+  // [j, j + 1)).
+  QPointF place(const Point& p)
+  {
+    const double W = scene()->width(), H = scene()->height();
+    const double s[3] = {(p.x - 1) / 3, p.y / 3, (p.z - 0.25) / 3};
+    const double f = 1.0 / ((2.0 - s[2]) * std::tan(15.0 * M_PI / 180.0));
+    return QPointF((s[0] * f * H / W + 1.0) * 0.5 * W, H - (s[1] * f + 1.0) * 0.5 * H);
+  }
+  Point corner(int t, int k)
+  {
+    const zub_object* o = scene()->getObj();
+    const double* c = &o->verCrd[3 * o->triIdx[3 * t + k]];
+    return {c[0], c[1], c[2]};
+  }
+  // The triangle of the top face whose projection along z holds (x, y), or 0.
+  int topTriangleAt(double x, double y)
+  {
+    const zub_object* o = scene()->getObj();
+    for (int t = 1; t <= o->nbrTri; t++) {
+      const Point a = corner(t, 0), b = corner(t, 1), c = corner(t, 2);
+      if (std::fabs(a.z - 0.5) + std::fabs(b.z - 0.5) + std::fabs(c.z - 0.5) > 1e-9) continue;
+      auto side = [&](const Point& p, const Point& q) {
+        return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
+      };
+      const double d[3] = {side(a, b), side(b, c), side(c, a)};
+      if ((d[0] >= 0 && d[1] >= 0 && d[2] >= 0) || (d[0] <= 0 && d[1] <= 0 && d[2] <= 0)) return t;
+    }
+    return 0;
+  }
+  QPoint centroid(int t)
+  {
+    const Point a = corner(t, 0), b = corner(t, 1), c = corner(t, 2);
+    const QPointF g = place({(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, 0.5});
+    return QPoint((int)std::floor(g.x()), (int)std::floor(g.y()));
+  }
+  QImage frame()
+  {
+    const QString name = folder->path("frame.png");
+    captureStdout([&] { scene()->performScreenShot(name.toUtf8().constData()); });
+    const QImage image(name);
+    EXPECT_EQ(image.size(), QSize(scene()->width(), scene()->height()));
+    return image;
+  }
+  static bool isCyan(const QColor& c) { return c.red() < 40 && c.green() > 200 && c.blue() > 200; }
+  // Of the pixels inside triangle t's image, 2 pixels or more from its sides: 1 when most are
+  // cyan (a picked triangle also carries the numbers of its vertices, drawn over it), 0 when
+  // none is, else -1.
+  int cyan(int t)
+  {
+    const QImage image = frame();
+    QPointF v[3];
+    for (int k = 0; k < 3; k++) v[k] = place(corner(t, k));
+    // Counter-clockwise on the screen, so that inside is to the left of each side.
+    const double area = (v[1].x() - v[0].x()) * (v[2].y() - v[0].y()) -
+                        (v[1].y() - v[0].y()) * (v[2].x() - v[0].x());
+    if (area > 0) std::swap(v[1], v[2]);
+    int inner = 0, lit = 0;
+    for (int j = 0; j < image.height(); j++)
+      for (int i = 0; i < image.width(); i++) {
+        const QPointF q(i + 0.5, j + 0.5);
+        bool in = true;
+        for (int k = 0; k < 3 && in; k++) {
+          const QPointF a = v[k], b = v[(k + 1) % 3];
+          const double len = std::hypot(b.x() - a.x(), b.y() - a.y());
+          const double d = ((b.x() - a.x()) * (q.y() - a.y()) - (b.y() - a.y()) * (q.x() - a.x())) / len;
+          in = d <= -2.0;
+        }
+        if (!in) continue;
+        inner++;
+        lit += isCyan(image.pixelColor(i, j));
+      }
+    EXPECT_GT(inner, 100) << "triangle " << t;
+    return lit == 0 ? 0 : lit > 0.75 * inner ? 1 : -1;
+  }
+  void click(int t, Qt::KeyboardModifiers modifiers, bool twice = false)
+  {
+    captureStdout([&] {
+      if (twice)
+        QTest::mouseDClick(scene(), Qt::LeftButton, modifiers, centroid(t));
+      else
+        QTest::mouseClick(scene(), Qt::LeftButton, modifiers, centroid(t));
+    });
+  }
+  // Triangle t picked by its number from the bottom bar's input line.
+  void pickByNumber(int t)
+  {
+    ZubBottom* bar = w->getBottom();
+    bar->getPickBox()->setCurrentIndex(bar->getPickBox()->findText("Triangle"));
+    bar->getInputEdit()->setText(QString::number(t));
+    captureStdout([&] { QTest::keyClick(bar->getInputEdit(), Qt::Key_Return); });
+  }
+};
+
+TEST_F(CadPicking, ClicksTurnTheTriangleUnderTheCursorCyan)
+{
+  for (int mode : {0, 2}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    openAsCommandLine(mode);
+    // Two triangles of the top face far apart.
+    const int a = topTriangleAt(0.4, -0.6), b = topTriangleAt(1.6, 0.6);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    EXPECT_EQ(cyan(a), 0);
+    EXPECT_EQ(cyan(b), 0);
+    click(a, Qt::ShiftModifier);
+    EXPECT_EQ(cyan(a), 1);
+    EXPECT_EQ(cyan(b), 0);
+    // A second Shift click releases it; a double click picks as a Shift click does.
+    click(a, Qt::ShiftModifier);
+    EXPECT_EQ(cyan(a), 0);
+    click(b, Qt::NoModifier, true);
+    EXPECT_EQ(cyan(b), 1);
+    EXPECT_EQ(cyan(a), 0);
+    // Control adds to the selection.
+    click(a, Qt::ControlModifier);
+    EXPECT_EQ(cyan(a), 1);
+    EXPECT_EQ(cyan(b), 1);
+    // Picked by number from the bottom bar, then another one by a Shift click: the new one
+    // turns cyan in its place.
+    pickByNumber(a);
+    EXPECT_EQ(cyan(a), 1);
+    EXPECT_EQ(cyan(b), 0);
+    click(b, Qt::ShiftModifier);
+    EXPECT_EQ(cyan(b), 1);
+    EXPECT_EQ(cyan(a), 0);
+  }
+}
+
+// In the fast display mode a click toggles the whole face under the cursor, every triangle of
+// it alike, and no triangle turns cyan.
+TEST_F(CadPicking, FastModeClickStillTogglesTheWholeFace)
+{
+  openAsCommandLine(1);
+  const int a = topTriangleAt(0.4, -0.6), b = topTriangleAt(1.6, 0.6);
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  const QPoint pa = centroid(a), pb = centroid(b);
+  const QImage before = frame();
+  click(a, Qt::ShiftModifier);
+  const QImage after = frame();
+  for (const QPoint& p : {pa, pb}) {
+    EXPECT_FALSE(isCyan(after.pixelColor(p)));
+    EXPECT_NE(after.pixelColor(p), before.pixelColor(p));
+  }
+  EXPECT_EQ(after.pixelColor(pa), after.pixelColor(pb));
+  click(a, Qt::ShiftModifier);
+  const QImage again = frame();
+  for (const QPoint& p : {pa, pb}) EXPECT_EQ(again.pixelColor(p), before.pixelColor(p));
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QQuaternion>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -483,27 +485,58 @@ TEST_F(MeshEditTest, FillWithPickedWritesEntityNumbersAndReferences)
   v->getPickedStack().clear();
 }
 
-// A picked object that lists sub-objects finds its elements through them: sub-object m
-// stands for reference record m, and only a visible one of the object's reference counts. A
-// hidden per-reference object is left out even though its reference matches.
-TEST_F(MeshEditTest, FillWithPickedGoesThroughVisibleSubObjects)
+// Picks made by real clicks in the scene the viewer builds from the grid's four triangle
+// references, each click naming the per-reference object under the cursor. The grid is seen
+// along -z without rotation: its box [0, 3] x [0, 2] centred on c = (1.5, 1), its largest side
+// 3 scaled to 2/3, so a mesh point p lies at s = 2 (p - c) / 9 and lands at window column
+// (s.x / (2 tan 15 deg a) + 1) W / 2 and row (from the bottom) (s.y / (2 tan 15 deg) + 1) H / 2
+// for a view of W x H pixels and a = W / H. Clicks go to triangle centroids.
+TEST_F(MeshEditTest, FillWithPickedTakesTheTrianglesClickedInTheScene)
 {
-  load(gridMesh());
+  zub_object* obj = load(gridMesh());
   openPanel();
   ZubMeshViewer* v = scene(0);
-  ZubDrawObject* perRef[4];
-  for (int r = 1; r <= 4; r++) ASSERT_TRUE(perRef[r - 1] = objectOf(v, kDrawTriangle, r));
-  std::unique_ptr<ZubDrawObject> parent(CreateZubDrawObjectPtrFromTyp(kDrawTriangle, 3));
-  parent->setObjectsList(4, perRef);
-  parent->setidPicked(1);  // the second triangle of reference 3: triangle 6
-  setPicks(v, {parent.get()});
-  out([&] { call(*w[0], "chgEltRefFillPicked"); });
-  EXPECT_EQ(a().chgEltRefNum->text(), " 6");
-  perRef[2]->setVisible(false);
-  out([&] { call(*w[0], "chgEltRefFillPicked"); });
-  EXPECT_EQ(a().chgEltRefNum->text(), "");
-  perRef[2]->setVisible(true);
-  v->getPickedStack().clear();
+  v->trackBallRef().setRotation(QQuaternion());
+  out([&] { v->renderNow(); });
+  auto clickAt = [&](double x, double y, Qt::KeyboardModifier modifier) {
+    const double W = v->width(), H = v->height(), f = 1.0 / (2.0 * std::tan(15.0 * M_PI / 180.0));
+    const double sx = 2.0 * (x - 1.5) / 9.0, sy = 2.0 * (y - 1.0) / 9.0;
+    const QPoint at((int)std::floor((sx * f * H / W + 1.0) * 0.5 * W),
+                    (int)std::floor(H - (sy * f + 1.0) * 0.5 * H));
+    out([&] { QTest::mouseClick(v, Qt::LeftButton, modifier, at); });
+  };
+  // T6 (3 8 7) by a Shift click, then T7 (5 6 10) and T5 (3 4 8) added by Control clicks.
+  clickAt(7.0 / 3, 2.0 / 3, Qt::ShiftModifier);
+  clickAt(2.0 / 3, 4.0 / 3, Qt::ControlModifier);
+  clickAt(8.0 / 3, 1.0 / 3, Qt::ControlModifier);
+  // What the fill reads: per-reference objects, none listing sub-objects of its own.
+  ASSERT_EQ(v->getPickedStack().size(), 3);
+  for (ZubDrawObject* o : v->getPickedStack()) {
+    EXPECT_EQ(o->getNbrObjects(), 0);
+    EXPECT_NE(o->getRef(), -1);
+  }
+  click(a().chgEltRefFillBox);
+  EXPECT_EQ(a().chgEltRefNum->text(), " 6 7 5");
+  EXPECT_EQ(a().chgEltRefTypBox->currentText(), "Triangle");
+  EXPECT_EQ(eltKind(*w[0]), EntTyp::Triangle);
+  click(a().chgIdsRefFillBox);
+  EXPECT_EQ(a().chgIdsRefNum->text(), " 3 4 3");
+
+  // The filled list changes what was clicked.
+  a().chgEltRefOut->setText("9");
+  click(a().chgEltRefUpdateBox);
+  EXPECT_EQ(rowsOf(obj, EntTyp::Triangle),
+            (Rows{{1, 2, 6, 1}, {1, 6, 5, 1}, {2, 3, 7, 2}, {2, 7, 6, 2}, {3, 4, 8, 9},
+                  {3, 8, 7, 9}, {5, 6, 10, 9}, {5, 10, 9, 4}}));
+
+  // In the rebuilt scene a single Shift click on T4 (2 7 6) gives that triangle alone.
+  v->trackBallRef().setRotation(QQuaternion());
+  out([&] { v->renderNow(); });
+  clickAt(4.0 / 3, 2.0 / 3, Qt::ShiftModifier);
+  click(a().chgEltRefFillBox);
+  EXPECT_EQ(a().chgEltRefNum->text(), " 4");
+  click(a().chgIdsRefFillBox);
+  EXPECT_EQ(a().chgIdsRefNum->text(), " 2");
 }
 
 TEST_F(MeshEditTest, FillWithPickedFaceOfVolumeGivesTheElement)

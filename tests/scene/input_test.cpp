@@ -175,6 +175,9 @@ TEST_F(SceneInput, EntityPickAfterAnEdgePickStartsAFreshStack) {
 TEST_F(SceneInput, PickTogglesTheHighlightOfTheWholeObjectWhereAsked) {
   ZubDrawObject* tri = addTriangle(scene.get(), objects);
   const QPoint on = windowAt(-1.0 / 3, -1.0 / 3, kSize);
+  // The toggle goes with the display of whole faces, where single entities are not
+  // highlighted: each click picks the object again instead of releasing its entity.
+  w().setHighlightPickedEntity(false);
   w().setPickToggleHighLight(false);
   QTest::mouseClick(scene.get(), Qt::LeftButton, Qt::ShiftModifier, on);
   EXPECT_FALSE(tri->getHighLight());
@@ -191,6 +194,8 @@ TEST_F(SceneInput, DoubleClickPicksWithAnyButton) {
   for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
     w().setPickMode(3);
     w().picked.clear();
+    // Picked again, the triangle would be released: each button starts from no pick.
+    tri->unPicked();
     QTest::mouseDClick(scene.get(), b, Qt::NoModifier, on);
     ASSERT_EQ(w().picked.size(), 1u) << "button " << b;
     EXPECT_EQ(w().picked[0], tri);
@@ -331,6 +336,8 @@ TEST_F(LinkedInput, PickPressesAndDoubleClicksReachLinkedWindowsWithPropPick) {
     if (prop) {
       EXPECT_EQ(c().picked[0], tri[2]) << "c's own triangle";
     }
+    // Picked again, a triangle would be released: the double click starts from no pick.
+    for (ZubDrawObject* t : tri) t->unPicked();
     QTest::mouseDClick(&b(), Qt::LeftButton, Qt::NoModifier, on);
     EXPECT_EQ((int)a().picked.size(), 2 * prop);
     EXPECT_EQ((int)c().picked.size(), 2 * prop);
