@@ -233,18 +233,21 @@ bool adfOverclaims(FILE *f, int64_t size) {
 int ContainerKind(const char *file) {
   FILE *f = fopen(file, "rb");
   if (!f) return -1;
-  static const unsigned char hdf5[8] = {0x89, 'H', 'D', 'F', '\r', '\n', 0x1a, '\n'};
   unsigned char head[186];
   const size_t got = fread(head, 1, sizeof head, f);
-  int kind = 0;
-  if (got >= 8 && memcmp(head, hdf5, 8) == 0) kind = 1;
-  // A user block moves the HDF5 signature to 512, 1024, 2048, ... bytes.
-  for (long at = 512; !kind && at > 0 && at <= (1L << 30); at *= 2) {
-    unsigned char sig[8];
-    if (fseek(f, at, SEEK_SET) != 0 || fread(sig, 1, 8, f) != 8) break;
-    if (memcmp(sig, hdf5, 8) == 0) kind = 1;
-  }
-  if (kind || got < sizeof head) {
+  // The library reads a file as ADF when its version string stands at byte 4, whatever the
+  // bytes that follow hold (an HDF5 signature at 512 among them): such a file is checked as
+  // ADF here too. Only the others may be HDF5.
+  static const char version[] = "ADF Database Version";
+  if (got < 4 + strlen(version) || memcmp(head + 4, version, strlen(version)) != 0) {
+    static const unsigned char hdf5[8] = {0x89, 'H', 'D', 'F', '\r', '\n', 0x1a, '\n'};
+    int kind = got >= 8 && memcmp(head, hdf5, 8) == 0;
+    // A user block moves the HDF5 signature to 512, 1024, 2048, ... bytes.
+    for (long at = 512; !kind && at > 0 && at <= (1L << 30); at *= 2) {
+      unsigned char sig[8];
+      if (fseek(f, at, SEEK_SET) != 0 || fread(sig, 1, 8, f) != 8) break;
+      if (memcmp(sig, hdf5, 8) == 0) kind = 1;
+    }
     fclose(f);
     return kind;
   }
@@ -252,10 +255,10 @@ int ContainerKind(const char *file) {
   static const struct {
     int at;
     const char *text;
-  } marks[] = {{4, "ADF Database Version"}, {32, "AdF0"}, {64, "AdF1"}, {96, "AdF2"},
+  } marks[] = {{32, "AdF0"}, {64, "AdF1"}, {96, "AdF2"},
                {102, "AdF3"}, {130, "AdF4"}, {182, "AdF5"}};
   for (const auto &m : marks)
-    if (memcmp(head + m.at, m.text, strlen(m.text)) != 0) {
+    if (got < sizeof head || memcmp(head + m.at, m.text, strlen(m.text)) != 0) {
       fclose(f);
       return 0;
     }

@@ -27,11 +27,13 @@ extern const KindRow kKinds[NBR_KINDS];
 
 // Whether `file` holds one of the two containers the CGNS library reads: an HDF5 file (its
 // signature at offset 0 or at a user-block boundary) or an ADF file (its whole 186-byte header
-// with every tag in place). The library asserts, ending the program, on other bytes it takes
-// for an ADF header, so nothing else may reach it. Returns 1 for a container, 0 for anything
-// else, -1 when the file cannot be read (the library then reports it), and 2 for a damaged
-// ADF file: a node header in it counts more children or data than the whole file holds, which
-// the library would allocate before finding out (gigabytes for one damaged field).
+// with every tag in place). A file with the ADF version string at byte 4 is an ADF file, as the
+// library takes it, whatever signature its later bytes hold. The library asserts, ending the
+// program, on other bytes it takes for an ADF header, so nothing else may reach it. Returns 1
+// for a container, 0 for anything else, -1 when the file cannot be read (the library then
+// reports it), and 2 for a damaged ADF file: a node header in it counts more children or data
+// than the whole file holds, which the library would allocate before finding out (gigabytes
+// for one damaged field).
 int ContainerKind(const char *file);
 
 // Node order of a stored element.

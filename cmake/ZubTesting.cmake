@@ -15,6 +15,7 @@ function(zub_add_gtest name)
   target_compile_definitions(${name} PRIVATE
     ZUB_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     ZUB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  zub_watch_threads(${name} "${ARG_LABELS}")
   if(ZUB_TEST_LABEL AND NOT ZUB_TEST_LABEL IN_LIST ARG_LABELS)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
@@ -36,9 +37,46 @@ endfunction()
 
 find_package(Threads REQUIRED)
 
+# The folders whose test programs may carry the label threads: the ThreadSanitizer build of
+# tools/check.sh compiles these folders, so a program labelled threads anywhere else would be
+# left out of it. zub_add_gtest refuses the label elsewhere, and a ThreadSanitizer build of the
+# labelled programs (ZUB_TEST_LABEL=threads) must comprise them all.
+set(ZUB_THREADS_FOLDERS kmf support bezier meshlib)
+
+# zub_watch_threads(<name> <labels>)
+# Holds the window-free test program <name> (label procedural) to its label threads: it links the
+# thread watch (tests/common/thread_watch.cpp) that matches its labels, which fails a test of an
+# unlabelled program that starts a thread. A labelled program gets one more CTest case,
+# <name>:threads_label, which runs it whole and fails when none of its tests started a thread;
+# not in the sanitizer builds, whose programs skip some tests (the plain build checks the label).
+function(zub_watch_threads name labels)
+  if(NOT "procedural" IN_LIST labels)
+    return()
+  endif()
+  if(NOT "threads" IN_LIST labels)
+    target_link_libraries(${name} PRIVATE zub_thread_watch_unlabelled)
+    return()
+  endif()
+  get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  if(NOT folder IN_LIST ZUB_THREADS_FOLDERS)
+    message(FATAL_ERROR "${name} is labelled threads, but the ThreadSanitizer build compiles "
+                        "only the folders ${ZUB_THREADS_FOLDERS}: add ${folder} to "
+                        "ZUB_THREADS_FOLDERS (cmake/ZubTesting.cmake) and to that build's "
+                        "components in tools/check.sh")
+  endif()
+  target_link_libraries(${name} PRIVATE zub_thread_watch_labelled)
+  if(ZUB_SANITIZE OR ZUB_TSAN OR (ZUB_TEST_LABEL AND NOT ZUB_TEST_LABEL IN_LIST labels))
+    return()
+  endif()
+  add_test(NAME ${name}:threads_label COMMAND ${name})
+  set_tests_properties(${name}:threads_label PROPERTIES
+    ENVIRONMENT ZUB_CHECK_THREADS_LABEL=1 LABELS "${labels}")
+endfunction()
+
 # zub_procedural_labels(<out> <name> <threaded names...>)
 # The labels of the window-free test program <name>: procedural, and threads when its tests
 # start threads (it is one of the names that follow), so that it also runs under ThreadSanitizer.
+# The thread watch (zub_watch_threads) holds the names to the truth.
 function(zub_procedural_labels out name)
   set(labels procedural)
   if(name IN_LIST ARGN)
@@ -52,6 +90,14 @@ endfunction()
 # for the programs whose tests start threads (label threads): in the others it has nothing to
 # watch.
 set(ZUB_TEST_LABEL "" CACHE STRING "Build and run only the test programs with this label")
+if(ZUB_TEST_LABEL STREQUAL "threads")
+  foreach(folder IN LISTS ZUB_THREADS_FOLDERS)
+    if(NOT folder IN_LIST ZUB_COMPONENTS)
+      message(FATAL_ERROR "ZUB_TEST_LABEL=threads builds the programs that start threads, which "
+                          "may lie in ${ZUB_THREADS_FOLDERS}: ZUB_COMPONENTS leaves out ${folder}")
+    endif()
+  endforeach()
+endif()
 
 # In a sanitizer build, starting and ending a test process costs 0.3-1 s of processor time
 # (shadow memory, loading the instrumented libraries, the leak check at exit): more than most

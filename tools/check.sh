@@ -80,7 +80,9 @@ fi
 if [ -z "${SKIP_SANITIZE:-}" ]; then
   stage "procedural libraries under ThreadSanitizer (the cut selections and jacobians run pools)"
   # Only the test programs that start threads (label threads) are built here: in the others
-  # there is nothing for ThreadSanitizer to watch, and they ran in both builds above.
+  # there is nothing for ThreadSanitizer to watch, and they ran in both builds above (where the
+  # thread watch fails a test of theirs that starts a thread). The components are the folders
+  # that may hold such programs (ZUB_THREADS_FOLDERS, cmake/ZubTesting.cmake, which checks it).
   cmake -S . -B build-tsan -G Ninja "${optimized[@]}" "${shards[@]}" -DZUB_TSAN=ON -DZUB_GUI=OFF \
         -DZUB_BENCH=OFF -DZUB_COMPONENTS="kmf;support;bezier;meshlib" -DZUB_TEST_LABEL=threads >/dev/null
   cmake --build build-tsan -j"$jobs"

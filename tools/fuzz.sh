@@ -12,6 +12,13 @@ mkdir -p tests/fuzz/artifacts
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
+# Memory: -rss_limit_mb holds what a run uses, and libFuzzer also reports a single allocation
+# above -malloc_limit_mb, left at its default: the same 4 GB. Such a block is a fault even when
+# nothing writes to it. The CGNS library keeps the blocks it allocated for a file it refuses,
+# and the leak check reads them through, every thread stopped, before any limit is looked at:
+# an 8 GB block became 8 GB resident. Where memory cannot be promised, the library's calloc
+# fails and the library ends the program. A file that would make a library ask for gigabytes is
+# refused before the library sees it (corpus/cgns/adf_huge_children.cgns is such a file).
 fuzz_one() {
   local exe=$1 name seeds work
   name=$(basename "$exe")

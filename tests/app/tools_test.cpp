@@ -296,6 +296,25 @@ TEST(BatchTools, ConvertReadsCgnsMeshAndFields) {
   EXPECT_TRUE(dir.has("t.solb"));
 }
 
+// A damaged ADF file found by fuzzing (the CGNS fuzz corpus keeps it): its root node counts
+// 2^30+2 children in 6574 bytes, and an HDF5 signature stands 512 bytes in. Given to the CGNS
+// library, it made the library ask for 8 GB for their ids before refusing the file. It is refused
+// before the library sees it, with status 1, its name and the reason, and nothing written.
+TEST(BatchTools, ConvertRefusesAnAdfFileCountingABillionChildren) {
+  WorkDir dir;
+  std::ifstream in(ZUB_SOURCE_DIR "/tests/fuzz/corpus/cgns/adf_huge_children.cgns", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  ASSERT_EQ(bytes.str().size(), 6574u);
+  dir.write("huge.cgns", bytes.str());
+  Outcome r = zubel4(dir.path, {"-convert", "huge.cgns", "-ascii"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "  damaged ADF file: a node counts more than the file holds\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "Cannot open mesh file huge.cgns\n")) << r.out;
+  EXPECT_FALSE(contains(r.out, "cg_open")) << r.out;  // the library never opened it
+  EXPECT_EQ(dir.files(), std::vector<std::string>{"huge.cgns"});
+}
+
 // The generator's field: cos(2 pi x) exp(-r^2), r the distance to (0.5, 0.5, 0).
 TEST(BatchTools, SolutionGeneratorWritesTheTestField) {
   WorkDir dir;

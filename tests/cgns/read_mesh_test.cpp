@@ -297,6 +297,19 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
          patchAdfHeader(p, "Zone01", 68, "30000006");
        },
        "  damaged ADF file: a node counts more than the file holds"},
+      // The library decides ADF by the version string at byte 4 before it looks for HDF5: an
+      // HDF5 signature 512 bytes in (where a user block would put it) makes no HDF5 file of an
+      // ADF one, and its headers are checked. Here the root counts 2^30+2 children: 8 GB.
+      {"ADF root counting 1073741826 children, an HDF5 signature at 512",
+       [](const std::string &p) {
+         writeAdfTetrahedron(p);
+         patchAdfHeader(p, "ADF MotherNode", 68, "40000002");
+         FILE *f = fopen(p.c_str(), "r+b");
+         fseek(f, 512, SEEK_SET);
+         fwrite("\x89HDF\r\n\x1a\n", 1, 8, f);
+         fclose(f);
+       },
+       "  damaged ADF file: a node counts more than the file holds"},
       {"ADF child table of 2^32-1 entries",
        [](const std::string &p) {
          writeAdfTetrahedron(p);
