@@ -1231,7 +1231,8 @@ int zub_GetSurfaceMeshFromVolumeMesh(zub_object *obj, int deg, int *nbrTri, int 
                                      int (*qua2Vol)[6], int *quaSiz, ZubInt_Status *status);
 
 // Boundary faces of each reference region of one volume type (degree 1..4): per reference
-// (ascending) the faces of exactly one of its valid elements that no surface face of the
+// (ascending) the faces of the type's valid elements of that reference that no other valid
+// element of the reference, of any volume kind of the degree, shares and no surface face of the
 // degree covers, element by element and face by face, with parents; the rows of the surface
 // faces lying on a face of the region (several elements: the last one visited). nbrInvalid
 // receives the number of elements naming a missing vertex (left out). Outputs per reference
