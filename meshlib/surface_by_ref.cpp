@@ -114,12 +114,7 @@ void countFaces(zub_object *obj, int typ, const zub_RefList &rec, uti_HybridHash
       int entry[9] = {0};
       for (int k = 0; k < c; k++) entry[k] = lst[f][k];
       zubSortCorners(c, entry);
-      if (uti_HybridHashNode *node = uti_HybridHashTabFind(table, 0, c, entry)) {
-        node->key[c]++;
-      } else {
-        entry[c] = 1;
-        uti_AddHybridHashTab(table, 0, c + 5, c, entry);
-      }
+      zubCountFace(table, c, entry, c + 5);
     }
   }
 }

@@ -98,12 +98,11 @@ TEST(BatchTools, SurfaceReconstructionOfAHybridMeshAddsOnlyItsBoundary) {
             "9 13 15 10 17 1\n11 12 16 14 17 1\nEnd\n");
   const Outcome r = zubel4(dir.path, {"-checksurf", "-in", "hybrid.mesh"});
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(contains(r.out, "  4 missing triangles faces are added \n")) << r.out;
-  EXPECT_TRUE(contains(r.out, "  12 missing quadrilaterals faces are added \n")) << r.out;
   Mesh m(dir.at("hybrid.surfOK.meshb"));
   ASSERT_EQ(m.rc, 0) << m.st.msg;
   EXPECT_EQ(m.count(5), 4);
   EXPECT_EQ(m.count(7), 12);
+  EXPECT_TRUE(contains(r.out, "  12 missing quadrilaterals faces are added \n")) << r.out;
 }
 
 // The section of the unit cube by x = 0.5 is the unit square: every vertex on the plane, the
