@@ -91,7 +91,7 @@ struct OtherKinds {
   const zub_RefList *region(int i, int ref) const {
     const int *begin = g[i].refs, *end = begin + g[i].nbrRef;
     const int *at = std::lower_bound(begin, end, ref);
-    return at != end && *at == ref ? &g[i].list[at - g[i].refs] : nullptr;
+    return at != end && *at == ref ? &g[i].list[at - begin] : nullptr;
   }
   int validIn(int ref) const {
     int sum = 0;
