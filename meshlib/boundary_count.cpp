@@ -92,12 +92,7 @@ int countBoundary(Variant variant, zub_object *obj, const int *typ, int nbrTyp, 
         int entry[9] = {0};
         for (int k = 0; k < c; k++) entry[k] = rows[f][k];
         zubSortCorners(c, entry);
-        if (uti_HybridHashNode *node = uti_HybridHashTabFind(table, 0, c, entry)) {
-          node->key[c]++;
-        } else {
-          entry[c] = 1;
-          uti_AddHybridHashTab(table, 0, storeCorners ? 2 * c + 1 : c + 1, c, entry);
-        }
+        zubCountFace(table, c, entry, storeCorners ? 2 * c + 1 : c + 1);
       }
     }
 

@@ -596,6 +596,12 @@ int zub_GetEntityEdges(zub_object *obj, int iElt, int typ, int *nbrEdg, int (*ls
 //    volume face's frame of the surface's corner 0.
 // Results are new malloc'ed arrays of (faces + 1) rows of the face's node count (times ncomp in
 // the vector forms), row 0 empty; surface degrees 0 to 10.
+//
+// The created-face forms take srfTyp as a triangle code (5, 13, 20, 27, and the viewer's face
+// codes 76, 78, 80, 82, 92, 94, 96, 98) or a quadrilateral code (7, 14, 21, 28, 77, 79, 81, 83,
+// 93, 95, 97, 99); deg is both the field's and the faces' degree, and at degree 0 a face gets
+// its element's single value. Any other code, or a face list that does not fit, gives NULL
+// after a message on the error stream.
 
 double *zub_GetCreatedSurfaceSolutionFromVolumeSolution(int deg, int solTyp, const double *volSol, int srfTyp,
                                                         int nbrFac, const int (*parent)[3],
@@ -1225,7 +1231,8 @@ int zub_GetSurfaceMeshFromVolumeMesh(zub_object *obj, int deg, int *nbrTri, int 
                                      int (*qua2Vol)[6], int *quaSiz, ZubInt_Status *status);
 
 // Boundary faces of each reference region of one volume type (degree 1..4): per reference
-// (ascending) the faces of exactly one of its valid elements that no surface face of the
+// (ascending) the faces of the type's valid elements of that reference that no other valid
+// element of the reference, of any volume kind of the degree, shares and no surface face of the
 // degree covers, element by element and face by face, with parents; the rows of the surface
 // faces lying on a face of the region (several elements: the last one visited). nbrInvalid
 // receives the number of elements naming a missing vertex (left out). Outputs per reference

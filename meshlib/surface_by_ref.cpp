@@ -1,9 +1,11 @@
 // Boundary faces of each reference region of one volume type, and the links of the existing
 // surface faces to the volume faces they lie on. Each reference has a face table of its own,
-// so a face between two regions is a boundary face of both.
+// so a face between two regions is a boundary face of both; within a region the elements of
+// every kind of the degree count, so a face between two kinds is not.
 #include "meshlib/meshlib.h"
 #include "meshlib/surface_links.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +23,11 @@ struct Groups {
   int nbrVer = 0, nbrElt = 0, nbrRef = 0;
   int *refs = nullptr;
   zub_RefList *list = nullptr;
-  ~Groups() {
+  ~Groups() { release(); }
+  void release() {
     zub_FreeRefList(list);
     free(refs);
+    list = nullptr, refs = nullptr, nbrRef = 0;
   }
 };
 
@@ -64,6 +68,57 @@ uti_HybridHashTable *newTable(int nbrValid) {
   return uti_NewHybridHashTable(clampSize(6LL * nbrValid), clampSize(4LL * nbrValid));
 }
 
+// The other volume kinds of a type's degree, grouped by reference as the type is. A region may
+// mix kinds (a hexahedron against a prism, a pyramid against a tetrahedron): the faces of its
+// elements of the other kinds count in its table too, so that a face shared by two kinds is
+// inside the region, as a face shared by two elements of one kind is.
+struct OtherKinds {
+  Groups g[4];
+  int typ[4] = {0, 0, 0, 0};
+  int n = 0;
+  void gather(zub_object *obj, int own, int deg, ZubInt_Status *status) {
+    for (int k = 0; k < 4; k++) {
+      const int t = zubVolumeTypesOfDegree[deg][k];
+      if (t == own) continue;
+      if (group(obj, t, g[n], status) != 1) {
+        g[n].release();
+        continue;
+      }
+      typ[n++] = t;
+    }
+  }
+  // The record of reference value ref among the groups of kind i, or null.
+  const zub_RefList *region(int i, int ref) const {
+    const int *begin = g[i].refs, *end = begin + g[i].nbrRef;
+    const int *at = std::lower_bound(begin, end, ref);
+    return at != end && *at == ref ? &g[i].list[at - begin] : nullptr;
+  }
+  int validIn(int ref) const {
+    int sum = 0;
+    for (int i = 0; i < n; i++)
+      if (const zub_RefList *rec = region(i, ref)) sum += rec->nbrValid;
+    return sum;
+  }
+};
+
+// Counts in table the faces of the valid elements of rec, of type typ.
+void countFaces(zub_object *obj, int typ, const zub_RefList &rec, uti_HybridHashTable *table,
+                ZubInt_Status *status) {
+  int lst[6][25], nbrNodFac[6];
+  for (int v = 0; v < rec.nbrValid; v++) {
+    const int e = rec.valid[v];
+    const int nbrFac = facesOrDie(obj, e, typ, rec.nbrValid, nbrNodFac, lst, status);
+    for (int f = 0; f < nbrFac; f++) {
+      const int c = zubFaceCorners(nbrNodFac[f]);
+      if (!c) continue;
+      int entry[9] = {0};
+      for (int k = 0; k < c; k++) entry[k] = lst[f][k];
+      zubSortCorners(c, entry);
+      zubCountFace(table, c, entry, c + 5);
+    }
+  }
+}
+
 }  // namespace
 
 int zub_GetSurfaceMeshFromVolumeMeshByTypAndRef(zub_object *obj, int typ, int *nbrRef, int *nbrInvalid, int **refs,
@@ -85,30 +140,19 @@ int zub_GetSurfaceMeshFromVolumeMeshByTypAndRef(zub_object *obj, int typ, int *n
     setStatusMessage(status, "Cannot allocate the face tables of %d references\n", g.nbrRef);
     return 2;
   }
-  int lst[6][25], nbrNodFac[6];
+  OtherKinds others;
+  others.gather(obj, typ, g.deg, status);
   for (int r = 0; r < g.nbrRef; r++) {
     const zub_RefList &rec = g.list[r];
     if (rec.nbrValid <= 0) continue;
-    tables[r] = newTable(rec.nbrValid);
+    tables[r] = newTable(rec.nbrValid + others.validIn(g.refs[r]));
     if (!tables[r]) continue;
-    for (int v = 0; v < rec.nbrValid; v++) {
-      const int e = rec.valid[v];
-      const int nbrFac = facesOrDie(obj, e, typ, rec.nbrValid, nbrNodFac, lst, status);
-      for (int f = 0; f < nbrFac; f++) {
-        const int c = zubFaceCorners(nbrNodFac[f]);
-        if (!c) continue;
-        int entry[9] = {0};
-        for (int k = 0; k < c; k++) entry[k] = lst[f][k];
-        zubSortCorners(c, entry);
-        if (uti_HybridHashNode *node = uti_HybridHashTabFind(tables[r], 0, c, entry)) {
-          node->key[c]++;
-        } else {
-          entry[c] = 1;
-          uti_AddHybridHashTab(tables[r], 0, c + 5, c, entry);
-        }
-      }
-    }
+    countFaces(obj, typ, rec, tables[r], status);
+    for (int i = 0; i < others.n; i++)
+      if (const zub_RefList *other = others.region(i, g.refs[r]))
+        countFaces(obj, others.typ[i], *other, tables[r], status);
   }
+  int lst[6][25], nbrNodFac[6];
 
   // Existing surface faces of the degree.
   for (int s = 0; s < 2; s++) {

@@ -25,6 +25,15 @@ int faceSize(int srfTyp, int d) {
   return isTriangle(srfTyp) ? (d + 1) * (d + 2) / 2 : (d + 1) * (d + 1);
 }
 
+// The viewer hands the faces it creates over under codes of their own, a triangle and a
+// quadrilateral code per degree: the cut faces (76 to 83) and the surfaces taken from volumes
+// (92 to 99). For the face size they are a triangle (5) or a quadrilateral (7); any other code
+// is returned as it is.
+int createdFaceShape(int faceCode) {
+  if ((faceCode >= 76 && faceCode <= 83) || (faceCode >= 92 && faceCode <= 99)) return faceCode % 2 == 0 ? 5 : 7;
+  return faceCode;
+}
+
 double *newRows(int rows, int sizFac, int ncomp) {
   const size_t n = (size_t(rows) + 1) * size_t(sizFac) * size_t(ncomp);
   return static_cast<double *>(calloc(n ? n : 1, sizeof(double)));
@@ -61,7 +70,7 @@ int surfacePosition(int srfTyp, int n, int d, const int *row, int sizFac) {
 double *zub_GetCreatedSurfaceSolutionFromVolumeSolution(int deg, int solTyp, const double *volSol, int srfTyp,
                                                         int nbrFac, const int (*parent)[3],
                                                         ZubInt_Status *status) {
-  const int sizFac = faceSize(srfTyp, deg);
+  const int sizFac = faceSize(createdFaceShape(srfTyp), deg);
   if (sizFac < 0) return nullptr;
   double *out = newRows(nbrFac, sizFac, 1);
   if (!out) return nullptr;
@@ -86,7 +95,7 @@ double *zub_GetCreatedSurfaceSolutionFromVolumeSolution(int deg, int solTyp, con
 double *zub_GetCreatedSurfaceSolutionFromVolumeSolutionVec(int deg, int solTyp, int ncomp, const double *volSol,
                                                            int srfTyp, int nbrFac, const int (*parent)[3],
                                                            ZubInt_Status *status) {
-  const int sizFac = faceSize(srfTyp, deg);
+  const int sizFac = faceSize(createdFaceShape(srfTyp), deg);
   if (sizFac < 0) return nullptr;
   double *out = newRows(nbrFac, sizFac, ncomp);
   if (!out) return nullptr;
@@ -111,7 +120,7 @@ double *zub_GetCreatedSurfaceSolutionFromVolumeSolutionVec(int deg, int solTyp, 
 
 double *zub_GetCreatedSurfaceSolutionFromVolumeSolutionMultiDeg(int, int deg, int, const double *, int srfTyp,
                                                                 int nbrFac, const int (*)[3], ZubInt_Status *) {
-  const int sizFac = faceSize(srfTyp, deg);
+  const int sizFac = faceSize(createdFaceShape(srfTyp), deg);
   if (sizFac < 0) return nullptr;
   return newRows(nbrFac, sizFac, 1);
 }

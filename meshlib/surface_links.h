@@ -20,6 +20,18 @@ inline void zubSortCorners(int c, int *v) {
     }
 }
 
+// Counts one more element having the face whose c sorted corners start entry: adds one to the
+// counter that follows the corners in the table's entry, or enters the face with counter 1 and
+// storedLen ints of entry (room for storedLen ints needed).
+inline void zubCountFace(uti_HybridHashTable *table, int c, int *entry, int storedLen) {
+  if (uti_HybridHashNode *node = uti_HybridHashTabFind(table, 0, c, entry)) {
+    node->key[c]++;
+  } else {
+    entry[c] = 1;
+    uti_AddHybridHashTab(table, 0, storedLen, c, entry);
+  }
+}
+
 // Corner count of a face list of n nodes: 3 for 3, 6, 10, 15; 4 for 4, 9, 16, 25; else 0.
 inline int zubFaceCorners(int n) {
   switch (n) {

@@ -84,6 +84,27 @@ TEST(BatchTools, SurfaceReconstructionAddsTheBoundaryWithFields) {
   EXPECT_EQ(p2.count(15), 1);
 }
 
+// One hexahedron (x in 0..1), two prisms (1..2) and six pyramids around the centre of the cube
+// 2..3, of one reference: the boundary is 12 quadrilaterals and 4 triangles; the faces between
+// the kinds are inside the mesh.
+TEST(BatchTools, SurfaceReconstructionOfAHybridMeshAddsOnlyItsBoundary) {
+  WorkDir dir;
+  dir.write("hybrid.mesh",
+            "MeshVersionFormatted 2\nDimension 3\nVertices\n17\n"
+            "0 0 0 0\n1 0 0 0\n1 1 0 0\n0 1 0 0\n0 0 1 0\n1 0 1 0\n1 1 1 0\n0 1 1 0\n"
+            "2 0 0 0\n2 1 0 0\n2 0 1 0\n2 1 1 0\n3 0 0 0\n3 0 1 0\n3 1 0 0\n3 1 1 0\n2.5 0.5 0.5 0\n"
+            "Hexahedra\n1\n1 2 3 4 5 6 7 8 1\nPrisms\n2\n2 9 6 3 10 7 1\n9 11 6 10 12 7 1\n"
+            "Pyramids\n6\n9 10 12 11 17 1\n13 15 16 14 17 1\n9 11 14 13 17 1\n10 15 16 12 17 1\n"
+            "9 13 15 10 17 1\n11 12 16 14 17 1\nEnd\n");
+  const Outcome r = zubel4(dir.path, {"-checksurf", "-in", "hybrid.mesh"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  Mesh m(dir.at("hybrid.surfOK.meshb"));
+  ASSERT_EQ(m.rc, 0) << m.st.msg;
+  EXPECT_EQ(m.count(5), 4);
+  EXPECT_EQ(m.count(7), 12);
+  EXPECT_TRUE(contains(r.out, "  12 missing quadrilaterals faces are added \n")) << r.out;
+}
+
 // The section of the unit cube by x = 0.5 is the unit square: every vertex on the plane, the
 // triangles covering area 1, the vertex field interpolated along the cut edges.
 TEST(BatchTools, CappingWritesTheSectionAndItsField) {

@@ -243,25 +243,33 @@ TEST(MissingFaces, OnlyTheFacesTheSurfaceLacksWithTheirRegionReference) {
   EXPECT_EQ(out, "");
 }
 
-TEST(MissingFaces, FaceBetweenTwoKindsIsAddedFromEach) {
-  // A tetrahedron and a pyramid of one reference sharing the triangle 2 3 5.
-  SurfMesh m;
-  m.vertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, 0.5, 1}, {2, 0.5, 0.5}});
-  m.elements(9, {{1, 2, 3, 4, 5}});
-  m.elements(8, {{2, 6, 3, 5}});
-  Temp temp;
-  const int counts[4] = {1, 1, 0, 0}, types[4] = {8, 9, 10, 11};
-  int added = -1;
-  std::string out = stdoutOf(
-      [&] { added = addSurfaceMeshFromVolumeObjects(m.obj, counts, types, nullptr, nullptr, temp.obj, 1, &m.status); });
-  EXPECT_EQ(added, 4 + 4 + 1);
-  ASSERT_EQ(temp.obj->nbrTri, 8);
-  EXPECT_EQ(temp.obj->nbrQua, 1);
-  int shared = 0;
-  for (int j = 1; j <= 8; j++) shared += sortedCorners(temp.obj->triIdx + 3 * j, 3) == std::vector<int>{2, 3, 5};
-  EXPECT_EQ(shared, 2);
-  // Tetrahedra first: the first four triangles are the tetrahedron's.
-  EXPECT_EQ(out, "  8 missing triangles faces are added \n \n  1 missing quadrilaterals faces are added \n \n");
+TEST(MissingFaces, FaceBetweenTwoKindsOfOneRegionIsInside) {
+  // A tetrahedron and a pyramid sharing the triangle 2 3 5: of one reference it is inside the
+  // region, whatever the kinds; of two references it bounds both, once from each side.
+  for (int tetRef : {1, 2}) {
+    SCOPED_TRACE(tetRef);
+    SurfMesh m;
+    m.vertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, 0.5, 1}, {2, 0.5, 0.5}});
+    m.elements(9, {{1, 2, 3, 4, 5}});
+    m.elements(8, {{2, 6, 3, 5}}, {tetRef});
+    Temp temp;
+    const int counts[4] = {1, 1, 0, 0}, types[4] = {8, 9, 10, 11};
+    int added = -1;
+    std::string out = stdoutOf(
+        [&] { added = addSurfaceMeshFromVolumeObjects(m.obj, counts, types, nullptr, nullptr, temp.obj, 1, &m.status); });
+    const int triangles = tetRef == 1 ? 3 + 3 : 4 + 4;
+    EXPECT_EQ(added, triangles + 1);
+    ASSERT_EQ(temp.obj->nbrTri, triangles);
+    EXPECT_EQ(temp.obj->nbrQua, 1);
+    int shared = 0;
+    for (int j = 1; j <= triangles; j++)
+      shared += sortedCorners(temp.obj->triIdx + 3 * j, 3) == std::vector<int>{2, 3, 5};
+    EXPECT_EQ(shared, tetRef == 1 ? 0 : 2);
+    // Tetrahedra first: the first triangles are the tetrahedron's, with its reference.
+    EXPECT_EQ(temp.obj->triRef[1], tetRef);
+    EXPECT_EQ(out, "  " + std::to_string(triangles) +
+                       " missing triangles faces are added \n \n  1 missing quadrilaterals faces are added \n \n");
+  }
 }
 
 TEST(MissingFaces, CompleteBoundaryAndBadDegree) {

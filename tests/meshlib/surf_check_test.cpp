@@ -175,6 +175,134 @@ TEST(SurfaceCheck, SurfaceOfAnotherDegreeIsNotCompared) {
   for (int j = 1; j <= 4; j++) EXPECT_EQ(m.obj->p2TriRef[j], 5);
 }
 
+// ---- hybrid meshes: faces shared by elements of two kinds ----
+
+// One element of a hybrid mesh: its kind (0 tetrahedron, 1 pyramid, 2 prism, 3 hexahedron),
+// its corners in the mesh format's order, its reference.
+struct Cell {
+  int kind;
+  std::vector<int> corners;
+  int ref = 1;
+};
+
+// The faces of each kind as corner positions, from the mesh format's numbering: a pyramid's
+// base 0..3 under apex 4, a prism's triangles 0..2 and 3..5 with corner i above corner i - 3,
+// a hexahedron's bottom 0..3 under its top 4..7.
+const std::vector<std::vector<int>> kCornerFaces[4] = {
+    {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}},
+    {{0, 1, 2, 3}, {0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}},
+    {{0, 1, 2}, {3, 4, 5}, {0, 1, 4, 3}, {1, 2, 5, 4}, {2, 0, 3, 5}},
+    {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}}};
+
+// The true boundary by brute force: every face of every element as its sorted corners, kept
+// when no other element of the same reference has it; with its reference. byRef false merges
+// the references (the window's search does not look at them).
+std::multiset<std::pair<std::vector<int>, int>> trueBoundary(const std::vector<Cell> &cells, bool byRef = true) {
+  std::multiset<std::pair<std::vector<int>, int>> faces, once;
+  for (const Cell &c : cells)
+    for (const auto &f : kCornerFaces[c.kind]) {
+      std::vector<int> v;
+      for (int k : f) v.push_back(c.corners[size_t(k)]);
+      std::sort(v.begin(), v.end());
+      faces.insert({v, byRef ? c.ref : 0});
+    }
+  for (const auto &f : faces)
+    if (faces.count(f) == 1) once.insert(f);
+  return once;
+}
+
+// The cells written into m at degree 1 or 2. At degree 2 each element's high-order nodes are
+// vertices of its own: only corners name a face, so the search must match the faces by them.
+void writeCells(SurfMesh &m, const std::vector<Cell> &cells, int nbrCorners, int degree) {
+  static const int kCodes[3][4] = {{}, {8, 9, 10, 11}, {15, 17, 18, 16}};
+  static const int kNodes[3][4] = {{}, {4, 5, 6, 8}, {10, 14, 18, 27}};
+  int next = nbrCorners;
+  for (int kind = 0; kind < 4; kind++) {
+    Rows rows;
+    std::vector<int> refs;
+    for (const Cell &c : cells) {
+      if (c.kind != kind) continue;
+      std::vector<int> row = c.corners;
+      while (int(row.size()) < kNodes[degree][kind]) row.push_back(++next);
+      rows.push_back(row);
+      refs.push_back(c.ref);
+    }
+    if (!rows.empty()) m.elements(kCodes[degree][kind], rows, refs);
+  }
+  m.vertices(std::vector<std::array<double, 3>>(size_t(next), std::array<double, 3>{0, 0, 0}));
+}
+
+TEST(SurfaceCheck, HybridMeshesGainTheirTrueBoundaryOnly) {
+  // Corner numbers: the unit cube 1..8 (1 at the origin, 2 (1,0,0), 3 (1,1,0), 4 (0,1,0), 5..8
+  // above them), then points of the case outside it.
+  struct Case {
+    const char *name;
+    std::vector<Cell> cells;
+    int nbrCorners;
+  } cases[] = {
+      // Triangles shared.
+      {"tetrahedron on a pyramid's side", {{1, {1, 2, 3, 4, 9}}, {0, {2, 10, 3, 9}}}, 10},
+      {"tetrahedron on a prism's triangle", {{2, {1, 2, 4, 5, 6, 8}}, {0, {5, 6, 8, 9}}}, 9},
+      {"pyramid on a prism's triangle", {{2, {1, 2, 4, 5, 6, 8}}, {1, {5, 6, 10, 9, 8}}}, 10},
+      // Quadrilaterals shared.
+      {"pyramid on a prism's side", {{2, {1, 2, 4, 5, 6, 8}}, {1, {1, 5, 6, 2, 9}}}, 9},
+      {"pyramid on a hexahedron", {{3, {1, 2, 3, 4, 5, 6, 7, 8}}, {1, {5, 6, 7, 8, 9}}}, 9},
+      {"prism on a hexahedron", {{3, {1, 2, 3, 4, 5, 6, 7, 8}}, {2, {2, 9, 6, 3, 10, 7}}}, 10},
+      // One hexahedron (x in 0..1), two prisms (1..2) and six pyramids around the centre 17
+      // of the cube 2..3: 12 quadrilaterals and 4 triangles.
+      {"hexahedron, prisms and pyramids",
+       {{3, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {2, {2, 9, 6, 3, 10, 7}},
+        {2, {9, 11, 6, 10, 12, 7}},
+        {1, {9, 10, 12, 11, 17}},
+        {1, {13, 15, 16, 14, 17}},
+        {1, {9, 11, 14, 13, 17}},
+        {1, {10, 15, 16, 12, 17}},
+        {1, {9, 13, 15, 10, 17}},
+        {1, {11, 12, 16, 14, 17}}},
+       17},
+      // Two regions: their interface bounds each, once from each side.
+      {"prism and hexahedron of two references",
+       {{3, {1, 2, 3, 4, 5, 6, 7, 8}, 1}, {2, {2, 9, 6, 3, 10, 7}, 2}},
+       10},
+  };
+  for (const Case &c : cases)
+    for (int degree : {1, 2}) {
+      SCOPED_TRACE(std::string(c.name) + ", degree " + std::to_string(degree));
+      const auto want = trueBoundary(c.cells);
+      SurfMesh m;
+      writeCells(m, c.cells, c.nbrCorners, degree);
+      stdoutOf([&] { EXPECT_EQ(zub_CheckSurfMesh(m.obj, nullptr, nullptr, 0, 0), 0); });
+      std::multiset<std::pair<std::vector<int>, int>> got;
+      const int triTyp = degree == 1 ? 5 : 13, quaTyp = degree == 1 ? 7 : 14;
+      for (int typ : {triTyp, quaTyp}) {
+        int n = 0, nodes = 0;
+        const int *idx = static_cast<const int *>(zub_GetIndicesArray(m.obj, typ, &n, &nodes, &m.status));
+        const int *ref = zub_GetReferenceArray(m.obj, typ, &m.status);
+        for (int j = 1; j <= n; j++) got.insert({sortedCorners(idx + j * nodes, typ == triTyp ? 3 : 4), ref[j]});
+      }
+      EXPECT_EQ(got, want);
+
+      // The window's search, over every kind at once, finds the same faces.
+      SurfMesh w;
+      writeCells(w, c.cells, c.nbrCorners, degree);
+      const int types[2][4] = {{8, 9, 10, 11}, {15, 17, 18, 16}};
+      int nbrTri[4], nbrQua[4], triSiz = 0, quaSiz = 0;
+      int *triNod[4] = {}, *triPar[4] = {}, *quaNod[4] = {}, *quaPar[4] = {};
+      stdoutOf([&] {
+        zub_GetSurfaceMeshFromVolumeMeshAllTyp(w.obj, types[degree - 1], nbrTri, triNod, triPar, nullptr, &triSiz,
+                                               nbrQua, quaNod, quaPar, nullptr, &quaSiz, &w.status);
+      });
+      std::multiset<std::pair<std::vector<int>, int>> window;
+      for (int k = 0; k < 4; k++) {
+        for (int f = 0; f < nbrTri[k]; f++) window.insert({sortedCorners(triNod[k] + f * triSiz, 3), 0});
+        for (int f = 0; f < nbrQua[k]; f++) window.insert({sortedCorners(quaNod[k] + f * quaSiz, 4), 0});
+        for (int *p : {triNod[k], triPar[k], quaNod[k], quaPar[k]}) free(p);
+      }
+      EXPECT_EQ(window, trueBoundary(c.cells, false));
+    }
+}
+
 TEST(SurfaceCheck, NoVertexAndNullObject) {
   SurfMesh m;
   std::string out = stdoutOf([&] { EXPECT_EQ(zub_CheckSurfMesh(m.obj, nullptr, nullptr, 1, 1), 0); });

@@ -64,6 +64,87 @@ TEST(CreatedFaces, TakeTheFaceListOfTheirParent) {
   free(zeros);
 }
 
+// The faces the viewer takes from volume elements come under its own codes (92 and 93 for
+// degree 1, 94 and 95 for degree 2): they take the element's values like any created face.
+// One element of each kind, node m on vertex m + 1; a field of degree q holds 10 (m + 1) at its
+// node m (one value, 7, at degree 0). Face node k must then hold 10 times the vertex that the
+// same face of the kind at degree q has at its node k, as the face search gives it.
+TEST(CreatedFaces, ViewerFaceCodesTakeTheValuesOfEveryVolumeKind) {
+  struct Kind {
+    const char *name;
+    int typ[3], solTyp[3], nodes[3];  // by degree: element type, field type, nodes per element
+  } kinds[] = {{"tetrahedron", {0, 8, 15}, {0, 105, 112}, {1, 4, 10}},
+               {"pyramid", {0, 9, 17}, {0, 106, 113}, {1, 5, 14}},
+               {"prism", {0, 10, 18}, {0, 107, 114}, {1, 6, 18}},
+               {"hexahedron", {0, 11, 16}, {0, 108, 115}, {1, 8, 27}}};
+  // Faces of one element of kind k at degree d, by local face: node lists, triangles or
+  // quadrilaterals; the parents in the order the search gives them.
+  struct Faces {
+    std::vector<std::vector<int>> byLocal = std::vector<std::vector<int>>(6);
+    std::vector<std::array<int, 3>> parents[2];
+    std::vector<std::vector<int>> nodes[2];
+  };
+  auto search = [](const Kind &k, int d) {
+    SurfMesh m;
+    m.vertices(std::vector<std::array<double, 3>>(size_t(k.nodes[d]), std::array<double, 3>{0, 0, 0}));
+    std::vector<int> row;
+    for (int i = 1; i <= k.nodes[d]; i++) row.push_back(i);
+    m.elements(k.typ[d], {row});
+    const int types[4] = {k.typ[d], 0, 0, 0};
+    int nbrTri[4], nbrQua[4], triSiz = 0, quaSiz = 0;
+    int *triNod[4] = {}, *triPar[4] = {}, *quaNod[4] = {}, *quaPar[4] = {};
+    stdoutOf([&] {
+      zub_GetSurfaceMeshFromVolumeMeshAllTyp(m.obj, types, nbrTri, triNod, triPar, nullptr, &triSiz, nbrQua,
+                                             quaNod, quaPar, nullptr, &quaSiz, &m.status);
+    });
+    Faces out;
+    for (int s = 0; s < 2; s++) {
+      const int n = s == 0 ? nbrTri[0] : nbrQua[0], siz = s == 0 ? triSiz : quaSiz;
+      const int *nod = s == 0 ? triNod[0] : quaNod[0], *par = s == 0 ? triPar[0] : quaPar[0];
+      for (int f = 0; f < n; f++) {
+        out.nodes[s].emplace_back(nod + f * siz, nod + (f + 1) * siz);
+        out.parents[s].push_back({par[3 * f], par[3 * f + 1], par[3 * f + 2]});
+        out.byLocal[size_t(par[3 * f + 2])] = out.nodes[s].back();
+      }
+    }
+    for (int *p : {triNod[0], triPar[0], quaNod[0], quaPar[0]}) free(p);
+    return out;
+  };
+  for (const Kind &k : kinds)
+    for (int d : {1, 2}) {
+      const Faces geometry = search(k, d);
+      ASSERT_FALSE(geometry.nodes[0].empty() && geometry.nodes[1].empty()) << k.name;
+      for (int q : {0, 1, 2}) {
+        SCOPED_TRACE(std::string(k.name) + " of degree " + std::to_string(d) + ", field of degree " +
+                     std::to_string(q));
+        const Faces lists = q > 0 ? search(k, q) : Faces();
+        std::vector<double> field(size_t(2 * k.nodes[q]), 0.0);
+        for (int m = 0; m < k.nodes[q]; m++) field[size_t(k.nodes[q] + m)] = q == 0 ? 7 : 10 * (m + 1);
+        for (int s = 0; s < 2; s++) {
+          const int n = int(geometry.parents[s].size());
+          if (n == 0) continue;
+          const int code = 92 + 2 * (d - 1) + s;
+          ZubInt_Status status{};
+          testing::internal::CaptureStderr();
+          double *out = zub_GetCreatedSurfaceSolutionFromVolumeSolution(
+              q, k.solTyp[d], field.data(), code, n, reinterpret_cast<const int(*)[3]>(geometry.parents[s].data()),
+              &status);
+          EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+          ASSERT_NE(out, nullptr) << code;
+          const int perFace = q == 0 ? 1 : s == 0 ? (q + 1) * (q + 2) / 2 : (q + 1) * (q + 1);
+          for (int f = 0; f < n; f++) {
+            D want;
+            if (q == 0) want.push_back(7);
+            for (int v : q == 0 ? std::vector<int>() : lists.byLocal[size_t(geometry.parents[s][size_t(f)][2])])
+              want.push_back(10 * v);
+            EXPECT_EQ(row(out, f + 1, perFace), want) << "face " << f;
+          }
+          free(out);
+        }
+      }
+    }
+}
+
 // One surface row per case: type, element, face, then the correspondence entries.
 struct Boundary {
   std::vector<std::array<int, 6>> rows{{0, 0, 0, 0, 0, 0}};
