@@ -189,13 +189,18 @@ void carryElementFields(zub_object *src, zub_object *result, const std::vector<i
       for (int c = 0; c < comps; c++) rec->sol[(size_t)comps * t + c] = from[c];
     }
   }
-  // Every other field but those at vertices stays behind: name each keyword once.
+  // Every other field but those at vertices stays behind: name each keyword once. One value
+  // per element of a kind without triangles has nothing to go to and is not named.
   std::vector<std::string> left;
   for (const auto &list : elementFieldLists(src))
     for (zub_solution *f = list.second; f; f = f->next) {
       bool went = false;
       for (const auto &fields : byKind)
         for (size_t j = 0; j < carried; j++) went = went || fields[j] == f;
+      bool volume = false, cut = false;
+      for (int typ : kVolumeKinds) volume = volume || zub_EntTyp2SolTyp(typ, &local) == list.first;
+      for (int typ : kinds) cut = cut || zub_EntTyp2SolTyp(typ, &local) == list.first;
+      if (f->deg == 0 && volume && !cut) continue;
       const std::string name = fieldKeyword(list.first, f->deg);
       bool named = went;
       for (const std::string &n : left) named = named || n == name;
