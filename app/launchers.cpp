@@ -155,39 +155,29 @@ void carryElementFields(zub_object *src, zub_object *result, const std::vector<i
                         const std::vector<std::pair<int, int>> &parents) {
   const std::vector<std::vector<zub_solution *>> byKind = carriedElementFields(src, kinds);
   const size_t carried = byKind.empty() ? 0 : byKind[0].size();
-  int dim = 3;
   ZubInt_Status local{};
-  zub_GetDimension(src, &dim, &local);
-  zub_solution *tail = result->triSol;
-  while (tail && tail->next) tail = tail->next;
   for (size_t j = 0; j < carried; j++) {
     const zub_solution *first = byKind[0][j];
-    const int comps = zub_FieldTyp2Siz(dim, first->kind);
-    zub_solution *rec = zub_addsol(tail);
-    if (!rec) break;
-    if (!result->triSol) result->triSol = rec;
-    tail = rec;
-    rec->own = 1;
-    rec->dim = dim;
-    rec->nbrEnt = result->nbrTri;
-    rec->kind = first->kind;
-    rec->ite = first->ite;
-    rec->tim = first->tim;
-    rec->deg = 0;
-    rec->nbrNod = 1;
-    rec->sol = (double *)std::calloc(((size_t)result->nbrTri + 1) * comps, sizeof(double));
-    if (!rec->sol) {
-      rec->nbrEnt = 0;
-      continue;
-    }
+    const int comps = zub_FieldTyp2Siz(result->dim, first->kind);
+    double *values = (double *)std::calloc(((size_t)result->nbrTri + 1) * comps, sizeof(double));
+    if (!values) break;
     for (int t = 1; t <= result->nbrTri && t <= (int)parents.size(); t++) {
       const std::pair<int, int> &par = parents[t - 1];
       size_t k = 0;
       while (k < kinds.size() && kinds[k] != par.first) k++;
       if (k == kinds.size()) continue;
       const double *from = byKind[k][j]->sol + (size_t)comps * par.second;
-      for (int c = 0; c < comps; c++) rec->sol[(size_t)comps * t + c] = from[c];
+      for (int c = 0; c < comps; c++) values[(size_t)comps * t + c] = from[c];
     }
+    if (zub_AttachSolution(result, 5, first->kind, result->nbrTri, 0, 1, first->tim, comps, first->ite, values,
+                           &local) != 0) {
+      std::free(values);
+      break;
+    }
+    // The record borrows the array it is given: the section's own values go with it.
+    zub_solution *rec = result->triSol;
+    while (rec->next) rec = rec->next;
+    rec->own = 1;
   }
   // Every other field but those at vertices stays behind: name each keyword once. One value
   // per element of a kind without triangles has nothing to go to and is not named.

@@ -78,16 +78,20 @@ int main(int argc, char **argv) {
   });
   printf("  capping      1 thread : %8.4f s  %10.3e cut elements/s  (%d triangles)\n", tCap, nbrCut / tCap, nbrTri);
 
-  const double tConf = best(repeats, [&] {
-    zub_object *out = nullptr;
-    int *triPar = nullptr, *quaPar = nullptr;
-    zub_NewInterface(&out);
-    zub_GetSurfMeshCappingConformalByTyp(obj, plane, 8, nbrCut, lst, out, &triPar, &quaPar, &status);
-    nbrTri = out->nbrTri;
-    zub_FreeInterface(&out);
-    free(triPar);
-    free(quaPar);
-  });
+  // The best time of the conformal capping mesh of the n listed elements by plane p.
+  auto conformal = [&](double *p, int n, const int *cut) {
+    return best(repeats, [&] {
+      zub_object *out = nullptr;
+      int *triPar = nullptr, *quaPar = nullptr;
+      zub_NewInterface(&out);
+      zub_GetSurfMeshCappingConformalByTyp(obj, p, 8, n, cut, out, &triPar, &quaPar, &status);
+      nbrTri = out->nbrTri;
+      zub_FreeInterface(&out);
+      free(triPar);
+      free(quaPar);
+    });
+  };
+  const double tConf = conformal(plane, nbrCut, lst);
   printf("  conformal    1 thread : %8.4f s  %10.3e cut elements/s  (%d triangles)\n", tConf, nbrCut / tConf, nbrTri);
 
   // The conformal capping along a layer of grid vertices, z = side / 2: every section point is
@@ -95,16 +99,7 @@ int main(int argc, char **argv) {
   double layer[4] = {0, 0, 1, -(double)(side / 2)};
   int nbrLayer = 0, *lstLayer = nullptr;
   zub_GetVolumeMeshCutEntitiesByTypThreads(obj, layer, 8, cores, &nbrLayer, &lstLayer, &status);
-  const double tLayer = best(repeats, [&] {
-    zub_object *out = nullptr;
-    int *triPar = nullptr, *quaPar = nullptr;
-    zub_NewInterface(&out);
-    zub_GetSurfMeshCappingConformalByTyp(obj, layer, 8, nbrLayer, lstLayer, out, &triPar, &quaPar, &status);
-    nbrTri = out->nbrTri;
-    zub_FreeInterface(&out);
-    free(triPar);
-    free(quaPar);
-  });
+  const double tLayer = conformal(layer, nbrLayer, lstLayer);
   printf("  conformal on a vertex layer: %8.4f s  %10.3e cut elements/s  (%d triangles)\n", tLayer,
          nbrLayer / tLayer, nbrTri);
   free(lstLayer);
