@@ -1,10 +1,13 @@
 // The capping, radial-distance and surface-check launchers: read (when not handed an object),
 // compute with the mesh library, write the result and its fields, report on the console.
+// The sections are those of degree-1 volume elements: what they cannot carry (elements of
+// higher degree, fields other than at vertices or one value per element) is named in one line.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "app/tool_frame.h"
 
@@ -13,6 +16,39 @@ namespace {
 // Degree-1 volume kinds in the order their sections are stacked: tetrahedra, pyramids,
 // prisms, hexahedra.
 const int kVolumeKinds[] = {8, 9, 10, 11};
+
+// Volume kinds of degrees 2 to 4 with their mesh-file keywords: the sections leave them out.
+struct HighOrderVolume {
+  int typ;
+  const char *keyword;
+};
+const HighOrderVolume kHighOrderVolumes[] = {
+    {15, "TetrahedraP2"}, {16, "HexahedraQ2"}, {17, "PyramidsP2"}, {18, "PrismsP2"},
+    {22, "TetrahedraP3"}, {23, "HexahedraQ3"}, {24, "PyramidsP3"}, {25, "PrismsP3"},
+    {29, "TetrahedraP4"}, {30, "HexahedraQ4"}, {31, "PyramidsP4"}, {32, "PrismsP4"}};
+
+// Field lists other than the vertex fields, with their list codes: corners, the element kinds
+// of degrees 1 to 4, the boundary polygons and the polyhedra.
+std::vector<std::pair<int, zub_solution *>> elementFieldLists(zub_object *src) {
+  std::vector<std::pair<int, zub_solution *>> lists;
+  for (int solTyp = 101; solTyp <= 129; solTyp++) lists.emplace_back(solTyp, zub_GetSolutionByTyp(src, solTyp));
+  lists.emplace_back(135, src->bndPolSol);
+  lists.emplace_back(136, src->polyhSol);
+  return lists;
+}
+
+// The file keyword of a field of degree deg in list solTyp.
+std::string fieldKeyword(int solTyp, int deg) {
+  static const char *const kKinds[7] = {"Edges",  "Triangles", "Quadrilaterals", "Tetrahedra",
+                                        "Pyramids", "Prisms",  "Hexahedra"};
+  if (solTyp == 101) return "SolAtCorners";
+  if (solTyp == 135) return "SolAtBoundaryPolygons";
+  if (solTyp == 136) return "SolAtPolyhedra";
+  const int kind = (solTyp - 102) % 7;
+  if (deg <= 0) return std::string("SolAt") + kKinds[kind];
+  const bool tensor = kind == 2 || kind == 6;  // quadrilaterals and hexahedra
+  return std::string("HOSolAt") + kKinds[kind] + (tensor ? "Q" : "P") + std::to_string(deg);
+}
 
 // Reads the mesh and its fields for a launcher that was given names. Null after a failed
 // read (or a failed explicit field read); fields are optional when sol is the mesh name.
@@ -32,9 +68,11 @@ zub_object *readForLauncher(const char *mesh, const char *sol, ZubInt_Status *st
   return obj;
 }
 
-// One section piece of one volume kind: selects the cut elements and builds the surface.
+// One section piece of one volume kind: selects the cut elements and builds the surface;
+// *triPar receives the parent rows of its triangles (type, element, reference from row 1),
+// null when the kind is not cut.
 using SectionBuilder = int (*)(zub_object *src, int typ, zub_object *piece, const void *shape,
-                               ZubInt_Status *status);
+                               int **triPar, ZubInt_Status *status);
 
 struct Plane {
   double *abcd;
@@ -44,32 +82,145 @@ struct Cylinder {
   double *axis, *centre, dist;
 };
 
-int cappingPiece(zub_object *src, int typ, zub_object *piece, const void *shape, ZubInt_Status *status) {
+int cappingPiece(zub_object *src, int typ, zub_object *piece, const void *shape, int **triPar,
+                 ZubInt_Status *status) {
   const Plane *p = static_cast<const Plane *>(shape);
-  int nbrCut = 0, *cut = nullptr, *triPar = nullptr, *quaPar = nullptr;
+  int nbrCut = 0, *cut = nullptr, *quaPar = nullptr;
   int rc = zub_GetVolumeMeshCutEntitiesByTypPar(src, p->abcd, typ, &nbrCut, &cut, status);
   // A kind the plane does not cut adds an empty piece.
   if (rc == 0 && nbrCut > 0)
-    rc = zub_GetSurfMeshCappingConformalByTyp(src, p->abcd, typ, nbrCut, cut, piece, &triPar, &quaPar, status);
+    rc = zub_GetSurfMeshCappingConformalByTyp(src, p->abcd, typ, nbrCut, cut, piece, triPar, &quaPar, status);
   if (rc == 0 && nbrCut > 0 && p->connected) rc = zub_SetRefAsConnectedComponents(piece, status);
-  std::free(cut), std::free(triPar), std::free(quaPar);
+  std::free(cut), std::free(quaPar);
   return rc;
 }
 
-int radialPiece(zub_object *src, int typ, zub_object *piece, const void *shape, ZubInt_Status *status) {
+int radialPiece(zub_object *src, int typ, zub_object *piece, const void *shape, int **triPar,
+                ZubInt_Status *status) {
   const Cylinder *c = static_cast<const Cylinder *>(shape);
-  int nbrCut = 0, *cut = nullptr, *triPar = nullptr, *quaPar = nullptr;
+  int nbrCut = 0, *cut = nullptr, *quaPar = nullptr;
   int rc = zub_GetVolumeMeshRadialEntitiesByTyp(src, c->axis, c->centre, typ, &nbrCut, &cut, c->dist, status);
   if (rc == 0 && nbrCut > 0)
-    rc = zub_GetSurfMeshRadialConformalByTyp(src, c->axis, c->centre, c->dist, typ, nbrCut, cut, piece, &triPar,
+    rc = zub_GetSurfMeshRadialConformalByTyp(src, c->axis, c->centre, c->dist, typ, nbrCut, cut, piece, triPar,
                                              &quaPar, status);
-  std::free(cut), std::free(triPar), std::free(quaPar);
+  std::free(cut), std::free(quaPar);
   return rc;
+}
+
+// What the console lines of a section say: its mode and its shape.
+struct SectionWords {
+  const char *mode;   // "capping"
+  const char *shape;  // "plane"
+};
+
+// The elements of degree 2 to 4 that a section leaves out, as "679 TetrahedraP2, ...", empty
+// when there are none.
+std::string leftOutElements(zub_object *src, ZubInt_Status *status) {
+  std::string list;
+  for (const HighOrderVolume &k : kHighOrderVolumes) {
+    int count = 0;
+    zub_GetNumberOfEntities(src, k.typ, &count, status);
+    if (count > 0) list += (list.empty() ? "" : ", ") + std::to_string(count) + " " + k.keyword;
+  }
+  return list;
+}
+
+// The element fields carried to the section: a triangle lies in one element, so a field with
+// one value per element (degree 0) gives each triangle its element's value. Field j goes over
+// when every volume kind with triangles holds a j-th such field of the same kind (scalar,
+// vector, ...) with a value for each of its elements. Returns the carried records, by kind.
+std::vector<std::vector<zub_solution *>> carriedElementFields(zub_object *src, const std::vector<int> &kinds) {
+  std::vector<std::vector<zub_solution *>> byKind;
+  size_t carried = ~(size_t)0;
+  for (int typ : kinds) {
+    ZubInt_Status local{};
+    int count = 0;
+    zub_GetNumberOfEntities(src, typ, &count, &local);
+    std::vector<zub_solution *> fields;
+    for (zub_solution *f = zub_GetSolutionByTyp(src, zub_EntTyp2SolTyp(typ, &local)); f; f = f->next)
+      if (f->nbrNod == 1 && f->deg == 0 && f->sol && f->nbrEnt >= count) fields.push_back(f);
+    if (!byKind.empty())
+      for (size_t j = 0; j < fields.size() && j < byKind[0].size(); j++)
+        if (fields[j]->kind != byKind[0][j]->kind) fields.resize(j);
+    if (fields.size() < carried) carried = fields.size();
+    byKind.push_back(fields);
+  }
+  for (auto &fields : byKind) fields.resize(carried == ~(size_t)0 ? 0 : carried);
+  return byKind;
+}
+
+// Appends to result, whose triangles have the parent rows parents (type, element), the
+// carried element fields as triangle fields; names in one line the fields left out.
+void carryElementFields(zub_object *src, zub_object *result, const std::vector<int> &kinds,
+                        const std::vector<std::pair<int, int>> &parents) {
+  const std::vector<std::vector<zub_solution *>> byKind = carriedElementFields(src, kinds);
+  const size_t carried = byKind.empty() ? 0 : byKind[0].size();
+  ZubInt_Status local{};
+  for (size_t j = 0; j < carried; j++) {
+    const zub_solution *first = byKind[0][j];
+    const int comps = zub_FieldTyp2Siz(result->dim, first->kind);
+    double *values = (double *)std::calloc(((size_t)result->nbrTri + 1) * comps, sizeof(double));
+    if (!values) break;
+    for (int t = 1; t <= result->nbrTri && t <= (int)parents.size(); t++) {
+      const std::pair<int, int> &par = parents[t - 1];
+      size_t k = 0;
+      while (k < kinds.size() && kinds[k] != par.first) k++;
+      if (k == kinds.size()) continue;
+      const double *from = byKind[k][j]->sol + (size_t)comps * par.second;
+      for (int c = 0; c < comps; c++) values[(size_t)comps * t + c] = from[c];
+    }
+    if (zub_AttachSolution(result, 5, first->kind, result->nbrTri, 0, 1, first->tim, comps, first->ite, values,
+                           &local) != 0) {
+      std::free(values);
+      break;
+    }
+    // The record borrows the array it is given: the section's own values go with it.
+    zub_solution *rec = result->triSol;
+    while (rec->next) rec = rec->next;
+    rec->own = 1;
+  }
+  // Every other field but those at vertices stays behind: name each keyword once. One value
+  // per element of a kind without triangles has nothing to go to and is not named.
+  std::vector<std::string> left;
+  for (const auto &list : elementFieldLists(src))
+    for (zub_solution *f = list.second; f; f = f->next) {
+      bool went = false;
+      for (const auto &fields : byKind)
+        for (size_t j = 0; j < carried; j++) went = went || fields[j] == f;
+      bool volume = false, cut = false;
+      for (int typ : kVolumeKinds) volume = volume || zub_EntTyp2SolTyp(typ, &local) == list.first;
+      for (int typ : kinds) cut = cut || zub_EntTyp2SolTyp(typ, &local) == list.first;
+      if (f->deg == 0 && volume && !cut) continue;
+      const std::string name = fieldKeyword(list.first, f->deg);
+      bool named = went;
+      for (const std::string &n : left) named = named || n == name;
+      if (!named) left.push_back(name);
+    }
+  if (left.empty()) return;
+  std::string line = "  Fields left out:";
+  for (size_t i = 0; i < left.size(); i++) line += (i ? ", " : " ") + left[i];
+  std::printf("%s (a section carries the fields at vertices and one value per cut volume element)\n",
+              line.c_str());
 }
 
 // Steps shared by the capping and the radial launcher once the shape line is printed.
 int sectionAndWrite(const char *out, zub_object *src, SectionBuilder build, const void *shape,
-                    ZubInt_Status *status) {
+                    const SectionWords &words, ZubInt_Status *status) {
+  int degreeOne = 0;
+  for (int typ : kVolumeKinds) {
+    int count = 0;
+    zub_GetNumberOfEntities(src, typ, &count, status);
+    degreeOne += count > 0;
+  }
+  const std::string leftOut = leftOutElements(src, status);
+  if (degreeOne == 0) {
+    std::printf("  No file written: the %s mode cuts degree-1 volume elements only and the mesh has none%s\n",
+                words.mode, leftOut.empty() ? "" : (" (left out: " + leftOut + ")").c_str());
+    std::fflush(stdout);
+    return kExitOk;
+  }
+  if (!leftOut.empty())
+    std::printf("  Left out: %s (the %s mode cuts degree-1 volume elements only)\n", leftOut.c_str(), words.mode);
   zub_object *result = nullptr;
   int made = zub_NewInterface(&result);
   if (made != 0 || !result) {
@@ -77,6 +228,8 @@ int sectionAndWrite(const char *out, zub_object *src, SectionBuilder build, cons
     return kExitFailed;
   }
   int rc = kExitOk;
+  std::vector<int> kinds;                     // the kinds whose sections have triangles
+  std::vector<std::pair<int, int>> parents;  // type and element of each result triangle
   for (int typ : kVolumeKinds) {
     int count = 0;
     zub_GetNumberOfEntities(src, typ, &count, status);
@@ -88,12 +241,17 @@ int sectionAndWrite(const char *out, zub_object *src, SectionBuilder build, cons
       rc = kExitFailed;
       break;
     }
-    if (build(src, typ, piece, shape, status) != 0) {
+    int *triPar = nullptr;
+    if (build(src, typ, piece, shape, &triPar, status) != 0) {
       std::printf("  %s", status->msg);
+      std::free(triPar);
       zubToolFree(piece);
       rc = kExitFailed;
       break;
     }
+    for (int t = 1; triPar && t <= piece->nbrTri; t++) parents.emplace_back(triPar[3 * t], triPar[3 * t + 1]);
+    std::free(triPar);
+    if (piece->nbrTri > 0) kinds.push_back(typ);
     if (result->nbrVer <= 0) {
       zubToolFree(result);
       result = piece;
@@ -106,11 +264,15 @@ int sectionAndWrite(const char *out, zub_object *src, SectionBuilder build, cons
       }
     }
   }
+  if (rc == kExitOk && result->nbrTri <= 0)
+    std::printf("  No file written: the %s cuts no degree-1 volume element\n", words.shape);
+  else if (rc == kExitOk)
+    carryElementFields(src, result, kinds, parents);
   std::fflush(stdout);
-  if (rc == kExitOk && result->nbrVer > 0) {
+  if (rc == kExitOk && result->nbrTri > 0) {
     rc = zubToolWriteMesh(result, out, status);
     zub_PrintMeshInfo(result, status);
-    if (rc == kExitOk && result->verSol) {
+    if (rc == kExitOk && zubHasFields(result)) {
       const std::string fields = zubFieldsBeside(out);
       const int w = zub_WriteSolution(result, fields.c_str(), -1, status);
       if (w != 0)
@@ -138,7 +300,7 @@ int launchCappingSave(const char *out, double *plane, bool connected, const char
   }
   std::printf("  CutPlane plane parameters: %.17g %.17g %.17g %.17g \n", plane[0], plane[1], plane[2], plane[3]);
   const Plane shape = {plane, connected};
-  const int rc = sectionAndWrite(out, obj, cappingPiece, &shape, &status);
+  const int rc = sectionAndWrite(out, obj, cappingPiece, &shape, {"capping", "plane"}, &status);
   zubToolFree(owned);
   return rc;
 }
@@ -159,7 +321,7 @@ int launchRadialSave(const char *out, double *axis, double *centre, double dist,
     std::printf("  Normalized Axis parameters: %.17g %.17g %.17g \n", axis[0], axis[1], axis[2]);
   }
   const Cylinder shape = {axis, centre, dist};
-  const int rc = sectionAndWrite(out, obj, radialPiece, &shape, &status);
+  const int rc = sectionAndWrite(out, obj, radialPiece, &shape, {"radial distance", "cylinder"}, &status);
   zubToolFree(owned);
   return rc;
 }

@@ -1,8 +1,9 @@
 // Capping of a generated mesh of 5,000,000 tetrahedra (a structured grid of cubes, six
 // tetrahedra each) by an oblique plane: the selection (1 thread and one per core, the only
 // threaded step), then the capping surface, the isosurface of a linear field and the conformal
-// capping mesh on the calling thread. Figures in mesh elements per second (selection) and cut
-// elements per second (the builders). Usage: bench_meshlib_capping [elements] [repeats]
+// capping mesh on the calling thread, the last also along a layer of the grid's vertices.
+// Figures in mesh elements per second (selection) and cut elements per second (the builders).
+// Usage: bench_meshlib_capping [elements] [repeats]
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -77,17 +78,31 @@ int main(int argc, char **argv) {
   });
   printf("  capping      1 thread : %8.4f s  %10.3e cut elements/s  (%d triangles)\n", tCap, nbrCut / tCap, nbrTri);
 
-  const double tConf = best(repeats, [&] {
-    zub_object *out = nullptr;
-    int *triPar = nullptr, *quaPar = nullptr;
-    zub_NewInterface(&out);
-    zub_GetSurfMeshCappingConformalByTyp(obj, plane, 8, nbrCut, lst, out, &triPar, &quaPar, &status);
-    nbrTri = out->nbrTri;
-    zub_FreeInterface(&out);
-    free(triPar);
-    free(quaPar);
-  });
+  // The best time of the conformal capping mesh of the n listed elements by plane p.
+  auto conformal = [&](double *p, int n, const int *cut) {
+    return best(repeats, [&] {
+      zub_object *out = nullptr;
+      int *triPar = nullptr, *quaPar = nullptr;
+      zub_NewInterface(&out);
+      zub_GetSurfMeshCappingConformalByTyp(obj, p, 8, n, cut, out, &triPar, &quaPar, &status);
+      nbrTri = out->nbrTri;
+      zub_FreeInterface(&out);
+      free(triPar);
+      free(quaPar);
+    });
+  };
+  const double tConf = conformal(plane, nbrCut, lst);
   printf("  conformal    1 thread : %8.4f s  %10.3e cut elements/s  (%d triangles)\n", tConf, nbrCut / tConf, nbrTri);
+
+  // The conformal capping along a layer of grid vertices, z = side / 2: every section point is
+  // a mesh vertex and the section faces are faces of the mesh.
+  double layer[4] = {0, 0, 1, -(double)(side / 2)};
+  int nbrLayer = 0, *lstLayer = nullptr;
+  zub_GetVolumeMeshCutEntitiesByTypThreads(obj, layer, 8, cores, &nbrLayer, &lstLayer, &status);
+  const double tLayer = conformal(layer, nbrLayer, lstLayer);
+  printf("  conformal on a vertex layer: %8.4f s  %10.3e cut elements/s  (%d triangles)\n", tLayer,
+         nbrLayer / tLayer, nbrTri);
+  free(lstLayer);
 
   // Isosurface of the field z at the grid's mid height.
   free(lst);

@@ -1,6 +1,9 @@
 // Curved capping of degree-2 tetrahedra: the corners are the crossings of the plane with the
 // curved edges (by bisection of the Bezier edge curves), and each mid-side node is the crossing
 // of the plane with a curve drawn on the curved face between the face's two corner crossings.
+// A corner vertex on the plane (within the sections' on-level tolerance) is the crossing of
+// its cut edges itself, the same point for every element around it: bisection would put a
+// crossing a rounding error away on each edge and leave slivers and folded faces there.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,20 +41,75 @@ struct FaceCut {
   double A[3], B[3], P[3];
 };
 
+// The crossings of one element's edges with the plane.
+struct EdgeCutter {
+  zub_object *obj;
+  const double *plane;
+  ZubInt_Status *status;
+  double onLevel;   // |value| up to this: the vertex lies on the plane
+  int corner[4];    // the element's vertices
+  int side[4];      // 1 above the plane, 0 on it, -1 below (a value that is not a number too)
+  // The side on-plane corners take: below, as the selection takes a value of exactly 0; above
+  // when three corners lie on the plane all above 0. A face on the plane then comes from the
+  // element below it, as the selection leaves the element above out when it is cut nowhere
+  // else: one of the two elements on either side of such a face always gives it.
+  int onSide;
+
+  void setElement(const int *nodes) {
+    int nOn = 0, above = 0;
+    for (int k = 0; k < 4; k++) {
+      corner[k] = nodes[k];
+      double x[3];
+      zub_CapVertex(obj, corner[k], x);
+      const double f = zub_CutPlaneValue(plane, x);
+      side[k] = f > onLevel ? 1 : (f >= -onLevel ? 0 : -1);
+      if (side[k] == 0) {
+        nOn++;
+        above += f > 0;
+      }
+    }
+    onSide = nOn == 3 && above == 3 ? 1 : -1;
+  }
+  int sideOf(int v) const {
+    for (int k = 0; k < 4; k++)
+      if (corner[k] == v) return side[k];
+    return -1;
+  }
+  // Crossing of edge row (end a, end b, middle node) as zub_Cappingcurve gives it: count, point
+  // and parameter from end a. An end on the plane is the crossing when the other end lies on
+  // the other side of it, and the edge has no other.
+  void cut(const int *row, const double ctrl[3][3], int *count, double *pt, double *t) const {
+    const int sa = sideOf(row[0]), sb = sideOf(row[1]);
+    if (sa != 0 && sb != 0) {
+      zub_Cappingcurve(obj, plane, 2, &ctrl[0][0], count, pt, t, status);
+      return;
+    }
+    *count = 0;
+    if ((sa == 0 ? onSide : sa) == (sb == 0 ? onSide : sb)) return;
+    *count = 1;
+    zub_CapVertex(obj, sa == 0 ? row[0] : row[1], pt);
+    *t = sa == 0 ? 0 : 1;
+  }
+  bool onPlane(const int *row) const { return sideOf(row[0]) == 0 && sideOf(row[1]) == 0; }
+};
+
 void printPoint(const char *label, const double *p) { printf("%s %.17g %.17g %.17g \n", label, p[0], p[1], p[2]); }
 
 // Crossings of the plane with one curved face: its two end points and its mid point.
-void cutFace(zub_object *obj, const double *plane, const int (*edges)[5], int f, const int *faceNodes,
-             FaceCut *out, ZubInt_Status *status) {
+void cutFace(const EdgeCutter &cutter, const int (*edges)[5], int f, const int *faceNodes, FaceCut *out) {
+  zub_object *obj = cutter.obj;
+  const double *plane = cutter.plane;
+  ZubInt_Status *status = cutter.status;
   out->cut = 0;
   double cutCtrl[2][3][3], cutT[2], uncut[3][3] = {}, V[3] = {};
   int nInt = 0, haveV = 0;
+  bool uncutOnPlane = false;
   for (int e = 0; e < 3; e++) {
     double ctrl[3][3];
     edgeControls(obj, edges[kFaceEdge[f][e]], ctrl);
     int count = 0;
     double pt[3], t = 0;
-    zub_Cappingcurve(obj, plane, 2, &ctrl[0][0], &count, pt, &t, status);
+    cutter.cut(edges[kFaceEdge[f][e]], ctrl, &count, pt, &t);
     if (count == 1) {
       if (nInt < 2) {
         memcpy(nInt == 0 ? out->A : out->B, pt, sizeof pt);
@@ -62,6 +120,7 @@ void cutFace(zub_object *obj, const double *plane, const int (*edges)[5], int f,
     } else if (count == 0 || count == 2) {
       zub_CapVertex(obj, faceNodes[e], V);
       memcpy(uncut, ctrl, sizeof ctrl);
+      uncutOnPlane = cutter.onPlane(edges[kFaceEdge[f][e]]);
       haveV = 1;
     } else {
       printf("What should we do in this case ? \n");
@@ -115,7 +174,14 @@ void cutFace(zub_object *obj, const double *plane, const int (*edges)[5], int f,
       mid[2][c] = (Ma[c] + w * Mb[c]) / (1 + w);
     }
     double t = 0;
-    zub_Cappingcurve(obj, plane, 2, &mid[0][0], &count, out->P, &t, status);
+    if (uncutOnPlane) {
+      // The face meets the plane along its edge on the plane: both crossings are that edge's
+      // ends (w = 1) and the mid point is the edge's middle, where the mid curve starts.
+      memcpy(out->P, mid[0], sizeof out->P);
+      count = 1;
+    } else {
+      zub_Cappingcurve(obj, plane, 2, &mid[0][0], &count, out->P, &t, status);
+    }
   }
   // A crossing at V itself (t_a = 0) or a mid curve the plane misses: the chord's midpoint.
   if (count != 1)
@@ -176,6 +242,8 @@ int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const doubl
   int nbrEnt = 0, npe = 0;
   const int *idx = (const int *)zub_GetIndicesArray(obj, typ, &nbrEnt, &npe, status);
   int *refs = zub_GetReferenceArray(obj, typ, status);
+  EdgeCutter cutter = {obj, plane, status, 0, {}, {}, -1};
+  cutter.onLevel = zub_CutOnLevelTolerance(obj, sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]));
 
   // Classification: how many distinct edge crossings each element has.
   int *kept = (int *)calloc(nbrCutEnt > 0 ? nbrCutEnt : 1, sizeof(int));
@@ -188,13 +256,14 @@ int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const doubl
     int e = lstCutEnt[i], nbrEdg = 0, edges[12][5];
     if (zub_GetEntityEdges(obj, e, typ, &nbrEdg, edges, status) != 0) continue;
     if (checkValidity(npe, nbrVer, idx + (size_t)npe * e) != 1) continue;  // reads would leave the mesh
+    cutter.setElement(idx + (size_t)npe * e);
     double pts[6][3];
     int n = 0;
     for (int k = 0; k < nbrEdg; k++) {
       double ctrl[3][3], pt[3], t;
       int count = 0;
       edgeControls(obj, edges[k], ctrl);
-      zub_Cappingcurve(obj, plane, 2, &ctrl[0][0], &count, pt, &t, status);
+      cutter.cut(edges[k], ctrl, &count, pt, &t);
       if (count != 1) continue;
       int seen = 0;
       for (int j = 0; j < n; j++)
@@ -224,8 +293,9 @@ int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const doubl
     int e = lstCutEnt[i], nbrEdg = 0, edges[12][5], nbrFac = 0, nbrNodFac[8], faces[6][25];
     zub_GetEntityEdges(obj, e, typ, &nbrEdg, edges, status);
     zub_GetEntityFaces(obj, e, typ, &nbrFac, nbrNodFac, faces, status);
+    cutter.setElement(idx + (size_t)npe * e);
     FaceCut fc[4];
-    for (int f = 0; f < 4; f++) cutFace(obj, plane, edges, f, faces[f], &fc[f], status);
+    for (int f = 0; f < 4; f++) cutFace(cutter, edges, f, faces[f], &fc[f]);
 
     int nCorner = kept[i];
     double nodes[9][3];

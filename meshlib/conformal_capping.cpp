@@ -3,6 +3,12 @@
 // point, entered in a table of cut edges the first time it is met and shared by every element
 // and tetrahedron that contains the edge, so neighbouring triangles share their vertices.
 // Vertex fields are interpolated along the edges with the position's parameter.
+//
+// A source vertex on the level (within a rounding tolerance of the mesh's size) is one point of
+// its own, shared by all its cut edges and by every element around it: the points of those
+// edges would otherwise coincide without being the same vertex, and the cap would crack along
+// symmetry planes, where meshes put their vertices and users put their cuts.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +63,7 @@ struct Builder {
   double *scratch = nullptr;
   int nbrPnt = 0;
   int capPnt = 0;
+  double onLevel = 0;  // |value| up to this: the vertex lies on the level
 
   double value(int v) const {
     if (level->radial)
@@ -67,34 +74,73 @@ struct Builder {
     const double *p = level->plane;
     return ((p[0] * x[0] + p[1] * x[1]) + p[2] * x[2]) + p[3];
   }
+  // Side of a vertex: 1 above the level, 0 on it, -1 below (a value that is not a number too).
+  // The marching counts a vertex on the level with the ones below, as the selection counts a
+  // value of exactly 0.
+  int side(double f) const { return f > onLevel ? 1 : (f >= -onLevel ? 0 : -1); }
 
-  // Enters the point of edge (u, v) when the edge is cut and new.
-  void addEdge(int u, int v) {
-    sortTwo(&u, &v);
-    double fu = value(u), fv = value(v);
-    if ((fu > 0) == (fv > 0)) return;
-    int key[3] = {u, v, 0};
-    if (uti_HybridHashTabFind(table, 0, 2, key)) return;
-    if (nbrPnt >= capPnt) return;  // cannot happen: capPnt bounds the distinct edges
+  // Values of the fields at point p: the source's at vertex u, plus t times the way to v.
+  void carry(int p, int u, int v, double t) {
+    for (int j = 0; j < nbrFields; j++) {
+      const Field &f = fields[j];
+      for (int c = 0; c < f.comps; c++) {
+        double wu = f.values[(size_t)f.comps * u + c], wv = f.values[(size_t)f.comps * v + c];
+        scratch[(size_t)width * p + f.offset + c] = v ? wu + t * (wv - wu) : wu;
+      }
+    }
+  }
+
+  // A new point entered under key (3 ints, the third set here); 0 when the capacity is spent,
+  // which cannot happen: capPnt bounds the points one element can bring.
+  int newPoint(int *key) {
+    if (nbrPnt >= capPnt) return 0;
     int p = ++nbrPnt;
     key[2] = p;
     uti_AddHybridHashTab(table, 0, 3, 2, key);
+    out->verRef[p] = 0;
+    return p;
+  }
+
+  // The point of vertex z on the level (key (z, z), which no edge has), made when new.
+  int vertexPoint(int z, bool make) {
+    int key[3] = {z, z, 0};
+    uti_HybridHashNode *node = uti_HybridHashTabFind(table, 0, 2, key);
+    if (node) return node->key[2];
+    if (!make) return 0;
+    int p = newPoint(key);
+    if (!p) return 0;
+    zub_CapVertex(src, z, out->verCrd + 3 * (size_t)p);
+    carry(p, z, 0, 0);
+    return p;
+  }
+
+  // Enters the point of edge (u, v) when the edge is cut and new; an end on the level gives
+  // its vertex's point instead.
+  void addEdge(int u, int v) {
+    sortTwo(&u, &v);
+    double fu = value(u), fv = value(v);
+    int su = side(fu), sv = side(fv);
+    if ((su > 0) == (sv > 0)) return;
+    if (su == 0 || sv == 0) {
+      vertexPoint(su == 0 ? u : v, true);
+      return;
+    }
+    int key[3] = {u, v, 0};
+    if (uti_HybridHashTabFind(table, 0, 2, key)) return;
+    int p = newPoint(key);
+    if (!p) return;
     double t = fabs(fv - fu) > 0 ? fabs(fu / (fv - fu)) : 0;
     double xu[3], xv[3];
     zub_CapVertex(src, u, xu);
     zub_CapVertex(src, v, xv);
     for (int c = 0; c < 3; c++) out->verCrd[3 * (size_t)p + c] = xu[c] + t * (xv[c] - xu[c]);
-    out->verRef[p] = 0;
-    for (int j = 0; j < nbrFields; j++) {
-      const Field &f = fields[j];
-      for (int c = 0; c < f.comps; c++) {
-        double wu = f.values[(size_t)f.comps * u + c], wv = f.values[(size_t)f.comps * v + c];
-        scratch[(size_t)width * p + f.offset + c] = wu + t * (wv - wu);
-      }
-    }
+    carry(p, u, v, t);
   }
 
-  int point(int u, int v) {
+  // Point of the cut edge from n (below or on the level; nOnLevel when on it) to p (above).
+  int point(int n, int p, bool nOnLevel) {
+    if (nOnLevel) return vertexPoint(n, true);
+    int u = n, v = p;
     sortTwo(&u, &v);
     int key[2] = {u, v};
     uti_HybridHashNode *node = uti_HybridHashTabFind(table, 0, 2, key);
@@ -105,8 +151,27 @@ struct Builder {
     return node->key[2];
   }
 
+  // Point of a boundary face's side (u, v) when the section has one there, else 0.
+  int sidePoint(int u, int v) {
+    int su = side(value(u)), sv = side(value(v));
+    if (su == 0 && sv > 0) return vertexPoint(u, false);
+    if (sv == 0 && su > 0) return vertexPoint(v, false);
+    sortTwo(&u, &v);
+    int key[2] = {u, v};
+    uti_HybridHashNode *node = uti_HybridHashTabFind(table, 0, 2, key);
+    return node ? node->key[2] : 0;
+  }
+
   const double *crd(int p) const { return out->verCrd + 3 * (size_t)p; }
 };
+
+// The on-level tolerance in the level's units: a plane's value is its distance times the
+// length of its normal, the radial value a distance.
+double onLevelTolerance(const zub_object *src, const ZubConformalLevel *level) {
+  if (level->radial) return zub_CutOnLevelTolerance(src, 1);
+  const double *p = level->plane;
+  return zub_CutOnLevelTolerance(src, sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
+}
 
 double length(const double *p, const double *q) {
   double dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
@@ -114,6 +179,22 @@ double length(const double *p, const double *q) {
 }
 
 }  // namespace
+
+double zub_CutOnLevelTolerance(const zub_object *obj, double scale) {
+  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+  for (int v = 1; v <= obj->nbrVer; v++) {
+    double x[3];
+    zub_CapVertex(obj, v, x);
+    for (int c = 0; c < 3; c++) {
+      if (v == 1 || x[c] < lo[c]) lo[c] = x[c];
+      if (v == 1 || x[c] > hi[c]) hi[c] = x[c];
+    }
+  }
+  double extent = 0;
+  for (int c = 0; c < 3; c++) extent = std::max(extent, hi[c] - lo[c]);
+  const double tol = 1e-12 * extent * scale;
+  return std::isfinite(tol) ? tol : 0;
+}
 
 int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *level, int typ, int nbrCutEnt,
                                     const int *lstCutEnt, zub_object *out, int **triPar, int **quaPar,
@@ -142,6 +223,9 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
   b.capPnt = (int)capPnt;
   int dim = 3;
   zub_GetDimension(src, &dim, status);
+  int nbrVerSrc = 0;
+  zub_GetNumberOfVertices(src, &nbrVerSrc, status);
+  b.onLevel = onLevelTolerance(src, level);
 
   out->verCrd = (double *)calloc((capPnt + 1) * 3, sizeof(double));
   out->verRef = (int *)calloc(capPnt + 1, sizeof(int));
@@ -162,8 +246,6 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
 
   int m = zub_GetVerSolutionFieldMax(src);
   b.fields = (Field *)calloc(m > 0 ? m : 1, sizeof(Field));
-  int nbrVerSrc = 0;
-  zub_GetNumberOfVertices(src, &nbrVerSrc, status);
   for (int j = 1; j <= m && b.fields; j++) {
     Field f{};
     int nbrEnt = 0;
@@ -233,19 +315,37 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
         for (int k = 0; k < 6; k++) b.addEdge(tets[t][kTetEdges[k][0]], tets[t][kTetEdges[k][1]]);
 
     for (int t = 0; t < nbrTet; t++) {
-      int P[4], N[4], nP = 0, nN = 0;
+      int P[4], N[4], nP = 0, nN = 0, nOn = 0, onAbove = 0, on[4];
+      bool nOnLevel[4];
       for (int k = 0; k < 4; k++) {
-        if (b.value(tets[t][k]) > 0)
+        const double f = b.value(tets[t][k]);
+        const int side = b.side(f);
+        if (side > 0) {
           P[nP++] = tets[t][k];
-        else
+        } else {
+          nOnLevel[nN] = side == 0;
           N[nN++] = tets[t][k];
+        }
+        if (side == 0) {
+          on[nOn++] = tets[t][k];
+          onAbove += f > 0;
+        }
       }
       int q[4], k = 0;
-      if (nP == 2) {
-        q[0] = b.point(N[0], P[0]);
-        q[1] = b.point(N[0], P[1]);
-        q[2] = b.point(N[1], P[1]);
-        q[3] = b.point(N[1], P[0]);
+      if (nOn == 3 && nP <= 1) {
+        // A face on the level lies between a tetrahedron above and one below: exactly one of
+        // them gives it. The one above, as for a face at exactly 0, unless all three corners
+        // are above 0: the selection then leaves that tetrahedron's element out when it is cut
+        // nowhere else, and takes the one below.
+        if ((onAbove == 3) == (nP == 1)) continue;
+        for (int s = 0; s < 3; s++) q[s] = b.vertexPoint(on[s], true);
+        if (!q[0] || !q[1] || !q[2]) continue;
+        k = 3;
+      } else if (nP == 2) {
+        q[0] = b.point(N[0], P[0], nOnLevel[0]);
+        q[1] = b.point(N[0], P[1], nOnLevel[0]);
+        q[2] = b.point(N[1], P[1], nOnLevel[1]);
+        q[3] = b.point(N[1], P[0], nOnLevel[1]);
         if (!q[0] || !q[1] || !q[2] || !q[3]) continue;
         k = 4;
         double L[4];
@@ -261,13 +361,16 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
         if (L[2] < 1e-13) k--;
         if (L[3] < 1e-13) k--;
       } else if (nP == 1 || nN == 1) {
-        const int *three = nP == 1 ? N : P;
-        int lone = nP == 1 ? P[0] : N[0];
-        for (int s = 0; s < 3; s++) q[s] = b.point(three[s], lone);
+        // The edges from the three vertices of one side to the lone one.
+        for (int s = 0; s < 3; s++)
+          q[s] = nP == 1 ? b.point(N[s], P[0], nOnLevel[s]) : b.point(N[0], P[s], nOnLevel[0]);
         if (!q[0] || !q[1] || !q[2]) continue;
         k = 3;
       }
       if (k < 3) continue;
+      // Points that are one vertex on the level: the section only touches this tetrahedron.
+      if (q[0] == q[1] || q[1] == q[2] || q[2] == q[0] || (k == 4 && (q[3] == q[0] || q[3] == q[1] || q[3] == q[2])))
+        continue;
       const double *x0 = b.crd(q[0]), *x1 = b.crd(q[1]), *x2 = b.crd(q[2]);
       double u[3] = {x1[0] - x0[0], x1[1] - x0[1], x1[2] - x0[2]};
       double v[3] = {x2[0] - x0[0], x2[1] - x0[1], x2[2] - x0[2]};
@@ -326,14 +429,19 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
         zub_GetNumberOfEntities(src, kSrfTyp[s], &nbrFace, status);
         int *srfRef = zub_GetReferenceArray(src, kSrfTyp[s], status);
         for (int f = 1; f <= nbrFace; f++) {
-          int nbrEdg = 0, edges[12][5], found[12], n = 0;
+          int nbrEdg = 0, edges[12][5], found[12], n = 0, sides = 0;
           if (zub_GetEntityEdges(src, f, kSrfTyp[s], &nbrEdg, edges, status) != 0) continue;
           for (int k = 0; k < nbrEdg; k++) {
-            int key[2] = {edges[k][0], edges[k][1]};
-            sortTwo(&key[0], &key[1]);
-            uti_HybridHashNode *node = uti_HybridHashTabFind(b.table, 0, 2, key);
-            if (node) found[n++] = node->key[2];
+            const int pt = b.sidePoint(edges[k][0], edges[k][1]);
+            if (!pt) continue;
+            sides++;
+            // Two sides through one vertex on the level bring its point twice: counted once.
+            bool seen = false;
+            for (int j = 0; j < n; j++) seen = seen || found[j] == pt;
+            if (!seen) found[n++] = pt;
           }
+          // A face that touches the level at one vertex only traces nothing.
+          if (n == 1 && sides > 1) continue;
           if (pass == 0) {
             if (n == 2) nbrBnd++;
             continue;

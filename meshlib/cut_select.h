@@ -33,6 +33,12 @@ enum { ZUB_CUT_PARALLEL_THRESHOLD = 1000000 };
 // Sign of one function value: +1 above 0, -1 otherwise (0 and NaN included).
 inline signed char zub_CutSign(double f) { return f > 0 ? 1 : -1; }
 
+// Largest |value| of a vertex that the sections take as lying on their plane (or cylinder):
+// 1e-12 of the mesh's largest extent, times `scale` (the length of the plane's normal; 1 for a
+// distance). Meshers leave the vertices of a symmetry plane a few rounding errors of the
+// coordinates away from it; such a vertex is one section point for all elements around it.
+double zub_CutOnLevelTolerance(const zub_object *obj, double scale);
+
 // Coordinates of vertex i (zub_CapVertex); false when the object holds no coordinates at all.
 inline bool zub_CutVertex(const zub_object *obj, int i, double x[3]) {
   if (!obj->verCrd && !obj->verCrdFlt) return false;

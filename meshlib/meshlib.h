@@ -1402,8 +1402,10 @@ int zub_CappingByLevel(zub_object *obj, int typ, int nbrCutEnt, const int *lstCu
                        double **wgtCutTriFac, int **parCutTriFac, ZubInt_Status *status);
 
 // Conformal section as a new mesh in out (emptied first; dimension 3): one vertex per cut source
-// edge (split diagonals included) numbered in order of first meeting, triangles facing the
-// positive side with the element's reference, source vertex fields interpolated; for the plane
+// edge (split diagonals included) numbered in order of first meeting, a source vertex on the
+// level (within 1e-12 of the mesh's extent) standing for all its cut edges with its position and
+// values, triangles facing the positive side with the element's reference (none where a
+// tetrahedron only touches the level), source vertex fields interpolated; for the plane
 // also the edges where it crosses the source's boundary triangles and quadrilaterals, with their
 // references. *triPar receives a new array of parent rows, *quaPar a one-row array (no
 // quadrilaterals). 2 for a null source, status, plane (axis) or list, or nbrCutEnt 0 (out
@@ -1427,7 +1429,9 @@ int zub_GetSurfMeshRadialConformalByTyp(zub_object *src, const double *A, const 
 // Curved capping of degree-2 tetrahedra (type 15 only; another type gives 2 with a message):
 // per cut element one 6-node triangle (corners, then the mid-side nodes of sides 01, 12, 20) or
 // one 9-node quadrilateral (corners, mid-side nodes of 01, 12, 23, 30, then their mean), points
-// 6t.. or 9t.. of rows from 1; weight arrays allocated and zero. Arguments as the capping above.
+// 6t.. or 9t.. of rows from 1; weight arrays allocated and zero. A corner vertex on the plane
+// (within 1e-12 of the mesh's extent) is the crossing of its cut edges. Arguments as the
+// capping above.
 int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const double *plane, int typ, int nbrCutEnt,
                                                     const int *lstCutEnt, int *nbrCutTriFac, double **crdCutTriFac,
                                                     double **wgtCutTriFac, int **parCutTriFac, int *nbrCutQuaFac,

@@ -3,7 +3,9 @@
 #include <cgnslib.h>
 
 #include <cmath>
+#include <cstring>
 #include <set>
+#include <sstream>
 
 #include "tests/app/app_fixture.h"
 
@@ -182,6 +184,175 @@ TEST(BatchTools, CappingNumbersConnectedPiecesWhenAsked) {
       }
     }
     EXPECT_EQ(refs, c.refs) << c.connected;
+  }
+}
+
+// One value per tetrahedron of the cube (10 e for tetrahedron e, and a vector (e, -e, 2e)) goes
+// to every section triangle in it, for a plane and for a cylinder; a field at the elements'
+// nodes cannot and is named, and no field file is written for it. Which tetrahedron holds a triangle is found from the triangle's
+// centroid, independently of the program.
+TEST(BatchTools, SectionsCarryOneValuePerElementToTheirTriangles) {
+  WorkDir dir;
+  dir.write("cube.mesh", cubeOfTetrahedra());
+  std::string sol = "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n8\n1 1\n1\n2\n3\n4\n5\n6\n7\n8\n"
+                    "SolAtTetrahedra\n6\n2 1 2\n";
+  for (int e = 1; e <= 6; e++)
+    sol += std::to_string(10 * e) + " " + std::to_string(e) + " " + std::to_string(-e) + " " + std::to_string(2 * e) + "\n";
+  dir.write("cube.sol", sol + "End\n");
+  std::string nodal = "MeshVersionFormatted 2\nDimension 3\nHOSolAtTetrahedraP1\n6\n1 1\n1 4\n";
+  for (int e = 1; e <= 6; e++) nodal += "1 2 3 4\n";
+  dir.write("nodal.sol", nodal + "End\n");
+  for (const char *mode : {"-capping", "-rad"}) {
+    std::vector<std::string> args = {mode, "-in", "cube.mesh", "-sol", "nodal.sol", "-out", "nodal"};
+    const std::vector<std::string> shape = mode == std::string("-capping")
+                                               ? std::vector<std::string>{"-plane", "1", "1", "1", "-1.3"}
+                                               : std::vector<std::string>{"-axis", "0", "0", "1", "-cent", "0", "0",
+                                                                          "0", "-dist", "0.7"};
+    args.insert(args.end(), shape.begin(), shape.end());
+    Outcome r = zubel4(dir.path, args);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, "  Fields left out: HOSolAtTetrahedraP1 (a section carries the fields at vertices "
+                                "and one value per cut volume element)\n")) << r.out;
+    EXPECT_TRUE(dir.has("nodal.meshb"));
+    EXPECT_FALSE(dir.has("nodal.solb"));  // nothing else to write
+    std::remove(dir.at("nodal.meshb").c_str());
+  }
+  const struct {
+    std::vector<std::string> args;
+    const char *out;
+  } cases[] = {
+      {{"-capping", "-in", "cube.mesh", "-plane", "1", "1", "1", "-1.3"}, "cube.capping"},
+      {{"-rad", "-in", "cube.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-dist", "0.7"}, "cube.rad"},
+  };
+  static const double corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  static const int tets[6][4] = {{1, 2, 3, 7}, {1, 3, 4, 7}, {1, 4, 8, 7}, {1, 8, 5, 7}, {1, 5, 6, 7}, {1, 6, 2, 7}};
+  // Barycentric coordinates of x in tetrahedron e: all at least 0 inside.
+  auto inside = [&](int e, const double *x) {
+    const double *a = corner[tets[e][0] - 1];
+    double m[3][3], r[3];
+    for (int k = 0; k < 3; k++) {
+      for (int c = 0; c < 3; c++) m[c][k] = corner[tets[e][k + 1] - 1][c] - a[c];
+      r[k] = x[k] - a[k];
+    }
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                       m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    double l[3];
+    for (int k = 0; k < 3; k++) {
+      double n[3][3];
+      for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++) n[i][j] = j == k ? r[i] : m[i][j];
+      l[k] = (n[0][0] * (n[1][1] * n[2][2] - n[1][2] * n[2][1]) - n[0][1] * (n[1][0] * n[2][2] - n[1][2] * n[2][0]) +
+              n[0][2] * (n[1][0] * n[2][1] - n[1][1] * n[2][0])) / det;
+    }
+    return l[0] > -1e-12 && l[1] > -1e-12 && l[2] > -1e-12 && l[0] + l[1] + l[2] < 1 + 1e-12;
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.out);
+    Outcome r = zubel4(dir.path, c.args);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(contains(r.out, "left out")) << r.out;
+    Mesh m(dir.at(std::string(c.out) + ".meshb"));
+    ASSERT_EQ(m.rc, 0) << m.st.msg;
+    ASSERT_EQ(zub_OpenSolution(m.obj, dir.at(std::string(c.out) + ".solb").c_str(), &m.st), 0) << m.st.msg;
+    const int nt = m.count(5);
+    ASSERT_GT(nt, 0);
+    int n = 0, kind = 0, ite = 0, deg = -1, nod = 0;
+    double tim = 0;
+    const double *scalar = zub_GetSolutionsArray(m.obj, 103, 1, &n, &kind, &ite, &tim, &deg, &nod, &m.st);
+    ASSERT_NE(scalar, nullptr);
+    EXPECT_EQ(n, nt);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(nod, 1);
+    const double *vector = zub_GetSolutionsArray(m.obj, 103, 2, &n, &kind, &ite, &tim, &deg, &nod, &m.st);
+    ASSERT_NE(vector, nullptr);
+    EXPECT_EQ(kind, 2);
+    EXPECT_EQ(zub_GetSolutionsArray(m.obj, 103, 3, &n, &kind, &ite, &tim, &deg, &nod, &m.st), nullptr);
+    for (int t = 1; t <= nt; t++) {
+      double g[3] = {0, 0, 0};
+      for (int k = 0; k < 3; k++)
+        for (int d = 0; d < 3; d++) g[d] += coord(m, m.obj->triIdx[3 * t + k], d) / 3;
+      std::set<double> allowed;
+      for (int e = 0; e < 6; e++)
+        if (inside(e, g)) allowed.insert(10.0 * (e + 1));
+      EXPECT_TRUE(allowed.count(scalar[t])) << "triangle " << t << " holds " << scalar[t];
+      const double e = scalar[t] / 10;
+      EXPECT_EQ(vector[3 * t], e);
+      EXPECT_EQ(vector[3 * t + 1], -e);
+      EXPECT_EQ(vector[3 * t + 2], 2 * e);
+    }
+  }
+}
+
+// When the modes write nothing, or leave elements out, one line says what and why; the status
+// stays 0.
+TEST(BatchTools, SectionModesSayWhatTheyLeaveOut) {
+  WorkDir dir;
+  dir.write("cube.mesh", cubeOfTetrahedra());
+  dir.write("p2.mesh", oneP2Tetrahedron());
+  dir.write("quads.mesh", fourQuadrilaterals());
+  // The cube's tetrahedra and, beside them, a P2 tetrahedron at x in [3, 4].
+  std::string mixed = cubeOfTetrahedra();
+  mixed = mixed.substr(0, mixed.find("Tetrahedra"));
+  mixed.replace(mixed.find("Vertices\n8\n"), std::strlen("Vertices\n8\n"), "Vertices\n18\n");
+  const char *p2 = oneP2Tetrahedron();
+  std::string nodes = std::strstr(p2, "Vertices\n10\n") + std::strlen("Vertices\n10\n");
+  nodes = nodes.substr(0, nodes.find("TetrahedraP2"));
+  std::istringstream in(nodes);
+  for (int v = 0; v < 10; v++) {
+    double x, y, z;
+    int ref;
+    in >> x >> y >> z >> ref;
+    mixed += std::to_string(x + 3) + " " + std::to_string(y) + " " + std::to_string(z) + " 0\n";
+  }
+  const std::string tets = std::strstr(cubeOfTetrahedra(), "Tetrahedra");
+  mixed += tets.substr(0, tets.find("End")) + "TetrahedraP2\n1\n9 10 11 12 13 14 15 16 17 18 3\nEnd\n";
+  dir.write("mixed.mesh", mixed);
+  const std::vector<std::string> rad = {"-axis", "0", "0", "1", "-cent", "0", "0", "0", "-dist"};
+  auto with = [](std::vector<std::string> a, const std::vector<std::string> &b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const struct {
+    std::vector<std::string> args;
+    const char *line;
+    const char *written;  // null: nothing of the run's outputs exists afterwards
+  } cases[] = {
+      {{"-capping", "-in", "p2.mesh", "-plane", "1", "0", "0", "-0.25"},
+       "  No file written: the capping mode cuts degree-1 volume elements only and the mesh has none "
+       "(left out: 1 TetrahedraP2)\n",
+       nullptr},
+      {with({"-rad", "-in", "p2.mesh"}, with(rad, {"0.25"})),
+       "  No file written: the radial distance mode cuts degree-1 volume elements only and the mesh has none "
+       "(left out: 1 TetrahedraP2)\n",
+       nullptr},
+      {{"-capping", "-in", "quads.mesh", "-plane", "1", "0", "0", "-0.5"},
+       "  No file written: the capping mode cuts degree-1 volume elements only and the mesh has none\n", nullptr},
+      {{"-capping", "-in", "cube.mesh", "-plane", "1", "0", "0", "-5"},
+       "  No file written: the plane cuts no degree-1 volume element\n", nullptr},
+      {with({"-rad", "-in", "cube.mesh"}, with(rad, {"5"})),
+       "  No file written: the cylinder cuts no degree-1 volume element\n", nullptr},
+      {{"-capping", "-in", "mixed.mesh", "-plane", "1", "0", "0", "-0.5"},
+       "  Left out: 1 TetrahedraP2 (the capping mode cuts degree-1 volume elements only)\n", "mixed.capping.meshb"},
+      {with({"-rad", "-in", "mixed.mesh"}, with(rad, {"0.5"})),
+       "  Left out: 1 TetrahedraP2 (the radial distance mode cuts degree-1 volume elements only)\n",
+       "mixed.rad.meshb"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[2]);
+    const std::vector<std::string> before = dir.files();
+    Outcome r = zubel4(dir.path, c.args);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, c.line)) << r.out;
+    if (c.written) {
+      EXPECT_TRUE(dir.has(c.written));
+      Mesh m(dir.at(c.written));
+      ASSERT_EQ(m.rc, 0) << m.st.msg;
+      EXPECT_GT(m.count(5), 0);
+      EXPECT_EQ(m.count(15), 0);
+      std::remove(dir.at(c.written).c_str());
+    } else {
+      EXPECT_EQ(dir.files(), before);
+    }
   }
 }
 

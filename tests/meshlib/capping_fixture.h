@@ -69,6 +69,55 @@ struct CapMesh {
   }
   Pt vertex(int i) const { return {obj->verCrd[3 * i], obj->verCrd[3 * i + 1], obj->verCrd[3 * i + 2]}; }
 
+  // The grid [0, n]^3 of n^3 unit cells, each cell six tetrahedra (typ 8: the Kuhn split, the
+  // six monotone paths from the cell's corner (0,0,0) to (1,1,1)), one hexahedron (11) or six
+  // straight P2 tetrahedra (15). Vertex (i, j, k) is 1 + i + (n + 1)(j + (n + 1) k); for P2
+  // tetrahedra the vertices are the points of the half-step grid, (i, j, k) at
+  // (i/2, j/2, k/2) numbered alike on 2n + 1 points a side. References 1.
+  void grid(int n, int typ) {
+    const int h = typ == 15 ? 2 : 1, m = h * n + 1;
+    std::vector<Pt> p;
+    for (int k = 0; k < m; k++)
+      for (int j = 0; j < m; j++)
+        for (int i = 0; i < m; i++) p.push_back({(double)i / h, (double)j / h, (double)k / h});
+    vertices(p);
+    auto id = [&](int i, int j, int k) { return 1 + i + m * (j + m * k); };
+    static const int path[6][2] = {{1, 3}, {2, 3}, {1, 5}, {4, 5}, {2, 6}, {4, 6}};
+    static const int edge[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+    std::vector<std::vector<int>> rows;
+    for (int k = 0; k < n; k++)
+      for (int j = 0; j < n; j++)
+        for (int i = 0; i < n; i++) {
+          // Corner c of the cell (bits x = 1, y = 2, z = 4) in grid steps.
+          auto corner = [&](int c, int *g) {
+            g[0] = h * (i + (c & 1)), g[1] = h * (j + ((c >> 1) & 1)), g[2] = h * (k + ((c >> 2) & 1));
+          };
+          if (typ == 11) {
+            std::vector<int> r;
+            for (int c : {0, 1, 3, 2, 4, 5, 7, 6}) {
+              int g[3];
+              corner(c, g);
+              r.push_back(id(g[0], g[1], g[2]));
+            }
+            rows.push_back(r);
+            continue;
+          }
+          for (const auto &pa : path) {
+            int g[4][3];
+            const int cs[4] = {0, pa[0], pa[1], 7};
+            for (int c = 0; c < 4; c++) corner(cs[c], g[c]);
+            std::vector<int> r;
+            for (auto &gc : g) r.push_back(id(gc[0], gc[1], gc[2]));
+            if (typ == 15)
+              for (auto &e : edge)
+                r.push_back(id((g[e[0]][0] + g[e[1]][0]) / 2, (g[e[0]][1] + g[e[1]][1]) / 2,
+                               (g[e[0]][2] + g[e[1]][2]) / 2));
+            rows.push_back(r);
+          }
+        }
+    elements(typ, rows);
+  }
+
   // The unit cube with local hexahedron corner k (frame order: bottom 0..3 counter-clockwise,
   // top 4..7 above) at vertex number num[k].
   void cube(const std::array<int, 8> &num) {

@@ -1,4 +1,6 @@
 // Conformal capping meshes and conformal radial surfaces.
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -186,16 +188,17 @@ TEST(ConformalCapping, ALoneHexahedronWithThirteenCutEdgesFits) {
   EXPECT_NEAR(k.area(), 1.245, 1e-12);  // projected area 0.415 times |n| / n_z = 3
 }
 
-TEST(ConformalCapping, DegenerateCutsFollowTheSideLengthRule) {
+TEST(ConformalCapping, VerticesOnThePlaneAreSectionPointsOfTheirOwn) {
+  // A vertex on the plane is one point, whatever number of its edges the plane cuts; a
+  // tetrahedron that only touches the plane gives no triangle.
   struct Case { const char *what; std::vector<Pt> pts; std::vector<double> plane; int points, triangles; };
   const Case cases[] = {
-      // Lone vertex exactly on the plane: three coinciding points, a zero-area triangle kept.
-      {"lone vertex on the plane", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {-1, -1, -1, 0}, 0, 0},
-      {"one on, three above", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {1, 1, 1, 0}, 3, 1},
-      // Two and two with vertex 0 on the plane: two points coincide, one triangle remains.
-      {"one on, one below, two above", {{0, 0, 0}, {-1, 0, 0}, {1, 1, 0}, {1, 0, 1}}, {1, 0, 0, 0}, 4, 1},
-      // Two vertices on the plane, two above: the quadrilateral collapses to two points.
-      {"two on, two above", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 1, 1, 0}, 4, 0},
+      {"lone vertex on the plane, three below", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {-1, -1, -1, 0}, 0, 0},
+      {"one on, three above", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {1, 1, 1, 0}, 1, 0},
+      {"one on, one below, two above", {{0, 0, 0}, {-1, 0, 0}, {1, 1, 0}, {1, 0, 1}}, {1, 0, 0, 0}, 3, 1},
+      {"two on, two above", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 1, 1, 0}, 2, 0},
+      {"three on, one above: the face", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 1, 0}, 3, 1},
+      {"three on, one below", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}}, {0, 0, 1, 0}, 0, 0},
   };
   for (const Case &c : cases) {
     CapMesh m;
@@ -449,4 +452,176 @@ TEST(ConformalCapping, ManySeparateHexahedraOutgrowTheFirstTablePool) {
   }
   EXPECT_EQ((int)distinct.size(), 9 * cubes);
   EXPECT_NEAR(k.area(), cubes, 1e-9);
+}
+
+namespace {
+
+// The faces of the grid's elements used once: its boundary, as triangles (5) or
+// quadrilaterals (7) with reference 9.
+void addBoundaryFaces(CapMesh &m, int typ) {
+  static const int kTetFaces[4][3] = {{1, 2, 3}, {0, 3, 2}, {0, 1, 3}, {0, 2, 1}};
+  static const int kHexFaces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                      {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  const int nod = typ == 8 ? 4 : 8, nf = typ == 8 ? 4 : 6, c = typ == 8 ? 3 : 4;
+  const int count = typ == 8 ? m.obj->nbrTet : m.obj->nbrHex;
+  const int *idx = typ == 8 ? m.obj->tetIdx : m.obj->hexIdx;
+  std::map<std::vector<int>, std::pair<int, std::vector<int>>> faces;
+  for (int e = 1; e <= count; e++)
+    for (int f = 0; f < nf; f++) {
+      std::vector<int> face;
+      for (int k = 0; k < c; k++) face.push_back(idx[nod * e + (typ == 8 ? kTetFaces[f][k] : kHexFaces[f][k])]);
+      std::vector<int> key = face;
+      std::sort(key.begin(), key.end());
+      faces[key].first++;
+      faces[key].second = face;
+    }
+  std::vector<std::vector<int>> rows;
+  for (auto &f : faces)
+    if (f.second.first == 1) rows.push_back(f.second.second);
+  m.elements(typ == 8 ? 5 : 7, rows, std::vector<int>(rows.size(), 9));
+}
+
+// The last step of z towards `to` for the vertices with z = level: what meshers leave of a
+// symmetry plane after rounding.
+void nudgeLayer(CapMesh &m, double level, std::function<double(int)> to) {
+  for (int v = 1; v <= m.obj->nbrVer; v++) {
+    double &z = m.obj->verCrd[3 * v + 2];
+    if (z == level && to(v) != level) z = std::nextafter(z, to(v));
+  }
+}
+
+}  // namespace
+
+TEST(ConformalCapping, PlanesThroughTheGridVerticesGiveAConformingCap) {
+  // The grid [0, 2]^3 cut through its vertices: along a layer of them (also moved off it by
+  // one rounding step, up, down or in turn), along the faces x = y of the Kuhn tetrahedra,
+  // along their diagonal edges (x + y = 2z) and through the centre vertex alone. The cap is
+  // conforming: no two points in one place, every side shared by two triangles except on the
+  // cube's faces, where the boundary edges trace it; its area is the section's.
+  const double up = 10, down = -10;
+  struct Case {
+    const char *what;
+    int typ;
+    std::vector<double> plane;
+    std::function<double(int)> nudge;  // direction of each vertex of the layer z = 1
+    double area;
+  };
+  const Case cases[] = {
+      {"tetrahedra, layer z = 1", 8, {0, 0, 1, -1}, nullptr, 4},
+      {"tetrahedra, layer an ulp above", 8, {0, 0, 1, -1}, [&](int) { return up; }, 4},
+      {"tetrahedra, layer an ulp below", 8, {0, 0, 1, -1}, [&](int) { return down; }, 4},
+      {"tetrahedra, layer up and down in turn", 8, {0, 0, 1, -1}, [&](int v) { return v % 2 ? up : down; }, 4},
+      {"tetrahedra, layer up, down or on", 8, {0, 0, -1, 1}, [&](int v) { return v % 3 ? (v % 3 == 1 ? up : down) : 1.0; }, 4},
+      {"tetrahedra, faces x = y", 8, {1, -1, 0, 0}, nullptr, 4 * std::sqrt(2.0)},
+      {"tetrahedra, diagonal edges x + y = 2z", 8, {1, 1, -2, 0}, nullptr, 2 * std::sqrt(6.0)},
+      {"tetrahedra, centre vertex x + y + z = 3", 8, {1, 1, 1, -3}, nullptr, 3 * std::sqrt(3.0)},
+      {"hexahedra, layer z = 1", 11, {0, 0, 1, -1}, nullptr, 4},
+      {"hexahedra, layer up and down in turn", 11, {0, 0, 1, -1}, [&](int v) { return v % 2 ? up : down; }, 4},
+      {"hexahedra, diagonal x = y", 11, {1, -1, 0, 0}, nullptr, 4 * std::sqrt(2.0)},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    CapMesh m;
+    m.grid(2, c.typ);
+    addBoundaryFaces(m, c.typ);
+    if (c.nudge) nudgeLayer(m, 1, c.nudge);
+    // A linear field, exact at every point, and the vertex values by position.
+    std::vector<std::vector<double>> g;
+    std::map<Pt, double> atVertex;
+    for (int v = 1; v <= m.obj->nbrVer; v++) {
+      Pt x = m.vertex(v);
+      g.push_back({2 * x[0] - 3 * x[1] + x[2] + 1});
+      atVertex[x] = g.back()[0];
+    }
+    m.vertexField(1, 1, g);
+    int nbrCut = 0, *cut = nullptr;
+    std::vector<double> plane = c.plane;
+    ASSERT_EQ(zub_GetVolumeMeshCutEntitiesByTypPar(m.obj, plane.data(), c.typ, &nbrCut, &cut, &m.status), 0);
+    std::vector<int> lst(cut, cut + nbrCut);
+    free(cut);
+    Conformal k;
+    k.plane(m, plane, c.typ, lst);
+    ASSERT_EQ(k.rc, 0);
+    EXPECT_EQ(k.log.find("Warning"), std::string::npos) << k.log;
+    ASSERT_GT(k.out->nbrTri, 0);
+
+    std::set<Pt> distinct;
+    for (int p = 1; p <= k.out->nbrVer; p++) {
+      const Pt x = k.point(p);
+      EXPECT_TRUE(distinct.insert(x).second) << "two points at " << x[0] << " " << x[1] << " " << x[2];
+      const double value = k.out->verSol->sol[p];
+      if (atVertex.count(x)) {
+        EXPECT_EQ(value, atVertex[x]);  // a vertex's point carries the vertex's values
+      } else {
+        EXPECT_NEAR(value, 2 * x[0] - 3 * x[1] + x[2] + 1, 1e-12);
+      }
+    }
+    std::map<std::pair<int, int>, int> uses;
+    const Pt n = {plane[0], plane[1], plane[2]};
+    for (int t = 1; t <= k.out->nbrTri; t++) {
+      const int *q = k.out->triIdx + 3 * t;
+      ASSERT_TRUE(q[0] != q[1] && q[1] != q[2] && q[2] != q[0]) << "triangle " << t;
+      EXPECT_GT(dot(k.normal(t), n), 0) << "triangle " << t;
+      for (int s = 0; s < 3; s++) uses[{std::min(q[s], q[(s + 1) % 3]), std::max(q[s], q[(s + 1) % 3])}]++;
+    }
+    // A side lies on the cube's boundary when both ends share a coordinate 0 or 2 (within the
+    // nudge).
+    auto onBoundary = [&](int a, int b) {
+      const Pt x = k.point(a), y = k.point(b);
+      for (int d = 0; d < 3; d++)
+        for (double side : {0.0, 2.0})
+          if (std::fabs(x[d] - side) < 1e-12 && std::fabs(y[d] - side) < 1e-12) return true;
+      return false;
+    };
+    std::set<std::pair<int, int>> free;
+    for (auto &u : uses) {
+      EXPECT_EQ(u.second, onBoundary(u.first.first, u.first.second) ? 1 : 2)
+          << "side " << u.first.first << "-" << u.first.second;
+      if (u.second == 1) free.insert(u.first);
+    }
+    std::set<std::pair<int, int>> traced;
+    for (int r = 1; r <= k.out->nbrEdg; r++) {
+      const int a = k.out->edgIdx[2 * r], b = k.out->edgIdx[2 * r + 1];
+      EXPECT_TRUE(traced.insert({std::min(a, b), std::max(a, b)}).second) << "edge traced twice";
+    }
+    EXPECT_EQ(traced, free);
+    EXPECT_NEAR(k.area(), c.area, 1e-12);
+  }
+}
+
+TEST(ConformalRadial, ACylinderThroughGridVerticesIsConforming) {
+  // The cylinder x^2 + y^2 = 1 around the z axis passes through the grid vertices (1, 0, k)
+  // and (0, 1, k): they are points of their own, and every side inside [0, 2]^3 is shared.
+  CapMesh m;
+  m.grid(2, 8);
+  int nbrCut = 0, *cut = nullptr;
+  double A[3] = {0, 0, 1}, C[3] = {0, 0, 0};
+  ASSERT_EQ(zub_GetVolumeMeshRadialEntitiesByTyp(m.obj, A, C, 8, &nbrCut, &cut, 1.0, &m.status), 0);
+  std::vector<int> lst(cut, cut + nbrCut);
+  free(cut);
+  Conformal k;
+  k.radial(m, {0, 0, 1}, {0, 0, 0}, 1.0, 8, lst);
+  ASSERT_EQ(k.rc, 0);
+  std::set<Pt> distinct;
+  for (int p = 1; p <= k.out->nbrVer; p++) {
+    const Pt x = k.point(p);
+    EXPECT_TRUE(distinct.insert(x).second);
+  }
+  for (int z = 0; z <= 2; z++) {
+    EXPECT_TRUE(distinct.count({1.0, 0.0, (double)z}));
+    EXPECT_TRUE(distinct.count({0.0, 1.0, (double)z}));
+  }
+  std::map<std::pair<int, int>, int> uses;
+  for (int t = 1; t <= k.out->nbrTri; t++) {
+    const int *q = k.out->triIdx + 3 * t;
+    ASSERT_TRUE(q[0] != q[1] && q[1] != q[2] && q[2] != q[0]);
+    for (int s = 0; s < 3; s++) uses[{std::min(q[s], q[(s + 1) % 3]), std::max(q[s], q[(s + 1) % 3])}]++;
+  }
+  for (auto &u : uses) {
+    const Pt x = k.point(u.first.first), y = k.point(u.first.second);
+    bool boundary = false;
+    for (int d = 0; d < 3; d++)
+      for (double side : {0.0, 2.0}) boundary = boundary || (x[d] == side && y[d] == side);
+    EXPECT_EQ(u.second, boundary ? 1 : 2);
+  }
 }

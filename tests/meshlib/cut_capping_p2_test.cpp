@@ -1,4 +1,5 @@
 // Curved capping of degree-2 tetrahedra.
+#include <map>
 #include <set>
 
 #include "tests/meshlib/capping_fixture.h"
@@ -157,4 +158,70 @@ TEST(CappingCurve, FindsTheCrossingParameterFromTheFirstEnd) {
   EXPECT_EQ(zub_Cappingcurve(m.obj, far, 2, ctrl, &count, pt, &t, &m.status), 0);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(zub_Cappingcurve(nullptr, plane, 2, ctrl, &count, pt, &t, &m.status), 2);
+}
+
+TEST(CappingDegree2, PlanesThroughTheGridVerticesTileTheSection) {
+  // The grid [0, 2]^3 of straight P2 tetrahedra cut through its vertices: the faces tile the
+  // section, their sides meet side to side and never fold (each mid-side node is the middle of
+  // its side), also when the layer's vertices lie a rounding step off the plane.
+  struct Case {
+    const char *what;
+    std::vector<double> plane;
+    int nudge;  // the layer z = 1: 0 on it; 1 one step up; 2 a step up and down in turn; 3 1e-13 so
+    double area;
+  };
+  const Case cases[] = {
+      {"layer z = 1", {0, 0, 1, -1}, 0, 4},
+      {"layer an ulp above", {0, 0, 1, -1}, 1, 4},
+      {"layer up and down in turn", {0, 0, 1, -1}, 2, 4},
+      {"layer 1e-13 up and down in turn", {0, 0, 1, -1}, 3, 4},
+      {"faces x = y", {1, -1, 0, 0}, 0, 4 * std::sqrt(2.0)},
+      {"centre vertex x + y + z = 3", {1, 1, 1, -3}, 0, 3 * std::sqrt(3.0)},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    CapMesh m;
+    m.grid(2, 15);
+    for (int v = 1; v <= m.obj->nbrVer && c.nudge; v++) {
+      double &z = m.obj->verCrd[3 * v + 2];
+      const bool up = c.nudge == 1 || v % 2;
+      if (z == 1) z = c.nudge == 3 ? (up ? 1 + 1e-13 : 1 - 1e-13) : std::nextafter(z, up ? 2.0 : 0.0);
+    }
+    std::vector<double> plane = c.plane;
+    int nbrCut = 0, *cut = nullptr;
+    ASSERT_EQ(zub_GetVolumeMeshCutEntitiesByTypPar(m.obj, plane.data(), 15, &nbrCut, &cut, &m.status), 0);
+    std::vector<int> lst(cut, cut + nbrCut);
+    free(cut);
+    P2Capping cap(m, plane, 15, lst);
+    ASSERT_EQ(cap.rc, 0);
+    EXPECT_EQ(cap.out.find("should"), std::string::npos) << cap.out;
+    const Pt n = {plane[0], plane[1], plane[2]};
+    const double len = std::sqrt(dot(n, n));
+    double area = 0;
+    std::map<std::pair<Pt, Pt>, int> sides;
+    auto face = [&](const double *crd, int corners) {
+      std::vector<Pt> p;
+      for (int k = 0; k < 2 * corners; k++) p.push_back(at(crd, k));
+      for (const Pt &x : p) EXPECT_NEAR((dot(x, n) + plane[3]) / len, 0, 1e-12);
+      for (int k = 0; k < corners; k++) {
+        const Pt &a = p[k], &b = p[(k + 1) % corners];
+        const Pt d = sub(b, a);
+        ASSERT_GT(dot(d, d), 1e-20) << "two corners in one place";
+        expectNear(p[corners + k], midpoint(a, b), 1e-9, "mid-side node");
+        // Sides by their ends, rounded so that both faces name them alike.
+        auto key = [](const Pt &x) { return Pt{std::round(x[0] * 1e9), std::round(x[1] * 1e9), std::round(x[2] * 1e9)}; };
+        sides[{std::min(key(a), key(b)), std::max(key(a), key(b))}]++;
+      }
+      for (int k = 1; k + 1 < corners; k++) area += std::fabs(dot(cross(sub(p[k], p[0]), sub(p[k + 1], p[0])), n)) / len / 2;
+    };
+    for (int f = 1; f <= cap.nbrTri; f++) face(cap.crd + 18 * f, 3);
+    for (int f = 1; f <= cap.nbrQua; f++) face(cap.crdQ + 27 * f, 4);
+    EXPECT_NEAR(area, c.area, 1e-9);
+    for (auto &s : sides) {
+      bool boundary = false;
+      for (int d = 0; d < 3; d++)
+        for (double side : {0.0, 2e9}) boundary = boundary || (s.first.first[d] == side && s.first.second[d] == side);
+      EXPECT_EQ(s.second, boundary ? 1 : 2);
+    }
+  }
 }

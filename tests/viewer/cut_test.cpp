@@ -206,6 +206,45 @@ TEST_F(CutTest, HigherDegreeKindsOtherThanP2TetrahedraAreNotCapped) {
   EXPECT_TRUE(viewer->cutQuaObjects.isEmpty());
 }
 
+// The unit cube of 2 x 2 x 2 cells capped along its middle layer of vertices, z = 0.5, by
+// degree-1 and by P2 tetrahedra, the P2 layer also moved 1e-13 up and down in turn (as meshers
+// leave symmetry planes): seen from above, the cap covers the whole square; no pixel of the
+// background shows inside its outline (the square [0, 1]^2, 2 pixels in from its edges).
+TEST_F(CutTest, CappingAlongALayerOfVerticesLeavesNoGap) {
+  struct Case {
+    const char* name;
+    std::string mesh;
+  };
+  const Case cases[] = {
+      {"degree 1", cubeMesh(false, 2, 2, 2, refOne)},
+      {"P2", cubeMeshP2(2)},
+      {"P2, layer 1e-13 off", cubeMeshP2(2, [](int v, double z) { return z == 0.5 ? 0.5 + (v % 2 ? 1e-13 : -1e-13) : z; })},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    load(write("layer.mesh", c.mesh), "");
+    cut(0, 0, 1, -0.5, true);
+    EXPECT_FALSE(viewer->cutTriObjects.isEmpty() && viewer->cutQuaObjects.isEmpty());
+    viewer->setRenLineOn(false);
+    viewer->setRenTessel(4);
+    lookDown();
+    renderFrame();
+    const auto background = pixel(0, 0);
+    const double box[4] = {0, 1, 0, 1};
+    const double ndc = 1.0 / (3.0 * std::tan(15.0 * M_PI / 180.0));
+    const int lo = (int)std::ceil((-0.5 * ndc + 1.0) * 0.5 * kSize) + 2;
+    const int hi = (int)std::floor((0.5 * ndc + 1.0) * 0.5 * kSize) - 2;
+    ASSERT_EQ(at(0.5, 0.5, box), pixel(kSize / 2, kSize / 2));
+    int gaps = 0;
+    for (int y = lo; y <= hi; y++)
+      for (int x = lo; x <= hi; x++) gaps += pixel(x, y) == background;
+    EXPECT_EQ(gaps, 0);
+    // Outside the outline the background stays.
+    EXPECT_EQ(pixel(lo - 6, kSize / 2), background);
+    EXPECT_EQ(pixel(kSize / 2, hi + 6), background);
+  }
+}
+
 TEST_F(CutTest, SectionCentreOfThePlaneInTheBox) {
   load(write("cube.mesh", cubeMesh(false, 1, 1, 1, refOne)), "");
   struct Case {

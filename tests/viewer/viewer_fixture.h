@@ -108,5 +108,10 @@ extern const char* const kP2BubbleField;
 // e the element's number within its cell (0 to 5, 0 for a hexahedron).
 std::string cubeMesh(bool hexahedra, int nx, int ny, int nz,
                      int (*refOf)(int i, int j, int k, int e));
+// The unit cube of n x n x n cells of six straight P2 tetrahedra (the cells of cubeMesh, the
+// mid-edge nodes at the edges' middles), text form, reference 1. Its vertices are the points of
+// the half-step grid: (i, j, k) at (i, j, k) / (2n), number 1 + i + (2n + 1)(j + (2n + 1) k);
+// moveZ, when given, takes each vertex's number and z and returns the z written.
+std::string cubeMeshP2(int n, double (*moveZ)(int v, double z) = nullptr);
 // A vertex field of the cube mesh (same vertex numbering): f(x, y, z) at every vertex.
 std::string cubeVertexField(int nx, int ny, int nz, double (*f)(double x, double y, double z));
