@@ -46,6 +46,12 @@ ZubMeshViewerWidget::ZubMeshViewerWidget(QSurfaceFormat format, int index, int c
   gridLayout->setContentsMargins(0, 0, 0, 0);
   gridLayout->setRowMinimumHeight(1, 160);
   setLayout(gridLayout);
+  // Widgets added to a window already shown stay hidden until the event loop shows them, and
+  // a layout leaves hidden widgets out: shown now, they are laid out when setSize below
+  // measures what surrounds the scene.
+  for (QWidget* part : {static_cast<QWidget*>(menuBar), sceneContainer,
+                        static_cast<QWidget*>(&terminal), static_cast<QWidget*>(&bottomBar)})
+    part->show();
   terminal.setPlainText(tr("Welcome to Zubel 4, the high-order mesh viewer of the Zubel team"));
   terminal.resize(kSceneWidth, 100);
   meshViewer->setTerm(&terminal);
@@ -77,9 +83,23 @@ ZubMeshViewerWidget::ZubMeshViewerWidget(QSurfaceFormat format, int index, int c
 
 void ZubMeshViewerWidget::setSize(int w, int h)
 {
-  if (sceneContainer) sceneContainer->resize(w, h);
-  if (meshViewer) meshViewer->resize(w, h);
-  resize(w, h + (terminal.height() + 10) + (bottomBar.height() + 10));
+  // The window holds the menu bar above the scene (it lies inside the window on this
+  // platform), the terminal and the bottom bar below it, and the layout's spacing between
+  // them. What surrounds the scene is measured on the window as laid out, not added up from
+  // assumed heights: the scene then gets w x h whatever the menu bar's height and the style's
+  // spacing. The layout is applied again before the scene is sized, so the scene never keeps
+  // a size its row does not have (it would cover the terminal's first lines).
+  layOutNow();
+  const QSize around = size() - sceneContainer->size();
+  resize(w + around.width(), h + around.height());
+  layOutNow();
+  meshViewer->resize(sceneContainer->size());
+}
+
+void ZubMeshViewerWidget::layOutNow()
+{
+  gridLayout->invalidate();
+  gridLayout->activate();
 }
 
 const char* ZubMeshViewerWidget::kNoFileTitle = "Zubel 4";

@@ -140,6 +140,8 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void resetAnalysisPanels();
 
   void LinkMeshViewerWidget(ZubMeshViewerWidget* w);
+  // The 3-D view becomes w x h pixels and the window grows or shrinks around it (down to the
+  // layout's minimum of 160 pixels for the view's row).
   void setSize(int w, int h);
   void setWidgetNameFromFileName(const QString& name);
 
@@ -491,6 +493,10 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   static constexpr int kToolWindowCount = 17;
   static const ToolWindow kToolWindows[kToolWindowCount];
   friend class ZubBottom;
+
+  // Lays the menu bar, the scene, the terminal and the bottom bar out at once at the window's
+  // current size (setSize measures and sizes on the laid-out window).
+  void layOutNow();
 
   struct ActionRow;
   // The named actions in menu order (main_window_menus.cpp).

@@ -9,10 +9,48 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProxyStyle>
+#include <QStyleOptionGroupBox>
 #include <QVBoxLayout>
 #include <QVariant>
 #include <QWidget>
 #include <cstdio>
+
+namespace {
+
+// The style of the panels' sections: the application's, except that a section's title gets
+// the room its text takes when it is drawn. The fusion style sizes a title's rectangle to the
+// bounding box of the glyphs' ink and clips the text to it; the text as laid out (its advance)
+// can be wider, and the last letters of "Metrics Visualization" and "Normals Visualization"
+// were cut. The group box's minimum width already holds the advance.
+class SectionStyle : public QProxyStyle {
+ public:
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                       SubControl part, const QWidget* widget) const override
+  {
+    QRect r = QProxyStyle::subControlRect(control, option, part, widget);
+    const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+    if (control != CC_GroupBox || part != SC_GroupBoxLabel || !box || box->text.isEmpty())
+      return r;
+    const int grow = box->fontMetrics.horizontalAdvance(box->text) - r.width();
+    if (grow <= 0) return r;
+    switch (box->textAlignment & Qt::AlignHorizontal_Mask) {
+      case Qt::AlignRight: return r.adjusted(-grow, 0, 0, 0);
+      case Qt::AlignHCenter: return r.adjusted(-grow / 2, 0, grow - grow / 2, 0);
+      default: return r.adjusted(0, 0, grow, 0);
+    }
+  }
+};
+
+// One for the process, made with the first section (the application exists then) and kept to
+// its end: a widget's style must outlive it.
+QStyle* sectionStyle()
+{
+  static QStyle* const style = new SectionStyle;
+  return style;
+}
+
+}  // namespace
 
 ZubPanelBuilder::ZubPanelBuilder(ZubPanelControls& controls, QWidget* mainWindow,
                                  int windowIndex, const ZubPanelStart& startValues)
@@ -48,6 +86,7 @@ void ZubPanelBuilder::closeSection(QGroupBox* box, QLayout* layout) const
   box->setLayout(layout);
   box->setFont(font);
   box->setAlignment(Qt::AlignTop);
+  box->setStyle(sectionStyle());
 }
 
 QVBoxLayout* ZubPanelBuilder::outerLayout(int spacing)

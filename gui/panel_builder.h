@@ -106,7 +106,8 @@ class ZubPanelBuilder {
   QString name(const char* pattern) const;
   void setTitle(QWidget* panel, const char* pattern) const;
   QGroupBox* section(const char* title) const;
-  // Gives a section its layout, the panel font and the top title alignment.
+  // Gives a section its layout, the panel font, the top title alignment and a style that
+  // draws its title whole.
   void closeSection(QGroupBox* box, class QLayout* layout) const;
   // The common frame: sections stacked in a fixed-size vertical layout (margins 5, top
   // alignment); `alignTop` is the section aligned to the top within it, if any.

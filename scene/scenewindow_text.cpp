@@ -2,6 +2,7 @@
 // of each frame (frame rate, axis letters, palette ticks, title line, cut-plane equation),
 // whose texts and places are computed apart from their drawing.
 #include <QOpenGLFunctions_4_0_Core>
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -114,6 +115,22 @@ QVector<ZubSceneWindow::WindowLabel> ZubSceneWindow::windowLabels() const {
         const float y = (1.f - (crdValPal[i][1] / 2.f + 0.5f)) * h;
         out.append({zubPaletteTickText(p->getPal()[i]), Semibold, x, y, ax, 1.f});
       }
+      if (!column && fontH) {
+        float widths[5], rise = 0;
+        for (int i = 0; i < 5; i++) {
+          const std::string& text = out[out.size() - 5 + i].text;
+          float th;
+          measureText(fontH, text, Semibold, 1.f, &widths[i], &th);
+          rise = std::max(rise, textRise(fontH, text, Semibold, 1.f));
+        }
+        float ymin = crdPal[0][1], ymax = crdPal[0][1];
+        for (int i = 1; i < 4; i++) {
+          ymin = std::min(ymin, crdPal[i][1]);
+          ymax = std::max(ymax, crdPal[i][1]);
+        }
+        fitPaletteRow(out.data() + out.size() - 5, 5, widths, rise,
+                      (1.f - (ymax / 2.f + 0.5f)) * h, (1.f - (ymin / 2.f + 0.5f)) * h, w);
+      }
     }
   }
   const bool anyField = solExist || ren.JacOn || ren.JacIsoOn || ren.ValOn;
@@ -127,6 +144,35 @@ QVector<ZubSceneWindow::WindowLabel> ZubSceneWindow::windowLabels() const {
                 0.f, 1.f});
   }
   return out;
+}
+
+void ZubSceneWindow::fitPaletteRow(WindowLabel* row, int n, const float* widths, float rise,
+                                   float barTop, float barBottom, float windowWidth) {
+  // The largest scale, at most 1, at which every label stays inside the window and two
+  // neighbours keep their gap. A label reaches (1 - anchorX) of its width left of its place
+  // and anchorX of it right.
+  float scale = 1.f;
+  auto limit = [&scale](float room, float reach) {
+    if (reach > 0) scale = std::min(scale, std::max(room, 0.f) / reach);
+  };
+  for (int i = 0; i < n; i++) {
+    const WindowLabel& l = row[i];
+    limit(l.x, (1.f - l.anchorX) * widths[i]);
+    limit(windowWidth - l.x, l.anchorX * widths[i]);
+    if (i + 1 < n && row[i + 1].x > l.x)
+      limit(row[i + 1].x - l.x - kPaletteLabelGap,
+            l.anchorX * widths[i] + (1.f - row[i + 1].anchorX) * widths[i + 1]);
+  }
+  // Below the bar the baselines go down until the texts' tops clear it; above it they go up
+  // until they stand clear of it (the labels' characters do not reach below the baseline).
+  for (int i = 0; i < n; i++) {
+    WindowLabel& l = row[i];
+    l.scale = scale;
+    if (l.y > barBottom)
+      l.y = std::max(l.y, barBottom + kPaletteBarGap + scale * rise);
+    else if (l.y < barTop)
+      l.y = std::min(l.y, barTop - kPaletteBarGap);
+  }
 }
 
 void ZubSceneWindow::prepareText() {
@@ -148,6 +194,8 @@ void ZubSceneWindow::displayWindowLabels() {
   // The labels carry no identifiers: in the identifier render they would hide the entities
   // under them.
   if (pickingOn || !glFunc) return;
+  // The palette's tick labels are placed by the size of their glyphs: make them first.
+  if (paletteShown()) prepareText();
   const QVector<WindowLabel> labels = windowLabels();
   if (labels.isEmpty()) return;
   QMatrix4x4 ortho;
@@ -161,6 +209,6 @@ void ZubSceneWindow::displayWindowLabels() {
     textSha.setUniform("fronttext", true);
     textSha.setUniform("sampletext", false);
     textSha.setUniform("text", 2);
-    render2DWindowText(glFunc, fontH, l.text, l.font, l.x, l.y, 1.f, l.anchorX, l.anchorY);
+    render2DWindowText(glFunc, fontH, l.text, l.font, l.x, l.y, l.scale, l.anchorX, l.anchorY);
   }
 }

@@ -182,6 +182,18 @@ void measureText(const fontHandler* h, const std::string& text, Font font, float
   *height = hh;
 }
 
+float textRise(const fontHandler* h, const std::string& text, Font font, float scale) {
+  // The top of each glyph's quad as drawGlyph places it, with the pen's line at 0.
+  float rise = 0;
+  for (char c : text) {
+    const Character& ch = glyph(h, font, c);
+    const float hh = (float)ch.sizeY * scale;
+    const float bottom = adjustY(c, -(float)((int64_t)ch.sizeY - ch.bearingY) * scale, hh, true);
+    rise = std::max(rise, hh - bottom);
+  }
+  return rise;
+}
+
 void renderText(QOpenGLFunctions_4_0_Core* gl, fontHandler* h, std::string text, Font font,
                 float x, float y, float z, float scale, float anchorX, float anchorY) {
   if (!gl || !h) return;

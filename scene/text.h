@@ -59,6 +59,9 @@ void releaseFontHandler(QOpenGLFunctions_4_0_Core* gl, fontHandler* handler);
 // whole-pixel advances (a '-' measured as '_') and the tallest bitmap, times scale.
 void measureText(const fontHandler* handler, const std::string& text, Font font, float scale,
                  float* width, float* height);
+// How far the glyphs of a text reach above the pen's line as renderText draws them at anchor
+// y 1 (the top of the highest glyph quad, the raised '+', '-' and '=' included), times scale.
+float textRise(const fontHandler* handler, const std::string& text, Font font, float scale);
 // Draws `text` with its anchor point at (x, y, z): anchor x 1 puts the left end at x, 0.5
 // centres the text, 0 puts its right end there (values outside [0, 1] count as 1); anchor y 1
 // leaves the baseline at y, smaller values raise the text by (1 - anchorY) of its height.

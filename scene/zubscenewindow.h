@@ -540,15 +540,32 @@ class ZubSceneWindow : public OpenGLWindow {
 
   // --- on-screen text, labels, screenshots, GL checks ---------------------------------------
   // One window label: text, face, position in logical window pixels (origin top left, y
-  // down) and the anchor that says which point of the text lies there.
+  // down), the anchor that says which point of the text lies there, and the size of the text
+  // against the glyphs' own.
   struct WindowLabel {
     std::string text;
     Font font;
     float x, y, anchorX, anchorY;
+    float scale = 1.f;
   };
   // The labels the current state shows, in drawing order: frame rate, axis letters, palette
-  // ticks, title, cut-plane equation.
+  // ticks, title, cut-plane equation. Once the glyphs are made (prepareText), a row of palette
+  // ticks is fitted to its bar and the window (fitPaletteRow).
   QVector<WindowLabel> windowLabels() const;
+  // A row of `n` palette tick labels, left to right, with the widths of their texts and how
+  // far their glyphs reach above the baseline at scale 1 (measureText, textRise), beside a bar
+  // whose edges lie at rows barTop and barBottom (pixels, y down) in a window `windowWidth`
+  // wide. The glyphs have one pixel size whatever the window's, so in a small window the row
+  // can run into the bar and into itself: labels below the bar are moved down (above it, up)
+  // to leave kPaletteBarGap pixels between bar and text, and all are shrunk alike, when they
+  // must be, so that kPaletteLabelGap pixels separate two neighbours and none leaves the
+  // window. Labels that are clear already keep their place and size.
+  static void fitPaletteRow(WindowLabel* row, int n, const float* widths, float rise,
+                            float barTop, float barBottom, float windowWidth);
+  // At least one blank row of pixels between bar and text (with the default text size, views
+  // 580 pixels high or more keep the labels where they were), and about half a digit between
+  // two labels.
+  static constexpr float kPaletteBarGap = 1.5f, kPaletteLabelGap = 6.f;
   // The title line: time, field name, jacobian or quality.
   std::string titleText() const;
   // True when a palette bar is drawn (and so its tick labels).

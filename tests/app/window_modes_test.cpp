@@ -1,10 +1,12 @@
 // The window modes of zubel4 run as a user starts them, on the test's display (Xvfb with
-// llvmpipe): -in with linked windows and -0, the list-file screenshot modes with their images,
+// llvmpipe): -in with linked windows and -0, the list-file screenshot modes with their images
+// and their sizes,
 // failures that must end with status 1 without waiting on anything, and the shipped curved
 // example rendered by -movie.
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepTools.hxx>
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 
 #include "tests/app/app_fixture.h"
@@ -46,19 +48,14 @@ std::string magic(const WorkDir &dir, const std::string &name) {
   return "";
 }
 
-// Every image a run wrote has the format its name asks for and the size of the scene: the
-// width of a new main window, and one height for all (the window's layout takes its share).
+// Every image a run wrote has the format its name asks for and the size of a new window's
+// 3-D view, 800 x 600 (the states these runs name ask for no size).
 void expectImages(const WorkDir &dir, const std::vector<std::pair<std::string, std::string>> &images) {
-  int height = -1;
   for (const auto &im : images) {
     ASSERT_TRUE(dir.has(im.first)) << im.first;
     EXPECT_EQ(magic(dir, im.first), im.second) << im.first;
     QImage picture(QString::fromStdString(dir.at(im.first)));
-    EXPECT_EQ(picture.width(), 800) << im.first;
-    EXPECT_GT(picture.height(), 400) << im.first;
-    EXPECT_LE(picture.height(), 600) << im.first;
-    if (height < 0) height = picture.height();
-    EXPECT_EQ(picture.height(), height) << im.first;
+    EXPECT_EQ(picture.size(), QSize(800, 600)) << im.first;
   }
 }
 
@@ -161,6 +158,73 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"SequenceNoList", nullptr, "", {"-seq", "-in", "cube.mesh", "-nameseq", "none.seq"}, 1, {}, {}},
         ListCase{"ImagesNoList", nullptr, "", {"-images", "none.txt"}, 1, {}, {}}),
     [](const testing::TestParamInfo<ListCase> &info) { return std::string(info.param.name); });
+
+// States that ask for a window size: every image of a list has the size its state asks for,
+// the first one included, whether the size changes from line to line or stays; a state that
+// asks for none keeps the size of the line before. The mesh is drawn in the middle of each
+// picture, so the picture is the view at that size and not a part of a larger or smaller one.
+struct SizedListCase {
+  const char *name;
+  const char *listName;
+  const char *list;
+  std::vector<std::string> args;
+  std::vector<std::pair<std::string, QSize>> images;
+};
+
+void PrintTo(const SizedListCase &c, std::ostream *os) { *os << c.name; }
+
+class SizedLists : public testing::TestWithParam<SizedListCase> {};
+
+// The middle of what differs from the top-left pixel (the background), in pixels.
+QPointF middleOfDrawing(const QImage &picture) {
+  int left = picture.width(), right = -1, top = picture.height(), bottom = -1;
+  const QRgb background = picture.pixel(0, 0);
+  for (int j = 0; j < picture.height(); j++)
+    for (int i = 0; i < picture.width(); i++)
+      if (picture.pixel(i, j) != background) {
+        left = std::min(left, i), right = std::max(right, i);
+        top = std::min(top, j), bottom = std::max(bottom, j);
+      }
+  return QPointF((left + right + 1) / 2.0, (top + bottom + 1) / 2.0);
+}
+
+TEST_P(SizedLists, EveryImageHasTheSizeItsStateAsks) {
+  const SizedListCase &c = GetParam();
+  WorkDir dir;
+  writeMeshes(dir);
+  // Seen along z, the meshes' boxes lie symmetric about the middle of the view.
+  dir.write("small.state", "WindowSize\n640 480\nRotation\n1 0 0 0\n");
+  dir.write("wide.state", "WindowSize\n900 500\nRotation\n1 0 0 0\n");
+  dir.write(c.listName, c.list);
+  Outcome r = zubel4(dir.path, c.args, onDisplay());
+  EXPECT_EQ(r.status, 0) << r.out;
+  for (const auto &im : c.images) {
+    ASSERT_TRUE(dir.has(im.first)) << im.first;
+    const QImage picture(QString::fromStdString(dir.at(im.first)));
+    EXPECT_EQ(picture.size(), im.second) << im.first;
+    const QPointF middle = middleOfDrawing(picture);
+    EXPECT_NEAR(middle.x(), picture.width() / 2.0, 2) << im.first;
+    EXPECT_NEAR(middle.y(), picture.height() / 2.0, 2) << im.first;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, SizedLists,
+    testing::Values(
+        SizedListCase{"Sequence", "views.seq", "small.state a.png\nsmall.state b.png\nwide.state c.png\nv1.state d.png\nsmall.state e.png\n",
+                      {"-seq", "-in", "cube.mesh", "-nameseq", "views.seq"},
+                      {{"a.png", {640, 480}}, {"b.png", {640, 480}}, {"c.png", {900, 500}}, {"d.png", {900, 500}}, {"e.png", {640, 480}}}},
+        SizedListCase{"MovieSmall", "zubel.movie", "cube.mesh cube.sol a.png\nquads.mesh quads.sol b.png\n",
+                      {"-movie", "-state", "small"}, {{"a.png", {640, 480}}, {"b.png", {640, 480}}}},
+        SizedListCase{"MovieWide", "zubel.movie", "cube.mesh cube.sol a.png\ncube.mesh cube.sol b.png\n",
+                      {"-movie", "-state", "wide.state"}, {{"a.png", {900, 500}}, {"b.png", {900, 500}}}},
+        SizedListCase{"Images", "list.txt",
+                      "cube.mesh cube.sol small.state a.png\ncube.mesh cube.sol small.state b.png\n"
+                      "cube.mesh cube.sol wide.state c.png\nquads.mesh quads.sol small.state d.png\n"
+                      "quads.mesh quads.sol v1.state e.png\n",
+                      {"-images", "list.txt"},
+                      {{"a.png", {640, 480}}, {"b.png", {640, 480}}, {"c.png", {900, 500}}, {"d.png", {640, 480}}, {"e.png", {640, 480}}}}),
+    [](const testing::TestParamInfo<SizedListCase> &info) { return std::string(info.param.name); });
 
 // The CAD display modes on a box written by OpenCASCADE: -0 ends once the model is drawn, -out
 // writes its tessellation and ends, a model that cannot be read ends with 1.

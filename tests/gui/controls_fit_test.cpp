@@ -1,6 +1,7 @@
 // Every control of the seventeen tool windows and of the bottom bar can be seen and used: it is
 // large enough for what it shows (sizeFault), it lies inside every widget that holds it up to
-// its window (a parent clips what sticks out), and no other control covers it. The tool windows
+// its window (a parent clips what sticks out), and no other control covers it; the title of
+// every group box is drawn whole. The tool windows
 // are checked at their default sizes, the bottom bar in a main window of default size and in one
 // 640 x 480, each without and with the lists of a loaded mesh with fields.
 #include <QAbstractButton>
@@ -10,17 +11,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QTest>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
 #include <QTextEdit>
 
 #include "gui/bottom_bar.h"
 #include "gui/message_box.h"
 #include "gui/range_slider.h"
+#include "viewer/zubmeshviewer.h"
 #include "gui_fixture.h"
 
 namespace {
@@ -120,6 +125,57 @@ QString sizeFault(QWidget* w)
   return fault;
 }
 
+// Where the style draws the title of a group box, as QGroupBox asks it to.
+QRect titleRect(const QGroupBox* box)
+{
+  QStyleOptionGroupBox opt;
+  opt.initFrom(box);
+  opt.text = box->title();
+  opt.lineWidth = 1;
+  opt.midLineWidth = 0;
+  opt.textAlignment = box->alignment();
+  opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  if (box->isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+  if (box->isFlat()) opt.features |= QStyleOptionFrame::Flat;
+  return box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
+}
+
+// The faults of the titles of the visible group boxes of `window`: a title is drawn clipped
+// to its rectangle, which must hold the text as it is laid out (its advance), lie inside the
+// box and every widget that holds it up to the window, and be covered by none of `controls`.
+QStringList titleFaults(QWidget* window, const std::vector<QWidget*>& controls)
+{
+  QStringList faults;
+  for (QGroupBox* box : window->findChildren<QGroupBox*>()) {
+    if (!box->isVisibleTo(window) || box->title().isEmpty() || insideControl(box, window)) continue;
+    const QString who = QString("title \"%1\"").arg(box->title());
+    const QRect title = titleRect(box);
+    const int text = box->fontMetrics().horizontalAdvance(box->title());
+    if (title.width() < text)
+      faults << QString("%1 is drawn in %2 pixels of the %3 its text takes")
+                    .arg(who)
+                    .arg(title.width())
+                    .arg(text);
+    for (QWidget* p = box; p; p = p->parentWidget()) {
+      const QRect in(box->mapTo(p, title.topLeft()), title.size());
+      if (!p->rect().contains(in)) {
+        faults << QString("%1 at %2 sticks out of %3 %4")
+                      .arg(who, rectText(in), describe(p), rectText(p->rect()));
+        break;
+      }
+      if (p == window || qobject_cast<QAbstractScrollArea*>(p)) break;
+    }
+    const QRect onWindow(box->mapTo(window, title.topLeft()), title.size());
+    for (QWidget* c : controls) {
+      const QRect r(c->mapTo(window, QPoint(0, 0)), c->size());
+      if (r.intersects(onWindow))
+        faults << QString("%1 at %2 is covered by %3 at %4")
+                      .arg(who, rectText(onWindow), describe(c), rectText(r));
+    }
+  }
+  return faults;
+}
+
 // The faults of the visible controls of `window`, one line each; empty when all is well.
 // Content inside a scroll area is reachable by scrolling, so the walk up stops there.
 QStringList controlFaults(QWidget* window)
@@ -147,6 +203,7 @@ QStringList controlFaults(QWidget* window)
       if (p == window || qobject_cast<QAbstractScrollArea*>(p)) break;
     }
   }
+  faults << titleFaults(window, controls);
   for (size_t i = 0; i < controls.size(); i++)
     for (size_t j = i + 1; j < controls.size(); j++) {
       const QRect a(controls[i]->mapTo(window, QPoint(0, 0)), controls[i]->size());
@@ -231,6 +288,96 @@ TEST_F(ControlsFit, BottomBarAtTheDefaultWidthAndAt640Pixels)
           EXPECT_EQ(control->width(), control->maximumWidth()) << describe(control).toStdString();
       // The bar itself lies inside the window.
       EXPECT_TRUE(w->rect().contains(QRect(bar->mapTo(w.get(), QPoint(0, 0)), bar->size())));
+    }
+  }
+}
+
+namespace {
+
+// Runs of marked places: [first, last] of each, two runs apart when at least `gap` unmarked
+// places lie between them.
+std::vector<std::pair<int, int>> runsOf(const std::vector<bool>& marked, int gap)
+{
+  std::vector<std::pair<int, int>> runs;
+  for (int i = 0; i < (int)marked.size(); i++) {
+    if (!marked[i]) continue;
+    if (!runs.empty() && i - runs.back().second - 1 < gap)
+      runs.back().second = i;
+    else
+      runs.push_back({i, i});
+  }
+  return runs;
+}
+
+QString runsText(const std::vector<std::pair<int, int>>& runs)
+{
+  QStringList out;
+  for (const auto& r : runs) out << QString("%1-%2").arg(r.first).arg(r.second);
+  return out.join(' ');
+}
+
+}  // namespace
+
+// The palette bar and its five tick labels as the view shows them, at the default size and in
+// small views, with short labels and with labels of ten characters. What the palette adds to
+// the picture (the picture with it against the one after the key p hid it) must be, from the
+// top, the bar alone (2.5 % to 7.5 % of the height, so its tick marks too), at least one blank
+// row, and the row of labels: five groups of ink, each kept apart from the next by blank
+// columns (a number's own glyphs stand closer), none at the view's edges.
+TEST_F(ControlsFit, PaletteLabelsStandClearOfTheBarAndOfEachOther)
+{
+  TempFolder folder;
+  const QString mesh = folder.write("m.mesh", smallMeshText());
+  const struct {
+    const char* what;
+    const char* values;
+  } fields[] = {{"short labels", "0\n0.25\n0.5\n0.75\n1\n"},
+                {"long labels", "-1234567\n-617283\n0\n617283\n1234567\n"}};
+  const QSize sizes[] = {{800, 600}, {600, 400}, {600, 250}, {400, 300}};
+  // A number's glyphs stand at most this many blank columns apart.
+  const int kGlyphGap = 5;
+  std::unique_ptr<W> w = makeWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  ZubMeshViewer* view = w->getWindow();
+  for (const auto& field : fields) {
+    folder.write("m.sol", (std::string("MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n5\n1 1\n") +
+                           field.values + "End\n")
+                              .c_str());
+    captureStdout([&] { w->openMeshFile(mesh); });
+    captureStdout([&] { QTest::keyClick(view, Qt::Key_M); });
+    for (const QSize& size : sizes) {
+      SCOPED_TRACE(QString("%1, %2 x %3").arg(field.what).arg(size.width()).arg(size.height())
+                       .toStdString());
+      w->setSize(size.width(), size.height());
+      ASSERT_EQ(view->size(), size);
+      const QString withPalette = folder.path("with.png"), without = folder.path("without.png");
+      bool shot = false;
+      captureStdout([&] { shot = view->performScreenShot(withPalette.toUtf8().constData()); });
+      ASSERT_TRUE(shot);
+      captureStdout([&] { QTest::keyClick(view, Qt::Key_P); });
+      captureStdout([&] { shot = view->performScreenShot(without.toUtf8().constData()); });
+      ASSERT_TRUE(shot);
+      captureStdout([&] { QTest::keyClick(view, Qt::Key_P); });
+      const QImage a(withPalette), b(without);
+      ASSERT_EQ(a.size(), size);
+      ASSERT_EQ(b.size(), size);
+      const int width = size.width(), height = size.height();
+      std::vector<bool> rows(height, false);
+      for (int y = 0; y < height; y++)
+        for (int x = 0; x < width && !rows[y]; x++) rows[y] = a.pixel(x, y) != b.pixel(x, y);
+      const auto bands = runsOf(rows, 1);
+      ASSERT_EQ(bands.size(), 2u) << runsText(bands).toStdString();
+      EXPECT_NEAR(bands[0].first, 0.025 * height, 1.5);
+      EXPECT_NEAR(bands[0].second + 1, 0.075 * height, 1.5);
+      std::vector<bool> columns(width, false);
+      for (int x = 0; x < width; x++)
+        for (int y = bands[1].first; y <= bands[1].second && !columns[x]; y++)
+          columns[x] = a.pixel(x, y) != b.pixel(x, y);
+      const auto labels = runsOf(columns, kGlyphGap + 1);
+      EXPECT_EQ(labels.size(), 5u) << runsText(labels).toStdString();
+      ASSERT_FALSE(labels.empty());
+      EXPECT_GT(labels.front().first, 0) << runsText(labels).toStdString();
+      EXPECT_LT(labels.back().second, width - 1) << runsText(labels).toStdString();
     }
   }
 }

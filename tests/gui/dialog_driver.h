@@ -1,14 +1,21 @@
 // Answers the modal dialogs of a test from a timer: waits until a message box (or an input or
 // file dialog) is up, records what it shows and dismisses or fills it. The wait is for the
-// dialog to exist, with a generous limit, never for a number of events.
+// dialog to exist, with a generous limit, never for a number of events. Menus are chosen by
+// mouse clicks at their entries.
 #pragma once
 
 #include <QApplication>
+#include <QAction>
 #include <QElapsedTimer>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -60,4 +67,41 @@ inline void answerNextMessageBox(SeenBox* seen)
                     for (QAbstractButton* b : box->buttons()) seen->buttons << b->text();
                     box->buttons().first()->click();
                   });
+}
+
+// Types `text` into the next input dialog as a user does (the shown text selected with Ctrl+A,
+// the new one typed over it, Return pressed), after recording the text it first showed.
+inline void typeIntoNextInputDialog(const QString& text, QString* shown)
+{
+  whenDialogShows([](QWidget* w) { return qobject_cast<QInputDialog*>(w) != nullptr; },
+                  [=](QWidget* w) {
+                    QLineEdit* edit = w->findChild<QLineEdit*>();
+                    if (!edit) return;
+                    *shown = edit->text();
+                    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(edit, text);
+                    QTest::keyClick(edit, Qt::Key_Return);
+                  });
+}
+
+// Chooses an entry of a window's menu bar by mouse clicks at the middle of the menu's title and
+// of the entry (texts as the menus hold them, "&Tools" and "&Set Window Size"). A command that
+// opens a modal dialog returns when the dialog is closed: answer it first. False when the
+// menu or the entry is not there or the menu did not open.
+inline bool chooseMenuItem(QMenuBar* bar, const QString& menuTitle, const QString& entry)
+{
+  QAction* title = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->text() == menuTitle) title = a;
+  if (!title || !title->menu()) return false;
+  QMenu* menu = title->menu();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(title).center());
+  if (!QTest::qWaitFor([&] { return menu->isVisible(); }, 20000)) return false;
+  for (QAction* a : menu->actions()) {
+    if (a->text() != entry) continue;
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+    return true;
+  }
+  menu->hide();
+  return false;
 }

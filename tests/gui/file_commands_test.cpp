@@ -152,22 +152,21 @@ TEST_F(FileCommands, WindowSizeDialogParsesTheFirstSizeItFinds)
   auto w = makeWindow();
   struct Case {
     QString text;
-    QSize window;
+    QSize view;  // the size of the 3-D view afterwards
   };
-  // Window = scene + 110 (terminal) + 30 (bottom bar) in height.
   const Case cases[] = {
-      {"1024 x 768", QSize(1024, 908)},
-      {"700x500", QSize(700, 640)},
-      {"size 640   x 480 px", QSize(640, 620)},
-      {"1024 X 768", QSize(640, 620)},
-      {"1024*768", QSize(640, 620)},
-      {"", QSize(640, 620)},
+      {"1024 x 768", QSize(1024, 768)},
+      {"700x500", QSize(700, 500)},
+      {"size 640   x 480 px", QSize(640, 480)},
+      {"1024 X 768", QSize(640, 480)},
+      {"1024*768", QSize(640, 480)},
+      {"", QSize(640, 480)},
   };
   for (const Case& c : cases) {
     QString shown;
     answerInputDialog(c.text, &shown);
     w->setWindowSize();
-    EXPECT_EQ(w->size(), c.window) << c.text.toStdString();
+    EXPECT_EQ(w->getWindow()->size(), c.view) << c.text.toStdString();
     EXPECT_TRUE(shown.contains(" x ")) << shown.toStdString();
   }
   // The dialog shows the current size of the 3-D view.

@@ -1,5 +1,5 @@
 // The main window as a whole: its menus and shortcuts, the context menu's enabled rules, the
-// size rule, titles, three linked windows placed, unlinked on close and saying farewell once,
+// size of the 3-D view, titles, three linked windows placed, unlinked on close and saying farewell once,
 // a dropped file opened, and the panel wiring.
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "gui/qzubwidgets.h"
 #include "viewer/zubmeshviewer.h"
 #include "gui_fixture.h"
+#include "view_geometry.h"
 #include "meshlib/meshlib.h"
 #include "scene/zubscenewindow.h"
 
@@ -132,15 +133,29 @@ TEST_F(ZubMainWindowTest, ContextMenuIsBuiltPerRequestWithItsEnabledRules)
   EXPECT_EQ(w->getContextMenu(), nullptr);
 }
 
-TEST_F(ZubMainWindowTest, SizeRuleAddsTerminalAndBottomBar)
+// Tools > Set Window Size, chosen and typed as a user does: the 3-D view is exactly the size
+// typed, smaller or larger than before or the same again, and the window keeps what surrounds
+// the view (the menu bar above, the terminal and the bottom bar below) around it.
+TEST_F(ZubMainWindowTest, SetWindowSizeGivesTheViewThatSize)
 {
+  TempFolder folder;
   auto w = makeWindow();
-  // Terminal 100 pixels and bottom bar 20, each with 10 of room: 110 + 30 below the scene.
-  ASSERT_EQ(w->getTerm()->height(), 100);
-  ASSERT_EQ(w->getBottom()->height(), 20);
-  EXPECT_EQ(w->size(), QSize(800, 740));
-  w->setSize(1000, 700);
-  EXPECT_EQ(w->size(), QSize(1000, 840));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  const QString shot = folder.path("view.png");
+  expectViewOfSize(*w, QSize(800, 600), shot, [](const std::function<void()>& run) { captureStdout(run); });
+  const QSize around = w->size() - w->getWindow()->size();
+  const QSize sizes[] = {{600, 400}, {600, 400}, {1000, 700}, {700, 450}};
+  QSize before(800, 600);
+  for (const QSize& size : sizes) {
+    SCOPED_TRACE(QString("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+    QString shown;
+    typeIntoNextInputDialog(QString("%1 x %2").arg(size.width()).arg(size.height()), &shown);
+    ASSERT_TRUE(chooseMenuItem(menuBar(*w), "&Tools", "&Set Window Size"));
+    EXPECT_EQ(shown, QString("%1 x %2").arg(before.width()).arg(before.height()));
+    expectViewOfSize(*w, size, shot, [](const std::function<void()>& run) { captureStdout(run); });
+    EXPECT_EQ(w->size() - w->getWindow()->size(), around);
+    before = size;
+  }
 }
 
 // The viewer reaches its main window as its bottom bar's parent: a size asked of the scene is
@@ -154,8 +169,10 @@ TEST_F(ZubMainWindowTest, ViewerReachesItsWindowAndBottomBar)
   captureStdout([&] { w->openMeshFile(mesh); });
   ZubMeshViewer* viewer = w->getWindow();
   EXPECT_EQ(viewer->mainWindow(), w.get());
+  const QSize around = w->size() - viewer->size();
   viewer->resizeWindow(500, 400);
-  EXPECT_EQ(w->size(), QSize(500, 540));
+  EXPECT_EQ(viewer->size(), QSize(500, 400));
+  EXPECT_EQ(w->size(), QSize(500, 400) + around);
   QSignalSpy chosen(w->getBottom()->getSolVerBox(), SIGNAL(activated(int)));
   viewer->setSolLocation(1);
   captureStdout([&] { viewer->updateSolution(1); });

@@ -1,6 +1,7 @@
 // State files loaded into main windows whose scene has no field, or whose colormap the file
 // leaves as it is: the field display and the colormap follow the file only where there is a
-// field to show, and a colormap reaches the linked windows only when it changed.
+// field to show, and a colormap reaches the linked windows only when it changed. A state's
+// window size is the size of the 3-D view.
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
@@ -11,6 +12,7 @@
 
 #include "dialog_driver.h"
 #include "linked_windows.h"
+#include "view_geometry.h"
 
 namespace {
 
@@ -124,6 +126,32 @@ TEST_F(StateLoadTest, StateColormapReachesLinkedWindowsOnlyWhenItChangesAField)
     captureLinkedStdout([&] { scene(0)->loadState(state.toUtf8().constData(), true); });
     EXPECT_EQ(scene(1)->getcm(), c.linkedAfter);
     EXPECT_EQ(scene(0)->getcm(), QString(c.state).contains("jet") ? 7 : 0);
+  }
+}
+
+// State > Load, chosen and answered as a user does, of states that ask for a window size: the
+// 3-D view is exactly that size, the first time and when the same size is asked again, and it
+// leaves the terminal's first line visible below it.
+TEST_F(StateLoadTest, WindowSizeOfAStateIsTheSizeOfTheView)
+{
+  const QString mesh = write("square.mesh", kUnitSquare);
+  const QString small = write("small.state", "WindowSize 600 400\n");
+  const QString wide = write("wide.state", "WindowSize\n900 500\n");
+  setGates(0, 0);
+  w[0]->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(scene(0)));
+  load(0, mesh);
+  const struct {
+    const QString& state;
+    QSize view;
+  } cases[] = {{small, {600, 400}}, {small, {600, 400}}, {wide, {900, 500}}, {small, {600, 400}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state.toStdString());
+    answerFileDialog(c.state);
+    captureLinkedStdout([&] {
+      ASSERT_TRUE(chooseMenuItem(w[0]->findChild<QMenuBar*>(), "&State", "&Load State file"));
+    });
+    expectViewOfSize(*w[0], c.view, dir.path() + "/view.png", captureLinkedStdout);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QOpenGLFunctions_4_0_Core>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -177,6 +178,59 @@ TEST(WindowLabels, PaletteTicksInARowOrAColumn) {
   w.solExist = w.sol = false;
   EXPECT_TRUE(w.windowLabels().isEmpty());
   w.removeObject(&pal);
+}
+
+// A row of five labels placed as in a view w x h (x at 2.5, 25, 50, 75 and 97.5 % of the
+// width, baseline at 11.25 % of the height, anchors 1 to 0) beside the default bar (rows
+// 2.5 % to 7.5 % of the height), fitted with the given text widths and a rise of 20 pixels.
+// Expected places and scales worked out by hand from the gaps 1.5 (bar) and 6 (labels).
+TEST(WindowLabels, PaletteRowKeepsClearOfItsBarAndOfItself) {
+  using L = ZubSceneWindow::WindowLabel;
+  struct Case {
+    const char* what;
+    float w, h, width;  // view, and the width of every label's text
+    float scale, y;     // expected
+  } cases[] = {
+      // 800 x 600: 67.5 is below 45 + 1.5 + 20, and neighbours are far apart: as placed.
+      {"default view", 800, 600, 50, 1.f, 67.5f},
+      // 600 x 400: the baseline 45 would put the text's top into the bar (ending at 30).
+      {"low view", 600, 400, 50, 1.f, 51.5f},
+      // Texts 135 wide: the first two labels, 135 apart, must hold 135 + 135 / 4 = 168.75 of
+      // text in 129 (135 less the gap); the middle pairs have 144 for 168.75.
+      {"long texts", 600, 400, 135, 129.f / 168.75f, 30 + 1.5f + 20 * 129.f / 168.75f},
+      // Texts 40 wide in a view 200 wide: pairs 45 apart hold 50 in 39.
+      {"narrow view", 200, 600, 40, 39.f / 50.f, 67.5f},
+  };
+  for (const Case& c : cases) {
+    L row[5];
+    float widths[5];
+    const float xs[5] = {0.025f, 0.25f, 0.5f, 0.75f, 0.975f};
+    for (int i = 0; i < 5; i++) {
+      row[i] = {"t", Semibold, xs[i] * c.w, 0.1125f * c.h, (4 - i) / 4.f, 1.f};
+      widths[i] = c.width;
+    }
+    ZubSceneWindow::fitPaletteRow(row, 5, widths, 20, 0.025f * c.h, 0.075f * c.h, c.w);
+    for (int i = 0; i < 5; i++) {
+      EXPECT_NEAR(row[i].scale, c.scale, 1e-5) << c.what << " " << i;
+      EXPECT_NEAR(row[i].y, c.y, 1e-3) << c.what << " " << i;
+      EXPECT_NEAR(row[i].x, xs[i] * c.w, 1e-4) << c.what << " " << i;
+    }
+  }
+  // A row above a bar in the lower half stands on it with the gap: 369.5 goes up to 368.5, 360
+  // stays.
+  for (float y : {369.5f, 360.f}) {
+    L row[2] = {{"a", Semibold, 100, y, 1.f, 1.f}, {"b", Semibold, 300, y, 0.f, 1.f}};
+    const float widths[2] = {20, 20};
+    ZubSceneWindow::fitPaletteRow(row, 2, widths, 20, 370, 390, 400);
+    EXPECT_NEAR(row[0].y, std::min(y, 368.5f), 1e-4);
+    EXPECT_NEAR(row[1].y, std::min(y, 368.5f), 1e-4);
+    EXPECT_EQ(row[0].scale, 1.f);
+  }
+  // A centred label 40 wide 10 from the left edge reaches 20 left of its place: half size.
+  L one[1] = {{"c", Semibold, 10, 67.5f, 0.5f, 1.f}};
+  const float width = 40;
+  ZubSceneWindow::fitPaletteRow(one, 1, &width, 20, 15, 45, 800);
+  EXPECT_NEAR(one[0].scale, 0.5f, 1e-6);
 }
 
 TEST(Screenshots, NameRules) {
