@@ -1040,9 +1040,13 @@ int zub_RenumberListVerticesEdgesFromPoint(const double point[3], int nbrVer, co
 int zub_InitializeMiniMesh(zub_object *obj);
 int zub_OneMoreVisibleMiniMesh(zub_object *obj);
 int zub_OneLessVisibleMiniMesh(zub_object *obj);
-// Keeps the surface and volume elements whose nodes all lie in the first nbrLayers rings about
-// entity num of type typ (a vertex's first ring is its ball; another entity is its own first
-// ring); the others are removed with their fields. Vertices, corners, edges and ridges stay.
+// Keeps the first nbrLayers rings of surface and volume elements about entity num of type typ
+// (a vertex's first ring is its ball; another entity is its own first ring; ring k + 1 holds
+// the elements sharing a node with ring k), and the surface elements that are faces of kept
+// volume elements; the others are removed with their fields. An element whose nodes all lie
+// in the rings' layers but which touches no inner layer is not kept. With nbrLayers 1 and an
+// element seed, the elements made of the seed's nodes stay. Vertices, corners, edges and
+// ridges stay.
 // A type without entities seeds nothing. 0; 2 for a null object or an entity number outside
 // the entities of its type (then nothing changes).
 int zub_ModifyObjectToMinimesh(zub_object *obj, int typ, int num, int nbrLayers, ZubInt_Status *status);
