@@ -967,7 +967,8 @@ int zub_RemoveInvalidElements(zub_object *obj, int msg, ZubInt_Status *status);
 int zub_RemoveInvalidElementsByTyp(zub_object *obj, int typ, int msg, ZubInt_Status *status);
 
 // Boundary edges of the degree-1 surface as chains, one reference per chain, replacing the
-// edges; corners where three or more surface references meet, replacing the corners. A file
+// edges (a line gives the number of triangles and quadrilaterals of degree 2 to 4, which take
+// no part); corners where three or more surface references meet, replacing the corners. A file
 // named is written after the change. 0; 2 when the edges cannot be chained or memory runs
 // out (nothing written), or when the named file could not be written.
 int zub_AddEdges(zub_object *obj, char *file);
