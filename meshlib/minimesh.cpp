@@ -65,9 +65,16 @@ FaceKey faceKey(const int *corners, int n) {
   return k;
 }
 
-// Zeroes the rows of the surface and volume elements outside the mini-mesh of `level` rings,
-// leaving them to the removal of invalid elements.
-//
+// Zeroes the rows of the elements of one kind that the mini-mesh does not keep (kept: one flag
+// per element, 1-based), leaving them to the removal of invalid elements.
+void zeroRowsNotKept(zub_object *obj, int typ, const int *kept) {
+  const Rows r = rowsOf(obj, typ);
+  for (int e = 1; e <= r.count; e++)
+    if (!kept || !kept[e]) memset(&r.idx[(size_t)e * r.nod], 0, sizeof(int) * (size_t)r.nod);
+}
+
+}  // namespace
+
 // Ring k + 1 is made of the elements that share a node with ring k. Every node of such an
 // element joins layer k + 1 at the latest, but an element whose nodes all lie in the layers is
 // not always one of them: a degree-1 element can have every vertex in the outermost layer,
@@ -78,7 +85,18 @@ FaceKey faceKey(const int *corners, int n) {
 // ring keep their references instead of being rebuilt without them, and no face is left over
 // an element that went. At level 1 (an element seed and no ring grown) no layer is inner: the
 // elements made of the seed's nodes stay.
-void keepRings(zub_object *obj, const int *layer, int level) {
+int zub_GetMiniMeshKeptElements(zub_object *obj, int *kept[ZUB_MINIMESH_TYPE_SLOTS], ZubInt_Status *status) {
+  if (!kept) {
+    setStatusMessage(status, "NULL (kept) parameter on input\n");
+    return 2;
+  }
+  for (int t = 0; t < ZUB_MINIMESH_TYPE_SLOTS; t++) kept[t] = nullptr;
+  if (!obj || !obj->miniMeshLayer) {
+    setStatusMessage(status, obj ? "No mini-mesh layers in the object\n" : "NULL (ZubObject) parameter on input\n");
+    return 2;
+  }
+  const int *layer = obj->miniMeshLayer;
+  const int level = obj->nbrMiniMeshLayers;
   const int nbrVer = vertexCount(obj);
   const auto inLayers = [&](int v, int top) { return v >= 1 && v <= nbrVer && layer[v] >= 1 && layer[v] <= top; };
   const auto stays = [&](const int *row, int nod) {
@@ -89,44 +107,57 @@ void keepRings(zub_object *obj, const int *layer, int level) {
     }
     return inner;
   };
-  // The faces of the volume elements that stay, before any row is zeroed.
+  // One flag array, all 0, per kind that has elements.
+  const auto allocate = [&](int typ) {
+    const Rows r = rowsOf(obj, typ);
+    if (r.count > 0) kept[typ] = (int *)calloc((size_t)r.count + 1, sizeof(int));
+    return r.count <= 0 || kept[typ];
+  };
+  bool allocated = true;
+  for (int typ : surfaceKinds) allocated = allocate(typ) && allocated;
+  for (int typ : volumeKinds) allocated = allocate(typ) && allocated;
+  if (!allocated) {
+    zub_FreeMiniMeshKeptElements(kept);
+    setStatusMessage(status, "Not enough memory for the mini-mesh elements\n");
+    return 2;
+  }
+  // The volume elements first, and the faces of those that stay.
   std::vector<FaceKey> faces;
-  std::vector<std::vector<char>> keepVolume(nbrVolumeKinds);
-  for (int k = 0; k < nbrVolumeKinds; k++) {
-    const Rows r = rowsOf(obj, volumeKinds[k]);
-    keepVolume[k].assign((size_t)r.count + 1, 0);
+  for (int typ : volumeKinds) {
+    const Rows r = rowsOf(obj, typ);
     for (int e = 1; e <= r.count; e++) {
       if (!stays(&r.idx[(size_t)e * r.nod], r.nod)) continue;
-      keepVolume[k][e] = 1;
+      kept[typ][e] = 1;
       ZubInt_Status local{};
       int nbrFac = 0, nod[6] = {}, corners[6][4];
-      if (level > 1 && zub_GetP1EntityFaces(obj, e, volumeKinds[k], &nbrFac, nod, corners, &local) == 0)
+      if (level > 1 && zub_GetP1EntityFaces(obj, e, typ, &nbrFac, nod, corners, &local) == 0)
         for (int f = 0; f < nbrFac && f < 6; f++) faces.push_back(faceKey(corners[f], nod[f]));
     }
   }
   std::sort(faces.begin(), faces.end());
-  for (int k = 0; k < nbrSurfaceKinds; k++) {
-    const Rows r = rowsOf(obj, surfaceKinds[k]);
+  for (int typ : surfaceKinds) {
+    const Rows r = rowsOf(obj, typ);
     int lat = 0, deg = 0;
-    zubTypeLattice(surfaceKinds[k], &lat, &deg);
+    zubTypeLattice(typ, &lat, &deg);
     const int nbrCorners = lat == ZUB_LAT_TRI ? 3 : 4;
     for (int e = 1; e <= r.count; e++) {
-      int *row = &r.idx[(size_t)e * r.nod];
-      if (stays(row, r.nod)) continue;
+      const int *row = &r.idx[(size_t)e * r.nod];
       bool onVolume = true;
       for (int j = 0; j < r.nod && onVolume; j++) onVolume = inLayers(row[j], level);
       onVolume = onVolume && std::binary_search(faces.begin(), faces.end(), faceKey(row, nbrCorners));
-      if (!onVolume) memset(row, 0, sizeof(int) * (size_t)r.nod);
+      kept[typ][e] = stays(row, r.nod) || onVolume ? 1 : 0;
     }
   }
-  for (int k = 0; k < nbrVolumeKinds; k++) {
-    const Rows r = rowsOf(obj, volumeKinds[k]);
-    for (int e = 1; e <= r.count; e++)
-      if (!keepVolume[k][e]) memset(&r.idx[(size_t)e * r.nod], 0, sizeof(int) * (size_t)r.nod);
-  }
+  return 0;
 }
 
-}  // namespace
+void zub_FreeMiniMeshKeptElements(int *kept[ZUB_MINIMESH_TYPE_SLOTS]) {
+  if (!kept) return;
+  for (int t = 0; t < ZUB_MINIMESH_TYPE_SLOTS; t++) {
+    free(kept[t]);
+    kept[t] = nullptr;
+  }
+}
 
 int zub_InitializeMiniMesh(zub_object *obj) {
   if (!obj) return 2;
@@ -201,7 +232,12 @@ int zub_ModifyObjectToMinimesh(zub_object *obj, int typ, int num, int nbrLayers,
   }
   for (int k = 1; k < nbrLayers; k++) zub_OneMoreVisibleMiniMesh(obj);
 
-  keepRings(obj, layer, obj->nbrMiniMeshLayers);
+  // The elements outside the mini-mesh get their rows zeroed and go with the invalid ones.
+  int *kept[ZUB_MINIMESH_TYPE_SLOTS];
+  if (zub_GetMiniMeshKeptElements(obj, kept, status) != 0) return 2;
+  for (int typ : surfaceKinds) zeroRowsNotKept(obj, typ, kept[typ]);
+  for (int typ : volumeKinds) zeroRowsNotKept(obj, typ, kept[typ]);
+  zub_FreeMiniMeshKeptElements(kept);
   zub_RemoveInvalidElements(obj, 0, status);
   return 0;
 }

@@ -300,6 +300,70 @@ TEST(EditMiniMeshRings, EveryKindAndDegreeKeepsTheVertexSharingRings) {
     }
 }
 
+// References of the elements whose flag is set, by kind.
+std::set<int> flaggedRefs(zub_object *obj, int *const kept[ZUB_MINIMESH_TYPE_SLOTS]) {
+  std::set<int> r;
+  for (const ZubKind &k : zubKinds)
+    if (k.latKind != ZUB_LAT_EDG && k.deg > 0) {
+      EXPECT_EQ(kept[k.typ] != nullptr, obj->*k.nbr > 0) << k.word;
+      for (int e = 1; kept[k.typ] && e <= obj->*k.nbr; e++)
+        if (kept[k.typ][e]) r.insert((obj->*k.ref)[e]);
+    }
+  return r;
+}
+
+// The window's road: the layers grown as its mini-mesh start and "+" grow them (the seed's
+// nodes in layer 1, level 1, then one ring a press), the object left whole, and the kept
+// elements asked for. They are the rings the brute force finds, and the object is unchanged.
+TEST(EditMiniMeshRings, KeptElementsOfGrownLayersAreTheRings) {
+  for (const Fixture &fx : fixtures())
+    for (int d = 1; d <= 4; d++)
+      for (int layers = 1; layers <= 3; layers++)
+        for (size_t i = 1; i <= fx.elements.size(); i++) {
+          Built b;
+          build(fx, d, b);
+          zub_object *obj = b.m.obj;
+          ASSERT_EQ(0, zub_InitializeMiniMesh(obj));
+          int count = 0, nod = 0;
+          ZubInt_Status st{};
+          const int *rows = (const int *)zub_GetIndicesArray(obj, b.seeds[i].first, &count, &nod, &st);
+          ASSERT_NE(rows, nullptr);
+          for (int j = 0; j < nod; j++) obj->miniMeshLayer[rows[(size_t)b.seeds[i].second * nod + j]] = 1;
+          obj->nbrMiniMeshLayers = 1;
+          for (int k = 1; k < layers; k++) ASSERT_EQ(0, zub_OneMoreVisibleMiniMesh(obj));
+          const std::set<int> before = keptRefs(obj);
+          int *kept[ZUB_MINIMESH_TYPE_SLOTS];
+          ASSERT_EQ(0, zub_GetMiniMeshKeptElements(obj, kept, &st)) << st.msg;
+          EXPECT_EQ(expectedRefs(fx, (int)i, 0, layers), flaggedRefs(obj, kept))
+              << fx.what << ", degree " << d << ", element " << i << ", " << layers << " layers";
+          EXPECT_EQ(before, keptRefs(obj)) << fx.what;
+          EXPECT_EQ(layers, obj->nbrMiniMeshLayers);
+          zub_FreeMiniMeshKeptElements(kept);
+          for (int *k : kept) EXPECT_EQ(k, nullptr);
+        }
+}
+
+TEST(EditMiniMeshRings, KeptElementsNeedAnObjectWithLayers) {
+  int *kept[ZUB_MINIMESH_TYPE_SLOTS];
+  for (int *&k : kept) k = (int *)&kept;  // anything but null: the call must null them
+  ZubInt_Status st{};
+  EXPECT_EQ(2, zub_GetMiniMeshKeptElements(nullptr, kept, &st));
+  EXPECT_STREQ(st.msg, "NULL (ZubObject) parameter on input\n");
+  for (int *k : kept) EXPECT_EQ(k, nullptr);
+  Built b;
+  build(fixtures()[5], 1, b);
+  EXPECT_EQ(2, zub_GetMiniMeshKeptElements(b.m.obj, kept, &st));
+  EXPECT_STREQ(st.msg, "No mini-mesh layers in the object\n");
+  for (int *k : kept) EXPECT_EQ(k, nullptr);
+  EXPECT_EQ(2, zub_GetMiniMeshKeptElements(b.m.obj, nullptr, &st));
+  // Layers set up but no seed: level 0 keeps nothing, yet every kind with elements has flags.
+  ASSERT_EQ(0, zub_InitializeMiniMesh(b.m.obj));
+  ASSERT_EQ(0, zub_GetMiniMeshKeptElements(b.m.obj, kept, &st));
+  EXPECT_EQ(std::set<int>(), flaggedRefs(b.m.obj, kept));
+  zub_FreeMiniMeshKeptElements(kept);
+  zub_FreeMiniMeshKeptElements(nullptr);
+}
+
 // The case of the report: pyramid 1 on the side y = 0 of the first cube, two layers. The ten
 // pyramids sharing a vertex with it stay (the first cube's six; the second cube's on its sides
 // y = 0, z = 0, z = 1 and x = 1); the two on its far sides y = 1 and x = 2 (pyramids 8 and 12),
