@@ -88,7 +88,9 @@ int zub_modeMinimesh(int argc, char **argv, zub_optionsIO *options) {
     rc = zubToolWriteMesh(obj, meshOut, &status);
     if (rc == kExitOk) zub_PrintMeshInfo(obj, &status);
   }
-  if (rc == kExitOk && zub_GetEltSolutionFieldMax(obj) > 0) {
+  // Every vertex stays in the mini-mesh, numbered as in the input, so the fields at vertices
+  // go with it as they are, beside the element fields of the elements kept.
+  if (rc == kExitOk && zubHasFields(obj)) {
     rc = zubToolWriteFields(obj, fieldOut, &status);
     if (rc == kExitOk) zub_PrintSolutionInfo(obj, &status);
   }

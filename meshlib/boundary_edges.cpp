@@ -23,6 +23,23 @@ int writeOrReport(zub_object *obj, char *file, ZubInt_Status *status) {
   return 0;
 }
 
+// The edges follow the degree-1 surface only: the sides of higher-degree elements are curves
+// that a straight edge does not carry. Says how many were left out, so that a mesh of them
+// does not come back without edges and without a word.
+void reportLeftOut(zub_object *obj, ZubInt_Status *status) {
+  int count = 0;
+  for (int deg = 2; deg <= 4; deg++)
+    for (int typ : kSurfaceKinds[deg]) {
+      int n = 0;
+      zub_GetNumberOfEntities(obj, typ, &n, status);
+      count += n;
+    }
+  if (count > 0)
+    printf("  %d surface elements of degree 2 to 4 left out: edges are added along degree-1 triangles and "
+           "quadrilaterals only\n",
+           count);
+}
+
 // Ridges name edges by number: once the edges are replaced those numbers mean nothing.
 void dropRidges(zub_object *obj) {
   free(obj->ridIdx);
@@ -185,6 +202,7 @@ int zub_AddEdges(zub_object *obj, char *file) {
     dropRidges(obj);
   }
   free(out);
+  reportLeftOut(obj, &status);
   const int written = writeOrReport(obj, file, &status);
   zub_PrintMeshInfo(obj, &status);
   return written;

@@ -973,7 +973,8 @@ int zub_RemoveInvalidElements(zub_object *obj, int msg, ZubInt_Status *status);
 int zub_RemoveInvalidElementsByTyp(zub_object *obj, int typ, int msg, ZubInt_Status *status);
 
 // Boundary edges of the degree-1 surface as chains, one reference per chain, replacing the
-// edges; corners where three or more surface references meet, replacing the corners. A file
+// edges (a line gives the number of triangles and quadrilaterals of degree 2 to 4, which take
+// no part); corners where three or more surface references meet, replacing the corners. A file
 // named is written after the change. 0; 2 when the edges cannot be chained or memory runs
 // out (nothing written), or when the named file could not be written.
 int zub_AddEdges(zub_object *obj, char *file);
@@ -1046,11 +1047,30 @@ int zub_RenumberListVerticesEdgesFromPoint(const double point[3], int nbrVer, co
 int zub_InitializeMiniMesh(zub_object *obj);
 int zub_OneMoreVisibleMiniMesh(zub_object *obj);
 int zub_OneLessVisibleMiniMesh(zub_object *obj);
-// Keeps the surface and volume elements whose nodes all lie in the first nbrLayers rings about
-// entity num of type typ (a vertex's first ring is its ball; another entity is its own first
-// ring); the others are removed with their fields. Vertices, corners, edges and ridges stay.
+// The elements of the mini-mesh that the object's layers and level describe, one rule for the
+// batch reduction and the window's view. Ring k + 1 holds the elements sharing a node with ring
+// k; a volume element is kept when all its nodes lie in layers 1..level and one lies in layers
+// 1..level - 1 (at level 1 every element made of layer-1 nodes); a surface element on the same
+// terms, or when all its nodes lie in layers 1..level and its corners are those of a face of a
+// kept volume element. An element whose nodes all lie in the layers without touching an inner
+// one is not kept. kept is indexed by type code (ZUB_MINIMESH_TYPE_SLOTS entries): for each
+// surface and volume kind of degree 1 to 4 that has elements, kept[typ] becomes a new array of
+// count + 1 ints, 1-based by element (entry 0 unused), 1 for a kept element and 0 for another;
+// every other entry is null. The caller releases them with zub_FreeMiniMeshKeptElements. 0;
+// 2 for a null kept or object, an object without layer array or when memory runs out (then
+// every entry is null).
+enum { ZUB_MINIMESH_TYPE_SLOTS = 33 };  // type codes 0 to 32: every kind of degree 1 to 4
+int zub_GetMiniMeshKeptElements(zub_object *obj, int *kept[ZUB_MINIMESH_TYPE_SLOTS], ZubInt_Status *status);
+// Frees every array of kept and sets the entries to null; nothing for a null kept.
+void zub_FreeMiniMeshKeptElements(int *kept[ZUB_MINIMESH_TYPE_SLOTS]);
+// Keeps the first nbrLayers rings of surface and volume elements about entity num of type typ
+// (a vertex's first ring is its ball; another entity is its own first ring), as
+// zub_GetMiniMeshKeptElements chooses them; the others are removed with their fields. With
+// nbrLayers 1 and an element seed, the elements made of the seed's nodes stay. Vertices,
+// corners, edges and ridges stay.
 // A type without entities seeds nothing. 0; 2 for a null object or an entity number outside
-// the entities of its type (then nothing changes).
+// the entities of its type (then nothing changes), or when memory runs out (then the layers
+// are set and no element is removed).
 int zub_ModifyObjectToMinimesh(zub_object *obj, int typ, int num, int nbrLayers, ZubInt_Status *status);
 // Type code of a command-line keyword ("Ver", "Tri", "EdgP4", "HexQ3", ...; case-sensitive),
 // or -1 after printing the unknown keyword and the list of keywords.

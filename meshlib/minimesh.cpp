@@ -1,18 +1,24 @@
 // Mini-meshes: the rings of surface and volume elements around one entity, held as a layer
 // number per vertex, grown and shrunk one ring at a time; the reduction of an object to its
 // first layers; and the element-type keywords of the command line.
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "meshlib/kinds.h"
 #include "meshlib/meshlib.h"
 
 namespace {
 
 // Surface kinds of degrees 1 to 4, then volume kinds of degrees 1 to 4 (tetrahedron, pyramid,
 // prism, hexahedron). Edges, corners, ridges and vertices take no part in the layers.
-const int layerKinds[] = {5,  7,  13, 14, 20, 21, 27, 28,                          //
-                          8,  9,  10, 11, 15, 17, 18, 16, 22, 24, 25, 23, 29, 31, 32, 30};
+const int surfaceKinds[] = {5, 7, 13, 14, 20, 21, 27, 28};
+const int volumeKinds[] = {8, 9, 10, 11, 15, 17, 18, 16, 22, 24, 25, 23, 29, 31, 32, 30};
+const int nbrSurfaceKinds = sizeof surfaceKinds / sizeof *surfaceKinds;
+const int nbrVolumeKinds = sizeof volumeKinds / sizeof *volumeKinds;
 
 struct Rows {
   int *idx;
@@ -49,7 +55,109 @@ const Keyword keywords[] = {
     {"HexQ3", 23}, {"HexQ4", 30},
 };
 
+// Corners of a face, ascending, a triangle's padded with a leading 0: the key under which a
+// surface element meets the face of a volume element whatever the order of its nodes.
+using FaceKey = std::array<int, 4>;
+FaceKey faceKey(const int *corners, int n) {
+  FaceKey k = {0, 0, 0, 0};
+  for (int j = 0; j < n; j++) k[4 - n + j] = corners[j];
+  std::sort(k.begin(), k.end());
+  return k;
+}
+
+// Zeroes the rows of the elements of one kind that the mini-mesh does not keep (kept: one flag
+// per element, 1-based), leaving them to the removal of invalid elements.
+void zeroRowsNotKept(zub_object *obj, int typ, const int *kept) {
+  const Rows r = rowsOf(obj, typ);
+  for (int e = 1; e <= r.count; e++)
+    if (!kept || !kept[e]) memset(&r.idx[(size_t)e * r.nod], 0, sizeof(int) * (size_t)r.nod);
+}
+
 }  // namespace
+
+// Ring k + 1 is made of the elements that share a node with ring k. Every node of such an
+// element joins layer k + 1 at the latest, but an element whose nodes all lie in the layers is
+// not always one of them: a degree-1 element can have every vertex in the outermost layer,
+// each brought there by another element, without touching any inner layer (the pyramids of a
+// cube's far side, around its centre). So a volume element stays when its nodes all lie in
+// the layers and one of them lies in an inner layer. A surface element stays on the same
+// terms, or when it is a face of a volume element that stays: the boundary faces of the outer
+// ring keep their references instead of being rebuilt without them, and no face is left over
+// an element that went. At level 1 (an element seed and no ring grown) no layer is inner: the
+// elements made of the seed's nodes stay.
+int zub_GetMiniMeshKeptElements(zub_object *obj, int *kept[ZUB_MINIMESH_TYPE_SLOTS], ZubInt_Status *status) {
+  if (!kept) {
+    setStatusMessage(status, "NULL (kept) parameter on input\n");
+    return 2;
+  }
+  for (int t = 0; t < ZUB_MINIMESH_TYPE_SLOTS; t++) kept[t] = nullptr;
+  if (!obj || !obj->miniMeshLayer) {
+    setStatusMessage(status, obj ? "No mini-mesh layers in the object\n" : "NULL (ZubObject) parameter on input\n");
+    return 2;
+  }
+  const int *layer = obj->miniMeshLayer;
+  const int level = obj->nbrMiniMeshLayers;
+  const int nbrVer = vertexCount(obj);
+  const auto inLayers = [&](int v, int top) { return v >= 1 && v <= nbrVer && layer[v] >= 1 && layer[v] <= top; };
+  const auto stays = [&](const int *row, int nod) {
+    bool inner = level <= 1;
+    for (int j = 0; j < nod; j++) {
+      if (!inLayers(row[j], level)) return false;
+      inner = inner || inLayers(row[j], level - 1);
+    }
+    return inner;
+  };
+  // One flag array, all 0, per kind that has elements.
+  const auto allocate = [&](int typ) {
+    const Rows r = rowsOf(obj, typ);
+    if (r.count > 0) kept[typ] = (int *)calloc((size_t)r.count + 1, sizeof(int));
+    return r.count <= 0 || kept[typ];
+  };
+  bool allocated = true;
+  for (int typ : surfaceKinds) allocated = allocate(typ) && allocated;
+  for (int typ : volumeKinds) allocated = allocate(typ) && allocated;
+  if (!allocated) {
+    zub_FreeMiniMeshKeptElements(kept);
+    setStatusMessage(status, "Not enough memory for the mini-mesh elements\n");
+    return 2;
+  }
+  // The volume elements first, and the faces of those that stay.
+  std::vector<FaceKey> faces;
+  for (int typ : volumeKinds) {
+    const Rows r = rowsOf(obj, typ);
+    for (int e = 1; e <= r.count; e++) {
+      if (!stays(&r.idx[(size_t)e * r.nod], r.nod)) continue;
+      kept[typ][e] = 1;
+      ZubInt_Status local{};
+      int nbrFac = 0, nod[6] = {}, corners[6][4];
+      if (level > 1 && zub_GetP1EntityFaces(obj, e, typ, &nbrFac, nod, corners, &local) == 0)
+        for (int f = 0; f < nbrFac && f < 6; f++) faces.push_back(faceKey(corners[f], nod[f]));
+    }
+  }
+  std::sort(faces.begin(), faces.end());
+  for (int typ : surfaceKinds) {
+    const Rows r = rowsOf(obj, typ);
+    int lat = 0, deg = 0;
+    zubTypeLattice(typ, &lat, &deg);
+    const int nbrCorners = lat == ZUB_LAT_TRI ? 3 : 4;
+    for (int e = 1; e <= r.count; e++) {
+      const int *row = &r.idx[(size_t)e * r.nod];
+      bool onVolume = true;
+      for (int j = 0; j < r.nod && onVolume; j++) onVolume = inLayers(row[j], level);
+      onVolume = onVolume && std::binary_search(faces.begin(), faces.end(), faceKey(row, nbrCorners));
+      kept[typ][e] = stays(row, r.nod) || onVolume ? 1 : 0;
+    }
+  }
+  return 0;
+}
+
+void zub_FreeMiniMeshKeptElements(int *kept[ZUB_MINIMESH_TYPE_SLOTS]) {
+  if (!kept) return;
+  for (int t = 0; t < ZUB_MINIMESH_TYPE_SLOTS; t++) {
+    free(kept[t]);
+    kept[t] = nullptr;
+  }
+}
 
 int zub_InitializeMiniMesh(zub_object *obj) {
   if (!obj) return 2;
@@ -65,7 +173,7 @@ int zub_OneMoreVisibleMiniMesh(zub_object *obj) {
   int *layer = obj->miniMeshLayer;
   const int L = obj->nbrMiniMeshLayers;
   const int nbrVer = vertexCount(obj);
-  for (int typ : layerKinds) {
+  const auto grow = [&](int typ) {
     const Rows r = rowsOf(obj, typ);
     for (int e = 1; e <= r.count; e++) {
       const int *row = &r.idx[(size_t)e * r.nod];
@@ -75,7 +183,9 @@ int zub_OneMoreVisibleMiniMesh(zub_object *obj) {
       for (int j = 0; j < r.nod; j++)
         if (row[j] >= 1 && row[j] <= nbrVer && layer[row[j]] <= 0) layer[row[j]] = L + 1;
     }
-  }
+  };
+  for (int typ : surfaceKinds) grow(typ);
+  for (int typ : volumeKinds) grow(typ);
   obj->nbrMiniMeshLayers = L + 1;
   return 0;
 }
@@ -122,17 +232,12 @@ int zub_ModifyObjectToMinimesh(zub_object *obj, int typ, int num, int nbrLayers,
   }
   for (int k = 1; k < nbrLayers; k++) zub_OneMoreVisibleMiniMesh(obj);
 
-  const int level = obj->nbrMiniMeshLayers;
-  for (int t : layerKinds) {
-    const Rows r = rowsOf(obj, t);
-    for (int e = 1; e <= r.count; e++) {
-      int *row = &r.idx[(size_t)e * r.nod];
-      bool keep = true;
-      for (int j = 0; j < r.nod && keep; j++)
-        keep = row[j] >= 1 && row[j] <= nbrVer && layer[row[j]] >= 1 && layer[row[j]] <= level;
-      if (!keep) memset(row, 0, sizeof(int) * (size_t)r.nod);
-    }
-  }
+  // The elements outside the mini-mesh get their rows zeroed and go with the invalid ones.
+  int *kept[ZUB_MINIMESH_TYPE_SLOTS];
+  if (zub_GetMiniMeshKeptElements(obj, kept, status) != 0) return 2;
+  for (int typ : surfaceKinds) zeroRowsNotKept(obj, typ, kept[typ]);
+  for (int typ : volumeKinds) zeroRowsNotKept(obj, typ, kept[typ]);
+  zub_FreeMiniMeshKeptElements(kept);
   zub_RemoveInvalidElements(obj, 0, status);
   return 0;
 }

@@ -34,49 +34,43 @@ void ZubMeshViewer::displayElementsMiniMesh() {
   ZubDrawObject* vertices = makeObject(kDrawVertex, 0);
   addObject(vertices);
   if (crd) attachData(vertices, nbrVer, (const double(*)[3])(crd + 1), 0, nullptr, nullptr, nullptr);
-  const int* layer = obj->miniMeshLayer;
-  const int L = obj->nbrMiniMeshLayers;
   ZubInt_Status status = {};
-  // Elements whose every node lies in layers 1 to L, grouped by reference.
+  // The elements the mini-mesh keeps, by the rule of the batch reduction, grouped by reference.
+  int* kept[ZUB_MINIMESH_TYPE_SLOTS];
+  zub_GetMiniMeshKeptElements(obj, kept, &status);
   auto visible = [&](int typ, const std::function<void(int, const std::vector<int>&, int)>& show) {
     int count = 0, npe = 0;
     const int* nodes = (const int*)zub_GetIndicesArray(obj, typ, &count, &npe, &status);
     const int* refs = zub_GetReferenceArray(obj, typ, &status);
-    if (!nodes || !refs || count <= 0 || !layer) return;
+    if (!nodes || !refs || count <= 0 || !kept[typ]) return;
     int nbrRef = 0, *refVal = nullptr;
     zub_RefList* list = zub_GetListOfReferences(typ, nbrVer, count, nodes + npe,
                                                 nodes + (size_t)npe * count, refs + 1,
                                                 refs + count, &nbrRef, &refVal, &status);
     for (int r = 0; list && r < nbrRef; r++) {
-      std::vector<int> kept;
-      for (int i = 0; i < list[r].nbrValid; i++) {
-        const int e = list[r].valid[i];
-        bool in = true;
-        for (int j = 0; in && j < npe; j++) {
-          const int v = nodes[(size_t)npe * e + j];
-          in = v >= 1 && v <= nbrVer && layer[v] >= 1 && layer[v] <= L;
-        }
-        if (in) kept.push_back(e);
-      }
-      show(typ, kept, refVal[r]);
+      std::vector<int> shown;
+      for (int i = 0; i < list[r].nbrValid; i++)
+        if (kept[typ][list[r].valid[i]]) shown.push_back(list[r].valid[i]);
+      show(typ, shown, refVal[r]);
     }
     zub_FreeRefList(list);
     std::free(refVal);
   };
   for (int d = 1; d <= 4; d++)
     for (int typ : kZubDegreeTables[d - 1].srfTypes)
-      visible(typ, [this](int t, const std::vector<int>& kept, int ref) {
-        showSurfaceElements(t, (int)kept.size(), kept.data(), ref);
+      visible(typ, [this](int t, const std::vector<int>& shown, int ref) {
+        showSurfaceElements(t, (int)shown.size(), shown.data(), ref);
       });
   // Volumes: every kind at once, so that each keeps its faces on screen.
   for (int d = 1; d <= 4; d++)
     for (int typ : kZubDegreeTables[d - 1].volTypes) {
       std::vector<int> all;
-      visible(typ, [&all](int, const std::vector<int>& kept, int) {
-        all.insert(all.end(), kept.begin(), kept.end());
+      visible(typ, [&all](int, const std::vector<int>& shown, int) {
+        all.insert(all.end(), shown.begin(), shown.end());
       });
       showVolumeFaces(typ, (int)all.size(), all.data(), 0, true);
     }
+  zub_FreeMiniMeshKeptElements(kept);
   renderNow();
 }
 

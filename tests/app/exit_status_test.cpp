@@ -92,8 +92,12 @@ INSTANTIATE_TEST_SUITE_P(Successful, ExitStatus, testing::ValuesIn(std::vector<C
       {{"-checksurf", "-in", "cube.mesh"}, 0, {"cube.surfOK.meshb", "cube.surfOK.solb"}},
       {{"-checksurf", "-in", "cube.mesh", "-ascii", "-out", "s"}, 0, {"s.mesh", "s.sol"}},
       {{"-checksurf", "-in", "hex.mesh", "-sol", "hex.mesh"}, 0, {"hex.surfOK.meshb"}},
-      {{"-minimesh", "cube.mesh", "-typ", "Tet", "-num", "1", "-lvl", "1"}, 0, {"cube.o.meshb"}},
-      {{"-minimesh", "cube.mesh", "-typ", "Ver", "-num", "7", "-lvl", "2.7", "-ascii"}, 0, {"cube.o.mesh"}},
+      // The field at the vertices of cube.sol goes with the mini-mesh.
+      {{"-minimesh", "cube.mesh", "-typ", "Tet", "-num", "1", "-lvl", "1"}, 0, {"cube.o.meshb", "cube.o.solb"}},
+      {{"-minimesh", "cube.mesh", "-typ", "Ver", "-num", "7", "-lvl", "2.7", "-ascii"},
+       0,
+       {"cube.o.mesh", "cube.o.sol"}},
+      {{"-minimesh", "hex.mesh", "-typ", "Hex", "-num", "1", "-lvl", "2"}, 0, {"hex.o.meshb"}},
       {{"-concatenate", "-in", "cube.mesh", "hex.mesh"}, 0, {"cube.merge.meshb", "cube.merge.solb"}},
       {{"-concatenate", "-in", "hex.mesh", "cube.mesh", "-ascii"}, 0, {"hex.merge.mesh"}},
       {{"-duplicate", "-in", "hex.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "-90", "90"},
@@ -122,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Successful, ExitStatus, testing::ValuesIn(std::vector<C
       {{"-plotline", "-in", "cube.mesh", "-p1", "0.1", "0.2", "-1", "-p2", "0.15", "0.3", "2"},
        0,
        {"line.dat", "edges.mesh"}},
+      // Hexahedra are left out of the plot (it says so): no point and no field, nothing written.
+      {{"-plotline", "-in", "hex.mesh", "-p1", "-1", "0.5", "0.5", "-p2", "3", "0.5", "0.5"}, 0, {}},
       {{"-normalsveredg", "-in", "sq.mesh", "-ref", "2"}, 0, {"normals_vertices_edges.dat", "normals.mesh"}},
 }));
 

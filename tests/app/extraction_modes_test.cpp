@@ -111,6 +111,57 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NormalsOfNoEdge", {"-normalsveredg", "-in", "sq.mesh", "-ref", "9"}, {}}),
     [](const testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
+// The plot crosses degree-1 triangles and quadrilaterals in 2-D and degree-1 tetrahedra in
+// 3-D. Any other element (in 3-D the surface elements only when there is no volume element)
+// is counted in one line, and the run ends with 0: line.dat is what a segment crossing
+// nothing gives (its header when there are fields at the vertices), edges.mesh is not written.
+TEST(ExtractionModes, PlotLineSaysWhatItLeavesOut) {
+  const std::string p2Triangle = "MeshVersionFormatted 2\nDimension 2\nVertices\n6\n"
+                                 "0 0 0\n2 0 0\n0 2 0\n1 0 0\n1 1 0\n0 1 0\nTrianglesP2\n1\n1 2 3 4 5 6 1\nEnd\n";
+  const std::string p2Field = "MeshVersionFormatted 2\nDimension 2\nSolAtVertices\n6\n1 1\n0\n2\n0\n1\n1\n0\nEnd\n";
+  const std::string tetField = "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n10\n1 1\n"
+                               "0\n1\n0\n0\n0.5\n0.5\n0\n0\n0.5\n0\nEnd\n";
+  const std::string in2d = " elements left out: in 2-D the plot over a line crosses degree-1 triangles and "
+                           "quadrilaterals only\n";
+  const std::string in3d = " elements left out: in 3-D the plot over a line crosses degree-1 tetrahedra only\n";
+  const std::vector<std::string> along2d = {"-p1", "-1", "0.5", "0", "-p2", "3", "0.5", "0"};
+  const std::vector<std::string> along3d = {"-p1", "-1", "0.2", "0.3", "-p2", "3", "0.2", "0.3"};
+  const struct {
+    const char *what;
+    std::string mesh, field;
+    const std::vector<std::string> &segment;
+    std::string line;  // the line that says what was left out, "" for none
+    const char *data;  // line.dat, null for none
+  } cases[] = {
+      {"a P2 triangle", p2Triangle, p2Field, along2d, "  1" + in2d, "# Length-P1 X Y Z Sol\n"},
+      {"two hexahedra", twoHexahedra(), "", along3d, "  2" + in3d, nullptr},
+      {"a P2 tetrahedron", oneP2Tetrahedron(), tetField, along3d, "  1" + in3d, "# Length-P1 X Y Z Sol\n"},
+      {"quadrilaterals in space", fourQuadrilaterals(), "", {"-p1", "0.5", "0.5", "-1", "-p2", "0.5", "0.5", "1"},
+       "  4" + in3d, nullptr},
+      // What the plot crosses: no such line.
+      {"degree-1 triangles", planarSquare(), planarSquareField(), along2d, "", kLineData},
+      {"degree-1 tetrahedra", cubeOfTetrahedra(), "", along3d, "", nullptr},
+  };
+  for (const auto &c : cases) {
+    WorkDir dir;
+    dir.write("m.mesh", c.mesh);
+    if (!c.field.empty()) dir.write("m.sol", c.field);
+    Outcome r = zubel4(dir.path, with({"-plotline", "-in", "m.mesh"}, c.segment));
+    ASSERT_EQ(r.status, 0) << c.what << "\n" << r.out;
+    if (c.line.empty()) {
+      EXPECT_EQ(r.out.find(" left out"), std::string::npos) << c.what << "\n" << r.out;
+    } else {
+      EXPECT_NE(r.out.find("  Number of intersected vertices 0 \n" + c.line), std::string::npos)
+          << c.what << "\n" << r.out;
+    }
+    EXPECT_EQ(dir.has("line.dat"), c.data != nullptr) << c.what;
+    if (c.data) {
+      EXPECT_EQ(dir.read("line.dat"), c.data) << c.what;
+    }
+    EXPECT_EQ(dir.has("edges.mesh"), c.line.empty()) << c.what;
+  }
+}
+
 // A malformed line ends with 2 on its first failed check, in the order the modes check: the
 // required options, then the values (for -plotline the values come before the two points).
 TEST(ExtractionModes, MalformedLinesEndOnTheirFirstFailedCheck) {

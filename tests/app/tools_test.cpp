@@ -2,6 +2,7 @@
 // scripts look for.
 #include <cgnslib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -434,6 +435,108 @@ TEST(BatchTools, MiniMeshKeepsTheLayersAndTheirFaces) {
   EXPECT_TRUE(contains(r.out, "Unknown type Cube")) << r.out;
 }
 
+// Two unit cubes side by side along x, each split into six pyramids around its centre: corner
+// (i, j, k) is vertex 1 + i + 3 (j + 2 k), the centres are 13 and 14; pyramid 1 stands on the
+// side y = 0 of the first cube. References: the pyramid's number.
+std::vector<std::vector<int>> pyramidsOfTwoCubes() {
+  const int sides[6][4][3] = {{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}},
+                              {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+                              {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}};
+  std::vector<std::vector<int>> p;
+  for (int c = 0; c < 2; c++)
+    for (const auto &side : sides) {
+      std::vector<int> q;
+      for (const auto &v : side) q.push_back(1 + (c + v[0]) + 3 * (v[1] + 2 * v[2]));
+      q.push_back(13 + c);
+      p.push_back(q);
+    }
+  return p;
+}
+
+std::string pyramidMesh(const std::vector<std::vector<int>> &pyramids) {
+  std::string s = "MeshVersionFormatted 2\nDimension 3\nVertices\n14\n";
+  for (int k = 0; k < 2; k++)
+    for (int j = 0; j < 2; j++)
+      for (int i = 0; i < 3; i++) s += std::to_string(i) + " " + std::to_string(j) + " " + std::to_string(k) + " 0\n";
+  s += "0.5 0.5 0.5 0\n1.5 0.5 0.5 0\nPyramids\n" + std::to_string(pyramids.size()) + "\n";
+  for (size_t e = 0; e < pyramids.size(); e++) {
+    for (int v : pyramids[e]) s += std::to_string(v) + " ";
+    s += std::to_string(e + 1) + "\n";
+  }
+  return s + "End\n";
+}
+
+// Two layers about pyramid 1 are the pyramids that share a vertex with it, found here by
+// comparing the vertex lists: the first cube's six and four of the second cube's, not the two
+// on its far sides y = 1 and x = 2, whose vertices all lie in the second layer without one in
+// the first.
+TEST(BatchTools, MiniMeshAboutAPyramidTakesThePyramidsSharingAVertex) {
+  WorkDir dir;
+  const std::vector<std::vector<int>> pyramids = pyramidsOfTwoCubes();
+  dir.write("pyr.mesh", pyramidMesh(pyramids));
+  Outcome r = zubel4(dir.path, {"-minimesh", "pyr.mesh", "-typ", "Pyr", "-num", "1", "-lvl", "2", "-ascii"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::set<int> want;
+  for (size_t e = 0; e < pyramids.size(); e++)
+    for (int v : pyramids[e])
+      if (std::find(pyramids[0].begin(), pyramids[0].end(), v) != pyramids[0].end()) want.insert(int(e) + 1);
+  EXPECT_EQ(want.size(), 10u);
+  Mesh m(dir.at("pyr.o.mesh"));
+  ASSERT_EQ(m.rc, 0) << m.st.msg;
+  std::set<int> kept;
+  for (int e = 1; e <= m.count(9); e++) {
+    kept.insert(m.obj->pyrRef[e]);
+    // Each kept pyramid is the input's one of that reference, vertex for vertex.
+    const std::vector<int> &in = pyramids[size_t(m.obj->pyrRef[e] - 1)];
+    EXPECT_EQ(std::vector<int>(m.obj->pyrIdx + 5 * e, m.obj->pyrIdx + 5 * e + 5), in) << e;
+  }
+  EXPECT_EQ(kept, want);
+  EXPECT_EQ(m.count(1), 14);  // every vertex stays
+}
+
+// The fields at vertices go with the mini-mesh, whose vertices are those of the input in the
+// same order: vertex v carries x + 10 y + 100 z at its own position, beside the element field
+// of the tetrahedron kept (tetrahedron t of the cube carries t / 4).
+TEST(BatchTools, MiniMeshCarriesTheFieldsAtVertices) {
+  const std::string vertexField = "SolAtVertices\n8\n1 1\n0\n1\n11\n10\n100\n101\n111\n110\n";
+  const std::string tetField = "SolAtTetrahedra\n6\n1 1\n0.25\n0.5\n0.75\n1\n1.25\n1.5\n";
+  const struct {
+    const char *what;
+    std::string fields;
+    bool atVertices, atTetrahedra;
+  } cases[] = {
+      {"at the vertices", vertexField, true, false},
+      {"at the vertices and the tetrahedra", vertexField + tetField, true, true},
+      {"at the tetrahedra", tetField, false, true},
+  };
+  for (const auto &c : cases) {
+    WorkDir dir;
+    dir.write("cube.mesh", cubeOfTetrahedra());
+    dir.write("cube.sol", "MeshVersionFormatted 2\nDimension 3\n" + c.fields + "End\n");
+    Outcome r = zubel4(dir.path, {"-minimesh", "cube.mesh", "-typ", "Tet", "-num", "2", "-lvl", "1", "-ascii"});
+    ASSERT_EQ(r.status, 0) << c.what << "\n" << r.out;
+    EXPECT_TRUE(contains(r.out, "  %% Solution written in cube.o.sol\n")) << c.what << "\n" << r.out;
+    Mesh m(dir.at("cube.o.mesh"));
+    ASSERT_EQ(m.rc, 0) << m.st.msg;
+    ASSERT_EQ(m.count(8), 1) << c.what;
+    ASSERT_EQ(zub_OpenSolution(m.obj, dir.at("cube.o.sol").c_str(), &m.st), 0) << c.what << " " << m.st.msg;
+    if (c.atVertices) {
+      ASSERT_NE(m.obj->verSol, nullptr) << c.what;
+      ASSERT_EQ(m.obj->verSol->nbrEnt, m.count(1)) << c.what;
+      for (int v = 1; v <= m.count(1); v++)
+        EXPECT_EQ(m.obj->verSol->sol[v], coord(m, v, 0) + 10 * coord(m, v, 1) + 100 * coord(m, v, 2))
+            << c.what << ", vertex " << v;
+    } else {
+      EXPECT_EQ(m.obj->verSol, nullptr) << c.what;
+    }
+    if (c.atTetrahedra) {
+      ASSERT_NE(m.obj->tetSol, nullptr) << c.what;
+      ASSERT_EQ(m.obj->tetSol->nbrEnt, 1) << c.what;
+      EXPECT_EQ(m.obj->tetSol->sol[1], 0.5) << c.what;
+    }
+  }
+}
+
 TEST(BatchTools, EdgesAndCornersOfASurface) {
   WorkDir dir;
   dir.write("quads.mesh", fourQuadrilaterals());
@@ -446,6 +549,44 @@ TEST(BatchTools, EdgesAndCornersOfASurface) {
   ASSERT_EQ(c.rc, 0) << c.st.msg;
   ASSERT_EQ(c.count(2), 1);
   EXPECT_EQ(c.obj->corIdx[1], 5);  // the centre, where four references meet
+}
+
+// Edges follow the degree-1 triangles and quadrilaterals only; the others are named by their
+// count in one line, and the run still ends with 0 and writes the mesh. A quadrilateral 1 2 3 4
+// beside one element of nodes 5 and up.
+TEST(BatchTools, AddEdgesSaysWhatItLeavesOut) {
+  const struct {
+    const char *keyword;  // the element beside the quadrilateral, none for ""
+    int nodes;
+  } cases[] = {{"", 0},
+               {"TrianglesP2", 6},
+               {"TrianglesP3", 10},
+               {"TrianglesP4", 15},
+               {"QuadrilateralsQ2", 9},
+               {"QuadrilateralsQ3", 16},
+               {"QuadrilateralsQ4", 25}};
+  const std::string leftOut =
+      "  1 surface elements of degree 2 to 4 left out: edges are added along degree-1 triangles and quadrilaterals "
+      "only\n";
+  for (const auto &c : cases) {
+    std::string mesh = "MeshVersionFormatted 2\nDimension 3\nVertices\n" + std::to_string(4 + c.nodes) + "\n";
+    for (int v = 0; v < 4 + c.nodes; v++) mesh += std::to_string(v) + " " + std::to_string(v * v % 7) + " 0 0\n";
+    mesh += "Quadrilaterals\n1\n1 2 3 4 1\n";
+    if (c.nodes > 0) {
+      mesh += std::string(c.keyword) + "\n1\n";
+      for (int v = 5; v < 5 + c.nodes; v++) mesh += std::to_string(v) + " ";
+      mesh += "2\n";
+    }
+    WorkDir dir;
+    dir.write("s.mesh", mesh + "End\n");
+    Outcome r = zubel4(dir.path, {"-addedges", "s.mesh", "-ascii"});
+    ASSERT_EQ(r.status, 0) << c.keyword << "\n" << r.out;
+    EXPECT_EQ(contains(r.out, leftOut), c.nodes > 0) << c.keyword << "\n" << r.out;
+    EXPECT_TRUE(contains(r.out, " 4 new edges will be added [1 refs]\n")) << c.keyword << "\n" << r.out;
+    Mesh m(dir.at("s.e.mesh"));
+    ASSERT_EQ(m.rc, 0) << m.st.msg;
+    EXPECT_EQ(m.count(3), 4) << c.keyword;  // the sides of the quadrilateral alone
+  }
 }
 
 TEST(BatchTools, ConvertReadsCgnsMeshAndFields) {
