@@ -974,7 +974,8 @@ int zub_AddEdges(zub_object *obj, char *file);
 int zub_AddCorners(zub_object *obj, char *file);
 
 // Turns the object by angle (radians) about the axis (used as given) through centre; vector
-// fields of a 3-D mesh turn with it (vectors are directions: only the rotation applies).
+// fields of a 3-D mesh, at the vertices and at the corners and elements of every kind and
+// degree (every node), turn with it (vectors are directions: only the rotation applies).
 int zub_RotateObject(zub_object *obj, const double axis[3], const double centre[3], double angle);
 
 // Reference of entity i of a kind (vertices, edges, elements of degrees 1 to 4). Modify: 0, or

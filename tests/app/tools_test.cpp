@@ -353,44 +353,44 @@ TEST(BatchTools, FieldsThatCannotBeCarriedRefuseTheRun) {
   const struct {
     const char *label;
     std::vector<std::pair<const char *, std::string>> files;
-    std::vector<std::string> args;
-    std::string lines;
+    const char *first, *second;  // concatenated in this order
+    std::string reason;          // the library's line; the mode's line names the second mesh
   } cases[] = {
       {"vertex field of the first mesh only",
        {{"t.mesh", kTetrahedron}, {"t.sol", solution(3, "SolAtVertices\n4\n1 1\n1\n2\n3\n4\n")}, {"u.mesh", kMovedTetrahedron}},
-       {"-concatenate", "-in", "t.mesh", "u.mesh"},
+       "t.mesh", "u.mesh",
        "Cannot append the vertex fields: the receiving mesh has 1 of them and the appended mesh 0, so field 1 would "
-       "have no value at some vertices\n  ## ERROR: u.mesh cannot be appended, nothing written\n"},
+       "have no value at some vertices\n"},
       {"tetrahedron field of the second mesh only",
        {{"t.mesh", kTetrahedron}, {"u.mesh", kMovedTetrahedron}, {"u.sol", solution(3, "SolAtTetrahedra\n1\n1 1\n2\n")}},
-       {"-concatenate", "-in", "t.mesh", "u.mesh", "-ascii"},
+       "t.mesh", "u.mesh",
        "Cannot append the tetrahedron fields: the receiving mesh has 0 of them and the appended mesh 1, so field 1 "
-       "would have no value at some elements\n  ## ERROR: u.mesh cannot be appended, nothing written\n"},
+       "would have no value at some elements\n"},
       {"a scalar against a vector",
        {{"t.mesh", kTetrahedron},
         {"t.sol", solution(3, "SolAtTetrahedra\n1\n1 1\n2\n")},
         {"u.mesh", kMovedTetrahedron},
         {"u.sol", solution(3, "SolAtTetrahedra\n1\n1 2\n2 3 4\n")}},
-       {"-concatenate", "-in", "t.mesh", "u.mesh"},
+       "t.mesh", "u.mesh",
        "Cannot append the tetrahedron fields: field 1 differs: kind 1, degree 0, nodes 1 in the receiving mesh; "
-       "kind 2, degree 0, nodes 1 in the appended mesh\n  ## ERROR: u.mesh cannot be appended, nothing written\n"},
+       "kind 2, degree 0, nodes 1 in the appended mesh\n"},
       {"a 2-D metric in a 3-D mesh",
        {{"tri.mesh", kPlanarTriangle},
         {"tri.sol", solution(2, "SolAtVertices\n3\n1 3\n1 0 1\n1 0 1\n1 0 1\n")},
         {"t.mesh", kTetrahedron},
         {"t.sol", solution(3, "SolAtVertices\n4\n1 3\n1 0 1 0 0 1\n1 0 1 0 0 1\n1 0 1 0 0 1\n1 0 1 0 0 1\n")}},
-       {"-concatenate", "-in", "tri.mesh", "t.mesh"},
-       "Cannot append the vertex fields: field 1 is a matrix of the 2-D receiving mesh and the result is 3-D\n"
-       "  ## ERROR: t.mesh cannot be appended, nothing written\n"},
+       "tri.mesh", "t.mesh",
+       "Cannot append the vertex fields: field 1 is a matrix of the 2-D receiving mesh and the result is 3-D\n"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.label);
     WorkDir dir;
     for (const auto &f : c.files) dir.write(f.first, f.second);
     const size_t inputs = dir.files().size();
-    Outcome r = zubel4(dir.path, c.args);
+    Outcome r = zubel4(dir.path, {"-concatenate", "-in", c.first, c.second});
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_TRUE(contains(r.out, c.lines)) << r.out;
+    const std::string error = "  ## ERROR: " + std::string(c.second) + " cannot be appended, nothing written\n";
+    EXPECT_TRUE(contains(r.out, c.reason + error)) << r.out;
     EXPECT_EQ(dir.files().size(), inputs);
   }
 }

@@ -253,21 +253,20 @@ TEST(EditAppend, TheLargerDimensionWinsAndPlanarVectorsGetZeroZ) {
 // A field that would lack values somewhere refuses the append with a line saying which, and
 // leaves A as it was: counts, fields and values.
 TEST(EditAppend, FieldsThatCannotBeCarriedRefuseTheAppend) {
+  // Each case starts from A and B of three vertices in 2-D, A with a scalar vertex field; with
+  // `tetrahedra` both get a tetrahedron and B the same vertex field, so only what `fill` adds
+  // stands in the way.
   struct Case {
     const char *label;
+    bool tetrahedra;
     std::function<void(EditMesh &, EditMesh &)> fill;
     const char *line;
   };
-  auto tetrahedra = [](EditMesh &m) {
-    m.obj->nbrTet = m.obj->maxTet = 1;
-    m.obj->tetIdx = EditMesh::rows({{1, 2, 3, 1}}, 4);
-    m.obj->tetRef = EditMesh::refs({1});
-  };
   const Case cases[] = {
-      {"vertex field missing in B", [](EditMesh &, EditMesh &) {},
+      {"vertex field missing in B", false, [](EditMesh &, EditMesh &) {},
        "Cannot append the vertex fields: the receiving mesh has 1 of them and the appended mesh 0, so field 1 would "
        "have no value at some vertices\n"},
-      {"vertex field only in B",
+      {"vertex field only in B", false,
        [](EditMesh &a, EditMesh &b) {
          zub_freesol(a.obj->verSol);
          a.obj->verSol = nullptr;
@@ -275,31 +274,22 @@ TEST(EditAppend, FieldsThatCannotBeCarriedRefuseTheAppend) {
        },
        "Cannot append the vertex fields: the receiving mesh has 0 of them and the appended mesh 1, so field 1 would "
        "have no value at some vertices\n"},
-      {"vertex fields of two kinds",
+      {"vertex fields of two kinds", false,
        [](EditMesh &, EditMesh &b) { EditMesh::field(&b.obj->verSol, 2, 1, 3, {7, 8, 9, 7, 8, 9, 7, 8, 9}); },
        "Cannot append the vertex fields: field 1 differs: kind 1, degree 0, nodes 1 in the receiving mesh; kind 2, "
        "degree 0, nodes 1 in the appended mesh\n"},
-      {"element field missing in B",
-       [&](EditMesh &a, EditMesh &b) {
-         EditMesh::field(&b.obj->verSol, 1, 1, 1, {7, 8, 9});
-         tetrahedra(a), tetrahedra(b);
-         EditMesh::field(&a.obj->tetSol, 1, 1, 1, {0.5});
-       },
+      {"element field missing in B", true, [](EditMesh &a, EditMesh &) { EditMesh::field(&a.obj->tetSol, 1, 1, 1, {0.5}); },
        "Cannot append the tetrahedron fields: the receiving mesh has 1 of them and the appended mesh 0, so field 1 "
        "would have no value at some elements\n"},
-      {"element fields of two degrees",
-       [&](EditMesh &a, EditMesh &b) {
-         EditMesh::field(&b.obj->verSol, 1, 1, 1, {7, 8, 9});
-         tetrahedra(a), tetrahedra(b);
+      {"element fields of two degrees", true,
+       [](EditMesh &a, EditMesh &b) {
          EditMesh::field(&a.obj->tetSol, 1, 1, 1, {0.5});
          EditMesh::field(&b.obj->tetSol, 1, 4, 1, {1, 2, 3, 4})->deg = 1;
        },
        "Cannot append the tetrahedron fields: field 1 differs: kind 1, degree 0, nodes 1 in the receiving mesh; "
        "kind 1, degree 1, nodes 4 in the appended mesh\n"},
-      {"element field shorter than its elements",
-       [&](EditMesh &a, EditMesh &b) {
-         EditMesh::field(&b.obj->verSol, 1, 1, 1, {7, 8, 9});
-         tetrahedra(a), tetrahedra(b);
+      {"element field shorter than its elements", true,
+       [](EditMesh &a, EditMesh &b) {
          b.obj->nbrTet = 2;
          free(b.obj->tetIdx);
          b.obj->tetIdx = EditMesh::rows({{1, 2, 3, 1}, {1, 2, 3, 1}}, 4);
@@ -307,7 +297,7 @@ TEST(EditAppend, FieldsThatCannotBeCarriedRefuseTheAppend) {
          EditMesh::field(&b.obj->tetSol, 1, 1, 1, {0.5});
        },
        "Cannot append the tetrahedron fields: field 1 of the appended mesh holds values for 1 of its 2 entities\n"},
-      {"matrix of a 2-D mesh in a 3-D result",
+      {"matrix of a 2-D mesh in a 3-D result", false,
        [](EditMesh &a, EditMesh &b) {
          EditMesh::field(&a.obj->verSol, 3, 1, 3, std::vector<double>(9, 2.0));
          b.obj->dim = 3;
@@ -323,6 +313,14 @@ TEST(EditAppend, FieldsThatCannotBeCarriedRefuseTheAppend) {
     a.vertices(line(3, 0));
     b.vertices(line(3, 10));
     EditMesh::field(&a.obj->verSol, 1, 1, 1, {1, 2, 3});
+    if (c.tetrahedra) {
+      EditMesh::field(&b.obj->verSol, 1, 1, 1, {7, 8, 9});
+      for (EditMesh *m : {&a, &b}) {
+        m->obj->nbrTet = m->obj->maxTet = 1;
+        m->obj->tetIdx = EditMesh::rows({{1, 2, 3, 1}}, 4);
+        m->obj->tetRef = EditMesh::refs({1});
+      }
+    }
     c.fill(a, b);
     const zub_solution *verSol = a.obj->verSol, *tetSol = a.obj->tetSol;
     const int tets = a.obj->nbrTet;
