@@ -357,20 +357,22 @@ TEST(BatchTools, FieldsThatCannotBeCarriedRefuseTheRun) {
     std::string reason;          // the library's line; the mode's line names the second mesh
   } cases[] = {
       {"vertex field of the first mesh only",
-       {{"t.mesh", kTetrahedron}, {"t.sol", solution(3, "SolAtVertices\n4\n1 1\n1\n2\n3\n4\n")}, {"u.mesh", kMovedTetrahedron}},
+       {{"t.mesh", kTetrahedron},
+        {"t.sol", solution(3, "SolAtVertices\n4\n1 1\n1\n2\n3\n4\n")},
+        {"u.mesh", kMovedTetrahedron}},
        "t.mesh", "u.mesh",
        "Cannot append the vertex fields: the receiving mesh has 1 of them and the appended mesh 0, so field 1 would "
        "have no value at some vertices\n"},
       {"tetrahedron field of the second mesh only",
-       {{"t.mesh", kTetrahedron}, {"u.mesh", kMovedTetrahedron}, {"u.sol", solution(3, "SolAtTetrahedra\n1\n1 1\n2\n")}},
+       {{"t.mesh", kTetrahedron},
+        {"u.mesh", kMovedTetrahedron},
+        {"u.sol", solution(3, "SolAtTetrahedra\n1\n1 1\n2\n")}},
        "t.mesh", "u.mesh",
        "Cannot append the tetrahedron fields: the receiving mesh has 0 of them and the appended mesh 1, so field 1 "
        "would have no value at some elements\n"},
       {"a scalar against a vector",
-       {{"t.mesh", kTetrahedron},
-        {"t.sol", solution(3, "SolAtTetrahedra\n1\n1 1\n2\n")},
-        {"u.mesh", kMovedTetrahedron},
-        {"u.sol", solution(3, "SolAtTetrahedra\n1\n1 2\n2 3 4\n")}},
+       {{"t.mesh", kTetrahedron}, {"t.sol", solution(3, "SolAtTetrahedra\n1\n1 1\n2\n")},
+        {"u.mesh", kMovedTetrahedron}, {"u.sol", solution(3, "SolAtTetrahedra\n1\n1 2\n2 3 4\n")}},
        "t.mesh", "u.mesh",
        "Cannot append the tetrahedron fields: field 1 differs: kind 1, degree 0, nodes 1 in the receiving mesh; "
        "kind 2, degree 0, nodes 1 in the appended mesh\n"},
@@ -401,7 +403,8 @@ TEST(BatchTools, FieldsThatCannotBeCarriedRefuseTheRun) {
 TEST(BatchTools, UnknownFieldTypeIsRefused) {
   const std::vector<std::vector<std::string>> runs = {
       {"-checksurf", "-in", "t.mesh", "-sol", "bad.sol"},
-      {"-duplicate", "-in", "t.mesh", "-sol", "bad.sol", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "90"},
+      {"-duplicate", "-in", "t.mesh", "-sol", "bad.sol", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle",
+       "90"},
       {"-capping", "-in", "t.mesh", "-sol", "bad.sol", "-plane", "1", "0", "0", "-0.25"},
       {"-rad", "-in", "t.mesh", "-sol", "bad.sol", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-dist", "0.5"},
       {"-minimesh", "t.mesh", "-sol", "bad.sol", "-typ", "Tet", "-num", "1", "-lvl", "1"},

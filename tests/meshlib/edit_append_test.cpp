@@ -278,7 +278,8 @@ TEST(EditAppend, FieldsThatCannotBeCarriedRefuseTheAppend) {
        [](EditMesh &, EditMesh &b) { EditMesh::field(&b.obj->verSol, 2, 1, 3, {7, 8, 9, 7, 8, 9, 7, 8, 9}); },
        "Cannot append the vertex fields: field 1 differs: kind 1, degree 0, nodes 1 in the receiving mesh; kind 2, "
        "degree 0, nodes 1 in the appended mesh\n"},
-      {"element field missing in B", true, [](EditMesh &a, EditMesh &) { EditMesh::field(&a.obj->tetSol, 1, 1, 1, {0.5}); },
+      {"element field missing in B", true,
+       [](EditMesh &a, EditMesh &) { EditMesh::field(&a.obj->tetSol, 1, 1, 1, {0.5}); },
        "Cannot append the tetrahedron fields: the receiving mesh has 1 of them and the appended mesh 0, so field 1 "
        "would have no value at some elements\n"},
       {"element fields of two degrees", true,

@@ -79,7 +79,8 @@ TEST(EditRotate, ElementVectorFieldsTurnWithTheirElements) {
     EXPECT_EQ(1.0, v[2]) << node;
   }
   // The metric at the hexahedra only says, once, that it is not turned.
-  EXPECT_EQ("zub_RotateObject: rotation of metrix not considered \n", out.substr(out.find('\n', out.find("TraRot")) + 1));
+  const std::string afterMatrix = out.substr(out.find('\n', out.find("TraRot")) + 1);
+  EXPECT_EQ("zub_RotateObject: rotation of metrix not considered \n", afterMatrix);
 }
 
 TEST(EditRotate, TwoDimensionalVectorsStayAndAreReportedOnce) {
