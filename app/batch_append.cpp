@@ -21,21 +21,24 @@ const ZubToolSpec kDuplicate = {"  Launching the duplication of meshes ",
 // Degrees to radians with the factor files written by earlier runs were made with.
 const double kDegreeToRadian = 0.0174532925;
 
-// Appends added to into and releases added. 0 or kExitFailed.
-int appendAndRelease(zub_object *into, zub_object *added) {
+// Appends added (read from name) to into and releases added. 0, or kExitFailed after the
+// library's line and one naming the file when it cannot be appended whole, fields included.
+int appendAndRelease(zub_object *into, zub_object *added, const char *name) {
   const int rc = zub_AddZubObjectToZubObject(into, added, 0);
   zubToolFree(added);
-  return rc != 0 ? kExitFailed : kExitOk;
+  if (rc == 0) return kExitOk;
+  std::printf("  ## ERROR: %s cannot be appended, nothing written\n", name);
+  std::fflush(stdout);
+  return kExitFailed;
 }
 
-// The mesh of the accumulating object, then its fields beside it when the first input had
-// fields (always in binary form unless the name says ".sol"), then the closing line.
-int writeAccumulated(const ZubToolSpec &spec, zub_object *obj, const std::string &meshOut, bool fields,
-                     ZubInt_Status *status) {
+// The mesh of the accumulating object, then its fields beside it when it has any (in the form
+// of the mesh unless the name says ".sol"), then the closing line.
+int writeAccumulated(const ZubToolSpec &spec, zub_object *obj, const std::string &meshOut, ZubInt_Status *status) {
   int rc = zubToolWriteMesh(obj, meshOut, status);
   if (rc != kExitOk) return rc;
   zub_PrintMeshInfo(obj, status);
-  if (fields) {
+  if (zubHasFields(obj)) {
     rc = zubToolWriteFields(obj, zubFieldsBeside(meshOut), status);
     if (rc != kExitOk) return rc;
     zub_PrintSolutionInfo(obj, status);
@@ -71,7 +74,7 @@ int zub_modeConcatenate(int argc, char **argv, zub_optionsIO *options) {
   ZubInt_Status status{};
   zub_object *obj = zubToolReadMesh(first.c_str(), options, &status);
   if (!obj) return kExitFailed;
-  const bool fields = zubToolReadFields(obj, first.c_str(), false, &status) > 0;
+  zubToolReadFields(obj, first.c_str(), false, &status);
   int rc = kExitOk;
   for (int k = 1; k < n && rc == kExitOk; k++) {
     zub_object *next = zubToolReadMesh(argv[inAt + k], options, &status);
@@ -80,9 +83,9 @@ int zub_modeConcatenate(int argc, char **argv, zub_optionsIO *options) {
       break;
     }
     zubToolReadFields(next, argv[inAt + k], false, &status);
-    rc = appendAndRelease(obj, next);
+    rc = appendAndRelease(obj, next, argv[inAt + k]);
   }
-  if (rc == kExitOk) rc = writeAccumulated(kConcatenate, obj, meshOut, fields, &status);
+  if (rc == kExitOk) rc = writeAccumulated(kConcatenate, obj, meshOut, &status);
   zubToolFree(obj);
   return rc;
 }
@@ -161,9 +164,9 @@ int zub_modeDuplicate(int argc, char **argv, zub_optionsIO *options) {
     std::printf("Angle (radian): %g\n", radians);
     std::fflush(stdout);
     zub_RotateObject(copy, axis, centre, radians);
-    rc = appendAndRelease(obj, copy);
+    rc = appendAndRelease(obj, copy, in.c_str());
   }
-  if (rc == kExitOk) rc = writeAccumulated(kDuplicate, obj, meshOut, fields > 0, &status);
+  if (rc == kExitOk) rc = writeAccumulated(kDuplicate, obj, meshOut, &status);
   zubToolFree(obj);
   return rc;
 }

@@ -139,9 +139,15 @@ int zubModeSolAna(int argc, char **argv) {
   for (int at : {inAt, outAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
   zub_object *obj = nullptr;
-  zub_NewInterface(&obj);
+  const int made = zub_NewInterface(&obj);
   ZubInt_Status status{};
-  if (!obj || zub_OpenMesh(obj, argv[inAt], &status) != 0) {
+  const int opened = obj ? zub_OpenMesh(obj, argv[inAt], &status) : made;
+  if (!obj || opened != 0) {
+    // The reader's message names the file and what is wrong with it, as in the other modes.
+    if (!obj)
+      std::printf(" zub_NewInterface  status %d \n", made);
+    else
+      std::printf(" zub_OpenMesh failed error %3d : %s\n", opened, status.msg);
     std::printf("Error while opening the mesh \n");
     std::fflush(stdout);
     zubToolFree(obj);

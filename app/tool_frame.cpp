@@ -95,7 +95,8 @@ std::string zubFieldBase(const std::string &name) {
 
 std::string zubFieldsBeside(const std::string &meshOut) {
   std::string s = zubFieldBase(meshOut);
-  if (s.find(".sol") == std::string::npos) s += ".solb";
+  const bool text = meshOut.size() >= 5 && meshOut.compare(meshOut.size() - 5, 5, ".mesh") == 0;
+  if (s.find(".sol") == std::string::npos) s += text ? ".sol" : ".solb";
   return s;
 }
 

@@ -41,8 +41,9 @@ int zubToolWriteFields(zub_object *obj, const std::string &name, ZubInt_Status *
 // ".mesh".
 std::string zubBase(const std::string &name);
 std::string zubFieldBase(const std::string &name);
-// Name of the fields written beside a mesh output: cut before ".mesh" (else ".sol"), then
-// ".solb" unless what is left still holds ".sol".
+// Name of the fields written beside a mesh output: cut before ".mesh" (else ".sol"), then,
+// unless what is left still holds ".sol", ".sol" beside a text mesh (a name ending in ".mesh")
+// and ".solb" beside any other: the fields take the form of their mesh.
 std::string zubFieldsBeside(const std::string &meshOut);
 
 // Output names of a tool: with -out its base, else the input's base (fieldbase for fields)

@@ -981,7 +981,8 @@ int zub_AddEdges(zub_object *obj, char *file);
 int zub_AddCorners(zub_object *obj, char *file);
 
 // Turns the object by angle (radians) about the axis (used as given) through centre; vector
-// fields of a 3-D mesh turn with it (vectors are directions: only the rotation applies).
+// fields of a 3-D mesh, at the vertices and at the corners and elements of every kind and
+// degree (every node), turn with it (vectors are directions: only the rotation applies).
 int zub_RotateObject(zub_object *obj, const double axis[3], const double centre[3], double angle);
 
 // Reference of entity i of a kind (vertices, edges, elements of degrees 1 to 4). Modify: 0, or
@@ -1005,10 +1006,19 @@ int zub_SubtractScaleSolutionVertices(zub_object *obj, int k, double value, doub
 // Appends B to A in place (B is only read). sharedVertices 0: B's vertices follow A's and B's
 // node numbers move past A's former vertex count (nothing done when B has no vertex); else B
 // already numbers A's vertices and no vertex is added. Corners and elements of every kind and
-// degree go after A's, references unchanged. A's i-th vertex field is extended with the values
-// of B's i-th (a field B lacks, or one of another layout, reads 0 there); B's other fields are
-// not taken. 0, or 2 for a null B or when an array cannot be grown (a line on stdout names the
-// kind; the kinds appended before it stay, its count and the later kinds are unchanged).
+// degree go after A's, references unchanged. With appended vertices A takes the larger of the
+// two dimensions.
+// Fields (sharedVertices 0): each list, at the vertices and at the corners and elements of each
+// kind and degree, is matched by position: A's i-th field is extended with the values of B's
+// i-th for the entities B adds; where A had no entity of the list, B's fields are taken whole;
+// a vector field of a 2-D mesh in a 3-D result gets z = 0. Where a field would lack values
+// (B lacks one of A's fields or has one A lacks, a different kind, degree or node count, a
+// matrix of a 2-D mesh in a 3-D result) nothing is changed: a line on stdout says which and
+// the call returns 2. With sharedVertices set the fields stay as they are (the caller derives
+// those of the added faces).
+// 0, or 2 for a null B, for fields that cannot be carried, or when an array cannot be grown (a
+// line on stdout names the kind; the kinds appended before it stay, its count and the later
+// kinds are unchanged).
 int zub_AddZubObjectToZubObject(zub_object *A, zub_object *B, int sharedVertices);
 
 // Replaces the references of the triangles and quadrilaterals of each degree 1 to 4 by the

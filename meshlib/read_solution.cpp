@@ -34,13 +34,23 @@ struct SolReader {
   const char *file;
   ZubInt_Status *status;
   int64_t fileSize;
-  bool ioError;  // a block read failed: the file is damaged
+  bool ioError;  // a block read failed or a type code is unknown: the file is damaged
 };
 
 // Builds the records of one keyword (null when it makes none). Sets r.ioError when the block
-// read fails; the records made are then released.
+// read fails or a type code is not one of the four kinds; the records made are then released.
 zub_solution *readSolutionKwd(SolReader &r, int kwd, int typeCount, int fieldCount, double tim,
                               const int *types, int n, int deg, int nodes, int dim, int ite) {
+  // A type code outside 1-4 gives its field no width: its values would be read as those of the
+  // next field, or not at all.
+  for (int e = 0; e < typeCount; e++)
+    if (types[e] < 1 || types[e] > 4) {
+      r.ioError = true;
+      setStatusMessage(r.status, "Invalid type %d of field %d for %s (1 scalar, 2 vector, 3 symmetric matrix, "
+                       "4 matrix)\nin solution file %s\n",
+                       types[e], e + 1, fieldKeywordName(kwd), r.file);
+      return nullptr;
+    }
   if (fieldCount <= 0) {
     printf("Warning: the size of the solution is invalid \n");
     printf("Please check your solution file \n");
@@ -53,8 +63,6 @@ zub_solution *readSolutionKwd(SolReader &r, int kwd, int typeCount, int fieldCou
   int F = 0;
   for (int e = 0; e < typeCount; e++) {
     width[e] = zub_KindWidth(dim, types[e]);
-    if (types[e] < 1 || types[e] > 4)
-      printf("Warning: the following solution type is unknown   %d \n", types[e]);
     F += width[e];
   }
   if ((int64_t)nodes * F != fieldCount) {

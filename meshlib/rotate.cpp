@@ -1,7 +1,10 @@
-// Rotation of a mesh object about an axis through a centre point (Rodrigues' formula).
+// Rotation of a mesh object about an axis through a centre point (Rodrigues' formula), with
+// the vector fields at its vertices and elements.
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
+#include "meshlib/kinds.h"
 #include "meshlib/meshlib.h"
 
 int zub_RotateObject(zub_object *obj, const double axis[3], const double centre[3], double angle) {
@@ -22,26 +25,34 @@ int zub_RotateObject(zub_object *obj, const double axis[3], const double centre[
   int n = obj->nbrVer;
   for (int k = 1; obj->verCrd && k <= n; k++) turn(&obj->verCrd[3 * k], centre);
 
-  for (zub_solution *sol = obj->verSol; sol; sol = sol->next) {
-    switch (sol->kind) {
-      case 1:
-      case 4:
-        break;
-      case 2:
-        if (obj->dim == 2) {
-          printf("zub_RotateObject: rotation of 2d vector not considered \n");
+  // The fields at the vertices, then those at the corners and elements of each kind and
+  // degree: a field at elements describes the turned elements as a vertex field does.
+  std::vector<zub_solution *> lists = {obj->verSol};
+  for (const ZubKind &k : zubKinds)
+    if (k.sol) lists.push_back(obj->*k.sol);
+  for (zub_solution *list : lists)
+    for (zub_solution *sol = list; sol; sol = sol->next) {
+      switch (sol->kind) {
+        case 1:
+        case 4:
+          break;
+        case 2: {
+          if (obj->dim == 2) {
+            printf("zub_RotateObject: rotation of 2d vector not considered \n");
+            break;
+          }
+          // A vector is a direction: it turns about the origin whatever the centre, so that a
+          // field turned with its mesh stays the same field.
+          const size_t values = sol->sol && sol->nbrEnt > 0 && sol->nbrNod > 0 ? (size_t)sol->nbrEnt * sol->nbrNod : 0;
+          for (size_t at = 0; at < values; at++) turn(&sol->sol[3 * (sol->nbrNod + at)], origin);
           break;
         }
-        // A vector is a direction: it turns about the origin whatever the centre, so that a
-        // field turned with its mesh stays the same field.
-        for (int k = 1; sol->sol && k <= n && k <= sol->nbrEnt; k++) turn(&sol->sol[3 * k], origin);
-        break;
-      case 3:
-        printf("zub_RotateObject: rotation of metrix not considered \n");
-        break;
-      default:
-        printf("Warning: the following solution type is unknown   %d \n", sol->kind);
+        case 3:
+          printf("zub_RotateObject: rotation of metrix not considered \n");
+          break;
+        default:
+          printf("Warning: the following solution type is unknown   %d \n", sol->kind);
+      }
     }
-  }
   return 0;
 }

@@ -413,6 +413,209 @@ TEST(BatchTools, ConcatenationAppendsWithShiftedNumbers) {
   EXPECT_EQ(m.obj->hexRef[2], 2);
 }
 
+// The meshes and fields the append tests are made of: one tetrahedron on the unit corner (and
+// the same one moved by 2 along x), the two hexahedra, a 2-D triangle.
+const char *kTetrahedron =
+    "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n0 0 0 1\n1 0 0 1\n0 1 0 1\n0 0 1 1\n"
+    "Tetrahedra\n1\n1 2 3 4 1\nEnd\n";
+const char *kMovedTetrahedron =
+    "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n2 0 0 1\n3 0 0 1\n2 1 0 1\n2 0 1 1\n"
+    "Tetrahedra\n1\n1 2 3 4 5\nEnd\n";
+const char *kPlanarTriangle = "MeshVersionFormatted 2\nDimension 2\nVertices\n3\n0 0 1\n1 0 1\n0 1 1\n"
+                              "Triangles\n1\n1 2 3 2\nEnd\n";
+std::string solution(int dim, const std::string &body) {
+  return "MeshVersionFormatted 2\nDimension " + std::to_string(dim) + "\n" + body + "End\n";
+}
+
+// One field as read back: the list it lies in, its position there (from 1) and every value
+// from the first entity on.
+struct FieldValues {
+  zub_solution *zub_object::*list;
+  int position;
+  std::vector<double> values;
+};
+
+// Every field of every appended mesh or rotated copy is in the output, value for value, in the
+// form of the mesh (text with -ascii); a 2-D mesh appended to a 3-D one gives a 3-D mesh whose
+// 2-D vertices and vectors have z = 0.
+TEST(BatchTools, AppendedMeshesAndCopiesKeepEveryField) {
+  const struct {
+    const char *label;
+    std::vector<std::pair<const char *, std::string>> files;
+    std::vector<std::string> args;
+    const char *meshOut, *solOut;
+    int dim;
+    std::vector<std::pair<int, int>> counts;  // type code, count
+    std::vector<FieldValues> fields;
+  } cases[] = {
+      {"duplicated tetrahedron",
+       {{"t.mesh", kTetrahedron}, {"t.sol", solution(3, "SolAtTetrahedra\n1\n1 1\n0.5\n")}},
+       {"-duplicate", "-in", "t.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "90"},
+       "t.merge.meshb",
+       "t.merge.solb",
+       3,
+       {{1, 8}, {8, 2}},
+       {{&zub_object::tetSol, 1, {0.5, 0.5}}}},
+      {"duplicated tetrahedron, degree-1 field and vertex field, text",
+       {{"t.mesh", kTetrahedron},
+        {"t.sol", solution(3, "SolAtVertices\n4\n1 1\n1\n2\n3\n4\nHOSolAtTetrahedraP1\n1\n1 1\n1 4\n1 2 3 4\n")}},
+       {"-duplicate", "-in", "t.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "90", "-ascii"},
+       "t.merge.mesh",
+       "t.merge.sol",
+       3,
+       {{1, 8}, {8, 2}},
+       {{&zub_object::verSol, 1, {1, 2, 3, 4, 1, 2, 3, 4}}, {&zub_object::tetSol, 1, {1, 2, 3, 4, 1, 2, 3, 4}}}},
+      {"three meshes, fields at vertices, tetrahedra and hexahedra",
+       {{"t.mesh", kTetrahedron},
+        {"t.sol", solution(3, "SolAtVertices\n4\n1 1\n1\n2\n3\n4\nSolAtTetrahedra\n1\n2 1 2\n0.5 1 2 3\n")},
+        {"hex.mesh", twoHexahedra()},
+        {"hex.sol", solution(3, "SolAtVertices\n12\n1 1\n11\n12\n13\n14\n15\n16\n17\n18\n19\n20\n21\n22\n"
+                                "HOSolAtHexahedraQ1\n2\n1 1\n1 8\n1 2 3 4 5 6 7 8\n9 10 11 12 13 14 15 16\n")},
+        {"u.mesh", kMovedTetrahedron},
+        {"u.sol", solution(3, "SolAtVertices\n4\n1 1\n5\n6\n7\n8\nSolAtTetrahedra\n1\n2 1 2\n0.25 4 5 6\n")}},
+       {"-concatenate", "-in", "t.mesh", "hex.mesh", "u.mesh", "-ascii"},
+       "t.merge.mesh",
+       "t.merge.sol",
+       3,
+       {{1, 20}, {8, 2}, {11, 2}},
+       {{&zub_object::verSol, 1, {1, 2, 3, 4, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 5, 6, 7, 8}},
+        {&zub_object::tetSol, 1, {0.5, 0.25}},
+        {&zub_object::tetSol, 2, {1, 2, 3, 4, 5, 6}},
+        {&zub_object::hexSol, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}}},
+      {"a first mesh without fields of the kinds that follow",
+       {{"hex.mesh", twoHexahedra()},
+        {"hex.sol", solution(3, "SolAtHexahedra\n2\n1 1\n3\n4\n")},
+        {"t.mesh", kTetrahedron},
+        {"t.sol", solution(3, "SolAtTetrahedra\n1\n1 1\n0.5\n")}},
+       {"-concatenate", "-in", "hex.mesh", "t.mesh"},
+       "hex.merge.meshb",
+       "hex.merge.solb",
+       3,
+       {{1, 16}, {8, 1}, {11, 2}},
+       {{&zub_object::hexSol, 1, {3, 4}}, {&zub_object::tetSol, 1, {0.5}}}},
+      {"a 2-D mesh, then a 3-D one",
+       {{"tri.mesh", kPlanarTriangle},
+        {"tri.sol", solution(2, "SolAtVertices\n3\n2 1 2\n1 10 11\n2 20 21\n3 30 31\nSolAtTriangles\n1\n1 1\n7\n")},
+        {"t.mesh", kTetrahedron},
+        {"t.sol", solution(3, "SolAtVertices\n4\n2 1 2\n1 1 2 3\n2 4 5 6\n3 7 8 9\n4 10 11 12\n"
+                              "SolAtTetrahedra\n1\n1 1\n0.5\n")}},
+       {"-concatenate", "-in", "tri.mesh", "t.mesh", "-ascii"},
+       "tri.merge.mesh",
+       "tri.merge.sol",
+       3,
+       {{1, 7}, {5, 1}, {8, 1}},
+       {{&zub_object::verSol, 1, {1, 2, 3, 1, 2, 3, 4}},
+        {&zub_object::verSol, 2, {10, 11, 0, 20, 21, 0, 30, 31, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {&zub_object::triSol, 1, {7}},
+        {&zub_object::tetSol, 1, {0.5}}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.label);
+    WorkDir dir;
+    for (const auto &f : c.files) dir.write(f.first, f.second);
+    Outcome r = zubel4(dir.path, c.args);
+    ASSERT_EQ(r.status, 0) << r.out;
+    // The fields take the form of the mesh.
+    const bool text = std::string(c.solOut).back() != 'b';
+    EXPECT_EQ(dir.read(c.solOut).rfind("MeshVersionFormatted", 0) == 0, text);
+    Mesh m(dir.at(c.meshOut));
+    ASSERT_EQ(m.rc, 0) << m.st.msg;
+    EXPECT_EQ(m.obj->dim, c.dim);
+    for (const auto &n : c.counts) EXPECT_EQ(m.count(n.first), n.second) << n.first;
+    ASSERT_EQ(zub_OpenSolution(m.obj, dir.at(c.solOut).c_str(), &m.st), 0) << m.st.msg;
+    for (const FieldValues &f : c.fields) {
+      const zub_solution *s = m.obj->*f.list;
+      for (int i = 1; s && i < f.position; i++) s = s->next;
+      ASSERT_NE(s, nullptr) << f.position;
+      // Values per node of a scalar, vector, symmetric matrix, matrix of a 3-D mesh.
+      const int width3d[5] = {0, 1, 3, 6, 9};
+      ASSERT_TRUE(s->kind >= 1 && s->kind <= 4);
+      const size_t first = (size_t)s->nbrNod * width3d[s->kind];
+      ASSERT_EQ(f.values.size(), (size_t)s->nbrEnt * first) << f.position;
+      EXPECT_EQ(std::vector<double>(s->sol + first, s->sol + first + f.values.size()), f.values) << f.position;
+    }
+    // The 3-D vertices keep their z, the 2-D ones have z = 0.
+    for (int v = 1; v <= m.count(1); v++)
+      EXPECT_TRUE(coord(m, v, 2) == 0.0 || coord(m, v, 2) == 1.0) << v << " " << coord(m, v, 2);
+  }
+}
+
+// A field that would have no value for some entity of the result refuses the run: the reason,
+// the file that could not be appended, status 1 and nothing written.
+TEST(BatchTools, FieldsThatCannotBeCarriedRefuseTheRun) {
+  const struct {
+    const char *label;
+    std::vector<std::pair<const char *, std::string>> files;
+    const char *first, *second;  // concatenated in this order
+    std::string reason;          // the library's line; the mode's line names the second mesh
+  } cases[] = {
+      {"vertex field of the first mesh only",
+       {{"t.mesh", kTetrahedron},
+        {"t.sol", solution(3, "SolAtVertices\n4\n1 1\n1\n2\n3\n4\n")},
+        {"u.mesh", kMovedTetrahedron}},
+       "t.mesh", "u.mesh",
+       "Cannot append the vertex fields: the receiving mesh has 1 of them and the appended mesh 0, so field 1 would "
+       "have no value at some vertices\n"},
+      {"tetrahedron field of the second mesh only",
+       {{"t.mesh", kTetrahedron},
+        {"u.mesh", kMovedTetrahedron},
+        {"u.sol", solution(3, "SolAtTetrahedra\n1\n1 1\n2\n")}},
+       "t.mesh", "u.mesh",
+       "Cannot append the tetrahedron fields: the receiving mesh has 0 of them and the appended mesh 1, so field 1 "
+       "would have no value at some elements\n"},
+      {"a scalar against a vector",
+       {{"t.mesh", kTetrahedron}, {"t.sol", solution(3, "SolAtTetrahedra\n1\n1 1\n2\n")},
+        {"u.mesh", kMovedTetrahedron}, {"u.sol", solution(3, "SolAtTetrahedra\n1\n1 2\n2 3 4\n")}},
+       "t.mesh", "u.mesh",
+       "Cannot append the tetrahedron fields: field 1 differs: kind 1, degree 0, nodes 1 in the receiving mesh; "
+       "kind 2, degree 0, nodes 1 in the appended mesh\n"},
+      {"a 2-D metric in a 3-D mesh",
+       {{"tri.mesh", kPlanarTriangle},
+        {"tri.sol", solution(2, "SolAtVertices\n3\n1 3\n1 0 1\n1 0 1\n1 0 1\n")},
+        {"t.mesh", kTetrahedron},
+        {"t.sol", solution(3, "SolAtVertices\n4\n1 3\n1 0 1 0 0 1\n1 0 1 0 0 1\n1 0 1 0 0 1\n1 0 1 0 0 1\n")}},
+       "tri.mesh", "t.mesh",
+       "Cannot append the vertex fields: field 1 is a matrix of the 2-D receiving mesh and the result is 3-D\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.label);
+    WorkDir dir;
+    for (const auto &f : c.files) dir.write(f.first, f.second);
+    const size_t inputs = dir.files().size();
+    Outcome r = zubel4(dir.path, {"-concatenate", "-in", c.first, c.second});
+    EXPECT_EQ(r.status, 1) << r.out;
+    const std::string error = "  ## ERROR: " + std::string(c.second) + " cannot be appended, nothing written\n";
+    EXPECT_TRUE(contains(r.out, c.reason + error)) << r.out;
+    EXPECT_EQ(dir.files().size(), inputs);
+  }
+}
+
+// A field file whose type code is not one of the four kinds is refused as any damaged field
+// file: the reader's line names the keyword and the file, the run ends with 1, nothing is
+// written.
+TEST(BatchTools, UnknownFieldTypeIsRefused) {
+  const std::vector<std::vector<std::string>> runs = {
+      {"-checksurf", "-in", "t.mesh", "-sol", "bad.sol"},
+      {"-duplicate", "-in", "t.mesh", "-sol", "bad.sol", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle",
+       "90"},
+      {"-capping", "-in", "t.mesh", "-sol", "bad.sol", "-plane", "1", "0", "0", "-0.25"},
+      {"-rad", "-in", "t.mesh", "-sol", "bad.sol", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-dist", "0.5"},
+      {"-minimesh", "t.mesh", "-sol", "bad.sol", "-typ", "Tet", "-num", "1", "-lvl", "1"},
+  };
+  for (const auto &args : runs) {
+    SCOPED_TRACE(args[0]);
+    WorkDir dir;
+    dir.write("t.mesh", kTetrahedron);
+    dir.write("bad.sol", solution(3, "SolAtVertices\n4\n1 7\n1\n2\n3\n4\n"));
+    Outcome r = zubel4(dir.path, args);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "  zub_OpenSolution failed error   2 : Invalid type 7 of field 1 for SolAtVertices "
+                                "(1 scalar, 2 vector, 3 symmetric matrix, 4 matrix)\nin solution file bad.sol\n"))
+        << r.out;
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"bad.sol", "t.mesh"}));
+  }
+}
+
 // Layer 1 about tetrahedron 1 keeps the elements whose vertices all belong to it (itself),
 // adds its four faces, and keeps every vertex of the input.
 TEST(BatchTools, MiniMeshKeepsTheLayersAndTheirFaces) {
@@ -646,6 +849,31 @@ TEST(BatchTools, ConvertRefusesAnAdfFileCountingABillionChildren) {
   EXPECT_TRUE(contains(r.out, "Cannot open mesh file huge.cgns\n")) << r.out;
   EXPECT_FALSE(contains(r.out, "cg_open")) << r.out;  // the library never opened it
   EXPECT_EQ(dir.files(), std::vector<std::string>{"huge.cgns"});
+}
+
+// A mesh the generator cannot read: the reader's line names the file and the reason, then the
+// mode's own line; status 1, nothing written.
+TEST(BatchTools, SolutionGeneratorSaysWhyTheMeshCannotBeRead) {
+  const struct {
+    const char *mesh;
+    const char *text;  // null: no such file
+    const char *line;
+  } cases[] = {
+      {"missing.mesh", nullptr,
+       " zub_OpenMesh failed error   2 : Cannot open mesh file missing.mesh\n"
+       "the file cannot be opened: No such file or directory\n"},
+      {"words.mesh", "just some words\n",
+       " zub_OpenMesh failed error   2 : Cannot open mesh file words.mesh\nno MeshVersionFormatted keyword\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.mesh);
+    WorkDir dir;
+    if (c.text) dir.write(c.mesh, c.text);
+    Outcome r = zubel4(dir.path, {"-solana", "-in", c.mesh, "-test"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.out, std::string(c.line) + "\nError while opening the mesh \n")) << r.out;
+    EXPECT_FALSE(dir.has("test.sol"));
+  }
 }
 
 // The generator's field: cos(2 pi x) exp(-r^2), r the distance to (0.5, 0.5, 0).

@@ -2,6 +2,7 @@
 // fields matched by position.
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "tests/meshlib/edit_fixture.h"
@@ -92,16 +93,27 @@ TEST(EditAppend, SharedVerticesKeepNodeNumbers) {
   EXPECT_EQ(7, a.obj->triRef[1]);
 }
 
-TEST(EditAppend, EmptyReceiverBecomesCopyWithoutFields) {
+TEST(EditAppend, EmptyReceiverBecomesCopyWithItsFields) {
   EditMesh a, b;
   b.vertices(line(3, 5));
   b.triangles({{3, 2, 1}}, {6});
-  EditMesh::field(&b.obj->verSol, 1, 1, 1, {1, 2, 3});
+  strcpy(EditMesh::field(&b.obj->verSol, 1, 1, 1, {1, 2, 3})->name, "height");
+  EditMesh::field(&b.obj->triSol, 2, 1, 3, {4, 5, 6});
   EXPECT_EQ(0, zub_AddZubObjectToZubObject(a.obj, b.obj, 0));
   ASSERT_EQ(3, a.obj->nbrVer);
   EXPECT_EQ(7.0, a.obj->verCrd[9]);
   EXPECT_EQ((std::vector<int>{3, 2, 1}), triangle(a.obj, 1));
-  EXPECT_EQ(nullptr, a.obj->verSol);
+  const zub_solution *s = a.obj->verSol;
+  ASSERT_NE(nullptr, s);
+  EXPECT_STREQ("height", s->name);
+  EXPECT_EQ(3, s->nbrEnt);
+  for (int v = 1; v <= 3; v++) EXPECT_EQ(v, s->sol[v]) << v;
+  s = a.obj->triSol;
+  ASSERT_NE(nullptr, s);
+  EXPECT_EQ(1, s->nbrEnt);
+  EXPECT_EQ(2, s->kind);
+  for (int c = 0; c < 3; c++) EXPECT_EQ(4.0 + c, s->sol[3 + c]) << c;
+  EXPECT_NE(b.obj->triSol, a.obj->triSol);  // a copy: B keeps its own
 }
 
 TEST(EditAppend, HighOrderKindGrowsByItsOwnRowWidth) {
@@ -136,7 +148,6 @@ TEST(EditAppend, VertexFieldsMatchedByPosition) {
   strcpy(a2->name, "velocity");
   EditMesh::field(&b.obj->verSol, 1, 1, 1, {10, 20, 30})->ite = 9;
   EditMesh::field(&b.obj->verSol, 2, 1, 3, {7, 8, 9, 10, 11, 12, 13, 14, 15});
-  EditMesh::field(&b.obj->verSol, 1, 1, 1, {-1, -1, -1});  // a third field A lacks
   EXPECT_EQ(0, zub_AddZubObjectToZubObject(a.obj, b.obj, 0));
 
   const zub_solution *s = a.obj->verSol;
@@ -154,37 +165,174 @@ TEST(EditAppend, VertexFieldsMatchedByPosition) {
   EXPECT_EQ(nullptr, s->next);
 }
 
-TEST(EditAppend, FieldsBMissesOrMismatchesReadZero) {
+// Element fields follow their elements as the vertex fields follow the vertices: A's values,
+// then B's for the elements B adds; a kind A has no element of takes B's fields whole; a kind B
+// adds nothing to keeps A's fields as they were.
+TEST(EditAppend, ElementFieldsFollowTheirElements) {
   EditMesh a, b;
-  a.vertices(line(2, 0));
-  b.vertices(line(1, 10));
-  EditMesh::field(&a.obj->verSol, 1, 1, 1, {1, 2})->ite = 3;
-  EditMesh::field(&a.obj->verSol, 1, 1, 1, {5, 6});
-  EditMesh::field(&b.obj->verSol, 2, 1, 3, {7, 8, 9});  // a vector against A's scalar
-  std::string out = captured([&] { EXPECT_EQ(0, zub_AddZubObjectToZubObject(a.obj, b.obj, 0)); });
-  EXPECT_NE(std::string::npos, out.find("vertex solution 1 of the appended mesh does not match"));
-  const zub_solution *s = a.obj->verSol;
-  EXPECT_EQ(3, s->ite);
-  EXPECT_EQ(2.0, s->sol[2]);
-  EXPECT_EQ(0.0, s->sol[3]);
-  EXPECT_EQ(6.0, s->next->sol[2]);
-  EXPECT_EQ(0.0, s->next->sol[3]);
+  a.vertices(line(4, 0));
+  b.vertices(line(8, 10));
+  a.obj->nbrTet = a.obj->maxTet = 1;
+  a.obj->tetIdx = EditMesh::rows({{1, 2, 3, 4}}, 4);
+  a.obj->tetRef = EditMesh::refs({1});
+  a.triangles({{1, 2, 3}, {2, 3, 4}}, {1, 1});
+  EditMesh::field(&a.obj->tetSol, 1, 1, 1, {0.5});
+  zub_solution *ho = EditMesh::field(&a.obj->tetSol, 1, 4, 1, {1, 2, 3, 4});  // degree 1, one value a node
+  ho->deg = 1;
+  EditMesh::field(&a.obj->triSol, 1, 1, 1, {8, 9});
+  b.obj->nbrTet = b.obj->maxTet = 2;
+  b.obj->tetIdx = EditMesh::rows({{1, 2, 3, 4}, {5, 6, 7, 8}}, 4);
+  b.obj->tetRef = EditMesh::refs({2, 2});
+  b.obj->nbrHex = b.obj->maxHex = 1;
+  b.obj->hexIdx = EditMesh::rows({{1, 2, 3, 4, 5, 6, 7, 8}}, 8);
+  b.obj->hexRef = EditMesh::refs({3});
+  EditMesh::field(&b.obj->tetSol, 1, 1, 1, {0.25, 0.75});
+  EditMesh::field(&b.obj->tetSol, 1, 4, 1, {5, 6, 7, 8, 9, 10, 11, 12})->deg = 1;
+  EditMesh::field(&b.obj->hexSol, 2, 1, 3, {1, 0, -1});
+  EXPECT_EQ(0, zub_AddZubObjectToZubObject(a.obj, b.obj, 0));
 
-  // B with one field against A's three: the list query reports the position it cannot reach
-  // when B's list ends two or more records before it.
-  EditMesh c, d;
-  c.vertices(line(1, 0));
-  d.vertices(line(1, 10));
-  for (double x : {1.0, 2.0, 3.0}) EditMesh::field(&c.obj->verSol, 1, 1, 1, {x});
-  EditMesh::field(&d.obj->verSol, 1, 1, 1, {9});
-  out = captured([&] { EXPECT_EQ(0, zub_AddZubObjectToZubObject(c.obj, d.obj, 0)); });
-  EXPECT_EQ(" warning : unsucessfully attempting to access to solution 3\n", out);
-  const double want[3][2] = {{1, 9}, {2, 0}, {3, 0}};
-  s = c.obj->verSol;
-  for (int f = 0; f < 3; f++, s = s->next) {
+  ASSERT_EQ(3, a.obj->nbrTet);
+  EXPECT_EQ((std::vector<int>{9, 10, 11, 12}), std::vector<int>(a.obj->tetIdx + 12, a.obj->tetIdx + 16));
+  const zub_solution *s = a.obj->tetSol;
+  ASSERT_NE(nullptr, s);
+  EXPECT_EQ(3, s->nbrEnt);
+  EXPECT_EQ((std::vector<double>{0.5, 0.25, 0.75}), std::vector<double>(s->sol + 1, s->sol + 4));
+  s = s->next;
+  ASSERT_NE(nullptr, s);
+  EXPECT_EQ(1, s->deg);
+  EXPECT_EQ(4, s->nbrNod);
+  EXPECT_EQ(3, s->nbrEnt);
+  for (int k = 0; k < 12; k++) EXPECT_EQ(k + 1.0, s->sol[4 + k]) << k;
+  EXPECT_EQ(nullptr, s->next);
+  s = a.obj->hexSol;
+  ASSERT_NE(nullptr, s);
+  EXPECT_EQ(1, s->nbrEnt);
+  EXPECT_EQ((std::vector<double>{1, 0, -1}), std::vector<double>(s->sol + 3, s->sol + 6));
+  s = a.obj->triSol;  // B adds no triangle
+  ASSERT_NE(nullptr, s);
+  EXPECT_EQ(2, s->nbrEnt);
+  EXPECT_EQ(9.0, s->sol[2]);
+}
+
+// A 2-D mesh appended to a 3-D one, and the reverse, gives a 3-D mesh; the 2-D mesh's vertices
+// lie at z = 0 and its vectors in that plane.
+TEST(EditAppend, TheLargerDimensionWinsAndPlanarVectorsGetZeroZ) {
+  for (bool planarFirst : {true, false}) {
+    SCOPED_TRACE(planarFirst);
+    EditMesh flat, solid;
+    flat.obj->dim = 2;
+    flat.vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    flat.triangles({{1, 2, 3}}, {1});
+    zub_solution *v2 = EditMesh::field(&flat.obj->verSol, 2, 1, 2, {1, 2, 3, 4, 5, 6});
+    v2->dim = 2;
+    EditMesh::field(&flat.obj->triSol, 1, 1, 1, {7})->dim = 2;
+    solid.vertices({{0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {0, 0, 2}});
+    solid.obj->nbrTet = solid.obj->maxTet = 1;
+    solid.obj->tetIdx = EditMesh::rows({{1, 2, 3, 4}}, 4);
+    solid.obj->tetRef = EditMesh::refs({1});
+    EditMesh::field(&solid.obj->verSol, 2, 1, 3, {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4});
+    EditMesh &a = planarFirst ? flat : solid;
+    EditMesh &b = planarFirst ? solid : flat;
+    EXPECT_EQ(0, zub_AddZubObjectToZubObject(a.obj, b.obj, 0));
+    EXPECT_EQ(3, a.obj->dim);
+    ASSERT_EQ(7, a.obj->nbrVer);
+    const int flatFirst = planarFirst ? 1 : 5;  // first vertex of the planar mesh in the result
+    for (int v = 0; v < 3; v++) EXPECT_EQ(0.0, a.obj->verCrd[3 * (flatFirst + v) + 2]) << v;
+    EXPECT_EQ(2.0, a.obj->verCrd[3 * (planarFirst ? 7 : 4) + 2]);
+    const zub_solution *s = a.obj->verSol;
     ASSERT_NE(nullptr, s);
-    EXPECT_EQ(want[f][0], s->sol[1]) << f;
-    EXPECT_EQ(want[f][1], s->sol[2]) << f;
+    EXPECT_EQ(3, s->dim);
+    for (int v = 0; v < 3; v++) {
+      const double *vec = &s->sol[3 * (flatFirst + v)];
+      EXPECT_EQ((std::vector<double>{2.0 * v + 1, 2.0 * v + 2, 0}), std::vector<double>(vec, vec + 3)) << v;
+    }
+    EXPECT_EQ(7.0, a.obj->triSol->sol[1]);
+  }
+}
+
+// A field that would lack values somewhere refuses the append with a line saying which, and
+// leaves A as it was: counts, fields and values.
+TEST(EditAppend, FieldsThatCannotBeCarriedRefuseTheAppend) {
+  // Each case starts from A and B of three vertices in 2-D, A with a scalar vertex field; with
+  // `tetrahedra` both get a tetrahedron and B the same vertex field, so only what `fill` adds
+  // stands in the way.
+  struct Case {
+    const char *label;
+    bool tetrahedra;
+    std::function<void(EditMesh &, EditMesh &)> fill;
+    const char *line;
+  };
+  const Case cases[] = {
+      {"vertex field missing in B", false, [](EditMesh &, EditMesh &) {},
+       "Cannot append the vertex fields: the receiving mesh has 1 of them and the appended mesh 0, so field 1 would "
+       "have no value at some vertices\n"},
+      {"vertex field only in B", false,
+       [](EditMesh &a, EditMesh &b) {
+         zub_freesol(a.obj->verSol);
+         a.obj->verSol = nullptr;
+         EditMesh::field(&b.obj->verSol, 1, 1, 1, {7, 8, 9});
+       },
+       "Cannot append the vertex fields: the receiving mesh has 0 of them and the appended mesh 1, so field 1 would "
+       "have no value at some vertices\n"},
+      {"vertex fields of two kinds", false,
+       [](EditMesh &, EditMesh &b) { EditMesh::field(&b.obj->verSol, 2, 1, 3, {7, 8, 9, 7, 8, 9, 7, 8, 9}); },
+       "Cannot append the vertex fields: field 1 differs: kind 1, degree 0, nodes 1 in the receiving mesh; kind 2, "
+       "degree 0, nodes 1 in the appended mesh\n"},
+      {"element field missing in B", true,
+       [](EditMesh &a, EditMesh &) { EditMesh::field(&a.obj->tetSol, 1, 1, 1, {0.5}); },
+       "Cannot append the tetrahedron fields: the receiving mesh has 1 of them and the appended mesh 0, so field 1 "
+       "would have no value at some elements\n"},
+      {"element fields of two degrees", true,
+       [](EditMesh &a, EditMesh &b) {
+         EditMesh::field(&a.obj->tetSol, 1, 1, 1, {0.5});
+         EditMesh::field(&b.obj->tetSol, 1, 4, 1, {1, 2, 3, 4})->deg = 1;
+       },
+       "Cannot append the tetrahedron fields: field 1 differs: kind 1, degree 0, nodes 1 in the receiving mesh; "
+       "kind 1, degree 1, nodes 4 in the appended mesh\n"},
+      {"element field shorter than its elements", true,
+       [](EditMesh &a, EditMesh &b) {
+         b.obj->nbrTet = 2;
+         free(b.obj->tetIdx);
+         b.obj->tetIdx = EditMesh::rows({{1, 2, 3, 1}, {1, 2, 3, 1}}, 4);
+         EditMesh::field(&a.obj->tetSol, 1, 1, 1, {0.5});
+         EditMesh::field(&b.obj->tetSol, 1, 1, 1, {0.5});
+       },
+       "Cannot append the tetrahedron fields: field 1 of the appended mesh holds values for 1 of its 2 entities\n"},
+      {"matrix of a 2-D mesh in a 3-D result", false,
+       [](EditMesh &a, EditMesh &b) {
+         EditMesh::field(&a.obj->verSol, 3, 1, 3, std::vector<double>(9, 2.0));
+         b.obj->dim = 3;
+         EditMesh::field(&b.obj->verSol, 1, 1, 1, {7, 8, 9});
+         EditMesh::field(&b.obj->verSol, 3, 1, 6, std::vector<double>(18, 1.0));
+       },
+       "Cannot append the vertex fields: field 2 is a matrix of the 2-D receiving mesh and the result is 3-D\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    EditMesh a, b;
+    a.obj->dim = b.obj->dim = 2;
+    a.vertices(line(3, 0));
+    b.vertices(line(3, 10));
+    EditMesh::field(&a.obj->verSol, 1, 1, 1, {1, 2, 3});
+    if (c.tetrahedra) {
+      EditMesh::field(&b.obj->verSol, 1, 1, 1, {7, 8, 9});
+      for (EditMesh *m : {&a, &b}) {
+        m->obj->nbrTet = m->obj->maxTet = 1;
+        m->obj->tetIdx = EditMesh::rows({{1, 2, 3, 1}}, 4);
+        m->obj->tetRef = EditMesh::refs({1});
+      }
+    }
+    c.fill(a, b);
+    const zub_solution *verSol = a.obj->verSol, *tetSol = a.obj->tetSol;
+    const int tets = a.obj->nbrTet;
+    const std::string out = captured([&] { EXPECT_EQ(2, zub_AddZubObjectToZubObject(a.obj, b.obj, 0)); });
+    EXPECT_EQ(c.line, out);
+    EXPECT_EQ(3, a.obj->nbrVer);
+    EXPECT_EQ(2, a.obj->dim);
+    EXPECT_EQ(tets, a.obj->nbrTet);
+    EXPECT_EQ(verSol, a.obj->verSol);
+    EXPECT_EQ(tetSol, a.obj->tetSol);
+    if (verSol) EXPECT_EQ(3, verSol->nbrEnt);
   }
 }
 

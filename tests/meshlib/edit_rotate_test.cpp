@@ -55,6 +55,34 @@ TEST(EditRotate, FieldsFollowTheirKind) {
   EXPECT_EQ(std::string::npos, out.find("zub_RotateObject: rotation of metrix", first + 1));
 }
 
+// A field at elements turns as the field at vertices does: every node of every element of a
+// degree-1 field, the single value of a degree-0 one.
+TEST(EditRotate, ElementVectorFieldsTurnWithTheirElements) {
+  EditMesh m;
+  m.vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+  m.obj->nbrTet = m.obj->maxTet = 2;
+  m.obj->tetIdx = EditMesh::rows({{1, 2, 3, 4}, {1, 2, 3, 4}}, 4);
+  m.obj->tetRef = EditMesh::refs({1, 1});
+  zub_solution *plain = EditMesh::field(&m.obj->tetSol, 2, 1, 3, {1, 0, 0, 0, 2, 0});
+  zub_solution *nodal = EditMesh::field(&m.obj->tetSol, 2, 4, 3, std::vector<double>(24, 1.0));
+  nodal->deg = 1;
+  EditMesh::field(&m.obj->hexSol, 3, 1, 6, std::vector<double>(6, 1.0));
+  const double axis[3] = {0, 0, 1}, centre[3] = {5, 5, 5};
+  std::string out = captured([&] { zub_RotateObject(m.obj, axis, centre, kPi / 2); });
+  // (x, y, z) becomes (-y, x, z) whatever the centre.
+  const double plainWant[6] = {0, 1, 0, -2, 0, 0};
+  for (int i = 0; i < 6; i++) EXPECT_NEAR(plainWant[i], plain->sol[3 + i], 1e-12) << i;
+  for (int node = 0; node < 8; node++) {
+    const double *v = &nodal->sol[3 * (4 + node)];
+    EXPECT_NEAR(-1.0, v[0], 1e-12) << node;
+    EXPECT_NEAR(1.0, v[1], 1e-12) << node;
+    EXPECT_EQ(1.0, v[2]) << node;
+  }
+  // The metric at the hexahedra only says, once, that it is not turned.
+  const std::string afterMatrix = out.substr(out.find('\n', out.find("TraRot")) + 1);
+  EXPECT_EQ("zub_RotateObject: rotation of metrix not considered \n", afterMatrix);
+}
+
 TEST(EditRotate, TwoDimensionalVectorsStayAndAreReportedOnce) {
   EditMesh m;
   m.obj->dim = 2;

@@ -141,8 +141,7 @@ TEST(SolutionReader, HighOrderKeywordReplacesPlainOneOfTheSameList) {
 
 TEST(SolutionReader, EmptyTypeListWarnsAndGoesOn) {
   MeshHolder m;
-  writeFile(m.file("t.sol"), solHead() + "SolAtEdges\n2\n0\n\nSolAtTriangles\n2\n2 1 7\n" +
-                                 lines(2, "5"));
+  writeFile(m.file("t.sol"), solHead() + "SolAtEdges\n2\n0\n\nSolAtTriangles\n2\n1 1\n" + lines(2, "5"));
   ZubInt_Status st{};
   testing::internal::CaptureStdout();
   int rc = zub_OpenSolutionLibKmf(m.obj, m.file("t.sol").c_str(), &st);
@@ -152,8 +151,7 @@ TEST(SolutionReader, EmptyTypeListWarnsAndGoesOn) {
   EXPECT_EQ(out,
             "Warning: the size of the solution is invalid \nPlease check your solution file \n"
             "In particular, check that your type of each solution is good \n"
-            "1 for a scalar, 2 for a vector, 3 for symmetric matrix and 4 for a full matrix \n"
-            "Warning: the following solution type is unknown   7 \n");
+            "1 for a scalar, 2 for a vector, 3 for symmetric matrix and 4 for a full matrix \n");
   ASSERT_NE(m.obj->triSol, nullptr);
   EXPECT_EQ(m.obj->triSol->sol[1], 5.0);
 }
@@ -175,6 +173,10 @@ TEST(SolutionReaderRefuses, FilesThatDoNotFitOrAreDamaged) {
   for (int k = 0; k < kVer; k++) whole.putReal(k);
   std::string cut = whole.finish();
   cut.resize(cut.size() - 100);
+  BinaryWriter unknownTypeBin(2, 3);
+  unknownTypeBin.startKeyword(62, kVer);
+  unknownTypeBin.solHeader({5});
+  for (int k = 0; k < kVer; k++) unknownTypeBin.putReal(k);
   struct Case {
     const char *label;
     const char *file;
@@ -207,6 +209,20 @@ TEST(SolutionReaderRefuses, FilesThatDoNotFitOrAreDamaged) {
       {"NotANumber", "t.sol", solHead() + "SolAtVertices\n125\n1 1\n" + lines(124, "1") + "x\n",
        "Cannot read keyword SolAtVertices in solution file %s\n"
        "a number is missing or unreadable (keyword SolAtVertices)\n"},
+      // A type code outside 1-4, alone, after a known one, in a high-order keyword and in the
+      // binary form.
+      {"UnknownType", "u.sol", solHead() + "SolAtVertices\n125\n1 7\n" + lines(125, "1"),
+       "Invalid type 7 of field 1 for SolAtVertices (1 scalar, 2 vector, 3 symmetric matrix, 4 matrix)\n"
+       "in solution file %s\n"},
+      {"UnknownSecondType", "u.sol", solHead() + "SolAtTriangles\n2\n2 1 7\n" + lines(2, "5"),
+       "Invalid type 7 of field 2 for SolAtTriangles (1 scalar, 2 vector, 3 symmetric matrix, 4 matrix)\n"
+       "in solution file %s\n"},
+      {"UnknownHighOrderType", "u.sol", solHead() + "HOSolAtEdgesP1\n2\n1 0\n1 2\n" + lines(2, "1 2"),
+       "Invalid type 0 of field 1 for HOSolAtEdgesP1 (1 scalar, 2 vector, 3 symmetric matrix, 4 matrix)\n"
+       "in solution file %s\n"},
+      {"UnknownTypeBinary", "u.solb", unknownTypeBin.finish(),
+       "Invalid type 5 of field 1 for SolAtVertices (1 scalar, 2 vector, 3 symmetric matrix, 4 matrix)\n"
+       "in solution file %s\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.label);
