@@ -468,6 +468,8 @@ void ZubMeshViewerWidget::writeFilSolMesh()
     std::printf(" Filtered mesh not written in %s: the filter range is empty\n",
                 name.constData());
     flush();
+    meshViewer->reportFileFailure(ZubFileAction::Write, "Mesh", name.constData(),
+                                  "the filter range is empty");
     zub_FreeInterface(&work);
     return;
   }
