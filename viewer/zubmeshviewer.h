@@ -113,8 +113,10 @@ class ZubMeshViewer : public ZubSceneWindow {
   // --- loading and scene building ----------------------------------------------------------
   // Loads meshFile and solFile (never null; an empty name only fails to open) into a new mesh
   // object, reads the parameter file, makes the palettes, builds the scene and renders. The
-  // mesh object on success; null when the mesh could not be read (the scene is then empty and
-  // the viewer holds an empty mesh object) or no mesh object could be made.
+  // mesh file is read first: the scene and the mesh object it replaces go only once it has
+  // opened. The mesh object on success; null when the mesh could not be read (the scene, the
+  // mesh object and the names stay as they were, and the terminal panel says why; a viewer
+  // that held no mesh object gets an empty one) or no mesh object could be made.
   zub_object* displayMesh(const char* meshFile, const char* solFile, bool resetView);
   // Rebuilds the scene from `object` (taken over when it is not the current one) and renders.
   void reloadObject(zub_object* object, bool verbose);
