@@ -195,9 +195,9 @@ int launchImages(ZubMeshViewer *viewer, const char *listFile) {
       v->applyCrdWarp();
     } else {
       if (sol != prevSol) {
-        // The fields of the mesh are replaced: a file that fails leaves none.
-        v->addSolution(sol.c_str());
-        ok = zubHasFields(v->getObj());
+        // The fields of the mesh are replaced; a file that fails keeps the previous ones and
+        // gives no image.
+        ok = v->addSolution(sol.c_str()) && zubHasFields(v->getObj());
       }
       if (state != prevState) ok = loadState(v, state, true) && ok;
     }

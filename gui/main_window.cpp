@@ -166,14 +166,12 @@ void ZubMeshViewerWidget::openMeshFile(const QString& name)
   const QByteArray bytes = name.toUtf8();
   std::printf("\n  Clearing scene \n");
   std::fflush(stdout);
-  meshViewer->freeScene();
   std::printf("\n  Loading mesh file %s\n", bytes.constData());
   std::fflush(stdout);
-  // The title names what the window shows: a file that could not be opened left it empty.
+  // The viewer clears its scene only once the file has been read: a file that could not be
+  // opened leaves the window as it was, its title included.
   if (meshViewer->displayMesh(bytes.constData(), bytes.constData(), true))
     setWidgetNameFromFileName(name);
-  else
-    setWindowTitle(kNoFileTitle);
 }
 
 zub_object* ZubMeshViewerWidget::meshObject() const { return meshViewer->getObj(); }

@@ -34,20 +34,16 @@ void ZubMeshViewerWidget::openCADFile(int mode)
     QByteArray bytes = name.toUtf8();
     std::printf("\n  Clearing scene \n");
     std::fflush(stdout);
-    meshViewer->freeScene();
     std::printf("\n  Loading CAD file %s\n", bytes.constData());
     std::fflush(stdout);
     // The command line's layout: the file is the third word; with three words the
     // tessellation takes the defaults of the model's size.
     char empty[] = "";
     char* argv[3] = {empty, empty, bytes.data()};
-    meshViewer->displayFileCAD(3, argv, mode, true);
+    // The viewer clears its scene only once the model has been read: a file that could not
+    // be opened leaves the window as it was, its title included.
+    if (meshViewer->displayFileCAD(3, argv, mode, true)) setWidgetNameFromFileName(name);
     std::fflush(stdout);
-    // The title names what the window shows: a model that could not be read left it empty.
-    if (meshViewer->getCADModel())
-      setWidgetNameFromFileName(name);
-    else
-      setWindowTitle(kNoFileTitle);
   }
   meshViewer->resetShaderCompilation();
   meshViewer->renderNow();

@@ -3,12 +3,14 @@
 // through Qt's own file dialog (start directory the working directory; only the first of
 // several chosen files is used) and gives the save names their default extension when the
 // extension's word occurs nowhere in the name. Names are Qt strings, passed on as UTF-8, with
-// no length limit.
+// no length limit. A write that fails says so on the console and, with the file and the
+// reason, in the terminal panel.
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QRegularExpression>
 #include <cstdio>
+#include <string>
 
 #include "gui/main_window.h"
 #include "viewer/zubmeshviewer.h"
@@ -32,13 +34,28 @@ QString solutionNameOf(const QString& meshName)
   return withExtension(at < 0 ? meshName : meshName.left(at), ".sol", ".solb");
 }
 
-void reportWrite(int result, const ZubInt_Status& status, const char* failure,
-                 const char* success)
+// What a write prints on the console, and the terminal's report of a failed one.
+struct WriteReport {
+  const char* kind;     // of the terminal's report
+  const char* failure;  // console: status code and message
+  const char* success;  // console: the name written
+};
+const WriteReport kMeshWrite = {"Mesh", " zub_WriteMesh failed error %3d : %s\n",
+                                "  %%%% Mesh written in %s\n"};
+const WriteReport kSolutionWrite = {"Solution", " zub_WriteSolution failed error %3d : %s\n",
+                                    "  %%%% Solution written in %s\n"};
+
+// The console line of a write of `name`; a failure is also shown in the viewer's terminal
+// panel, with the file and the library's reason.
+void reportWrite(ZubMeshViewer* viewer, const WriteReport& report, const QByteArray& name,
+                 int result, const ZubInt_Status& status)
 {
-  if (result != 0)
-    std::printf(failure, result, status.msg);
-  else
-    std::printf(success, status.fileName);
+  if (result != 0) {
+    std::printf(report.failure, result, status.msg);
+    viewer->reportFileFailure(ZubFileAction::Write, report.kind, name.constData(), status.msg);
+  } else {
+    std::printf(report.success, status.fileName);
+  }
   std::fflush(stdout);
 }
 
@@ -126,7 +143,14 @@ void ZubMeshViewerWidget::saveImage()
 {
   const QString name = askSaveName("Choose a file name", "Image (*.png *.jpg *.jpeg *.bmp)", false);
   if (name.isEmpty()) return;
-  meshViewer->performScreenShot(name.toUtf8().constData());
+  const QByteArray bytes = name.toUtf8();
+  if (!meshViewer->performScreenShot(bytes.constData())) {
+    // The file the picture was to go to: the name with the extension the scene gives it.
+    ZubImageFormat format;
+    const std::string path = zubScreenshotPath(bytes.constData(), 0, &format);
+    meshViewer->reportFileFailure(ZubFileAction::Write, "Image", path.c_str(),
+                                  meshViewer->getLastScreenShotFailure().c_str());
+  }
 }
 
 void ZubMeshViewerWidget::saveMesh()
@@ -135,9 +159,9 @@ void ZubMeshViewerWidget::saveMesh()
                                    "KMF Mesh (*.meshb *.mesh);;All Files (*.*)", false);
   if (name.isEmpty()) return;
   ZubInt_Status status = {};
-  const int result =
-      zub_WriteMesh(meshObject(), zubMeshOutputName(name).toUtf8().constData(), &status);
-  reportWrite(result, status, " zub_WriteMesh failed error %3d : %s\n", "  %%%% Mesh written in %s\n");
+  const QByteArray meshName = zubMeshOutputName(name).toUtf8();
+  const int result = zub_WriteMesh(meshObject(), meshName.constData(), &status);
+  reportWrite(meshViewer, kMeshWrite, meshName, result, status);
 }
 
 void ZubMeshViewerWidget::saveSol()
@@ -146,10 +170,9 @@ void ZubMeshViewerWidget::saveSol()
                                    "KMF Solution (*.solb *.sol);;All Files (*.*)", false);
   if (name.isEmpty()) return;
   ZubInt_Status status = {};
-  const int result = zub_WriteSolution(
-      meshObject(), zubSolutionOutputName(name).toUtf8().constData(), -1, &status);
-  reportWrite(result, status, " zub_WriteSolution failed error %3d : %s\n",
-              "  %%%% Solution written in %s\n");
+  const QByteArray solName = zubSolutionOutputName(name).toUtf8();
+  const int result = zub_WriteSolution(meshObject(), solName.constData(), -1, &status);
+  reportWrite(meshViewer, kSolutionWrite, solName, result, status);
 }
 
 void ZubMeshViewerWidget::saveMeshSol()
@@ -159,14 +182,14 @@ void ZubMeshViewerWidget::saveMeshSol()
                   "KMF Mesh/Solution (*.meshb *.mesh *.solb *.sol);;All Files (*.*)", false);
   if (name.isEmpty()) return;
   const QString meshName = zubMeshOutputName(name);
+  const QByteArray meshBytes = meshName.toUtf8();
+  const QByteArray solBytes = zubSolutionNameOfMesh(meshName).toUtf8();
   ZubInt_Status status = {};
-  int result = zub_WriteMesh(meshObject(), meshName.toUtf8().constData(), &status);
-  reportWrite(result, status, " zub_WriteMesh failed error %3d : %s\n", "  %%%% Mesh written in %s\n");
+  int result = zub_WriteMesh(meshObject(), meshBytes.constData(), &status);
+  reportWrite(meshViewer, kMeshWrite, meshBytes, result, status);
   // The fields are written whether or not the mesh could be.
-  result = zub_WriteSolution(meshObject(), zubSolutionNameOfMesh(meshName).toUtf8().constData(),
-                             -1, &status);
-  reportWrite(result, status, " zub_WriteSolution failed error %3d : %s\n",
-              "  %%%% Solution written in %s\n");
+  result = zub_WriteSolution(meshObject(), solBytes.constData(), -1, &status);
+  reportWrite(meshViewer, kSolutionWrite, solBytes, result, status);
 }
 
 void ZubMeshViewerWidget::saveVisibleElements() { saveVisible(false); }
@@ -181,7 +204,7 @@ void ZubMeshViewerWidget::saveVisible(bool clean)
   const QByteArray bytes = zubMeshOutputName(name).toUtf8();
   const int result = clean ? meshViewer->zub_WriteVisibleElementsClean(bytes.constData(), &status)
                            : meshViewer->zub_WriteVisibleElements(bytes.constData(), &status);
-  reportWrite(result, status, " zub_WriteMesh failed error %3d : %s\n", "  %%%% Mesh written in %s\n");
+  reportWrite(meshViewer, kMeshWrite, bytes, result, status);
 }
 
 void ZubMeshViewerWidget::setWindowSize()

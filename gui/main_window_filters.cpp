@@ -468,16 +468,20 @@ void ZubMeshViewerWidget::writeFilSolMesh()
     std::printf(" Filtered mesh not written in %s: the filter range is empty\n",
                 name.constData());
     flush();
+    meshViewer->reportFileFailure(ZubFileAction::Write, "Mesh", name.constData(),
+                                  "the filter range is empty");
     zub_FreeInterface(&work);
     return;
   }
   zub_CheckSurfMesh(work, nullptr, nullptr, 0, 0);
   ZubInt_Status status = {};
   const int result = zub_WriteMesh(work, name.constData(), &status);
-  if (result != 0)
+  if (result != 0) {
     std::printf(" zub_WriteMesh failed error %3d : %s\n", result, status.msg);
-  else
+    meshViewer->reportFileFailure(ZubFileAction::Write, "Mesh", name.constData(), status.msg);
+  } else {
     std::printf("  %%%% Mesh written in %s\n", status.fileName);
+  }
   flush();
   zub_PrintMeshInfo(work, &status);
   flush();

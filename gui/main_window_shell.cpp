@@ -38,12 +38,12 @@ void zubInstallViewerShell()
   };
   shell.mainWindowOf = [](ZubBottom* b) { return b->parentWidget(); };
   // The font is set again before each paragraph: the terminal shows every report fixed-pitch.
-  shell.appendTerm = [](ZubTerm* t, const char* text) {
+  shell.appendTerm = [](ZubTerm* t, const QString& text) {
     QFont font;
     font.setFixedPitch(true);
     font.setPixelSize(13);
     t->setFont(font);
-    t->appendPlain(QString::fromLatin1(text));
+    t->appendPlain(text);
   };
   shell.addRecentFile = [](QWidget* m, const char* path) {
     if (ZubMeshViewerWidget* w = mainOf(m)) w->addRecentFile(QString::fromUtf8(path));

@@ -114,12 +114,9 @@ void ZubMeshViewerWidget::updateMesh()
   double plane[4] = {0, 0, 0, 0};
   meshViewer->getClipPlane(plane);
   std::printf("\n  Clearing scene \n");
-  meshViewer->freeScene();
   std::printf("\n  Re-Loading mesh file: %s\n", mesh.c_str());
-  if (zub_object* obj = meshObject()) {
-    freeMeshObject(obj);
-    initMeshObject(obj);
-  }
+  // The viewer replaces the mesh only once the file has been read again: a file that is gone
+  // or damaged leaves what the window shows.
   meshViewer->displayMesh(mesh.c_str(), sol.c_str(), false);
   restoreCutPlane(plane);
 }

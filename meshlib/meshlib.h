@@ -411,6 +411,11 @@ char *printfThousand(int n);
 // Releases the vertex list, the 28 element lists and the polygon lists; jacobians, value arrays
 // and the corner list stay. 1 for a null object.
 int zub_FreeSolution(zub_object *obj);
+// Exchanges the lists zub_FreeSolution releases (vertex, element and polygon fields) between
+// two objects; nothing else of either changes. A caller holds the fields of one object aside
+// in an empty one while a file is read onto it, and gives them back if the read fails. 1 for a
+// null object.
+int zub_SwapSolutions(zub_object *a, zub_object *b);
 // Appends a record that uses solArray without owning it (entity types 1, 5, 7-11, 13-18, 20-25).
 int zub_AttachSolution(zub_object *obj, int entTyp, int kind, int nbrEnt, int deg, int nbrNod,
                        double tim, int width, int ite, double *solArray, ZubInt_Status *status);

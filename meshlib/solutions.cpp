@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -63,6 +64,18 @@ int zub_FreeSolution(zub_object *obj) {
     zub_freesol(obj->polyhSol);
     obj->bndPolSol = obj->polyhSol = nullptr;
   }
+  return 0;
+}
+
+int zub_SwapSolutions(zub_object *a, zub_object *b) {
+  if (!a || !b) return 1;
+  std::swap(a->verSol, b->verSol);
+  for (int solTyp = 102; solTyp <= 129; solTyp++) {
+    zub_solution *zub_object::*list = zubSolutionList(solTyp);
+    std::swap(a->*list, b->*list);
+  }
+  std::swap(a->bndPolSol, b->bndPolSol);
+  std::swap(a->polyhSol, b->polyhSol);
   return 0;
 }
 

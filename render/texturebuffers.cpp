@@ -172,6 +172,12 @@ void ZubBufferObject::activeAndBindTexturesPal(QOpenGLFunctions_4_0_Core* core, 
     core->glBindBuffer(GL_TEXTURE_BUFFER, 0);
     unit += 1;
   }
+  // An object without a field palette shows no field, whatever the switches say: a program
+  // compiled without a field would otherwise paint the faces black.
+  if (!pal) {
+    prog.setUniform("SolOn", 0);
+    prog.setUniform("IsoOn", 0);
+  }
   if (prog.getsolexist()) {
     // The programs compiled with a field declare its samplers: give them a placeholder.
     const float zero = 0.f;
@@ -193,8 +199,6 @@ void ZubBufferObject::activeAndBindTexturesPal(QOpenGLFunctions_4_0_Core* core, 
       unit += 1;
     }
     if (!pal) {
-      prog.setUniform("SolOn", 0);
-      prog.setUniform("IsoOn", 0);
       zubBindTextureBuffer(core, unit, texSol, bufSol);
       unit += 1;
     }

@@ -113,12 +113,8 @@ void ZubSceneWindow::render() {
   pickArray.clear();
 
   // 1. palette bars
-  const bool fieldShown = solExist || ren.JacOn || ren.JacIsoOn || ren.ValOn;
-  const bool paletteOfShown = ((ren.SolOn != 0 || ren.IsoOn != 0) && scenePalette) ||
-                              ((ren.JacOn || ren.JacIsoOn) && sceneJacPalette) ||
-                              (ren.ValOn && sceneValPalette);
   // Palette bar, box and cut-plane outline carry no identifiers: none in the identifier render.
-  if (!pickingOn && fieldShown && paletteOfShown && ren.PalOn && (sol || jacExist || valExist)) {
+  if (!pickingOn && paletteShown()) {
     compileOnNeed(palSha, palShaCompiled, "PalSha", false);
     for (ZubDrawObject* o : objectsOf(33)) {
       palSha.use();

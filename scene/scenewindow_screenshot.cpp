@@ -50,10 +50,14 @@ std::string zubScreenshotPath(const char* name, long now, ZubImageFormat* format
 }
 
 bool zubWriteImage(const std::string& path, ZubImageFormat format, int width, int height,
-                   const unsigned char* topRow, int stride) {
-  if (width <= 0 || height <= 0 || !topRow) return false;
+                   const unsigned char* topRow, int stride, std::string* failure) {
+  auto fail = [&](const std::string& why) {
+    if (failure) *failure = why;
+    return false;
+  };
+  if (width <= 0 || height <= 0 || !topRow) return fail("nothing was drawn");
   QSaveFile file(QString::fromLocal8Bit(path.data(), (int)path.size()));
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString().toStdString());
   Sink sink{&file, true};
   int written = 0;
   if (format == ZubImageFormat::Png) {
@@ -69,10 +73,13 @@ bool zubWriteImage(const std::string& path, ZubImageFormat format, int width, in
       written = stbi_write_jpg_to_func(&writeTo, &sink, width, height, 4, rows.data(), 100);
   }
   if (!written || !sink.ok) {
+    const std::string why =
+        sink.ok ? "the image could not be encoded" : file.errorString().toStdString();
     file.cancelWriting();
-    return false;
+    return fail(why);
   }
-  return file.commit();
+  if (!file.commit()) return fail(file.errorString().toStdString());
+  return true;
 }
 
 bool ZubSceneWindow::screenShot(const char* name) {
@@ -82,6 +89,7 @@ bool ZubSceneWindow::screenShot(const char* name) {
   ZubImageFormat format;
   const std::string path = zubScreenshotPath(name, (long)std::time(nullptr), &format);
   bool ok = false;
+  lastScreenshotFailure = "nothing was drawn";
   if (glFunc && pickingWidth > 0 && pickingHeight > 0) {
     const size_t rowBytes = (size_t)pickingWidth * 4;
     std::vector<unsigned char> pixels(rowBytes * pickingHeight);
@@ -90,7 +98,8 @@ bool ZubSceneWindow::screenShot(const char* name) {
                          pixels.data());
     // GL rows run from the bottom: the top of the picture is the last row read.
     const unsigned char* top = pixels.data() + rowBytes * (pickingHeight - 1);
-    ok = zubWriteImage(path, format, pickingWidth, pickingHeight, top, -(int)rowBytes);
+    ok = zubWriteImage(path, format, pickingWidth, pickingHeight, top, -(int)rowBytes,
+                       &lastScreenshotFailure);
   }
   if (!ok) {
     std::fprintf(stderr, "ERROR: could not write %s screenshot file %s\n", formatName(format),
@@ -98,6 +107,7 @@ bool ZubSceneWindow::screenShot(const char* name) {
     std::fflush(stderr);
     return false;
   }
+  lastScreenshotFailure.clear();
   std::printf("\n  Screen shot done in file : %s \n", path.c_str());
   std::fflush(stdout);
   return true;
@@ -124,5 +134,6 @@ bool ZubSceneWindow::performScreenShot(const char* newName) {
   lastScreenshotOk = false;
   renderNow();
   // A window that is not exposed draws nothing: the picture is still pending, not written.
+  if (screenshotPending) lastScreenshotFailure = "the window is not shown: nothing was drawn";
   return !screenshotPending && lastScreenshotOk;
 }

@@ -55,7 +55,7 @@ std::string zubPaletteTickText(float value) { return textf("%1.5lg", (double)val
 
 bool ZubSceneWindow::paletteShown() const {
   const bool fieldShown = solExist || ren.JacOn || ren.JacIsoOn || ren.ValOn;
-  const bool paletteOfShown = ((ren.SolOn != 0 || ren.IsoOn != 0) && scenePalette) ||
+  const bool paletteOfShown = (fieldDisplayOn() && scenePalette) ||
                               ((ren.JacOn || ren.JacIsoOn) && sceneJacPalette) ||
                               (ren.ValOn && sceneValPalette);
   return fieldShown && paletteOfShown && ren.PalOn && (sol || jacExist || valExist);
@@ -66,7 +66,7 @@ std::string ZubSceneWindow::titleText() const {
   if (dispTime && solTime > 0) {
     t = solIteration > 0 ? textf("Time: %.3E    Iteration: %d", solTime, solIteration)
                          : textf("Time: %.3E", solTime);
-  } else if (ren.SolOn != 0 || ren.IsoOn != 0) {
+  } else if (fieldDisplayOn()) {
     const char* table = nullptr;
     int i = 0, count = 0;
     if (solLocation == 1) {
@@ -101,7 +101,7 @@ QVector<ZubSceneWindow::WindowLabel> ZubSceneWindow::windowLabels() const {
   }
   if (paletteShown()) {
     ZubDrawPalette* p = nullptr;
-    if ((ren.SolOn != 0 || ren.IsoOn != 0) && scenePalette)
+    if (fieldDisplayOn() && scenePalette)
       p = scenePalette;
     else if ((ren.JacOn || ren.JacIsoOn) && sceneJacPalette)
       p = sceneJacPalette;

@@ -100,9 +100,10 @@ enum class ZubImageFormat { Png, Bmp, Jpg };
 std::string zubScreenshotPath(const char* name, long now, ZubImageFormat* format);
 // Writes RGBA pixels (rows from the top of the picture down, `stride` bytes apart, negative to
 // walk a bottom-up buffer) to `path` through a temporary file renamed into place, so a failed
-// write leaves an existing file as it was. JPEG at quality 100. False on failure.
+// write leaves an existing file as it was. JPEG at quality 100. False on failure, with the
+// reason in `failure` when it is given.
 bool zubWriteImage(const std::string& path, ZubImageFormat format, int width, int height,
-                   const unsigned char* topRow, int stride);
+                   const unsigned char* topRow, int stride, std::string* failure = nullptr);
 
 class ZubSceneWindow : public OpenGLWindow {
   Q_OBJECT
@@ -570,6 +571,10 @@ class ZubSceneWindow : public OpenGLWindow {
   std::string titleText() const;
   // True when a palette bar is drawn (and so its tick labels).
   bool paletteShown() const;
+  // The field display or its isolines are on over a scene that holds a field. Switched on
+  // over none (a key, a linked window's switches), they show nothing and leave the jacobian
+  // and quality displays their palette and title.
+  bool fieldDisplayOn() const { return solExist && (ren.SolOn != 0 || ren.IsoOn != 0); }
   // Compiles the text program when its flag is clear, with a new font handler at textSize
   // (the one it replaces is released with its GL objects).
   void prepareText();
@@ -586,6 +591,8 @@ class ZubSceneWindow : public OpenGLWindow {
   void setScreenShotPending(bool b) { screenshotPending = b; }
   const char* getScreenShotName() const { return screenshotName; }
   bool getLastScreenShotOk() const { return lastScreenshotOk; }
+  // Why the last picture was not written; empty after one that was.
+  const std::string& getLastScreenShotFailure() const { return lastScreenshotFailure; }
   // Prints every pending GL error as "GL_<name> - file:line" on standard error.
   void _check_gl_error(const char* file, int line);
   int checkForOpenGLError(const char*, int) { return 0; }
@@ -933,4 +940,5 @@ class ZubSceneWindow : public OpenGLWindow {
   bool screenshotPending = false;
   char* screenshotName = nullptr;
   bool lastScreenshotOk = false;
+  std::string lastScreenshotFailure;
 };

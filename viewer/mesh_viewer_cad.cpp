@@ -7,9 +7,11 @@
 // context of a previous file, are released here (the kernel would otherwise keep them all).
 #include <QOpenGLFunctions_4_0_Core>
 #include <QString>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,16 @@ const char* loadFailure(int status) {
     case ZUB_CAD_UNSUPPORTED: return "a file format the CAD reader does not read";
     case ZUB_CAD_READERR: return "the CAD reader found no model in the file";
     default: return "the CAD reader failed";
+  }
+}
+
+// Why the kernel could not write a model file; `error` is the errno the write left.
+const char* saveFailure(int status, int error) {
+  switch (status) {
+    case ZUB_CAD_UNSUPPORTED:
+      return "a file format the CAD writer does not write (STEP, IGES or BREP by its extension)";
+    case ZUB_CAD_WRITERR: return error ? std::strerror(error) : "the CAD writer failed";
+    default: return "the CAD writer failed";
   }
 }
 
@@ -75,31 +87,40 @@ float (*ZubMeshViewer::ComputeNormals(egObject* face, int nPoints, const double*
 
 zub_object* ZubMeshViewer::displayFileCAD(int argc, char** argv, int mode, bool initialView) {
   updateContext();
+  const char* name = argc > 2 && argv[2] ? argv[2] : "";
+  // The model is read in a context of its own first: a file that cannot be read leaves the
+  // scene, the mesh object and the model the window shows as they were (a viewer that held no
+  // mesh object yet gets an empty one).
+  auto refused = [&](const char* reason) -> zub_object* {
+    if (!obj) renewMeshObject();
+    reportFileFailure(ZubFileAction::Open, "CAD", name, reason);
+    return nullptr;
+  };
+  egObject* context = nullptr;
+  if (zub_CadOpen(&context) != ZUB_CAD_SUCCESS) {
+    std::printf("EGADS: Open file failed \n");
+    return refused("the CAD kernel could not be started");
+  }
+  const double t0 = myTimer.elapsed() / 1000.0;
+  egObject* model = nullptr;
+  const int loaded = zub_CadLoadModel(context, 1, name, &model);
+  std::printf("  Load Model done in   %5.2f s \n", myTimer.elapsed() / 1000.0 - t0);
+  if (loaded != ZUB_CAD_SUCCESS) {
+    zub_CadClose(context);
+    std::printf("EGADS: load Model failed \n");
+    return refused(loadFailure(loaded));
+  }
   // The model replaces whatever the scene shows: its draw objects would point into the mesh
   // object released below, and the palette the tessellation mode makes would replace one the
   // scene still holds.
   if (!sceneObjects.isEmpty()) freeScene();
   renewMeshObject();
-  // A new file replaces the model and the context of the previous one.
+  // The new file's context and model replace those of the previous one.
   releaseCAD();
-  const char* name = argc > 2 && argv[2] ? argv[2] : "";
-  if (zub_CadOpen(&egadsContext) != ZUB_CAD_SUCCESS) {
-    egadsContext = nullptr;
-    std::printf("EGADS: Open file failed \n");
-    reportFailedOpen("CAD", name, "the CAD kernel could not be started");
-    return obj;
-  }
-  const double t0 = myTimer.elapsed() / 1000.0;
-  const int loaded = zub_CadLoadModel(egadsContext, 1, name, &cadModel);
-  std::printf("  Load Model done in   %5.2f s \n", myTimer.elapsed() / 1000.0 - t0);
-  if (loaded != ZUB_CAD_SUCCESS) {
-    cadModel = nullptr;
-    std::printf("EGADS: load Model failed \n");
-    reportFailedOpen("CAD", name, loadFailure(loaded));
-    return obj;
-  }
+  egadsContext = context;
+  cadModel = model;
   std::printf("  %%%% %s OPENED\n", name);
-  printTerm(QString::asprintf("CAD File %s OPENED", name).toUtf8().constData());
+  printTerm(QString::asprintf("CAD File %s OPENED", name));
   cadNam = name;
   double box[6];
   if (zub_CadGetBoundingBox(cadModel, box) != ZUB_CAD_SUCCESS) return obj;
@@ -113,6 +134,10 @@ zub_object* ZubMeshViewer::displayFileCAD(int argc, char** argv, int mode, bool 
   }
   zub_object* shown = displayModelCAD(obj, cadModel, params, mode);
   (void)shown;
+  // Only the tessellation with parameters carries fields: over the others no field display
+  // stays on.
+  if (zub_GetVerSolutionFieldMax(obj) < 1 && zub_GetEltSolutionFieldMax(obj) < 1)
+    dropFieldDisplays();
   if (initialView) {
     initView();
     initCutPlane();
@@ -512,7 +537,11 @@ int ZubMeshViewer::saveModelCAD(const char* name) {
     std::printf("No CAD model found \n");
     return ZUB_CAD_NULLOBJ;
   }
-  return zub_CadSaveModel(cadModel, name);
+  const int saved = zub_CadSaveModel(cadModel, name);
+  const int error = errno;
+  if (saved != ZUB_CAD_SUCCESS)
+    reportFileFailure(ZubFileAction::Write, "CAD", name, saveFailure(saved, error));
+  return saved;
 }
 
 void ZubMeshViewer::showBoxCAD(GLSLProgram program) {

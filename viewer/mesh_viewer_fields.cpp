@@ -23,25 +23,35 @@ bool fieldInRange(int location, int ithVer, int nbrVer, int ithElt, int nbrElt) 
 
 }  // namespace
 
-void ZubMeshViewer::addSolution(const char* fileName) {
-  if (!obj || !fileName) return;
+bool ZubMeshViewer::addSolution(const char* fileName) {
+  if (!obj || !fileName) return false;
   ZubInt_Status status = {};
   const double t0 = myTimer.elapsed() / 1000.0;
-  zub_FreeSolution(obj);
-  solScaled = solShifted = false;
+  // The fields wait aside in an empty record while the file is read: a file that cannot be
+  // read gives them back untouched, one that is read replaces them all.
+  zub_object* held = nullptr;
+  const int created = zub_NewInterface(&held);
+  if (created != 0 || !held) {
+    std::printf(" zub_NewInterface  status %d \n", created);
+    reportFileFailure(ZubFileAction::Open, "Solution", fileName, "no memory to read the fields");
+    return false;
+  }
+  zub_SwapSolutions(obj, held);
   const int r = zub_OpenSolution(obj, fileName, &status);
   if (r != 0) {
+    zub_SwapSolutions(obj, held);
+    zub_FreeInterface(&held);
     std::printf("  zub_OpenSolution failed error %3d : %s\n", r, status.msg);
-    printTerm(QString::asprintf("Solution File %s NOT OPENED\n%s", fileName, status.msg)
-                  .trimmed()
-                  .toUtf8()
-                  .constData());
-  } else {
-    std::printf("  Open solution in     %5.2f s \n", myTimer.elapsed() / 1000.0 - t0);
-    std::printf("  %%%% %s OPENED\n", status.fileName);
-    printTerm(QString::asprintf("Solution File %s OPENED", status.fileName).toUtf8().constData());
-    solNam = fileName;
+    reportFileFailure(ZubFileAction::Open, "Solution", fileName, status.msg);
+    zub_PrintSolutionInfo(obj, &status);
+    return false;
   }
+  zub_FreeInterface(&held);
+  solScaled = solShifted = false;
+  std::printf("  Open solution in     %5.2f s \n", myTimer.elapsed() / 1000.0 - t0);
+  std::printf("  %%%% %s OPENED\n", status.fileName);
+  printTerm(QString::asprintf("Solution File %s OPENED", status.fileName));
+  solNam = fileName;
   zub_PrintSolutionInfo(obj, &status);
   setMaxDegSol(zub_GetSolutionDegMax(obj));
   nbrVerSol = zub_GetVerSolutionFieldMax(obj);
@@ -54,8 +64,8 @@ void ZubMeshViewer::addSolution(const char* fileName) {
   zub_SetVerSolutionFieldNames(obj, (char(*)[kSolNameSize])verSolNames);
   zub_SetEltSolutionFieldNames(obj, (char(*)[kSolNameSize])eltSolNames);
   updateSolution(0);
-  // A file that failed, or that holds fewer fields than the index shown, leaves nothing to
-  // show: the colours of the previous file go too.
+  // A file that holds fewer fields than the index shown leaves nothing to show: the colours of
+  // the previous file go too.
   if (!fieldInRange(solLocation, ithVerSol, nbrVerSol, ithEltSol, nbrEltSol)) {
     for (auto it = solutionObjects.constBegin(); it != solutionObjects.constEnd(); ++it)
       if (ZubBufferObject* buf = getBuffer(it.key())) buf->setPal(nullptr);
@@ -67,6 +77,16 @@ void ZubMeshViewer::addSolution(const char* fileName) {
   QWidget* main = mainWindow();
   if (warpOn && main && zubViewerShell().resetAndApplyWarp)
     zubViewerShell().resetAndApplyWarp(main);
+  return true;
+}
+
+void ZubMeshViewer::dropFieldDisplays() {
+  ren.SolOn = 0;
+  ren.IsoOn = 0;
+  ren.MetOn = false;
+  ren.CutoffBelowOn = false;
+  ren.CutoffAboveOn = false;
+  showVecArrows = false;
 }
 
 void ZubMeshViewer::updateSolution(int step) {

@@ -56,42 +56,51 @@ zub_object* ZubMeshViewer::displayMesh(const char* meshFile, const char* solFile
   ZubInt_Status status = {};
   auto now = [this]() { return myTimer.elapsed() / 1000.0; };
   updateContext();
-  freeScene();
-  // The previous mesh record goes with everything it owns.
-  if (obj) zub_FreeInterface(&obj);
-  warpOn = false;
-  // New fields: nothing of an earlier state file's scaling is on them.
-  solScaled = solShifted = false;
-  const int created = zub_NewInterface(&obj);
+  // The file is read into a mesh object of its own: what the window shows, with every change
+  // made to it in memory, goes only once the new mesh has been read.
+  zub_object* next = nullptr;
+  const int created = zub_NewInterface(&next);
   const double t0 = now();
   if (created != 0) {
     std::printf(" zub_NewInterface  status %d \n", created);
-    obj = nullptr;
     std::printf("  Total time to render %5.2f s \n", now() - t0);
     return nullptr;
   }
-  const int opened = zub_OpenMesh(obj, meshFile, &status);
+  const int opened = zub_OpenMesh(next, meshFile, &status);
   std::printf("  Open mesh done in    %5.2f s \n", now() - t0);
   if (opened != 0) {
-    // Nothing half-read is shown: the viewer keeps an empty mesh object and an empty scene, and
-    // the window says why; the file does not join the recent files.
+    // Nothing half-read is shown and nothing shown is lost: the window says why and keeps its
+    // scene; the file does not join the recent files. A viewer that held no mesh object yet
+    // keeps the empty one.
     std::printf(" zub_OpenMesh failed error %3d : %s\n", opened, status.msg);
-    freeMeshObject(obj);
-    reportFailedOpen("Mesh", meshFile, status.msg);
+    freeMeshObject(next);
+    if (obj)
+      zub_FreeInterface(&next);
+    else
+      obj = next;
+    reportFileFailure(ZubFileAction::Open, "Mesh", meshFile, status.msg);
     renderNow();
     std::printf("  Total time to render %5.2f s \n", now() - t0);
     return nullptr;
   }
+  freeScene();
+  // The previous mesh record goes with everything it owns.
+  if (obj) zub_FreeInterface(&obj);
+  obj = next;
+  warpOn = false;
+  // New fields: nothing of an earlier state file's scaling is on them.
+  solScaled = solShifted = false;
   QWidget* main = mainWindow();
   if (main && zubViewerShell().addRecentFile) zubViewerShell().addRecentFile(main, meshFile);
   std::printf("  %%%% %s OPENED\n", status.fileName);
-  printTerm(QString::asprintf("Mesh File %s OPENED", status.fileName).toUtf8().constData());
+  printTerm(QString::asprintf("Mesh File %s OPENED", status.fileName));
   mshNam = meshFile;
   zub_PrintMeshInfo(obj, &status);
   chooseTessLevel();
   int nbrVer = 0;
   zub_GetNumberOfEntities(obj, EntTyp::Vertex, &nbrVer, &status);
   if (nbrVer < 1) {
+    dropFieldDisplays();
     std::printf(" displayMesh : Mesh with no vertices\n");
     std::printf("  Total time to render %5.2f s \n", now() - t0);
     return obj;
@@ -103,11 +112,13 @@ zub_object* ZubMeshViewer::displayMesh(const char* meshFile, const char* solFile
   } else {
     std::printf("  Open solution in     %5.2f s \n", now() - t2);
     std::printf("  %%%% %s OPENED\n", status.fileName);
-    printTerm(QString::asprintf("Sol. File %s OPENED", status.fileName).toUtf8().constData());
+    printTerm(QString::asprintf("Sol. File %s OPENED", status.fileName));
     solNam = solFile;
     solTime = obj->time;
     solIteration = obj->iter;
   }
+  if (zub_GetVerSolutionFieldMax(obj) < 1 && zub_GetEltSolutionFieldMax(obj) < 1)
+    dropFieldDisplays();
   zub_PrintExtremaSolution(obj, vecComp, &status);
   zub_PrintSolutionInfo(obj, &status);
   setMaxDegSol(zub_GetSolutionDegMax(obj));

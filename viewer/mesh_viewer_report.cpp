@@ -8,6 +8,7 @@
 //
 // Every index read from a draw object or a mesh array is checked against the array it reads:
 // a pick that names nothing valid reports nothing.
+#include <QString>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -41,16 +42,16 @@ void zubAppendf(std::string& text, const char* format, ...) {
 }
 
 void ZubMeshViewer::printTerm(const char* text) {
-  if (term && text && zubViewerShell().appendTerm) zubViewerShell().appendTerm(term, text);
+  if (text) printTerm(QString::fromLatin1(text));
 }
 
-void ZubMeshViewer::reportFailedOpen(const char* kind, const char* name, const char* reason) {
-  std::string text = std::string(kind) + " File " + (name ? name : "") + " NOT OPENED";
-  std::string why = reason ? reason : "";
-  while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
-  if (!why.empty()) text += "\n" + why;
-  printTerm(text.c_str());
-  setScene();
+void ZubMeshViewer::printTerm(const QString& text) {
+  if (term && zubViewerShell().appendTerm) zubViewerShell().appendTerm(term, text);
+}
+
+void ZubMeshViewer::reportFileFailure(ZubFileAction action, const char* kind, const char* name,
+                                      const char* reason) {
+  printTerm(QString::fromStdString(zubFileFailureText(action, kind, name, reason)));
 }
 
 namespace {

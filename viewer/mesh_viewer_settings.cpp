@@ -2,6 +2,7 @@
 // viewer_tools (no window) and applied here; the state writer gathers the window's values and
 // writes them through a temporary renamed over the target.
 #include <QQuaternion>
+#include <QString>
 #include <QVector3D>
 #include <QVector4D>
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "viewer/viewer_shell.h"
 #include "viewer/viewer_tools.h"
@@ -200,9 +202,12 @@ void ZubMeshViewer::writeState(char* name, bool verbose) {
   const std::string text = zubFormatStateFile(stateValues(), std::ctime(&now));
   ZubSafeOutput out(name);
   out.print("%s", text.c_str());
-  if (!out.commit())
+  if (!out.commit()) {
     std::printf("  ## ERROR: Zubel: cannot write the state file %s, the previous one is kept\n",
                 name);
+    reportFileFailure(ZubFileAction::Write, "State", name,
+                      out.failure() ? std::strerror(out.failure()) : nullptr);
+  }
 }
 
 void ZubMeshViewer::loadState(const char* name, bool verbose) {
@@ -213,10 +218,7 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
   std::string text;
   if (!name || !zubReadTextFile(name, text)) {
     std::printf("error while loading %s \n", name ? name : "");
-    printTerm(QString::asprintf("State File %s NOT OPENED\nno readable file of that name",
-                                name ? name : "")
-                  .toUtf8()
-                  .constData());
+    reportFileFailure(ZubFileAction::Open, "State", name, "no readable file of that name");
     return;
   }
   const int nbrVerFields = obj ? zub_GetVerSolutionFieldMax(obj) : 0;
@@ -279,8 +281,11 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
     notApplied += " IsoOn";
   else if (f.hasIsoOn)
     ren.IsoOn = f.isoOn;
-  if (!notApplied.empty())
+  if (!notApplied.empty()) {
     std::printf("  %%%% %s: no field to show, not applied:%s\n", name, notApplied.c_str());
+    printTerm(QString::fromStdString(std::string("State File ") + name +
+                                     ": no field to show, not applied:" + notApplied));
+  }
   if (f.hasVecComp) vecComp = f.vecComp;
   if (f.hasRenMod) ren.RenMod = (uint32_t)f.renMod;
   if (f.hasRenEdgMod) ren.RenEdgMod = (uint32_t)f.renEdgMod;
@@ -290,11 +295,14 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
 
   // Scaling and subtraction belong to this file: a field already changed by an earlier file is
   // read again first, so the factor applies once.
-  if ((f.hasScale || f.hasShift) && solLocation == 1 && obj) {
-    if (f.reloadBeforeScale) {
-      addSolution(getSolNam());
-      solScaled = solShifted = false;
-    }
+  bool rescale = (f.hasScale || f.hasShift) && solLocation == 1 && obj;
+  if (rescale && f.reloadBeforeScale) {
+    // A field that cannot be read again keeps the values it had, already changed: the factor
+    // is then not applied a second time.
+    rescale = addSolution(getSolNam());
+    if (rescale) solScaled = solShifted = false;
+  }
+  if (rescale) {
     ZubInt_Status status = {};
     const int i = ithVerSol;
     const bool valid = i >= 1 && i <= zub_GetVerSolutionFieldMax(obj);

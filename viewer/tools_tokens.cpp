@@ -1,5 +1,6 @@
 // Shared pieces of the keyword files and the file tools: the token source and its number
-// readers, the colormap names, whole-file reading and outputs written through a temporary.
+// readers, the colormap names, whole-file reading, outputs written through a temporary and the
+// report of a file that could not be opened or written.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,10 +171,23 @@ bool zubReadTextFile(const char* name, std::string& text) {
   return ok;
 }
 
+std::string zubFileFailureText(ZubFileAction action, const char* kind, const char* name,
+                               const char* reason) {
+  std::string text = std::string(kind ? kind : "") + " File " + (name ? name : "") +
+                     (action == ZubFileAction::Open ? " NOT OPENED" : " NOT WRITTEN");
+  std::string why = reason ? reason : "";
+  while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+  if (!why.empty()) text += "\n" + why;
+  return text;
+}
+
 ZubSafeOutput::ZubSafeOutput(const std::string& t) : target(t) {
   std::string pattern = target + ".XXXXXX";
   const int fd = mkstemp(&pattern[0]);
-  if (fd < 0) return;
+  if (fd < 0) {
+    error = errno;
+    return;
+  }
   temporary = pattern;
   // mkstemp makes the file private; the output gets the mode a plain fopen would give it.
   const mode_t mask = umask(0);
@@ -181,6 +195,7 @@ ZubSafeOutput::ZubSafeOutput(const std::string& t) : target(t) {
   fchmod(fd, 0666 & ~mask);
   fp = fdopen(fd, "w");
   if (!fp) {
+    error = errno;
     close(fd);
     std::remove(temporary.c_str());
     temporary.clear();
@@ -202,6 +217,7 @@ void ZubSafeOutput::print(const char* format, ...) {
 
 bool ZubSafeOutput::commit() {
   if (!fp) return false;
+  errno = 0;
   bool ok = std::fflush(fp) == 0 && !std::ferror(fp);
   ok = (std::fclose(fp) == 0) && ok;
   fp = nullptr;
@@ -209,6 +225,7 @@ bool ZubSafeOutput::commit() {
     temporary.clear();
     return true;
   }
+  error = errno != 0 ? errno : EIO;
   std::remove(temporary.c_str());
   temporary.clear();
   return false;

@@ -6,6 +6,8 @@
 // thread.
 #pragma once
 
+#include <QString>
+
 class QWidget;
 class ZubBottom;
 class ZubTerm;
@@ -24,9 +26,9 @@ struct ZubViewerShell {
   void (*pickVertex)(ZubBottom* bottom, int number) = nullptr;
   // The main window that holds the bar: the bar's parent widget, null when it has none.
   QWidget* (*mainWindowOf)(ZubBottom* bottom) = nullptr;
-  // Terminal panel: appends `text` (Latin-1) as a new paragraph, shown exactly as written, in
-  // the terminal's fixed-pitch 13-pixel font.
-  void (*appendTerm)(ZubTerm* term, const char* text) = nullptr;
+  // Terminal panel: appends `text` as a new paragraph, shown exactly as written, in the
+  // terminal's fixed-pitch 13-pixel font.
+  void (*appendTerm)(ZubTerm* term, const QString& text) = nullptr;
   // Main window (the bottom bar's parent widget).
   void (*addRecentFile)(QWidget* main, const char* path) = nullptr;
   void (*setSize)(QWidget* main, int w, int h) = nullptr;

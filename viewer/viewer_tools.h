@@ -80,6 +80,14 @@ const char* zubColormapLine(int index);
 // Reads a whole regular file into text; false when it cannot be opened or read.
 bool zubReadTextFile(const char* name, std::string& text);
 
+// The terminal's report of a file the window could not open or write: "<kind> File <name> NOT
+// OPENED" (or "NOT WRITTEN"), then, on the lines after it, the reason without its trailing
+// line ends and blanks (nothing more when none is left). Name and reason are UTF-8 as given;
+// a null one counts as empty. Kinds: "Mesh", "Solution", "State", "CAD", "Image".
+enum class ZubFileAction { Open, Write };
+std::string zubFileFailureText(ZubFileAction action, const char* kind, const char* name,
+                               const char* reason);
+
 // An output file written under a temporary name in the target's folder: commit() closes it and
 // renames it over the target when every write succeeded; otherwise (or without commit) the
 // temporary is removed and the target is left as it was.
@@ -93,10 +101,14 @@ class ZubSafeOutput {
   FILE* file() const { return fp; }
   void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
   bool commit();
+  // The errno of the step that failed (making the temporary, writing it, renaming it over the
+  // target); 0 while nothing failed.
+  int failure() const { return error; }
 
  private:
   std::string target, temporary;
   FILE* fp = nullptr;
+  int error = 0;
 };
 
 // ---- parameter file --------------------------------------------------------------------------

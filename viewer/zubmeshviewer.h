@@ -99,19 +99,24 @@ class ZubMeshViewer : public ZubSceneWindow {
   void connectBottom();
   void setScene();
   void resetWindow();
-  // Appends a line to the terminal panel; nothing without one.
+  // Appends a paragraph to the terminal panel; nothing without one. The C string is read as
+  // Latin-1; texts that hold file names (UTF-8) come as a QString.
   void printTerm(const char* text);
-  // A file of `kind` ("Mesh", "Solution", "State", "CAD") that could not be opened: the
-  // terminal panel gets "<kind> File <name> NOT OPENED" and the reason on the lines after it,
-  // and the bottom bar is refilled from the mesh object now held, so it offers nothing of a
-  // scene that is gone.
-  void reportFailedOpen(const char* kind, const char* name, const char* reason);
+  void printTerm(const QString& text);
+  // A file of `kind` ("Mesh", "Solution", "State", "CAD", "Image"; name and reason in UTF-8)
+  // that could not be opened or written: the terminal panel gets zubFileFailureText's report,
+  // "<kind> File <name> NOT OPENED" (or "NOT WRITTEN") and the reason on the lines after it.
+  // What the window shows stays as it is.
+  void reportFileFailure(ZubFileAction action, const char* kind, const char* name,
+                         const char* reason);
 
   // --- loading and scene building ----------------------------------------------------------
   // Loads meshFile and solFile (never null; an empty name only fails to open) into a new mesh
   // object, reads the parameter file, makes the palettes, builds the scene and renders. The
-  // mesh object on success; null when the mesh could not be read (the scene is then empty and
-  // the viewer holds an empty mesh object) or no mesh object could be made.
+  // mesh file is read first: the scene and the mesh object it replaces go only once it has
+  // opened. The mesh object on success; null when the mesh could not be read (the scene, the
+  // mesh object and the names stay as they were, and the terminal panel says why; a viewer
+  // that held no mesh object gets an empty one) or no mesh object could be made.
   zub_object* displayMesh(const char* meshFile, const char* solFile, bool resetView);
   // Rebuilds the scene from `object` (taken over when it is not the current one) and renders.
   void reloadObject(zub_object* object, bool verbose);
@@ -140,7 +145,15 @@ class ZubMeshViewer : public ZubSceneWindow {
                           ZubInt_Status* status);
 
   // --- fields --------------------------------------------------------------------------------
-  void addSolution(const char* fileName);
+  // Reads the field file onto the mesh object, replacing its fields; true when it was read. A
+  // file that cannot be read leaves the fields, the palettes and the field display as they
+  // were, and the terminal panel says why.
+  bool addSolution(const char* fileName);
+  // A mesh without a field was loaded: every display that draws a field goes off (field
+  // colours, isolines, metrics, vector arrows and the field cut-offs), so none of them outlives
+  // the field it showed. The panels follow at the next render, the bottom bar when the scene
+  // is built.
+  void dropFieldDisplays();
   void updateSolution(int step) override;
   int updateSurfaceSolutionLst(int nbrVer, int typ, int nbrEnt, int (*links)[6], int* volCounts,
                                int* volTypes, int* volSolTypes, ZubInt_Status* status);
@@ -301,7 +314,9 @@ class ZubMeshViewer : public ZubSceneWindow {
   // Opens the CAD file argv[2] (the command line's layout), tessellates it with the default
   // parameters of its size (or argv[3..5] = angle, side, sag when argc >= 6) and shows it in
   // `mode` (0 tessellation with u and v fields, 1 fast patches, 2 triangles and edges), in
-  // place of whatever the scene showed (emptied first). The viewer's mesh object afterwards.
+  // place of whatever the scene showed (emptied first). The viewer's mesh object afterwards;
+  // null when the file could not be read, the scene, mesh object and model staying as they
+  // were.
   zub_object* displayFileCAD(int argc, char** argv, int mode, bool initView);
   // Tessellates `model` into the empty `mesh` and shows it; null when its topology cannot be
   // read (the viewer keeps an empty mesh object).
@@ -318,7 +333,8 @@ class ZubMeshViewer : public ZubSceneWindow {
   void solidBooleanCAD(double* box);
   zub_object* calldisplayModelCAD(egObject* model);
   void showBoxCAD(GLSLProgram program) override;
-  // Writes the model (format by suffix): 0, or a negative kernel status; refused without one.
+  // Writes the model (format by suffix): 0, or a negative kernel status; refused without one. A
+  // write that failed is reported in the terminal panel, with its reason.
   int saveModelCAD(const char* name);
   egObject* getCADModel() const { return cadModel; }
   int getCADMode() const { return cadMode; }

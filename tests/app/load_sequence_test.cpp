@@ -1,14 +1,17 @@
 // A mesh loaded into a window that has shown another one must look exactly as it does in a
 // fresh window: whatever the first load leaves behind (a tessellation level, a compiled program,
-// a filed object, a buffer) shows as a pixel that differs. Each sequence is run by the two loads
-// a user has: the list modes' (the main window's Movie command, which runs zubel.movie with the
-// window's viewer) and the File menu's Open Mesh File. The last picture of the sequence is
-// compared, pixel for pixel, with the picture of a new window that opened only the last mesh.
+// a filed object, a buffer, a field display switched on) shows as a pixel that differs. Each
+// sequence is run by the two loads a user has: the list modes' (the main window's Movie command,
+// which runs zubel.movie with the window's viewer) and the File menu's Open Mesh File. The last
+// picture of the sequence is compared, pixel for pixel, with the picture of a new window that
+// opened only the last mesh, and so is the picture after each of the same display actions taken
+// in both windows (keys typed into the view, a check box of the Solution panel clicked).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QImage>
 #include <QMenuBar>
@@ -16,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -33,8 +37,9 @@ namespace {
 // A mesh of the test, built by meshText: the half annulus 0.5 <= r <= 1, 0 <= theta <= pi,
 // cut into nTheta x nR cells, each a quadrilateral or two triangles of the given degree whose
 // nodes lie on the circles, so that every element is curved. Elements keep nodes of their own.
-// With `field` a field file of the same name holds the vertex field f = x. Volume meshes are one tetrahedron of
-// the given degree (1 or 2) with its four faces.
+// With `field` a field file of the same name holds two vertex fields, the vector (x, x, x) and
+// the scalar x. Volume meshes are one tetrahedron of the given degree (1 or 2) with its four
+// faces.
 struct MeshSpec {
   const char* name;
   bool quads;
@@ -50,11 +55,12 @@ std::string number(double v) {
   return s;
 }
 
-// The field file of a mesh whose vertices have the abscissae xs: f = x at every vertex.
+// The field file of a mesh whose vertices have the abscissae xs: the vector (x, x, x) (shown
+// first, and drawn by the vector arrows) and the scalar x at every vertex.
 std::string fieldText(const std::vector<double>& xs) {
   std::string t = "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n" +
-                  std::to_string(xs.size()) + "\n1 1\n";
-  for (double x : xs) t += number(x) + "\n";
+                  std::to_string(xs.size()) + "\n2 2 1\n";
+  for (double x : xs) t += number(x) + " " + number(x) + " " + number(x) + " " + number(x) + "\n";
   return t + "End\n";
 }
 
@@ -143,11 +149,32 @@ const MeshSpec kQ2 = {"q2", true, 2, 20, 5, false, false};
 const MeshSpec kQ3Field = {"q3f", true, 3, 20, 5, true, false};
 const MeshSpec kQ4 = {"q4", true, 4, 20, 5, false, false};
 const MeshSpec kTet1 = {"tet1", false, 1, 0, 0, false, true};
+const MeshSpec kTet2 = {"tet2", false, 2, 0, 0, false, true};
 const MeshSpec kTet2Field = {"tet2f", false, 2, 0, 0, true, true};
+
+// A display action of a user: a key typed into the 3-D view, or a click on a check box of a
+// tool window, found by its object name, at its centre.
+struct Action {
+  const char* name;
+  Qt::Key key;             // Qt::Key_unknown for a click
+  const char* menu;        // the Tools item that shows the tool window
+  const char* box;         // the check box clicked
+};
+const Action kFieldColours = {"m", Qt::Key_M, nullptr, nullptr};
+const Action kIsolines = {"o", Qt::Key_O, nullptr, nullptr};
+const Action kMinimalJacobian = {"j", Qt::Key_J, nullptr, nullptr};
+const Action kVectorArrows = {"vector arrows", Qt::Key_unknown, "&Solution Visualization",
+                              "cli:disVecArrows:1"};
+
+// The actions taken after every sequence, in both windows, a picture after each: the field
+// display, the minimal jacobian over it, the isolines and the vector arrows.
+const Action kShownAfter[] = {kFieldColours, kMinimalJacobian, kIsolines, kVectorArrows};
 
 struct Sequence {
   const char* name;
   std::vector<MeshSpec> meshes;
+  // Taken in the sequence window after the first mesh, before the next one loads.
+  std::vector<Action> shownFirst = {};
 };
 
 const Sequence kSequences[] = {
@@ -165,6 +192,13 @@ const Sequence kSequences[] = {
     {"FieldOfDegreeThreeThenTwo", {kP3Field, kP2Field}},
     {"SurfaceThenVolume", {kP2, kTet2Field}},
     {"VolumeThenSurface", {kTet1, kP4}},
+    // A field display switched on goes with its field: the next mesh without one is not painted
+    // black by the jacobian, nor does a later mesh with a field show it unasked.
+    {"FieldShownThenNoField", {kP1Field, kP2}, {kFieldColours}},
+    {"VolumeFieldShownThenVolumeWithoutField", {kTet2Field, kTet2}, {kFieldColours}},
+    {"FieldIsolinesArrowsThenNoFieldThenField",
+     {kTet2Field, kTet2, kP3Field},
+     {kFieldColours, kIsolines, kVectorArrows}},
 };
 
 void writeFile(const std::string& name, const std::string& text) {
@@ -192,13 +226,18 @@ void loadByList(ZubMeshViewerWidget* w, const std::vector<MeshSpec>& meshes, con
   w->movie();
 }
 
-// The File menu's Open Mesh File, answered with each mesh in turn; then the window's picture.
-void loadByMenu(ZubMeshViewerWidget* w, const std::vector<MeshSpec>& meshes, const std::string& image) {
-  QAction* open = nullptr;
+// The item of the window's menus whose text is `text`; null when there is none.
+QAction* menuItem(ZubMeshViewerWidget* w, const char* text) {
   for (QAction* menu : w->findChild<QMenuBar*>()->actions())
     if (menu->menu())
       for (QAction* a : menu->menu()->actions())
-        if (a->text() == "&Open Mesh File") open = a;
+        if (a->text() == text) return a;
+  return nullptr;
+}
+
+// The File menu's Open Mesh File, answered with each mesh in turn; then the window's picture.
+void loadByMenu(ZubMeshViewerWidget* w, const std::vector<MeshSpec>& meshes, const std::string& image) {
+  QAction* open = menuItem(w, "&Open Mesh File");
   ASSERT_TRUE(open);
   char cwd[4096];
   const std::string here = getcwd(cwd, sizeof cwd) ? cwd : ".";
@@ -224,11 +263,33 @@ void loadByMenu(ZubMeshViewerWidget* w, const std::vector<MeshSpec>& meshes, con
   ASSERT_TRUE(w->getWindow()->performScreenShot(image.c_str()));
 }
 
-// The window's picture after a load; a field is shown first, with the key "m" as a user does.
-void shoot(ZubMeshViewerWidget* w, const MeshSpec& last, const std::string& image) {
-  if (last.field) QTest::keyClick(w->getWindow(), Qt::Key_M);
-  w->getWindow()->renderNow();
-  ASSERT_TRUE(w->getWindow()->performScreenShot(image.c_str()));
+// Takes the action in the window: the key typed into the view, or the tool window shown from
+// the Tools menu, the check box clicked (a disabled one takes no click) and the tool window
+// closed again.
+void act(ZubMeshViewerWidget* w, const Action& a) {
+  if (a.key != Qt::Key_unknown) {
+    QTest::keyClick(w->getWindow(), a.key);
+    return;
+  }
+  QAction* show = menuItem(w, a.menu);
+  ASSERT_TRUE(show) << a.menu;
+  show->trigger();
+  QCheckBox* box = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (!box && top->isVisible()) box = top->findChild<QCheckBox*>(a.box);
+  ASSERT_TRUE(box) << a.box;
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+  box->window()->hide();
+}
+
+// The window's pictures after each action of kShownAfter: `prefix`1.png, `prefix`2.png, ...
+void shootAfterActions(ZubMeshViewerWidget* w, const std::string& prefix) {
+  int i = 0;
+  for (const Action& a : kShownAfter) {
+    act(w, a);
+    w->getWindow()->renderNow();
+    ASSERT_TRUE(w->getWindow()->performScreenShot((prefix + std::to_string(++i) + ".png").c_str()));
+  }
 }
 
 // Pixels of `a` that differ from the same pixel of `b`.
@@ -240,10 +301,6 @@ int differingPixels(const QImage& a, const QImage& b) {
 }
 
 enum class Road { List, Menu };
-
-// Pictures after the sequence and in the fresh window: as loaded, then as shown.
-const char* const kPictures[2][2] = {{"sequence.png", "fresh.png"},
-                                     {"sequenceShown.png", "freshShown.png"}};
 
 // Names the case in failure messages.
 void PrintTo(const Sequence& s, std::ostream* os) { *os << s.name; }
@@ -262,24 +319,34 @@ class LoadSequence : public ::testing::TestWithParam<Sequence> {
     auto load = road == Road::List ? loadByList : loadByMenu;
     {
       auto w = newWindow();
-      load(w.get(), s.meshes, "sequence.png");
-      shoot(w.get(), s.meshes.back(), "sequenceShown.png");
+      if (s.shownFirst.empty()) {
+        load(w.get(), s.meshes, "sequence.png");
+      } else {
+        load(w.get(), {s.meshes.front()}, "first.png");
+        for (const Action& a : s.shownFirst) act(w.get(), a);
+        load(w.get(), {s.meshes.begin() + 1, s.meshes.end()}, "sequence.png");
+      }
+      shootAfterActions(w.get(), "sequence");
     }
     {
       auto fresh = newWindow();
       load(fresh.get(), {s.meshes.back()}, "fresh.png");
-      shoot(fresh.get(), s.meshes.back(), "freshShown.png");
+      shootAfterActions(fresh.get(), "fresh");
     }
-    // The list's own picture (by the menu, the window's) and the window's after "m".
-    for (const char* const* pair : {kPictures[0], kPictures[1]}) {
-      const QImage after(pair[0]), alone(pair[1]);
-      ASSERT_FALSE(alone.isNull()) << pair[1];
-      ASSERT_EQ(after.size(), alone.size());
+    // The list's own picture (by the menu, the window's), then the window's after each action.
+    std::vector<std::string> pictures = {".png"};
+    for (size_t i = 1; i <= std::size(kShownAfter); i++) pictures.push_back(std::to_string(i) + ".png");
+    for (size_t i = 0; i < pictures.size(); i++) {
+      const std::string after = "sequence" + pictures[i], fresh = "fresh" + pictures[i];
+      const char* shown = i == 0 ? "as loaded" : kShownAfter[i - 1].name;
+      const QImage sequence(after.c_str()), alone(fresh.c_str());
+      ASSERT_FALSE(alone.isNull()) << fresh;
+      ASSERT_EQ(sequence.size(), alone.size());
       // The mesh is on the picture: a blank window would match a blank window.
       QImage blank = alone.copy();
       blank.fill(alone.pixel(0, 0));
-      EXPECT_GT(differingPixels(alone, blank), alone.width() * alone.height() / 50) << pair[1];
-      EXPECT_EQ(differingPixels(after, alone), 0) << s.name << ", " << pair[0];
+      EXPECT_GT(differingPixels(alone, blank), alone.width() * alone.height() / 50) << fresh;
+      EXPECT_EQ(differingPixels(sequence, alone), 0) << s.name << ", " << shown;
     }
   }
 };
@@ -290,5 +357,40 @@ TEST_P(LoadSequence, ByTheFileMenuEqualsAFreshWindow) { run(Road::Menu); }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, LoadSequence, ::testing::ValuesIn(kSequences),
                          [](const ::testing::TestParamInfo<Sequence>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The field keys over a mesh without a field show nothing: after "m" and "o", the minimal
+// jacobian of "j" looks as in a window where only "j" was typed, in colour (the field display
+// once painted the faces black over it).
+TEST(FieldKeysOverNoField, LeaveTheJacobianAsItIs) {
+  InTemporaryDir here;
+  std::vector<double> xs;
+  writeFile(std::string(kTet2.name) + ".mesh", meshText(kTet2, xs));
+  const std::vector<std::vector<Action>> typed = {{kMinimalJacobian},
+                                                  {kFieldColours, kIsolines, kMinimalJacobian}};
+  std::vector<QImage> pictures;
+  for (const std::vector<Action>& actions : typed) {
+    auto w = newWindow();
+    loadByMenu(w.get(), {kTet2}, "loaded.png");
+    for (const Action& a : actions) act(w.get(), a);
+    w->getWindow()->renderNow();
+    ASSERT_TRUE(w->getWindow()->performScreenShot("shown.png"));
+    pictures.emplace_back("shown.png");
+  }
+  EXPECT_EQ(differingPixels(pictures[1], pictures[0]), 0);
+  int dark = 0;
+  const QImage& p = pictures[1];
+  for (int y = 0; y < p.height(); y++)
+    for (int x = 0; x < p.width(); x++) {
+      const QRgb c = p.pixel(x, y);
+      dark += qRed(c) < 40 && qGreen(c) < 40 && qBlue(c) < 40 ? 1 : 0;
+    }
+  // The title and the palette's numbers are black (about 1.3 % of the picture); the faces of
+  // the tetrahedron painted black would be above 10 %.
+  EXPECT_LT(dark, p.width() * p.height() / 25);
+}
 
 }  // namespace

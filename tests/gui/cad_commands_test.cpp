@@ -20,6 +20,7 @@
 
 #include "gui/bottom_bar.h"
 #include "gui/qzubwidgets.h"
+#include "gui/terminal.h"
 #include "gui_fixture.h"
 #include "meshlib/meshlib.h"
 #include "viewer/zubmeshviewer.h"
@@ -163,18 +164,29 @@ TEST_F(CadCommands, OpenCommandsLoadTheFirstChosenFileInTheirMode)
   expectMeshBox({0, 2, -1, 1, 0, 0.5});
 }
 
-// The window shows no model afterwards: its title names no file, and the terminal panel says
-// which file failed and why.
-TEST_F(CadCommands, UnreadableFileLeavesTheWindowUntitled)
+// A file that cannot be read as a model leaves the window as it was: untitled and without a
+// model in a new window, the model, its title and its mesh after one was opened. The terminal
+// panel says which file failed and why.
+TEST_F(CadCommands, UnreadableFileLeavesTheWindowAsItWas)
 {
   const QString native = folder->write("part.egads", "not for this kernel");
-  const std::string out = menu("&Open CAD File", {native});
+  const QString said = "CAD File " + native + " NOT OPENED\na file format the CAD reader does not read";
+  std::string out = menu("&Open CAD File", {native});
   EXPECT_NE(out.find("EGADS: load Model failed \n"), std::string::npos) << out;
   EXPECT_EQ(w->windowTitle(), "Zubel 4");
   EXPECT_EQ(w->getWindow()->getCADModel(), nullptr);
-  EXPECT_TRUE(w->getTerm()->toPlainText().endsWith(
-      "CAD File " + native + " NOT OPENED\na file format the CAD reader does not read"))
-      << w->getTerm()->toPlainText().toStdString();
+  EXPECT_TRUE(w->getTerm()->toPlainText().endsWith(said)) << w->getTerm()->toPlainText().toStdString();
+
+  menu("&Open CAD File", {boxFile});
+  const egObject* model = w->getWindow()->getCADModel();
+  ASSERT_NE(model, nullptr);
+  out = menu("&Open CAD File as Tessellation", {native});
+  EXPECT_NE(out.find("EGADS: load Model failed \n"), std::string::npos) << out;
+  EXPECT_EQ(w->windowTitle(), "[1] box.brep");
+  EXPECT_EQ(w->getWindow()->getCADModel(), model);
+  EXPECT_EQ(w->getWindow()->getCADMode(), 1);
+  expectMeshBox({0, 2, -1, 1, 0, 0.5});
+  EXPECT_TRUE(w->getTerm()->toPlainText().endsWith(said)) << w->getTerm()->toPlainText().toStdString();
 }
 
 TEST_F(CadCommands, CadManagerFillsTheBoxEditsFromTheSceneBox)
@@ -286,16 +298,27 @@ TEST_F(CadCommands, SaveModelReportsOnlyWhatHappened)
     const char* name;
     std::string console;
     bool written;
+    const char* reason;  // shown in the terminal; null when the model was written
   };
   // The native format of the replaced kernel has no writer here: a failure, and no save
-  // line after it.
-  const Case cases[] = {{"out.stp", "", true},
-                        {"out.egads", " EG_saveModel FAILS \n", false}};
+  // line after it. A failure is also shown in the terminal panel, with its reason.
+  const Case cases[] = {
+      {"out.stp", "", true, nullptr},
+      {"out.egads", " EG_saveModel FAILS \n", false,
+       "a file format the CAD writer does not write (STEP, IGES or BREP by its extension)"},
+      {"no/such/folder/out.stp", " EG_saveModel FAILS \n", false, "No such file or directory"},
+  };
   for (const Case& c : cases) {
     const QString name = folder->path(c.name);
+    w->getTerm()->clear();
     out = menu("&Save CAD Model", {name});
     EXPECT_EQ(out, c.console) << c.name;
     EXPECT_EQ(QFileInfo(name).size() > 0, c.written) << c.name;
+    const QString terminal = w->getTerm()->toPlainText();
+    if (c.reason)
+      EXPECT_EQ(terminal, "CAD File " + name + " NOT WRITTEN\n" + c.reason) << c.name;
+    else
+      EXPECT_FALSE(terminal.contains("NOT WRITTEN")) << terminal.toStdString();
   }
   // The written model reads back with the box's bounds.
   menu("&Open CAD File", {folder->path("out.stp")});

@@ -2,10 +2,15 @@
 // extensions, and the window-size dialog.
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTest>
 #include <sys/stat.h>
+
+#include <utility>
+#include <vector>
 
 #include "gui/bottom_bar.h"
 #include "gui/qzubwidgets.h"
@@ -122,15 +127,66 @@ TEST_F(FileCommands, SaveCommandsWriteTheNamedFiles)
   EXPECT_EQ(captureStdout([&] { w->saveMesh(); }), "");
 }
 
-TEST_F(FileCommands, FailedWriteReportsTheLibraryMessage)
+// Every write command of the window, asked to write into a folder that does not exist: the
+// console keeps its line, and the terminal panel names the file and says why, in the form of a
+// failed open.
+TEST_F(FileCommands, FailedWritesSayWhyInTheTerminal)
 {
   TempFolder folder;
   const QString mesh = folder.write("m.mesh", smallMeshText());
+  folder.write("m.sol", smallSolText());
   auto w = makeWindow();
   captureStdout([&] { w->openMeshFile(mesh); });
-  answerFileDialog({folder.path("no/such/folder/out")});
-  const std::string out = captureStdout([&] { w->saveMesh(); });
-  EXPECT_NE(out.find(" zub_WriteMesh failed error "), std::string::npos) << out;
+  const QString nowhere = folder.path("no/such/folder/");
+  const QString missing = "No such file or directory";
+  // The mesh library's reason names the file it could not make.
+  auto library = [&](const QString& file) {
+    return "Cannot open mesh file " + file + "\nthe file cannot be created: " + missing;
+  };
+  struct Report {
+    const char* kind;
+    QString file, reason;
+  };
+  struct Case {
+    const char* slot;
+    QString chosen;
+    std::vector<Report> reports;
+    const char* console;
+  } cases[] = {
+      {"saveMesh", nowhere + "out", {{"Mesh", nowhere + "out.meshb", library(nowhere + "out.meshb")}},
+       " zub_WriteMesh failed error "},
+      {"saveSol", nowhere + "out",
+       {{"Solution", nowhere + "out.solb", library(nowhere + "out.solb")}},
+       " zub_WriteSolution failed error "},
+      {"saveMeshSol", nowhere + "both.mesh",
+       {{"Mesh", nowhere + "both.mesh", library(nowhere + "both.mesh")},
+        {"Solution", nowhere + "both.solb", library(nowhere + "both.solb")}},
+       " zub_WriteSolution failed error "},
+      {"saveVisibleElements", nowhere + "visible",
+       {{"Mesh", nowhere + "visible.meshb", library(nowhere + "visible.meshb")}},
+       " zub_WriteMesh failed error "},
+      {"saveVisibleElementsClean", nowhere + "clean",
+       {{"Mesh", nowhere + "clean.meshb", library(nowhere + "clean.meshb")}},
+       " zub_WriteMesh failed error "},
+      {"writeState", nowhere + "view", {{"State", nowhere + "view.state", missing}},
+       "  ## ERROR: Zubel: cannot write the state file "},
+      // The picture goes to the name with the extension the scene gives it.
+      {"saveImage", nowhere + "shot.png", {{"Image", nowhere + "shot.png", missing}}, ""},
+      {"saveImage", nowhere + "shot", {{"Image", nowhere + "shot.jpg", missing}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.slot) + " " + c.chosen.toStdString());
+    w->getTerm()->clear();
+    answerFileDialog({c.chosen});
+    const std::string out =
+        captureStdout([&] { ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), c.slot)); });
+    EXPECT_NE(out.find(c.console), std::string::npos) << out;
+    const QString terminal = w->getTerm()->toPlainText();
+    for (const Report& r : c.reports)
+      EXPECT_TRUE(terminal.contains(QString("%1 File %2 NOT WRITTEN\n%3").arg(r.kind, r.file, r.reason)))
+          << terminal.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(nowhere));
 }
 
 TEST_F(FileCommands, SaveImageLeavesTheExtensionToTheScene)
@@ -177,9 +233,8 @@ TEST_F(FileCommands, WindowSizeDialogParsesTheFirstSizeItFinds)
 }
 
 // A file that cannot be opened, of each kind, after a mesh with two vertex fields was opened:
-// the terminal panel says which file failed and why, the title names what the window still
-// shows (nothing after a failed mesh or model), the bottom bar offers only fields that are
-// there, and Recent Files keeps only the mesh that did open.
+// the terminal panel says which file failed and why, and the window still shows the mesh: its
+// title, the bottom bar's fields and Recent Files stay as they were.
 TEST_F(FileCommands, FailedOpensSayWhyAndLeaveTheWindowTrue)
 {
   TempFolder folder;
@@ -192,21 +247,19 @@ TEST_F(FileCommands, FailedOpensSayWhyAndLeaveTheWindowTrue)
     QString file;
     const char* kind;
     const char* reason;
-    bool sceneGone;   // the failed file replaced the mesh
-    int fieldItems;   // rows of the bottom bar's vertex-field list
   } cases[] = {
       {"openMesh", folder.write("notes.mesh", "just some words\n"), "Mesh",
-       "no MeshVersionFormatted keyword", true, 1},
-      {"openMesh", folder.write("empty.mesh", ""), "Mesh", "no MeshVersionFormatted keyword", true, 1},
+       "no MeshVersionFormatted keyword"},
+      {"openMesh", folder.write("empty.mesh", ""), "Mesh", "no MeshVersionFormatted keyword"},
       {"openSolution",
        folder.write("short.sol", "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n2\n1 1\n1\n2\nEnd\n"),
-       "Solution", "Invalid number of solution  2 should be 5 for SolAtVertices", false, 1},
+       "Solution", "Invalid number of solution  2 should be 5 for SolAtVertices"},
       {"openSolution",
        folder.write("type.sol", "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n5\n1 7\n1\n2\n3\n4\n5\nEnd\n"),
-       "Solution", "Invalid type 7 of field 1 for SolAtVertices", false, 1},
-      {"loadState", fifo, "State", "no readable file of that name", false, 3},
+       "Solution", "Invalid type 7 of field 1 for SolAtVertices"},
+      {"loadState", fifo, "State", "no readable file of that name"},
       {"openCAD", folder.write("damaged.step", "ISO-10303-21;\nHEADER;\nDATA;\n#1=CARTESIAN_POINT(\n"),
-       "CAD", "the CAD reader found no model in the file", true, 1},
+       "CAD", "the CAD reader found no model in the file"},
   };
   auto w = makeWindow();
   for (const Case& c : cases) {
@@ -222,8 +275,117 @@ TEST_F(FileCommands, FailedOpensSayWhyAndLeaveTheWindowTrue)
     const int at = terminal.lastIndexOf(said);
     ASSERT_GE(at, 0) << terminal.toStdString();
     EXPECT_TRUE(terminal.mid(at + said.size()).contains(c.reason)) << terminal.toStdString();
-    EXPECT_EQ(w->windowTitle(), c.sceneGone ? "Zubel 4" : "[1] a.mesh");
-    EXPECT_EQ(w->getBottom()->getSolVerBox()->count(), c.fieldItems);
+    EXPECT_EQ(w->windowTitle(), "[1] a.mesh");
+    EXPECT_EQ(w->getWindow()->getObj()->nbrVer, 5);
+    EXPECT_EQ(w->getBottom()->getSolVerBox()->count(), 3);
     EXPECT_EQ(QSettings().value("recentFileList").toStringList(), recent);
   }
+}
+
+namespace {
+
+// The window's picture, written to `file` and read back.
+QImage pictureOf(W& w, const QString& file)
+{
+  bool ok = false;
+  captureStdout([&] { ok = w.getWindow()->performScreenShot(file.toUtf8().constData()); });
+  EXPECT_TRUE(ok) << file.toStdString();
+  return QImage(file);
+}
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+  if (a.size() != b.size()) return a.width() * a.height() + 1;
+  int n = 0;
+  for (int y = 0; y < a.height(); y++)
+    for (int x = 0; x < a.width(); x++) n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+// A window showing a mesh with its fields (the field display switched on with "m") and a change
+// made in memory only (triangle 2 given reference 9 in the Mesh Modifications panel) is asked
+// to open files that cannot be read: a text file and an empty file as a mesh, a field file of
+// the wrong count and a truncated one. Each is refused; the picture stays as it was, pixel for
+// pixel; the mesh and fields written afterwards hold the change and the values of a.sol.
+TEST_F(FileCommands, FailedOpensKeepWhatIsShownAndTheChangesInMemory)
+{
+  TempFolder folder;
+  const QString mesh = folder.write("a.mesh", smallMeshText());
+  folder.write("a.sol", smallSolText());
+  auto w = makeWindow();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w->getWindow()));
+  answerFileDialog({mesh});
+  captureStdout([&] { w->openMesh(); });
+  QTest::keyClick(w->getWindow(), Qt::Key_M);
+  ASSERT_EQ(w->getWindow()->getRen().SolOn, 1);
+
+  // Typed and clicked as a user does: the kind chosen by typing its first letters into the
+  // combo, the triangle and its new reference typed, then Update Mesh.
+  captureStdout([&] { ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "openMenuModifMesh")); });
+  ZubPanelControls& c = controls(*w);
+  captureStdout([&] {
+    QTest::keyClicks(c.chgEltRefTypBox, "Tri");
+    QTest::keyClicks(c.chgEltRefNum, "2");
+    QTest::keyClicks(c.chgEltRefOut, "9");
+    QTest::mouseClick(c.chgEltRefUpdateBox, Qt::LeftButton);
+  });
+  ASSERT_EQ(c.chgEltRefTypBox->currentText(), "Triangle");
+  ASSERT_EQ(w->getWindow()->getObj()->triRef[2], 9);
+  const QImage before = pictureOf(*w, folder.path("before.png"));
+
+  struct Case {
+    const char* slot;
+    QString file;
+    const char* kind;
+  } cases[] = {
+      {"openMesh", folder.write("notes.mesh", "just some words\n"), "Mesh"},
+      {"openMesh", folder.write("empty.mesh", ""), "Mesh"},
+      {"openSolution",
+       folder.write("count.sol",
+                    "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n4\n1 1\n1\n2\n3\n4\nEnd\n"),
+       "Solution"},
+      {"openSolution",
+       folder.write("truncated.sol",
+                    "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n5\n2 1 2\n1 0 0 0\n2 1"),
+       "Solution"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.file.toStdString());
+    answerFileDialog({k.file});
+    captureStdout([&] { ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), k.slot)); });
+    EXPECT_TRUE(w->getTerm()->toPlainText().contains(
+        QString("%1 File %2 NOT OPENED").arg(k.kind, k.file)));
+    EXPECT_EQ(differingPixels(pictureOf(*w, folder.path("after.png")), before), 0);
+    EXPECT_EQ(w->getWindow()->getRen().SolOn, 1);
+  }
+
+  // Written and read back: the new reference, and the fields of a.sol.
+  answerFileDialog({folder.path("out.mesh")});
+  captureStdout([&] { w->saveMeshSol(); });
+  zub_object* back = nullptr;
+  zub_NewInterface(&back);
+  ZubInt_Status status = {};
+  ASSERT_EQ(zub_OpenMesh(back, folder.path("out.mesh").toUtf8().constData(), &status), 0);
+  EXPECT_EQ(std::vector<int>(back->triRef + 1, back->triRef + 4), (std::vector<int>{7, 9, 7}));
+  ASSERT_EQ(zub_OpenSolution(back, folder.path("out.solb").toUtf8().constData(), &status), 0);
+  int n = 0, kind = 0, ite = 0, deg = 0, nodes = 0;
+  double tim = 0;
+  const double* first =
+      zub_GetSolutionsArray(back, SolTyp::Vertex, 1, &n, &kind, &ite, &tim, &deg, &nodes, &status);
+  ASSERT_TRUE(first);
+  ASSERT_EQ(n, 5);
+  for (int v = 1; v <= 5; v++) EXPECT_EQ(first[v], v) << v;
+  const double* second =
+      zub_GetSolutionsArray(back, SolTyp::Vertex, 2, &n, &kind, &ite, &tim, &deg, &nodes, &status);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(std::vector<double>(second + 3, second + 18),
+            (std::vector<double>{0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 0}));
+  const double* onTriangles =
+      zub_GetSolutionsArray(back, SolTyp::Triangle, 1, &n, &kind, &ite, &tim, &deg, &nodes, &status);
+  ASSERT_TRUE(onTriangles);
+  EXPECT_EQ(std::vector<double>(onTriangles + 1, onTriangles + 4), (std::vector<double>{10, 20, 30}));
+  zub_FreeInterface(&back);
 }

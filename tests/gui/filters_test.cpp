@@ -18,6 +18,7 @@
 
 #include "dialog_driver.h"
 #include "gui/qzubwidgets.h"
+#include "gui/terminal.h"
 #include "linked_windows.h"
 #include "meshlib/meshlib.h"
 
@@ -280,6 +281,15 @@ TEST_F(ZubMainWindowTest, FilteredExportReadsBackAsTheKeptSubset)
   EXPECT_EQ(scene(0)->getObj()->nbrTet, 3);
   EXPECT_EQ(scene(0)->getObj()->nbrCor, 0);
   EXPECT_EQ(scene(0)->getObj()->nbrTri, 1);
+
+  // A folder that does not exist (the dialog may prefix its own folder to a name in one that
+  // does not exist): the terminal panel names the file and says why.
+  answerSaveDialog(path("no/such/kept"));
+  captureLinkedStdout([&] { call(*w[0], "writeFilSolMesh"); });
+  const QString terminal = w[0]->getTerm()->toPlainText();
+  EXPECT_TRUE(terminal.contains("/no/such/kept.meshb NOT WRITTEN\nCannot open mesh file ") &&
+              terminal.contains("/no/such/kept.meshb\nthe file cannot be created: No such file"))
+      << terminal.toStdString();
 }
 
 // max below min: the filter's error, no file, no success line; the labels stay.
@@ -297,6 +307,9 @@ TEST_F(ZubMainWindowTest, FilteredExportWithAnEmptyRangeWritesNothing)
   EXPECT_EQ(out.find("Mesh written"), std::string::npos) << out;
   EXPECT_FALSE(QFileInfo::exists(path("none.meshb")));
   EXPECT_FALSE(QFileInfo::exists(path("none")));
+  EXPECT_TRUE(w[0]->getTerm()->toPlainText().endsWith(
+      "Mesh File " + path("none.meshb") + " NOT WRITTEN\nthe filter range is empty"))
+      << w[0]->getTerm()->toPlainText().toStdString();
   EXPECT_EQ(text(controls(*w[0]).solFilEltLabel), before);
 }
 

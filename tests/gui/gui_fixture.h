@@ -138,6 +138,8 @@ class ZubMainWindowTest : public ::testing::Test {
   void SetUp() override { QSettings().remove("recentFileList"); }
 
   static QMenuBar* menuBar(W& w) { return w.menuBar; }
+  // The controls of the window's tool windows.
+  static ZubPanelControls& controls(W& w) { return w; }
   static QMenu* recentFilesMenu(W& w) { return w.recentFilesMenu; }
   // The actions with shortcuts, and three without, with the keys they should carry.
   static std::vector<std::pair<QAction*, QList<QKeySequence>>> shortcutCases(W& w)

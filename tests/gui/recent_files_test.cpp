@@ -90,9 +90,10 @@ TEST_F(RecentFiles, ChoosingAnEntryOpensItAndMovesItUp)
   EXPECT_EQ(w->getWindow()->getObj()->nbrVer, 5);
   EXPECT_EQ(stored(), QStringList({a, gone}));
   // An entry whose file has gone is tried all the same and reported; it leaves the window
-  // empty and the list as it was.
+  // showing what it showed, and the list as it was.
   const std::string failed = captureStdout([&] { openRecent(*w, 1); });
   EXPECT_NE(failed.find("  Loading mesh file " + gone.toStdString()), std::string::npos) << failed;
-  EXPECT_EQ(w->windowTitle(), "Zubel 4");
+  EXPECT_EQ(w->windowTitle(), "[1] a.mesh");
+  EXPECT_EQ(w->getWindow()->getObj()->nbrVer, 5);
   EXPECT_EQ(stored(), QStringList({a, gone}));
 }

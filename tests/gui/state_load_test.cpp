@@ -11,6 +11,7 @@
 #include <string>
 
 #include "dialog_driver.h"
+#include "gui/terminal.h"
 #include "linked_windows.h"
 #include "view_geometry.h"
 
@@ -65,8 +66,8 @@ class StateLoadTest : public LinkedWindowsInDirTest {
 };
 
 // The state of a window that showed a field, loaded onto a mesh without one: the faces keep
-// their grey, the console says once what was left out, the same happens after the mesh is
-// opened again, and a mesh with a field then shows it under the same state.
+// their grey, the console and the terminal panel say once what was left out, the same happens
+// after the mesh is opened again, and a mesh with a field then shows it under the same state.
 TEST_F(StateLoadTest, FieldDisplayOfAStateNeedsAField)
 {
   const QString bare = write("bare.mesh", kUnitSquare);
@@ -76,12 +77,15 @@ TEST_F(StateLoadTest, FieldDisplayOfAStateNeedsAField)
   ASSERT_TRUE(QTest::qWaitForWindowExposed(scene(0)));
   const std::string line =
       "  %% " + state.toStdString() + ": no field to show, not applied: SolOn IsoOn\n";
+  const QString said = "State File " + state + ": no field to show, not applied: SolOn IsoOn";
   for (int round = 0; round < 2; round++) {
     SCOPED_TRACE(round == 0 ? "first open" : "opened again");
     load(0, bare);
     scene(0)->setRenLineOn(false);
+    w[0]->getTerm()->clear();
     const std::string out = loadStateFromMenu(0, state);
     EXPECT_EQ(count(out, line), 1) << out;
+    EXPECT_EQ(w[0]->getTerm()->toPlainText().count(said), 1) << w[0]->getTerm()->toPlainText().toStdString();
     EXPECT_EQ(scene(0)->getRen().SolOn, 0);
     const auto [a, b] = insideSquare(0);
     EXPECT_FALSE(black(a));
@@ -91,8 +95,10 @@ TEST_F(StateLoadTest, FieldDisplayOfAStateNeedsAField)
   write("field.sol", kUnitSquareSol);
   load(0, write("field.mesh", kUnitSquare));
   scene(0)->setRenLineOn(false);
+  w[0]->getTerm()->clear();
   const std::string out = loadStateFromMenu(0, state);
   EXPECT_EQ(out.find("not applied"), std::string::npos) << out;
+  EXPECT_FALSE(w[0]->getTerm()->toPlainText().contains("not applied"));
   EXPECT_EQ(scene(0)->getRen().SolOn, 1);
   const auto [a, b] = insideSquare(0);
   EXPECT_FALSE(black(a) || grey(a));

@@ -85,6 +85,7 @@ TEST(WindowLabels, TitleLine) {
     w.setDispTime(c.dispTime);
     w.setSolTime(c.time, c.iteration);
     w.ren.SolOn = c.solOn;
+    w.solExist = c.solOn != 0;  // the field cases have their field
     w.setSolLocation(c.location);
     w.ren.JacOn = c.jacOn;
     w.ren.ValOn = c.valOn;
@@ -92,9 +93,20 @@ TEST(WindowLabels, TitleLine) {
     w.valMode = c.valMode;
     EXPECT_EQ(w.titleText(), c.title) << c.what;
   }
+  // The field display switched on over a scene without a field names the jacobian shown.
+  {
+    LabelScene w;
+    w.ren.SolOn = 1;
+    w.ren.IsoOn = 1;
+    w.setSolLocation(1);
+    w.ren.JacOn = true;
+    w.jacMode = 2;
+    EXPECT_EQ(w.titleText(), "Minimal Jacobian");
+  }
   // No names yet, and a name past 511 characters is cut there.
   LabelScene w;
   w.ren.SolOn = 1;
+  w.solExist = true;
   w.setSolLocation(1);
   EXPECT_EQ(w.titleText(), " ");
   w.resetPaletteParameters(1, 0);

@@ -27,7 +27,7 @@ class CadViewerTest : public ViewerTest {
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(&w[0]);
     testing::internal::CaptureStdout();
-    // The menu and the command line open into an empty scene.
+    // The command line opens into an empty scene.
     if (clearFirst) viewer->freeScene();
     viewer->displayFileCAD((int)argv.size(), argv.data(), mode, true);
     return maskTimes(testing::internal::GetCapturedStdout());
@@ -173,14 +173,32 @@ TEST_F(CadViewerTest, OperationsWithoutAModelSaySo) {
             "No CAD model found \nNo CAD model found \nNo CAD model found \n");
 }
 
-TEST_F(CadViewerTest, UnreadableFilesLeaveAnEmptyMeshObject) {
+// A file that cannot be read as a model leaves what the viewer shows: an empty mesh object in a
+// viewer that showed nothing, the model, its tessellation and its scene after one was opened.
+TEST_F(CadViewerTest, UnreadableFilesKeepWhatIsShown) {
   const std::string native = write("part.egads", "not for this kernel");
-  for (const std::string& file : {native, dir.path().toStdString() + "/missing.step"}) {
+  const std::string missing = dir.path().toStdString() + "/missing.step";
+  for (const std::string& file : {native, missing}) {
     const std::string out = open(file, 0);
     EXPECT_NE(out.find("EGADS: load Model failed \n"), std::string::npos) << out;
     ASSERT_NE(viewer->getObj(), nullptr);
     EXPECT_EQ(count(EntTyp::Vertex), 0);
     EXPECT_EQ(viewer->getCADModel(), nullptr);
+  }
+  open(boxFile(), 0);
+  const egObject* model = viewer->getCADModel();
+  const zub_object* mesh = viewer->getObj();
+  const int vertices = count(EntTyp::Vertex), registered = viewer->registeredCount();
+  ASSERT_NE(model, nullptr);
+  ASSERT_GT(vertices, 0);
+  for (const std::string& file : {native, missing}) {
+    const std::string out = open(file, 0, {}, false);
+    EXPECT_NE(out.find("EGADS: load Model failed \n"), std::string::npos) << out;
+    EXPECT_EQ(viewer->getCADModel(), model) << file;
+    EXPECT_EQ(viewer->getObj(), mesh) << file;
+    EXPECT_EQ(count(EntTyp::Vertex), vertices) << file;
+    EXPECT_EQ(triangleRefs(), (std::set<int>{1, 2, 3, 4, 5, 6})) << file;
+    EXPECT_EQ(viewer->registeredCount(), registered) << file;
   }
 }
 

@@ -46,14 +46,22 @@ const char* const kTwoFields =
     "MeshVersionFormatted 2\nDimension 2\n"
     "SolAtVertices\n6\n2 1 1\n0 1\n0 1\n0 1\n1 1\n1 1\n1 1\nEnd\n";
 
-TEST_F(ViewerTest, FileWithNothingToShowClearsThePreviousColours) {
+// A field file with fewer fields than the index shown leaves nothing to show: the colours of the
+// previous file go. One that cannot be read leaves the fields and their colours as they were.
+TEST_F(ViewerTest, FileWithFewerFieldsClearsThePreviousColoursAFailedOneKeepsThem) {
   const std::string mesh = write("tri.mesh", kP2TriangleMesh);
   const std::string two = write("two.sol", kTwoFields);
   const std::string one = write("one.sol", kP2BubbleField);
+  const std::string shortFile = write(
+      "short.sol", "MeshVersionFormatted 2\nDimension 2\nSolAtVertices\n5\n1 1\n0\n0\n0\n1\n1\nEnd\n");
   struct Case {
     std::string next;
     const char* what;
-  } cases[] = {{one, "fewer fields"}, {dir.path().toStdString() + "/missing.sol", "failed read"}};
+    int grey;  // at the centroid afterwards
+    bool read;
+  } cases[] = {{one, "fewer fields", kFace, true},
+               {dir.path().toStdString() + "/missing.sol", "missing file", 128, false},
+               {shortFile, "wrong count", 128, false}};
   for (const Case& c : cases) {
     load(mesh, two);
     greyField(0.f, 2.f);
@@ -62,10 +70,11 @@ TEST_F(ViewerTest, FileWithNothingToShowClearsThePreviousColours) {
     renderFrame();
     expectGrey(at(-1.0 / 3, -4.0 / 9, kP2TriangleBox), 128, 4, "second field");
     testing::internal::CaptureStdout();
-    viewer->addSolution(c.next.c_str());
+    EXPECT_EQ(viewer->addSolution(c.next.c_str()), c.read) << c.what;
     testing::internal::GetCapturedStdout();
     renderFrame();
-    expectGrey(at(-1.0 / 3, -4.0 / 9, kP2TriangleBox), kFace, 2, c.what);
+    expectGrey(at(-1.0 / 3, -4.0 / 9, kP2TriangleBox), c.grey, 2, c.what);
+    EXPECT_EQ(zub_GetVerSolutionFieldMax(viewer->getObj()), c.read ? 1 : 2) << c.what;
   }
 }
 

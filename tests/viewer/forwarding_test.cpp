@@ -146,7 +146,8 @@ TEST_F(ForwardingTest, LoadsTellTheMainWindow) {
   viewer->setBottom(asBar(&bar));
   const std::string mesh = write("tri.mesh", kP2TriangleMesh);
   const std::string missing = dir.path().toStdString() + "/missing.mesh";
-  // A file that cannot be opened is no recent file; the bar is emptied with the scene.
+  // A file that cannot be opened is no recent file and leaves the scene, and so the bar, as
+  // they were: the window only renders again.
   struct Case {
     std::string path;
     int warpField;
@@ -155,7 +156,7 @@ TEST_F(ForwardingTest, LoadsTellTheMainWindow) {
       {mesh, 0, {{"addRecentFile"}, {"connectButton"}, {"setSceneAndBoxes", 6}, {"updateMenus"}}},
       {mesh, 1,
        {{"addRecentFile"}, {"connectButton"}, {"setSceneAndBoxes", 6}, {"setwarpVec"}, {"updateMenus"}}},
-      {missing, 1, {{"setSceneAndBoxes"}, {"updateMenus"}}}};
+      {missing, 1, {{"updateMenus"}}}};
   for (const Case& c : cases) {
     viewer->setWarpField(c.warpField);
     calls.clear();

@@ -119,12 +119,15 @@ TEST_F(ViewerTest, InvalidEntitiesAreLeftOutAndReported) {
   expectReferences(viewer->surfaceObjects.value(2 * 85 + 13 - 340), {{6, 0, 0}});
 }
 
-TEST_F(ViewerTest, FailedLoadLeavesAnEmptySceneAndReportsFailure) {
+// A mesh file that cannot be read leaves the scene, the mesh object and its names as they were.
+TEST_F(ViewerTest, FailedLoadKeepsTheSceneAndReportsFailure) {
   const std::string mesh = write("tri.mesh", kP2TriangleMesh);
   zub_object* first = nullptr;
   load(mesh, "", &first);
   ASSERT_NE(first, nullptr);
-  ASSERT_GT(viewer->registeredCount(), 0);
+  const int registered = viewer->registeredCount(), owned = viewer->ownedObjectCount();
+  const int vertices = first->nbrVer;
+  ASSERT_GT(registered, 0);
   struct Case {
     std::string name, text;
   } cases[] = {{"missing.mesh", ""},
@@ -138,10 +141,11 @@ TEST_F(ViewerTest, FailedLoadLeavesAnEmptySceneAndReportsFailure) {
     const std::string out = load(path, "", &o);
     EXPECT_EQ(o, nullptr) << c.name;
     EXPECT_NE(out.find(" zub_OpenMesh failed error"), std::string::npos) << out;
-    EXPECT_EQ(viewer->registeredCount(), 0) << c.name;
-    EXPECT_EQ(viewer->ownedObjectCount(), 0) << c.name;
-    ASSERT_NE(viewer->getObj(), nullptr);
-    EXPECT_EQ(viewer->getObj()->nbrVer, 0) << c.name;
+    EXPECT_EQ(viewer->registeredCount(), registered) << c.name;
+    EXPECT_EQ(viewer->ownedObjectCount(), owned) << c.name;
+    EXPECT_TRUE(everyRegisteredObjectOwned()) << c.name;
+    ASSERT_EQ(viewer->getObj(), first);
+    EXPECT_EQ(viewer->getObj()->nbrVer, vertices) << c.name;
     EXPECT_STREQ(viewer->getMshNam(), mesh.c_str()) << "names change on success only";
   }
 }

@@ -200,9 +200,9 @@ TEST_F(ReportTest, TerminalReceivesTheSameText) {
   static const void* handedTo = nullptr;
   const ZubViewerShell saved = zubViewerShell();
   ZubViewerShell shell;
-  shell.appendTerm = [](ZubTerm* term, const char* text) {
+  shell.appendTerm = [](ZubTerm* term, const QString& text) {
     handedTo = term;
-    handed += text;
+    handed += text.toStdString();
   };
   load(write("m.mesh", kMesh), write("m.sol", fields()));
   viewer->setPreferences(1, 1, 1, 1);
