@@ -332,7 +332,9 @@ TEST(EditAppend, FieldsThatCannotBeCarriedRefuseTheAppend) {
     EXPECT_EQ(tets, a.obj->nbrTet);
     EXPECT_EQ(verSol, a.obj->verSol);
     EXPECT_EQ(tetSol, a.obj->tetSol);
-    if (verSol) EXPECT_EQ(3, verSol->nbrEnt);
+    if (verSol) {
+      EXPECT_EQ(3, verSol->nbrEnt);
+    }
   }
 }
 
