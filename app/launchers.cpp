@@ -1,5 +1,6 @@
 // The capping, radial-distance and surface-check launchers: read (when not handed an object),
-// compute with the mesh library, write the result and its fields, report on the console.
+// compute with the mesh library, write the result and its fields, report on the console; a
+// window that runs the capping is also handed the file not written and why, for its terminal.
 // The sections are those of degree-1 volume elements: what they cannot carry (elements of
 // higher degree, fields other than at vertices or one value per element) is named in one line.
 #include <cmath>
@@ -241,9 +242,9 @@ int sectionAndWrite(const char *out, zub_object *src, SectionBuilder build, cons
   }
   const std::string leftOut = leftOutElements(src, status);
   if (degreeOne == 0) {
-    nothingWritten(std::string("the ") + words.mode + " mode cuts degree-1 volume elements only and the mesh has none" +
-                       (leftOut.empty() ? "" : " (left out: " + leftOut + ")"),
-                   out, failure);
+    const std::string none = " mode cuts degree-1 volume elements only and the mesh has none";
+    nothingWritten("the " + (words.mode + none) + (leftOut.empty() ? "" : " (left out: " + leftOut + ")"), out,
+                   failure);
     return kExitOk;
   }
   if (!leftOut.empty())

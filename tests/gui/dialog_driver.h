@@ -122,7 +122,8 @@ inline bool chooseContextMenuItem(QWindow* scene, const QString& entry)
                     for (QAction* a : menu->actions())
                       if (a->text() == entry && a->isEnabled()) {
                         *chosen = true;
-                        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+                        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                                          menu->actionGeometry(a).center());
                         return;
                       }
                     menu->close();

@@ -301,7 +301,8 @@ class PlotOverLinePanel : public ZubMainWindowTest {
       EXPECT_TRUE(QTest::qWaitForWindowExposed(scene(0)));
     }
     captureLinkedStdout([&] {
-      EXPECT_TRUE(chooseMenuItem(w[0]->findChild<QMenuBar*>(), "&Utilities", "&Plot Over Line Menu"));
+      EXPECT_TRUE(
+          chooseMenuItem(w[0]->findChild<QMenuBar*>(), "&Utilities", "&Plot Over Line Menu"));
     });
     QZubLineEdit* edits[6] = {c.plotLineP1XEdi, c.plotLineP1YEdi, c.plotLineP1ZEdi,
                               c.plotLineP2XEdi, c.plotLineP2YEdi, c.plotLineP2ZEdi};
@@ -361,7 +362,8 @@ TEST_F(PlotOverLinePanel, FilesNotWrittenAreNamedInTheTerminalWithTheReason)
     const QString terminal = w[0]->getTerm()->toPlainText();
     EXPECT_EQ(terminal.count(c.report), 1) << terminal.toStdString();
     EXPECT_EQ(terminal.count("NOT WRITTEN"), 1) << terminal.toStdString();
-    if (c.readOnly) QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (c.readOnly)
+      QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(QFileInfo(work + "/line.dat").isFile(), c.written != nullptr);
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
   }
@@ -378,7 +380,8 @@ TEST_F(PlotOverLinePanel, ElementsLeftOutAreCountedInTheTerminal)
     const char* text;
     const char* line;  // null for none
   } cases[] = {
-      {"p2.mesh", kP2Tet, "1 elements left out: in 3-D the plot over a line crosses degree-1 tetrahedra only"},
+      {"p2.mesh", kP2Tet,
+       "1 elements left out: in 3-D the plot over a line crosses degree-1 tetrahedra only"},
       {"tet.mesh", kTet, nullptr},
   };
   for (const auto& c : cases) {
@@ -391,7 +394,8 @@ TEST_F(PlotOverLinePanel, ElementsLeftOutAreCountedInTheTerminal)
     const QString terminal = w[0]->getTerm()->toPlainText();
     EXPECT_FALSE(terminal.contains("NOT WRITTEN")) << terminal.toStdString();
     if (c.line) {
-      EXPECT_NE(out.find("  Number of intersected vertices 0 \n  " + std::string(c.line) + "\n"), std::string::npos) << out;
+      const std::string after = "  Number of intersected vertices 0 \n  " + std::string(c.line) + "\n";
+      EXPECT_NE(out.find(after), std::string::npos) << out;
       EXPECT_EQ(terminal.count(c.line), 1) << terminal.toStdString();
       EXPECT_FALSE(QFile::exists("edges.mesh"));
     } else {

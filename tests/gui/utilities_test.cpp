@@ -262,8 +262,8 @@ TEST_F(Utilities, CappingNotWrittenSaysWhyInTheTerminal)
            "cap.meshb\nthe file cannot be created: No such file or directory",
        " zub_WriteMeshLibKmf failed error "},
       {"a folder where the field file goes", tet, -0.25, folder.path("fields"),
-       "Solution File " + folder.path("fields.solb") + " NOT WRITTEN\nCannot replace solution file " +
-           folder.path("fields.solb"),
+       "Solution File " + folder.path("fields.solb") +
+           " NOT WRITTEN\nCannot replace solution file " + folder.path("fields.solb"),
        " zub_WriteSolution failed error "},
       {"a plane that cuts nothing", tet, -2, folder.path("none"),
        "Mesh File " + none + " NOT WRITTEN\nthe plane cuts no degree-1 volume element",
