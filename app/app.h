@@ -17,6 +17,8 @@
 
 #include "meshlib/meshlib.h"
 
+struct ZubFileFailure;  // viewer/viewer_tools.h
+
 // Exit statuses of the modes.
 enum ZubExit { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
 
@@ -84,8 +86,11 @@ int zub_modeAddcorners(int argc, char **argv, zub_optionsIO *options);
 // and the fields are read from mesh and sol first; fields are optional when sol names the
 // same text as mesh. With connected, each section's references become its connected
 // components. 0 (also when nothing is cut: nothing written), 1 when a read or a write failed.
+// A file not written (the mesh, with the one-line reason when there is nothing to write, or
+// the fields) is noted in *failure when it is given, for a window's terminal; the console
+// lines are the same either way.
 int launchCappingSave(const char *out, double *plane, bool connected, const char *mesh, const char *sol,
-                      zub_object *obj);
+                      zub_object *obj, ZubFileFailure *failure);
 // The same for the cylinder of radius dist around the axis through centre (the axis is
 // normalised in place when longer than 1e-8).
 int launchRadialSave(const char *out, double *axis, double *centre, double dist, const char *mesh,

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "app/tool_frame.h"
-#include "render/zubtables.h"
 #include "viewer/viewer_tools.h"
 
 namespace {
@@ -35,40 +34,6 @@ zub_object *readInput(const std::string &mesh, const std::string *sol, ZubInt_St
 // ".dat", else the mesh base; then ".dat".
 std::string dataOutput(int outAt, char **argv, const std::string &mesh) {
   return (outAt ? zubCutBefore(argv[outAt], ".dat") : zubBase(mesh)) + ".dat";
-}
-
-// The plot crosses degree-1 triangles and quadrilaterals in 2-D and degree-1 tetrahedra in 3-D.
-// Says how many elements it left out and why, so that an empty line.dat does not come
-// without a word: in 2-D the triangles and quadrilaterals of degree 2 to 4; in 3-D every other
-// volume element, or, in a mesh without volume elements, its surface elements (their faces
-// bound the volume elements and are crossed with them).
-void reportLeftOutOfPlot(zub_object *obj) {
-  ZubInt_Status st{};
-  int dim = 0;
-  zub_GetDimension(obj, &dim, &st);
-  const auto count = [&](std::initializer_list<int> kinds) {
-    int total = 0;
-    for (int typ : kinds) {
-      int n = 0;
-      zub_GetNumberOfEntities(obj, typ, &n, &st);
-      total += n;
-    }
-    return total;
-  };
-  using namespace EntTyp;
-  const std::initializer_list<int> curvedSurfaces = {P2Triangle, Q2Quadrilateral, P3Triangle,
-                                                     Q3Quadrilateral, P4Triangle, Q4Quadrilateral};
-  int left = 0;
-  if (dim == 2) {
-    left = count(curvedSurfaces);
-  } else if (dim == 3) {
-    left = count({Pyramid, Prism, Hexahedron, P2Tetrahedron, P2Pyramid, P2Prism, Q2Hexahedron, P3Tetrahedron,
-                  P3Pyramid, P3Prism, Q3Hexahedron, P4Tetrahedron, P4Pyramid, P4Prism, Q4Hexahedron});
-    if (left == 0 && count({Tetrahedron}) == 0) left = count({Triangle, Quadrilateral}) + count(curvedSurfaces);
-  }
-  if (left > 0)
-    std::printf("  %d elements left out: in %d-D the plot over a line crosses %s only\n", left, dim,
-                dim == 2 ? "degree-1 triangles and quadrilaterals" : "degree-1 tetrahedra");
 }
 
 int finish(int rc, const char *farewell) {
@@ -130,8 +95,8 @@ int zubModePlotLine(int argc, char **argv) {
   // 2: the mesh is neither planar nor a volume; the tool has said nothing of it.
   if (rc == 2)
     std::printf("  ## ERROR: a plot over a line needs a mesh of dimension 2 or 3\n");
-  else
-    reportLeftOutOfPlot(obj);
+  else if (const std::string leftOut = zubPlotLeftOutText(obj); !leftOut.empty())
+    std::printf("  %s\n", leftOut.c_str());
   zubToolFree(obj);
   return finish(rc, "  Thank you for using the plot over line mode of Zubel 4");
 }

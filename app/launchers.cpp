@@ -1,5 +1,6 @@
 // The capping, radial-distance and surface-check launchers: read (when not handed an object),
-// compute with the mesh library, write the result and its fields, report on the console.
+// compute with the mesh library, write the result and its fields, report on the console; a
+// window that runs the capping is also handed the file not written and why, for its terminal.
 // The sections are those of degree-1 volume elements: what they cannot carry (elements of
 // higher degree, fields other than at vertices or one value per element) is named in one line.
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/tool_frame.h"
+#include "viewer/viewer_tools.h"
 
 namespace {
 
@@ -203,9 +205,35 @@ void carryElementFields(zub_object *src, zub_object *result, const std::vector<i
               line.c_str());
 }
 
-// Steps shared by the capping and the radial launcher once the shape line is printed.
+// Notes in *failure, when the caller asked for it, the file that was not written and why.
+void noteFailure(ZubFileFailure *failure, const char *kind, const std::string &name, const std::string &reason) {
+  if (failure) *failure = {kind, name, reason};
+}
+
+// The run wrote nothing as there was nothing to write: one console line says why, and the
+// window that ran it is told the same of the mesh file.
+void nothingWritten(const std::string &why, const char *out, ZubFileFailure *failure) {
+  std::printf("  No file written: %s\n", why.c_str());
+  std::fflush(stdout);
+  noteFailure(failure, "Mesh", out, why);
+}
+
+// A new empty object for a section; null, after its console line and the note in *failure,
+// when it cannot be made.
+zub_object *newSection(const char *out, ZubFileFailure *failure) {
+  zub_object *obj = nullptr;
+  const int made = zub_NewInterface(&obj);
+  if (made == 0 && obj) return obj;
+  std::printf(" zub_NewInterface  status %d \n", made);
+  noteFailure(failure, "Mesh", out, "no memory for the section");
+  zubToolFree(obj);
+  return nullptr;
+}
+
+// Steps shared by the capping and the radial launcher once the shape line is printed. A file
+// not written is noted in *failure when it is given.
 int sectionAndWrite(const char *out, zub_object *src, SectionBuilder build, const void *shape,
-                    const SectionWords &words, ZubInt_Status *status) {
+                    const SectionWords &words, ZubInt_Status *status, ZubFileFailure *failure) {
   int degreeOne = 0;
   for (int typ : kVolumeKinds) {
     int count = 0;
@@ -214,19 +242,15 @@ int sectionAndWrite(const char *out, zub_object *src, SectionBuilder build, cons
   }
   const std::string leftOut = leftOutElements(src, status);
   if (degreeOne == 0) {
-    std::printf("  No file written: the %s mode cuts degree-1 volume elements only and the mesh has none%s\n",
-                words.mode, leftOut.empty() ? "" : (" (left out: " + leftOut + ")").c_str());
-    std::fflush(stdout);
+    const std::string none = " mode cuts degree-1 volume elements only and the mesh has none";
+    nothingWritten("the " + (words.mode + none) + (leftOut.empty() ? "" : " (left out: " + leftOut + ")"), out,
+                   failure);
     return kExitOk;
   }
   if (!leftOut.empty())
     std::printf("  Left out: %s (the %s mode cuts degree-1 volume elements only)\n", leftOut.c_str(), words.mode);
-  zub_object *result = nullptr;
-  int made = zub_NewInterface(&result);
-  if (made != 0 || !result) {
-    std::printf(" zub_NewInterface  status %d \n", made);
-    return kExitFailed;
-  }
+  zub_object *result = newSection(out, failure);
+  if (!result) return kExitFailed;
   int rc = kExitOk;
   std::vector<int> kinds;                     // the kinds whose sections have triangles
   std::vector<std::pair<int, int>> parents;  // type and element of each result triangle
@@ -234,16 +258,15 @@ int sectionAndWrite(const char *out, zub_object *src, SectionBuilder build, cons
     int count = 0;
     zub_GetNumberOfEntities(src, typ, &count, status);
     if (count <= 0) continue;
-    zub_object *piece = nullptr;
-    made = zub_NewInterface(&piece);
-    if (made != 0 || !piece) {
-      std::printf(" zub_NewInterface  status %d \n", made);
+    zub_object *piece = newSection(out, failure);
+    if (!piece) {
       rc = kExitFailed;
       break;
     }
     int *triPar = nullptr;
     if (build(src, typ, piece, shape, &triPar, status) != 0) {
       std::printf("  %s", status->msg);
+      noteFailure(failure, "Mesh", out, status->msg);
       std::free(triPar);
       zubToolFree(piece);
       rc = kExitFailed;
@@ -259,26 +282,30 @@ int sectionAndWrite(const char *out, zub_object *src, SectionBuilder build, cons
       const int appended = zub_AddZubObjectToZubObject(result, piece, 0);
       zubToolFree(piece);
       if (appended != 0) {
+        noteFailure(failure, "Mesh", out, "the sections of the volume kinds could not be joined");
         rc = kExitFailed;
         break;
       }
     }
   }
   if (rc == kExitOk && result->nbrTri <= 0)
-    std::printf("  No file written: the %s cuts no degree-1 volume element\n", words.shape);
+    nothingWritten(std::string("the ") + words.shape + " cuts no degree-1 volume element", out, failure);
   else if (rc == kExitOk)
     carryElementFields(src, result, kinds, parents);
   std::fflush(stdout);
   if (rc == kExitOk && result->nbrTri > 0) {
     rc = zubToolWriteMesh(result, out, status);
+    if (rc != kExitOk) noteFailure(failure, "Mesh", out, status->msg);
     zub_PrintMeshInfo(result, status);
     if (rc == kExitOk && zubHasFields(result)) {
       const std::string fields = zubFieldsBeside(out);
       const int w = zub_WriteSolution(result, fields.c_str(), -1, status);
-      if (w != 0)
+      if (w != 0) {
         std::printf(" zub_WriteSolution failed error %3d : %s\n", w, status->msg);
-      else
+        noteFailure(failure, "Solution", fields, status->msg);
+      } else {
         std::printf("  %%%% Solution written in %s\n", status->fileName);
+      }
       zub_PrintSolutionInfo(result, status);
       if (w != 0) rc = kExitFailed;
     }
@@ -291,16 +318,19 @@ int sectionAndWrite(const char *out, zub_object *src, SectionBuilder build, cons
 }  // namespace
 
 int launchCappingSave(const char *out, double *plane, bool connected, const char *mesh, const char *sol,
-                      zub_object *obj) {
+                      zub_object *obj, ZubFileFailure *failure) {
   ZubInt_Status status{};
   zub_object *owned = nullptr;
   if (!obj) {
     owned = obj = readForLauncher(mesh, sol, &status);
-    if (!obj) return kExitFailed;
+    if (!obj) {
+      noteFailure(failure, "Mesh", out, mesh ? status.msg : "no mesh to cut");
+      return kExitFailed;
+    }
   }
   std::printf("  CutPlane plane parameters: %.17g %.17g %.17g %.17g \n", plane[0], plane[1], plane[2], plane[3]);
   const Plane shape = {plane, connected};
-  const int rc = sectionAndWrite(out, obj, cappingPiece, &shape, {"capping", "plane"}, &status);
+  const int rc = sectionAndWrite(out, obj, cappingPiece, &shape, {"capping", "plane"}, &status, failure);
   zubToolFree(owned);
   return rc;
 }
@@ -321,7 +351,7 @@ int launchRadialSave(const char *out, double *axis, double *centre, double dist,
     std::printf("  Normalized Axis parameters: %.17g %.17g %.17g \n", axis[0], axis[1], axis[2]);
   }
   const Cylinder shape = {axis, centre, dist};
-  const int rc = sectionAndWrite(out, obj, radialPiece, &shape, {"radial distance", "cylinder"}, &status);
+  const int rc = sectionAndWrite(out, obj, radialPiece, &shape, {"radial distance", "cylinder"}, &status, nullptr);
   zubToolFree(owned);
   return rc;
 }

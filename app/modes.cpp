@@ -87,7 +87,7 @@ int zubModeCapping(int argc, char **argv) {
   const std::string in = argv[inAt], sol = solAt ? argv[solAt] : in;
   const std::string out =
       (outAt ? zubBase(argv[outAt]) : zubBase(in) + ".capping") + (ascii ? ".mesh" : ".meshb");
-  const int rc = launchCappingSave(out.c_str(), plane, connected, in.c_str(), sol.c_str(), nullptr);
+  const int rc = launchCappingSave(out.c_str(), plane, connected, in.c_str(), sol.c_str(), nullptr, nullptr);
   if (rc != kExitOk) return rc;
   zubLine("  Thank you for using the capping mode of Zubel 4");
   return kExitOk;

@@ -7,6 +7,7 @@
 #pragma once
 
 class ZubMeshViewer;
+struct ZubFileFailure;
 struct zub_object;
 
 struct ZubLaunchers {
@@ -16,9 +17,11 @@ struct ZubLaunchers {
   void (*launchSeqState)(ZubMeshViewer* viewer, const char* sequenceFile);
   // Surface reconstruction of the object in place; files only when names are given.
   int (*launchCheckSurfMode)(zub_object* obj, const char* meshOut, const char* solOut);
-  // Capping of the object by the plane a, b, c, d, written to out.
+  // Capping of the object by the plane a, b, c, d, written to out. When no file, or not every
+  // file, was written, *failure (when given) names the first file not written and says why
+  // (viewer/viewer_tools.h), for the window's terminal.
   int (*launchCappingSave)(const char* out, double* plane, bool connected, const char* mesh,
-                           const char* sol, zub_object* obj);
+                           const char* sol, zub_object* obj, ZubFileFailure* failure);
   // Coincident vertices of the viewer's mesh merged (written to out when given), the displayed
   // field shown again.
   void (*launchMergeVertices)(ZubMeshViewer* viewer, const char* out);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QStack>
 #include <cstdio>
+#include <string>
 
 #include "gui/main_window.h"
 #include "gui/qzubwidgets.h"
@@ -78,7 +79,8 @@ void ZubMeshViewerWidget::plotLineP2FillPicked()
 }
 
 // The probe announces the two points and writes its own default files ("line.dat",
-// "edges.mesh"); the name handed to it is not used by it.
+// "edges.mesh"); the name handed to it is not used by it. A file it could not write, and the
+// elements it leaves out (the line the batch mode prints), are said in the terminal panel.
 void ZubMeshViewerWidget::plotLineExtract()
 {
   double p[2][3];
@@ -93,6 +95,13 @@ void ZubMeshViewerWidget::plotLineExtract()
       p[i][k] = cNumber(edit->text());
     }
   char name[] = "plotline.dat";
-  ZubMeshViewer::PlotOverLine(meshObject(), p[0], p[1], name);
+  ZubFileFailure failure;
+  const int result = ZubMeshViewer::PlotOverLine(meshObject(), p[0], p[1], name, &failure);
+  meshViewer->reportFileFailure(failure);
+  const std::string leftOut = result == 2 ? std::string() : zubPlotLeftOutText(meshObject());
+  if (!leftOut.empty()) {
+    std::printf("  %s\n", leftOut.c_str());
+    meshViewer->printTerm(leftOut.c_str());
+  }
   std::fflush(stdout);
 }

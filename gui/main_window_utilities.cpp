@@ -30,7 +30,7 @@ ZubLaunchers installed = {
       unavailable("surface reconstruction mode");
       return 1;
     },
-    [](const char*, double*, bool, const char*, const char*, zub_object*) {
+    [](const char*, double*, bool, const char*, const char*, zub_object*, ZubFileFailure*) {
       unavailable("capping save");
       return 1;
     },
@@ -191,8 +191,12 @@ void ZubMeshViewerWidget::saveCappingMesh()
   const QByteArray meshName = zubMeshOutputName(name).toUtf8();
   double plane[4];
   meshViewer->getClipPlane(plane);
+  // A file not written (nothing to cut, a folder that does not exist) is said in the terminal
+  // panel too, as the window's other write commands do.
+  ZubFileFailure failure;
   zubLaunchers().launchCappingSave(meshName.constData(), plane, false, nullptr, nullptr,
-                                   meshObject());
+                                   meshObject(), &failure);
+  meshViewer->reportFileFailure(failure);
 }
 
 void ZubMeshViewerWidget::restoreCutPlane(const double plane[4])

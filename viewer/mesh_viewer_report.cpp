@@ -54,6 +54,12 @@ void ZubMeshViewer::reportFileFailure(ZubFileAction action, const char* kind, co
   printTerm(QString::fromStdString(zubFileFailureText(action, kind, name, reason)));
 }
 
+void ZubMeshViewer::reportFileFailure(const ZubFileFailure& failure) {
+  if (failure.name.empty()) return;
+  reportFileFailure(ZubFileAction::Write, failure.kind.c_str(), failure.name.c_str(),
+                    failure.reason.c_str());
+}
+
 namespace {
 
 // One line of values, " %.17g" pieces after "   ".

@@ -21,18 +21,18 @@ int ZubMeshViewer::ExtrNormalsFromEdgesAtVertices2D(zub_object* mesh, int nbrRef
 }
 
 int ZubMeshViewer::PlotOverLine(zub_object* mesh, const double* p1, const double* p2,
-                                const char* name) {
-  return zubPlotOverLine(mesh, p1, p2, name);
+                                const char* name, ZubFileFailure* failure) {
+  return zubPlotOverLine(mesh, p1, p2, name, failure);
 }
 
 int ZubMeshViewer::PlotOverLine2D(zub_object* mesh, const double* p1, const double* p2,
-                                  const char* name) {
-  return zubPlotOverLine2D(mesh, p1, p2, name);
+                                  const char* name, ZubFileFailure* failure) {
+  return zubPlotOverLine2D(mesh, p1, p2, name, failure);
 }
 
 int ZubMeshViewer::PlotOverLine3D(zub_object* mesh, const double* p1, const double* p2,
-                                  const char* name) {
-  return zubPlotOverLine3D(mesh, p1, p2, name);
+                                  const char* name, ZubFileFailure* failure) {
+  return zubPlotOverLine3D(mesh, p1, p2, name, failure);
 }
 
 int ZubMeshViewer::printMeshTermInfo(zub_object* mesh, ZubInt_Status*) {

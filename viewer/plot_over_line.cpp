@@ -1,7 +1,8 @@
 // Plot over a line: the points where the segment P1-P2 crosses the edges of degree-1 triangles
 // and quadrilaterals (2-D) or the faces of degree-1 tetrahedra (3-D), with the vertex fields
 // interpolated there, chained from the end nearest to P1 and written as "line.dat" (distance
-// from P1, coordinates, values) and "edges.mesh".
+// from P1, coordinates, values) and "edges.mesh"; and the line that counts the elements it
+// leaves out, which the batch mode and the window both show.
 //
 // The point and piece tables grow with what the segment crosses (no table is sized by the
 // vertex count), and a point left without a position by the chain ordering still gets a vertex
@@ -9,9 +10,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <map>
 
 #include "meshlib/meshlib.h"
+#include "render/zubtables.h"
 #include "viewer/viewer_tools.h"
 
 ZubVertexFields zubVertexFields(zub_object* obj, int dim, int nbrVer, int count) {
@@ -162,7 +166,16 @@ struct Plot {
   }
 };
 
-int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char* name, int dim) {
+// "Error opening file!" for an output that could not be written, and the file with the
+// system's reason in *failure when the caller asked for it.
+void failedOutput(const ZubSafeOutput& out, const char* kind, const char* file,
+                  ZubFileFailure* failure) {
+  std::printf("Error opening file!\n");
+  if (failure) *failure = {kind, file, std::strerror(out.failure())};
+}
+
+int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char* name, int dim,
+                 ZubFileFailure* failure) {
   std::printf("  Point P1 %f %f %f \n", P1[0], P1[1], P1[2]);
   std::printf("  Point P2 %f %f %f \n", P2[0], P2[1], P2[2]);
   if (name) std::printf("  Output is not already implemented, a default name will be used \n");
@@ -232,7 +245,7 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
   if (C >= 1) {
     ZubSafeOutput out("line.dat");
     if (!out.file()) {
-      std::printf("Error opening file!\n");
+      failedOutput(out, "Data", "line.dat", failure);
       result = 1;
     } else {
       out.print("# Length-P1 X Y Z Sol\n");
@@ -253,7 +266,7 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
         out.print("  \n");
       }
       if (!out.commit()) {
-        std::printf("Error opening file!\n");
+        failedOutput(out, "Data", "line.dat", failure);
         result = 1;
       }
     }
@@ -268,7 +281,7 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
     std::printf("  Writing mesh of edges: edges.mesh\n");
     ZubSafeOutput out("edges.mesh");
     if (!out.file()) {
-      std::printf("Error opening file!\n");
+      failedOutput(out, "Mesh", "edges.mesh", failure);
       result = 1;
     } else {
       out.print("MeshVersionFormatted 3\n  \nDimension\n%d\n\n", dim);
@@ -288,7 +301,7 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
         out.print("%d %d %d\n", at[plot.pieces[3 * e] - 1] + 1, at[plot.pieces[3 * e + 1] - 1] + 1, 1);
       out.print("\nEnd \n\n");
       if (!out.commit()) {
-        std::printf("Error opening file!\n");
+        failedOutput(out, "Mesh", "edges.mesh", failure);
         result = 1;
       }
     }
@@ -302,19 +315,54 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
 
 }  // namespace
 
-int zubPlotOverLine2D(zub_object* obj, const double* p1, const double* p2, const char* name) {
-  return obj && p1 && p2 ? plotOverLine(obj, p1, p2, name, 2) : 2;
+int zubPlotOverLine2D(zub_object* obj, const double* p1, const double* p2, const char* name,
+                      ZubFileFailure* failure) {
+  return obj && p1 && p2 ? plotOverLine(obj, p1, p2, name, 2, failure) : 2;
 }
 
-int zubPlotOverLine3D(zub_object* obj, const double* p1, const double* p2, const char* name) {
-  return obj && p1 && p2 ? plotOverLine(obj, p1, p2, name, 3) : 2;
+int zubPlotOverLine3D(zub_object* obj, const double* p1, const double* p2, const char* name,
+                      ZubFileFailure* failure) {
+  return obj && p1 && p2 ? plotOverLine(obj, p1, p2, name, 3, failure) : 2;
 }
 
-int zubPlotOverLine(zub_object* obj, const double* p1, const double* p2, const char* name) {
+int zubPlotOverLine(zub_object* obj, const double* p1, const double* p2, const char* name,
+                    ZubFileFailure* failure) {
   int dim = 0;
   ZubInt_Status st = {};
   if (!obj || zub_GetDimension(obj, &dim, &st) != 0) return 2;
-  if (dim == 2) return zubPlotOverLine2D(obj, p1, p2, name);
-  if (dim == 3) return zubPlotOverLine3D(obj, p1, p2, name);
+  if (dim == 2) return zubPlotOverLine2D(obj, p1, p2, name, failure);
+  if (dim == 3) return zubPlotOverLine3D(obj, p1, p2, name, failure);
   return 2;
+}
+
+std::string zubPlotLeftOutText(zub_object* obj) {
+  ZubInt_Status st{};
+  int dim = 0;
+  zub_GetDimension(obj, &dim, &st);
+  const auto count = [&](std::initializer_list<int> kinds) {
+    int total = 0;
+    for (int typ : kinds) {
+      int n = 0;
+      zub_GetNumberOfEntities(obj, typ, &n, &st);
+      total += n;
+    }
+    return total;
+  };
+  using namespace EntTyp;
+  const std::initializer_list<int> curvedSurfaces = {P2Triangle, Q2Quadrilateral, P3Triangle,
+                                                     Q3Quadrilateral, P4Triangle, Q4Quadrilateral};
+  int left = 0;
+  if (dim == 2) {
+    left = count(curvedSurfaces);
+  } else if (dim == 3) {
+    left = count({Pyramid, Prism, Hexahedron, P2Tetrahedron, P2Pyramid, P2Prism, Q2Hexahedron,
+                  P3Tetrahedron, P3Pyramid, P3Prism, Q3Hexahedron, P4Tetrahedron, P4Pyramid,
+                  P4Prism, Q4Hexahedron});
+    if (left == 0 && count({Tetrahedron}) == 0)
+      left = count({Triangle, Quadrilateral}) + count(curvedSurfaces);
+  }
+  if (left <= 0) return "";
+  return std::to_string(left) + " elements left out: in " + std::to_string(dim) +
+         "-D the plot over a line crosses " +
+         (dim == 2 ? "degree-1 triangles and quadrilaterals" : "degree-1 tetrahedra") + " only";
 }

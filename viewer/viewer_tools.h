@@ -83,10 +83,17 @@ bool zubReadTextFile(const char* name, std::string& text);
 // The terminal's report of a file the window could not open or write: "<kind> File <name> NOT
 // OPENED" (or "NOT WRITTEN"), then, on the lines after it, the reason without its trailing
 // line ends and blanks (nothing more when none is left). Name and reason are UTF-8 as given;
-// a null one counts as empty. Kinds: "Mesh", "Solution", "State", "CAD", "Image".
+// a null one counts as empty. Kinds: "Mesh", "Solution", "State", "CAD", "Image", "Data".
 enum class ZubFileAction { Open, Write };
 std::string zubFileFailureText(ZubFileAction action, const char* kind, const char* name,
                                const char* reason);
+
+// A file a tool or a launcher was to write and did not, handed back to the window that ran it
+// for the terminal's report: the kind as that report names it, the file's name (UTF-8) and the
+// reason. An empty name: no file failed.
+struct ZubFileFailure {
+  std::string kind, name, reason;
+};
 
 // An output file written under a temporary name in the target's folder: commit() closes it and
 // renames it over the target when every write succeeded; otherwise (or without commit) the
@@ -275,10 +282,23 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix);
 int zubExtrNormalsFromEdgesAtVertices2D(zub_object* obj, int nbrRef, const int* refs,
                                         double dist, const char* outName);
 // The vertex fields along the segment p1-p2 where it crosses element boundaries: "line.dat"
-// and "edges.mesh". 2 for a mesh of another dimension than 2 or 3.
-int zubPlotOverLine(zub_object* obj, const double* p1, const double* p2, const char* name);
-int zubPlotOverLine2D(zub_object* obj, const double* p1, const double* p2, const char* name);
-int zubPlotOverLine3D(zub_object* obj, const double* p1, const double* p2, const char* name);
+// and "edges.mesh". 2 for a mesh of another dimension than 2 or 3. A file that could not be
+// written is also noted in *failure when given (kind "Data" for line.dat, "Mesh" for
+// edges.mesh; the reason is the system's error text); it is left as it was otherwise.
+int zubPlotOverLine(zub_object* obj, const double* p1, const double* p2, const char* name,
+                    ZubFileFailure* failure = nullptr);
+int zubPlotOverLine2D(zub_object* obj, const double* p1, const double* p2, const char* name,
+                      ZubFileFailure* failure = nullptr);
+int zubPlotOverLine3D(zub_object* obj, const double* p1, const double* p2, const char* name,
+                      ZubFileFailure* failure = nullptr);
+// The elements of obj that the plot over a line leaves out, in one line without indentation
+// or line end ("2 elements left out: in 3-D the plot over a line crosses degree-1 tetrahedra
+// only"); empty when it leaves none out. The plot crosses degree-1 triangles and
+// quadrilaterals in 2-D and degree-1 tetrahedra in 3-D: in 2-D the triangles and
+// quadrilaterals of degree 2 to 4 are counted; in 3-D every other volume element, or, in a
+// mesh without volume elements, its surface elements (their faces bound the volume elements
+// and are crossed with them). It says why an empty line.dat comes without a crossing.
+std::string zubPlotLeftOutText(zub_object* obj);
 
 // The vertex fields 1..count of a mesh of dimension dim: each field's values and its width
 // (values per vertex; 0 for a field of unknown kind, after a warning on standard output, and for

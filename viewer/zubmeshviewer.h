@@ -109,6 +109,9 @@ class ZubMeshViewer : public ZubSceneWindow {
   // What the window shows stays as it is.
   void reportFileFailure(ZubFileAction action, const char* kind, const char* name,
                          const char* reason);
+  // The same for a file a tool or a launcher noted as not written; nothing for a record that
+  // names no file.
+  void reportFileFailure(const ZubFileFailure& failure);
 
   // --- loading and scene building ----------------------------------------------------------
   // Loads meshFile and solFile (never null; an empty name only fails to open) into a new mesh
@@ -288,15 +291,17 @@ class ZubMeshViewer : public ZubSceneWindow {
   // --- tools (mesh_viewer_tools.cpp) --------------------------------------------------------
   // The batch extraction tools; they use no state of a viewer (viewer_tools.h says what each
   // writes). 0 when they ran, 1 when an output could not be written or nothing was written
-  // after a failure; PlotOverLine 2 for a mesh of another dimension than 2 or 3.
+  // after a failure; PlotOverLine 2 for a mesh of another dimension than 2 or 3. The plots
+  // note a file they could not write in *failure when given.
   static int ExtrSurf(zub_object* mesh, const char* datFile, const char* prefix);
   static int ExtrNormalsFromEdgesAtVertices2D(zub_object* mesh, int nbrRef, const int* refs,
                                               double dist, const char* outName);
-  static int PlotOverLine(zub_object* mesh, const double* p1, const double* p2, const char* name);
+  static int PlotOverLine(zub_object* mesh, const double* p1, const double* p2, const char* name,
+                          ZubFileFailure* failure = nullptr);
   static int PlotOverLine2D(zub_object* mesh, const double* p1, const double* p2,
-                            const char* name);
+                            const char* name, ZubFileFailure* failure = nullptr);
   static int PlotOverLine3D(zub_object* mesh, const double* p1, const double* p2,
-                            const char* name);
+                            const char* name, ZubFileFailure* failure = nullptr);
   // The mesh of the visible surface and edge reference groups (the clean form keeps only the
   // vertices the written elements use, renumbered in order of first use, every kind
   // renumbered); the result of zub_WriteMesh. The viewer's mesh and scene are not changed.

@@ -17,7 +17,9 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
+#include <memory>
 
 struct SeenBox {
   QString text;
@@ -104,4 +106,30 @@ inline bool chooseMenuItem(QMenuBar* bar, const QString& menuTitle, const QStrin
   }
   menu->hide();
   return false;
+}
+
+// Opens the context menu of a scene with a right click at its middle and clicks `entry` where
+// the menu shows it (the menu is closed when the entry is missing or disabled). A command that
+// opens a modal dialog returns when the dialog is closed: answer it first. False when the
+// entry was not clicked.
+inline bool chooseContextMenuItem(QWindow* scene, const QString& entry)
+{
+  // Shared with the answer, which may outlive this call when no menu shows.
+  auto chosen = std::make_shared<bool>(false);
+  whenDialogShows([](QWidget* m) { return qobject_cast<QMenu*>(m) != nullptr; },
+                  [=](QWidget* m) {
+                    QMenu* menu = qobject_cast<QMenu*>(m);
+                    for (QAction* a : menu->actions())
+                      if (a->text() == entry && a->isEnabled()) {
+                        *chosen = true;
+                        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                                          menu->actionGeometry(a).center());
+                        return;
+                      }
+                    menu->close();
+                  });
+  const QPoint at(scene->width() / 2, scene->height() / 2);
+  QTest::mousePress(scene, Qt::RightButton, Qt::NoModifier, at);
+  QTest::mouseRelease(scene, Qt::RightButton, Qt::NoModifier, at);
+  return *chosen;
 }

@@ -226,21 +226,7 @@ class MiniMeshWindow : public ZubMainWindowTest {
     ASSERT_FALSE(scene->getPickedStack().isEmpty());
     // The right button opens the context menu; its entry is clicked where it shows.
     bool chosen = false;
-    whenDialogShows([](QWidget* m) { return qobject_cast<QMenu*>(m) != nullptr; },
-                    [&](QWidget* m) {
-                      QMenu* menu = qobject_cast<QMenu*>(m);
-                      for (QAction* a : menu->actions())
-                        if (a->text() == "&Mini Mesh" && a->isEnabled()) {
-                          QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
-                          chosen = true;
-                        }
-                      if (!chosen) menu->close();
-                    });
-    const QPoint at(scene->width() / 2, scene->height() / 2);
-    captureStdout([&] {
-      QTest::mousePress(scene, Qt::RightButton, Qt::NoModifier, at);
-      QTest::mouseRelease(scene, Qt::RightButton, Qt::NoModifier, at);
-    });
+    captureStdout([&] { chosen = chooseContextMenuItem(scene, "&Mini Mesh"); });
     ASSERT_TRUE(chosen);
     ASSERT_TRUE(scene->getMiniMeshOn());
     for (char key : keys) captureStdout([&] { QTest::keyClick(scene, key); });

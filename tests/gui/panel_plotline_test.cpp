@@ -1,11 +1,14 @@
 // The matrix scaling and grey colour boxes and plot over line, driven in three linked main
 // windows A, B and C.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QMenuBar>
 #include <QQuaternion>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -15,8 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "dialog_driver.h"
 #include "gui/bottom_bar.h"
 #include "gui/qzubwidgets.h"
+#include "gui/terminal.h"
 #include "linked_windows.h"
 
 using W = ZubMeshViewerWidget;
@@ -271,4 +276,132 @@ TEST_F(ZubMainWindowTest, PlotOverLineReadsTheFieldsAsTheyStand)
   EXPECT_EQ(out.find("  Point P1 0.000000 0.100000 -1.000000 \n"), 0u) << out;
   EXPECT_NE(out.find("  Point P2 0.100000 0.100000 2.000000 \n"), std::string::npos) << out;
   EXPECT_TRUE(QFile::exists("line.dat"));
+}
+
+namespace {
+
+// One degree-2 tetrahedron on the corners of kTet, its mid-side nodes halfway: the plot
+// crosses none of it.
+const char* kP2Tet =
+    "MeshVersionFormatted 2\nDimension 3\nVertices\n10\n"
+    "0 0 0 0\n1 0 0 0\n0 1 0 0\n0 0 1 0\n0.5 0 0 0\n0.5 0.5 0 0\n0 0.5 0 0\n0 0 0.5 0\n"
+    "0.5 0 0.5 0\n0 0.5 0.5 0\nTetrahedraP2\n1\n1 2 3 4 5 6 7 8 9 10 3\nEnd\n";
+
+}  // namespace
+
+class PlotOverLinePanel : public ZubMainWindowTest {
+ protected:
+  // Opens the panel from the Utilities menu, types the segment x = y = 0.1 from z = -1 to 2
+  // into its six edits and clicks its button, as a user does; the console of the run.
+  std::string plotFromThePanel()
+  {
+    C& c = controls(*w[0]);
+    if (!w[0]->isVisible()) {
+      w[0]->show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(scene(0)));
+    }
+    captureLinkedStdout([&] {
+      EXPECT_TRUE(
+          chooseMenuItem(w[0]->findChild<QMenuBar*>(), "&Utilities", "&Plot Over Line Menu"));
+    });
+    QZubLineEdit* edits[6] = {c.plotLineP1XEdi, c.plotLineP1YEdi, c.plotLineP1ZEdi,
+                              c.plotLineP2XEdi, c.plotLineP2YEdi, c.plotLineP2ZEdi};
+    const char* typed[6] = {"0.1", "0.1", "-1", "0.1", "0.1", "2"};
+    for (int k = 0; k < 6; k++) {
+      edits[k]->clear();
+      QTest::keyClicks(edits[k], typed[k]);
+    }
+    return captureLinkedStdout([&] { QTest::mouseClick(c.plotLineExtractBox, Qt::LeftButton); });
+  }
+};
+
+// The plot run where its files cannot be written: the console keeps its "Error opening
+// file!", and the terminal panel names the file and gives the system's reason. Each run in a
+// working directory of its own: one that is gone, one with a folder where line.dat goes, one
+// with a folder where edges.mesh goes (line.dat is then written), and one that is read-only
+// (which the superuser writes into all the same: that case is left out for it).
+TEST_F(PlotOverLinePanel, FilesNotWrittenAreNamedInTheTerminalWithTheReason)
+{
+  write("tet.sol", kTetSol);
+  load(0, write("tet.mesh", kTet));
+  const struct {
+    const char* what;
+    const char* folderInTheWay;  // made in the working directory, null for none
+    bool gone, readOnly;
+    QString report;
+    const char* written;  // the file written all the same, null for none
+  } cases[] = {
+      {"a working directory that is gone", nullptr, true, false,
+       "Data File line.dat NOT WRITTEN\nNo such file or directory", nullptr},
+      {"a folder where line.dat goes", "line.dat", false, false,
+       "Data File line.dat NOT WRITTEN\nIs a directory", nullptr},
+      {"a folder where edges.mesh goes", "edges.mesh", false, false,
+       "Mesh File edges.mesh NOT WRITTEN\nIs a directory", "line.dat"},
+      {"a read-only working directory", nullptr, false, true,
+       "Data File line.dat NOT WRITTEN\nPermission denied", nullptr},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString work = dir.path() + "/run" + QString::number(n++);
+    ASSERT_TRUE(QDir().mkdir(work));
+    ASSERT_TRUE(QDir::setCurrent(work));
+    if (c.folderInTheWay) ASSERT_TRUE(QDir().mkpath(QString(c.folderInTheWay) + "/kept"));
+    if (c.gone) ASSERT_TRUE(QDir().rmdir(work));
+    if (c.readOnly) {
+      ASSERT_TRUE(QFile::setPermissions(work, QFile::ReadOwner | QFile::ExeOwner));
+      if (access(".", W_OK) == 0) {
+        QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        continue;
+      }
+    }
+    w[0]->getTerm()->clear();
+    const std::string out = plotFromThePanel();
+    EXPECT_NE(out.find("Error opening file!\n"), std::string::npos) << out;
+    const QString terminal = w[0]->getTerm()->toPlainText();
+    EXPECT_EQ(terminal.count(c.report), 1) << terminal.toStdString();
+    EXPECT_EQ(terminal.count("NOT WRITTEN"), 1) << terminal.toStdString();
+    if (c.readOnly)
+      QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(QFileInfo(work + "/line.dat").isFile(), c.written != nullptr);
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  }
+}
+
+// A plot that writes nothing because the mesh holds none of the elements it crosses says so in
+// the terminal panel, with the line the batch mode prints (the console has it too); a plot over
+// elements it crosses says nothing of the kind, nor of a file not written.
+TEST_F(PlotOverLinePanel, ElementsLeftOutAreCountedInTheTerminal)
+{
+  write("tet.sol", kTetSol);
+  const struct {
+    const char* mesh;
+    const char* text;
+    const char* line;  // null for none
+  } cases[] = {
+      {"p2.mesh", kP2Tet,
+       "1 elements left out: in 3-D the plot over a line crosses degree-1 tetrahedra only"},
+      {"tet.mesh", kTet, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mesh);
+    QFile::remove("line.dat");
+    QFile::remove("edges.mesh");
+    load(0, write(c.mesh, c.text));
+    w[0]->getTerm()->clear();
+    const std::string out = plotFromThePanel();
+    const QString terminal = w[0]->getTerm()->toPlainText();
+    EXPECT_FALSE(terminal.contains("NOT WRITTEN")) << terminal.toStdString();
+    if (c.line) {
+      const std::string after = "  Number of intersected vertices 0 \n  " + std::string(c.line) + "\n";
+      EXPECT_NE(out.find(after), std::string::npos) << out;
+      EXPECT_EQ(terminal.count(c.line), 1) << terminal.toStdString();
+      EXPECT_FALSE(QFile::exists("edges.mesh"));
+    } else {
+      EXPECT_EQ(out.find("left out"), std::string::npos) << out;
+      EXPECT_FALSE(terminal.contains("left out")) << terminal.toStdString();
+      EXPECT_TRUE(QFile::exists("edges.mesh"));
+    }
+  }
 }

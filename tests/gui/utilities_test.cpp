@@ -1,6 +1,8 @@
 // Utility and context commands, the Help command's documentation address, the bottom bar's
 // menu choice, and the commands that walk the linked windows (state loading, field choice).
+#include <QDir>
 #include <QFileInfo>
+#include <QTest>
 #include <QSettings>
 
 #include "dialog_driver.h"
@@ -228,6 +230,76 @@ TEST_F(Utilities, CappingMeshIsWrittenAtThePlaneInForce)
   // A cancelled dialog writes nothing.
   answerFileDialog({});
   EXPECT_EQ(captureStdout([&] { w->saveCappingMesh(); }), "");
+}
+
+// The capping saved as a user saves it (the context menu's entry clicked, the name typed into
+// the file dialog), at the plane x + d = 0 with capping on: a capping that writes nothing, or
+// not its field file, names the file and the reason in the terminal panel, in the form of the
+// window's other write commands; the console keeps the batch mode's lines; a capping written
+// whole says nothing of the kind.
+TEST_F(Utilities, CappingNotWrittenSaysWhyInTheTerminal)
+{
+  if (!installAppLaunchers()) GTEST_SKIP() << "built without the command line's library";
+  TempFolder folder;
+  folder.write("t.sol", tetrahedronSolText());
+  const QString tet = folder.write("t.mesh", tetrahedronText());
+  const QString p2 = folder.write("p2.mesh", p2TetrahedronText());
+  // A folder where the field file of "fields" goes.
+  ASSERT_TRUE(QDir(folder.path("")).mkdir("fields.solb"));
+  const QString nowhere = folder.path("no/such/folder/");
+  const QString none = folder.path("none.meshb"), p2cap = folder.path("p2cap.meshb");
+  struct Case {
+    const char* what;
+    QString mesh;
+    double d;
+    QString chosen;
+    QString report;       // in the terminal, empty for none
+    std::string console;  // a line of the console
+  } cases[] = {
+      {"written whole", tet, -0.25, folder.path("cap"), "", "  %% Solution written in "},
+      {"a folder that does not exist", tet, -0.25, nowhere + "cap",
+       "Mesh File " + nowhere + "cap.meshb NOT WRITTEN\nCannot open mesh file " + nowhere +
+           "cap.meshb\nthe file cannot be created: No such file or directory",
+       " zub_WriteMeshLibKmf failed error "},
+      {"a folder where the field file goes", tet, -0.25, folder.path("fields"),
+       "Solution File " + folder.path("fields.solb") +
+           " NOT WRITTEN\nCannot replace solution file " + folder.path("fields.solb"),
+       " zub_WriteSolution failed error "},
+      {"a plane that cuts nothing", tet, -2, folder.path("none"),
+       "Mesh File " + none + " NOT WRITTEN\nthe plane cuts no degree-1 volume element",
+       "  No file written: the plane cuts no degree-1 volume element\n"},
+      {"no degree-1 volume element", p2, -0.25, folder.path("p2cap"),
+       "Mesh File " + p2cap + " NOT WRITTEN\nthe capping mode cuts degree-1 volume elements only " +
+           "and the mesh has none (left out: 1 TetrahedraP2)",
+       "  No file written: the capping mode cuts degree-1 volume elements only and the mesh has "
+       "none (left out: 1 TetrahedraP2)\n"},
+  };
+  auto w = makeWindow();
+  w->show();
+  ZubMeshViewer* viewer = w->getWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    captureStdout([&] { w->openMeshFile(c.mesh); });
+    viewer->setClipPlane(1, 0, 0, c.d);
+    viewer->setuseCutPlane(true);
+    viewer->setCapping(true);
+    w->getTerm()->clear();
+    answerFileDialog({c.chosen});
+    bool chosen = false;
+    const std::string out =
+        captureStdout([&] { chosen = chooseContextMenuItem(viewer, "&Save Capping Mesh"); });
+    ASSERT_TRUE(chosen);
+    EXPECT_NE(out.find(c.console), std::string::npos) << out;
+    const QString terminal = w->getTerm()->toPlainText();
+    if (c.report.isEmpty())
+      EXPECT_FALSE(terminal.contains("NOT WRITTEN")) << terminal.toStdString();
+    else
+      EXPECT_EQ(terminal.count(c.report), 1) << terminal.toStdString();
+  }
+  EXPECT_TRUE(QFileInfo::exists(folder.path("cap.solb")));
+  EXPECT_TRUE(QFileInfo::exists(folder.path("fields.meshb")));
+  for (const QString& name : {nowhere, none, p2cap}) EXPECT_FALSE(QFileInfo::exists(name));
 }
 
 namespace {
