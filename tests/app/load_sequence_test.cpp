@@ -17,7 +17,6 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <cmath>
 #include <iterator>
 #include <cstdio>
@@ -31,6 +30,7 @@
 #include "meshlib/meshlib.h"
 #include "viewer/zubmeshviewer.h"
 #include "tests/app/in_temporary_dir.h"
+#include "tests/gui/dialog_driver.h"
 
 namespace {
 
@@ -242,21 +242,10 @@ void loadByMenu(ZubMeshViewerWidget* w, const std::vector<MeshSpec>& meshes, con
   char cwd[4096];
   const std::string here = getcwd(cwd, sizeof cwd) ? cwd : ".";
   for (const MeshSpec& m : meshes) {
-    // The dialog is answered for as long as it is up: an answer given while it is still
-    // filling its view may leave it open, and it is then answered again.
     const QString name = QString::fromStdString(here + "/" + m.name + ".mesh");
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&]() {
-      for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QFileDialog*>(top))
-          if (d->isVisible()) {
-            d->selectFile(name);
-            static_cast<QDialog*>(d)->accept();
-          }
-    });
-    answer.start(10);
+    whenDialogShows([](QWidget* d) { return qobject_cast<QFileDialog*>(d) != nullptr; },
+                    [=](QWidget* d) { chooseFilesInDialog(qobject_cast<QFileDialog*>(d), {name}); });
     open->trigger();
-    answer.stop();
     ASSERT_TRUE(w->getWindow()->getObj());
   }
   w->getWindow()->renderNow();

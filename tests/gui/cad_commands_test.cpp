@@ -42,14 +42,7 @@ void answerFileDialogSeeing(const QStringList& names, SeenDialog* seen)
                     seen->title = d->windowTitle();
                     seen->filters = d->nameFilters();
                     seen->nonNative = d->testOption(QFileDialog::DontUseNativeDialog);
-                    if (names.isEmpty()) {
-                      d->reject();
-                      return;
-                    }
-                    QStringList quoted;
-                    for (const QString& n : names) quoted << "\"" + n + "\"";
-                    d->selectFile(names.size() == 1 ? names.first() : quoted.join(' '));
-                    static_cast<QDialog*>(d)->accept();
+                    chooseFilesInDialog(d, names);
                   });
 }
 

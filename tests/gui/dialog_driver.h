@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -54,6 +55,26 @@ inline void whenDialogShows(std::function<bool(QWidget*)> ready, std::function<v
     }
   });
   timer->start(10);
+}
+
+// Answers an open file dialog as a user does: the names typed into its file-name field (each
+// quoted when there are several), then the dialog accepted; no name cancels it. The field is
+// filled directly because selectFile() leaves it as it is once it has the keyboard focus, which
+// a loaded machine may give it before the answer comes: the dialog would then stay up.
+inline void chooseFilesInDialog(QFileDialog* d, const QStringList& names)
+{
+  if (names.isEmpty()) {
+    d->reject();
+    return;
+  }
+  QStringList quoted;
+  for (const QString& n : names) quoted << "\"" + n + "\"";
+  const QString typed = names.size() == 1 ? names.first() : quoted.join(' ');
+  if (QLineEdit* field = d->findChild<QLineEdit*>("fileNameEdit"))
+    field->setText(typed);
+  else
+    d->selectFile(typed);
+  static_cast<QDialog*>(d)->accept();  // public there, protected in QFileDialog
 }
 
 // Records the next message box into `seen` and presses its first button.

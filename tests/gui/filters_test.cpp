@@ -95,13 +95,8 @@ void answerSaveDialog(const QString& name)
 {
   whenDialogShows([](QWidget* x) { return qobject_cast<QFileDialog*>(x) != nullptr; },
                   [=](QWidget* x) {
-                    auto* d = qobject_cast<QFileDialog*>(x);
-                    if (name.isEmpty()) {
-                      d->reject();
-                      return;
-                    }
-                    d->selectFile(name);
-                    static_cast<QDialog*>(d)->accept();
+                    chooseFilesInDialog(qobject_cast<QFileDialog*>(x),
+                                        name.isEmpty() ? QStringList() : QStringList{name});
                   });
 }
 

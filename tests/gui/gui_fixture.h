@@ -206,14 +206,7 @@ inline void answerFileDialog(const QStringList& names, QString* title = nullptr)
                   [=](QWidget* w) {
                     QFileDialog* d = qobject_cast<QFileDialog*>(w);
                     if (title) *title = d->windowTitle();
-                    if (names.isEmpty()) {
-                      d->reject();
-                      return;
-                    }
-                    QStringList quoted;
-                    for (const QString& n : names) quoted << "\"" + n + "\"";
-                    d->selectFile(names.size() == 1 ? names.first() : quoted.join(' '));
-                    static_cast<QDialog*>(d)->accept();
+                    chooseFilesInDialog(d, names);
                   });
 }
 

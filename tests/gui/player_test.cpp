@@ -81,12 +81,7 @@ class ZubMainWindowTest : public LinkedWindowsTest {
                     [=](QWidget* d) {
                       QFileDialog* f = qobject_cast<QFileDialog*>(d);
                       if (title) *title = f->windowTitle();
-                      if (names.isEmpty()) {
-                        f->reject();
-                        return;
-                      }
-                      f->selectFile(names.first());
-                      static_cast<QDialog*>(f)->accept();
+                      chooseFilesInDialog(f, names.mid(0, 1));
                     });
   }
 

@@ -46,10 +46,7 @@ class StateLoadTest : public LinkedWindowsInDirTest {
   static void answerFileDialog(const QString& name)
   {
     whenDialogShows([](QWidget* d) { return qobject_cast<QFileDialog*>(d) != nullptr; },
-                    [=](QWidget* d) {
-                      qobject_cast<QFileDialog*>(d)->selectFile(name);
-                      static_cast<QDialog*>(d)->accept();
-                    });
+                    [=](QWidget* d) { chooseFilesInDialog(qobject_cast<QFileDialog*>(d), {name}); });
   }
   // The window's picture at two points inside the unit square, one in each triangle (the
   // square is centred: triangle 1 lies right of and below the centre on screen).
