@@ -346,8 +346,12 @@ TEST_F(PlotOverLinePanel, FilesNotWrittenAreNamedInTheTerminalWithTheReason)
     const QString work = dir.path() + "/run" + QString::number(n++);
     ASSERT_TRUE(QDir().mkdir(work));
     ASSERT_TRUE(QDir::setCurrent(work));
-    if (c.folderInTheWay) ASSERT_TRUE(QDir().mkpath(QString(c.folderInTheWay) + "/kept"));
-    if (c.gone) ASSERT_TRUE(QDir().rmdir(work));
+    if (c.folderInTheWay) {
+      ASSERT_TRUE(QDir().mkpath(QString(c.folderInTheWay) + "/kept"));
+    }
+    if (c.gone) {
+      ASSERT_TRUE(QDir().rmdir(work));
+    }
     if (c.readOnly) {
       ASSERT_TRUE(QFile::setPermissions(work, QFile::ReadOwner | QFile::ExeOwner));
       if (access(".", W_OK) == 0) {
