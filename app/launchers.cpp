@@ -19,15 +19,8 @@ namespace {
 // prisms, hexahedra.
 const int kVolumeKinds[] = {8, 9, 10, 11};
 
-// Volume kinds of degrees 2 to 4 with their mesh-file keywords: the sections leave them out.
-struct HighOrderVolume {
-  int typ;
-  const char *keyword;
-};
-const HighOrderVolume kHighOrderVolumes[] = {
-    {15, "TetrahedraP2"}, {16, "HexahedraQ2"}, {17, "PyramidsP2"}, {18, "PrismsP2"},
-    {22, "TetrahedraP3"}, {23, "HexahedraQ3"}, {24, "PyramidsP3"}, {25, "PrismsP3"},
-    {29, "TetrahedraP4"}, {30, "HexahedraQ4"}, {31, "PyramidsP4"}, {32, "PrismsP4"}};
+// Volume kinds of degrees 2 to 4: the sections leave them out.
+const int kHighOrderVolumes[] = {15, 16, 17, 18, 22, 23, 24, 25, 29, 30, 31, 32};
 
 // Field lists other than the vertex fields, with their list codes: corners, the element kinds
 // of degrees 1 to 4, the boundary polygons and the polyhedra.
@@ -37,19 +30,6 @@ std::vector<std::pair<int, zub_solution *>> elementFieldLists(zub_object *src) {
   lists.emplace_back(135, src->bndPolSol);
   lists.emplace_back(136, src->polyhSol);
   return lists;
-}
-
-// The file keyword of a field of degree deg in list solTyp.
-std::string fieldKeyword(int solTyp, int deg) {
-  static const char *const kKinds[7] = {"Edges",  "Triangles", "Quadrilaterals", "Tetrahedra",
-                                        "Pyramids", "Prisms",  "Hexahedra"};
-  if (solTyp == 101) return "SolAtCorners";
-  if (solTyp == 135) return "SolAtBoundaryPolygons";
-  if (solTyp == 136) return "SolAtPolyhedra";
-  const int kind = (solTyp - 102) % 7;
-  if (deg <= 0) return std::string("SolAt") + kKinds[kind];
-  const bool tensor = kind == 2 || kind == 6;  // quadrilaterals and hexahedra
-  return std::string("HOSolAt") + kKinds[kind] + (tensor ? "Q" : "P") + std::to_string(deg);
 }
 
 // Reads the mesh and its fields for a launcher that was given names. Null after a failed
@@ -119,10 +99,10 @@ struct SectionWords {
 // when there are none.
 std::string leftOutElements(zub_object *src, ZubInt_Status *status) {
   std::string list;
-  for (const HighOrderVolume &k : kHighOrderVolumes) {
+  for (int typ : kHighOrderVolumes) {
     int count = 0;
-    zub_GetNumberOfEntities(src, k.typ, &count, status);
-    if (count > 0) list += (list.empty() ? "" : ", ") + std::to_string(count) + " " + k.keyword;
+    zub_GetNumberOfEntities(src, typ, &count, status);
+    if (count > 0) list += (list.empty() ? "" : ", ") + std::to_string(count) + " " + zub_EntTypKeyword(typ);
   }
   return list;
 }
@@ -193,7 +173,9 @@ void carryElementFields(zub_object *src, zub_object *result, const std::vector<i
       for (int typ : kVolumeKinds) volume = volume || zub_EntTyp2SolTyp(typ, &local) == list.first;
       for (int typ : kinds) cut = cut || zub_EntTyp2SolTyp(typ, &local) == list.first;
       if (f->deg == 0 && volume && !cut) continue;
-      const std::string name = fieldKeyword(list.first, f->deg);
+      // The keyword the field is written under; the corners' fields have none.
+      const char *keyword = zub_FieldListKeyword(list.first, f->deg);
+      const std::string name = keyword ? keyword : "the fields at corners";
       bool named = went;
       for (const std::string &n : left) named = named || n == name;
       if (!named) left.push_back(name);

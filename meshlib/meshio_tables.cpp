@@ -112,6 +112,22 @@ const ZubSolutionKeyword zubSolutionKeywords[38] = {
     {218, 0, 133, 135},  {219, 0, 134, 136},
 };
 
+const char *zub_EntTypKeyword(int typ) {
+  for (const ZubElementKeyword &e : zubElementKeywords)
+    if (e.typ == typ) return zub_KeywordName(e.kwd);
+  return nullptr;
+}
+
+const char *zub_FieldListKeyword(int solTyp, int deg) {
+  // The rows of a list: its plain keyword (no node positions), taking degree 0 only, and its
+  // high-order keyword, taking the other degrees, or every degree when the list has no plain one.
+  const ZubSolutionKeyword *plain = nullptr, *highOrder = nullptr;
+  for (const ZubSolutionKeyword &row : zubSolutionKeywords)
+    if (row.solTyp == solTyp) (row.posKwd ? highOrder : plain) = &row;
+  const ZubSolutionKeyword *row = plain && (deg == 0 || !highOrder) ? plain : highOrder;
+  return row ? zub_KeywordName(row->kwd) : nullptr;
+}
+
 zub_solution **zub_SolutionListHead(zub_object *o, int solTyp) {
   // SolTyp 102..129: four degree groups of seven kinds (edge, triangle, quadrilateral,
   // tetrahedron, pyramid, prism, hexahedron).

@@ -271,6 +271,14 @@ int zub_Typ2Deg(int typ);
 int zub_EntTyp2SolTyp(int typ, ZubInt_Status *status);
 int zub_SolTyp2EntTyp(int solTyp, int deg);
 int zub_SolTyp2NbrNod(int solTyp, int deg);
+// Mesh-file keyword of an element type code of degree 1 to 4 ("TetrahedraP2"); null for any
+// other code.
+const char *zub_EntTypKeyword(int typ);
+// Keyword under which the solution writer stores a field of degree deg of list solTyp: the
+// plain keyword for degree 0 on vertices and degree-1 elements ("SolAtTetrahedra"), the
+// high-order keyword of the list otherwise ("HOSolAtTetrahedraP1", "HOSolAtTetrahedraP2"), the
+// polygon keywords for 135 and 136; null for a list no keyword stores (the corners).
+const char *zub_FieldListKeyword(int solTyp, int deg);
 int zub_GetSolSize(int dim, int kind, int n);
 int zub_FieldTyp2Siz(int dim, int kind);
 int zub_IsSolAtVertices(zub_object *obj, ZubInt_Status *status);

@@ -190,8 +190,9 @@ TEST(BatchTools, CappingNumbersConnectedPiecesWhenAsked) {
 
 // One value per tetrahedron of the cube (10 e for tetrahedron e, and a vector (e, -e, 2e)) goes
 // to every section triangle in it, for a plane and for a cylinder; a field at the elements'
-// nodes cannot and is named, and no field file is written for it. Which tetrahedron holds a triangle is found from the triangle's
-// centroid, independently of the program.
+// nodes cannot and is named by the keyword it is read and written under (the degree-1 elements'
+// one, whatever the field's degree), and no field file is written for it. Which tetrahedron holds a
+// triangle is found from the triangle's centroid, independently of the program.
 TEST(BatchTools, SectionsCarryOneValuePerElementToTheirTriangles) {
   WorkDir dir;
   dir.write("cube.mesh", cubeOfTetrahedra());
@@ -200,23 +201,28 @@ TEST(BatchTools, SectionsCarryOneValuePerElementToTheirTriangles) {
   for (int e = 1; e <= 6; e++)
     sol += std::to_string(10 * e) + " " + std::to_string(e) + " " + std::to_string(-e) + " " + std::to_string(2 * e) + "\n";
   dir.write("cube.sol", sol + "End\n");
-  std::string nodal = "MeshVersionFormatted 2\nDimension 3\nHOSolAtTetrahedraP1\n6\n1 1\n1 4\n";
-  for (int e = 1; e <= 6; e++) nodal += "1 2 3 4\n";
-  dir.write("nodal.sol", nodal + "End\n");
+  // At the nodes of degree 1 (4 per tetrahedron) and of degree 2 (10).
+  for (const auto &nodes : {std::make_pair("nodal1.sol", "1 4\n"), std::make_pair("nodal2.sol", "2 10\n")}) {
+    std::string nodal = std::string("MeshVersionFormatted 2\nDimension 3\nHOSolAtTetrahedraP1\n6\n1 1\n") + nodes.second;
+    for (int e = 1; e <= 6; e++) nodal += nodes.second[0] == '1' ? "1 2 3 4\n" : "1 2 3 4 5 6 7 8 9 10\n";
+    dir.write(nodes.first, nodal + "End\n");
+  }
   for (const char *mode : {"-capping", "-rad"}) {
-    std::vector<std::string> args = {mode, "-in", "cube.mesh", "-sol", "nodal.sol", "-out", "nodal"};
-    const std::vector<std::string> shape = mode == std::string("-capping")
-                                               ? std::vector<std::string>{"-plane", "1", "1", "1", "-1.3"}
-                                               : std::vector<std::string>{"-axis", "0", "0", "1", "-cent", "0", "0",
-                                                                          "0", "-dist", "0.7"};
-    args.insert(args.end(), shape.begin(), shape.end());
-    Outcome r = zubel4(dir.path, args);
-    ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_TRUE(contains(r.out, "  Fields left out: HOSolAtTetrahedraP1 (a section carries the fields at vertices "
-                                "and one value per cut volume element)\n")) << r.out;
-    EXPECT_TRUE(dir.has("nodal.meshb"));
-    EXPECT_FALSE(dir.has("nodal.solb"));  // nothing else to write
-    std::remove(dir.at("nodal.meshb").c_str());
+    for (const char *nodal : {"nodal1.sol", "nodal2.sol"}) {
+      std::vector<std::string> args = {mode, "-in", "cube.mesh", "-sol", nodal, "-out", "nodal"};
+      const std::vector<std::string> shape = mode == std::string("-capping")
+                                                 ? std::vector<std::string>{"-plane", "1", "1", "1", "-1.3"}
+                                                 : std::vector<std::string>{"-axis", "0", "0", "1", "-cent", "0", "0",
+                                                                            "0", "-dist", "0.7"};
+      args.insert(args.end(), shape.begin(), shape.end());
+      Outcome r = zubel4(dir.path, args);
+      ASSERT_EQ(r.status, 0) << nodal << r.out;
+      EXPECT_TRUE(contains(r.out, "  Fields left out: HOSolAtTetrahedraP1 (a section carries the fields at vertices "
+                                  "and one value per cut volume element)\n")) << r.out;
+      EXPECT_TRUE(dir.has("nodal.meshb"));
+      EXPECT_FALSE(dir.has("nodal.solb"));  // nothing else to write
+      std::remove(dir.at("nodal.meshb").c_str());
+    }
   }
   const struct {
     std::vector<std::string> args;
