@@ -167,7 +167,7 @@ struct Builder {
 
 // The on-level tolerance in the level's units: a plane's value is its distance times the
 // length of its normal, the radial value a distance.
-double onLevelTolerance(const zub_object *src, const ZubConformalLevel *level) {
+double onLevelTolerance(zub_object *src, const ZubConformalLevel *level) {
   if (level->radial) return zub_CutOnLevelTolerance(src, 1);
   const double *p = level->plane;
   return zub_CutOnLevelTolerance(src, sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
@@ -180,18 +180,11 @@ double length(const double *p, const double *q) {
 
 }  // namespace
 
-double zub_CutOnLevelTolerance(const zub_object *obj, double scale) {
-  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-  for (int v = 1; v <= obj->nbrVer; v++) {
-    double x[3];
-    zub_CapVertex(obj, v, x);
-    for (int c = 0; c < 3; c++) {
-      if (v == 1 || x[c] < lo[c]) lo[c] = x[c];
-      if (v == 1 || x[c] > hi[c]) hi[c] = x[c];
-    }
-  }
-  double extent = 0;
-  for (int c = 0; c < 3; c++) extent = std::max(extent, hi[c] - lo[c]);
+double zub_CutOnLevelTolerance(zub_object *obj, double scale) {
+  ZubInt_Status local{};
+  double box[6] = {0, 0, 0, 0, 0, 0};
+  if (zub_ComputeMeshBoundingBoxVertices(obj, box, &local) != 0) return 0;
+  const double extent = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4], 0.0});
   const double tol = 1e-12 * extent * scale;
   return std::isfinite(tol) ? tol : 0;
 }

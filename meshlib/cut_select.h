@@ -37,7 +37,7 @@ inline signed char zub_CutSign(double f) { return f > 0 ? 1 : -1; }
 // 1e-12 of the mesh's largest extent, times `scale` (the length of the plane's normal; 1 for a
 // distance). Meshers leave the vertices of a symmetry plane a few rounding errors of the
 // coordinates away from it; such a vertex is one section point for all elements around it.
-double zub_CutOnLevelTolerance(const zub_object *obj, double scale);
+double zub_CutOnLevelTolerance(zub_object *obj, double scale);
 
 // Coordinates of vertex i (zub_CapVertex); false when the object holds no coordinates at all.
 inline bool zub_CutVertex(const zub_object *obj, int i, double x[3]) {
