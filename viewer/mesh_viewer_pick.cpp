@@ -50,18 +50,9 @@ bool zubPickedVolumeElement(ZubDrawObject* picked, int id, int* T, int* E) {
 }
 
 int zubPickedRefList(ZubDrawObject* picked, const zub_RefList* lists, int nbrRef) {
-  int sel = -1;
-  ZubDrawObject** subs = picked->getObjectsList();
-  if (picked->getNbrObjects() > 0 && subs) {
-    for (int p = 0; p < picked->getNbrObjects(); p++)
-      if (subs[p] && subs[p]->getVisibility() && subs[p]->getRef() == picked->getRef() &&
-          p < nbrRef)
-        sel = p;
-  } else {
-    for (int r = 0; lists && r < nbrRef && sel < 0; r++)
-      if (lists[r].ref == picked->getRef()) sel = r;
-  }
-  return sel;
+  for (int r = 0; lists && r < nbrRef; r++)
+    if (lists[r].ref == picked->getRef()) return r;
+  return -1;
 }
 
 namespace {
