@@ -26,6 +26,27 @@ using FileCommands = ZubMainWindowTest;
 
 namespace {
 
+// A window command as a user gives it: the entry of a menu of the menu bar, and, when a button
+// is named, that button of the tool window the entry opens.
+struct Command {
+  const char* menu;
+  const char* entry;
+  QZubPushButton* ZubPanelControls::*button = nullptr;
+};
+
+// Gives the command to the window of `bar` and `controls` by mouse clicks: the menu's title and
+// entry at their middles, then the button at its middle once its tool window shows. A dialog the
+// command opens must be answered first. False when an entry or the button could not be clicked.
+bool giveCommand(QMenuBar* bar, ZubPanelControls& controls, const Command& c)
+{
+  if (!chooseMenuItem(bar, c.menu, c.entry)) return false;
+  if (!c.button) return true;
+  QZubPushButton* button = controls.*c.button;
+  if (!button || !QTest::qWaitFor([&] { return button->isVisible(); }, 20000)) return false;
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+  return true;
+}
+
 void answerInputDialog(const QString& text, QString* shown)
 {
   whenDialogShows([](QWidget* w) { return qobject_cast<QInputDialog*>(w) != nullptr; },
@@ -136,6 +157,8 @@ TEST_F(FileCommands, FailedWritesSayWhyInTheTerminal)
   const QString mesh = folder.write("m.mesh", smallMeshText());
   folder.write("m.sol", smallSolText());
   auto w = makeWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w->getWindow()));
+  auto give = [&](const Command& c) { return giveCommand(menuBar(*w), controls(*w), c); };
   captureStdout([&] { w->openMeshFile(mesh); });
   const QString nowhere = folder.path("no/such/folder/");
   const QString missing = "No such file or directory";
@@ -147,39 +170,47 @@ TEST_F(FileCommands, FailedWritesSayWhyInTheTerminal)
     const char* kind;
     QString file, reason;
   };
+  // Each command as a user gives it: its menu entry, or the button of the Other Specific
+  // Parameters tool window (the visible-element writes), clicked.
+  using Button = QZubPushButton* ZubPanelControls::*;
   struct Case {
-    const char* slot;
+    Command command;
     QString chosen;
     std::vector<Report> reports;
     const char* console;
   } cases[] = {
-      {"saveMesh", nowhere + "out", {{"Mesh", nowhere + "out.meshb", library(nowhere + "out.meshb")}},
-       " zub_WriteMesh failed error "},
-      {"saveSol", nowhere + "out",
+      {{"&File", "&Write Mesh file"}, nowhere + "out",
+       {{"Mesh", nowhere + "out.meshb", library(nowhere + "out.meshb")}}, " zub_WriteMesh failed error "},
+      {{"&File", "&Write Solution file"}, nowhere + "out",
        {{"Solution", nowhere + "out.solb", library(nowhere + "out.solb")}},
        " zub_WriteSolution failed error "},
-      {"saveMeshSol", nowhere + "both.mesh",
+      {{"&File", "&Write Mesh and Solution files"}, nowhere + "both.mesh",
        {{"Mesh", nowhere + "both.mesh", library(nowhere + "both.mesh")},
         {"Solution", nowhere + "both.solb", library(nowhere + "both.solb")}},
        " zub_WriteSolution failed error "},
-      {"saveVisibleElements", nowhere + "visible",
+      {{"&Tools", "&Other Specific Parameters", Button(&ZubPanelControls::saveVisibleElementsBox)},
+       nowhere + "visible",
        {{"Mesh", nowhere + "visible.meshb", library(nowhere + "visible.meshb")}},
        " zub_WriteMesh failed error "},
-      {"saveVisibleElementsClean", nowhere + "clean",
+      {{"&Tools", "&Other Specific Parameters",
+        Button(&ZubPanelControls::saveVisibleElementsCleanBox)},
+       nowhere + "clean",
        {{"Mesh", nowhere + "clean.meshb", library(nowhere + "clean.meshb")}},
        " zub_WriteMesh failed error "},
-      {"writeState", nowhere + "view", {{"State", nowhere + "view.state", missing}},
+      {{"&State", "&Write State file"}, nowhere + "view",
+       {{"State", nowhere + "view.state", missing}},
        "  ## ERROR: Zubel: cannot write the state file "},
       // The picture goes to the name with the extension the scene gives it.
-      {"saveImage", nowhere + "shot.png", {{"Image", nowhere + "shot.png", missing}}, ""},
-      {"saveImage", nowhere + "shot", {{"Image", nowhere + "shot.jpg", missing}}, ""},
+      {{"&File", "&Save Image (screenshot)"}, nowhere + "shot.png",
+       {{"Image", nowhere + "shot.png", missing}}, ""},
+      {{"&File", "&Save Image (screenshot)"}, nowhere + "shot",
+       {{"Image", nowhere + "shot.jpg", missing}}, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.slot) + " " + c.chosen.toStdString());
+    SCOPED_TRACE(std::string(c.command.entry) + " " + c.chosen.toStdString());
     w->getTerm()->clear();
     answerFileDialog({c.chosen});
-    const std::string out =
-        captureStdout([&] { ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), c.slot)); });
+    const std::string out = captureStdout([&] { ASSERT_TRUE(give(c.command)); });
     EXPECT_NE(out.find(c.console), std::string::npos) << out;
     const QString terminal = w->getTerm()->toPlainText();
     for (const Report& r : c.reports)
@@ -242,26 +273,30 @@ TEST_F(FileCommands, FailedOpensSayWhyAndLeaveTheWindowTrue)
   folder.write("a.sol", smallSolText());
   const QString fifo = folder.path("busy.state");
   ASSERT_EQ(mkfifo(fifo.toUtf8().constData(), 0600), 0);
+  const Command openMesh = {"&File", "&Open Mesh File"};
+  const Command openSolution = {"&File", "&Open Solution File"};
   struct Case {
-    const char* slot;
+    Command command;
     QString file;
     const char* kind;
     const char* reason;
   } cases[] = {
-      {"openMesh", folder.write("notes.mesh", "just some words\n"), "Mesh",
+      {openMesh, folder.write("notes.mesh", "just some words\n"), "Mesh",
        "no MeshVersionFormatted keyword"},
-      {"openMesh", folder.write("empty.mesh", ""), "Mesh", "no MeshVersionFormatted keyword"},
-      {"openSolution",
+      {openMesh, folder.write("empty.mesh", ""), "Mesh", "no MeshVersionFormatted keyword"},
+      {openSolution,
        folder.write("short.sol", "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n2\n1 1\n1\n2\nEnd\n"),
        "Solution", "Invalid number of solution  2 should be 5 for SolAtVertices"},
-      {"openSolution",
+      {openSolution,
        folder.write("type.sol", "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n5\n1 7\n1\n2\n3\n4\n5\nEnd\n"),
        "Solution", "Invalid type 7 of field 1 for SolAtVertices"},
-      {"loadState", fifo, "State", "no readable file of that name"},
-      {"openCAD", folder.write("damaged.step", "ISO-10303-21;\nHEADER;\nDATA;\n#1=CARTESIAN_POINT(\n"),
+      {{"&State", "&Load State file"}, fifo, "State", "no readable file of that name"},
+      {{"&CAD", "&Open CAD File"}, folder.write("damaged.step", "ISO-10303-21;\nHEADER;\nDATA;\n#1=CARTESIAN_POINT(\n"),
        "CAD", "the CAD reader found no model in the file"},
   };
   auto w = makeWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w->getWindow()));
+  auto give = [&](const Command& c) { return giveCommand(menuBar(*w), controls(*w), c); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.toStdString());
     captureStdout([&] { w->openMeshFile(good); });
@@ -269,7 +304,7 @@ TEST_F(FileCommands, FailedOpensSayWhyAndLeaveTheWindowTrue)
     ASSERT_EQ(w->getBottom()->getSolVerBox()->count(), 3);
     const QStringList recent = QSettings().value("recentFileList").toStringList();
     answerFileDialog({c.file});
-    captureStdout([&] { ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), c.slot)); });
+    captureStdout([&] { ASSERT_TRUE(give(c.command)); });
     const QString terminal = w->getTerm()->toPlainText();
     const QString said = QString("%1 File %2 NOT OPENED\n").arg(c.kind, c.file);
     const int at = terminal.lastIndexOf(said);
@@ -317,14 +352,16 @@ TEST_F(FileCommands, FailedOpensKeepWhatIsShownAndTheChangesInMemory)
   auto w = makeWindow();
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w->getWindow()));
+  auto give = [&](const Command& c) { return giveCommand(menuBar(*w), controls(*w), c); };
+  const Command openMesh = {"&File", "&Open Mesh File"};
   answerFileDialog({mesh});
-  captureStdout([&] { w->openMesh(); });
+  captureStdout([&] { ASSERT_TRUE(give(openMesh)); });
   QTest::keyClick(w->getWindow(), Qt::Key_M);
   ASSERT_EQ(w->getWindow()->getRen().SolOn, 1);
 
   // Typed and clicked as a user does: the kind chosen by typing its first letters into the
   // combo, the triangle and its new reference typed, then Update Mesh.
-  captureStdout([&] { ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "openMenuModifMesh")); });
+  captureStdout([&] { ASSERT_TRUE(give({"&Tools", "&Mesh Modifications"})); });
   ZubPanelControls& c = controls(*w);
   captureStdout([&] {
     QTest::keyClicks(c.chgEltRefTypBox, "Tri");
@@ -336,18 +373,19 @@ TEST_F(FileCommands, FailedOpensKeepWhatIsShownAndTheChangesInMemory)
   ASSERT_EQ(w->getWindow()->getObj()->triRef[2], 9);
   const QImage before = pictureOf(*w, folder.path("before.png"));
 
+  const Command openSolution = {"&File", "&Open Solution File"};
   struct Case {
-    const char* slot;
+    Command command;
     QString file;
     const char* kind;
   } cases[] = {
-      {"openMesh", folder.write("notes.mesh", "just some words\n"), "Mesh"},
-      {"openMesh", folder.write("empty.mesh", ""), "Mesh"},
-      {"openSolution",
+      {openMesh, folder.write("notes.mesh", "just some words\n"), "Mesh"},
+      {openMesh, folder.write("empty.mesh", ""), "Mesh"},
+      {openSolution,
        folder.write("count.sol",
                     "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n4\n1 1\n1\n2\n3\n4\nEnd\n"),
        "Solution"},
-      {"openSolution",
+      {openSolution,
        folder.write("truncated.sol",
                     "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n5\n2 1 2\n1 0 0 0\n2 1"),
        "Solution"},
@@ -355,7 +393,7 @@ TEST_F(FileCommands, FailedOpensKeepWhatIsShownAndTheChangesInMemory)
   for (const Case& k : cases) {
     SCOPED_TRACE(k.file.toStdString());
     answerFileDialog({k.file});
-    captureStdout([&] { ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), k.slot)); });
+    captureStdout([&] { ASSERT_TRUE(give(k.command)); });
     EXPECT_TRUE(w->getTerm()->toPlainText().contains(
         QString("%1 File %2 NOT OPENED").arg(k.kind, k.file)));
     EXPECT_EQ(differingPixels(pictureOf(*w, folder.path("after.png")), before), 0);
@@ -364,7 +402,7 @@ TEST_F(FileCommands, FailedOpensKeepWhatIsShownAndTheChangesInMemory)
 
   // Written and read back: the new reference, and the fields of a.sol.
   answerFileDialog({folder.path("out.mesh")});
-  captureStdout([&] { w->saveMeshSol(); });
+  captureStdout([&] { ASSERT_TRUE(give({"&File", "&Write Mesh and Solution files"})); });
   zub_object* back = nullptr;
   zub_NewInterface(&back);
   ZubInt_Status status = {};
