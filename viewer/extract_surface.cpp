@@ -418,9 +418,8 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix) {
           CutTriangle c;
           c.t = refList[r].valid[j];
           if (cutKeys(tri + 3 * c.t, side, c.keys) != 2) continue;
-          if ((c.keys[0] >> 32) == 0 && (c.keys[1] >> 32) == 0 &&
-              !inPlane.insert(std::min(c.keys[0], c.keys[1]) << 32 | std::max(c.keys[0], c.keys[1])).second)
-            continue;
+          const uint64_t lo = std::min(c.keys[0], c.keys[1]), hi = std::max(c.keys[0], c.keys[1]);
+          if ((hi >> 32) == 0 && !inPlane.insert(lo << 32 | hi).second) continue;
           cut.push_back(c);
         }
       }

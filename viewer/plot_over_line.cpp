@@ -302,7 +302,8 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
   const Chains chains(plot);
   const int n = (int)chains.holds.size(), m = (int)chains.edges.size();
   std::printf("  Number of intersected vertices %d \n", n);
-  if (n >= 1 && m >= 1) std::printf("  %d vertices belong to less than 2 edges\n", (int)chains.ends.size());
+  if (n >= 1 && m >= 1)
+    std::printf("  %d vertices belong to less than 2 edges\n", (int)chains.ends.size());
   int result = 0;
   if (C >= 1) {
     ZubSafeOutput out("line.dat");
@@ -351,7 +352,8 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
       out.print("\nCorners \n%d \n", (int)chains.ends.size());
       for (int p : chains.ends) out.print("%d \n", chains.at[p] + 1);
       out.print("\nEdges \n%d \n", m);
-      for (const auto& e : chains.edges) out.print("%d %d %d\n", chains.at[e[0]] + 1, chains.at[e[1]] + 1, 1);
+      for (const auto& e : chains.edges)
+        out.print("%d %d %d\n", chains.at[e[0]] + 1, chains.at[e[1]] + 1, 1);
       out.print("\nEnd \n\n");
       if (!out.commit()) {
         failedOutput(out, "Mesh", "edges.mesh", failure);

@@ -282,7 +282,8 @@ TEST_F(Extraction, VerticesOnThePlaneAreOnePointEach) {
     put("cut.dat", std::string("cutplaneequation 1 ") + c.plane + "\nreference 1 1 1\n");
     std::string out;
     EXPECT_EQ(run([&] { return zubExtrSurf(obj, "cut.dat", "sol"); }, &out), 0);
-    EXPECT_NE(out.find(" For Plane 0, number of surface entities cut = " + std::to_string(c.cut) + " \n"),
+    const std::string count = std::to_string(c.cut);
+    EXPECT_NE(out.find(" For Plane 0, number of surface entities cut = " + count + " \n"),
               std::string::npos)
         << out;
     if (c.data) {
@@ -305,7 +306,8 @@ TEST_F(Extraction, CubeSurfaceCutThroughAVertexLayerIsOneLoop) {
   zub_GetNumberOfEntities(obj, 5, &nbrTri, &st);
   ASSERT_EQ(nbrTri, 48);  // 6 faces of 2 x 2 squares, 2 triangles each
   std::vector<double> field;
-  for (int v = 1; v <= obj->nbrVer; v++) field.push_back(obj->verCrd[3 * v] + 10 * obj->verCrd[3 * v + 1]);
+  for (int v = 1; v <= obj->nbrVer; v++)
+    field.push_back(obj->verCrd[3 * v] + 10 * obj->verCrd[3 * v + 1]);
   put("in.sol", scalarField(3, field));
   ASSERT_EQ(zub_OpenSolution(obj, "in.sol", &st), 0) << st.msg;
   put("cut.dat", "cutplaneequation 1 0 0 1 -1\nreference 1 1 1\n");
@@ -659,8 +661,9 @@ std::vector<std::vector<double>> lineRows(const std::string& text) {
       return ::testing::AssertionFailure() << "row " << i << " has " << got[i].size() << " numbers";
     for (size_t k = 0; k < got[i].size(); k++)
       if (!(std::fabs(got[i][k] - want[i][k]) <= tol))
-        return ::testing::AssertionFailure() << std::setprecision(17) << "row " << i << " column " << k
-                                             << ": " << got[i][k] << ", expected " << want[i][k];
+        return ::testing::AssertionFailure() << std::setprecision(17) << "row " << i << " column "
+                                             << k << ": " << got[i][k] << ", expected "
+                                             << want[i][k];
   }
   return ::testing::AssertionSuccess();
 }
@@ -778,7 +781,8 @@ TEST_F(Extraction, PlotIn3DIsExactOnALinearField) {
     for (int k = -3; k <= 3; k++) {
       const double s = (k - g[0]) / g[1];
       bool in = s >= 0 && s <= 1;
-      for (int c = 0; c < 3; c++) in = in && p1[c] + s * d[c] >= -1e-12 && p1[c] + s * d[c] <= 2 + 1e-12;
+      for (int c = 0; c < 3; c++)
+        in = in && p1[c] + s * d[c] >= -1e-12 && p1[c] + s * d[c] <= 2 + 1e-12;
       if (in) ts.insert(s);
     }
   std::vector<std::vector<double>> want;
