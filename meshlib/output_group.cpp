@@ -24,17 +24,20 @@ struct HeldOutput {
   std::string temporary, target;
 };
 
-struct OutputGroup {
-  int depth = 0;
-  std::vector<HeldOutput> held;
-};
-
-thread_local OutputGroup group;
-
 void removeTemporaries(std::vector<HeldOutput> &held) {
   for (const HeldOutput &h : held) std::remove(h.temporary.c_str());
   held.clear();
 }
+
+struct OutputGroup {
+  int depth = 0;
+  std::vector<HeldOutput> held;
+  // A run that ends the program part way (exit after a fatal error) leaves no temporary
+  // behind: exit destroys the calling thread's objects too.
+  ~OutputGroup() { removeTemporaries(held); }
+};
+
+thread_local OutputGroup group;
 
 // A second name for the present target, a hard link beside it, so that the target can be put
 // back when a later replacement of the group fails. Empty when the target does not exist or

@@ -2,54 +2,32 @@
 // replace them all at the commit, or none of them; outside a group a file replaces its target
 // at once. Each case starts from targets with known contents (or none) in a fresh directory.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <set>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "meshlib/meshlib.h"
+#include "meshio_fixtures.h"
 
 namespace {
 
-struct Dir {
-  std::string path;
-  Dir() {
-    char name[] = "/tmp/zub-group-XXXXXX";
-    path = mkdtemp(name) ? name : "";
-  }
-  ~Dir() {
-    const std::string cmd = "rm -rf '" + path + "'";
-    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", path.c_str());
-  }
-  std::string at(const std::string &name) const { return path + "/" + name; }
-  void write(const std::string &name, const std::string &text) const {
-    std::ofstream f(at(name), std::ios::binary);
-    f << text;
-  }
+// The test's directory: its entries and the finished temporaries the writers leave.
+struct Dir : meshio_test::TempDir {
+  std::string at(const std::string &name) const { return file(name); }
+  void write(const std::string &name, const std::string &text) const { meshio_test::writeFile(at(name), text); }
   // Every entry with its contents ("<dir>" for a directory).
   std::map<std::string, std::string> entries() const {
     std::map<std::string, std::string> all;
-    FILE *p = popen(("ls -1A '" + path + "'").c_str(), "r");
+    FILE *p = popen(("ls -1A '" + path() + "'").c_str(), "r");
     char line[4096];
     while (p && std::fgets(line, sizeof line, p)) {
       std::string name = line;
       name.pop_back();
       struct stat st;
-      if (stat(at(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        all[name] = "<dir>";
-      } else {
-        std::ifstream f(at(name), std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        all[name] = s.str();
-      }
+      const bool isDir = stat(at(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+      all[name] = isDir ? "<dir>" : meshio_test::readFile(at(name));
     }
     if (p) pclose(p);
     return all;
@@ -168,6 +146,21 @@ TEST(OutputGroupUse, OnlyTheLastClosingCommits) {
   EXPECT_EQ(dir.entries().count("a"), 0u);
   EXPECT_EQ(zub_CloseOutputGroup(1, &st), 0);
   EXPECT_EQ(dir.entries(), (std::map<std::string, std::string>{{"a", "new"}}));
+}
+
+// A run that ends the program part way (a fatal error) leaves its targets and no temporary.
+TEST(OutputGroupDeathTest, EndingTheProgramPartWayLeavesNoTemporary) {
+  Dir dir;
+  dir.write("a", "old");
+  EXPECT_EXIT(
+      {
+        zub_OpenOutputGroup();
+        const std::string t = dir.temporary("a", "new");
+        zub_PlaceOutput(t.c_str(), dir.at("a").c_str());
+        std::exit(1);
+      },
+      testing::ExitedWithCode(1), "");
+  EXPECT_EQ(dir.entries(), (std::map<std::string, std::string>{{"a", "old"}}));
 }
 
 // The library's writers go through the group: a mesh and its fields written in a group that
