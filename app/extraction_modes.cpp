@@ -28,17 +28,17 @@ namespace {
 
 // The mesh, and the fields when sol is given, read into a new object with their console lines.
 // Null (the object released) when the mesh, or a field file the user named, cannot be read;
-// fields looked for under the mesh's own name may be absent. *fieldsRead (when given) says
-// whether a field file was read.
+// fields looked for under the mesh's own name may be absent. *fieldFile (when given) receives
+// the name of the field file read, "" when none was.
 zub_object *readInput(const std::string &mesh, const std::string *sol, ZubInt_Status *status,
-                      bool *fieldsRead = nullptr) {
+                      std::string *fieldFile = nullptr) {
   zub_object *obj = zubToolReadMesh(mesh.c_str(), nullptr, status);
   const int read = obj && sol ? zubToolReadFields(obj, sol->c_str(), zubFieldsRequired(mesh, *sol), status) : 0;
   if (read < 0) {
     zubToolFree(obj);
     return nullptr;
   }
-  if (fieldsRead) *fieldsRead = read > 0;
+  if (fieldFile) *fieldFile = read > 0 ? status->fileName : "";
   return obj;
 }
 
@@ -55,15 +55,16 @@ std::string fieldFileFound(const std::string &name) {
   return "";
 }
 
-// Why obj has no field at its vertices after the fields of sol were (fieldsRead) or were not
-// read; "" when it has one.
-std::string noVertexFieldReason(zub_object *obj, const std::string &sol, bool fieldsRead) {
+// Why obj has no field at its vertices after the field file fieldFile was read ("" when the
+// fields of sol could not be read); "" when it has one.
+std::string noVertexFieldReason(zub_object *obj, const std::string &sol, const std::string &fieldFile) {
   if (zub_GetVerSolutionFieldMax(obj) > 0) return "";
+  if (!fieldFile.empty()) return fieldFile + " holds no field at the vertices";
   // A CGNS file holds its fields itself: one that gives none has none to give.
-  const bool cgns = sol.find(".cgns") != std::string::npos || sol.find(".hdf") != std::string::npos;
-  const std::string found = cgns ? sol : fieldFileFound(sol);
+  if (sol.find(".cgns") != std::string::npos || sol.find(".hdf") != std::string::npos)
+    return sol + " holds no field at the vertices";
+  const std::string found = fieldFileFound(sol);
   if (found.empty()) return "no field file found for " + sol;
-  if (fieldsRead || cgns) return found + " holds no field at the vertices";
   return "the field file " + found + " cannot be read";
 }
 
@@ -107,11 +108,11 @@ int zubModeExtrSurf(int argc, char **argv) {
   const std::string mesh = argv[inAt], sol = solAt ? argv[solAt] : mesh;
   const char *prefix = outAt ? argv[outAt] : "sol";
   ZubInt_Status status{};
-  bool fieldsRead = false;
-  zub_object *obj = readInput(mesh, &sol, &status, &fieldsRead);
+  std::string fieldFile;
+  zub_object *obj = readInput(mesh, &sol, &status, &fieldFile);
   if (!obj) return kExitFailed;
   const int rc = zubExtrSurf(obj, argv[datAt], prefix);
-  if (const std::string why = noVertexFieldReason(obj, sol, fieldsRead); rc == 0 && !why.empty())
+  if (const std::string why = noVertexFieldReason(obj, sol, fieldFile); rc == 0 && !why.empty())
     std::printf("  Data files %s_<plane>.dat not written: %s\n", prefix, why.c_str());
   zubToolFree(obj);
   return finish(rc, "  Thank you for using the surface extraction mode of Zubel 4");
@@ -139,8 +140,8 @@ int zubModePlotLine(int argc, char **argv) {
   const std::string mesh = argv[inAt], sol = solAt ? argv[solAt] : mesh;
   const std::string out = dataOutput(outAt, argv, mesh);
   ZubInt_Status status{};
-  bool fieldsRead = false;
-  zub_object *obj = readInput(mesh, &sol, &status, &fieldsRead);
+  std::string fieldFile;
+  zub_object *obj = readInput(mesh, &sol, &status, &fieldFile);
   if (!obj) return kExitFailed;
   const int rc = zubPlotOverLine(obj, p1, p2, out.c_str());
   // 2: the mesh is neither planar nor a volume; the tool has said nothing of it.
@@ -148,7 +149,7 @@ int zubModePlotLine(int argc, char **argv) {
     std::printf("  ## ERROR: a plot over a line needs a mesh of dimension 2 or 3\n");
   else if (const std::string leftOut = zubPlotLeftOutText(obj); !leftOut.empty())
     std::printf("  %s\n", leftOut.c_str());
-  if (const std::string why = noVertexFieldReason(obj, sol, fieldsRead); rc == 0 && !why.empty())
+  if (const std::string why = noVertexFieldReason(obj, sol, fieldFile); rc == 0 && !why.empty())
     std::printf("  line.dat not written: %s\n", why.c_str());
   zubToolFree(obj);
   return finish(rc, "  Thank you for using the plot over line mode of Zubel 4");
