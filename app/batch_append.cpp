@@ -43,8 +43,7 @@ int writeAccumulated(const ZubToolSpec &spec, zub_object *obj, const std::string
     if (rc != kExitOk) return rc;
     zub_PrintSolutionInfo(obj, status);
   }
-  zubLine(spec.closing);
-  return kExitOk;
+  return zubToolFinish(kExitOk, spec.closing);
 }
 
 }  // namespace

@@ -327,11 +327,8 @@ int launchRadialSave(const char *out, double *axis, double *centre, double dist,
   }
   std::printf("  Center parameters: %.17g %.17g %.17g \n", centre[0], centre[1], centre[2]);
   std::printf("  Axis   parameters: %.17g %.17g %.17g \n", axis[0], axis[1], axis[2]);
-  const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
-  if (length > 1e-8) {
-    for (int c = 0; c < 3; c++) axis[c] /= length;
+  if (zubUnitDirection(axis))
     std::printf("  Normalized Axis parameters: %.17g %.17g %.17g \n", axis[0], axis[1], axis[2]);
-  }
   const Cylinder shape = {axis, centre, dist};
   const int rc = sectionAndWrite(out, obj, radialPiece, &shape, {"radial distance", "cylinder"}, &status, nullptr);
   zubToolFree(owned);

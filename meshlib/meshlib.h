@@ -708,6 +708,26 @@ int zub_CreateTessSolutionFromArrays(zub_object *obj, const double *par, const d
 
 typedef int64_t KmfHandle;  // as in kmf/kmf.h
 
+// Outputs replaced together. Every writer (these, the CGNS writer, the viewer's data files)
+// finishes a file under a temporary name beside its target and hands both to
+// zub_PlaceOutput: outside a group the temporary is renamed over the target at once (1; 0 with
+// errno set and the temporary removed when the rename fails). While the calling thread has a
+// group open the complete temporary waits instead (1), and a target placed twice keeps its
+// last version. zub_CommitOutputGroup replaces every waiting target, or none: a target that is
+// a directory, or a rename that fails, puts back the targets already replaced (through a hard
+// link kept beside each while the group is replaced; where the file system has none, that
+// target cannot be put back) and removes the waiting temporaries; 0, or 2 with a message
+// naming the target and the reason in status (its name in status->fileName). The group stays
+// open. zub_DiscardOutputGroup removes the waiting temporaries, leaving every target as it
+// was. zub_CloseOutputGroup ends one opening: with commit 0 it discards what waits; with
+// commit 1 the last closing commits (0 or 2 as the commit). Groups do not nest: an inner
+// opening only counts.
+void zub_OpenOutputGroup(void);
+int zub_PlaceOutput(const char *temporary, const char *target);
+int zub_CommitOutputGroup(ZubInt_Status *status);
+void zub_DiscardOutputGroup(void);
+int zub_CloseOutputGroup(int commit, ZubInt_Status *status);
+
 // Dispatch. Names containing ".cgns" or ".hdf" go to the CGNS readers (no guard); other reads
 // run under the read-crash guard. Writers are never guarded.
 int zub_OpenMesh(zub_object *obj, const char *MshFile, ZubInt_Status *status);

@@ -13,6 +13,7 @@
 // by writing its first point once more.
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <unordered_map>
@@ -33,9 +34,48 @@ struct Extraction {
   int nbrLists = 0;
   std::vector<std::vector<int>> refs;
   double scale = 1;
+  bool hasPlanes = false;  // a plane count was read
+  // Why the file cannot be used, as "keyword CutPlaneEquation: ..."; empty when it can.
+  std::string error;
 };
 
-// Reads the extraction parameter file's text; messages in tk.
+std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatted(const char* format, ...) {
+  std::string text;
+  va_list ap;
+  va_start(ap, format);
+  zubAppendFormat(text, format, ap);
+  va_end(ap);
+  return text;
+}
+
+// Keeps the first reading error of the file.
+void fail(Extraction& e, const std::string& why) {
+  if (e.error.empty()) e.error = why;
+}
+
+// A count read with readCountValue (its console lines); on failure, what is wrong with it in
+// e.error: `what` names the count, perItem the fewest numbers each counted item takes.
+bool readCount(ZubTokens& tk, const char* k, const char* keyword, const char* what, int perItem,
+               int* n, Extraction& e) {
+  const size_t left = tk.remaining();
+  *n = 0;
+  if (readCountValue(k, tk, perItem, n)) return true;
+  const std::string head = std::string("keyword ") + keyword + ": the " + what + " count ";
+  if (left == 0)
+    fail(e, head + "is missing");
+  else if (*n < 0)
+    fail(e, head + formatted("%d is negative", *n));
+  else if ((long long)*n * perItem > (long long)(left - 1))
+    fail(e, head + formatted("%d asks for %s%lld numbers and %zu follow", *n, perItem > 1 ? "" : "at least ",
+                             (long long)*n * perItem, left - 1));
+  else
+    fail(e, head + "is not a whole number");
+  return false;
+}
+
+// Reads the extraction parameter file's text; messages in tk. The first reading error is kept
+// in e.error (a count that cannot be read also ends the reading).
 void readExtraction(ZubTokens& tk, Extraction& e) {
   std::string kw;
   bool atEnd = false;
@@ -46,13 +86,16 @@ void readExtraction(ZubTokens& tk, Extraction& e) {
     if (kw == "cutplaneequation") {
       e.planes.clear();
       int n = 0;
-      if (!readCountValue(k, tk, 4, &n)) return;
+      if (!readCount(tk, k, "CutPlaneEquation", "plane", 4, &n, e)) return;
+      e.hasPlanes = true;
       for (int i = 0; i < n; i++) {
         double v[4];
         int j = 0;
         for (; j < 4 && readDoubleValue(k, tk, &v[j]); j++) v[j] = (double)(float)v[j];
         if (j < 4) {
           tk.say("Warning: missing value for keyword cutplaneequation\n");
+          fail(e, formatted("keyword CutPlaneEquation: coefficient %d of plane %d is missing or not a number",
+                            j + 1, i));
           break;
         }
         e.planes.push_back({v[0], v[1], v[2], v[3]});
@@ -61,23 +104,25 @@ void readExtraction(ZubTokens& tk, Extraction& e) {
       int n = 0;
       e.nbrLists = 0;
       e.refs.clear();
-      if (!readCountValue(k, tk, 1, &n)) return;
+      if (!readCount(tk, k, "Reference", "list", 1, &n, e)) return;
       e.nbrLists = n;
       e.refs.assign((size_t)n, {});
       for (int i = 0; i < n; i++) {
         int m = 0;
-        if (!readIntValue(k, tk, &m) || (m > 0 && (size_t)m > tk.remaining())) {
+        const bool read = readIntValue(k, tk, &m);
+        if (!read || (m > 0 && (size_t)m > tk.remaining())) {
           tk.say("Warning: missing value for keyword reference\n");
+          fail(e, read ? formatted("keyword Reference: list %d counts %d references and %zu numbers follow", i, m,
+                                   tk.remaining())
+                       : formatted("keyword Reference: the reference count of list %d is missing or not a whole "
+                                   "number", i));
           break;
         }
-        bool ok = true;
-        for (int j = 0; j < m && ok; j++) {
-          int r;
-          ok = readIntValue(k, tk, &r);
-          if (ok) e.refs[i].push_back(r);
-        }
-        if (!ok) {
+        int j = 0;
+        for (int r; j < m && readIntValue(k, tk, &r); j++) e.refs[i].push_back(r);
+        if (j < m) {
           tk.say("Warning: missing value for keyword reference\n");
+          fail(e, formatted("keyword Reference: reference %d of list %d is not a whole number", j + 1, i));
           break;
         }
       }
@@ -86,6 +131,7 @@ void readExtraction(ZubTokens& tk, Extraction& e) {
       e.scale = 0.0254;
     }
   }
+  if (!e.hasPlanes) fail(e, "keyword CutPlaneEquation: absent, the file gives no plane to cut by");
 }
 
 // Cut points, segments and the walk of one plane.
@@ -350,6 +396,10 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix) {
     ZubTokens tk(text);
     readExtraction(tk, e);
     std::fputs(tk.console.c_str(), stdout);
+  }
+  if (!e.error.empty()) {
+    std::printf("  ## ERROR: extraction parameter file %s, %s\n", datFile, e.error.c_str());
+    return 1;
   }
   const int P = (int)e.planes.size();
   if (e.nbrLists != P) {

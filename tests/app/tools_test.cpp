@@ -380,6 +380,53 @@ TEST(BatchTools, RadialCutNormalisesTheAxis) {
   }
 }
 
+// An axis is a direction whatever its length: one whose squares underflow or overflow, or one
+// shorter than 1e-8, gives the section of the unit axis it points along (the same vertices
+// to 1e-12) and prints its unit components.
+TEST(BatchTools, RadialAxisOfAnyLengthIsItsDirection) {
+  const double half = std::sqrt(0.5);
+  const struct {
+    std::vector<std::string> axis, unit;
+    double x, y, z;  // the printed unit components
+  } cases[] = {
+      {{"1e-200", "1e-200", "0"}, {"1", "1", "0"}, half, half, 0},
+      {{"1e200", "1e200", "0"}, {"1", "1", "0"}, half, half, 0},
+      {{"-3e-300", "0", "4e-300"}, {"-0.6", "0", "0.8"}, -0.6, 0, 0.8},
+      {{"0", "0", "1e-9"}, {"0", "0", "1"}, 0, 0, 1},
+  };
+  auto run = [](const WorkDir &dir, const std::vector<std::string> &axis, Outcome *r) {
+    std::vector<std::string> args = {"-rad", "-in", "hex.mesh", "-axis"};
+    args.insert(args.end(), axis.begin(), axis.end());
+    args.insert(args.end(), {"-cent", "0", "0", "0.5", "-dist", "0.5"});
+    *r = zubel4(dir.path, args);
+  };
+  for (const auto &c : cases) {
+    WorkDir given, unit;
+    given.write("hex.mesh", twoHexahedra());
+    unit.write("hex.mesh", twoHexahedra());
+    Outcome r, u;
+    run(given, c.axis, &r);
+    run(unit, c.unit, &u);
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_EQ(u.status, 0) << u.out;
+    const size_t at = r.out.find("  Normalized Axis parameters: ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    double x = 9, y = 9, z = 9;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "  Normalized Axis parameters: %lf %lf %lf", &x, &y, &z), 3);
+    EXPECT_NEAR(x, c.x, 2e-16) << c.axis[0];
+    EXPECT_NEAR(y, c.y, 2e-16) << c.axis[0];
+    EXPECT_NEAR(z, c.z, 2e-16) << c.axis[0];
+    Mesh a(given.at("hex.rad.meshb")), b(unit.at("hex.rad.meshb"));
+    ASSERT_EQ(a.rc, 0) << a.st.msg;
+    ASSERT_EQ(b.rc, 0) << b.st.msg;
+    ASSERT_GT(b.count(5), 0);
+    ASSERT_EQ(a.count(1), b.count(1));
+    EXPECT_EQ(a.count(5), b.count(5));
+    for (int v = 1; v <= a.count(1); v++)
+      for (int k = 0; k < 3; k++) EXPECT_NEAR(coord(a, v, k), coord(b, v, k), 1e-12) << c.axis[0] << " " << v;
+  }
+}
+
 // Copies by -90 and +90 degrees about z through the origin: (x, y) goes to (y, -x) and
 // (-y, x), so the three boxes [0,2]x[0,1], [0,1]x[-2,0] and [-1,0]x[0,2] make [-1,2]x[-2,2].
 TEST(BatchTools, DuplicationTakesNegativeAngles) {

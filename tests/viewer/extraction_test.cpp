@@ -221,8 +221,12 @@ TEST_F(Extraction, SurfaceExtractionFailuresReturnOneAndWriteNothing) {
   EXPECT_FALSE(exists("edges.mesh"));
   // Counts read from the file are checked before anything is sized.
   put("huge.dat", "cutplaneequation 2000000000 1 0 0 -0.5\n");
-  EXPECT_EQ(run([&] { return zubExtrSurf(obj, "huge.dat", "sol"); }, &out), 0);
-  EXPECT_NE(out.find("INVALID COUNT 2000000000"), std::string::npos);
+  EXPECT_EQ(run([&] { return zubExtrSurf(obj, "huge.dat", "sol"); }, &out), 1);
+  EXPECT_NE(out.find("  ## ERROR: Zubel: cutplaneequation: INVALID COUNT 2000000000\n"
+                     "  ## ERROR: extraction parameter file huge.dat, keyword CutPlaneEquation: the plane count "
+                     "2000000000 asks for 8000000000 numbers and 4 follow\n"),
+            std::string::npos)
+      << out;
 }
 
 TEST_F(Extraction, ThirdSegmentAtAPointFailsAndWritesNothing) {
