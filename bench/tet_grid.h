@@ -48,4 +48,52 @@ inline void zubBenchTetGrid(zub_object *obj, int nx, int ny, int nz, int n, int 
   obj->nbrTet = obj->maxTet = n < (int)all ? n : (int)all;
 }
 
+// The same cubes as degree-2 tetrahedra with straight edges: the nodes are the points of the
+// half-step grid, node (i, j, k) at (i, j, k) / 2 numbered 1 + i + (2nx + 1)(j + (2ny + 1) k);
+// each element lists its four corners, then its mid-edge nodes in the order (0,1) (1,2) (2,0)
+// (0,3) (1,3) (2,3). Reference 1.
+inline void zubBenchP2TetGrid(zub_object *obj, int nx, int ny, int nz) {
+  const int vx = 2 * nx + 1, vy = 2 * ny + 1, vz = 2 * nz + 1, nbrVer = vx * vy * vz;
+  obj->dim = 3;
+  obj->nbrVer = obj->maxVer = nbrVer;
+  obj->verCrd = (double *)calloc(3 * (size_t)(nbrVer + 1), sizeof(double));
+  obj->verRef = (int *)calloc((size_t)nbrVer + 1, sizeof(int));
+  for (int k = 0; k < vz; k++)
+    for (int j = 0; j < vy; j++)
+      for (int i = 0; i < vx; i++) {
+        const size_t v = 1 + i + (size_t)vx * (j + (size_t)vy * k);
+        obj->verCrd[3 * v] = 0.5 * i;
+        obj->verCrd[3 * v + 1] = 0.5 * j;
+        obj->verCrd[3 * v + 2] = 0.5 * k;
+      }
+  static const int path[6][2] = {{1, 3}, {2, 3}, {1, 5}, {4, 5}, {2, 6}, {4, 6}};
+  static const int edge[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+  const size_t all = 6 * (size_t)nx * ny * nz;
+  obj->p2TetIdx = (int *)calloc(10 * (all + 1), sizeof(int));
+  obj->p2TetRef = (int *)calloc(all + 1, sizeof(int));
+  size_t e = 1;
+  for (int k = 0; k < nz; k++)
+    for (int j = 0; j < ny; j++)
+      for (int i = 0; i < nx; i++)
+        for (const auto &p : path) {
+          // Corners 0, a, b, 7 of the cube (bits x = 1, y = 2, z = 4) on the half-step grid.
+          int g[4][3];
+          const int c[4] = {0, p[0], p[1], 7};
+          for (int q = 0; q < 4; q++) {
+            g[q][0] = 2 * (i + (c[q] & 1));
+            g[q][1] = 2 * (j + ((c[q] >> 1) & 1));
+            g[q][2] = 2 * (k + ((c[q] >> 2) & 1));
+          }
+          auto id = [&](int x, int y, int z) { return 1 + x + vx * (y + vy * z); };
+          for (int q = 0; q < 4; q++) obj->p2TetIdx[10 * e + q] = id(g[q][0], g[q][1], g[q][2]);
+          for (int q = 0; q < 6; q++) {
+            const int *a = g[edge[q][0]], *b = g[edge[q][1]];
+            obj->p2TetIdx[10 * e + 4 + q] = id((a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2);
+          }
+          obj->p2TetRef[e] = 1;
+          e++;
+        }
+  obj->nbrP2Tet = obj->maxP2Tet = (int)all;
+}
+
 #endif

@@ -30,23 +30,23 @@
 
 namespace {
 
-// |value| up to which a vertex lies on the plane of normal length `scale`: the sections'
-// tolerance, or a millionth of the mesh's extent when that is more. The window draws the cap in
-// single precision, centred on the mesh and divided by its extent, so a millionth of the extent
-// is some sixteen steps of its rounding. A vertex that near the plane but taken off it leaves
-// section sides a few such steps long: along them the curved faces' tangents vanish in rounding,
-// their normals with them, and the cap shows dark slivers along every such layer of vertices.
-// Users meet it without typing a number: the window keeps its plane in single precision, so a
-// plane meant through a layer of vertices lies a rounding step of that precision off it. On the
-// plane, the vertex moves the cap by less than a thousandth of a pixel at any window size.
+// |value| up to which a vertex lies on the plane of normal length `scale`: a millionth of the
+// mesh's extent, far wider than the rule of the sections written to files
+// (zub_CutOnLevelTolerance). The window draws this cap in single precision, centred on the mesh
+// and divided by its extent, so a millionth of the extent is some sixteen steps of its rounding.
+// A vertex that near the plane but taken off it leaves section sides a few such steps long:
+// along them the curved faces' tangents vanish in rounding, their normals with them, and the cap
+// shows dark slivers along every such layer of vertices. Users meet it without typing a number:
+// the window keeps its plane in single precision, and its preset planes through the middle of
+// the mesh's box lie a mesher's rounding off the symmetry layer there. On the plane, the vertex
+// moves the cap by less than a thousandth of a pixel at any window size.
 double windowOnLevel(zub_object *obj, double scale) {
   ZubInt_Status local{};
   double box[6] = {0, 0, 0, 0, 0, 0};
-  const double sections = zub_CutOnLevelTolerance(obj, scale);
-  if (zub_ComputeMeshBoundingBoxVertices(obj, box, &local) != 0) return sections;
+  if (zub_ComputeMeshBoundingBoxVertices(obj, box, &local) != 0) return 0;
   const double extent = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4], 0.0});
   const double tol = 1e-6 * extent * scale;
-  return std::isfinite(tol) && tol > sections ? tol : sections;
+  return std::isfinite(tol) ? tol : 0;
 }
 
 // The degree-2 tetrahedron: edge k joins local vertices kEdgeEnds[k] through node 4 + k; face f
