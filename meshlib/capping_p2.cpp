@@ -82,7 +82,6 @@ struct Crossing {
   int lo, hi, mid;   // end vertices, lo < hi (by number), and middle node
   int count;         // 1 when cut
   int id;            // the corner it gives: k + 1 for the crossing of edge record k, -v for vertex v
-  const double *pt;  // the corner's coordinates
   double t;          // its parameter from lo
 };
 
@@ -149,7 +148,6 @@ struct Capper {
       const EdgeCut &c = cuts[r];
       x->count = c.count;
       x->id = r + 1;
-      x->pt = c.pt;
       x->t = c.t;
       return;
     }
@@ -157,8 +155,16 @@ struct Capper {
     x->count = si == sj ? 0 : 1;
     const int on = side[i] == 0 ? i : j;
     x->id = -corner[on];
-    x->pt = vertex[on];
     x->t = on == i ? 0 : 1;
+  }
+
+  // Coordinates of the corner an edge gives (records are looked up at use: the record list
+  // grows, and moves, while elements are classified).
+  const double *pointOf(const Crossing &x) const {
+    if (x.id > 0) return cuts[x.id - 1].pt;
+    int k = 0;
+    while (k < 3 && corner[k] != -x.id) k++;
+    return vertex[k];
   }
 
   // The record of edge (lo, hi) through m, its crossing found when the edge is new; -1 when
@@ -223,8 +229,8 @@ void Capper::cutFace(int f, FaceCut *out) const {
   out->cut = 1;
   out->idA = a.id;
   out->idB = b.id;
-  memcpy(out->A, a.pt, sizeof out->A);
-  memcpy(out->B, b.pt, sizeof out->B);
+  memcpy(out->A, pointOf(a), sizeof out->A);
+  memcpy(out->B, pointOf(b), sizeof out->B);
   // The cut edges from V: far ends F_a and F_b, middle controls M_a and M_b, parameters from
   // V; the uncut edge from F_a to F_b (its lower end first), middle control M_c.
   double ca[3][3], cb[3][3], cc[3][3];
