@@ -146,6 +146,74 @@ TEST(BatchTools, CappingWritesTheSectionAndItsField) {
   }
 }
 
+// A plane well away from every vertex (0.0137 at the nearest) through a cube of tetrahedra and
+// two hexahedra with their boundary faces and fields: the section and its fields are written
+// byte for byte as before the vertices on a plane were taken within a wider rounding and the
+// points no triangle uses were left out (the expected files were written then).
+TEST(BatchTools, CappingOfAPlaneAwayFromTheVerticesIsWrittenAsBefore) {
+  WorkDir dir;
+  const std::string data = std::string(ZUB_TEST_DATA) + "/app/capping_mixed";
+  Outcome r = zubel4(dir.path, {"-capping", "-in", data + ".mesh", "-plane", "0.3", "0.7", "-0.2", "-0.4137",
+                                "-out", "cap", "-ascii"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto text = [](const std::string &path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+  };
+  for (const char *ext : {".mesh", ".sol"}) {
+    const std::string expected = text(data + ".expected" + ext);
+    ASSERT_FALSE(expected.empty()) << ext;
+    EXPECT_EQ(text(dir.at(std::string("cap") + ext)), expected) << ext;
+  }
+}
+
+// The box [-1, 1]^3 of 4 x 4 x 4 cubes of six tetrahedra, its middle layer written at
+// x = -2.75e-12 as Gmsh rounds it, cut by x = 0: the section is the layer's 32 triangles on its
+// 25 vertices, each point once, no face of zero area.
+TEST(BatchTools, CappingAlongALayerWrittenWithRoundingGivesTheLayer) {
+  WorkDir dir;
+  std::ostringstream mesh;
+  mesh.precision(17);
+  mesh << "MeshVersionFormatted 2\nDimension 3\nVertices\n125\n";
+  auto at = [](int i) { return i == 2 ? -2.75e-12 : -1 + 0.5 * i; };
+  for (int k = 0; k < 5; k++)
+    for (int j = 0; j < 5; j++)
+      for (int i = 0; i < 5; i++) mesh << at(i) << " " << -1 + 0.5 * j << " " << -1 + 0.5 * k << " 0\n";
+  // The six monotone paths from corner 0 to corner 7 of each cube (bits x = 1, y = 2, z = 4).
+  static const int path[6][2] = {{1, 3}, {2, 3}, {1, 5}, {4, 5}, {2, 6}, {4, 6}};
+  mesh << "Tetrahedra\n384\n";
+  for (int k = 0; k < 4; k++)
+    for (int j = 0; j < 4; j++)
+      for (int i = 0; i < 4; i++)
+        for (const auto &p : path) {
+          for (int c : {0, p[0], p[1], 7})
+            mesh << 1 + (i + (c & 1)) + 5 * (j + ((c >> 1) & 1)) + 25 * (k + ((c >> 2) & 1)) << " ";
+          mesh << "1\n";
+        }
+  mesh << "End\n";
+  dir.write("box.mesh", mesh.str());
+  Outcome r = zubel4(dir.path, {"-capping", "-in", "box.mesh", "-plane", "1", "0", "0", "0", "-ascii"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  Mesh m(dir.at("box.capping.mesh"));
+  ASSERT_EQ(m.rc, 0) << m.st.msg;
+  ASSERT_EQ(m.count(1), 25);
+  ASSERT_EQ(m.count(5), 32);
+  std::set<std::pair<double, double>> at25;
+  for (int v = 1; v <= 25; v++) {
+    EXPECT_EQ(coord(m, v, 0), -2.75e-12) << v;
+    at25.insert({coord(m, v, 1), coord(m, v, 2)});
+  }
+  EXPECT_EQ(at25.size(), 25u);
+  for (int t = 1; t <= 32; t++) {
+    const int *n = &m.obj->triIdx[3 * t];
+    const double ay = coord(m, n[1], 1) - coord(m, n[0], 1), az = coord(m, n[1], 2) - coord(m, n[0], 2);
+    const double by = coord(m, n[2], 1) - coord(m, n[0], 1), bz = coord(m, n[2], 2) - coord(m, n[0], 2);
+    EXPECT_DOUBLE_EQ(std::fabs(ay * bz - az * by) / 2, 0.125) << t;
+  }
+}
+
 // Two unit cubes of tetrahedra, the second one two units above the first: the plane x = 0.5
 // cuts both, in two separate pieces of the section.
 TEST(BatchTools, CappingNumbersConnectedPiecesWhenAsked) {
