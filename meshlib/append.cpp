@@ -1,6 +1,11 @@
 // Appending one mesh object to another: vertices, corners and elements of every kind and
-// degree, with vertex numbers moved past the receiving object's vertices, and every field of
-// both objects carried over so that each field still has a value for every entity of its kind.
+// degree, with vertex numbers moved past the receiving object's vertices, and the fields of
+// both objects that can still give a value to every entity of their kind; the others are left
+// out and named.
+//
+// Everything the append needs is allocated before the receiving object changes: a failed
+// allocation leaves it as it was, not three-dimensional with two-dimensional fields or with
+// half of its kinds appended.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -8,14 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "meshlib/append_internal.h"
 #include "meshlib/kinds.h"
 #include "meshlib/meshio_tables.h"
 #include "meshlib/meshlib.h"
 
+int zubAppendFailingAllocation = 0;
+
 namespace {
 
-// Kinds appended, in this order; the order is visible when a growth fails (the kinds before
-// the failing one stay appended). Each kind reports failure with the label of its family.
+// Kinds appended, in this order. Each kind reports a failed growth with the label of its family.
 struct AppendRow {
   int typ;
   const char *label;
@@ -38,12 +45,23 @@ double coordinate(const zub_object *o, int v, int c) {
   return 0.0;
 }
 
+// The allocations of one call, all through here so that the seam of append_internal.h can
+// fail any one of them.
+struct Allocations {
+  int made = 0;
+  void *grow(void *p, size_t bytes) {
+    if (++made == zubAppendFailingAllocation) return nullptr;
+    return realloc(p, bytes);
+  }
+};
+
 // One field list of A and B (the vertex list or the list of one element kind) and what B adds
 // to it: former is A's entity count before the append, added the number of B's entities
 // appended after them.
 struct ListPair {
   zub_solution *zub_object::*head;
-  const char *word;  // "vertex", "tetrahedron", "P2-triangle"...
+  int solTyp;
+  const char *entities;  // "vertices", "elements"
   int former, added;
 };
 
@@ -59,44 +77,71 @@ void copyNode(double *dst, int to, const double *src, int from) {
   for (int c = 0; c < to; c++) dst[c] = c < from ? src[c] : 0.0;
 }
 
-// Why one field of the pair cannot be carried, as a line of the refusal; empty when it can.
-// a or b may be null when its object adds no entity to the list.
-std::string refusal(const ListPair &p, int i, const zub_solution *a, int aDim, const zub_solution *b, int bDim,
-                    int dim) {
+// The fields left out, as the entries of one line: "SolAtVertices field 2 "p" (none in b.mesh)".
+// A field is named by the keyword it is written under and its place among that keyword's
+// fields, as a file shows it (a list read from SolAtTetrahedra and HOSolAtTetrahedraP1 holds
+// the fields of both).
+struct LeftOut {
+  const char *receiving, *appended;  // how the two objects are named
+  std::string text;
+
+  static bool sameKeyword(const char *a, const char *b) { return a == b || (a && b && strcmp(a, b) == 0); }
+
+  void add(const ListPair &p, const zub_solution *list, const zub_solution *field, bool ofAppended,
+           const std::string &why) {
+    const char *keyword = zub_FieldListKeyword(p.solTyp, field->deg);
+    int place = 0;
+    for (const zub_solution *s = list; s; s = s->next) {
+      place += sameKeyword(zub_FieldListKeyword(p.solTyp, s->deg), keyword);
+      if (s == field) break;
+    }
+    std::string entry = (keyword ? std::string(keyword) : std::string("corner")) + " field " + std::to_string(place);
+    if (field->name[0]) entry += " \"" + std::string(field->name) + "\"";
+    if (ofAppended) entry += std::string(" of ") + appended;
+    text += (text.empty() ? "" : ", ") + entry + " (" + why + ")";
+  }
+};
+
+// Why field i of the pair cannot give a value to every entity of the list in the result, and
+// whether that is said of B's field; an empty reason when it can. a or b is null when its
+// object holds no i-th field, or adds no entity to the list.
+struct Verdict {
+  std::string why;
+  bool ofAppended = false;
+};
+Verdict cannotCover(const ListPair &p, const zub_solution *a, int aDim, const zub_solution *b, int bDim, int dim,
+                    const LeftOut &names) {
   char line[512];
   for (const zub_solution *s : {a, b}) {
     if (!s) continue;
-    const int have = s == a ? aDim : bDim;
+    const bool ofB = s == b;
+    const char *holder = ofB ? names.appended : names.receiving;
+    const int have = ofB ? bDim : aDim;
     const int w = zub_KindWidth(have, s->kind);
-    const int n = s == a ? p.former : p.added;
+    const int n = ofB ? p.added : p.former;
     if (w == 0) {
-      std::printf("Warning: the following solution type is unknown   %d \n", s->kind);
-      snprintf(line, sizeof line, "field %d is of the unknown kind %d", i, s->kind);
-      return line;
+      printf("Warning: the following solution type is unknown   %d \n", s->kind);
+      snprintf(line, sizeof line, "the unknown kind %d in %s", s->kind, holder);
+      return {line, ofB && !a};
     }
     if (!s->sol || s->nbrEnt < n || s->nbrNod < 1) {
-      snprintf(line, sizeof line, "field %d of the %s mesh holds values for %d of its %d entities", i,
-               s == a ? "receiving" : "appended", s->sol ? s->nbrEnt : 0, n);
-      return line;
+      snprintf(line, sizeof line, "values for %d of the %d %s in %s", s->sol ? s->nbrEnt : 0, n, p.entities, holder);
+      return {line, ofB && !a};
     }
     // Matrices of a 2-D mesh say nothing of the z components a 3-D mesh needs.
     if (w != zub_KindWidth(dim, s->kind) && s->kind != 2) {
-      snprintf(line, sizeof line, "field %d is a matrix of the %d-D %s mesh and the result is %d-D", i, have,
-               s == a ? "receiving" : "appended", dim);
-      return line;
+      snprintf(line, sizeof line, "%s is %d-D and the result %d-D", holder, have, dim);
+      return {line, ofB && !a};
     }
   }
-  if (a && b && (a->kind != b->kind || a->deg != b->deg || a->nbrNod != b->nbrNod)) {
-    snprintf(line, sizeof line,
-             "field %d differs: kind %d, degree %d, nodes %d in the receiving mesh; kind %d, degree %d, nodes %d in "
-             "the appended mesh",
-             i, a->kind, a->deg, a->nbrNod, b->kind, b->deg, b->nbrNod);
-    return line;
-  }
-  return std::string();
+  if (p.former > 0 && p.added > 0 && (!a || !b))
+    return {std::string("none in ") + (a ? names.appended : names.receiving), !a};
+  if (a && b && (a->kind != b->kind || a->deg != b->deg || a->nbrNod != b->nbrNod))
+    return {std::string("its kind, degree or node count differs in ") + names.appended, false};
+  return {};
 }
 
-// Result of planning one list: the list that replaces A's (null when A's list stays).
+// Result of planning one list: the list that replaces A's (when replace is set).
 struct Planned {
   zub_solution *zub_object::*head;
   zub_solution *list;
@@ -105,9 +150,11 @@ struct Planned {
 
 // Builds the list that A's list of the pair becomes: field i is A's i-th field over A's
 // former entities followed by B's i-th field over the entities B adds; a side that adds no
-// entity brings no field. Fields keep A's names (B's when A had no entity of the list).
-// Returns 0 and sets out, or 2 after a line saying why the fields cannot be carried.
-int planList(zub_object *A, zub_object *B, const ListPair &p, int dim, Planned *out) {
+// entity brings no field. A field that cannot give a value to every entity is left out and
+// named in left. Fields keep A's names (B's when A had no entity of the list). Returns 0 and
+// sets out, or 2 after a line when memory runs out.
+int planList(zub_object *A, zub_object *B, const ListPair &p, int dim, Allocations &alloc, LeftOut &left,
+             Planned *out) {
   out->head = p.head;
   out->list = nullptr;
   out->replace = false;
@@ -115,43 +162,34 @@ int planList(zub_object *A, zub_object *B, const ListPair &p, int dim, Planned *
   const zub_solution *bList = p.added > 0 ? B->*p.head : nullptr;
   const bool widen = dim != A->dim;
   if (p.added == 0 && !widen) return 0;  // nothing of A's list changes
-  if (!aList && !bList) {
-    // Neither side brings a field: a list A held without any entity to carry it is dropped.
-    out->replace = A->*p.head != nullptr;
-    return 0;
-  }
+  // From here A's list is rebuilt: a list A held without any entity to carry it is dropped.
+  out->replace = true;
   const int na = listLength(aList), nb = listLength(bList);
-  if (p.former > 0 && p.added > 0 && na != nb) {
-    std::printf("Cannot append the %s fields: the receiving mesh has %d of them and the appended mesh %d, so "
-                "field %d would have no value at some %s\n",
-                p.word, na, nb, (na < nb ? na : nb) + 1, p.head == &zub_object::verSol ? "vertices" : "elements");
-    return 2;
-  }
   const int n = na > nb ? na : nb;
   const zub_solution *a = aList, *b = bList;
   zub_solution *head = nullptr, *tail = nullptr;
   for (int i = 1; i <= n; i++, a = a ? a->next : nullptr, b = b ? b->next : nullptr) {
-    const std::string why = refusal(p, i, a, A->dim, b, B->dim, dim);
-    if (!why.empty()) {
-      std::printf("Cannot append the %s fields: %s\n", p.word, why.c_str());
-      zub_freesol(head);
-      return 2;
+    const Verdict v = cannotCover(p, a, A->dim, b, B->dim, dim, left);
+    if (!v.why.empty()) {
+      left.add(p, v.ofAppended ? bList : aList, v.ofAppended ? b : a, v.ofAppended, v.why);
+      continue;
     }
     const zub_solution *t = a ? a : b;  // kind, name, degree and nodes of the result
     const int nod = t->nbrNod, w = zub_KindWidth(dim, t->kind);
     const int count = p.former + p.added;
+    const size_t values = ((size_t)count + 1) * nod * w;
     zub_solution *rec = zub_addsol(tail);
-    double *vals = rec ? (double *)calloc(((size_t)count + 1) * nod * w, sizeof(double)) : nullptr;
+    double *vals = rec ? (double *)alloc.grow(nullptr, values * sizeof(double)) : nullptr;
     if (!rec || !vals) {
-      std::printf("Allocation failed for solution-arrays, size %lg Mb\n",
-                  ((double)count + 1) * nod * w * 8 / 1048576.0);
-      free(vals);
+      printf("Allocation failed for solution-arrays, size %lg Mb\n", (double)values * 8 / 1048576.0);
       if (rec && !head) zub_freesol(rec);
       zub_freesol(head);
+      out->replace = false;
       return 2;
     }
     if (!head) head = rec;
     tail = rec;
+    memset(vals, 0, (size_t)nod * w * sizeof(double));  // row 0 stays empty
     rec->own = 1;
     rec->dim = dim;
     rec->nbrEnt = count;
@@ -175,7 +213,6 @@ int planList(zub_object *A, zub_object *B, const ListPair &p, int dim, Planned *
     }
   }
   out->list = head;
-  out->replace = true;
   return 0;
 }
 
@@ -197,114 +234,156 @@ int addedCount(const zub_object *B, const ZubKind *k) {
   return B->*k->idx && B->*k->nbr > 0 ? B->*k->nbr : 0;
 }
 
+// An array of A grown for the append. One A already had takes the new block at once (realloc
+// may have released the old one); it holds A's contents, and A's counts still end at them, so
+// A says what it said before. One A did not have waits here until everything has grown.
+template <class T>
+struct Grown {
+  T *block = nullptr;
+  bool fresh = false;  // A had no array: block is not A's yet
+
+  bool grow(Allocations &alloc, T *&slot, size_t n) {
+    T *p = (T *)alloc.grow(slot, n * sizeof(T));
+    if (!p) return false;
+    fresh = slot == nullptr;
+    if (!fresh) slot = p;
+    block = p;
+    return true;
+  }
+  // Makes the block A's array (after a successful growth of everything).
+  void place(T *&slot) {
+    if (fresh) slot = block;
+    fresh = false;
+  }
+  // Gives back a block A never took (after a failure).
+  void drop() {
+    if (fresh) free(block);
+    block = nullptr;
+    fresh = false;
+  }
+};
+
 }  // namespace
 
-int zub_AddZubObjectToZubObject(zub_object *A, zub_object *B, int sharedVertices) {
+int zub_AppendObject(zub_object *A, zub_object *B, int sharedVertices, const char *receiving,
+                     const char *appended, char *leftOut, size_t size) {
+  if (leftOut && size) leftOut[0] = '\0';
   if (!B || !A || A == B) return 2;
   if (!sharedVertices && B->nbrVer < 1) return 0;
 
   const int formerVer = A->nbrVer;
   const int offset = sharedVertices ? 0 : formerVer;
-  const int appended = sharedVertices ? 0 : B->nbrVer;
-  if (appended > INT_MAX - formerVer) return 2;
-  const int newVer = formerVer + appended;
+  const int appendedVer = sharedVertices ? 0 : B->nbrVer;
+  if (appendedVer > INT_MAX - formerVer) return 2;
+  const int newVer = formerVer + appendedVer;
   // A 2-D mesh appended to a 3-D one (or the reverse) gives a 3-D mesh: a 2-D mesh's vertices
   // already hold z = 0.
-  const int dim = appended > 0 && B->dim > A->dim ? B->dim : A->dim;
+  const int dim = appendedVer > 0 && B->dim > A->dim ? B->dim : A->dim;
+  Allocations alloc;
+  LeftOut left{receiving ? receiving : "the receiving mesh", appended ? appended : "the appended mesh", {}};
 
-  // Every field list is planned before anything of A changes, so that a field that cannot be
-  // carried leaves A as it was. With shared vertices B's faces are added onto A's own mesh and
-  // the caller derives their fields: A's fields stay as they are. The polygons are not appended;
-  // their fields only follow a change of dimension.
+  // What has been made so far, given back when something cannot be.
   const size_t kinds = sizeof appendOrder / sizeof appendOrder[0];
   std::vector<Planned> kindPlans(kinds), otherPlans(3);
+  Grown<double> crd;
+  Grown<int> verRef;
+  std::vector<Grown<int>> idx(kinds), ref(kinds);
+  auto abandon = [&]() {
+    release(otherPlans);
+    release(kindPlans);
+    crd.drop();
+    verRef.drop();
+    for (Grown<int> &g : idx) g.drop();
+    for (Grown<int> &g : ref) g.drop();
+    return 2;
+  };
+
+  // 1. The field lists. With shared vertices B's faces are added onto A's own mesh and the
+  // caller derives their fields: A's fields stay as they are. The polygons are not appended;
+  // their fields only follow a change of dimension.
   if (!sharedVertices) {
-    const ListPair others[] = {{&zub_object::verSol, "vertex", formerVer, appended},
-                               {&zub_object::bndPolSol, "boundary polygon", zub_EntityCountOfType(A, 133), 0},
-                               {&zub_object::polyhSol, "polyhedron", zub_EntityCountOfType(A, 134), 0}};
-    bool refused = false;
-    for (size_t r = 0; r < 3 && !refused; r++) refused = planList(A, B, others[r], dim, &otherPlans[r]) != 0;
-    for (size_t r = 0; r < kinds && !refused; r++) {
+    const ListPair others[] = {{&zub_object::verSol, 100, "vertices", formerVer, appendedVer},
+                               {&zub_object::bndPolSol, 135, "elements", zub_EntityCountOfType(A, 133), 0},
+                               {&zub_object::polyhSol, 136, "elements", zub_EntityCountOfType(A, 134), 0}};
+    for (size_t r = 0; r < 3; r++)
+      if (planList(A, B, others[r], dim, alloc, left, &otherPlans[r]) != 0) return abandon();
+    for (size_t r = 0; r < kinds; r++) {
       const ZubKind *k = zubKindOf(appendOrder[r].typ);
-      if (k->sol) refused = planList(A, B, {k->sol, k->word, A->*k->nbr, addedCount(B, k)}, dim, &kindPlans[r]) != 0;
-    }
-    if (refused) {
-      release(otherPlans);
-      release(kindPlans);
-      return 2;
+      ZubInt_Status local{};
+      const ListPair pair = {k->sol, zub_EntTyp2SolTyp(k->typ, &local), "elements", A->*k->nbr, addedCount(B, k)};
+      if (k->sol && planList(A, B, pair, dim, alloc, left, &kindPlans[r]) != 0) return abandon();
     }
   }
 
-  // Vertices: both arrays are grown before any count changes, so a failure leaves A as it was.
-  if (appended > 0) {
-    double *crd = (double *)realloc(A->verCrd, sizeof(double) * 3 * ((size_t)newVer + 1));
-    if (crd && !A->verCrd) {
+  // 2. The vertex arrays.
+  if (appendedVer > 0 &&
+      (!crd.grow(alloc, A->verCrd, 3 * ((size_t)newVer + 1)) || !verRef.grow(alloc, A->verRef, (size_t)newVer + 1)))
+    return abandon();
+
+  // 3. The arrays of every kind B adds to.
+  for (size_t r = 0; r < kinds; r++) {
+    const ZubKind *k = zubKindOf(appendOrder[r].typ);
+    const int count = addedCount(B, k);
+    if (count < 1) continue;
+    const int former = A->*k->nbr;
+    const int nod = k->nbrNod;
+    const bool fits = count <= INT_MAX - 1 - former;
+    const size_t rows = (size_t)former + (size_t)count + 1;
+    if (!fits || !idx[r].grow(alloc, A->*k->idx, rows * (size_t)nod) || !ref[r].grow(alloc, A->*k->ref, rows)) {
+      ZubInt_Status local{};
+      setStatusMessage(&local, "Allocation failed for %s-arrays, size %lg Mb\n", appendOrder[r].label,
+                       ((double)former + (double)count + 1.0) * nod * 4.0 / 1048576.0);
+      fputs(local.msg, stdout);
+      return abandon();
+    }
+  }
+
+  // 4. Nothing can fail from here: A takes everything.
+  for (Planned &p : otherPlans) install(A, p);
+  A->dim = dim;
+  if (appendedVer > 0) {
+    if (crd.fresh) {
       // A held its coordinates in single precision only: the double array now takes over, so it
       // must start with A's own vertices.
       for (int v = 0; v <= formerVer; v++)
-        for (int c = 0; c < 3; c++) crd[3 * v + c] = v ? coordinate(A, v, c) : 0.0;
+        for (int c = 0; c < 3; c++) crd.block[3 * v + c] = v ? coordinate(A, v, c) : 0.0;
     }
-    if (crd) A->verCrd = crd;
-    int *ref = crd ? (int *)realloc(A->verRef, sizeof(int) * ((size_t)newVer + 1)) : nullptr;
-    if (ref && !A->verRef) memset(ref, 0, sizeof(int) * ((size_t)formerVer + 1));
-    if (ref) A->verRef = ref;
-    if (!crd || !ref) {
-      release(otherPlans);
-      release(kindPlans);
-      return 2;
-    }
-  }
-
-  for (Planned &p : otherPlans) install(A, p);
-  A->dim = dim;
-
-  if (appended > 0) {
-    for (int i = 1; i <= appended; i++) {
+    if (verRef.fresh) memset(verRef.block, 0, sizeof(int) * ((size_t)formerVer + 1));
+    crd.place(A->verCrd);
+    verRef.place(A->verRef);
+    for (int i = 1; i <= appendedVer; i++) {
       for (int c = 0; c < 3; c++) A->verCrd[3 * (formerVer + i) + c] = coordinate(B, i, c);
       A->verRef[formerVer + i] = B->verRef ? B->verRef[i] : 0;
     }
     A->nbrVer = A->maxVer = newVer;
   }
-
   for (size_t r = 0; r < kinds; r++) {
-    const AppendRow &row = appendOrder[r];
-    const ZubKind *k = zubKindOf(row.typ);
+    const ZubKind *k = zubKindOf(appendOrder[r].typ);
     const int count = addedCount(B, k);
-    if (count < 1) {
-      install(A, kindPlans[r]);  // a list A keeps, widened to a new dimension
-      continue;
+    if (count >= 1) {
+      idx[r].place(A->*k->idx);
+      ref[r].place(A->*k->ref);
+      const int former = A->*k->nbr;
+      const int nod = k->nbrNod;
+      const int *bIdx = B->*k->idx, *bRef = B->*k->ref;
+      int *aIdx = A->*k->idx, *aRef = A->*k->ref;
+      for (int i = 1; i <= count; i++) {
+        int *dst = &aIdx[(size_t)(former + i) * nod];
+        const int *src = &bIdx[(size_t)i * nod];
+        for (int j = 0; j < nod; j++) dst[j] = src[j] + offset;
+        aRef[former + i] = bRef ? bRef[i] : 0;
+      }
+      A->*k->nbr = A->*k->max = former + count;
     }
-    const int *bIdx = B->*k->idx;
-    const int former = A->*k->nbr;
-    const int nod = k->nbrNod;
-    const double size = ((double)former + (double)count + 1.0) * nod * 4.0 / 1048576.0;
-    int *idx = nullptr, *ref = nullptr;
-    if (count <= INT_MAX - 1 - former) {
-      const size_t rows = (size_t)former + (size_t)count + 1;
-      idx = (int *)realloc(A->*k->idx, sizeof(int) * rows * (size_t)nod);
-      if (idx) A->*k->idx = idx;
-      ref = idx ? (int *)realloc(A->*k->ref, sizeof(int) * rows) : nullptr;
-      if (ref) A->*k->ref = ref;
-    }
-    if (!idx || !ref) {
-      // The count is raised only after both arrays are grown: A's rows stay consistent.
-      ZubInt_Status local{};
-      setStatusMessage(&local, "Allocation failed for %s-arrays, size %lg Mb\n", row.label, size);
-      fputs(local.msg, stdout);
-      release(kindPlans);
-      return 2;
-    }
-    const int newCount = former + count;
-    const int *bRef = B->*k->ref;
-    for (int i = 1; i <= count; i++) {
-      int *dst = &idx[(size_t)(former + i) * nod];
-      const int *src = &bIdx[(size_t)i * nod];
-      for (int j = 0; j < nod; j++) dst[j] = src[j] + offset;
-      ref[former + i] = bRef ? bRef[i] : 0;
-    }
-    A->*k->nbr = newCount;
-    A->*k->max = newCount;
-    install(A, kindPlans[r]);
+    install(A, kindPlans[r]);  // also a list A keeps, widened to a new dimension
   }
+  if (leftOut && size) snprintf(leftOut, size, "%s", left.text.c_str());
   return 0;
+}
+
+int zub_AddZubObjectToZubObject(zub_object *A, zub_object *B, int sharedVertices) {
+  char leftOut[4096];
+  const int rc = zub_AppendObject(A, B, sharedVertices, nullptr, nullptr, leftOut, sizeof leftOut);
+  if (rc == 0 && leftOut[0]) printf("  Fields left out: %s\n", leftOut);
+  return rc;
 }
