@@ -546,6 +546,58 @@ TEST(BatchTools, AppendedMeshesAndCopiesKeepEveryField) {
   }
 }
 
+// The copies carry their matrices turned with them, R M R^T, at the vertices and at the
+// elements. Expected values come from the eigenvectors and factors turned by hand: 90 degrees
+// about z takes (x, y, z) to (-y, x, z), so the metric with eigenvalues 1, 4, 9 along x, y, z
+// gets 4, 1, 9, and a b^T becomes (R a)(R b)^T.
+TEST(BatchTools, DuplicationTurnsMatrixFields) {
+  WorkDir dir;
+  dir.write("t.mesh", kTetrahedron);
+  // The file gives a symmetric matrix as xx xy yy xz yz zz, a full one row by row.
+  const std::string metric = "1 0 4 0 0 9\n";
+  const double a[3] = {1, 2, 3}, b[3] = {0, -1, 5}, ra[3] = {-2, 1, 3}, rb[3] = {1, 0, 5};
+  std::string full, turnedFull;
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) {
+      full += std::to_string(a[i] * b[j]) + " ";
+      turnedFull += std::to_string(ra[i] * rb[j]) + " ";
+    }
+  dir.write("t.sol", solution(3, "SolAtVertices\n4\n1 3\n" + metric + metric + metric + metric +
+                                     "SolAtTetrahedra\n1\n1 4\n" + full + "\n"));
+  Outcome r = zubel4(dir.path, {"-duplicate", "-in", "t.mesh", "-axis", "0", "0", "1", "-cent", "1", "1", "1",
+                                "-angle", "90", "-ascii"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_FALSE(contains(r.out, "not considered")) << r.out;
+  const std::string text = dir.read("t.merge.sol");
+  // The fields as the file gives them: 4 + 4 metric lines, then 2 matrix lines.
+  auto numbers = [](const std::string &s) {
+    std::vector<double> v;
+    std::istringstream in(s);
+    double x;
+    while (in >> x) v.push_back(x);
+    return v;
+  };
+  const size_t vertices = text.find("SolAtVertices\n"), elements = text.find("SolAtTetrahedra\n");
+  ASSERT_NE(vertices, std::string::npos) << text;
+  ASSERT_NE(elements, std::string::npos) << text;
+  const std::vector<double> atVertices = numbers(text.substr(vertices + 14, elements - vertices - 14));
+  const std::vector<double> atElements = numbers(text.substr(elements + 16, text.find("End") - elements - 16));
+  std::vector<double> want = {8, 1, 3};  // count, one field, a symmetric matrix
+  for (int v = 0; v < 8; v++) {
+    const std::vector<double> m = v < 4 ? numbers(metric) : std::vector<double>{4, 0, 1, 0, 0, 9};
+    want.insert(want.end(), m.begin(), m.end());
+  }
+  ASSERT_EQ(atVertices.size(), want.size()) << text;
+  for (size_t i = 0; i < want.size(); i++) EXPECT_NEAR(atVertices[i], want[i], 1e-6) << i;
+  want = {2, 1, 4};
+  for (const std::string &m : {full, turnedFull}) {
+    const std::vector<double> values = numbers(m);
+    want.insert(want.end(), values.begin(), values.end());
+  }
+  ASSERT_EQ(atElements.size(), want.size()) << text;
+  for (size_t i = 0; i < want.size(); i++) EXPECT_NEAR(atElements[i], want[i], 1e-6) << i;
+}
+
 // A field that would have no value for some entity of the result is left out and named in one
 // line before the mesh is written, with the fields that cover it (none: no field file);
 // status 0.
