@@ -65,10 +65,25 @@ struct ListPair {
   int former, added;
 };
 
-int listLength(const zub_solution *s) {
-  int n = 0;
-  for (; s; s = s->next) n++;
-  return n;
+// A field of a list with the keyword it is written under and its place among that keyword's
+// fields (from 1), as a file shows it: a list read from SolAtTetrahedra and
+// HOSolAtTetrahedraP1 holds the fields of both, the plain ones first.
+struct Slot {
+  const zub_solution *field;
+  const char *keyword;  // null for the corners, which no keyword stores
+  int place;
+};
+
+bool sameKeyword(const char *a, const char *b) { return a == b || (a && b && strcmp(a, b) == 0); }
+
+std::vector<Slot> slotsOf(const zub_solution *list, int solTyp) {
+  std::vector<Slot> slots;
+  for (const zub_solution *s = list; s; s = s->next) {
+    Slot slot = {s, zub_FieldListKeyword(solTyp, s->deg), 1};
+    for (const Slot &before : slots) slot.place += sameKeyword(before.keyword, slot.keyword);
+    slots.push_back(slot);
+  }
+  return slots;
 }
 
 // Copies the values of one node from a field of width `from` into one of width `to` (the
@@ -78,33 +93,22 @@ void copyNode(double *dst, int to, const double *src, int from) {
 }
 
 // The fields left out, as the entries of one line: "SolAtVertices field 2 "p" (none in b.mesh)".
-// A field is named by the keyword it is written under and its place among that keyword's
-// fields, as a file shows it (a list read from SolAtTetrahedra and HOSolAtTetrahedraP1 holds
-// the fields of both).
 struct LeftOut {
   const char *receiving, *appended;  // how the two objects are named
   std::string text;
 
-  static bool sameKeyword(const char *a, const char *b) { return a == b || (a && b && strcmp(a, b) == 0); }
-
-  void add(const ListPair &p, const zub_solution *list, const zub_solution *field, bool ofAppended,
-           const std::string &why) {
-    const char *keyword = zub_FieldListKeyword(p.solTyp, field->deg);
-    int place = 0;
-    for (const zub_solution *s = list; s; s = s->next) {
-      place += sameKeyword(zub_FieldListKeyword(p.solTyp, s->deg), keyword);
-      if (s == field) break;
-    }
-    std::string entry = (keyword ? std::string(keyword) : std::string("corner")) + " field " + std::to_string(place);
-    if (field->name[0]) entry += " \"" + std::string(field->name) + "\"";
+  void add(const Slot &slot, bool ofAppended, const std::string &why) {
+    std::string entry = (slot.keyword ? std::string(slot.keyword) : std::string("corner")) + " field " +
+                        std::to_string(slot.place);
+    if (slot.field->name[0]) entry += " \"" + std::string(slot.field->name) + "\"";
     if (ofAppended) entry += std::string(" of ") + appended;
     text += (text.empty() ? "" : ", ") + entry + " (" + why + ")";
   }
 };
 
-// Why field i of the pair cannot give a value to every entity of the list in the result, and
-// whether that is said of B's field; an empty reason when it can. a or b is null when its
-// object holds no i-th field, or adds no entity to the list.
+// Why a field of A matched with one of B cannot give a value to every entity of the list in the
+// result, and whether that is said of B's field; an empty reason when it can. a or b is null
+// when its object holds no such field, or adds no entity to the list.
 struct Verdict {
   std::string why;
   bool ofAppended = false;
@@ -148,11 +152,11 @@ struct Planned {
   bool replace;
 };
 
-// Builds the list that A's list of the pair becomes: field i is A's i-th field over A's
-// former entities followed by B's i-th field over the entities B adds; a side that adds no
-// entity brings no field. A field that cannot give a value to every entity is left out and
-// named in left. Fields keep A's names (B's when A had no entity of the list). Returns 0 and
-// sets out, or 2 after a line when memory runs out.
+// Builds the list that A's list of the pair becomes: each of A's fields over A's former
+// entities followed by the field of B with the same keyword and place over the entities B
+// adds; a side that adds no entity brings no field. A field that cannot give a value to every
+// entity is left out and named in left. Fields keep A's names (B's when A had no entity of the
+// list). Returns 0 and sets out, or 2 after a line when memory runs out.
 int planList(zub_object *A, zub_object *B, const ListPair &p, int dim, Allocations &alloc, LeftOut &left,
              Planned *out) {
   out->head = p.head;
@@ -164,14 +168,28 @@ int planList(zub_object *A, zub_object *B, const ListPair &p, int dim, Allocatio
   if (p.added == 0 && !widen) return 0;  // nothing of A's list changes
   // From here A's list is rebuilt: a list A held without any entity to carry it is dropped.
   out->replace = true;
-  const int na = listLength(aList), nb = listLength(bList);
-  const int n = na > nb ? na : nb;
-  const zub_solution *a = aList, *b = bList;
+  // The pairs: A's fields in order with their match in B, then B's fields that match none.
+  const std::vector<Slot> as = slotsOf(aList, p.solTyp), bs = slotsOf(bList, p.solTyp);
+  std::vector<bool> matched(bs.size(), false);
+  std::vector<std::pair<const Slot *, const Slot *>> pairs;
+  for (const Slot &a : as) {
+    const Slot *b = nullptr;
+    for (size_t j = 0; j < bs.size() && !b; j++)
+      if (!matched[j] && sameKeyword(bs[j].keyword, a.keyword) && bs[j].place == a.place) {
+        matched[j] = true;
+        b = &bs[j];
+      }
+    pairs.emplace_back(&a, b);
+  }
+  for (size_t j = 0; j < bs.size(); j++)
+    if (!matched[j]) pairs.emplace_back(nullptr, &bs[j]);
   zub_solution *head = nullptr, *tail = nullptr;
-  for (int i = 1; i <= n; i++, a = a ? a->next : nullptr, b = b ? b->next : nullptr) {
+  for (const auto &pair : pairs) {
+    const zub_solution *a = pair.first ? pair.first->field : nullptr;
+    const zub_solution *b = pair.second ? pair.second->field : nullptr;
     const Verdict v = cannotCover(p, a, A->dim, b, B->dim, dim, left);
     if (!v.why.empty()) {
-      left.add(p, v.ofAppended ? bList : aList, v.ofAppended ? b : a, v.ofAppended, v.why);
+      left.add(v.ofAppended ? *pair.second : *pair.first, v.ofAppended, v.why);
       continue;
     }
     const zub_solution *t = a ? a : b;  // kind, name, degree and nodes of the result

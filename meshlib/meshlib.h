@@ -1053,8 +1053,10 @@ int zub_SubtractScaleSolutionVertices(zub_object *obj, int k, double value, doub
 // degree go after A's, references unchanged. With appended vertices A takes the larger of the
 // two dimensions.
 // Fields (sharedVertices 0): each list, at the vertices and at the corners and elements of each
-// kind and degree, is matched by position: A's i-th field is extended with the values of B's
-// i-th for the entities B adds; where A had no entity of the list, B's fields are taken whole;
+// kind and degree, is matched by position within each keyword the list is written under (a
+// degree-1 element list holds a plain and a high-order one): A's i-th field of a keyword is
+// extended with the values of B's i-th of the same keyword for the entities B adds; where A had
+// no entity of the list, B's fields are taken whole;
 // a vector field of a 2-D mesh in a 3-D result gets z = 0. A field that would lack values for
 // some entity of the result (B lacks one of A's fields or has one A lacks, a different kind,
 // degree or node count, a matrix of a 2-D mesh in a 3-D result, a field shorter than its

@@ -641,6 +641,16 @@ TEST(BatchTools, FieldsThatCannotCoverTheResultAreLeftOut) {
        "t.merge.mesh",
        "t.merge.sol",
        {{&zub_object::tetSol, 1, {3, 5}}}},
+      {"plain and high-order fields in the first mesh, high-order only in the second",
+       {{"t.mesh", kTetrahedron},
+        {"t.sol", solution(3, "SolAtTetrahedra\n1\n1 1\n0.5\nHOSolAtTetrahedraP1\n1\n1 1\n1 4\n1 2 3 4\n")},
+        {"u.mesh", kMovedTetrahedron},
+        {"u.sol", solution(3, "HOSolAtTetrahedraP1\n1\n1 1\n1 4\n5 6 7 8\n")}},
+       {"-concatenate", "-in", "t.mesh", "u.mesh"},
+       "  Fields left out: SolAtTetrahedra field 1 (none in u.mesh)\n",
+       "t.merge.meshb",
+       "t.merge.solb",
+       {{&zub_object::tetSol, 1, {1, 2, 3, 4, 5, 6, 7, 8}}}},
       {"a 2-D metric in a 3-D mesh",
        {{"tri.mesh", kPlanarTriangle},
         {"tri.sol", solution(2, "SolAtVertices\n3\n1 3\n1 0 1\n1 0 1\n1 0 1\n")},
@@ -690,7 +700,9 @@ TEST(BatchTools, FieldsThatCannotCoverTheResultAreLeftOut) {
       const zub_solution *s = m.obj->*f.list;
       for (int i = 1; s && i < f.position; i++) s = s->next;
       ASSERT_NE(s, nullptr) << f.position;
-      EXPECT_EQ(std::vector<double>(s->sol + 1, s->sol + 1 + s->nbrEnt), f.values) << f.position;
+      // Scalars only: one value per node.
+      EXPECT_EQ(std::vector<double>(s->sol + s->nbrNod, s->sol + s->nbrNod * (s->nbrEnt + 1)), f.values)
+          << f.position;
     }
   }
 }

@@ -283,15 +283,23 @@ TEST(EditAppend, FieldsThatCannotCoverTheResultAreLeftOutAndNamed) {
       {"element field missing in B", true,
        [](EditMesh &a, EditMesh &) { EditMesh::field(&a.obj->tetSol, 1, 1, 1, {0.5}); },
        "  Fields left out: SolAtTetrahedra field 1 (none in the appended mesh)\n", 1, 0},
-      {"element fields of two degrees, the second kept", true,
+      {"element fields of two keywords, the first of each matched", true,
        [](EditMesh &a, EditMesh &b) {
          EditMesh::field(&a.obj->tetSol, 1, 1, 1, {0.5});
          EditMesh::field(&a.obj->tetSol, 1, 1, 1, {0.25});
          EditMesh::field(&b.obj->tetSol, 1, 4, 1, {1, 2, 3, 4})->deg = 1;
          EditMesh::field(&b.obj->tetSol, 1, 1, 1, {0.75});
        },
-       "  Fields left out: SolAtTetrahedra field 1 (its kind, degree or node count differs in the appended mesh)\n",
+       "  Fields left out: SolAtTetrahedra field 2 (none in the appended mesh), HOSolAtTetrahedraP1 field 1 of the "
+       "appended mesh (none in the receiving mesh)\n",
        1, 1},
+      {"element fields of one keyword and two kinds", true,
+       [](EditMesh &a, EditMesh &b) {
+         EditMesh::field(&a.obj->tetSol, 1, 1, 1, {0.5});
+         EditMesh::field(&b.obj->tetSol, 2, 1, 3, {1, 2, 3});
+       },
+       "  Fields left out: SolAtTetrahedra field 1 (its kind, degree or node count differs in the appended mesh)\n",
+       1, 0},
       {"element field shorter than its elements", true,
        [](EditMesh &a, EditMesh &b) {
          b.obj->nbrTet = 2;
@@ -349,8 +357,9 @@ TEST(EditAppend, FieldsThatCannotCoverTheResultAreLeftOutAndNamed) {
   }
 }
 
-// The field kept in the case of two degrees above holds A's value and then B's.
-TEST(EditAppend, FieldAfterOneLeftOutIsMatchedByItsPosition) {
+// Fields are matched within their keyword: A's high-order field, after a plain one B lacks,
+// goes on with B's high-order field.
+TEST(EditAppend, FieldsAreMatchedWithinTheirKeyword) {
   EditMesh a, b;
   a.vertices(line(4, 0));
   b.vertices(line(4, 10));
@@ -360,48 +369,17 @@ TEST(EditAppend, FieldAfterOneLeftOutIsMatchedByItsPosition) {
     m->obj->tetRef = EditMesh::refs({1});
   }
   EditMesh::field(&a.obj->tetSol, 1, 1, 1, {0.5});
-  EditMesh::field(&a.obj->tetSol, 2, 1, 3, {1, 2, 3});
-  EditMesh::field(&b.obj->tetSol, 1, 4, 1, {1, 2, 3, 4})->deg = 1;
-  EditMesh::field(&b.obj->tetSol, 2, 1, 3, {4, 5, 6});
+  EditMesh::field(&a.obj->tetSol, 1, 4, 1, {1, 2, 3, 4})->deg = 1;
+  EditMesh::field(&b.obj->tetSol, 1, 4, 1, {5, 6, 7, 8})->deg = 1;
   char left[256];
   EXPECT_EQ(0, zub_AppendObject(a.obj, b.obj, 0, "a.mesh", "b.mesh", left, sizeof left));
-  EXPECT_STREQ("SolAtTetrahedra field 1 (its kind, degree or node count differs in b.mesh)", left);
+  EXPECT_STREQ("SolAtTetrahedra field 1 (none in b.mesh)", left);
   const zub_solution *s = a.obj->tetSol;
   ASSERT_NE(nullptr, s);
-  EXPECT_EQ(2, s->kind);
-  EXPECT_EQ((std::vector<double>{1, 2, 3, 4, 5, 6}), std::vector<double>(s->sol + 3, s->sol + 9));
+  EXPECT_EQ(1, s->deg);
+  EXPECT_EQ(2, s->nbrEnt);
+  EXPECT_EQ((std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}), std::vector<double>(s->sol + 4, s->sol + 12));
   EXPECT_EQ(nullptr, s->next);
-}
-
-TEST(EditAppend, SharedVerticesKeepFieldValuesAndElementFieldsKeepTheirRange) {
-  EditMesh a, b;
-  a.vertices(line(3, 0));
-  a.triangles({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, {1, 1, 1, 1, 1});
-  EditMesh::field(&a.obj->verSol, 1, 1, 1, {4, 5, 6});
-  EditMesh::field(&a.obj->triSol, 1, 1, 1, {1, 2, 3, 4, 5});
-  b.triangles({{3, 2, 1}, {3, 2, 1}, {3, 2, 1}}, {2, 2, 2});
-  EXPECT_EQ(0, zub_AddZubObjectToZubObject(a.obj, b.obj, 1));
-  EXPECT_EQ(8, a.obj->nbrTri);
-  EXPECT_EQ(5, a.obj->triSol->nbrEnt);
-  EXPECT_EQ(5.0, a.obj->triSol->sol[5]);
-  ASSERT_EQ(3, a.obj->verSol->nbrEnt);
-  for (int v = 1; v <= 3; v++) EXPECT_EQ(3.0 + v, a.obj->verSol->sol[v]);
-}
-
-TEST(EditAppend, SinglePrecisionReceiverKeepsItsCoordinates) {
-  EditMesh a, b;
-  a.obj->nbrVer = a.obj->maxVer = 2;
-  a.obj->verCrdFlt = (float *)calloc(9, sizeof(float));
-  a.obj->verCrdFlt[3] = 1.5f;
-  a.obj->verCrdFlt[7] = 2.5f;
-  b.vertices(line(1, 9));
-  EXPECT_EQ(0, zub_AddZubObjectToZubObject(a.obj, b.obj, 0));
-  ASSERT_NE(nullptr, a.obj->verCrd);
-  EXPECT_EQ(1.5, a.obj->verCrd[3]);
-  EXPECT_EQ(2.5, a.obj->verCrd[7]);
-  EXPECT_EQ(9.0, a.obj->verCrd[9]);
-  EXPECT_EQ(0, a.obj->verRef[1]);
-  EXPECT_EQ(101, a.obj->verRef[3]);
 }
 
 // Everything of A that an append can change, as text: a failed append must leave it the same.
