@@ -305,6 +305,8 @@ TEST(EditAppend, FieldsThatCannotCoverTheResultAreLeftOutAndNamed) {
          b.obj->nbrTet = 2;
          free(b.obj->tetIdx);
          b.obj->tetIdx = EditMesh::rows({{1, 2, 3, 1}, {1, 2, 3, 1}}, 4);
+         free(b.obj->tetRef);
+         b.obj->tetRef = EditMesh::refs({1, 1});
          EditMesh::field(&a.obj->tetSol, 1, 1, 1, {0.5});
          EditMesh::field(&b.obj->tetSol, 1, 1, 1, {0.5});
        },
