@@ -281,32 +281,35 @@ struct Grown {
   }
 };
 
-}  // namespace
+const size_t kKinds = sizeof appendOrder / sizeof appendOrder[0];
 
-int zub_AppendObject(zub_object *A, zub_object *B, int sharedVertices, const char *receiving,
-                     const char *appended, char *leftOut, size_t size) {
-  if (leftOut && size) leftOut[0] = '\0';
-  if (!B || !A || A == B) return 2;
-  if (!sharedVertices && B->nbrVer < 1) return 0;
-
-  const int formerVer = A->nbrVer;
-  const int offset = sharedVertices ? 0 : formerVer;
-  const int appendedVer = sharedVertices ? 0 : B->nbrVer;
-  if (appendedVer > INT_MAX - formerVer) return 2;
-  const int newVer = formerVer + appendedVer;
-  // A 2-D mesh appended to a 3-D one (or the reverse) gives a 3-D mesh: a 2-D mesh's vertices
-  // already hold z = 0.
-  const int dim = appendedVer > 0 && B->dim > A->dim ? B->dim : A->dim;
+// One append, in the order that keeps A whole: plan every field list and grow every array
+// (nothing of A says anything new yet), then take it all in, where nothing can fail.
+struct Append {
+  zub_object *A, *B;
+  bool shared;
+  int formerVer, offset, appendedVer, newVer, dim;
   Allocations alloc;
-  LeftOut left{receiving ? receiving : "the receiving mesh", appended ? appended : "the appended mesh", {}};
+  LeftOut left;
 
+  Append(zub_object *a, zub_object *b, bool sharedVertices, int dimension, const char *receiving,
+         const char *appended)
+      : A(a),
+        B(b),
+        shared(sharedVertices),
+        formerVer(a->nbrVer),
+        offset(sharedVertices ? 0 : a->nbrVer),
+        appendedVer(sharedVertices ? 0 : b->nbrVer),
+        newVer(formerVer + appendedVer),
+        dim(dimension),
+        left{receiving, appended, {}} {}
   // What has been made so far, given back when something cannot be.
-  const size_t kinds = sizeof appendOrder / sizeof appendOrder[0];
-  std::vector<Planned> kindPlans(kinds), otherPlans(3);
+  std::vector<Planned> kindPlans = std::vector<Planned>(kKinds), otherPlans = std::vector<Planned>(3);
   Grown<double> crd;
   Grown<int> verRef;
-  std::vector<Grown<int>> idx(kinds), ref(kinds);
-  auto abandon = [&]() {
+  std::vector<Grown<int>> idx = std::vector<Grown<int>>(kKinds), ref = std::vector<Grown<int>>(kKinds);
+
+  int abandon() {
     release(otherPlans);
     release(kindPlans);
     crd.drop();
@@ -314,52 +317,56 @@ int zub_AppendObject(zub_object *A, zub_object *B, int sharedVertices, const cha
     for (Grown<int> &g : idx) g.drop();
     for (Grown<int> &g : ref) g.drop();
     return 2;
-  };
+  }
 
-  // 1. The field lists. With shared vertices B's faces are added onto A's own mesh and the
-  // caller derives their fields: A's fields stay as they are. The polygons are not appended;
-  // their fields only follow a change of dimension.
-  if (!sharedVertices) {
+  // The field lists. With shared vertices B's faces are added onto A's own mesh and the caller
+  // derives their fields: A's fields stay as they are. The polygons are not appended; their
+  // fields only follow a change of dimension. false when memory runs out.
+  bool planFields() {
+    if (shared) return true;
     const ListPair others[] = {{&zub_object::verSol, 100, "vertices", formerVer, appendedVer},
                                {&zub_object::bndPolSol, 135, "elements", zub_EntityCountOfType(A, 133), 0},
                                {&zub_object::polyhSol, 136, "elements", zub_EntityCountOfType(A, 134), 0}};
     for (size_t r = 0; r < 3; r++)
-      if (planList(A, B, others[r], dim, alloc, left, &otherPlans[r]) != 0) return abandon();
-    for (size_t r = 0; r < kinds; r++) {
+      if (planList(A, B, others[r], dim, alloc, left, &otherPlans[r]) != 0) return false;
+    for (size_t r = 0; r < kKinds; r++) {
       const ZubKind *k = zubKindOf(appendOrder[r].typ);
       ZubInt_Status local{};
       const ListPair pair = {k->sol, zub_EntTyp2SolTyp(k->typ, &local), "elements", A->*k->nbr, addedCount(B, k)};
-      if (k->sol && planList(A, B, pair, dim, alloc, left, &kindPlans[r]) != 0) return abandon();
+      if (k->sol && planList(A, B, pair, dim, alloc, left, &kindPlans[r]) != 0) return false;
     }
+    return true;
   }
 
-  // 2. The vertex arrays.
-  if (appendedVer > 0 &&
-      (!crd.grow(alloc, A->verCrd, 3 * ((size_t)newVer + 1)) || !verRef.grow(alloc, A->verRef, (size_t)newVer + 1)))
-    return abandon();
-
-  // 3. The arrays of every kind B adds to.
-  for (size_t r = 0; r < kinds; r++) {
-    const ZubKind *k = zubKindOf(appendOrder[r].typ);
-    const int count = addedCount(B, k);
-    if (count < 1) continue;
-    const int former = A->*k->nbr;
-    const int nod = k->nbrNod;
-    const bool fits = count <= INT_MAX - 1 - former;
-    const size_t rows = (size_t)former + (size_t)count + 1;
-    if (!fits || !idx[r].grow(alloc, A->*k->idx, rows * (size_t)nod) || !ref[r].grow(alloc, A->*k->ref, rows)) {
-      ZubInt_Status local{};
-      setStatusMessage(&local, "Allocation failed for %s-arrays, size %lg Mb\n", appendOrder[r].label,
-                       ((double)former + (double)count + 1.0) * nod * 4.0 / 1048576.0);
-      fputs(local.msg, stdout);
-      return abandon();
+  // The vertex arrays, then those of every kind B adds to (a line names a kind that cannot
+  // grow). false when memory runs out.
+  bool growArrays() {
+    if (appendedVer > 0 &&
+        (!crd.grow(alloc, A->verCrd, 3 * ((size_t)newVer + 1)) || !verRef.grow(alloc, A->verRef, (size_t)newVer + 1)))
+      return false;
+    for (size_t r = 0; r < kKinds; r++) {
+      const ZubKind *k = zubKindOf(appendOrder[r].typ);
+      const int count = addedCount(B, k);
+      if (count < 1) continue;
+      const int former = A->*k->nbr;
+      const int nod = k->nbrNod;
+      const bool fits = count <= INT_MAX - 1 - former;
+      const size_t rows = (size_t)former + (size_t)count + 1;
+      if (!fits || !idx[r].grow(alloc, A->*k->idx, rows * (size_t)nod) || !ref[r].grow(alloc, A->*k->ref, rows)) {
+        ZubInt_Status local{};
+        setStatusMessage(&local, "Allocation failed for %s-arrays, size %lg Mb\n", appendOrder[r].label,
+                         ((double)former + (double)count + 1.0) * nod * 4.0 / 1048576.0);
+        fputs(local.msg, stdout);
+        return false;
+      }
     }
+    return true;
   }
 
-  // 4. Nothing can fail from here: A takes everything.
-  for (Planned &p : otherPlans) install(A, p);
-  A->dim = dim;
-  if (appendedVer > 0) {
+  void takeVertices() {
+    for (Planned &p : otherPlans) install(A, p);
+    A->dim = dim;
+    if (appendedVer <= 0) return;
     if (crd.fresh) {
       // A held its coordinates in single precision only: the double array now takes over, so it
       // must start with A's own vertices.
@@ -375,27 +382,50 @@ int zub_AppendObject(zub_object *A, zub_object *B, int sharedVertices, const cha
     }
     A->nbrVer = A->maxVer = newVer;
   }
-  for (size_t r = 0; r < kinds; r++) {
-    const ZubKind *k = zubKindOf(appendOrder[r].typ);
-    const int count = addedCount(B, k);
-    if (count >= 1) {
-      idx[r].place(A->*k->idx);
-      ref[r].place(A->*k->ref);
-      const int former = A->*k->nbr;
-      const int nod = k->nbrNod;
-      const int *bIdx = B->*k->idx, *bRef = B->*k->ref;
-      int *aIdx = A->*k->idx, *aRef = A->*k->ref;
-      for (int i = 1; i <= count; i++) {
-        int *dst = &aIdx[(size_t)(former + i) * nod];
-        const int *src = &bIdx[(size_t)i * nod];
-        for (int j = 0; j < nod; j++) dst[j] = src[j] + offset;
-        aRef[former + i] = bRef ? bRef[i] : 0;
+
+  void takeKinds() {
+    for (size_t r = 0; r < kKinds; r++) {
+      const ZubKind *k = zubKindOf(appendOrder[r].typ);
+      const int count = addedCount(B, k);
+      if (count >= 1) {
+        idx[r].place(A->*k->idx);
+        ref[r].place(A->*k->ref);
+        const int former = A->*k->nbr;
+        const int nod = k->nbrNod;
+        const int *bIdx = B->*k->idx, *bRef = B->*k->ref;
+        int *aIdx = A->*k->idx, *aRef = A->*k->ref;
+        for (int i = 1; i <= count; i++) {
+          int *dst = &aIdx[(size_t)(former + i) * nod];
+          const int *src = &bIdx[(size_t)i * nod];
+          for (int j = 0; j < nod; j++) dst[j] = src[j] + offset;
+          aRef[former + i] = bRef ? bRef[i] : 0;
+        }
+        A->*k->nbr = A->*k->max = former + count;
       }
-      A->*k->nbr = A->*k->max = former + count;
+      install(A, kindPlans[r]);  // also a list A keeps, widened to a new dimension
     }
-    install(A, kindPlans[r]);  // also a list A keeps, widened to a new dimension
   }
-  if (leftOut && size) snprintf(leftOut, size, "%s", left.text.c_str());
+};
+
+}  // namespace
+
+int zub_AppendObject(zub_object *A, zub_object *B, int sharedVertices, const char *receiving,
+                     const char *appended, char *leftOut, size_t size) {
+  if (leftOut && size) leftOut[0] = '\0';
+  if (!B || !A || A == B) return 2;
+  if (!sharedVertices && B->nbrVer < 1) return 0;
+  const int formerVer = A->nbrVer;
+  const int appendedVer = sharedVertices ? 0 : B->nbrVer;
+  if (appendedVer > INT_MAX - formerVer) return 2;
+  // A 2-D mesh appended to a 3-D one (or the reverse) gives a 3-D mesh: a 2-D mesh's vertices
+  // already hold z = 0.
+  const int dim = appendedVer > 0 && B->dim > A->dim ? B->dim : A->dim;
+  Append run(A, B, sharedVertices != 0, dim, receiving ? receiving : "the receiving mesh",
+             appended ? appended : "the appended mesh");
+  if (!run.planFields() || !run.growArrays()) return run.abandon();
+  run.takeVertices();
+  run.takeKinds();
+  if (leftOut && size) snprintf(leftOut, size, "%s", run.left.text.c_str());
   return 0;
 }
 
