@@ -15,13 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <map>
 #include <set>
 
 #include "meshlib/cut_select.h"
 #include "meshlib/meshlib.h"
-#include "render/zubtables.h"
 #include "viewer/viewer_tools.h"
 
 ZubVertexFields zubVertexFields(zub_object* obj, int dim, int nbrVer, int count) {
@@ -390,27 +388,14 @@ std::string zubPlotLeftOutText(zub_object* obj) {
   ZubInt_Status st{};
   int dim = 0;
   zub_GetDimension(obj, &dim, &st);
-  const auto count = [&](std::initializer_list<int> kinds) {
-    int total = 0;
-    for (int typ : kinds) {
-      int n = 0;
-      zub_GetNumberOfEntities(obj, typ, &n, &st);
-      total += n;
-    }
-    return total;
-  };
-  using namespace EntTyp;
-  const std::initializer_list<int> curvedSurfaces = {P2Triangle, Q2Quadrilateral, P3Triangle,
-                                                     Q3Quadrilateral, P4Triangle, Q4Quadrilateral};
   int left = 0;
   if (dim == 2) {
-    left = count(curvedSurfaces);
+    left = zub_CountElementsOfKinds(obj, ZUB_FAMILY_SURFACES, 2, 4);
   } else if (dim == 3) {
-    left = count({Pyramid, Prism, Hexahedron, P2Tetrahedron, P2Pyramid, P2Prism, Q2Hexahedron,
-                  P3Tetrahedron, P3Pyramid, P3Prism, Q3Hexahedron, P4Tetrahedron, P4Pyramid,
-                  P4Prism, Q4Hexahedron});
-    if (left == 0 && count({Tetrahedron}) == 0)
-      left = count({Triangle, Quadrilateral}) + count(curvedSurfaces);
+    left = zub_CountElementsOfKinds(obj, ZUB_FAMILY_VOLUMES & ~ZUB_FAMILY_TETRAHEDRA, 1, 1) +
+           zub_CountElementsOfKinds(obj, ZUB_FAMILY_VOLUMES, 2, 4);
+    if (left == 0 && zub_CountElementsOfKinds(obj, ZUB_FAMILY_TETRAHEDRA, 1, 1) == 0)
+      left = zub_CountElementsOfKinds(obj, ZUB_FAMILY_SURFACES, 1, 4);
   }
   if (left <= 0) return "";
   return std::to_string(left) + " elements left out: in " + std::to_string(dim) +

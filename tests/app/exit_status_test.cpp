@@ -101,6 +101,10 @@ INSTANTIATE_TEST_SUITE_P(Successful, ExitStatus, testing::ValuesIn(std::vector<C
       {{"-concatenate", "-in", "cube.mesh", "cube.mesh"}, 0, {"cube.merge.meshb", "cube.merge.solb"}},
       {{"-concatenate", "-in", "cube.mesh", "cube.mesh", "-ascii"}, 0, {"cube.merge.mesh", "cube.merge.sol"}},
       {{"-concatenate", "-in", "hex.mesh", "p2.mesh", "-ascii"}, 0, {"hex.merge.mesh"}},
+      // The vertex field of the cube would have no value at the hexahedra's vertices: the mesh
+      // alone is written.
+      {{"-concatenate", "-in", "cube.mesh", "hex.mesh"}, 0, {"cube.merge.meshb"}},
+      {{"-concatenate", "-in", "hex.mesh", "cube.mesh", "-ascii"}, 0, {"hex.merge.mesh"}},
       {{"-duplicate", "-in", "hex.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "-90", "90"},
        0,
        {"hex.merge.meshb"}},
@@ -205,9 +209,6 @@ INSTANTIATE_TEST_SUITE_P(Failed, ExitStatus, testing::ValuesIn(std::vector<Case>
       {with({"-capping", "-in", "cube.mesh", "-sol", "none.sol"}, kPlaneX), 1, {}},
       {{"-rad", "-in", "missing.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-dist", "1"}, 1, {}},
       {{"-concatenate", "-in", "cube.mesh", "missing.mesh"}, 1, {}},
-      // The vertex field of the cube would have no value at the hexahedra's vertices.
-      {{"-concatenate", "-in", "cube.mesh", "hex.mesh"}, 1, {}},
-      {{"-concatenate", "-in", "hex.mesh", "cube.mesh", "-ascii"}, 1, {}},
       {with({"-duplicate", "-in", "missing.mesh"}, dupAngles), 1, {}},
       {{"-convert", "missing.cgns"}, 1, {}},
       {{"-solana", "-in", "missing.mesh", "-test"}, 1, {}},
