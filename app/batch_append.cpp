@@ -159,11 +159,13 @@ int zub_modeDuplicate(int argc, char **argv, zub_optionsIO *options) {
   if (zubCheckFileValue(argc, argv, solAt) != 0 || zubReadNumbers(argc, argv, axisAt, 3, axis) != 0 ||
       zubReadNumbers(argc, argv, centAt, 3, centre) != 0)
     return kExitUsage;
-  const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
-  if (length > 1e-8) {
-    for (double &c : axis) c /= length;
-    std::printf("  Normalized Axis parameters: %.17g %.17g %.17g \n", axis[0], axis[1], axis[2]);
+  // A zero axis names no rotation; a short or long one is turned into a unit direction without
+  // underflow or overflow (a rotation about a vector that is not of unit length is no rotation).
+  if (!zubUnitDirection(axis)) {
+    zubLine("  ERROR: -axis names no direction");
+    return kExitUsage;
   }
+  std::printf("  Normalized Axis parameters: %.17g %.17g %.17g \n", axis[0], axis[1], axis[2]);
   std::printf("  Center parameters: %.17g %.17g %.17g \n", centre[0], centre[1], centre[2]);
   std::fflush(stdout);
   const std::string in = argv[inAt], sol = argv[solAt];

@@ -190,6 +190,8 @@ INSTANTIATE_TEST_SUITE_P(Malformed, ExitStatus, testing::ValuesIn(std::vector<Ca
       {{"-normalsveredg", "-in", "sq.mesh", "-ref", "-out", "n"}, 2, {}},
       {{"-normalsveredg", "-in", "sq.mesh", "-ref", "3-1"}, 2, {}},  // names no reference
       // An axis without direction (it would cut by a sphere).
+      {{"-duplicate", "-in", "cube.mesh", "-axis", "0", "0", "0", "-cent", "0", "0", "0", "-angle", "90"}, 2, {}},
+      {{"-duplicate", "-in", "cube.mesh", "-axis", "0", "nan", "1", "-cent", "0", "0", "0", "-angle", "90"}, 2, {}},
       {{"-rad", "-in", "cube.mesh", "-axis", "0", "0", "0", "-cent", "0", "0", "0", "-dist", "0.5"}, 2, {}},
       {{"-rad", "-in", "cube.mesh", "-axis", "-0", "0", "0", "-cent", "0", "0", "0", "-dist", "0.5"}, 2, {}},
       {{"-rad", "-in", "cube.mesh", "-axis", "nan", "0", "1", "-cent", "0", "0", "0", "-dist", "0.5"}, 2, {}},

@@ -495,6 +495,42 @@ TEST(BatchTools, RadialAxisOfAnyLengthIsItsDirection) {
   }
 }
 
+// The rotation axis of -duplicate is a direction too: an axis shorter than 1e-8 or one whose
+// squares underflow or overflow turns the copies as its unit axis does (a rotation about an
+// axis of another length would scale and shear them).
+TEST(BatchTools, DuplicationAxisOfAnyLengthIsItsDirection) {
+  const struct {
+    std::vector<std::string> axis, unit;
+  } cases[] = {
+      {{"0", "0", "1e-9"}, {"0", "0", "1"}},
+      {{"1e-200", "1e-200", "0"}, {"1", "1", "0"}},
+      {{"0", "3e200", "4e200"}, {"0", "0.6", "0.8"}},
+  };
+  auto run = [](const WorkDir &dir, const std::vector<std::string> &axis, Outcome *r) {
+    std::vector<std::string> args = {"-duplicate", "-in", "hex.mesh", "-axis"};
+    args.insert(args.end(), axis.begin(), axis.end());
+    args.insert(args.end(), {"-cent", "0", "0", "0", "-angle", "90", "-ascii"});
+    *r = zubel4(dir.path, args);
+  };
+  for (const auto &c : cases) {
+    WorkDir given, unit;
+    given.write("hex.mesh", twoHexahedra());
+    unit.write("hex.mesh", twoHexahedra());
+    Outcome r, u;
+    run(given, c.axis, &r);
+    run(unit, c.unit, &u);
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_EQ(u.status, 0) << u.out;
+    Mesh a(given.at("hex.merge.mesh")), b(unit.at("hex.merge.mesh"));
+    ASSERT_EQ(a.rc, 0) << a.st.msg;
+    ASSERT_EQ(b.rc, 0) << b.st.msg;
+    ASSERT_EQ(a.count(1), 24);
+    ASSERT_EQ(a.count(1), b.count(1));
+    for (int v = 1; v <= a.count(1); v++)
+      for (int k = 0; k < 3; k++) EXPECT_NEAR(coord(a, v, k), coord(b, v, k), 1e-12) << c.axis[2] << " " << v;
+  }
+}
+
 // Copies by -90 and +90 degrees about z through the origin: (x, y) goes to (y, -x) and
 // (-y, x), so the three boxes [0,2]x[0,1], [0,1]x[-2,0] and [-1,0]x[0,2] make [-1,2]x[-2,2].
 TEST(BatchTools, DuplicationTakesNegativeAngles) {
