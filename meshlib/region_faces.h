@@ -23,34 +23,32 @@ struct ZubKindRegions {
   void release();
 };
 
-// One face of one region: its sorted corners (a triangle's fourth 0), the region's reference,
-// the number of the region's elements that have it (-j once surface face j lies on it), and
-// the first element having it of the last kind (in the table's kind order) that has it, with
-// that element's local face.
+// One face of one region, in the window of its smallest corner: its other corners (sorted; a
+// triangle's third 0), the region's reference, the number of the region's elements that have
+// it (-j once surface face j lies on it; 0 for a free slot), and the first element having it of
+// the last kind (in the table's kind order) that has it, with that element's local face.
 struct ZubRegionFace {
-  int key[4];
+  int rest[3];
   int ref;
   int count;
   int elt;
   int kindFace;  // 8 * kind position + local face
 };
 
-// The table: open addressing over the corners alone, so that the regions sharing a face sit
-// in one probe run; entries in blocks that never move.
+// The table: the faces whose smallest corner is vertex v fill the window of slots
+// [start[v], start[v + 1]) from its start, one slot per element face met, so that a window
+// never runs out and the faces of neighbouring vertices lie side by side in memory.
 struct ZubRegionFaces {
-  int deg = 0, nbrKinds = 0;
+  int deg = 0, nbrKinds = 0, nbrVer = 0;
   bool built = false;
   ZubKindRegions kinds[5];  // a search of one kind that is not a volume kind adds it to the four
-  uint32_t *slots = nullptr;  // entry number + 1, 0 for an empty slot
-  uint32_t mask = 0, used = 0;
-  ZubRegionFace **blocks = nullptr;
-  int nbrBlocks = 0;
+  uint32_t *start = nullptr;
+  ZubRegionFace *slots = nullptr;
   ZubRegionFaces() = default;
   ZubRegionFaces(const ZubRegionFaces &) = delete;
   ZubRegionFaces &operator=(const ZubRegionFaces &) = delete;
   ~ZubRegionFaces() { release(); }
   void release();
-  ZubRegionFace &entry(uint32_t i) const { return blocks[i >> 16][i & 0xffff]; }
 };
 
 // Groups the elements of the nbrTypes (1 to 5) kinds types, all of one degree 1..4, by

@@ -5,6 +5,7 @@
 // the links of the field transfer read it, instead of each kind regrouping and rehashing the
 // faces of all the others.
 #include "meshlib/meshlib.h"
+#include "meshlib/huge_pages.h"
 #include "meshlib/region_faces.h"
 #include "meshlib/surface_links.h"
 
@@ -17,8 +18,6 @@
 namespace {
 
 const char kNullObject[] = "NULL (ZubObject) parameter on input\n";
-const uint32_t kBlockSize = 1u << 16;  // entries per block; ZubRegionFaces::entry splits at 16 bits
-
 // Faces of element e; a failure ends the program, as the surface reconstruction cannot go on
 // with a type whose faces the tables do not know.
 int facesOrDie(zub_object *obj, int e, int typ, int nbrValid, int *nbrNodFac, int (*lst)[25],
@@ -42,84 +41,60 @@ bool faceKey(const int *nodes, int n, int *key) {
   return true;
 }
 
-// Slot of a key: the corners mixed in 64 bits; the reference takes no part, so that every
-// region's copy of a face lies in one probe run.
-uint32_t home(const int *key, uint32_t mask) {
-  uint64_t h = uint32_t(key[0]);
-  for (int k = 1; k < 4; k++) h = h * 0x9E3779B97F4A7C15ull + uint32_t(key[k]);
-  h ^= h >> 29;
-  h *= 0xBF58476D1CE4E5B9ull;
-  h ^= h >> 32;
-  return uint32_t(h) & mask;
-}
-
-bool sameCorners(const ZubRegionFace &e, const int *key) {
-  return e.key[0] == key[0] && e.key[1] == key[1] && e.key[2] == key[2] && e.key[3] == key[3];
-}
-
-// Slots for capacity entries (a power of two), the entries placed again; false when memory
-// runs out (the table as it was).
-bool resize(ZubRegionFaces *t, uint32_t capacity) {
-  uint32_t *slots = static_cast<uint32_t *>(calloc(capacity, sizeof(uint32_t)));
-  if (!slots) return false;
-  const uint32_t mask = capacity - 1;
-  for (uint32_t i = 0; i < t->used; i++) {
-    uint32_t s = home(t->entry(i).key, mask);
-    while (slots[s]) s = (s + 1) & mask;
-    slots[s] = i + 1;
-  }
-  free(t->slots);
-  t->slots = slots;
-  t->mask = mask;
+// The window of a face's smallest corner, [*first, *end); false when no element face has that
+// corner.
+bool window(const ZubRegionFaces &t, const int *key, ZubRegionFace **first, ZubRegionFace **end) {
+  if (key[0] < 1 || key[0] > t.nbrVer) return false;
+  *first = t.slots + t.start[key[0]];
+  *end = t.slots + t.start[key[0] + 1];
   return true;
 }
 
-// The entry of a face in region ref, added with count 0 when absent (*added set); null when
-// memory runs out.
-ZubRegionFace *findOrAdd(ZubRegionFaces *t, int ref, const int *key, bool *added) {
-  *added = false;
-  uint32_t s = home(key, t->mask);
-  for (; t->slots[s]; s = (s + 1) & t->mask) {
-    ZubRegionFace &e = t->entry(t->slots[s] - 1);
-    if (e.ref == ref && sameCorners(e, key)) return &e;
-  }
-  // Half full at most, so that probe runs stay short.
-  if (t->used >= t->mask / 2) {
-    if (t->mask >= 0x7fffffffu || !resize(t, 2 * (t->mask + 1))) return nullptr;
-    s = home(key, t->mask);
-    while (t->slots[s]) s = (s + 1) & t->mask;
-  }
-  if (t->used % kBlockSize == 0) {
-    void *grown = realloc(t->blocks, sizeof(ZubRegionFace *) * (size_t(t->nbrBlocks) + 1));
-    if (!grown) return nullptr;
-    t->blocks = static_cast<ZubRegionFace **>(grown);
-    t->blocks[t->nbrBlocks] = static_cast<ZubRegionFace *>(malloc(sizeof(ZubRegionFace) * kBlockSize));
-    if (!t->blocks[t->nbrBlocks]) return nullptr;
-    t->nbrBlocks++;
-  }
-  ZubRegionFace &e = t->entry(t->used);
-  memcpy(e.key, key, sizeof e.key);
-  e.ref = ref;
-  e.count = 0;
-  t->slots[s] = ++t->used;
-  *added = true;
-  return &e;
+bool sameCorners(const ZubRegionFace &e, const int *key) {
+  return e.rest[0] == key[1] && e.rest[1] == key[2] && e.rest[2] == key[3];
 }
 
-const ZubRegionFace *find(const ZubRegionFaces &t, int ref, const int *key) {
-  for (uint32_t s = home(key, t.mask); t.slots[s]; s = (s + 1) & t.mask) {
-    const ZubRegionFace &e = t.entry(t.slots[s] - 1);
-    if (e.ref == ref && sameCorners(e, key)) return &e;
-  }
-  return nullptr;
+// The slot of a face in region ref, or the free slot where it goes (count 0).
+ZubRegionFace *slotOf(const ZubRegionFaces &t, int ref, const int *key) {
+  ZubRegionFace *e = nullptr, *end = nullptr;
+  if (!window(t, key, &e, &end)) return nullptr;
+  for (; e != end && e->count != 0; e++)
+    if (e->ref == ref && sameCorners(*e, key)) return e;
+  return e != end ? e : nullptr;
 }
 
-// Calls f on the entry of every region that has the face.
+// Calls f on the slot of every region that has the face.
 template <class F>
 void eachRegion(const ZubRegionFaces &t, const int *key, F f) {
-  for (uint32_t s = home(key, t.mask); t.slots[s]; s = (s + 1) & t.mask) {
-    ZubRegionFace &e = t.entry(t.slots[s] - 1);
-    if (sameCorners(e, key)) f(e);
+  ZubRegionFace *e = nullptr, *end = nullptr;
+  if (!window(t, key, &e, &end)) return;
+  for (; e != end && e->count != 0; e++)
+    if (sameCorners(*e, key)) f(*e);
+}
+
+// Calls f(k, r, e, key, f) for every face of every valid element of the table's kinds, kind by
+// kind, reference by reference, element by element (ascending), face by face; key holds the
+// sorted corners.
+template <class F>
+void eachFace(zub_object *obj, const ZubRegionFaces &t, ZubInt_Status *status, F f) {
+  int lst[6][4], nbrNodFac[6];
+  for (int k = 0; k < t.nbrKinds; k++) {
+    const ZubKindRegions &g = t.kinds[k];
+    for (int r = 0; r < g.nbrRef; r++) {
+      const zub_RefList &rec = g.list[r];
+      for (int v = 0; v < rec.nbrValid; v++) {
+        const int e = rec.valid[v];
+        int nbrFac = 0;
+        if (zub_GetP1EntityFaces(obj, e, g.typ, &nbrFac, nbrNodFac, lst, status)) {
+          printf("  .... problem id entity with iEnt %d [0-%d] nbrFac %d \n", e, rec.nbrValid - 1, nbrFac);
+          exit(1);
+        }
+        for (int i = 0; i < nbrFac; i++) {
+          int key[4];
+          if (faceKey(lst[i], nbrNodFac[i], key)) f(k, r, e, i, key);
+        }
+      }
+    }
   }
 }
 
@@ -157,12 +132,10 @@ void ZubKindRegions::release() {
 
 void ZubRegionFaces::release() {
   for (ZubKindRegions &k : kinds) k.release();
-  for (int b = 0; b < nbrBlocks; b++) free(blocks[b]);
-  free(blocks);
+  free(start);
   free(slots);
-  blocks = nullptr, slots = nullptr;
-  nbrBlocks = 0, mask = 0, used = 0;
-  deg = nbrKinds = 0;
+  start = nullptr, slots = nullptr;
+  deg = nbrKinds = nbrVer = 0;
   built = false;
 }
 
@@ -193,51 +166,42 @@ int zubBuildRegionFaces(zub_object *obj, const int *types, int nbrTypes, ZubRegi
   faces->release();
   faces->deg = zub_MshTyp2Deg(types[0]);
   faces->nbrKinds = nbrTypes;
-  int nbrVer = 0, lst[6][25], nbrNodFac[6];
-  zub_GetNumberOfVertices(obj, &nbrVer, status);
-  // Twice the faces of all elements is room for all of them apart; a conforming mesh holds
-  // about half as many, so the slots are rarely placed again.
-  long long all = 0;
-  for (int k = 0; k < nbrTypes; k++) {
-    ZubKindRegions &g = faces->kinds[k];
-    if (!group(obj, types[k], nbrVer, &g, status)) continue;
-    for (int r = 0; r < g.nbrRef; r++)
-      if (g.list[r].nbrValid > 0) {
-        const int perElement = facesOrDie(obj, g.list[r].valid[0], g.typ, g.list[r].nbrValid, nbrNodFac, lst, status);
-        all += (long long)perElement * g.list[r].nbrValid;
-      }
+  zub_GetNumberOfVertices(obj, &faces->nbrVer, status);
+  for (int k = 0; k < nbrTypes; k++) group(obj, types[k], faces->nbrVer, &faces->kinds[k], status);
+  const int nbrVer = faces->nbrVer > 0 ? faces->nbrVer : 0;
+  // Windows from the number of element faces whose smallest corner each vertex is.
+  uint32_t *start = static_cast<uint32_t *>(calloc(size_t(nbrVer) + 2, sizeof(uint32_t)));
+  faces->start = start;
+  bool tooMany = false;
+  if (start)
+    eachFace(obj, *faces, status, [&](int, int, int, int, const int *key) {
+      if (start[key[0] + 1] == UINT32_MAX) tooMany = true;
+      start[key[0] + 1]++;
+    });
+  uint64_t all = 0;
+  for (int v = 1; start && v <= nbrVer + 1; v++) {
+    all += start[v];
+    if (all >= UINT32_MAX) tooMany = true;
+    start[v] = uint32_t(all);
   }
-  uint32_t capacity = 1024;
-  while (capacity < all && capacity < (1u << 31)) capacity *= 2;
-  if (!resize(faces, capacity)) {
+  if (start && !tooMany) {
+    faces->slots = static_cast<ZubRegionFace *>(calloc(all ? all : 1, sizeof(ZubRegionFace)));
+    zubHugePages(faces->slots, all * sizeof(ZubRegionFace));
+  }
+  if (!faces->slots) {
     faces->release();
-    setStatusMessage(status, "Cannot allocate the face table of %lld faces\n", all);
+    setStatusMessage(status, "Cannot allocate the face table of %llu faces\n", (unsigned long long)all);
     return 2;
   }
-  for (int k = 0; k < nbrTypes; k++) {
-    const ZubKindRegions &g = faces->kinds[k];
-    for (int r = 0; r < g.nbrRef; r++) {
-      const zub_RefList &rec = g.list[r];
-      for (int v = 0; v < rec.nbrValid; v++) {
-        const int e = rec.valid[v];
-        const int nbrFac = facesOrDie(obj, e, g.typ, rec.nbrValid, nbrNodFac, lst, status);
-        for (int f = 0; f < nbrFac; f++) {
-          int key[4];
-          if (!faceKey(lst[f], nbrNodFac[f], key)) continue;
-          bool added = false;
-          ZubRegionFace *entry = findOrAdd(faces, g.refs[r], key, &added);
-          if (!entry) {
-            faces->release();
-            setStatusMessage(status, "Cannot allocate the face table of %lld faces\n", all);
-            return 2;
-          }
-          entry->count++;
-          // Kinds come in order: the first element of a later kind takes the face over.
-          if (added || entry->kindFace >> 3 < k) entry->elt = e, entry->kindFace = 8 * k + f;
-        }
-      }
+  eachFace(obj, *faces, status, [faces](int k, int r, int e, int f, const int *key) {
+    ZubRegionFace *slot = slotOf(*faces, faces->kinds[k].refs[r], key);
+    if (slot->count == 0) {
+      slot->rest[0] = key[1], slot->rest[1] = key[2], slot->rest[2] = key[3];
+      slot->ref = faces->kinds[k].refs[r];
     }
-  }
+    // Kinds come in order: the first element of a later kind takes the face over.
+    if (slot->count++ == 0 || slot->kindFace >> 3 < k) slot->elt = e, slot->kindFace = 8 * k + f;
+  });
   faces->built = true;
   return 0;
 }
@@ -297,8 +261,8 @@ int zubMissingFacesOfKind(zub_object *obj, const ZubRegionFaces &faces, int k, Z
         int key[4];
         if (!faceKey(lst[f], nbrNodFac[f], key)) continue;
         const int s = key[3] == 0 ? 0 : 1;
-        const ZubRegionFace *entry = find(faces, g.refs[r], key);
-        if (!entry) continue;
+        const ZubRegionFace *entry = slotOf(faces, g.refs[r], key);
+        if (!entry || entry->count == 0) continue;
         if (entry->count == 1) {
           count[s]++;
           for (int i = 0; i < nbrNodFac[f]; i++) nod[s] = uti_AddTuple(lst[f][i], nod[s]);
