@@ -28,7 +28,7 @@ enum Blocks { kHexahedra = 1, kTetrahedra = 2, kBoth = 3 };
 // first node.
 zub_solution *field(int nbrEnt, const int *idx, int nodes, const double *crd) {
   zub_solution *f = zub_allocsol();
-  f->own = 1, f->dim = 3, f->kind = 1, f->nbrEnt = nbrEnt, f->nbrNod = 1, f->deg = idx ? 0 : 1;
+  f->own = 1, f->dim = 3, f->kind = 1, f->nbrEnt = nbrEnt, f->nbrNod = 1, f->deg = 0;
   f->sol = (double *)calloc((size_t)nbrEnt + 1, sizeof(double));
   for (int e = 1; e <= nbrEnt; e++) f->sol[e] = crd[3 * (size_t)(idx ? idx[(size_t)nodes * e] : e)];
   return f;

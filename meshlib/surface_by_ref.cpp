@@ -30,15 +30,26 @@ int facesOrDie(zub_object *obj, int e, int typ, int nbrValid, int *nbrNodFac, in
   return nbrFac;
 }
 
+// a, b in ascending order, without a branch: the corners of consecutive faces come in no
+// order a predictor could learn.
+inline void order(int &a, int &b) {
+  const int lo = std::min(a, b), hi = std::max(a, b);
+  a = lo, b = hi;
+}
+
 // Sorted corners of a face list of n nodes into key (fourth 0 for a triangle); false for a
 // list of no known size.
 bool faceKey(const int *nodes, int n, int *key) {
   const int c = zubFaceCorners(n);
-  if (!c) return false;
-  key[3] = 0;
-  for (int k = 0; k < c; k++) key[k] = nodes[k];
-  zubSortCorners(c, key);
-  return true;
+  if (c == 3) {
+    key[0] = nodes[0], key[1] = nodes[1], key[2] = nodes[2], key[3] = 0;
+    order(key[0], key[1]), order(key[1], key[2]), order(key[0], key[1]);
+  } else if (c == 4) {
+    key[0] = nodes[0], key[1] = nodes[1], key[2] = nodes[2], key[3] = nodes[3];
+    order(key[0], key[1]), order(key[2], key[3]), order(key[0], key[2]), order(key[1], key[3]);
+    order(key[1], key[2]);
+  }
+  return c != 0;
 }
 
 // The window of a face's smallest corner, [*first, *end); false when no element face has that
