@@ -1303,9 +1303,10 @@ int addSurfaceMeshFromVolumeObjects(zub_object *obj, const int *counts, const in
 // each field number i up to the largest field count of the kinds with elements, one triangle
 // and one quadrilateral field (dimension 3, one row per face of the degree, old and new) replace
 // the object's lists of that degree; face t takes at each node the value of the i-th field of
-// the volume element its row names (rows filled here by zub_SetSurface2VolumeByTypAndRef), at
-// the same point whatever the face's rotation or orientation. Rows absent (null) skip that
-// kind. Always 0; nothing happens when no volume kind has fields.
+// the volume element its row names (rows filled here as zub_SetSurface2VolumeByTypAndRef of
+// each kind in turn fills them), at the same point whatever the face's rotation or
+// orientation. Rows absent (null) skip that kind. Always 0; nothing happens when no volume kind
+// has fields.
 int addSurfaceSolFromVolumeObjects(zub_object *obj, const int *counts, const int *types, const int *solTypes,
                                    int (*tri2Vol)[6], int (*qua2Vol)[6], ZubInt_Status *status);
 // The missing faces of the four volume kinds of one degree with the values of every field of

@@ -18,15 +18,19 @@
 namespace {
 
 const char kNullObject[] = "NULL (ZubObject) parameter on input\n";
-// Faces of element e; a failure ends the program, as the surface reconstruction cannot go on
-// with a type whose faces the tables do not know.
+
+// The end of the program for an element whose faces cannot be listed: the surface
+// reconstruction cannot go on with a type whose faces the tables do not know.
+[[noreturn]] void noFaces(int e, int nbrValid, int nbrFac) {
+  printf("  .... problem id entity with iEnt %d [0-%d] nbrFac %d \n", e, nbrValid - 1, nbrFac);
+  exit(1);
+}
+
+// Faces of element e, all their nodes.
 int facesOrDie(zub_object *obj, int e, int typ, int nbrValid, int *nbrNodFac, int (*lst)[25],
                ZubInt_Status *status) {
   int nbrFac = 0;
-  if (zub_GetEntityFaces(obj, e, typ, &nbrFac, nbrNodFac, lst, status)) {
-    printf("  .... problem id entity with iEnt %d [0-%d] nbrFac %d \n", e, nbrValid - 1, nbrFac);
-    exit(1);
-  }
+  if (zub_GetEntityFaces(obj, e, typ, &nbrFac, nbrNodFac, lst, status)) noFaces(e, nbrValid, nbrFac);
   return nbrFac;
 }
 
@@ -52,8 +56,7 @@ bool faceKey(const int *nodes, int n, int *key) {
   return c != 0;
 }
 
-// The window of a face's smallest corner, [*first, *end); false when no element face has that
-// corner.
+// The window of a face's smallest corner, [*first, *end); false when that corner is no vertex.
 bool window(const ZubRegionFaces &t, const int *key, ZubRegionFace **first, ZubRegionFace **end) {
   if (key[0] < 1 || key[0] > t.nbrVer) return false;
   *first = t.slots + t.start[key[0]];
@@ -83,9 +86,9 @@ void eachRegion(const ZubRegionFaces &t, const int *key, F f) {
     if (sameCorners(*e, key)) f(*e);
 }
 
-// Calls f(k, r, e, key, f) for every face of every valid element of the table's kinds, kind by
-// kind, reference by reference, element by element (ascending), face by face; key holds the
-// sorted corners.
+// Calls f(k, r, e, i, key) for every face i of every valid element e of the table's kinds (kind
+// position k, reference position r), kind by kind, reference by reference, element by element
+// (ascending), face by face; key holds the face's sorted corners.
 template <class F>
 void eachFace(zub_object *obj, const ZubRegionFaces &t, ZubInt_Status *status, F f) {
   int lst[6][4], nbrNodFac[6];
@@ -96,10 +99,7 @@ void eachFace(zub_object *obj, const ZubRegionFaces &t, ZubInt_Status *status, F
       for (int v = 0; v < rec.nbrValid; v++) {
         const int e = rec.valid[v];
         int nbrFac = 0;
-        if (zub_GetP1EntityFaces(obj, e, g.typ, &nbrFac, nbrNodFac, lst, status)) {
-          printf("  .... problem id entity with iEnt %d [0-%d] nbrFac %d \n", e, rec.nbrValid - 1, nbrFac);
-          exit(1);
-        }
+        if (zub_GetP1EntityFaces(obj, e, g.typ, &nbrFac, nbrNodFac, lst, status)) noFaces(e, rec.nbrValid, nbrFac);
         for (int i = 0; i < nbrFac; i++) {
           int key[4];
           if (faceKey(lst[i], nbrNodFac[i], key)) f(k, r, e, i, key);
@@ -116,20 +116,14 @@ bool group(zub_object *obj, int typ, int nbrVer, ZubKindRegions *g, ZubInt_Statu
   const int *idx = static_cast<const int *>(zub_GetIndicesArray(obj, typ, &nbrElt, &nbrNod, status));
   const int *ref = zub_GetReferenceArray(obj, typ, status);
   if (nbrVer <= 0 || nbrElt <= 0 || !idx || !ref) return false;
-  g->list = zub_GetListOfReferences(typ, nbrVer, nbrElt, idx + nbrNod, idx + nbrElt * nbrNod, ref + 1,
-                                    ref + nbrElt, &g->nbrRef, &g->refs, status);
+  g->list = zub_GetListOfReferences(typ, nbrVer, nbrElt, idx + nbrNod, idx + size_t(nbrElt) * size_t(nbrNod),
+                                    ref + 1, ref + nbrElt, &g->nbrRef, &g->refs, status);
   if (!g->list) {
     g->release();
     return false;
   }
   for (int r = 0; r < g->nbrRef; r++) g->nbrInvalid += g->list[r].nbrInvalid;
   return true;
-}
-
-// Position of reference ref among the kind's regions, or -1.
-int regionOf(const ZubKindRegions &g, int ref) {
-  const int *begin = g.refs, *end = begin + g.nbrRef, *at = std::lower_bound(begin, end, ref);
-  return at != end && *at == ref ? int(at - begin) : -1;
 }
 
 }  // namespace
@@ -332,9 +326,9 @@ void zubLinkSurfaceFaces(zub_object *obj, const ZubRegionFaces &faces, int (*tri
       if (!best) continue;
       const ZubKindRegions &g = faces.kinds[best->kindFace >> 3];
       const int e = best->elt, f = best->kindFace & 7;
-      const int at = regionOf(g, best->ref);
-      const int nbrFac = facesOrDie(obj, e, g.typ, at >= 0 ? g.list[at].nbrValid : 0, nbrNodFac, lst, status);
-      if (f >= nbrFac) continue;
+      // The element's faces were listed when the table was built.
+      int nbrFac = 0;
+      if (zub_GetEntityFaces(obj, e, g.typ, &nbrFac, nbrNodFac, lst, status) || f >= nbrFac) continue;
       int *row = rows[j];
       row[0] = g.typ, row[1] = e, row[2] = f;
       if (s == 0)
