@@ -19,6 +19,17 @@ namespace {
 
 const char kNullObject[] = "NULL (ZubObject) parameter on input\n";
 
+// The status of the entry points when they have nothing to do: 2 for a null object (message in
+// the status) or status, 0 for a type of no degree 1..4; -1 when there is work.
+int argumentsGiveWork(zub_object *obj, int deg, ZubInt_Status *status) {
+  if (!obj) {
+    setStatusMessage(status, kNullObject);
+    return 2;
+  }
+  if (!status) return 2;
+  return deg < 1 || deg > 4 ? 0 : -1;
+}
+
 // The end of the program for an element whose faces cannot be listed: the surface
 // reconstruction cannot go on with a type whose faces the tables do not know.
 [[noreturn]] void noFaces(int e, int nbrValid, int nbrFac) {
@@ -346,13 +357,8 @@ int zub_GetSurfaceMeshFromVolumeMeshByTypAndRef(zub_object *obj, int typ, int *n
   if (nbrTri) *nbrTri = nullptr;
   if (nbrQua) *nbrQua = nullptr;
   if (nbrRef) *nbrRef = 0;
-  if (!obj) {
-    setStatusMessage(status, kNullObject);
-    return 2;
-  }
-  if (!status) return 2;
-  const int deg = zub_MshTyp2Deg(typ);
-  if (deg < 1 || deg > 4) return 0;
+  const int deg = zub_MshTyp2Deg(typ), rc0 = argumentsGiveWork(obj, deg, status);
+  if (rc0 >= 0) return rc0;
   // The type first, then the other volume kinds of its degree, whose elements share its regions.
   int types[5] = {typ}, n = 1;
   for (int t : zubVolumeTypesOfDegree[deg])
@@ -383,13 +389,8 @@ int zubMissingFacesAlone(zub_object *obj, int typ, ZubKindFaces *out, int *nbrIn
 
 int zub_SetSurface2VolumeByTypAndRef(zub_object *obj, int typ, int (*tri2Vol)[6], int (*qua2Vol)[6],
                                      ZubInt_Status *status) {
-  if (!obj) {
-    setStatusMessage(status, kNullObject);
-    return 2;
-  }
-  if (!status) return 2;
-  const int deg = zub_MshTyp2Deg(typ);
-  if (deg < 1 || deg > 4) return 0;
+  const int rc0 = argumentsGiveWork(obj, zub_MshTyp2Deg(typ), status);
+  if (rc0 >= 0) return rc0;
   ZubRegionFaces faces;
   const int rc = zubBuildRegionFaces(obj, &typ, 1, &faces, status);
   if (rc != 0) return rc;

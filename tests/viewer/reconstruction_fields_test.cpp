@@ -67,16 +67,30 @@ const VolumeKind kKinds[] = {
 
 constexpr double kShift = 1.5;
 
-// The two copies of the kind at degree d (1 or 2).
-std::string twoElements(const VolumeKind& k, int d) {
+// Places of the nodes of degree q of copy e (1 or 2) of the kind; at degree 0 the element's
+// centre, where a field of degree 0 has its value.
+std::vector<std::array<double, 3>> nodePlaces(const VolumeKind& k, int q, int e) {
   std::vector<std::array<double, 3>> nodes = k.corners;
-  if (d == 2)
+  if (q == 2)
     for (const auto& g : k.groups) {
       std::array<double, 3> p = {0, 0, 0};
       for (int c : g)
         for (int i = 0; i < 3; i++) p[i] += k.corners[c][i] / g.size();
       nodes.push_back(p);
     }
+  if (q == 0) {
+    std::array<double, 3> p = {0, 0, 0};
+    for (const auto& c : k.corners)
+      for (int i = 0; i < 3; i++) p[i] += c[i] / k.corners.size();
+    nodes.assign(1, p);
+  }
+  for (auto& p : nodes) p[0] += (e - 1) * kShift;
+  return nodes;
+}
+
+// The two copies of the kind at degree d (1 or 2).
+std::string twoElements(const VolumeKind& k, int d) {
+  const std::vector<std::array<double, 3>> nodes = nodePlaces(k, d, 1);
   const int n = (int)nodes.size();
   std::ostringstream out;
   out << "MeshVersionFormatted 2\nDimension 3\nVertices\n" << 2 * n << "\n";
@@ -107,26 +121,6 @@ std::string elementField(const VolumeKind& k, int d, int q,
   }
   out << "End\n";
   return out.str();
-}
-
-// Places of the nodes of a field of degree q (0: the element's centre) on copy e (1 or 2).
-std::vector<std::array<double, 3>> fieldNodes(const VolumeKind& k, int q, int e) {
-  std::vector<std::array<double, 3>> nodes = k.corners;
-  if (q == 2)
-    for (const auto& g : k.groups) {
-      std::array<double, 3> p = {0, 0, 0};
-      for (int c : g)
-        for (int i = 0; i < 3; i++) p[i] += k.corners[c][i] / g.size();
-      nodes.push_back(p);
-    }
-  if (q == 0) {
-    std::array<double, 3> p = {0, 0, 0};
-    for (const auto& c : k.corners)
-      for (int i = 0; i < 3; i++) p[i] += c[i] / k.corners.size();
-    nodes.assign(1, p);
-  }
-  for (auto& p : nodes) p[0] += (e - 1) * kShift;
-  return nodes;
 }
 
 // The linear field of the tests, between 0.05 and 0.925 over both copies.
@@ -165,6 +159,19 @@ class ReconstructionFieldsTest : public ViewerTest {
     viewer->loadState(s.c_str(), true);
     return out + testing::internal::GetCapturedStdout();
   }
+  // Loads mesh and field with the reconstruction and the field display on (nothing on the error
+  // stream, the reconstruction done) and draws them seen from above, on a grey palette from 0
+  // (white) to 1 (black), without lighting.
+  void showFromAbove(const std::string& mesh, const std::string& field) {
+    testing::internal::CaptureStderr();
+    const std::string out = loadWithState("v", mesh, field, true, "SolOn\n1\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(out.find("not applied"), std::string::npos) << out;
+    EXPECT_NE(out.find("Surface reconstruction done"), std::string::npos) << out;
+    greyField(0, 1);
+    viewer->trackBallRef().setRotation(QQuaternion());
+    renderFrame();
+  }
   // Pixel where the viewer draws mesh point p, through its own scaling and matrices.
   std::array<int, 4> drawnAt(const std::array<double, 3>& p) {
     const double* c = viewer->getScaling();
@@ -185,16 +192,7 @@ TEST_F(ReconstructionFieldsTest, ElementFieldsOfEveryVolumeKindColourTheReconstr
     for (int d : {1, 2})
       for (int q : {0, 1, 2}) {
         SCOPED_TRACE(caseName(k, d, q));
-        testing::internal::CaptureStderr();
-        const std::string out = loadWithState(
-            "v", twoElements(k, d), elementField(k, d, q, [](int e, int) { return e == 1 ? 0.25 : 0.75; }),
-            true, "SolOn\n1\n");
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_EQ(out.find("not applied"), std::string::npos) << out;
-        EXPECT_NE(out.find("Surface reconstruction done"), std::string::npos) << out;
-        greyField(0, 1);
-        viewer->trackBallRef().setRotation(QQuaternion());
-        renderFrame();
+        showFromAbove(twoElements(k, d), elementField(k, d, q, [](int e, int) { return e == 1 ? 0.25 : 0.75; }));
         for (int e = 1; e <= 2; e++) {
           const auto p = at(k.centre[0] + (e - 1) * kShift, k.centre[1], box);
           EXPECT_NEAR(p[0], e == 1 ? 191 : 64, 4) << "element " << e;
@@ -212,21 +210,13 @@ TEST_F(ReconstructionFieldsTest, LinearFieldsShowTheirValueAtEveryPointOfTheFace
     for (int d : {1, 2})
       for (int q : {0, 1, 2}) {
         SCOPED_TRACE(caseName(k, d, q));
-        testing::internal::CaptureStderr();
-        const std::string out = loadWithState(
-            "l", twoElements(k, d),
-            elementField(k, d, q, [&k, q](int e, int m) { return linearField(fieldNodes(k, q, e)[m]); }), true,
-            "SolOn\n1\n");
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_NE(out.find("Surface reconstruction done"), std::string::npos) << out;
-        greyField(0, 1);
-        viewer->trackBallRef().setRotation(QQuaternion());
-        renderFrame();
+        showFromAbove(twoElements(k, d),
+                      elementField(k, d, q, [&k, q](int e, int m) { return linearField(nodePlaces(k, q, e)[m]); }));
         for (int e = 1; e <= 2; e++)
           for (std::array<double, 3> p : topPoints(k)) {
             p[0] += (e - 1) * kShift;
             // A field of degree 0 is the function at the element's centre, all over the element.
-            const double v = linearField(q == 0 ? fieldNodes(k, 0, e)[0] : p);
+            const double v = linearField(q == 0 ? nodePlaces(k, 0, e)[0] : p);
             const auto seen = drawnAt(p);
             EXPECT_NEAR(seen[0], 255 * (1 - v), 3) << "copy " << e << " at " << p[0] << " " << p[1] << " " << p[2];
             EXPECT_EQ(seen[0], seen[1]);
