@@ -4,7 +4,8 @@
 // field, then with a field on every element instead (which the reconstruction carries to the
 // added faces). A mesh of two kinds should cost no more than its parts alone: the last column
 // gives its time over the sum of theirs. Each case runs in a child process of its own, so that
-// its peak resident memory is its own: the mesh alone, and the peak during the reconstruction.
+// its peak resident memory is its own: the mesh alone, and the peak during the reconstruction;
+// the cases take turns, each keeping its best time.
 // One thread (the reconstruction has no other); times are processor time, which other work on
 // the machine disturbs less than the wall clock. Usage: bench_meshlib_checksurf [n [repeats]]
 // (default 50 and 3; 64 gives 262,144 hexahedra and 1,572,864 tetrahedra).
@@ -65,8 +66,8 @@ struct Figures {
   int faces;
 };
 
-// The best of repeats reconstructions, each on a fresh mesh, in a child process.
-Figures run(int n, int blocks, bool elementFields, int repeats) {
+// One reconstruction on a fresh mesh, in a child process.
+Figures run(int n, int blocks, bool elementFields) {
   int pipeEnds[2];
   Figures f = {0, 0, 0, 0};
   if (pipe(pipeEnds) != 0) return f;
@@ -74,26 +75,23 @@ Figures run(int n, int blocks, bool elementFields, int repeats) {
   const pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    Figures mine = {1e30, 0, 0, 0};
-    for (int r = 0; r < repeats; r++) {
-      zub_object *obj = mesh(n, blocks, elementFields);
-      if (r == 0) mine.meshMB = peakMB();
-      const int before = obj->nbrTri + obj->nbrQua;
-      // The reconstruction's report goes to standard output: silence it.
-      fflush(stdout);
-      const int out = dup(1);
-      if (!freopen("/dev/null", "w", stdout)) _exit(1);
-      const double t0 = cpuSeconds();
-      zub_CheckSurfMesh(obj, nullptr, nullptr, 0, 0);
-      const double t = cpuSeconds() - t0;
-      fflush(stdout);
-      dup2(out, 1);
-      close(out);
-      if (t < mine.seconds) mine.seconds = t;
-      mine.faces = obj->nbrTri + obj->nbrQua - before;
-      zub_FreeInterface(&obj);
-    }
+    Figures mine = {0, 0, 0, 0};
+    zub_object *obj = mesh(n, blocks, elementFields);
+    mine.meshMB = peakMB();
+    const int before = obj->nbrTri + obj->nbrQua;
+    // The reconstruction's report goes to standard output: silence it.
+    fflush(stdout);
+    const int out = dup(1);
+    if (!freopen("/dev/null", "w", stdout)) _exit(1);
+    const double t0 = cpuSeconds();
+    zub_CheckSurfMesh(obj, nullptr, nullptr, 0, 0);
+    mine.seconds = cpuSeconds() - t0;
+    fflush(stdout);
+    dup2(out, 1);
+    close(out);
+    mine.faces = obj->nbrTri + obj->nbrQua - before;
     mine.peakMB = peakMB();
+    zub_FreeInterface(&obj);
     if (write(pipeEnds[1], &mine, sizeof mine) != (ssize_t)sizeof mine) _exit(1);
     _exit(0);
   }
@@ -113,19 +111,26 @@ int main(int argc, char **argv) {
          6 * n * n * n);
   printf("  %-10s %-24s %9s %9s %12s %9s %13s\n", "fields", "mesh", "time s", "faces", "mesh MB", "peak MB",
          "both / parts");
-  for (bool elementFields : {false, true}) {
-    double sum = 0;
-    for (int blocks : {kHexahedra, kTetrahedra, kBoth}) {
-      const Figures f = run(n, blocks, elementFields, repeats);
-      const char *name = blocks == kHexahedra ? "hexahedra" : blocks == kTetrahedra ? "tetrahedra" : "both side by side";
-      printf("  %-10s %-24s %9.3f %9d %12.1f %9.1f", elementFields ? "elements" : "vertices", name, f.seconds,
-             f.faces, f.meshMB, f.peakMB);
-      if (blocks == kBoth)
-        printf(" %13.2f\n", f.seconds / sum);
+  // The cases take turns, so that what else runs on the machine weighs on all of them alike;
+  // each keeps its best time.
+  const int blocksOf[3] = {kHexahedra, kTetrahedra, kBoth};
+  Figures best[2][3];
+  for (int r = 0; r < repeats; r++)
+    for (int fields = 0; fields < 2; fields++)
+      for (int b = 0; b < 3; b++) {
+        const Figures f = run(n, blocksOf[b], fields == 1);
+        if (r == 0 || f.seconds < best[fields][b].seconds) best[fields][b] = f;
+      }
+  for (int fields = 0; fields < 2; fields++)
+    for (int b = 0; b < 3; b++) {
+      const Figures &f = best[fields][b];
+      const char *name = b == 0 ? "hexahedra" : b == 1 ? "tetrahedra" : "both side by side";
+      printf("  %-10s %-24s %9.3f %9d %12.1f %9.1f", fields ? "elements" : "vertices", name, f.seconds, f.faces,
+             f.meshMB, f.peakMB);
+      if (b == 2)
+        printf(" %13.2f\n", f.seconds / (best[fields][0].seconds + best[fields][1].seconds));
       else
         printf("\n");
-      sum += f.seconds;
     }
-  }
   return 0;
 }
