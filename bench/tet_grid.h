@@ -1,4 +1,4 @@
-// Pieces shared by the meshlib benchmarks: a wall clock and a large generated volume mesh.
+// Pieces shared by the meshlib benchmarks: a wall clock and large generated volume meshes.
 #ifndef ZUB_BENCH_TET_GRID_H
 #define ZUB_BENCH_TET_GRID_H
 
@@ -11,22 +11,25 @@ inline double zubBenchSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The points of the grid of vx x vy x vz points `step` apart: point (i, j, k) is vertex
-// 1 + i + vx (j + vy k).
-inline void zubBenchGridVertices(zub_object *obj, int vx, int vy, int vz, double step) {
-  const int nbrVer = vx * vy * vz;
+// The points of the grid of vx x vy x vz points `step` apart, moved by x0 along x, numbered after
+// the vertices obj already holds (none in a new object): point (i, j, k) is vertex
+// first + 1 + i + vx (j + vy k), first the former vertex count.
+inline void zubBenchGridVertices(zub_object *obj, int vx, int vy, int vz, double step, double x0 = 0) {
+  const int first = obj->nbrVer, nbrVer = first + vx * vy * vz;
   obj->dim = 3;
-  obj->nbrVer = obj->maxVer = nbrVer;
-  obj->verCrd = (double *)calloc(3 * (size_t)(nbrVer + 1), sizeof(double));
-  obj->verRef = (int *)calloc((size_t)nbrVer + 1, sizeof(int));
+  obj->verCrd = (double *)realloc(obj->verCrd, 3 * (size_t)(nbrVer + 1) * sizeof(double));
+  obj->verRef = (int *)realloc(obj->verRef, ((size_t)nbrVer + 1) * sizeof(int));
+  if (first == 0) obj->verCrd[0] = obj->verCrd[1] = obj->verCrd[2] = 0, obj->verRef[0] = 0;
   for (int k = 0; k < vz; k++)
     for (int j = 0; j < vy; j++)
       for (int i = 0; i < vx; i++) {
-        const size_t v = 1 + i + (size_t)vx * (j + (size_t)vy * k);
-        obj->verCrd[3 * v] = step * i;
+        const size_t v = (size_t)first + 1 + i + (size_t)vx * (j + (size_t)vy * k);
+        obj->verCrd[3 * v] = x0 + step * i;
         obj->verCrd[3 * v + 1] = step * j;
         obj->verCrd[3 * v + 2] = step * k;
+        obj->verRef[v] = 0;
       }
+  obj->nbrVer = obj->maxVer = nbrVer;
 }
 
 // nx x ny x nz unit cubes of six tetrahedra each (Kuhn split: the six monotone paths from
@@ -88,6 +91,26 @@ inline void zubBenchP2TetGrid(zub_object *obj, int nx, int ny, int nz) {
   }
   obj->nbrP2Tet = obj->maxP2Tet = (int)all;
   zub_FreeInterface(&cubes);
+}
+
+// nx x ny x nz unit cubes as hexahedra of reference 1, moved by x0 along x, their vertices
+// numbered after obj's own (which keep their numbers): a block beside what obj already holds.
+inline void zubBenchHexGrid(zub_object *obj, int nx, int ny, int nz, double x0) {
+  const int vx = nx + 1, vy = ny + 1, first = obj->nbrVer;
+  zubBenchGridVertices(obj, vx, vy, nz + 1, 1, x0);
+  const int c[8] = {0, 1, vx + 1, vx, vx * vy, vx * vy + 1, vx * vy + vx + 1, vx * vy + vx};
+  const size_t all = (size_t)nx * ny * nz;
+  obj->hexIdx = (int *)calloc(8 * (all + 1), sizeof(int));
+  obj->hexRef = (int *)calloc(all + 1, sizeof(int));
+  size_t e = 1;
+  for (int k = 0; k < nz; k++)
+    for (int j = 0; j < ny; j++)
+      for (int i = 0; i < nx; i++, e++) {
+        const int base = first + 1 + i + vx * (j + vy * k);
+        for (int q = 0; q < 8; q++) obj->hexIdx[8 * e + q] = base + c[q];
+        obj->hexRef[e] = 1;
+      }
+  obj->nbrHex = obj->maxHex = (int)all;
 }
 
 #endif

@@ -639,11 +639,10 @@ int zub_GetEntityEdges(zub_object *obj, int iElt, int typ, int *nbrEdg, int (*ls
 // Results are new malloc'ed arrays of (faces + 1) rows of the face's node count (times ncomp in
 // the vector forms), row 0 empty; surface degrees 0 to 10.
 //
-// The created-face forms take srfTyp as a triangle code (5, 13, 20, 27, and the viewer's face
-// codes 76, 78, 80, 82, 92, 94, 96, 98) or a quadrilateral code (7, 14, 21, 28, 77, 79, 81, 83,
-// 93, 95, 97, 99); deg is both the field's and the faces' degree, and at degree 0 a face gets
-// its element's single value. Any other code, or a face list that does not fit, gives NULL
-// after a message on the error stream.
+// The created-face forms take srfTyp as a triangle code (5, 13, 20, 27) or a quadrilateral code
+// (7, 14, 21, 28): the shape of the faces, whatever their degree; deg is both the field's and
+// the faces' degree, and at degree 0 a face gets its element's single value. Any other code, or
+// a face list that does not fit, gives NULL after a message on the error stream.
 
 double *zub_GetCreatedSurfaceSolutionFromVolumeSolution(int deg, int solTyp, const double *volSol, int srfTyp,
                                                         int nbrFac, const int (*parent)[3],
@@ -1362,9 +1361,10 @@ int addSurfaceMeshFromVolumeObjects(zub_object *obj, const int *counts, const in
 // each field number i up to the largest field count of the kinds with elements, one triangle
 // and one quadrilateral field (dimension 3, one row per face of the degree, old and new) replace
 // the object's lists of that degree; face t takes at each node the value of the i-th field of
-// the volume element its row names (rows filled here by zub_SetSurface2VolumeByTypAndRef), at
-// the same point whatever the face's rotation or orientation. Rows absent (null) skip that
-// kind. Always 0; nothing happens when no volume kind has fields.
+// the volume element its row names (rows filled here as zub_SetSurface2VolumeByTypAndRef of
+// each kind in turn fills them), at the same point whatever the face's rotation or
+// orientation. Rows absent (null) skip that kind. Always 0; nothing happens when no volume kind
+// has fields.
 int addSurfaceSolFromVolumeObjects(zub_object *obj, const int *counts, const int *types, const int *solTypes,
                                    int (*tri2Vol)[6], int (*qua2Vol)[6], ZubInt_Status *status);
 // The missing faces of the four volume kinds of one degree with the values of every field of
