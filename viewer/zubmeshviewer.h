@@ -119,7 +119,10 @@ class ZubMeshViewer : public ZubSceneWindow {
   // mesh file is read first: the scene and the mesh object it replaces go only once it has
   // opened. The mesh object on success; null when the mesh could not be read (the scene, the
   // mesh object and the names stay as they were, and the terminal panel says why; a viewer
-  // that held no mesh object gets an empty one) or no mesh object could be made.
+  // that held no mesh object gets an empty one) or no mesh object could be made. Fields that
+  // cannot be read leave the mesh without fields; the terminal panel says why when their file
+  // was found, was named apart from the mesh, or held the fields shown before from the same
+  // mesh file (a reload). solFile is what a later reload reads, whether it was read or not.
   zub_object* displayMesh(const char* meshFile, const char* solFile, bool resetView);
   // Rebuilds the scene from `object` (taken over when it is not the current one) and renders.
   void reloadObject(zub_object* object, bool verbose);
