@@ -2,6 +2,8 @@
 // hold for the same settings) from the scene window, run by the viewer at the start of every
 // render after the cut-plane panel's refresh, and the opener of the State Manager.
 //
+// Palette levels and cut-offs the user has typed and not applied keep their text.
+//
 // The refreshes are readers: signals are not blocked, so a check box, spin box or slider whose
 // shown value changes runs its slot as a user change would (apply, render, hand on to the
 // linked windows by the slot's rule); combo boxes and texts run nothing, being wired through
@@ -106,6 +108,13 @@ void setText(QZubLineEdit* edit, const QString& text)
 {
   if (edit) edit->setText(text);
 }
+// An edit whose text the user has typed and not yet seen applied (Qt's modified flag, which
+// typing sets and setText clears) keeps that text: a refresh set off by a click on another
+// control of the panel must not replace it before the apply button reads it.
+void setUntypedText(QZubLineEdit* edit, const QString& text)
+{
+  if (edit && !edit->isModified()) edit->setText(text);
+}
 void setIndex(QComboBox* box, int index)
 {
   if (box) box->setCurrentIndex(index);
@@ -181,10 +190,10 @@ void ZubMeshViewerWidget::ZubUpdateStateMenu()
     const float* pal = v->getpal()->getPal();
     QZubLineEdit* const palEdits[5] = {pal1StateEdi, pal2StateEdi, pal3StateEdi, pal4StateEdi,
                                        pal5StateEdi};
-    for (int k = 0; k < 5; k++) setText(palEdits[k], number((double)pal[k]));
+    for (int k = 0; k < 5; k++) setUntypedText(palEdits[k], number((double)pal[k]));
     setStatePalette();
-    setText(CutoffBelowStateEdi, number(r.CutoffBelowVal));
-    setText(CutoffAboveStateEdi, number(r.CutoffAboveVal));
+    setUntypedText(CutoffBelowStateEdi, number(r.CutoffBelowVal));
+    setUntypedText(CutoffAboveStateEdi, number(r.CutoffAboveVal));
     setCutoffStateVal();
     setCheck(UsePalStateBox, v->getusePalette());
   }
@@ -264,9 +273,9 @@ void ZubMeshViewerWidget::ZubUpdateSolMenu()
   if (v->getpal() && solExist) {
     const float* pal = v->getpal()->getPal();
     QZubLineEdit* const palEdits[5] = {pal1Edi, pal2Edi, pal3Edi, pal4Edi, pal5Edi};
-    for (int k = 0; k < 5; k++) setText(palEdits[k], number((double)pal[k]));
-    setText(CutoffBelowEdi, number(r.CutoffBelowVal));
-    setText(CutoffAboveEdi, number(r.CutoffAboveVal));
+    for (int k = 0; k < 5; k++) setUntypedText(palEdits[k], number((double)pal[k]));
+    setUntypedText(CutoffBelowEdi, number(r.CutoffBelowVal));
+    setUntypedText(CutoffAboveEdi, number(r.CutoffAboveVal));
     setValue(nbrIsoBox, v->getpal()->getNbrIso());
     setCheck(UsePalBox, v->getusePalette());
   }

@@ -53,7 +53,9 @@ void ZubMeshViewerWidget::setwarpithSolBox()
       warpithSolBox->setCurrentIndex(k);
       break;
     }
-  if (warpScaleEdi) warpScaleEdi->setText(QString("%1").arg(meshViewer->getWarpScale()));
+  // A factor typed and not yet entered stays as typed.
+  if (warpScaleEdi && !warpScaleEdi->isModified())
+    warpScaleEdi->setText(QString("%1").arg(meshViewer->getWarpScale()));
 }
 
 void ZubMeshViewerWidget::setSolModifMeshEnable()
@@ -61,14 +63,26 @@ void ZubMeshViewerWidget::setSolModifMeshEnable()
   if (modifMeshWindow) enableSolModifMeshControls(meshViewer->getSolExist());
 }
 
-void ZubMeshViewerWidget::setWarpscalingparam()
+void ZubMeshViewerWidget::readWarpScale()
 {
   if (!warpScaleEdi) return;
   QString text = warpScaleEdi->text();
   text.replace(',', '.');
   warpScaleEdi->setText(text);
-  setFocus();
   meshViewer->setWarpScale(text.toDouble());
+}
+
+void ZubMeshViewerWidget::setWarpscalingparam()
+{
+  const double before = meshViewer->getWarpScale();
+  readWarpScale();
+  setFocus();
+  // A mesh shown warped takes the new factor at once (from its unwarped coordinates): the
+  // panel never shows one factor over a mesh warped by another.
+  if (meshViewer->getWarpOn() && meshViewer->getWarpScale() != before) {
+    applyCrdWarp();
+    meshViewer->renderNow();
+  }
 }
 
 void ZubMeshViewerWidget::useWarpCrd(int state)
@@ -86,7 +100,7 @@ void ZubMeshViewerWidget::useWarpCrd(int state)
 void ZubMeshViewerWidget::applyCrdWarp()
 {
   if (!meshObject() || meshViewer->getWarpField() <= 0) return;
-  setWarpscalingparam();
+  readWarpScale();
   meshViewer->warpCoordinates(meshViewer->getWarpField(), meshViewer->getWarpScale());
 }
 

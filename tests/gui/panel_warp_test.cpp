@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QStyleOptionButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <cmath>
 #include <string>
@@ -84,6 +86,12 @@ class ZubMainWindowTest : public LinkedWindowsTest {
     return out;
   }
   QZubCheckBox* warpBox(int k) { return controls(*w[k]).warpCrdBox; }
+  // Selects the edit's text and types `text` over it, as a user does (no Enter).
+  static void typeOver(QZubLineEdit* edit, const char* text)
+  {
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+  }
   QZubLineEdit* scaleEdit(int k) { return controls(*w[k]).warpScaleEdi; }
   // Ticks or clears the box of window A as a user would, capturing the console.
   std::string tick(bool on)
@@ -119,20 +127,43 @@ TEST_F(ZubMainWindowTest, WarpMovesEveryVertexByTheScaledVectorAndUncheckingRest
   EXPECT_EQ(coordinates(0), kSquare);
 }
 
-TEST_F(ZubMainWindowTest, NewFactorTakesEffectAtTheNextApplyFromTheRestoredCoordinates)
+// A factor typed and entered while the mesh is shown warped is applied at once, from the
+// unwarped coordinates; the edit reads a decimal comma as a point.
+TEST_F(ZubMainWindowTest, FactorEnteredWhileWarpedIsAppliedAtOnce)
 {
   load(0);
   scene(0)->setWarpField(2);
   tick(true);
   EXPECT_EQ(coordinates(0), warpedByV(1));
-  scaleEdit(0)->setText("0,5");
-  ASSERT_TRUE(QMetaObject::invokeMethod(w[0].get(), "setWarpscalingparam"));
+  typeOver(scaleEdit(0), "0,5");
+  captureLinkedStdout([&] { QTest::keyClick(scaleEdit(0), Qt::Key_Return); });
   EXPECT_EQ(scaleEdit(0)->text(), "0.5");
   EXPECT_EQ(scene(0)->getWarpScale(), 0.5);
-  EXPECT_EQ(coordinates(0), warpedByV(1)) << "a warp already applied stays";
-  tick(false);
-  tick(true);
   EXPECT_EQ(coordinates(0), warpedByV(0.5));
+  tick(false);
+  EXPECT_EQ(coordinates(0), kSquare);
+  // Entered while not warped: kept for the next apply, nothing moves.
+  typeOver(scaleEdit(0), "2");
+  captureLinkedStdout([&] { QTest::keyClick(scaleEdit(0), Qt::Key_Return); });
+  EXPECT_EQ(coordinates(0), kSquare);
+  tick(true);
+  EXPECT_EQ(coordinates(0), warpedByV(2));
+}
+
+// A factor typed without Enter, then the box clicked: the warp takes the typed factor.
+TEST_F(ZubMainWindowTest, FactorTypedThenBoxClickedWarpsByTheTypedFactor)
+{
+  load(0);
+  scene(0)->setWarpField(2);
+  typeOver(scaleEdit(0), "2");
+  QZubCheckBox* box = warpBox(0);
+  QStyleOptionButton option;
+  option.initFrom(box);
+  const QPoint at = box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box).center();
+  captureLinkedStdout([&] { QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, at); });
+  ASSERT_EQ(box->checkState(), Qt::Checked);
+  EXPECT_EQ(coordinates(0), warpedByV(2));
+  EXPECT_EQ(scaleEdit(0)->text(), "2");
 }
 
 TEST_F(ZubMainWindowTest, FieldThatCannotWarpChangesNothing)
