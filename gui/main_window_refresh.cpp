@@ -4,9 +4,10 @@
 //
 // Palette levels and cut-offs the user has typed and not applied keep their text.
 //
-// The refreshes are readers: signals are not blocked, so a check box, spin box or slider whose
-// shown value changes runs its slot as a user change would (apply, render, hand on to the
-// linked windows by the slot's rule); combo boxes and texts run nothing, being wired through
+// The refreshes are readers: signals are not blocked (but for the player's slider brought to the
+// file in force), so a check box, spin box or slider whose shown value changes runs its slot as
+// a user change would (apply, render, hand on to the linked windows by the slot's rule); combo
+// boxes and texts run nothing, being wired through
 // activated and editingFinished. The only scene changes of their own are the solution display
 // switched on when the options ask for a field, and the cut plane re-read from the six-digit
 // texts just written.
@@ -16,6 +17,7 @@
 // slot, or by a slider re-range that loads a field file) is refused, and the running one goes
 // on to bring the remaining controls into line itself.
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QString>
 
@@ -297,6 +299,12 @@ void ZubMeshViewerWidget::ZubUpdateSolMenu()
     if (n > 0 && allSolsSlider) allSolsSlider->setRange(0, n - 1);
     const int p = v->getISolFile();
     if (p >= 0) setIndex(allSolsGoToiBox, p + 1);
+    // The slider shows the file in force, as the number box does. Moved without its signal:
+    // the file is loaded already, reading it again would load it twice.
+    if (n > 0 && p >= 0 && allSolsSlider) {
+      const QSignalBlocker quiet(allSolsSlider);
+      allSolsSlider->setValue(p);
+    }
   }
   if (solFilWindow) setCheck(VerSolFilOnBox, r.VerFilSolOn);
 
