@@ -578,7 +578,12 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void refChooseKind(const void* group);
   void refValid(const void* group);
   bool refInputGiven(const void* group);
-  std::vector<int> refList(const void* group, int code, bool* refused);
+  // The numbers (or references) of a group's list that name something of the mesh; the other
+  // entries of the list go to *unknown as typed, and refLeftOut says them on the console and
+  // in the terminal panel.
+  std::vector<int> refList(const void* group, int code, bool* refused,
+                           std::vector<std::string>* unknown);
+  void refLeftOut(const void* group, int code, const std::vector<std::string>& unknown);
   void refAnalyse(const void* group);
   void refUpdate(const void* group);
   int refPickedKind();
