@@ -307,7 +307,9 @@ class ZubMeshViewer : public ZubSceneWindow {
                             const char* name, ZubFileFailure* failure = nullptr);
   // The mesh of the visible surface and edge reference groups (the clean form keeps only the
   // vertices the written elements use, renumbered in order of first use, every kind
-  // renumbered); the result of zub_WriteMesh. The viewer's mesh and scene are not changed.
+  // renumbered); the result of zub_WriteMesh. While the mini-mesh is shown, what it shows:
+  // its surface and volume elements, without corners, edges or ridges. The viewer's mesh and
+  // scene are not changed.
   int zub_WriteVisibleElements(char const* name, ZubInt_Status* status);
   int zub_WriteVisibleElementsClean(char const* name, ZubInt_Status* status);
   // The per-element values of the volume elements cut by the current plane, on the cut-face
