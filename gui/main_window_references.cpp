@@ -277,6 +277,20 @@ void ZubMeshViewerWidget::refUpdate(const void* rowPtr)
     zub_ModifyObjIdsRefs(obj, code, (int)list.size(), list.data(), ref);
   else
     zub_ModifyObjRefs(obj, code, (int)list.size(), list.data(), ref);
+  // Noted for a later reload, which discards it: "references of 2 Triangle set to 9" or
+  // "references 1 3 of Triangle set to 7".
+  if (!list.empty()) {
+    const QString kind = (this->*row.type) ? (this->*row.type)->currentText() : QString();
+    QString what;
+    if (row.byIds) {
+      QString items;
+      for (int v : list) items += (items.isEmpty() ? "" : " ") + QString::number(v);
+      what = QString("references %1 of %2 set to %3").arg(items, kind).arg(ref);
+    } else {
+      what = QString("references of %1 %2 set to %3").arg(list.size()).arg(kind).arg(ref);
+    }
+    meshViewer->noteMeshEdit(what.toStdString());
+  }
   std::fflush(stdout);
   meshViewer->reloadObject(obj, true);
   view.restore();
@@ -393,6 +407,7 @@ void ZubMeshViewerWidget::chgRefConnected()
   if (!obj) return;
   ZubInt_Status status = {};
   zub_SetRefAsConnectedComponents(obj, &status);
+  meshViewer->noteMeshEdit("references grouped by connected components");
   std::fflush(stdout);
   meshViewer->reloadObject(obj, true);
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "gui/main_window.h"
 #include "gui/qzubwidgets.h"
@@ -137,7 +138,19 @@ void ZubMeshViewerWidget::updateMesh()
 
 void ZubMeshViewerWidget::resetWarpCrd()
 {
+  // The button reads the file again, as the reload does: what was changed in memory since the
+  // file was read goes with it, and the terminal panel says so.
+  const zub_object* before = meshObject();
+  const std::vector<std::string> discarded = meshViewer->getMeshEdits();
   updateMesh();
+  if (meshObject() != before) {
+    QString said = QString("Reset coordinates: Mesh File %1 read again").arg(meshViewer->getMshNam());
+    if (!discarded.empty()) {
+      said += "\nDiscarded with it:";
+      for (const std::string& edit : discarded) said += "\n  " + QString::fromStdString(edit);
+    }
+    meshViewer->printTerm(said);
+  }
   // The reload's own scene build warps again while a warp field is chosen; the button
   // promises the file's coordinates, so that warp is taken back before the box is cleared.
   resetCrdWarp();

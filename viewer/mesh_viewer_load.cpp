@@ -92,6 +92,7 @@ zub_object* ZubMeshViewer::displayMesh(const char* meshFile, const char* solFile
   // The previous mesh record goes with everything it owns.
   if (obj) zub_FreeInterface(&obj);
   obj = next;
+  meshEdits.clear();
   warpOn = false;
   // New fields: nothing of an earlier state file's scaling is on them.
   solScaled = solShifted = false;

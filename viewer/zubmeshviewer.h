@@ -82,6 +82,11 @@ class ZubMeshViewer : public ZubSceneWindow {
   zub_object* getObj() const { return obj; }
   const char* getMshNam() const { return mshNam.c_str(); }
   const char* getSolNam() const { return solNam.c_str(); }
+  // The changes made in memory to the mesh object since its file was read (one line each, as
+  // the editing commands word them), which reading the file again discards; a new mesh object
+  // starts the list afresh.
+  void noteMeshEdit(const std::string& what) { meshEdits.push_back(what); }
+  const std::vector<std::string>& getMeshEdits() const { return meshEdits; }
   int getPickId() const { return pickId; }
   void setPickId(int id) { pickId = id; }
   int getcm() const { return (int)cm; }
@@ -543,6 +548,7 @@ class ZubMeshViewer : public ZubSceneWindow {
   ZubBottom* bottom = nullptr;
   ZubDrawSceneCenter* sceneCenterObj = nullptr;
   std::string mshNam, solNam, cadNam;
+  std::vector<std::string> meshEdits;
   bool cadSceneOn = false;
   int (*srfVolLinks[8])[6] = {};
   bool srfCheckDone = false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/qzubwidgets.h"
+#include "gui/terminal.h"
 #include "linked_windows.h"
 #include "meshlib/meshlib.h"
 
@@ -304,6 +305,46 @@ TEST_F(ZubMainWindowTest, ResetCoordinatesReloadsTheFileUnwarpedAndClearsTheBox)
   EXPECT_EQ(coordinates(0), kSquare);
   EXPECT_FALSE(scene(0)->getWarpOn());
   EXPECT_EQ(warpBox(0)->checkState(), Qt::Unchecked);
+}
+
+// "Reset coordinates" reads the file again, as the reload does: the changes made in the panel
+// since the file was read (a reference change, a grouping by connected components) are gone,
+// and the terminal panel says that the file was read again and lists what was discarded. With
+// nothing changed, it says only that the file was read again.
+TEST_F(ZubMainWindowTest, ResetCoordinatesSaysTheFileWasReadAgainAndWhatWasDiscarded)
+{
+  const std::string mesh = write("square.mesh", meshText());
+  write("square.sol", solText());
+  captureLinkedStdout([&] { w[0]->openMeshFile(QString::fromStdString(mesh)); });
+  captureLinkedStdout([&] { call(*w[0], "openMenuModifMesh"); });
+  ZubPanelControls& c = controls(*w[0]);
+  auto press = [&](QZubPushButton* b) {
+    captureLinkedStdout(
+        [&] { QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center()); });
+  };
+  QTest::keyClicks(c.chgEltRefTypBox, "Tri");
+  ASSERT_EQ(c.chgEltRefTypBox->currentText(), "Triangle");
+  QTest::keyClicks(c.chgEltRefNum, "2");
+  QTest::keyClicks(c.chgEltRefOut, "7");
+  press(c.chgEltRefUpdateBox);
+  ASSERT_EQ(scene(0)->getObj()->triRef[2], 7);
+  press(c.chgRefConnectedBox);
+
+  w[0]->getTerm()->clear();
+  press(c.warpResetCrdBox);
+  const QString read = QString("Reset coordinates: Mesh File %1 read again").arg(QString::fromStdString(mesh));
+  const QString terminal = w[0]->getTerm()->toPlainText();
+  EXPECT_TRUE(terminal.endsWith(read +
+                                "\nDiscarded with it:\n  references of 1 Triangle set to 7"
+                                "\n  references grouped by connected components"))
+      << terminal.toStdString();
+  EXPECT_EQ(scene(0)->getObj()->triRef[1], 1);
+  EXPECT_EQ(scene(0)->getObj()->triRef[2], 2);
+
+  w[0]->getTerm()->clear();
+  press(c.warpResetCrdBox);
+  EXPECT_TRUE(w[0]->getTerm()->toPlainText().endsWith(read)) << w[0]->getTerm()->toPlainText().toStdString();
+  EXPECT_FALSE(w[0]->getTerm()->toPlainText().contains("Discarded"));
 }
 
 }  // namespace
