@@ -5,14 +5,37 @@
 #include <QCheckBox>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <memory>
+#include <string>
 
 #include "gui/qzubwidgets.h"
 #include "gui_fixture.h"
 #include "render/zubdrawpalette.h"
 #include "viewer/zubmeshviewer.h"
 
-using TypedValues = ZubMainWindowTest;
 using C = ZubPanelControls;
+
+class TypedValues : public ZubMainWindowTest {
+ protected:
+  // A shown window with the small mesh and its fields (the first: 1 to 5, so Pal Max shows 5),
+  // the field displayed with "m" and the panel of menu entry `entry` opened by clicks.
+  std::unique_ptr<W> shownWithField(const char* menuTitle, const char* entry)
+  {
+    const QString mesh = folder.write("m.mesh", smallMeshText());
+    folder.write("m.sol", smallSolText());
+    auto w = makeWindow();
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w->getWindow()));
+    captureStdout([&] { w->openMeshFile(mesh); });
+    QTest::keyClick(w->getWindow(), Qt::Key_M);
+    bool opened = false;
+    captureStdout([&] { opened = chooseMenuItem(menuBar(*w), menuTitle, entry); });
+    EXPECT_TRUE(opened) << entry;
+    return w;
+  }
+
+  TempFolder folder;
+};
 
 namespace {
 
@@ -62,19 +85,11 @@ const TypedCase kTypedCases[] = {
 
 TEST_F(TypedValues, ATypedValueSurvivesAClickOnTheSamePanelAndIsApplied)
 {
-  TempFolder folder;
-  const QString mesh = folder.write("m.mesh", smallMeshText());
-  folder.write("m.sol", smallSolText());  // first field: 1 to 5, so Pal Max shows 5
   for (const TypedCase& c : kTypedCases) {
     SCOPED_TRACE(c.what);
-    auto w = makeWindow();
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w->getWindow()));
-    captureStdout([&] { w->openMeshFile(mesh); });
-    ZubMeshViewer* v = w->getWindow();
-    QTest::keyClick(v, Qt::Key_M);
     const char* menuTitle = std::string(c.menu) == "&State Manager" ? "&State" : "&Tools";
-    captureStdout([&] { ASSERT_TRUE(chooseMenuItem(menuBar(*w), menuTitle, c.menu)); });
+    auto w = shownWithField(menuTitle, c.menu);
+    ZubMeshViewer* v = w->getWindow();
     C& controls = ZubMainWindowTest::controls(*w);
     QZubLineEdit* edit = controls.*c.edit;
     QZubCheckBox* other = controls.*c.other;
@@ -101,16 +116,8 @@ TEST_F(TypedValues, ATypedValueSurvivesAClickOnTheSamePanelAndIsApplied)
 // back into the Pal Max edit.
 TEST_F(TypedValues, AnAppliedLevelGivesTheEditBackToTheRefresh)
 {
-  TempFolder folder;
-  const QString mesh = folder.write("m.mesh", smallMeshText());
-  folder.write("m.sol", smallSolText());
-  auto w = makeWindow();
-  w->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(w->getWindow()));
-  captureStdout([&] { w->openMeshFile(mesh); });
+  auto w = shownWithField("&Tools", "&Solution Visualization");
   ZubMeshViewer* v = w->getWindow();
-  QTest::keyClick(v, Qt::Key_M);
-  captureStdout([&] { ASSERT_TRUE(chooseMenuItem(menuBar(*w), "&Tools", "&Solution Visualization")); });
   C& controls = ZubMainWindowTest::controls(*w);
   ASSERT_TRUE(QTest::qWaitFor([&] { return controls.pal5Edi->isVisible(); }, 20000));
   typeInto(controls.pal5Edi, "10");
