@@ -7,10 +7,9 @@
 // The refreshes are readers: signals are not blocked (but for the player's slider brought to the
 // file in force), so a check box, spin box or slider whose shown value changes runs its slot as
 // a user change would (apply, render, hand on to the linked windows by the slot's rule); combo
-// boxes and texts run nothing, being wired through
-// activated and editingFinished. The only scene changes of their own are the solution display
-// switched on when the options ask for a field, and the cut plane re-read from the six-digit
-// texts just written.
+// boxes and texts run nothing, being wired through activated and editingFinished. The only
+// scene changes of their own are the solution display switched on when the options ask for a
+// field, and the cut plane re-read from the six-digit texts just written.
 //
 // A slot run from here renders, and a render starts the refreshes again. The three refreshes
 // of one window therefore run under one flag: a refresh asked for while they run (by such a
