@@ -343,6 +343,7 @@ zub_object* ZubMeshViewer::displayObjectCAD(zub_object* mesh, int mode) {
   if (mesh != obj) {
     if (obj) zub_FreeInterface(&obj);
     obj = mesh;
+    meshEdits.clear();
   }
   updateContext();
   int nbrVer = 0;
@@ -512,6 +513,7 @@ void ZubMeshViewer::solidBooleanCAD(double* box) {
 // emptied one stays, so the viewer always holds a mesh object.
 void ZubMeshViewer::renewMeshObject() {
   if (obj) freeMeshObject(obj);
+  meshEdits.clear();
   zub_object* fresh = nullptr;
   const int created = zub_NewInterface(&fresh);
   if (created != 0) std::printf(" zub_NewInterface  status %d \n", created);

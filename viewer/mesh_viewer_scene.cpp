@@ -12,6 +12,7 @@ zub_object* ZubMeshViewer::displayObject(zub_object* object, bool verbose) {
   if (object != obj) {
     if (obj) zub_FreeInterface(&obj);
     obj = object;
+    meshEdits.clear();
   }
   if (!obj) return nullptr;
   int nbrVer = 0;
