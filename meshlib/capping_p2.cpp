@@ -278,8 +278,11 @@ int zub_Cappingcurve(zub_object *obj, const double *plane, int d, const double *
   }
   if (!status || !plane || !ctrl) return 2;
   if (d < 1 || d > 10) {
+    // A library call never ends the program: the viewer holding the mesh may have edits to save.
     printf(" ERROR : in zub_EvaluateInterEdge case %d not considered \n", d);
-    exit(1);
+    setStatusMessage(status, "zub_Cappingcurve: degree %d not considered\n", d);
+    if (count) *count = 0;
+    return 2;
   }
   // Edge node order (end a, end b, inner nodes from a) to lattice order from a to b.
   double lat[33];
@@ -415,8 +418,10 @@ int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const doubl
       steps++;
     }
     if (found != nCorner || steps != nCorner - 1) {
+      // A section whose faces do not close is left out of the cap rather than ending the
+      // program (and losing what the window holds).
       printf("nFac = %d should be equal to %d !\n", found, nCorner);
-      exit(1);
+      continue;
     }
     int ref = refs ? refs[e] : 0;
     if (nCorner == 3) {

@@ -1540,7 +1540,8 @@ int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const doubl
                                                     int **parCutQuaFac, ZubInt_Status *status);
 // Crossing of a Bezier edge of degree d (control points in edge node order: ends, then inner
 // nodes from the first end) with the plane: count, point (written when the count is positive)
-// and parameter from 0 at the first end. The bisection's result (0, or 2 when both halves cross).
+// and parameter from 0 at the first end. The bisection's result (0, or 2 when both halves cross);
+// 2 with the status set, and a count of 0, for a degree outside 1..10.
 int zub_Cappingcurve(zub_object *obj, const double *plane, int d, const double *ctrl, int *count, double *point,
                      double *param, ZubInt_Status *status);
 

@@ -158,6 +158,10 @@ TEST(CappingCurve, FindsTheCrossingParameterFromTheFirstEnd) {
   EXPECT_EQ(zub_Cappingcurve(m.obj, far, 2, ctrl, &count, pt, &t, &m.status), 0);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(zub_Cappingcurve(nullptr, plane, 2, ctrl, &count, pt, &t, &m.status), 2);
+  // A degree the bisection has no lattice for is refused, and the program goes on.
+  count = -1;
+  EXPECT_EQ(zub_Cappingcurve(m.obj, plane, 11, ctrl, &count, pt, &t, &m.status), 2);
+  EXPECT_EQ(count, 0);
 }
 
 namespace {
