@@ -61,6 +61,12 @@ void reportWrite(ZubMeshViewer* viewer, const WriteReport& report, const QByteAr
 
 }  // namespace
 
+void zubReportMeshWrite(ZubMeshViewer* viewer, const QByteArray& name, int result,
+                        const ZubInt_Status& status)
+{
+  reportWrite(viewer, kMeshWrite, name, result, status);
+}
+
 QString zubMeshOutputName(const QString& name) { return withExtension(name, ".mesh", ".meshb"); }
 QString zubSolutionOutputName(const QString& name) { return withExtension(name, ".sol", ".solb"); }
 QString zubStateOutputName(const QString& name) { return withExtension(name, ".state", ".state"); }

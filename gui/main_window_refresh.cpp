@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QSlider>
 #include <QString>
+#include <initializer_list>
 
 #include "gui/main_window.h"
 #include "gui/qzubwidgets.h"
@@ -106,6 +107,12 @@ void setText(QZubLineEdit* edit, const QString& text)
 {
   if (edit) edit->setText(text);
 }
+// Without a field the palette levels belong to no field: the boxes show none rather than
+// those of a field shown earlier.
+void clearPaletteTexts(std::initializer_list<QZubLineEdit*> edits)
+{
+  for (QZubLineEdit* edit : edits) setText(edit, QString());
+}
 void setIndex(QComboBox* box, int index)
 {
   if (box) box->setCurrentIndex(index);
@@ -187,6 +194,8 @@ void ZubMeshViewerWidget::ZubUpdateStateMenu()
     setText(CutoffAboveStateEdi, number(r.CutoffAboveVal));
     setCutoffStateVal();
     setCheck(UsePalStateBox, v->getusePalette());
+  } else if (!v->getSolExist()) {
+    clearPaletteTexts({pal1StateEdi, pal2StateEdi, pal3StateEdi, pal4StateEdi, pal5StateEdi});
   }
 
   showCurrentField(v, curSolStateBox, ithSolStateBox);
@@ -269,6 +278,8 @@ void ZubMeshViewerWidget::ZubUpdateSolMenu()
     setText(CutoffAboveEdi, number(r.CutoffAboveVal));
     setValue(nbrIsoBox, v->getpal()->getNbrIso());
     setCheck(UsePalBox, v->getusePalette());
+  } else if (!solExist) {
+    clearPaletteTexts({pal1Edi, pal2Edi, pal3Edi, pal4Edi, pal5Edi});
   }
 
   showCurrentField(v, curSolBox, ithSolBox);

@@ -77,16 +77,14 @@ zub_object* ZubMeshViewer::displayMesh(const char* meshFile, const char* solFile
     if (obj)
       zub_FreeInterface(&next);
     else
-      obj = next;
+      replaceMeshObject(next);
     reportFileFailure(ZubFileAction::Open, "Mesh", meshFile, status.msg);
     renderNow();
     std::printf("  Total time to render %5.2f s \n", now() - t0);
     return nullptr;
   }
   freeScene();
-  // The previous mesh record goes with everything it owns.
-  if (obj) zub_FreeInterface(&obj);
-  obj = next;
+  replaceMeshObject(next);
   warpOn = false;
   // New fields: nothing of an earlier state file's scaling is on them.
   solScaled = solShifted = false;

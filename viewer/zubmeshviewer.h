@@ -69,6 +69,14 @@ enum class ZubMismatchStyle;
 class QWidget;
 struct egObject;
 
+// The reference record a pick names, for the pick report and the references panel alike: the
+// index in `lists` (nbrRef records, as zub_GetListOfReferences makes them) of the record of the
+// picked object's reference, -1 when there is none. A pick always lands on a per-reference
+// object: the identifier render gives its ranges to the members of a container, never to the
+// container itself. Records built from one type carry distinct references; were a reference
+// listed twice, the last record would be named.
+int zubPickedRefList(const ZubDrawObject* picked, const zub_RefList* lists, int nbrRef);
+
 class ZubMeshViewer : public ZubSceneWindow {
   Q_OBJECT
 
@@ -478,6 +486,11 @@ class ZubMeshViewer : public ZubSceneWindow {
                                      ZubInt_Status* status);
   int writeVisibleElements(char const* name, bool clean, ZubInt_Status* status);
   void renewMeshObject();
+  // `next` becomes the viewer's mesh object and the previous one is freed with all it owns.
+  // The bottom bar, which keeps the object it picks in, is handed the new one at once (its
+  // lists refilled from it), so that no road which stops before the scene is built leaves it
+  // reading the freed one. The field counts are the new object's.
+  void replaceMeshObject(zub_object* next);
   void replaceModel(egObject* model);
   void releaseCAD();
   // Per-reference and group objects of one family of derived faces (found again or made,
