@@ -353,6 +353,33 @@ TEST_F(CadCommands, SaveModelReportsOnlyWhatHappened)
   EXPECT_EQ(menu("&Save CAD Model", {}), "");
 }
 
+// A save the CAD writer refuses (a model with no shape in it, as IGES) is no system error: the
+// terminal names no system reason, neither one left by an earlier call (here the failed save
+// into a missing folder just before it) nor one left by the files the writer looks for.
+TEST_F(CadCommands, AFailedSaveNamesNoReasonOfAnEarlierCall)
+{
+  const QString emptyFile = folder->path("empty.brep");
+  TopoDS_Compound nothing;
+  BRep_Builder().MakeCompound(nothing);
+  ASSERT_TRUE(BRepTools::Write(nothing, emptyFile.toUtf8().constData()));
+  menu("&Open CAD File", {emptyFile});
+  ASSERT_NE(w->getWindow()->getCADModel(), nullptr);
+  struct Case {
+    const char* name;
+    const char* reason;
+  };
+  const Case cases[] = {{"no/such/folder/out.stp", "No such file or directory"},
+                        {"out.igs", "the CAD writer failed"}};
+  for (const Case& c : cases) {
+    const QString name = folder->path(c.name);
+    w->getTerm()->clear();
+    EXPECT_EQ(menu("&Save CAD Model", {name}), " EG_saveModel FAILS \n") << c.name;
+    EXPECT_FALSE(QFileInfo::exists(name)) << c.name;
+    EXPECT_EQ(w->getTerm()->toPlainText().toStdString(),
+              ("CAD File " + name + " NOT WRITTEN\n" + c.reason).toStdString());
+  }
+}
+
 // A CAD window as `zubel4 -cad part.step 15 0.5 0.01` makes it: a new main window whose viewer
 // opens the model at once, no scene having been built or freed before. The box [0, 2] x
 // [-1, 1] x [0, 0.5], written as STEP, is seen along -z without rotation: its top face z = 0.5
