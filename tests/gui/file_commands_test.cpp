@@ -309,7 +309,11 @@ TEST_F(FileCommands, FailedOpensSayWhyAndLeaveTheWindowTrue)
     ASSERT_EQ(w->getBottom()->getSolVerBox()->count(), 3);
     const QStringList recent = QSettings().value("recentFileList").toStringList();
     answerFileDialog({c.file});
-    captureStdout([&] { ASSERT_TRUE(give(c.command)); });
+    bool given = false;
+    const std::string out = captureStdout([&] { given = give(c.command); });
+    ASSERT_TRUE(given);
+    // Nothing was cleared, and the console does not say so.
+    EXPECT_EQ(out.find("Clearing scene"), std::string::npos) << out;
     const QString terminal = w->getTerm()->toPlainText();
     const QString said = QString("%1 File %2 NOT OPENED\n").arg(c.kind, c.file);
     const int at = terminal.lastIndexOf(said);
