@@ -107,11 +107,11 @@ void setText(QZubLineEdit* edit, const QString& text)
 {
   if (edit) edit->setText(text);
 }
-// Without a field the palette levels belong to no field: the boxes show none rather than
-// those of a field shown earlier.
-void clearPaletteTexts(std::initializer_list<QZubLineEdit*> edits)
+// Without a field the palette levels belong to no field: the boxes show the texts they were
+// built with, as in a window that never had one, not those of a field shown earlier.
+void showBuiltPaletteTexts(std::initializer_list<QZubLineEdit*> edits)
 {
-  for (QZubLineEdit* edit : edits) setText(edit, QString());
+  for (QZubLineEdit* edit : edits) setText(edit, QStringLiteral("0"));
 }
 void setIndex(QComboBox* box, int index)
 {
@@ -195,7 +195,7 @@ void ZubMeshViewerWidget::ZubUpdateStateMenu()
     setCutoffStateVal();
     setCheck(UsePalStateBox, v->getusePalette());
   } else if (!v->getSolExist()) {
-    clearPaletteTexts({pal1StateEdi, pal2StateEdi, pal3StateEdi, pal4StateEdi, pal5StateEdi});
+    showBuiltPaletteTexts({pal1StateEdi, pal2StateEdi, pal3StateEdi, pal4StateEdi, pal5StateEdi});
   }
 
   showCurrentField(v, curSolStateBox, ithSolStateBox);
@@ -279,7 +279,7 @@ void ZubMeshViewerWidget::ZubUpdateSolMenu()
     setValue(nbrIsoBox, v->getpal()->getNbrIso());
     setCheck(UsePalBox, v->getusePalette());
   } else if (!solExist) {
-    clearPaletteTexts({pal1Edi, pal2Edi, pal3Edi, pal4Edi, pal5Edi});
+    showBuiltPaletteTexts({pal1Edi, pal2Edi, pal3Edi, pal4Edi, pal5Edi});
   }
 
   showCurrentField(v, curSolBox, ithSolBox);

@@ -155,7 +155,7 @@ void ZubMeshViewer::updateBottom() {
   // The rows name the field the view draws: none while neither colours nor isolines are on,
   // nor while the scene holds no field to draw (a mesh without fields, or a current field
   // number past those of the mesh).
-  const bool shown = (ren.SolOn != 0 || ren.IsoOn != 0) && solExist;
+  const bool shown = fieldDisplayOn();
   const bool ver = shown && solLocation == 1 && ithVerSol >= 1 && ithVerSol <= nbrVerSol;
   const bool elt = shown && solLocation == 2 && ithEltSol >= 1 && ithEltSol <= nbrEltSol;
   set(bottom, 1, ver ? ithVerSol : 0);

@@ -102,6 +102,15 @@ class FieldBoxes : public ZubMainWindowTest {
     ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible(); }, 20000));
     captureStdout([&] { QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center()); });
   }
+  // A row of a combo box chosen with one key, as a user does from the keyboard; `row` is the
+  // text it must show then.
+  static void choose(QComboBox* box, Qt::Key key, const char* row)
+  {
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    captureStdout([&] { QTest::keyClick(box, key); });
+    ASSERT_EQ(box->currentText().toStdString(), row);
+  }
   static void type(QLineEdit* edit, const QString& text)
   {
     ASSERT_NE(edit, nullptr);
@@ -174,7 +183,8 @@ TEST_F(FieldBoxes, IsolinesOverAMeshWithoutAFieldLeaveTheBoxItsText)
 }
 
 // A mesh without a field opened by the menu after one whose field was shown: no field is drawn
-// or named, and the Solution panel, greyed, shows no palette levels.
+// or named, and the Solution panel, greyed, shows the palette texts of a window that never had
+// a field, not the levels of the field gone.
 TEST_F(FieldBoxes, AFieldlessOpenClearsTheBoxesAndTheSolutionPalette)
 {
   auto w = shownWindow();
@@ -183,13 +193,15 @@ TEST_F(FieldBoxes, AFieldlessOpenClearsTheBoxesAndTheSolutionPalette)
   openTool(*w, "&Tools", "&Solution Visualization");
   ZubPanelControls& c = controls(*w);
   ASSERT_NE(c.pal1Edi, nullptr);
-  EXPECT_FALSE(c.pal1Edi->text().isEmpty());
+  // The small mesh's first field runs from 1 to 5.
+  EXPECT_EQ(c.pal1Edi->text(), "1");
+  EXPECT_EQ(c.pal5Edi->text(), "5");
   expectBoxesShowTheView(*w, kFirstVertexField);
   openByMenu(*w, bare);
   expectBoxesShowTheView(*w, kNoVertexField);
   for (QZubLineEdit* edit : {c.pal1Edi, c.pal2Edi, c.pal3Edi, c.pal4Edi, c.pal5Edi}) {
     EXPECT_FALSE(edit->isEnabled());
-    EXPECT_EQ(edit->text(), "");
+    EXPECT_EQ(edit->text(), "0");
   }
 }
 
@@ -225,12 +237,9 @@ TEST_F(FieldBoxes, ShowElementsSolutionNamesTheFieldItDraws)
   expectBoxesShowTheView(*w, kNoVertexField);
   openTool(*w, "&Tools", "&Solution Visualization");
   ZubPanelControls& c = controls(*w);
-  QZubComboBox* mode = c.SolOnBox;
-  ASSERT_NE(mode, nullptr);
-  mode->setFocus();
-  ASSERT_EQ(mode->currentText(), "SolOn 0: Off");
-  captureStdout([&] { QTest::keyClick(mode, Qt::Key_Down); });
-  ASSERT_EQ(mode->currentText(), "SolOn 1: Exact");
+  ASSERT_NE(c.SolOnBox, nullptr);
+  ASSERT_EQ(c.SolOnBox->currentText(), "SolOn 0: Off");
+  choose(c.SolOnBox, Qt::Key_Down, "SolOn 1: Exact");
   expectBoxesShowTheView(*w, kFirstVertexField);
   openTool(*w, "&Filters", "&Solution");
   type(c.solMin, "0");
@@ -247,11 +256,7 @@ TEST_F(FieldBoxes, AReferenceChangeWithoutAFieldShownNamesNone)
   openByMenu(*w, mesh);
   openTool(*w, "&Tools", "&Mesh Modifications");
   ZubPanelControls& c = controls(*w);
-  QZubComboBox* kinds = c.chgEltRefTypBox;
-  ASSERT_NE(kinds, nullptr);
-  kinds->setFocus();
-  QTest::keyClick(kinds, Qt::Key_End);
-  ASSERT_EQ(kinds->currentText(), "Triangle");
+  choose(c.chgEltRefTypBox, Qt::Key_End, "Triangle");
   type(c.chgEltRefNum, "1");
   type(c.chgEltRefOut, "9");
   click(c.chgEltRefUpdateBox);
