@@ -317,7 +317,9 @@ TEST_F(BottomBar, AfterAnOpenTheBarPicksInTheWindowsMesh)
     input->clear();
     QTest::keyClicks(input, "1");
     const std::string out = captureStdout([&] { QTest::keyClick(input, Qt::Key_Return); });
-    if (*c.console) EXPECT_NE(out.find(c.console), std::string::npos) << out;
+    if (*c.console) {
+      EXPECT_NE(out.find(c.console), std::string::npos) << out;
+    }
     // In the mesh kept after a failed open, vertex 1 is picked at its place.
     if (!c.opens) {
       ZubDrawObject* vertices = object(0, 0);

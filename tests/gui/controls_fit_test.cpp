@@ -351,9 +351,10 @@ TEST_F(ControlsFit, BottomBarAtTheDefaultWidthAndAt640Pixels)
       ASSERT_TRUE(settle(w.get(), size, bar));
       EXPECT_EQ(controlFaults(bar).join('\n').toStdString(), "");
       // With room for them the controls keep their full widths.
-      if (size == defaultSize)
+      if (size == defaultSize) {
         for (QWidget* control : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
           EXPECT_EQ(control->width(), control->maximumWidth()) << describe(control).toStdString();
+      }
       // The bar itself lies inside the window.
       EXPECT_TRUE(w->rect().contains(QRect(bar->mapTo(w.get(), QPoint(0, 0)), bar->size())));
     }

@@ -363,8 +363,12 @@ TEST_F(PlotOverLinePanel, FilesNotWrittenAreNamedInTheTerminalWithTheReason)
     SCOPED_TRACE(c.what);
     CaseFolder folder(dir.path(), "run" + QString::number(n++));
     ASSERT_TRUE(folder.made);
-    if (c.folderInTheWay) ASSERT_TRUE(QDir().mkpath(QString(c.folderInTheWay) + "/kept"));
-    if (c.gone) ASSERT_TRUE(QDir().rmdir(folder.work));
+    if (c.folderInTheWay) {
+      ASSERT_TRUE(QDir().mkpath(QString(c.folderInTheWay) + "/kept"));
+    }
+    if (c.gone) {
+      ASSERT_TRUE(QDir().rmdir(folder.work));
+    }
     w[0]->getTerm()->clear();
     const std::string out = plotFromThePanel();
     EXPECT_NE(out.find("Error opening file!\n"), std::string::npos) << out;
