@@ -162,8 +162,8 @@ class ZubMeshViewer : public ZubSceneWindow {
   bool addSolution(const char* fileName);
   // A mesh without a field was loaded: every display that draws a field goes off (field
   // colours, isolines, metrics, vector arrows and the field cut-offs), so none of them outlives
-  // the field it showed. The panels follow at the next render, the bottom bar when the scene
-  // is built.
+  // the field it showed. The panels and the bottom bar's field lists follow at the next
+  // render.
   void dropFieldDisplays();
   void updateSolution(int step) override;
   int updateSurfaceSolutionLst(int nbrVer, int typ, int nbrEnt, int (*links)[6], int* volCounts,
@@ -220,7 +220,12 @@ class ZubMeshViewer : public ZubSceneWindow {
   ZubDrawSceneCenter* getPlaneObjCenterObj() const { return planeObjCenterObj; }
 
   // --- forwarding hooks --------------------------------------------------------------------
+  // The bar's field lists on the field the view draws: the current one of the displayed
+  // location while field colours or isolines are on over a scene that holds that field, row 0
+  // ("NoSolution") in both lists otherwise.
   void updateBottom() override;
+  // Run at the start of every render: the refresh of the main window's panels, then
+  // updateBottom.
   void updateMenuWidgets() override;
   void callkelfin() override {}
   void resizeWindow(int w, int h) override;
