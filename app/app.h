@@ -92,7 +92,7 @@ int zub_modeAddcorners(int argc, char **argv, zub_optionsIO *options);
 int launchCappingSave(const char *out, double *plane, bool connected, const char *mesh, const char *sol,
                       zub_object *obj, ZubFileFailure *failure);
 // The same for the cylinder of radius dist around the axis through centre (the axis is
-// normalised in place when longer than 1e-8).
+// normalised in place, however short or long, unless it is zero or not finite).
 int launchRadialSave(const char *out, double *axis, double *centre, double dist, const char *mesh,
                      const char *sol, zub_object *obj);
 // Reconstructs the missing boundary faces of obj with their fields; writes the mesh when

@@ -1,6 +1,7 @@
 // The tools that append meshes into one: concatenation of several files and duplication of a
 // mesh by rotations about an axis. Both accumulate into the first object and write it with
-// its fields beside it.
+// its fields beside it: every field that has a value for every entity of the result; the
+// others are named in one line, and the mesh is written all the same.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,20 +22,41 @@ const ZubToolSpec kDuplicate = {"  Launching the duplication of meshes ",
 // Degrees to radians with the factor files written by earlier runs were made with.
 const double kDegreeToRadian = 0.0174532925;
 
-// Appends added (read from name) to into and releases added. 0, or kExitFailed after the
-// library's line and one naming the file when it cannot be appended whole, fields included.
-int appendAndRelease(zub_object *into, zub_object *added, const char *name) {
-  const int rc = zub_AddZubObjectToZubObject(into, added, 0);
+// The fields an append left out, gathered over the run for its one line.
+struct LeftOutFields {
+  std::string entries;
+  void add(const char *more) {
+    if (more[0]) entries += (entries.empty() ? "" : ", ") + std::string(more);
+  }
+  void print() const {
+    if (!entries.empty()) std::printf("  Fields left out: %s\n", entries.c_str());
+  }
+};
+
+// Appends added (read from name; receiving names what it is appended to) to into, notes in
+// left the fields that could not cover the result, and releases added. 0, or kExitFailed after
+// the library's line and one naming the file when memory runs out.
+int appendAndRelease(zub_object *into, zub_object *added, const std::string &receiving, const std::string &name,
+                     LeftOutFields &left) {
+  std::vector<char> leftOut(65536);
+  const int rc = zub_AppendObject(into, added, 0, receiving.c_str(), name.c_str(), leftOut.data(), leftOut.size());
   zubToolFree(added);
-  if (rc == 0) return kExitOk;
-  std::printf("  ## ERROR: %s cannot be appended, nothing written\n", name);
+  if (rc == 0) {
+    left.add(leftOut.data());
+    return kExitOk;
+  }
+  std::printf("  ## ERROR: %s cannot be appended, nothing written\n", name.c_str());
   std::fflush(stdout);
   return kExitFailed;
 }
 
-// The mesh of the accumulating object, then its fields beside it when it has any (in the form
-// of the mesh unless the name says ".sol"), then the closing line.
-int writeAccumulated(const ZubToolSpec &spec, zub_object *obj, const std::string &meshOut, ZubInt_Status *status) {
+// The line of the fields left out, the mesh of the accumulating object, then its fields
+// beside it when it has any (in the form of the mesh unless the name says ".sol"), then the
+// closing line.
+int writeAccumulated(const ZubToolSpec &spec, zub_object *obj, const std::string &meshOut, const LeftOutFields &left,
+                     ZubInt_Status *status) {
+  left.print();
+  std::fflush(stdout);
   int rc = zubToolWriteMesh(obj, meshOut, status);
   if (rc != kExitOk) return rc;
   zub_PrintMeshInfo(obj, status);
@@ -43,8 +65,7 @@ int writeAccumulated(const ZubToolSpec &spec, zub_object *obj, const std::string
     if (rc != kExitOk) return rc;
     zub_PrintSolutionInfo(obj, status);
   }
-  zubLine(spec.closing);
-  return kExitOk;
+  return zubToolFinish(kExitOk, spec.closing);
 }
 
 }  // namespace
@@ -76,16 +97,18 @@ int zub_modeConcatenate(int argc, char **argv, zub_optionsIO *options) {
   if (!obj) return kExitFailed;
   zubToolReadFields(obj, first.c_str(), false, &status);
   int rc = kExitOk;
+  LeftOutFields left;
   for (int k = 1; k < n && rc == kExitOk; k++) {
-    zub_object *next = zubToolReadMesh(argv[inAt + k], options, &status);
+    const std::string name = argv[inAt + k];
+    zub_object *next = zubToolReadMesh(name.c_str(), options, &status);
     if (!next) {
       rc = kExitFailed;
       break;
     }
-    zubToolReadFields(next, argv[inAt + k], false, &status);
-    rc = appendAndRelease(obj, next, argv[inAt + k]);
+    zubToolReadFields(next, name.c_str(), false, &status);
+    rc = appendAndRelease(obj, next, k == 1 ? first : "the meshes before " + name, name, left);
   }
-  if (rc == kExitOk) rc = writeAccumulated(kConcatenate, obj, meshOut, &status);
+  if (rc == kExitOk) rc = writeAccumulated(kConcatenate, obj, meshOut, left, &status);
   zubToolFree(obj);
   return rc;
 }
@@ -136,11 +159,13 @@ int zub_modeDuplicate(int argc, char **argv, zub_optionsIO *options) {
   if (zubCheckFileValue(argc, argv, solAt) != 0 || zubReadNumbers(argc, argv, axisAt, 3, axis) != 0 ||
       zubReadNumbers(argc, argv, centAt, 3, centre) != 0)
     return kExitUsage;
-  const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
-  if (length > 1e-8) {
-    for (double &c : axis) c /= length;
-    std::printf("  Normalized Axis parameters: %.17g %.17g %.17g \n", axis[0], axis[1], axis[2]);
+  // A zero axis names no rotation; a short or long one is turned into a unit direction without
+  // underflow or overflow (a rotation about a vector that is not of unit length is no rotation).
+  if (!zubUnitDirection(axis)) {
+    zubLine("  ERROR: -axis names no direction");
+    return kExitUsage;
   }
+  std::printf("  Normalized Axis parameters: %.17g %.17g %.17g \n", axis[0], axis[1], axis[2]);
   std::printf("  Center parameters: %.17g %.17g %.17g \n", centre[0], centre[1], centre[2]);
   std::fflush(stdout);
   const std::string in = argv[inAt], sol = argv[solAt];
@@ -152,6 +177,7 @@ int zub_modeDuplicate(int argc, char **argv, zub_optionsIO *options) {
   if (!obj) return kExitFailed;
   const int fields = zubToolReadFields(obj, sol.c_str(), solRequired, &status);
   int rc = fields < 0 ? kExitFailed : kExitOk;
+  LeftOutFields left;
   for (size_t k = 0; k < angles.size() && rc == kExitOk; k++) {
     zub_object *copy = zubToolReadMesh(in.c_str(), options, &status);
     if (!copy || zubToolReadFields(copy, sol.c_str(), solRequired, &status) < 0) {
@@ -164,9 +190,11 @@ int zub_modeDuplicate(int argc, char **argv, zub_optionsIO *options) {
     std::printf("Angle (radian): %g\n", radians);
     std::fflush(stdout);
     zub_RotateObject(copy, axis, centre, radians);
-    rc = appendAndRelease(obj, copy, in.c_str());
+    char copyName[128];
+    std::snprintf(copyName, sizeof copyName, "the copy turned by %g degrees", angles[k]);
+    rc = appendAndRelease(obj, copy, k == 0 ? in : "the input and its earlier copies", copyName, left);
   }
-  if (rc == kExitOk) rc = writeAccumulated(kDuplicate, obj, meshOut, &status);
+  if (rc == kExitOk) rc = writeAccumulated(kDuplicate, obj, meshOut, left, &status);
   zubToolFree(obj);
   return rc;
 }

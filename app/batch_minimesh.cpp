@@ -95,7 +95,5 @@ int zub_modeMinimesh(int argc, char **argv, zub_optionsIO *options) {
     if (rc == kExitOk) zub_PrintSolutionInfo(obj, &status);
   }
   zubToolFree(obj);
-  if (rc != kExitOk) return rc;
-  zubLine(kMinimesh.closing);
-  return kExitOk;
+  return zubToolFinish(rc, kMinimesh.closing);
 }

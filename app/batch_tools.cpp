@@ -81,9 +81,7 @@ int runOneMesh(const ZubToolSpec &spec, unsigned flags, const char *suffix, int 
   }
   const int rc = operation(obj, meshOut, fields > 0 ? &fieldOut : nullptr, a, status);
   zubToolFree(obj);
-  if (rc != 0) return kExitFailed;
-  zubLine(spec.closing);
-  return kExitOk;
+  return zubToolFinish(rc != 0 ? kExitFailed : kExitOk, spec.closing);
 }
 
 }  // namespace

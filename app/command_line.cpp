@@ -1,7 +1,8 @@
 // The dispatch of the entry point once the application stands: no argument (one empty
 // window), one argument (help texts, the reminder of a mode's arguments, the one-argument
 // window modes, the error routine), -in, or a mode with its arguments. The modes are rows of
-// one table: name, reminder line, usage printer, run function.
+// one table: name, reminder line, usage printer, run function. A batch mode runs inside an
+// output group: its files replace their targets together, or none does.
 #include <cstdio>
 #include <cstring>
 
@@ -93,10 +94,23 @@ int zubRunCommandLine(int argc, char **argv) {
   if (std::strcmp(argv[1], "-in") == 0) return zubModeInteractive(argc, argv, zubSurfaceFormat());
   const ModeRow *row = findMode(argv[1]);
   if (!row) return zubErrorRoutine(zubSurfaceFormat());
+  if (row->window) return row->window(argc, argv, zubSurfaceFormat());
+  // The files a batch mode writes wait, complete, until its run has ended well; the mode puts
+  // them in place before its closing line (zubToolFinish). What still waits when it returns
+  // (nothing, for a mode that ended well) goes or stays with its status.
+  zub_OpenOutputGroup();
+  int rc;
   if (row->tool) {
     printZubelHeader();
-    return row->tool(argc, argv, nullptr);
+    rc = row->tool(argc, argv, nullptr);
+  } else {
+    rc = row->mode(argc, argv);
   }
-  if (row->mode) return row->mode(argc, argv);
-  return row->window(argc, argv, zubSurfaceFormat());
+  ZubInt_Status status{};
+  if (zub_CloseOutputGroup(rc == kExitOk, &status) != 0) {
+    std::printf("  ## ERROR: %s", status.msg);
+    std::fflush(stdout);
+    rc = kExitFailed;
+  }
+  return rc;
 }

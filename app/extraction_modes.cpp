@@ -7,11 +7,19 @@
 //
 // A mesh that cannot be read, a field file named with -sol that cannot be read, or a tool that
 // fails (a parameter file it cannot read, a file it cannot write) end the run with status 1;
-// the farewell line is printed only after a run that succeeded.
+// the farewell line is printed only after a run that succeeded. The files of a run replace
+// their targets together once the tool has written them all (zubToolFinish).
+//
+// Without a field at the vertices -extr and -plotline write their mesh of edges alone; one
+// line says which files were not written and why (no field file, a field file found beside
+// the mesh that cannot be read, or one without fields at the vertices).
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "app/tool_frame.h"
 #include "viewer/viewer_tools.h"
@@ -20,14 +28,44 @@ namespace {
 
 // The mesh, and the fields when sol is given, read into a new object with their console lines.
 // Null (the object released) when the mesh, or a field file the user named, cannot be read;
-// fields looked for under the mesh's own name may be absent.
-zub_object *readInput(const std::string &mesh, const std::string *sol, ZubInt_Status *status) {
+// fields looked for under the mesh's own name may be absent. *fieldFile (when given) receives
+// the name of the field file read, "" when none was.
+zub_object *readInput(const std::string &mesh, const std::string *sol, ZubInt_Status *status,
+                      std::string *fieldFile = nullptr) {
   zub_object *obj = zubToolReadMesh(mesh.c_str(), nullptr, status);
-  if (obj && sol && zubToolReadFields(obj, sol->c_str(), zubFieldsRequired(mesh, *sol), status) < 0) {
+  const int read = obj && sol ? zubToolReadFields(obj, sol->c_str(), zubFieldsRequired(mesh, *sol), status) : 0;
+  if (read < 0) {
     zubToolFree(obj);
     return nullptr;
   }
+  if (fieldFile) *fieldFile = read > 0 ? status->fileName : "";
   return obj;
+}
+
+// The file a field read of name takes (the reader's order: name cut before ".mesh", then, unless
+// it holds ".sol", with ".solb" and with ".sol"), the first that is a regular file; "" for none.
+std::string fieldFileFound(const std::string &name) {
+  const std::string base = zubBase(name);
+  std::vector<std::string> tries = {base};
+  if (base.find(".sol") == std::string::npos) tries.insert(tries.end(), {base + ".solb", base + ".sol"});
+  for (const std::string &t : tries) {
+    struct stat st;
+    if (stat(t.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return t;
+  }
+  return "";
+}
+
+// Why obj has no field at its vertices after the field file fieldFile was read ("" when the
+// fields of sol could not be read); "" when it has one.
+std::string noVertexFieldReason(zub_object *obj, const std::string &sol, const std::string &fieldFile) {
+  if (zub_GetVerSolutionFieldMax(obj) > 0) return "";
+  if (!fieldFile.empty()) return fieldFile + " holds no field at the vertices";
+  // A CGNS file holds its fields itself: one that gives none has none to give.
+  if (sol.find(".cgns") != std::string::npos || sol.find(".hdf") != std::string::npos)
+    return sol + " holds no field at the vertices";
+  const std::string found = fieldFileFound(sol);
+  if (found.empty()) return "no field file found for " + sol;
+  return "the field file " + found + " cannot be read";
 }
 
 // Output name of the modes that write one data file: the -out value cut before its first
@@ -36,11 +74,21 @@ std::string dataOutput(int outAt, char **argv, const std::string &mesh) {
   return (outAt ? zubCutBefore(argv[outAt], ".dat") : zubBase(mesh)) + ".dat";
 }
 
-int finish(int rc, const char *farewell) {
-  std::fflush(stdout);
-  if (rc != 0) return kExitFailed;
-  zubLine(farewell);
-  return kExitOk;
+// The tool's status (0 ran, 1 failed, 2 a mesh of another dimension) as the run's end.
+int finish(int rc, const char *farewell) { return zubToolFinish(rc != 0 ? kExitFailed : kExitOk, farewell); }
+
+// The vertices of a mesh for the normals in the x-y plane share one z (a plane mesh may be
+// written with Dimension 3). False after a line naming two that differ.
+bool sharesOneZ(zub_object *obj, const std::string &mesh) {
+  if (!obj->verCrd) return true;  // the tool refuses such an object itself
+  for (int v = 2; v <= obj->nbrVer; v++)
+    if (obj->verCrd[3 * v + 2] != obj->verCrd[5]) {
+      std::printf("  ## ERROR: the vertices of %s do not share one z (vertex 1 at z = %.17g, vertex %d at "
+                  "z = %.17g): the normals of its edges are computed in the x-y plane\n",
+                  mesh.c_str(), obj->verCrd[5], v, obj->verCrd[3 * v + 2]);
+      return false;
+    }
+  return true;
 }
 
 }  // namespace
@@ -60,9 +108,12 @@ int zubModeExtrSurf(int argc, char **argv) {
   const std::string mesh = argv[inAt], sol = solAt ? argv[solAt] : mesh;
   const char *prefix = outAt ? argv[outAt] : "sol";
   ZubInt_Status status{};
-  zub_object *obj = readInput(mesh, &sol, &status);
+  std::string fieldFile;
+  zub_object *obj = readInput(mesh, &sol, &status, &fieldFile);
   if (!obj) return kExitFailed;
   const int rc = zubExtrSurf(obj, argv[datAt], prefix);
+  if (const std::string why = noVertexFieldReason(obj, sol, fieldFile); rc == 0 && !why.empty())
+    std::printf("  Data files %s_<plane>.dat not written: %s\n", prefix, why.c_str());
   zubToolFree(obj);
   return finish(rc, "  Thank you for using the surface extraction mode of Zubel 4");
 }
@@ -89,7 +140,8 @@ int zubModePlotLine(int argc, char **argv) {
   const std::string mesh = argv[inAt], sol = solAt ? argv[solAt] : mesh;
   const std::string out = dataOutput(outAt, argv, mesh);
   ZubInt_Status status{};
-  zub_object *obj = readInput(mesh, &sol, &status);
+  std::string fieldFile;
+  zub_object *obj = readInput(mesh, &sol, &status, &fieldFile);
   if (!obj) return kExitFailed;
   const int rc = zubPlotOverLine(obj, p1, p2, out.c_str());
   // 2: the mesh is neither planar nor a volume; the tool has said nothing of it.
@@ -97,6 +149,8 @@ int zubModePlotLine(int argc, char **argv) {
     std::printf("  ## ERROR: a plot over a line needs a mesh of dimension 2 or 3\n");
   else if (const std::string leftOut = zubPlotLeftOutText(obj); !leftOut.empty())
     std::printf("  %s\n", leftOut.c_str());
+  if (const std::string why = noVertexFieldReason(obj, sol, fieldFile); rc == 0 && !why.empty())
+    std::printf("  line.dat not written: %s\n", why.c_str());
   zubToolFree(obj);
   return finish(rc, "  Thank you for using the plot over line mode of Zubel 4");
 }
@@ -127,7 +181,8 @@ int zubModeNormalsVerticesEdges(int argc, char **argv) {
   const std::string out = dataOutput(outAt, argv, mesh);
   ZubInt_Status status{};
   zub_object *obj = readInput(mesh, nullptr, &status);
-  if (!obj) {
+  if (!obj || !sharesOneZ(obj, mesh)) {
+    zubToolFree(obj);
     std::free(refs);
     return kExitFailed;
   }

@@ -19,9 +19,6 @@ namespace {
 // prisms, hexahedra.
 const int kVolumeKinds[] = {8, 9, 10, 11};
 
-// Volume kinds of degrees 2 to 4: the sections leave them out.
-const int kHighOrderVolumes[] = {15, 16, 17, 18, 22, 23, 24, 25, 29, 30, 31, 32};
-
 // Field lists other than the vertex fields, with their list codes: corners, the element kinds
 // of degrees 1 to 4, the boundary polygons and the polyhedra.
 std::vector<std::pair<int, zub_solution *>> elementFieldLists(zub_object *src) {
@@ -97,21 +94,17 @@ struct SectionWords {
 
 // The elements of degree 2 to 4 that a section leaves out, as "679 TetrahedraP2, ...", empty
 // when there are none.
-std::string leftOutElements(zub_object *src, ZubInt_Status *status) {
-  std::string list;
-  for (int typ : kHighOrderVolumes) {
-    int count = 0;
-    zub_GetNumberOfEntities(src, typ, &count, status);
-    if (count > 0) list += (list.empty() ? "" : ", ") + std::to_string(count) + " " + zub_EntTypKeyword(typ);
-  }
+std::string leftOutElements(zub_object *src) {
+  char list[512];
+  zub_ListElementsOfKinds(src, ZUB_FAMILY_VOLUMES, 2, 4, list, sizeof list);
   return list;
 }
 
-// The element fields carried to the section: a triangle lies in one element, so a field with
-// one value per element (degree 0) gives each triangle its element's value. Field j goes over
-// when every volume kind with triangles holds a j-th such field of the same kind (scalar,
-// vector, ...) with a value for each of its elements. Returns the carried records, by kind.
-std::vector<std::vector<zub_solution *>> carriedElementFields(zub_object *src, const std::vector<int> &kinds) {
+// The element fields a section can carry: a triangle lies in one element, so a field with one
+// value per element (degree 0) gives each triangle its element's value. Field j goes over when
+// every volume kind with triangles holds a j-th such field of the same kind (scalar, vector,
+// ...) with a value for each of its elements. Returns the chosen records, by kind.
+std::vector<std::vector<zub_solution *>> selectCarriedFields(zub_object *src, const std::vector<int> &kinds) {
   std::vector<std::vector<zub_solution *>> byKind;
   size_t carried = ~(size_t)0;
   for (int typ : kinds) {
@@ -131,18 +124,19 @@ std::vector<std::vector<zub_solution *>> carriedElementFields(zub_object *src, c
   return byKind;
 }
 
-// Appends to result, whose triangles have the parent rows parents (type, element), the
-// carried element fields as triangle fields; names in one line the fields left out.
-void carryElementFields(zub_object *src, zub_object *result, const std::vector<int> &kinds,
-                        const std::vector<std::pair<int, int>> &parents) {
-  const std::vector<std::vector<zub_solution *>> byKind = carriedElementFields(src, kinds);
+// Attaches to result, whose triangles have the parent rows parents (type, element), the
+// chosen element fields as triangle fields (selectCarriedFields, by kind in the order of
+// kinds). Stops at the first field that cannot be made.
+void attachToTriangles(zub_object *result, const std::vector<int> &kinds,
+                       const std::vector<std::vector<zub_solution *>> &byKind,
+                       const std::vector<std::pair<int, int>> &parents) {
   const size_t carried = byKind.empty() ? 0 : byKind[0].size();
   ZubInt_Status local{};
   for (size_t j = 0; j < carried; j++) {
     const zub_solution *first = byKind[0][j];
     const int comps = zub_FieldTyp2Siz(result->dim, first->kind);
     double *values = (double *)std::calloc(((size_t)result->nbrTri + 1) * comps, sizeof(double));
-    if (!values) break;
+    if (!values) return;
     for (int t = 1; t <= result->nbrTri && t <= (int)parents.size(); t++) {
       const std::pair<int, int> &par = parents[t - 1];
       size_t k = 0;
@@ -151,24 +145,24 @@ void carryElementFields(zub_object *src, zub_object *result, const std::vector<i
       const double *from = byKind[k][j]->sol + (size_t)comps * par.second;
       for (int c = 0; c < comps; c++) values[(size_t)comps * t + c] = from[c];
     }
-    if (zub_AttachSolution(result, 5, first->kind, result->nbrTri, 0, 1, first->tim, comps, first->ite, values,
-                           &local) != 0) {
-      std::free(values);
-      break;
-    }
-    // The record borrows the array it is given: the section's own values go with it.
-    zub_solution *rec = result->triSol;
-    while (rec->next) rec = rec->next;
-    rec->own = 1;
+    if (zub_AttachOwnedSolution(result, 5, first->kind, result->nbrTri, 0, 1, first->tim, comps, first->ite, values,
+                                &local) != 0)
+      return;
   }
-  // Every other field but those at vertices stays behind: name each keyword once. One value
-  // per element of a kind without triangles has nothing to go to and is not named.
+}
+
+// Names in one line the fields of src, other than those at vertices, that the section does
+// not carry: each keyword once. One value per element of a kind without triangles has
+// nothing to go to and is not named.
+void nameFieldsLeftOut(zub_object *src, const std::vector<int> &kinds,
+                       const std::vector<std::vector<zub_solution *>> &byKind) {
+  ZubInt_Status local{};
   std::vector<std::string> left;
   for (const auto &list : elementFieldLists(src))
     for (zub_solution *f = list.second; f; f = f->next) {
       bool went = false;
       for (const auto &fields : byKind)
-        for (size_t j = 0; j < carried; j++) went = went || fields[j] == f;
+        for (const zub_solution *g : fields) went = went || g == f;
       bool volume = false, cut = false;
       for (int typ : kVolumeKinds) volume = volume || zub_EntTyp2SolTyp(typ, &local) == list.first;
       for (int typ : kinds) cut = cut || zub_EntTyp2SolTyp(typ, &local) == list.first;
@@ -212,18 +206,74 @@ zub_object *newSection(const char *out, ZubFileFailure *failure) {
   return nullptr;
 }
 
+// The section of every cut degree-1 volume kind, joined into one object, with the parent
+// element of each of its triangles.
+struct Section {
+  zub_object *obj = nullptr;
+  std::vector<int> kinds;                     // the kinds whose sections have triangles
+  std::vector<std::pair<int, int>> parents;  // type and element of each triangle
+};
+
+// Cuts each degree-1 volume kind of src and joins the pieces into section->obj (made here,
+// released by the caller). kExitOk, or kExitFailed after its lines and the note in *failure.
+int buildSection(const char *out, zub_object *src, SectionBuilder build, const void *shape, ZubInt_Status *status,
+                 ZubFileFailure *failure, Section *section) {
+  section->obj = newSection(out, failure);
+  if (!section->obj) return kExitFailed;
+  for (int typ : kVolumeKinds) {
+    int count = 0;
+    zub_GetNumberOfEntities(src, typ, &count, status);
+    if (count <= 0) continue;
+    zub_object *piece = newSection(out, failure);
+    if (!piece) return kExitFailed;
+    int *triPar = nullptr;
+    if (build(src, typ, piece, shape, &triPar, status) != 0) {
+      std::printf("  %s", status->msg);
+      noteFailure(failure, "Mesh", out, status->msg);
+      std::free(triPar);
+      zubToolFree(piece);
+      return kExitFailed;
+    }
+    for (int t = 1; triPar && t <= piece->nbrTri; t++) section->parents.emplace_back(triPar[3 * t], triPar[3 * t + 1]);
+    std::free(triPar);
+    if (piece->nbrTri > 0) section->kinds.push_back(typ);
+    if (section->obj->nbrVer <= 0) {
+      zubToolFree(section->obj);
+      section->obj = piece;
+      continue;
+    }
+    const int appended = zub_AddZubObjectToZubObject(section->obj, piece, 0);
+    zubToolFree(piece);
+    if (appended != 0) {
+      noteFailure(failure, "Mesh", out, "the sections of the volume kinds could not be joined");
+      return kExitFailed;
+    }
+  }
+  return kExitOk;
+}
+
+// Writes the section and its fields beside it. kExitOk, or kExitFailed with the note in
+// *failure.
+int writeSection(const char *out, zub_object *result, ZubInt_Status *status, ZubFileFailure *failure) {
+  int rc = zubToolWriteMesh(result, out, status);
+  if (rc != kExitOk) noteFailure(failure, "Mesh", out, status->msg);
+  zub_PrintMeshInfo(result, status);
+  if (rc == kExitOk && zubHasFields(result)) {
+    const std::string fields = zubFieldsBeside(out);
+    rc = zubToolWriteFields(result, fields, status);
+    if (rc != kExitOk) noteFailure(failure, "Solution", fields, status->msg);
+    zub_PrintSolutionInfo(result, status);
+  }
+  std::fflush(stdout);
+  return rc;
+}
+
 // Steps shared by the capping and the radial launcher once the shape line is printed. A file
 // not written is noted in *failure when it is given.
 int sectionAndWrite(const char *out, zub_object *src, SectionBuilder build, const void *shape,
                     const SectionWords &words, ZubInt_Status *status, ZubFileFailure *failure) {
-  int degreeOne = 0;
-  for (int typ : kVolumeKinds) {
-    int count = 0;
-    zub_GetNumberOfEntities(src, typ, &count, status);
-    degreeOne += count > 0;
-  }
-  const std::string leftOut = leftOutElements(src, status);
-  if (degreeOne == 0) {
+  const std::string leftOut = leftOutElements(src);
+  if (zub_CountElementsOfKinds(src, ZUB_FAMILY_VOLUMES, 1, 1) == 0) {
     const std::string none = " mode cuts degree-1 volume elements only and the mesh has none";
     nothingWritten("the " + (words.mode + none) + (leftOut.empty() ? "" : " (left out: " + leftOut + ")"), out,
                    failure);
@@ -231,69 +281,19 @@ int sectionAndWrite(const char *out, zub_object *src, SectionBuilder build, cons
   }
   if (!leftOut.empty())
     std::printf("  Left out: %s (the %s mode cuts degree-1 volume elements only)\n", leftOut.c_str(), words.mode);
-  zub_object *result = newSection(out, failure);
-  if (!result) return kExitFailed;
-  int rc = kExitOk;
-  std::vector<int> kinds;                     // the kinds whose sections have triangles
-  std::vector<std::pair<int, int>> parents;  // type and element of each result triangle
-  for (int typ : kVolumeKinds) {
-    int count = 0;
-    zub_GetNumberOfEntities(src, typ, &count, status);
-    if (count <= 0) continue;
-    zub_object *piece = newSection(out, failure);
-    if (!piece) {
-      rc = kExitFailed;
-      break;
-    }
-    int *triPar = nullptr;
-    if (build(src, typ, piece, shape, &triPar, status) != 0) {
-      std::printf("  %s", status->msg);
-      noteFailure(failure, "Mesh", out, status->msg);
-      std::free(triPar);
-      zubToolFree(piece);
-      rc = kExitFailed;
-      break;
-    }
-    for (int t = 1; triPar && t <= piece->nbrTri; t++) parents.emplace_back(triPar[3 * t], triPar[3 * t + 1]);
-    std::free(triPar);
-    if (piece->nbrTri > 0) kinds.push_back(typ);
-    if (result->nbrVer <= 0) {
-      zubToolFree(result);
-      result = piece;
-    } else {
-      const int appended = zub_AddZubObjectToZubObject(result, piece, 0);
-      zubToolFree(piece);
-      if (appended != 0) {
-        noteFailure(failure, "Mesh", out, "the sections of the volume kinds could not be joined");
-        rc = kExitFailed;
-        break;
-      }
-    }
-  }
-  if (rc == kExitOk && result->nbrTri <= 0)
+  Section section;
+  int rc = buildSection(out, src, build, shape, status, failure, &section);
+  if (rc == kExitOk && section.obj->nbrTri <= 0) {
     nothingWritten(std::string("the ") + words.shape + " cuts no degree-1 volume element", out, failure);
-  else if (rc == kExitOk)
-    carryElementFields(src, result, kinds, parents);
-  std::fflush(stdout);
-  if (rc == kExitOk && result->nbrTri > 0) {
-    rc = zubToolWriteMesh(result, out, status);
-    if (rc != kExitOk) noteFailure(failure, "Mesh", out, status->msg);
-    zub_PrintMeshInfo(result, status);
-    if (rc == kExitOk && zubHasFields(result)) {
-      const std::string fields = zubFieldsBeside(out);
-      const int w = zub_WriteSolution(result, fields.c_str(), -1, status);
-      if (w != 0) {
-        std::printf(" zub_WriteSolution failed error %3d : %s\n", w, status->msg);
-        noteFailure(failure, "Solution", fields, status->msg);
-      } else {
-        std::printf("  %%%% Solution written in %s\n", status->fileName);
-      }
-      zub_PrintSolutionInfo(result, status);
-      if (w != 0) rc = kExitFailed;
-    }
+  } else if (rc == kExitOk) {
+    const auto byKind = selectCarriedFields(src, section.kinds);
+    attachToTriangles(section.obj, section.kinds, byKind, section.parents);
+    nameFieldsLeftOut(src, section.kinds, byKind);
     std::fflush(stdout);
+    rc = writeSection(out, section.obj, status, failure);
   }
-  zubToolFree(result);
+  std::fflush(stdout);
+  zubToolFree(section.obj);
   return rc;
 }
 
@@ -327,11 +327,8 @@ int launchRadialSave(const char *out, double *axis, double *centre, double dist,
   }
   std::printf("  Center parameters: %.17g %.17g %.17g \n", centre[0], centre[1], centre[2]);
   std::printf("  Axis   parameters: %.17g %.17g %.17g \n", axis[0], axis[1], axis[2]);
-  const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
-  if (length > 1e-8) {
-    for (int c = 0; c < 3; c++) axis[c] /= length;
+  if (zubUnitDirection(axis))
     std::printf("  Normalized Axis parameters: %.17g %.17g %.17g \n", axis[0], axis[1], axis[2]);
-  }
   const Cylinder shape = {axis, centre, dist};
   const int rc = sectionAndWrite(out, obj, radialPiece, &shape, {"radial distance", "cylinder"}, &status, nullptr);
   zubToolFree(owned);

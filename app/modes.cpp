@@ -63,9 +63,9 @@ int zubModeConvert(int argc, char **argv) {
     std::fflush(stdout);
     if (written != 0) return kExitFailed;
   }
-  zubLine("  Thank you for using the convert mode of Zubel 4");
+  const int rc = zubToolFinish(kExitOk, "  Thank you for using the convert mode of Zubel 4");
   // Nothing to convert: the line named no CGNS file.
-  return converted > 0 ? kExitOk : kExitUsage;
+  return converted > 0 || rc != kExitOk ? rc : kExitUsage;
 }
 
 int zubModeCapping(int argc, char **argv) {
@@ -88,9 +88,7 @@ int zubModeCapping(int argc, char **argv) {
   const std::string out =
       (outAt ? zubBase(argv[outAt]) : zubBase(in) + ".capping") + (ascii ? ".mesh" : ".meshb");
   const int rc = launchCappingSave(out.c_str(), plane, connected, in.c_str(), sol.c_str(), nullptr, nullptr);
-  if (rc != kExitOk) return rc;
-  zubLine("  Thank you for using the capping mode of Zubel 4");
-  return kExitOk;
+  return zubToolFinish(rc, "  Thank you for using the capping mode of Zubel 4");
 }
 
 int zubModeRadial(int argc, char **argv) {
@@ -115,12 +113,16 @@ int zubModeRadial(int argc, char **argv) {
   if (zubReadNumbers(argc, argv, distAt, 1, &dist) != 0 || zubReadNumbers(argc, argv, axisAt, 3, axis) != 0 ||
       zubReadNumbers(argc, argv, centAt, 3, centre) != 0)
     return kExitUsage;
+  // A zero axis has no direction to measure the distance from (it would cut by a sphere).
+  double direction[3] = {axis[0], axis[1], axis[2]};
+  if (!zubUnitDirection(direction)) {
+    zubLine("  ERROR: -axis names no direction");
+    return kExitUsage;
+  }
   const std::string in = argv[inAt], sol = solAt ? argv[solAt] : in;
   const std::string out = (outAt ? zubBase(argv[outAt]) : zubBase(in) + ".rad") + (ascii ? ".mesh" : ".meshb");
   const int rc = launchRadialSave(out.c_str(), axis, centre, dist, in.c_str(), sol.c_str(), nullptr);
-  if (rc != kExitOk) return rc;
-  zubLine("  Thank you for using the radial distance mode of Zubel 4");
-  return kExitOk;
+  return zubToolFinish(rc, "  Thank you for using the radial distance mode of Zubel 4");
 }
 
 int zubModeSolAna(int argc, char **argv) {
@@ -157,9 +159,6 @@ int zubModeSolAna(int argc, char **argv) {
   // The field file keeps its fixed name, whatever -out says.
   if (test && zub_CreateAnalyticalSolutionAtVertices(obj, "test.sol", "test", 3, 1.0, &status) != 0)
     rc = kExitFailed;
-  std::fflush(stdout);
   zubToolFree(obj);
-  if (rc != kExitOk) return rc;
-  zubLine("  Thank you for using the solution generator mode of Zubel 4");
-  return kExitOk;
+  return zubToolFinish(rc, "  Thank you for using the solution generator mode of Zubel 4");
 }

@@ -2,6 +2,7 @@
 // output names and writes, each with the console lines scripts look for.
 #include "app/tool_frame.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,42 @@ int zubToolReadFields(zub_object *obj, const char *name, bool required, ZubInt_S
   if (read >= 0) zub_PrintSolutionInfo(obj, status);
   std::fflush(stdout);
   return read;
+}
+
+int zubToolFinish(int rc, const char *closing) {
+  std::fflush(stdout);
+  if (rc != kExitOk) {
+    zub_DiscardOutputGroup();
+    return rc;
+  }
+  ZubInt_Status status{};
+  if (zub_CommitOutputGroup(&status) != 0) {
+    std::printf("  ## ERROR: %s", status.msg);
+    std::fflush(stdout);
+    return kExitFailed;
+  }
+  if (closing) zubLine(closing);
+  return kExitOk;
+}
+
+bool zubUnitDirection(double *v) {
+  double largest = 0;
+  for (int c = 0; c < 3; c++) {
+    if (!std::isfinite(v[c])) return false;
+    largest = std::fmax(largest, std::fabs(v[c]));
+  }
+  if (largest == 0) return false;
+  // A power of two scales exactly: the quotients are those of v / |v| wherever |v| is
+  // representable.
+  const int exponent = std::ilogb(largest);
+  double scaled[3], sum = 0;
+  for (int c = 0; c < 3; c++) {
+    scaled[c] = std::scalbn(v[c], -exponent);
+    sum += scaled[c] * scaled[c];
+  }
+  const double length = std::sqrt(sum);
+  for (int c = 0; c < 3; c++) v[c] = scaled[c] / length;
+  return true;
 }
 
 int zubToolWriteMesh(zub_object *obj, const std::string &name, ZubInt_Status *status) {

@@ -33,6 +33,19 @@ zub_object *zubToolReadMesh(const char *name, zub_optionsIO *options, ZubInt_Sta
 // summary. 1 when read, 0 when not read and optional, -1 when required and not read.
 int zubToolReadFields(zub_object *obj, const char *name, bool required, ZubInt_Status *status);
 
+// The end of a batch run. Every file the run wrote waits, complete, under a temporary name
+// beside its target (the entry point opens the thread's output group around each batch
+// mode): with rc kExitOk they all replace their targets together and the closing line
+// follows; a target that cannot be replaced ends the run with kExitFailed after
+// "  ## ERROR: cannot replace <name>: <reason>; no output of the run was replaced", every
+// output left as it was. Any other rc removes the waiting files and is returned as it is.
+int zubToolFinish(int rc, const char *closing);
+
+// Scales v (three components) in place to unit length, through its largest component so that
+// no square overflows or underflows; for a length that neither does, the result is v / |v| to
+// the bit. False, v unchanged, when v gives no direction: zero, or a component not finite.
+bool zubUnitDirection(double *v);
+
 // Mesh and field writes with their console lines; 0 or kExitFailed.
 int zubToolWriteMesh(zub_object *obj, const std::string &name, ZubInt_Status *status);
 int zubToolWriteFields(zub_object *obj, const std::string &name, ZubInt_Status *status);

@@ -1,8 +1,9 @@
 // Capping of a generated mesh of 5,000,000 tetrahedra (a structured grid of cubes, six
 // tetrahedra each) by an oblique plane: the selection (1 thread and one per core, the only
 // threaded step), then the capping surface, the isosurface of a linear field and the conformal
-// capping mesh on the calling thread, the last also along a layer of the grid's vertices.
-// Figures in mesh elements per second (selection) and cut elements per second (the builders).
+// capping mesh on the calling thread, the last also along a layer of the grid's vertices; then
+// the curved capping of a grid of P2 tetrahedra. Figures in mesh elements per second
+// (selection) and cut elements per second (the builders).
 // Usage: bench_meshlib_capping [elements] [repeats]
 #include <cstdio>
 #include <cstdlib>
@@ -117,6 +118,36 @@ int main(int argc, char **argv) {
   });
   printf("  isosurface   1 thread : %8.4f s  %10.3e cut elements/s  (%d triangles)\n", tIso, nbrCut / tIso, nbrTri);
   free(lst);
+  zub_FreeInterface(&obj);
+
+  // Curved capping of a grid of P2 tetrahedra of about a tenth as many elements, by the
+  // oblique plane, along a layer of its vertices and a hair (1e-9) off that layer.
+  int p2Side = 1;
+  while (60.0 * p2Side * p2Side * p2Side < n) p2Side++;
+  zub_NewInterface(&obj);
+  zubBenchP2TetGrid(obj, p2Side, p2Side, p2Side);
+  printf("curved capping, %d P2 tetrahedra\n", obj->nbrP2Tet);
+  double p2Oblique[4] = {1, 2, 3, -3.0 * p2Side - 0.37};
+  double p2Layer[4] = {0, 0, 1, -(double)(p2Side / 2)};
+  double p2Near[4] = {0, 0, 1, -(double)(p2Side / 2) - 1e-9};
+  const struct {
+    const char *what;
+    double *plane;
+  } p2Planes[] = {{"oblique       ", p2Oblique}, {"on a layer    ", p2Layer}, {"1e-9 off it   ", p2Near}};
+  for (const auto &c : p2Planes) {
+    int nCut = 0, *cut = nullptr, faces = 0;
+    zub_GetVolumeMeshCutEntitiesByTypThreads(obj, c.plane, 15, cores, &nCut, &cut, &status);
+    const double t = best(repeats, [&] {
+      int nt = 0, nq = 0, *par = nullptr, *parQ = nullptr;
+      double *crd = nullptr, *wgt = nullptr, *crdQ = nullptr, *wgtQ = nullptr;
+      zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(obj, c.plane, 15, nCut, cut, &nt, &crd, &wgt, &par, &nq, &crdQ,
+                                                      &wgtQ, &parQ, &status);
+      faces = nt + nq;
+      free(crd); free(wgt); free(par); free(crdQ); free(wgtQ); free(parQ);
+    });
+    printf("  %s 1 thread : %8.4f s  %10.3e cut elements/s  (%d faces)\n", c.what, t, nCut / t, faces);
+    free(cut);
+  }
   zub_FreeInterface(&obj);
   return 0;
 }

@@ -1,4 +1,4 @@
-// Pieces shared by the meshlib benchmarks: a wall clock and a large generated volume mesh.
+// Pieces shared by the meshlib benchmarks: a wall clock and large generated volume meshes.
 #ifndef ZUB_BENCH_TET_GRID_H
 #define ZUB_BENCH_TET_GRID_H
 
@@ -11,23 +11,33 @@ inline double zubBenchSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// The points of the grid of vx x vy x vz points `step` apart, moved by x0 along x, numbered after
+// the vertices obj already holds (none in a new object): point (i, j, k) is vertex
+// first + 1 + i + vx (j + vy k), first the former vertex count.
+inline void zubBenchGridVertices(zub_object *obj, int vx, int vy, int vz, double step, double x0 = 0) {
+  const int first = obj->nbrVer, nbrVer = first + vx * vy * vz;
+  obj->dim = 3;
+  obj->verCrd = (double *)realloc(obj->verCrd, 3 * (size_t)(nbrVer + 1) * sizeof(double));
+  obj->verRef = (int *)realloc(obj->verRef, ((size_t)nbrVer + 1) * sizeof(int));
+  if (first == 0) obj->verCrd[0] = obj->verCrd[1] = obj->verCrd[2] = 0, obj->verRef[0] = 0;
+  for (int k = 0; k < vz; k++)
+    for (int j = 0; j < vy; j++)
+      for (int i = 0; i < vx; i++) {
+        const size_t v = (size_t)first + 1 + i + (size_t)vx * (j + (size_t)vy * k);
+        obj->verCrd[3 * v] = x0 + step * i;
+        obj->verCrd[3 * v + 1] = step * j;
+        obj->verCrd[3 * v + 2] = step * k;
+        obj->verRef[v] = 0;
+      }
+  obj->nbrVer = obj->maxVer = nbrVer;
+}
+
 // nx x ny x nz unit cubes of six tetrahedra each (Kuhn split: the six monotone paths from
 // corner 0 to corner 7), the first n kept. Vertex (i, j, k) is 1 + i + (nx + 1)(j + (ny + 1) k).
 // Element e gets reference 1 + e % refCycle (1 throughout when refCycle <= 1).
 inline void zubBenchTetGrid(zub_object *obj, int nx, int ny, int nz, int n, int refCycle = 1) {
-  const int vx = nx + 1, vy = ny + 1, vz = nz + 1, nbrVer = vx * vy * vz;
-  obj->dim = 3;
-  obj->nbrVer = obj->maxVer = nbrVer;
-  obj->verCrd = (double *)calloc(3 * (size_t)(nbrVer + 1), sizeof(double));
-  obj->verRef = (int *)calloc((size_t)nbrVer + 1, sizeof(int));
-  for (int k = 0; k < vz; k++)
-    for (int j = 0; j < vy; j++)
-      for (int i = 0; i < vx; i++) {
-        const size_t v = 1 + i + (size_t)vx * (j + (size_t)vy * k);
-        obj->verCrd[3 * v] = i;
-        obj->verCrd[3 * v + 1] = j;
-        obj->verCrd[3 * v + 2] = k;
-      }
+  const int vx = nx + 1, vy = ny + 1;
+  zubBenchGridVertices(obj, vx, vy, nz + 1, 1);
   const int c[8] = {0, 1, vx, vx + 1, vx * vy, vx * vy + 1, vx * vy + vx, vx * vy + vx + 1};
   static const int path[6][2] = {{1, 3}, {2, 3}, {1, 5}, {4, 5}, {2, 6}, {4, 6}};
   const size_t all = 6 * (size_t)nx * ny * nz;
@@ -46,6 +56,61 @@ inline void zubBenchTetGrid(zub_object *obj, int nx, int ny, int nz, int n, int 
         }
       }
   obj->nbrTet = obj->maxTet = n < (int)all ? n : (int)all;
+}
+
+// The same cubes as degree-2 tetrahedra with straight edges: the nodes are the points of the
+// half-step grid, node (i, j, k) at (i, j, k) / 2 numbered 1 + i + (2nx + 1)(j + (2ny + 1) k);
+// each element lists the corners of the tetrahedron of zubBenchTetGrid, then its mid-edge nodes
+// in the order (0,1) (1,2) (2,0) (0,3) (1,3) (2,3). Reference 1.
+inline void zubBenchP2TetGrid(zub_object *obj, int nx, int ny, int nz) {
+  zub_object *cubes = nullptr;
+  zub_NewInterface(&cubes);
+  zubBenchTetGrid(cubes, nx, ny, nz, 6 * nx * ny * nz);
+  const int vx = 2 * nx + 1, vy = 2 * ny + 1;
+  zubBenchGridVertices(obj, vx, vy, 2 * nz + 1, 0.5);
+  static const int edge[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+  const size_t all = (size_t)cubes->nbrTet;
+  obj->p2TetIdx = (int *)calloc(10 * (all + 1), sizeof(int));
+  obj->p2TetRef = (int *)calloc(all + 1, sizeof(int));
+  for (size_t e = 1; e <= all; e++) {
+    // Corner q on the half-step grid, from its vertex number on the unit one.
+    int g[4][3];
+    for (int q = 0; q < 4; q++) {
+      const int v = cubes->tetIdx[4 * e + q] - 1;
+      g[q][0] = 2 * (v % (nx + 1));
+      g[q][1] = 2 * (v / (nx + 1) % (ny + 1));
+      g[q][2] = 2 * (v / ((nx + 1) * (ny + 1)));
+    }
+    auto id = [&](int x, int y, int z) { return 1 + x + vx * (y + vy * z); };
+    for (int q = 0; q < 4; q++) obj->p2TetIdx[10 * e + q] = id(g[q][0], g[q][1], g[q][2]);
+    for (int q = 0; q < 6; q++) {
+      const int *a = g[edge[q][0]], *b = g[edge[q][1]];
+      obj->p2TetIdx[10 * e + 4 + q] = id((a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2);
+    }
+    obj->p2TetRef[e] = 1;
+  }
+  obj->nbrP2Tet = obj->maxP2Tet = (int)all;
+  zub_FreeInterface(&cubes);
+}
+
+// nx x ny x nz unit cubes as hexahedra of reference 1, moved by x0 along x, their vertices
+// numbered after obj's own (which keep their numbers): a block beside what obj already holds.
+inline void zubBenchHexGrid(zub_object *obj, int nx, int ny, int nz, double x0) {
+  const int vx = nx + 1, vy = ny + 1, first = obj->nbrVer;
+  zubBenchGridVertices(obj, vx, vy, nz + 1, 1, x0);
+  const int c[8] = {0, 1, vx + 1, vx, vx * vy, vx * vy + 1, vx * vy + vx + 1, vx * vy + vx};
+  const size_t all = (size_t)nx * ny * nz;
+  obj->hexIdx = (int *)calloc(8 * (all + 1), sizeof(int));
+  obj->hexRef = (int *)calloc(all + 1, sizeof(int));
+  size_t e = 1;
+  for (int k = 0; k < nz; k++)
+    for (int j = 0; j < ny; j++)
+      for (int i = 0; i < nx; i++, e++) {
+        const int base = first + 1 + i + vx * (j + vy * k);
+        for (int q = 0; q < 8; q++) obj->hexIdx[8 * e + q] = base + c[q];
+        obj->hexRef[e] = 1;
+      }
+  obj->nbrHex = obj->maxHex = (int)all;
 }
 
 #endif

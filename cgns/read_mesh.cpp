@@ -200,10 +200,11 @@ int countSections(Pass &p, int64_t cellCount) {
     nsec = 0;
   }
   if (nsec < 1) return fail(p, " no element sections are specified in CGNS mesh file", true);
-  // Volume elements of all degrees, compared with the zone's cell count at the end.
-  int64_t volBefore = 0;
+  // Elements of all degrees of the base's cell dimension (volumes in a 3-D base, faces in a
+  // 2-D one), compared with the zone's cell count at the end.
+  int64_t cellsBefore = 0;
   for (const TypeRow &t : kTypes)
-    if (t.cellDim == 3) volBefore += p.count[t.kind];
+    if (t.cellDim == p.cellDim) cellsBefore += p.count[t.kind];
   for (int s = 1; s <= nsec; s++) {
     char name[33];
     CGNS_ENUMT(ElementType_t) type = CGNS_ENUMV(ElementTypeNull);
@@ -223,13 +224,13 @@ int countSections(Pass &p, int64_t cellCount) {
     p.count[t->kind] += n;
   }
   if (p.mode == 0) {
-    int64_t vol = -volBefore;
+    int64_t cells = -cellsBefore;
     for (const TypeRow &t : kTypes)
-      if (t.cellDim == 3) vol += p.count[t.kind];
-    if (vol != cellCount)
+      if (t.cellDim == p.cellDim) cells += p.count[t.kind];
+    if (cells != cellCount)
       printf("  %%%% Warning in CGNS File Reader: number of elements in zone %d not equal to "
              "number in CGNS mesh file, %ld != %ld \n",
-             p.zone, (long)vol, (long)cellCount);
+             p.zone, (long)cells, (long)cellCount);
   }
   return 0;
 }

@@ -27,9 +27,9 @@ struct Work {
   }
 };
 
-// The file is written under a temporary name in the target's folder and renamed over the
-// target only once it is complete and closed: a failure (full disk, file-size limit) never
-// leaves a partial file in place of an existing one.
+// The file is written under a temporary name in the target's folder and placed over the
+// target (zub_PlaceOutput) only once it is complete and closed: a failure (full disk,
+// file-size limit) never leaves a partial file in place of an existing one.
 struct Target {
   const char *name;
   char tmp[1100];
@@ -187,8 +187,7 @@ int zub_WriteCGNSFileFromMeshArrays(const char *fileName, int nbrVer, int nbrTri
     setStatusMessage(status, "%s", kWriteError);
     return 2;
   }
-  if (rename(target.tmp, fileName) != 0) {
-    remove(target.tmp);
+  if (!zub_PlaceOutput(target.tmp, fileName)) {
     setStatusMessage(status, "%s", kWriteError);
     return 2;
   }

@@ -47,8 +47,9 @@ set(ZUB_THREADS_FOLDERS kmf support bezier meshlib)
 # Holds the window-free test program <name> (label procedural) to its label threads: it links the
 # thread watch (tests/common/thread_watch.cpp) that matches its labels, which fails a test of an
 # unlabelled program that starts a thread. A labelled program gets one more CTest case,
-# <name>:threads_label, which runs it whole and fails when none of its tests started a thread;
-# not in the sanitizer builds, whose programs skip some tests (the plain build checks the label).
+# <name>:threads_label, which runs it whole and fails when none of its tests started a thread
+# (skipped where a library started threads before main); not in the sanitizer builds, whose
+# programs skip some tests (the plain build checks the label).
 function(zub_watch_threads name labels)
   if(NOT "procedural" IN_LIST labels)
     return()
@@ -69,8 +70,11 @@ function(zub_watch_threads name labels)
     return()
   endif()
   add_test(NAME ${name}:threads_label COMMAND ${name})
+  # A watch made blind by a library that started threads before main says so; the case is then
+  # skipped, not passed.
   set_tests_properties(${name}:threads_label PROPERTIES
-    ENVIRONMENT ZUB_CHECK_THREADS_LABEL=1 LABELS "${labels}")
+    ENVIRONMENT ZUB_CHECK_THREADS_LABEL=1 LABELS "${labels}"
+    SKIP_REGULAR_EXPRESSION "the label threads is not checked")
 endfunction()
 
 # zub_procedural_labels(<out> <name> <threaded names...>)

@@ -524,6 +524,8 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   zub_object* meshObject() const;
   // Puts back the coordinates kept before the warp (main_window_warp.cpp).
   void resetCrdWarp();
+  // The warp factor of the panel's edit (decimal commas read as points) given to the viewer.
+  void readWarpScale();
   // The Edges (edges true) or Surfaces group of the Mesh panel: kind list, reference list,
   // reference state, hiding and centring (main_window_visibility.cpp).
   void fillRefKindBox(bool edges, zub_object* obj);
@@ -562,6 +564,10 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void writePalette(const void* row);
   void applyPalette(const void* row);
   void spacePalette(const void* row, bool logarithmic);
+  // A palette level or cut-off the user typed keeps its text through the panel refreshes
+  // until it is applied or reset; these hand the edits of both panels back to the refresh.
+  void releaseTypedPalette();
+  void releaseTypedCutoffs();
   // The component items of a component combo; the component chosen in one
   // (main_window_field.cpp).
   void fillComponentBox(QZubComboBox* box);
@@ -579,7 +585,12 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void refChooseKind(const void* group);
   void refValid(const void* group);
   bool refInputGiven(const void* group);
-  std::vector<int> refList(const void* group, int code, bool* refused);
+  // The numbers (or references) of a group's list that name something of the mesh; the other
+  // entries of the list go to *unknown as typed, and refLeftOut says them on the console and
+  // in the terminal panel.
+  std::vector<int> refList(const void* group, int code, bool* refused,
+                           std::vector<std::string>* unknown);
+  void refLeftOut(const void* group, int code, const std::vector<std::string>& unknown);
   void refAnalyse(const void* group);
   void refUpdate(const void* group);
   int refPickedKind();

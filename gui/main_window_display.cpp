@@ -321,8 +321,17 @@ void ZubMeshViewerWidget::setCutoffStateVal()
   cutoffVal[1] = editNumber(CutoffAboveStateEdi);
 }
 
+void ZubMeshViewerWidget::releaseTypedCutoffs()
+{
+  for (QZubLineEdit* e :
+       {CutoffBelowEdi, CutoffAboveEdi, CutoffBelowStateEdi, CutoffAboveStateEdi})
+    if (e) e->setModified(false);
+}
+
 void ZubMeshViewerWidget::applyCutoff()
 {
+  // The values applied are what both panels show from the next refresh on.
+  releaseTypedCutoffs();
   auto apply = [&](ZubMeshViewer* v) {
     v->setRenCutoffBelowVal(cutoffVal[0]);
     v->setRenCutoffAboveVal(cutoffVal[1]);

@@ -4,7 +4,7 @@
 // several chosen files is used) and gives the save names their default extension when the
 // extension's word occurs nowhere in the name. Names are Qt strings, passed on as UTF-8, with
 // no length limit. A write that fails says so on the console and, with the file and the
-// reason, in the terminal panel.
+// reason, in the terminal panel; so does a field write refused because there is no field.
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -57,6 +57,19 @@ void reportWrite(ZubMeshViewer* viewer, const WriteReport& report, const QByteAr
     std::printf(report.success, status.fileName);
   }
   std::fflush(stdout);
+}
+
+// A mesh object without fields would give a field file of a header alone: such a write is not
+// made, and the console and the terminal panel say why.
+bool refuseEmptyFieldWrite(ZubMeshViewer* viewer, zub_object* obj, const QByteArray& name)
+{
+  if (obj && (zub_GetVerSolutionFieldMax(obj) > 0 || zub_GetEltSolutionFieldMax(obj) > 0))
+    return false;
+  const char* const why = "the mesh holds no field to write";
+  std::printf("  %%%% Solution not written in %s: %s\n", name.constData(), why);
+  std::fflush(stdout);
+  viewer->reportFileFailure(ZubFileAction::Write, "Solution", name.constData(), why);
+  return true;
 }
 
 }  // namespace
@@ -177,6 +190,7 @@ void ZubMeshViewerWidget::saveSol()
   if (name.isEmpty()) return;
   ZubInt_Status status = {};
   const QByteArray solName = zubSolutionOutputName(name).toUtf8();
+  if (refuseEmptyFieldWrite(meshViewer, meshObject(), solName)) return;
   const int result = zub_WriteSolution(meshObject(), solName.constData(), -1, &status);
   reportWrite(meshViewer, kSolutionWrite, solName, result, status);
 }
@@ -194,6 +208,7 @@ void ZubMeshViewerWidget::saveMeshSol()
   int result = zub_WriteMesh(meshObject(), meshBytes.constData(), &status);
   reportWrite(meshViewer, kMeshWrite, meshBytes, result, status);
   // The fields are written whether or not the mesh could be.
+  if (refuseEmptyFieldWrite(meshViewer, meshObject(), solBytes)) return;
   result = zub_WriteSolution(meshObject(), solBytes.constData(), -1, &status);
   reportWrite(meshViewer, kSolutionWrite, solBytes, result, status);
 }

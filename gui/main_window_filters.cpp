@@ -2,7 +2,9 @@
 // mesh the solution filter keeps and the switch of the filtered-vertex display.
 //
 // Each filter reads its range and print counts from its panel on every run, selects the
-// entities whose value lies in the range (a tolerance relative to each bound), writes the
+// entities whose value lies in the range (a tolerance relative to each bound; for the solution
+// filter, whose entities carry several values, those with a value in it: [min, max] meets the
+// range, so the elements crossing a narrow band are kept with those ending in it), writes the
 // number found into the panel's result label, lists the first of them on standard output and,
 // from a Show button, asks the viewer to display them. Two rules go beyond reading the texts:
 // - A bound whose text is the six-digit form of the extremum the viewer keeps (what the
@@ -89,6 +91,14 @@ double panelBound(const QZubLineEdit* edit, double full)
 bool inRange(double v, double lo, double hi, double t)
 {
   return v >= lo - t * std::fabs(lo) && v <= hi + t * std::fabs(hi);
+}
+
+// Whether the values [mn, mx] of an entity meet the range [lo, hi] (same tolerance): an element
+// that crosses the whole range holds values inside it as well as one whose extreme lies inside.
+// An entity without values (mn > mx, as the extrema of NaN values only leave it) meets nothing.
+bool meetsRange(double mn, double mx, double lo, double hi, double t)
+{
+  return mn <= mx && mx >= lo - t * std::fabs(lo) && mn <= hi + t * std::fabs(hi);
 }
 
 QString resultLabel(const char* text, int count, double lo, double hi)
@@ -314,9 +324,7 @@ bool ZubMeshViewerWidget::showElementsSol(bool show, zub_object* target)
   const int solIndex = location == 2 ? v->getIthEltSol() : v->getIthVerSol();
   const NodeValues atVertices =
       mesh ? nodeValues(mesh, SolTyp::Vertex, v->getIthVerSol()) : NodeValues();
-  auto selected = [&](float mn, float mx) {
-    return inRange(mn, lo, hi, kSolutionTolerance) || inRange(mx, lo, hi, kSolutionTolerance);
-  };
+  auto selected = [&](float mn, float mx) { return meetsRange(mn, mx, lo, hi, kSolutionTolerance); };
 
   // Element pass.
   std::vector<Selected> elements;

@@ -43,7 +43,12 @@ void ZubMeshViewerWidget::useMergeVertices()
   if (!obj) return;
   meshViewer->updateContext();
   ZubViewKeeper view(meshViewer);
+  const int before = vertexCount(obj);
   zubLaunchers().launchMergeVertices(meshViewer, nullptr);
+  const int after = vertexCount(meshViewer->getObj());
+  if (after != before)
+    meshViewer->noteMeshEdit(
+        QString("duplicate vertices merged, %1 vertices left of %2").arg(after).arg(before).toStdString());
   std::fflush(stdout);
   // The draw objects still index the vertices of before the merge: build them again.
   meshViewer->reloadObject(meshViewer->getObj(), false);
@@ -56,7 +61,11 @@ void ZubMeshViewerWidget::removeInvalidElements()
   zub_object* obj = meshObject();
   if (!obj) return;
   ZubInt_Status status = {};
-  if (zub_RemoveInvalidElements(obj, 1, &status) == 0) say("  No element removed \n");
+  const int removed = zub_RemoveInvalidElements(obj, 1, &status);
+  if (removed == 0)
+    say("  No element removed \n");
+  else
+    meshViewer->noteMeshEdit(QString("%1 invalid elements removed").arg(removed).toStdString());
   std::fflush(stdout);
   meshViewer->reloadObject(obj, false);
   meshViewer->renderNow();
@@ -148,6 +157,8 @@ void ZubMeshViewerWidget::updateMrgVertices()
   ZubViewKeeper view(meshViewer);
   zub_ModifyObjectMergeVertices(obj, kept, oldCrd.data(), oldToNew.data(), newToOld.data(),
                                 oldRef.data());
+  meshViewer->noteMeshEdit(
+      QString("%1 vertices merged into vertex %2").arg(n - kept).arg(target).toStdString());
   ZubInt_Status status = {};
   zub_RemoveInvalidElements(obj, 1, &status);
   std::fflush(stdout);

@@ -10,6 +10,10 @@
 // values shown. The colormap follows propKeys, not propSol.
 //
 // Every step that writes a palette skips a window that has none yet (nothing loaded).
+//
+// A level typed into an edit is kept there by the panel refreshes (which rewrite the edits from
+// the palette in force at every render) until a palette is applied or reset: a click on another
+// control of the panel, which renders, does not throw it away before Update Palette reads it.
 #include <QString>
 #include <cmath>
 #include <cstdio>
@@ -63,9 +67,18 @@ void ZubMeshViewerWidget::writePalette(const void* rowPtr)
       e->setText(QString("%1").arg((double)palArray[i]));
 }
 
+void ZubMeshViewerWidget::releaseTypedPalette()
+{
+  for (const PaletteEdits* row : {&kSolutionEdits, &kStateEdits})
+    for (Edit level : row->level)
+      if (QZubLineEdit* e = static_cast<Controls&>(*this).*level) e->setModified(false);
+}
+
 void ZubMeshViewerWidget::applyPalette(const void* row)
 {
   readPalette(row);
+  // The levels applied are what both panels show from the next refresh on.
+  releaseTypedPalette();
   meshViewer->setpal(palArray);
   meshViewer->renderNow();
   if (meshViewer->getPropSol()) {
@@ -122,6 +135,7 @@ void ZubMeshViewerWidget::setlogStatePal() { spacePalette(&kStateEdits, true); }
 // windows; the panels show them through each window's render.
 void ZubMeshViewerWidget::resetPal()
 {
+  releaseTypedPalette();
   auto reset = [](ZubMeshViewer* v) {
     v->setusePalette(false);
     v->updateSolution(0);

@@ -7,12 +7,16 @@
 //
 // Ranges of a typed list give only what the mesh holds: entity numbers 1..count of the kind for
 // the element group, references that entities of the kind carry for the patch group (without a
-// chosen kind, the analysis bounds them by every kind of the mesh).
+// chosen kind, the analysis bounds them by every kind of the mesh). The entries that name
+// nothing the mesh holds (a number beyond it, text, a range outside it or running backwards)
+// are left out of both the analysis and the update, and named on the console and in the
+// terminal panel: the analysis counts exactly what the update changes.
 #include <QString>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "gui/main_window.h"
@@ -172,7 +176,8 @@ void ZubMeshViewerWidget::refValid(const void* rowPtr)
 void ZubMeshViewerWidget::validEltchgRef() { refValid(&kEltGroup); }
 void ZubMeshViewerWidget::validIdschgRef() { refValid(&kIdsGroup); }
 
-std::vector<int> ZubMeshViewerWidget::refList(const void* rowPtr, int code, bool* refused)
+std::vector<int> ZubMeshViewerWidget::refList(const void* rowPtr, int code, bool* refused,
+                                              std::vector<std::string>* unknown)
 {
   const RefGroupRow& row = *static_cast<const RefGroupRow*>(rowPtr);
   zub_object* obj = meshObject();
@@ -187,12 +192,29 @@ std::vector<int> ZubMeshViewerWidget::refList(const void* rowPtr, int code, bool
     sortDistinct(&refs);
     bound.values = &refs;
   } else if (code > 0) {
-    bound.hi = entityCount(obj, code);
+    // The editing functions change no reference of a polygon or polyhedron: none is counted.
+    const bool editable = code != EntTyp::BoundaryPolygon && code != EntTyp::Polyhedron;
+    bound.hi = editable ? entityCount(obj, code) : 0;
   } else {
     for (const KindRow& k : kKinds)
       bound.hi = std::max<long long>(bound.hi, entityCount(obj, ZubDraw2MshType(k.drawKind)));
   }
-  return zubReadEntityList(text, bound, refused);
+  return zubReadEntityList(text, bound, refused, unknown);
+}
+
+void ZubMeshViewerWidget::refLeftOut(const void* rowPtr, int code,
+                                     const std::vector<std::string>& unknown)
+{
+  if (unknown.empty()) return;
+  const RefGroupRow& row = *static_cast<const RefGroupRow*>(rowPtr);
+  // The kind as its item reads, or any kind while none is chosen.
+  QZubComboBox* box = this->*row.type;
+  const QString kind = code > 0 && box ? box->currentText() : QString("entity");
+  QString said = QString("Left out, no %1 of %2 in the mesh:")
+                     .arg(kind, row.byIds ? "these references" : "these numbers");
+  for (const std::string& piece : unknown) said += " " + QString::fromStdString(piece);
+  say((said + "\n").toUtf8().constData());
+  meshViewer->printTerm(said);
 }
 
 // The checks shared by the analysis and the update, in order; false after the first failure's
@@ -217,12 +239,16 @@ void ZubMeshViewerWidget::refAnalyse(const void* rowPtr)
   const RefGroupRow& row = *static_cast<const RefGroupRow*>(rowPtr);
   if (!refInputGiven(rowPtr)) return;
   const int ref = (this->*row.out)->text().toInt();
-  const std::vector<int> list = refList(rowPtr, row.byIds ? idschgRefTyp : eltchgRefTyp, nullptr);
+  const int code = row.byIds ? idschgRefTyp : eltchgRefTyp;
+  bool refused = false;
+  std::vector<std::string> unknown;
+  const std::vector<int> list = refList(rowPtr, code, &refused, &unknown);
   std::printf("%d values to change to ref %d \n", (int)list.size(), ref);
   std::printf("Values: ");
   for (int v : list) std::printf("%d ", v);
   std::printf("\n");
   std::fflush(stdout);
+  if (!refused) refLeftOut(rowPtr, code, unknown);
   meshViewer->renderNow();
 }
 
@@ -242,13 +268,29 @@ void ZubMeshViewerWidget::refUpdate(const void* rowPtr)
   if (!obj) return;
   const int ref = (this->*row.out)->text().toInt();
   bool refused = false;
-  const std::vector<int> list = refList(rowPtr, code, &refused);
+  std::vector<std::string> unknown;
+  const std::vector<int> list = refList(rowPtr, code, &refused, &unknown);
   if (refused) return;
+  refLeftOut(rowPtr, code, unknown);
   ZubViewKeeper view(meshViewer);
   if (row.byIds)
     zub_ModifyObjIdsRefs(obj, code, (int)list.size(), list.data(), ref);
   else
     zub_ModifyObjRefs(obj, code, (int)list.size(), list.data(), ref);
+  // Noted for a later reload, which discards it: "references of 2 Triangle set to 9" or
+  // "references 1 3 of Triangle set to 7".
+  if (!list.empty()) {
+    const QString kind = (this->*row.type) ? (this->*row.type)->currentText() : QString();
+    QString what;
+    if (row.byIds) {
+      QString items;
+      for (int v : list) items += (items.isEmpty() ? "" : " ") + QString::number(v);
+      what = QString("references %1 of %2 set to %3").arg(items, kind).arg(ref);
+    } else {
+      what = QString("references of %1 %2 set to %3").arg(list.size()).arg(kind).arg(ref);
+    }
+    meshViewer->noteMeshEdit(what.toStdString());
+  }
   std::fflush(stdout);
   meshViewer->reloadObject(obj, true);
   view.restore();
@@ -361,6 +403,7 @@ void ZubMeshViewerWidget::chgRefConnected()
   if (!obj) return;
   ZubInt_Status status = {};
   zub_SetRefAsConnectedComponents(obj, &status);
+  meshViewer->noteMeshEdit("references grouped by connected components");
   std::fflush(stdout);
   meshViewer->reloadObject(obj, true);
 }

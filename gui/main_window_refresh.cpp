@@ -2,18 +2,21 @@
 // hold for the same settings) from the scene window, run by the viewer at the start of every
 // render after the cut-plane panel's refresh, and the opener of the State Manager.
 //
-// The refreshes are readers: signals are not blocked, so a check box, spin box or slider whose
-// shown value changes runs its slot as a user change would (apply, render, hand on to the
-// linked windows by the slot's rule); combo boxes and texts run nothing, being wired through
-// activated and editingFinished. The only scene changes of their own are the solution display
-// switched on when the options ask for a field, and the cut plane re-read from the six-digit
-// texts just written.
+// Palette levels and cut-offs the user has typed and not applied keep their text.
+//
+// The refreshes are readers: signals are not blocked (but for the player's slider brought to the
+// file in force), so a check box, spin box or slider whose shown value changes runs its slot as
+// a user change would (apply, render, hand on to the linked windows by the slot's rule); combo
+// boxes and texts run nothing, being wired through activated and editingFinished. The only
+// scene changes of their own are the solution display switched on when the options ask for a
+// field, and the cut plane re-read from the six-digit texts just written.
 //
 // A slot run from here renders, and a render starts the refreshes again. The three refreshes
 // of one window therefore run under one flag: a refresh asked for while they run (by such a
 // slot, or by a slider re-range that loads a field file) is refused, and the running one goes
 // on to bring the remaining controls into line itself.
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QString>
 #include <initializer_list>
@@ -113,6 +116,13 @@ void showBuiltPaletteTexts(std::initializer_list<QZubLineEdit*> edits)
 {
   for (QZubLineEdit* edit : edits) setText(edit, QStringLiteral("0"));
 }
+// An edit whose text the user has typed and not yet seen applied (Qt's modified flag, which
+// typing sets and setText clears) keeps that text: a refresh set off by a click on another
+// control of the panel must not replace it before the apply button reads it.
+void setUntypedText(QZubLineEdit* edit, const QString& text)
+{
+  if (edit && !edit->isModified()) edit->setText(text);
+}
 void setIndex(QComboBox* box, int index)
 {
   if (box) box->setCurrentIndex(index);
@@ -188,10 +198,10 @@ void ZubMeshViewerWidget::ZubUpdateStateMenu()
     const float* pal = v->getpal()->getPal();
     QZubLineEdit* const palEdits[5] = {pal1StateEdi, pal2StateEdi, pal3StateEdi, pal4StateEdi,
                                        pal5StateEdi};
-    for (int k = 0; k < 5; k++) setText(palEdits[k], number((double)pal[k]));
+    for (int k = 0; k < 5; k++) setUntypedText(palEdits[k], number((double)pal[k]));
     setStatePalette();
-    setText(CutoffBelowStateEdi, number(r.CutoffBelowVal));
-    setText(CutoffAboveStateEdi, number(r.CutoffAboveVal));
+    setUntypedText(CutoffBelowStateEdi, number(r.CutoffBelowVal));
+    setUntypedText(CutoffAboveStateEdi, number(r.CutoffAboveVal));
     setCutoffStateVal();
     setCheck(UsePalStateBox, v->getusePalette());
   } else if (!v->getSolExist()) {
@@ -273,9 +283,9 @@ void ZubMeshViewerWidget::ZubUpdateSolMenu()
   if (v->getpal() && solExist) {
     const float* pal = v->getpal()->getPal();
     QZubLineEdit* const palEdits[5] = {pal1Edi, pal2Edi, pal3Edi, pal4Edi, pal5Edi};
-    for (int k = 0; k < 5; k++) setText(palEdits[k], number((double)pal[k]));
-    setText(CutoffBelowEdi, number(r.CutoffBelowVal));
-    setText(CutoffAboveEdi, number(r.CutoffAboveVal));
+    for (int k = 0; k < 5; k++) setUntypedText(palEdits[k], number((double)pal[k]));
+    setUntypedText(CutoffBelowEdi, number(r.CutoffBelowVal));
+    setUntypedText(CutoffAboveEdi, number(r.CutoffAboveVal));
     setValue(nbrIsoBox, v->getpal()->getNbrIso());
     setCheck(UsePalBox, v->getusePalette());
   } else if (!solExist) {
@@ -299,6 +309,12 @@ void ZubMeshViewerWidget::ZubUpdateSolMenu()
     if (n > 0 && allSolsSlider) allSolsSlider->setRange(0, n - 1);
     const int p = v->getISolFile();
     if (p >= 0) setIndex(allSolsGoToiBox, p + 1);
+    // The slider shows the file in force, as the number box does. Moved without its signal:
+    // the file is loaded already, reading it again would load it twice.
+    if (n > 0 && p >= 0 && allSolsSlider) {
+      const QSignalBlocker quiet(allSolsSlider);
+      allSolsSlider->setValue(p);
+    }
   }
   if (solFilWindow) setCheck(VerSolFilOnBox, r.VerFilSolOn);
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "gui/main_window.h"
 #include "gui/qzubwidgets.h"
@@ -53,7 +54,9 @@ void ZubMeshViewerWidget::setwarpithSolBox()
       warpithSolBox->setCurrentIndex(k);
       break;
     }
-  if (warpScaleEdi) warpScaleEdi->setText(QString("%1").arg(meshViewer->getWarpScale()));
+  // A factor typed and not yet entered stays as typed.
+  if (warpScaleEdi && !warpScaleEdi->isModified())
+    warpScaleEdi->setText(QString("%1").arg(meshViewer->getWarpScale()));
 }
 
 void ZubMeshViewerWidget::setSolModifMeshEnable()
@@ -61,14 +64,26 @@ void ZubMeshViewerWidget::setSolModifMeshEnable()
   if (modifMeshWindow) enableSolModifMeshControls(meshViewer->getSolExist());
 }
 
-void ZubMeshViewerWidget::setWarpscalingparam()
+void ZubMeshViewerWidget::readWarpScale()
 {
   if (!warpScaleEdi) return;
   QString text = warpScaleEdi->text();
   text.replace(',', '.');
   warpScaleEdi->setText(text);
-  setFocus();
   meshViewer->setWarpScale(text.toDouble());
+}
+
+void ZubMeshViewerWidget::setWarpscalingparam()
+{
+  const double before = meshViewer->getWarpScale();
+  readWarpScale();
+  setFocus();
+  // A mesh shown warped takes the new factor at once (from its unwarped coordinates): the
+  // panel never shows one factor over a mesh warped by another.
+  if (meshViewer->getWarpOn() && meshViewer->getWarpScale() != before) {
+    applyCrdWarp();
+    meshViewer->renderNow();
+  }
 }
 
 void ZubMeshViewerWidget::useWarpCrd(int state)
@@ -86,7 +101,7 @@ void ZubMeshViewerWidget::useWarpCrd(int state)
 void ZubMeshViewerWidget::applyCrdWarp()
 {
   if (!meshObject() || meshViewer->getWarpField() <= 0) return;
-  setWarpscalingparam();
+  readWarpScale();
   meshViewer->warpCoordinates(meshViewer->getWarpField(), meshViewer->getWarpScale());
 }
 
@@ -122,7 +137,19 @@ void ZubMeshViewerWidget::updateMesh()
 
 void ZubMeshViewerWidget::resetWarpCrd()
 {
+  // The button reads the file again, as the reload does: what was changed in memory since the
+  // file was read goes with it, and the terminal panel says so.
+  const zub_object* before = meshObject();
+  const std::vector<std::string> discarded = meshViewer->getMeshEdits();
   updateMesh();
+  if (meshObject() != before) {
+    QString said = QString("Reset coordinates: Mesh File %1 read again").arg(meshViewer->getMshNam());
+    if (!discarded.empty()) {
+      said += "\nDiscarded with it:";
+      for (const std::string& edit : discarded) said += "\n  " + QString::fromStdString(edit);
+    }
+    meshViewer->printTerm(said);
+  }
   // The reload's own scene build warps again while a warp field is chosen; the button
   // promises the file's coordinates, so that warp is taken back before the box is cleared.
   resetCrdWarp();

@@ -29,8 +29,12 @@ long long readInt(const char* text, char** end)
 }  // namespace
 
 std::vector<int> zubReadEntityList(const QByteArray& text, const ZubListBound& bound,
-                                   bool* refused)
+                                   bool* refused, std::vector<std::string>* unknown)
 {
+  auto admitted = [&](long long v) {
+    if (bound.values) return std::binary_search(bound.values->begin(), bound.values->end(), v);
+    return v >= bound.lo && v <= bound.hi;
+  };
   if (refused) *refused = false;
   std::vector<int> out;
   // Pieces as NUL-terminated strings: the text may be of any length.
@@ -46,8 +50,9 @@ std::vector<int> zubReadEntityList(const QByteArray& text, const ZubListBound& b
     const long long a = readInt(piece.c_str(), &end);
     long long b = a;
     if (*end) b = readInt(end + 1, &end);
+    const size_t before = out.size();
     if (a == b) {
-      out.push_back((int)a);
+      if (!unknown || admitted(a)) out.push_back((int)a);
     } else {
       if (bound.values) {
         const std::vector<int>& v = *bound.values;
@@ -59,6 +64,7 @@ std::vector<int> zubReadEntityList(const QByteArray& text, const ZubListBound& b
           out.push_back((int)k);
       }
     }
+    if (unknown && out.size() == before) unknown->push_back(piece);
     if (out.size() > (size_t)UTI_MAX_LIST_VALUES) {
       std::fprintf(stderr, "  The list holds more than %d values, ignored\n",
                    (int)UTI_MAX_LIST_VALUES);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QTemporaryFile>
+#include <string>
 #include <vector>
 
 class ZubMeshViewer;
@@ -26,9 +27,12 @@ struct ZubListBound {
 // as typed, whatever the bound, so that the editing functions can report it; a longer range
 // gives only what `bound` admits. A list of more than
 // UTI_MAX_LIST_VALUES numbers is refused: *refused is set, a line goes to standard error and
-// the result is empty.
+// the result is empty. With `unknown`, the list holds only what the bound admits: the pieces
+// that give nothing it admits (a single number outside it, text, a range beyond it or running
+// backwards) are added to *unknown as typed, in the order of the text, and give no number.
 std::vector<int> zubReadEntityList(const QByteArray& text, const ZubListBound& bound,
-                                   bool* refused = nullptr);
+                                   bool* refused = nullptr,
+                                   std::vector<std::string>* unknown = nullptr);
 
 // Carries the view, cut plane, display options and hidden objects of a viewer across a rebuild
 // of its scene: the constructor writes the viewer's state file into a temporary file of its

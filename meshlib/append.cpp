@@ -1,6 +1,11 @@
 // Appending one mesh object to another: vertices, corners and elements of every kind and
-// degree, with vertex numbers moved past the receiving object's vertices, and every field of
-// both objects carried over so that each field still has a value for every entity of its kind.
+// degree, with vertex numbers moved past the receiving object's vertices, and the fields of
+// both objects that can still give a value to every entity of their kind; the others are left
+// out and named.
+//
+// Everything the append needs is allocated before the receiving object changes: a failed
+// allocation leaves it as it was, not three-dimensional with two-dimensional fields or with
+// half of its kinds appended.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -8,14 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "meshlib/append_internal.h"
 #include "meshlib/kinds.h"
 #include "meshlib/meshio_tables.h"
 #include "meshlib/meshlib.h"
 
+int zubAppendFailingAllocation = 0;
+
 namespace {
 
-// Kinds appended, in this order; the order is visible when a growth fails (the kinds before
-// the failing one stay appended). Each kind reports failure with the label of its family.
+// Kinds appended, in this order. Each kind reports a failed growth with the label of its family.
 struct AppendRow {
   int typ;
   const char *label;
@@ -38,19 +45,45 @@ double coordinate(const zub_object *o, int v, int c) {
   return 0.0;
 }
 
+// The allocations of one call, all through here so that the seam of append_internal.h can
+// fail any one of them.
+struct Allocations {
+  int made = 0;
+  void *grow(void *p, size_t bytes) {
+    if (++made == zubAppendFailingAllocation) return nullptr;
+    return realloc(p, bytes);
+  }
+};
+
 // One field list of A and B (the vertex list or the list of one element kind) and what B adds
 // to it: former is A's entity count before the append, added the number of B's entities
 // appended after them.
 struct ListPair {
   zub_solution *zub_object::*head;
-  const char *word;  // "vertex", "tetrahedron", "P2-triangle"...
+  int solTyp;
+  const char *entities;  // "vertices", "elements"
   int former, added;
 };
 
-int listLength(const zub_solution *s) {
-  int n = 0;
-  for (; s; s = s->next) n++;
-  return n;
+// A field of a list with the keyword it is written under and its place among that keyword's
+// fields (from 1), as a file shows it: a list read from SolAtTetrahedra and
+// HOSolAtTetrahedraP1 holds the fields of both, the plain ones first.
+struct Slot {
+  const zub_solution *field;
+  const char *keyword;  // null for the corners, which no keyword stores
+  int place;
+};
+
+bool sameKeyword(const char *a, const char *b) { return a == b || (a && b && strcmp(a, b) == 0); }
+
+std::vector<Slot> slotsOf(const zub_solution *list, int solTyp) {
+  std::vector<Slot> slots;
+  for (const zub_solution *s = list; s; s = s->next) {
+    Slot slot = {s, zub_FieldListKeyword(solTyp, s->deg), 1};
+    for (const Slot &before : slots) slot.place += sameKeyword(before.keyword, slot.keyword);
+    slots.push_back(slot);
+  }
+  return slots;
 }
 
 // Copies the values of one node from a field of width `from` into one of width `to` (the
@@ -59,55 +92,73 @@ void copyNode(double *dst, int to, const double *src, int from) {
   for (int c = 0; c < to; c++) dst[c] = c < from ? src[c] : 0.0;
 }
 
-// Why one field of the pair cannot be carried, as a line of the refusal; empty when it can.
-// a or b may be null when its object adds no entity to the list.
-std::string refusal(const ListPair &p, int i, const zub_solution *a, int aDim, const zub_solution *b, int bDim,
-                    int dim) {
+// The fields left out, as the entries of one line: "SolAtVertices field 2 "p" (none in b.mesh)".
+struct LeftOut {
+  const char *receiving, *appended;  // how the two objects are named
+  std::string text;
+
+  void add(const Slot &slot, bool ofAppended, const std::string &why) {
+    std::string entry = (slot.keyword ? std::string(slot.keyword) : std::string("corner")) + " field " +
+                        std::to_string(slot.place);
+    if (slot.field->name[0]) entry += " \"" + std::string(slot.field->name) + "\"";
+    if (ofAppended) entry += std::string(" of ") + appended;
+    text += (text.empty() ? "" : ", ") + entry + " (" + why + ")";
+  }
+};
+
+// Why a field of A matched with one of B cannot give a value to every entity of the list in the
+// result, and whether that is said of B's field; an empty reason when it can. a or b is null
+// when its object holds no such field, or adds no entity to the list.
+struct Verdict {
+  std::string why;
+  bool ofAppended = false;
+};
+Verdict cannotCover(const ListPair &p, const zub_solution *a, int aDim, const zub_solution *b, int bDim, int dim,
+                    const LeftOut &names) {
   char line[512];
   for (const zub_solution *s : {a, b}) {
     if (!s) continue;
-    const int have = s == a ? aDim : bDim;
+    const bool ofB = s == b;
+    const char *holder = ofB ? names.appended : names.receiving;
+    const int have = ofB ? bDim : aDim;
     const int w = zub_KindWidth(have, s->kind);
-    const int n = s == a ? p.former : p.added;
+    const int n = ofB ? p.added : p.former;
     if (w == 0) {
-      std::printf("Warning: the following solution type is unknown   %d \n", s->kind);
-      snprintf(line, sizeof line, "field %d is of the unknown kind %d", i, s->kind);
-      return line;
+      printf("Warning: the following solution type is unknown   %d \n", s->kind);
+      snprintf(line, sizeof line, "the unknown kind %d in %s", s->kind, holder);
+      return {line, ofB && !a};
     }
     if (!s->sol || s->nbrEnt < n || s->nbrNod < 1) {
-      snprintf(line, sizeof line, "field %d of the %s mesh holds values for %d of its %d entities", i,
-               s == a ? "receiving" : "appended", s->sol ? s->nbrEnt : 0, n);
-      return line;
+      snprintf(line, sizeof line, "values for %d of the %d %s in %s", s->sol ? s->nbrEnt : 0, n, p.entities, holder);
+      return {line, ofB && !a};
     }
     // Matrices of a 2-D mesh say nothing of the z components a 3-D mesh needs.
     if (w != zub_KindWidth(dim, s->kind) && s->kind != 2) {
-      snprintf(line, sizeof line, "field %d is a matrix of the %d-D %s mesh and the result is %d-D", i, have,
-               s == a ? "receiving" : "appended", dim);
-      return line;
+      snprintf(line, sizeof line, "%s is %d-D and the result %d-D", holder, have, dim);
+      return {line, ofB && !a};
     }
   }
-  if (a && b && (a->kind != b->kind || a->deg != b->deg || a->nbrNod != b->nbrNod)) {
-    snprintf(line, sizeof line,
-             "field %d differs: kind %d, degree %d, nodes %d in the receiving mesh; kind %d, degree %d, nodes %d in "
-             "the appended mesh",
-             i, a->kind, a->deg, a->nbrNod, b->kind, b->deg, b->nbrNod);
-    return line;
-  }
-  return std::string();
+  if (p.former > 0 && p.added > 0 && (!a || !b))
+    return {std::string("none in ") + (a ? names.appended : names.receiving), !a};
+  if (a && b && (a->kind != b->kind || a->deg != b->deg || a->nbrNod != b->nbrNod))
+    return {std::string("its kind, degree or node count differs in ") + names.appended, false};
+  return {};
 }
 
-// Result of planning one list: the list that replaces A's (null when A's list stays).
+// Result of planning one list: the list that replaces A's (when replace is set).
 struct Planned {
   zub_solution *zub_object::*head;
   zub_solution *list;
   bool replace;
 };
 
-// Builds the list that A's list of the pair becomes: field i is A's i-th field over A's
-// former entities followed by B's i-th field over the entities B adds; a side that adds no
-// entity brings no field. Fields keep A's names (B's when A had no entity of the list).
-// Returns 0 and sets out, or 2 after a line saying why the fields cannot be carried.
-int planList(zub_object *A, zub_object *B, const ListPair &p, int dim, Planned *out) {
+// Builds the list that A's list of the pair becomes: each of A's fields over A's former
+// entities followed by the field of B with the same keyword and place over the entities B
+// adds; a side that adds no entity brings no field. A field that cannot give a value to every
+// entity is left out and named in left. Fields keep A's names (B's when A had no entity of the
+// list). Returns 0 and sets out, or 2 after a line when memory runs out.
+int planList(zub_object *A, zub_object *B, const ListPair &p, int dim, Allocations &alloc, LeftOut &left,
+             Planned *out) {
   out->head = p.head;
   out->list = nullptr;
   out->replace = false;
@@ -115,43 +166,48 @@ int planList(zub_object *A, zub_object *B, const ListPair &p, int dim, Planned *
   const zub_solution *bList = p.added > 0 ? B->*p.head : nullptr;
   const bool widen = dim != A->dim;
   if (p.added == 0 && !widen) return 0;  // nothing of A's list changes
-  if (!aList && !bList) {
-    // Neither side brings a field: a list A held without any entity to carry it is dropped.
-    out->replace = A->*p.head != nullptr;
-    return 0;
+  // From here A's list is rebuilt: a list A held without any entity to carry it is dropped.
+  out->replace = true;
+  // The pairs: A's fields in order with their match in B, then B's fields that match none.
+  const std::vector<Slot> as = slotsOf(aList, p.solTyp), bs = slotsOf(bList, p.solTyp);
+  std::vector<bool> matched(bs.size(), false);
+  std::vector<std::pair<const Slot *, const Slot *>> pairs;
+  for (const Slot &a : as) {
+    const Slot *b = nullptr;
+    for (size_t j = 0; j < bs.size() && !b; j++)
+      if (!matched[j] && sameKeyword(bs[j].keyword, a.keyword) && bs[j].place == a.place) {
+        matched[j] = true;
+        b = &bs[j];
+      }
+    pairs.emplace_back(&a, b);
   }
-  const int na = listLength(aList), nb = listLength(bList);
-  if (p.former > 0 && p.added > 0 && na != nb) {
-    std::printf("Cannot append the %s fields: the receiving mesh has %d of them and the appended mesh %d, so "
-                "field %d would have no value at some %s\n",
-                p.word, na, nb, (na < nb ? na : nb) + 1, p.head == &zub_object::verSol ? "vertices" : "elements");
-    return 2;
-  }
-  const int n = na > nb ? na : nb;
-  const zub_solution *a = aList, *b = bList;
+  for (size_t j = 0; j < bs.size(); j++)
+    if (!matched[j]) pairs.emplace_back(nullptr, &bs[j]);
   zub_solution *head = nullptr, *tail = nullptr;
-  for (int i = 1; i <= n; i++, a = a ? a->next : nullptr, b = b ? b->next : nullptr) {
-    const std::string why = refusal(p, i, a, A->dim, b, B->dim, dim);
-    if (!why.empty()) {
-      std::printf("Cannot append the %s fields: %s\n", p.word, why.c_str());
-      zub_freesol(head);
-      return 2;
+  for (const auto &pair : pairs) {
+    const zub_solution *a = pair.first ? pair.first->field : nullptr;
+    const zub_solution *b = pair.second ? pair.second->field : nullptr;
+    const Verdict v = cannotCover(p, a, A->dim, b, B->dim, dim, left);
+    if (!v.why.empty()) {
+      left.add(v.ofAppended ? *pair.second : *pair.first, v.ofAppended, v.why);
+      continue;
     }
     const zub_solution *t = a ? a : b;  // kind, name, degree and nodes of the result
     const int nod = t->nbrNod, w = zub_KindWidth(dim, t->kind);
     const int count = p.former + p.added;
+    const size_t values = ((size_t)count + 1) * nod * w;
     zub_solution *rec = zub_addsol(tail);
-    double *vals = rec ? (double *)calloc(((size_t)count + 1) * nod * w, sizeof(double)) : nullptr;
+    double *vals = rec ? (double *)alloc.grow(nullptr, values * sizeof(double)) : nullptr;
     if (!rec || !vals) {
-      std::printf("Allocation failed for solution-arrays, size %lg Mb\n",
-                  ((double)count + 1) * nod * w * 8 / 1048576.0);
-      free(vals);
+      printf("Allocation failed for solution-arrays, size %lg Mb\n", (double)values * 8 / 1048576.0);
       if (rec && !head) zub_freesol(rec);
       zub_freesol(head);
+      out->replace = false;
       return 2;
     }
     if (!head) head = rec;
     tail = rec;
+    memset(vals, 0, (size_t)nod * w * sizeof(double));  // row 0 stays empty
     rec->own = 1;
     rec->dim = dim;
     rec->nbrEnt = count;
@@ -175,7 +231,6 @@ int planList(zub_object *A, zub_object *B, const ListPair &p, int dim, Planned *
     }
   }
   out->list = head;
-  out->replace = true;
   return 0;
 }
 
@@ -197,114 +252,186 @@ int addedCount(const zub_object *B, const ZubKind *k) {
   return B->*k->idx && B->*k->nbr > 0 ? B->*k->nbr : 0;
 }
 
-}  // namespace
+// An array of A grown for the append. One A already had takes the new block at once (realloc
+// may have released the old one); it holds A's contents, and A's counts still end at them, so
+// A says what it said before. One A did not have waits here until everything has grown.
+template <class T>
+struct Grown {
+  T *block = nullptr;
+  bool fresh = false;  // A had no array: block is not A's yet
 
-int zub_AddZubObjectToZubObject(zub_object *A, zub_object *B, int sharedVertices) {
-  if (!B || !A || A == B) return 2;
-  if (!sharedVertices && B->nbrVer < 1) return 0;
+  bool grow(Allocations &alloc, T *&slot, size_t n) {
+    T *p = (T *)alloc.grow(slot, n * sizeof(T));
+    if (!p) return false;
+    fresh = slot == nullptr;
+    if (!fresh) slot = p;
+    block = p;
+    return true;
+  }
+  // Makes the block A's array (after a successful growth of everything).
+  void place(T *&slot) {
+    if (fresh) slot = block;
+    fresh = false;
+  }
+  // Gives back a block A never took (after a failure).
+  void drop() {
+    if (fresh) free(block);
+    block = nullptr;
+    fresh = false;
+  }
+};
 
-  const int formerVer = A->nbrVer;
-  const int offset = sharedVertices ? 0 : formerVer;
-  const int appended = sharedVertices ? 0 : B->nbrVer;
-  if (appended > INT_MAX - formerVer) return 2;
-  const int newVer = formerVer + appended;
-  // A 2-D mesh appended to a 3-D one (or the reverse) gives a 3-D mesh: a 2-D mesh's vertices
-  // already hold z = 0.
-  const int dim = appended > 0 && B->dim > A->dim ? B->dim : A->dim;
+const size_t kKinds = sizeof appendOrder / sizeof appendOrder[0];
 
-  // Every field list is planned before anything of A changes, so that a field that cannot be
-  // carried leaves A as it was. With shared vertices B's faces are added onto A's own mesh and
-  // the caller derives their fields: A's fields stay as they are. The polygons are not appended;
-  // their fields only follow a change of dimension.
-  const size_t kinds = sizeof appendOrder / sizeof appendOrder[0];
-  std::vector<Planned> kindPlans(kinds), otherPlans(3);
-  if (!sharedVertices) {
-    const ListPair others[] = {{&zub_object::verSol, "vertex", formerVer, appended},
-                               {&zub_object::bndPolSol, "boundary polygon", zub_EntityCountOfType(A, 133), 0},
-                               {&zub_object::polyhSol, "polyhedron", zub_EntityCountOfType(A, 134), 0}};
-    bool refused = false;
-    for (size_t r = 0; r < 3 && !refused; r++) refused = planList(A, B, others[r], dim, &otherPlans[r]) != 0;
-    for (size_t r = 0; r < kinds && !refused; r++) {
-      const ZubKind *k = zubKindOf(appendOrder[r].typ);
-      if (k->sol) refused = planList(A, B, {k->sol, k->word, A->*k->nbr, addedCount(B, k)}, dim, &kindPlans[r]) != 0;
-    }
-    if (refused) {
-      release(otherPlans);
-      release(kindPlans);
-      return 2;
-    }
+// One append, in the order that keeps A whole: plan every field list and grow every array
+// (nothing of A says anything new yet), then take it all in, where nothing can fail.
+struct Append {
+  zub_object *A, *B;
+  bool shared;
+  int formerVer, offset, appendedVer, newVer, dim;
+  Allocations alloc;
+  LeftOut left;
+
+  Append(zub_object *a, zub_object *b, bool sharedVertices, int dimension, const char *receiving,
+         const char *appended)
+      : A(a),
+        B(b),
+        shared(sharedVertices),
+        formerVer(a->nbrVer),
+        offset(sharedVertices ? 0 : a->nbrVer),
+        appendedVer(sharedVertices ? 0 : b->nbrVer),
+        newVer(formerVer + appendedVer),
+        dim(dimension),
+        left{receiving, appended, {}} {}
+  // What has been made so far, given back when something cannot be.
+  std::vector<Planned> kindPlans = std::vector<Planned>(kKinds), otherPlans = std::vector<Planned>(3);
+  Grown<double> crd;
+  Grown<int> verRef;
+  std::vector<Grown<int>> idx = std::vector<Grown<int>>(kKinds), ref = std::vector<Grown<int>>(kKinds);
+
+  int abandon() {
+    release(otherPlans);
+    release(kindPlans);
+    crd.drop();
+    verRef.drop();
+    for (Grown<int> &g : idx) g.drop();
+    for (Grown<int> &g : ref) g.drop();
+    return 2;
   }
 
-  // Vertices: both arrays are grown before any count changes, so a failure leaves A as it was.
-  if (appended > 0) {
-    double *crd = (double *)realloc(A->verCrd, sizeof(double) * 3 * ((size_t)newVer + 1));
-    if (crd && !A->verCrd) {
+  // The field lists. With shared vertices B's faces are added onto A's own mesh and the caller
+  // derives their fields: A's fields stay as they are. The polygons are not appended; their
+  // fields only follow a change of dimension. false when memory runs out.
+  bool planFields() {
+    if (shared) return true;
+    const ListPair others[] = {{&zub_object::verSol, 100, "vertices", formerVer, appendedVer},
+                               {&zub_object::bndPolSol, 135, "elements", zub_EntityCountOfType(A, 133), 0},
+                               {&zub_object::polyhSol, 136, "elements", zub_EntityCountOfType(A, 134), 0}};
+    for (size_t r = 0; r < 3; r++)
+      if (planList(A, B, others[r], dim, alloc, left, &otherPlans[r]) != 0) return false;
+    for (size_t r = 0; r < kKinds; r++) {
+      const ZubKind *k = zubKindOf(appendOrder[r].typ);
+      ZubInt_Status local{};
+      const ListPair pair = {k->sol, zub_EntTyp2SolTyp(k->typ, &local), "elements", A->*k->nbr, addedCount(B, k)};
+      if (k->sol && planList(A, B, pair, dim, alloc, left, &kindPlans[r]) != 0) return false;
+    }
+    return true;
+  }
+
+  // The vertex arrays, then those of every kind B adds to (a line names a kind that cannot
+  // grow). false when memory runs out.
+  bool growArrays() {
+    if (appendedVer > 0 &&
+        (!crd.grow(alloc, A->verCrd, 3 * ((size_t)newVer + 1)) || !verRef.grow(alloc, A->verRef, (size_t)newVer + 1)))
+      return false;
+    for (size_t r = 0; r < kKinds; r++) {
+      const ZubKind *k = zubKindOf(appendOrder[r].typ);
+      const int count = addedCount(B, k);
+      if (count < 1) continue;
+      const int former = A->*k->nbr;
+      const int nod = k->nbrNod;
+      const bool fits = count <= INT_MAX - 1 - former;
+      const size_t rows = (size_t)former + (size_t)count + 1;
+      if (!fits || !idx[r].grow(alloc, A->*k->idx, rows * (size_t)nod) || !ref[r].grow(alloc, A->*k->ref, rows)) {
+        ZubInt_Status local{};
+        setStatusMessage(&local, "Allocation failed for %s-arrays, size %lg Mb\n", appendOrder[r].label,
+                         ((double)former + (double)count + 1.0) * nod * 4.0 / 1048576.0);
+        fputs(local.msg, stdout);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void takeVertices() {
+    for (Planned &p : otherPlans) install(A, p);
+    A->dim = dim;
+    if (appendedVer <= 0) return;
+    if (crd.fresh) {
       // A held its coordinates in single precision only: the double array now takes over, so it
       // must start with A's own vertices.
       for (int v = 0; v <= formerVer; v++)
-        for (int c = 0; c < 3; c++) crd[3 * v + c] = v ? coordinate(A, v, c) : 0.0;
+        for (int c = 0; c < 3; c++) crd.block[3 * v + c] = v ? coordinate(A, v, c) : 0.0;
     }
-    if (crd) A->verCrd = crd;
-    int *ref = crd ? (int *)realloc(A->verRef, sizeof(int) * ((size_t)newVer + 1)) : nullptr;
-    if (ref && !A->verRef) memset(ref, 0, sizeof(int) * ((size_t)formerVer + 1));
-    if (ref) A->verRef = ref;
-    if (!crd || !ref) {
-      release(otherPlans);
-      release(kindPlans);
-      return 2;
-    }
-  }
-
-  for (Planned &p : otherPlans) install(A, p);
-  A->dim = dim;
-
-  if (appended > 0) {
-    for (int i = 1; i <= appended; i++) {
+    if (verRef.fresh) memset(verRef.block, 0, sizeof(int) * ((size_t)formerVer + 1));
+    crd.place(A->verCrd);
+    verRef.place(A->verRef);
+    for (int i = 1; i <= appendedVer; i++) {
       for (int c = 0; c < 3; c++) A->verCrd[3 * (formerVer + i) + c] = coordinate(B, i, c);
       A->verRef[formerVer + i] = B->verRef ? B->verRef[i] : 0;
     }
     A->nbrVer = A->maxVer = newVer;
   }
 
-  for (size_t r = 0; r < kinds; r++) {
-    const AppendRow &row = appendOrder[r];
-    const ZubKind *k = zubKindOf(row.typ);
-    const int count = addedCount(B, k);
-    if (count < 1) {
-      install(A, kindPlans[r]);  // a list A keeps, widened to a new dimension
-      continue;
+  void takeKinds() {
+    for (size_t r = 0; r < kKinds; r++) {
+      const ZubKind *k = zubKindOf(appendOrder[r].typ);
+      const int count = addedCount(B, k);
+      if (count >= 1) {
+        idx[r].place(A->*k->idx);
+        ref[r].place(A->*k->ref);
+        const int former = A->*k->nbr;
+        const int nod = k->nbrNod;
+        const int *bIdx = B->*k->idx, *bRef = B->*k->ref;
+        int *aIdx = A->*k->idx, *aRef = A->*k->ref;
+        for (int i = 1; i <= count; i++) {
+          int *dst = &aIdx[(size_t)(former + i) * nod];
+          const int *src = &bIdx[(size_t)i * nod];
+          for (int j = 0; j < nod; j++) dst[j] = src[j] + offset;
+          aRef[former + i] = bRef ? bRef[i] : 0;
+        }
+        A->*k->nbr = A->*k->max = former + count;
+      }
+      install(A, kindPlans[r]);  // also a list A keeps, widened to a new dimension
     }
-    const int *bIdx = B->*k->idx;
-    const int former = A->*k->nbr;
-    const int nod = k->nbrNod;
-    const double size = ((double)former + (double)count + 1.0) * nod * 4.0 / 1048576.0;
-    int *idx = nullptr, *ref = nullptr;
-    if (count <= INT_MAX - 1 - former) {
-      const size_t rows = (size_t)former + (size_t)count + 1;
-      idx = (int *)realloc(A->*k->idx, sizeof(int) * rows * (size_t)nod);
-      if (idx) A->*k->idx = idx;
-      ref = idx ? (int *)realloc(A->*k->ref, sizeof(int) * rows) : nullptr;
-      if (ref) A->*k->ref = ref;
-    }
-    if (!idx || !ref) {
-      // The count is raised only after both arrays are grown: A's rows stay consistent.
-      ZubInt_Status local{};
-      setStatusMessage(&local, "Allocation failed for %s-arrays, size %lg Mb\n", row.label, size);
-      fputs(local.msg, stdout);
-      release(kindPlans);
-      return 2;
-    }
-    const int newCount = former + count;
-    const int *bRef = B->*k->ref;
-    for (int i = 1; i <= count; i++) {
-      int *dst = &idx[(size_t)(former + i) * nod];
-      const int *src = &bIdx[(size_t)i * nod];
-      for (int j = 0; j < nod; j++) dst[j] = src[j] + offset;
-      ref[former + i] = bRef ? bRef[i] : 0;
-    }
-    A->*k->nbr = newCount;
-    A->*k->max = newCount;
-    install(A, kindPlans[r]);
   }
+};
+
+}  // namespace
+
+int zub_AppendObject(zub_object *A, zub_object *B, int sharedVertices, const char *receiving,
+                     const char *appended, char *leftOut, size_t size) {
+  if (leftOut && size) leftOut[0] = '\0';
+  if (!B || !A || A == B) return 2;
+  if (!sharedVertices && B->nbrVer < 1) return 0;
+  const int formerVer = A->nbrVer;
+  const int appendedVer = sharedVertices ? 0 : B->nbrVer;
+  if (appendedVer > INT_MAX - formerVer) return 2;
+  // A 2-D mesh appended to a 3-D one (or the reverse) gives a 3-D mesh: a 2-D mesh's vertices
+  // already hold z = 0.
+  const int dim = appendedVer > 0 && B->dim > A->dim ? B->dim : A->dim;
+  Append run(A, B, sharedVertices != 0, dim, receiving ? receiving : "the receiving mesh",
+             appended ? appended : "the appended mesh");
+  if (!run.planFields() || !run.growArrays()) return run.abandon();
+  run.takeVertices();
+  run.takeKinds();
+  if (leftOut && size) snprintf(leftOut, size, "%s", run.left.text.c_str());
   return 0;
+}
+
+int zub_AddZubObjectToZubObject(zub_object *A, zub_object *B, int sharedVertices) {
+  char leftOut[4096];
+  const int rc = zub_AppendObject(A, B, sharedVertices, nullptr, nullptr, leftOut, sizeof leftOut);
+  if (rc == 0 && leftOut[0]) printf("  Fields left out: %s\n", leftOut);
+  return rc;
 }

@@ -8,8 +8,8 @@
 
 namespace {
 
-// Surface kinds by degree; only the degree-1 row takes part.
-const int kSurfaceKinds[5][2] = {{0, 0}, {5, 7}, {13, 14}, {20, 21}, {27, 28}};
+// The degree-1 surface kinds, the only ones that take part.
+const int kSurfaceKinds[2] = {5, 7};
 
 // 0, or 2 when a named file could not be written.
 int writeOrReport(zub_object *obj, char *file, ZubInt_Status *status) {
@@ -26,14 +26,8 @@ int writeOrReport(zub_object *obj, char *file, ZubInt_Status *status) {
 // The edges follow the degree-1 surface only: the sides of higher-degree elements are curves
 // that a straight edge does not carry. Says how many were left out, so that a mesh of them
 // does not come back without edges and without a word.
-void reportLeftOut(zub_object *obj, ZubInt_Status *status) {
-  int count = 0;
-  for (int deg = 2; deg <= 4; deg++)
-    for (int typ : kSurfaceKinds[deg]) {
-      int n = 0;
-      zub_GetNumberOfEntities(obj, typ, &n, status);
-      count += n;
-    }
+void reportLeftOut(zub_object *obj) {
+  const int count = zub_CountElementsOfKinds(obj, ZUB_FAMILY_SURFACES, 2, 4);
   if (count > 0)
     printf("  %d surface elements of degree 2 to 4 left out: edges are added along degree-1 triangles and "
            "quadrilaterals only\n",
@@ -62,7 +56,7 @@ int zub_AddEdges(zub_object *obj, char *file) {
   int bndCap = 0, bndLen = 0, nonManifold = 0;
   int (*bnd)[3] = NULL;
   for (int pass = 0; pass < 2; pass++) {
-    for (int typ : kSurfaceKinds[1]) {
+    for (int typ : kSurfaceKinds) {
       int nbrEnt = 0;
       zub_GetNumberOfEntities(obj, typ, &nbrEnt, &status);
       for (int e = 1; e <= nbrEnt; e++) {
@@ -202,7 +196,7 @@ int zub_AddEdges(zub_object *obj, char *file) {
     dropRidges(obj);
   }
   free(out);
-  reportLeftOut(obj, &status);
+  reportLeftOut(obj);
   const int written = writeOrReport(obj, file, &status);
   zub_PrintMeshInfo(obj, &status);
   return written;
@@ -215,7 +209,7 @@ int zub_AddCorners(zub_object *obj, char *file) {
   if (n <= 0) return 0;
   uti_HybridHashTable *table = uti_NewHybridHashTable(n + 1, n + 1);
   if (!table) return 2;
-  for (int typ : kSurfaceKinds[1]) {
+  for (int typ : kSurfaceKinds) {
     int nbrEnt = 0, nbrNod = 0;
     int *idx = (int *)zub_GetIndicesArray(obj, typ, &nbrEnt, &nbrNod, &status);
     int *refs = zub_GetReferenceArray(obj, typ, &status);

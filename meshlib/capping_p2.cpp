@@ -1,34 +1,68 @@
 // Curved capping of degree-2 tetrahedra: the corners are the crossings of the plane with the
 // curved edges (by bisection of the Bezier edge curves), and each mid-side node is the crossing
 // of the plane with a curve drawn on the curved face between the face's two corner crossings.
-// A corner vertex on the plane (within the sections' on-level tolerance) is the crossing of
-// its cut edges itself, the same point for every element around it: bisection would put a
-// crossing a rounding error away on each edge and leave slivers and folded faces there.
+//
+// Neighbouring elements must give their common sides the same numbers to the last bit, or the
+// cap cracks between them; two computations of one crossing in two edge directions, or of one
+// face's curve from its two sides, differ by rounding, and near a vertex by far more (the
+// bisection stops on a polygon estimate and the face curve's parameter ratio loses its digits
+// there). So nothing is computed per element: the crossing of a mesh edge is found once, from
+// its lower-numbered end, and kept for every element around the edge; the cut curve of a face
+// is built in the order of its vertices' numbers, so both elements on it build the same one;
+// and the faces' curves are chained into the element's section by the identity of their end
+// points (the edge, or the vertex on the plane, that gives them), never by their distance,
+// which cannot tell the corners of a section smaller than its tolerance apart.
+//
+// A corner vertex on the plane is the crossing of its cut edges itself, the same point for
+// every element around it: bisection would put a crossing a rounding error away on each edge
+// and leave slivers and folded faces there. "On the plane" is wider here than in the sections
+// written to files (see windowOnLevel): this cap is only drawn, in single precision.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "meshlib/cut_select.h"
 #include "meshlib/meshlib.h"
 
 namespace {
 
-// Element edge opposite the face's e-th vertex, for the faces of zub_GetEntityFaces.
-const int kFaceEdge[4][3] = {{5, 4, 1}, {2, 3, 5}, {0, 4, 3}, {2, 1, 0}};
-
-double dist2(const double *p, const double *q) {
-  double dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
-  return dx * dx + dy * dy + dz * dz;
+// |value| up to which a vertex lies on the plane of normal length `scale`: a millionth of the
+// mesh's extent, far wider than the rule of the sections written to files
+// (zub_CutOnLevelTolerance). The window draws this cap in single precision, centred on the mesh
+// and divided by its extent, so a millionth of the extent is some sixteen steps of its rounding.
+// A vertex that near the plane but taken off it leaves section sides a few such steps long:
+// along them the curved faces' tangents vanish in rounding, their normals with them, and the cap
+// shows dark slivers along every such layer of vertices. Users meet it without typing a number:
+// the window keeps its plane in single precision, and its preset planes through the middle of
+// the mesh's box lie a mesher's rounding off the symmetry layer there. On the plane, the vertex
+// moves the cap by less than a thousandth of a pixel at any window size.
+double windowOnLevel(zub_object *obj, double scale) {
+  ZubInt_Status local{};
+  double box[6] = {0, 0, 0, 0, 0, 0};
+  if (zub_ComputeMeshBoundingBoxVertices(obj, box, &local) != 0) return 0;
+  const double extent = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4], 0.0});
+  const double tol = 1e-6 * extent * scale;
+  return std::isfinite(tol) ? tol : 0;
 }
 
-// Control points of a degree-2 edge in edge node order (end a, end b, middle): the middle one
-// makes the curve pass through the middle node at parameter 1/2.
-void edgeControls(const zub_object *obj, const int *row, double ctrl[3][3]) {
+// The degree-2 tetrahedron: edge k joins local vertices kEdgeEnds[k] through node 4 + k; face f
+// has the vertices kFaceVertex[f] (as zub_GetEntityFaces gives them), and its e-th edge
+// kFaceEdge[f][e] is the element edge opposite its e-th vertex.
+const int kEdgeEnds[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+const int kFaceVertex[4][3] = {{1, 2, 3}, {3, 2, 0}, {3, 0, 1}, {1, 0, 2}};
+const int kFaceEdge[4][3] = {{5, 4, 1}, {2, 3, 5}, {0, 4, 3}, {2, 1, 0}};
+
+// Control points of the degree-2 edge from vertex a to vertex b through node m (end a, end b,
+// middle): the middle one makes the curve pass through m at parameter 1/2.
+void edgeControls(const zub_object *obj, int a, int b, int m, double ctrl[3][3]) {
   double xa[3], xb[3], xm[3];
-  zub_CapVertex(obj, row[0], xa);
-  zub_CapVertex(obj, row[1], xb);
-  zub_CapVertex(obj, row[2], xm);
+  zub_CapVertex(obj, a, xa);
+  zub_CapVertex(obj, b, xb);
+  zub_CapVertex(obj, m, xm);
   for (int c = 0; c < 3; c++) {
     ctrl[0][c] = xa[c];
     ctrl[1][c] = xb[c];
@@ -36,32 +70,53 @@ void edgeControls(const zub_object *obj, const int *row, double ctrl[3][3]) {
   }
 }
 
+// The crossing of one mesh edge with the plane, found from its lower-numbered end.
+struct EdgeCut {
+  int count;     // as zub_Cappingcurve counts them; 1: the edge is cut
+  double pt[3];  // the crossing when cut
+  double t;      // its parameter from the lower-numbered end
+};
+
+// One edge of an element as the element sees it.
+struct Crossing {
+  int lo, hi, mid;   // end vertices, lo < hi (by number), and middle node
+  int count;         // 1 when cut
+  int id;            // the corner it gives: k + 1 for the crossing of edge record k, -v for vertex v
+  double t;          // its parameter from lo
+};
+
 struct FaceCut {
   int cut;
+  int idA, idB;  // the corners at its ends
   double A[3], B[3], P[3];
 };
 
-// The crossings of one element's edges with the plane.
-struct EdgeCutter {
+struct Capper {
   zub_object *obj;
   const double *plane;
   ZubInt_Status *status;
-  double onLevel;   // |value| up to this: the vertex lies on the plane
-  int corner[4];    // the element's vertices
-  int side[4];      // 1 above the plane, 0 on it, -1 below (a value that is not a number too)
+  double onLevel;  // |value| up to this: the vertex lies on the plane
+  uti_HybridHashTable *table;
+  std::vector<EdgeCut> cuts;  // by record number, in the order the edges are met
+
+  // Per element: its vertices and their sides, 1 above the plane, 0 on it, -1 below (a value
+  // that is not a number too), and its nodes' coordinates.
+  int corner[4];
+  int side[4];
+  double vertex[4][3];
   // The side on-plane corners take: below, as the selection takes a value of exactly 0; above
   // when three corners lie on the plane all above 0. A face on the plane then comes from the
   // element below it, as the selection leaves the element above out when it is cut nowhere
   // else: one of the two elements on either side of such a face always gives it.
   int onSide;
+  Crossing edge[6];
 
   void setElement(const int *nodes) {
     int nOn = 0, above = 0;
     for (int k = 0; k < 4; k++) {
       corner[k] = nodes[k];
-      double x[3];
-      zub_CapVertex(obj, corner[k], x);
-      const double f = zub_CutPlaneValue(plane, x);
+      zub_CapVertex(obj, corner[k], vertex[k]);
+      const double f = zub_CutPlaneValue(plane, vertex[k]);
       side[k] = f > onLevel ? 1 : (f >= -onLevel ? 0 : -1);
       if (side[k] == 0) {
         nOn++;
@@ -69,112 +124,137 @@ struct EdgeCutter {
       }
     }
     onSide = nOn == 3 && above == 3 ? 1 : -1;
+    for (int k = 0; k < 6; k++) setEdge(kEdgeEnds[k][0], kEdgeEnds[k][1], nodes[4 + k], &edge[k]);
   }
-  int sideOf(int v) const {
-    for (int k = 0; k < 4; k++)
-      if (corner[k] == v) return side[k];
-    return -1;
-  }
-  // Crossing of edge row (end a, end b, middle node) as zub_Cappingcurve gives it: count, point
-  // and parameter from end a. An end on the plane is the crossing when the other end lies on
-  // the other side of it, and the edge has no other.
-  void cut(const int *row, const double ctrl[3][3], int *count, double *pt, double *t) const {
-    const int sa = sideOf(row[0]), sb = sideOf(row[1]);
-    if (sa != 0 && sb != 0) {
-      zub_Cappingcurve(obj, plane, 2, &ctrl[0][0], count, pt, t, status);
+
+  // The crossing of the edge between local vertices i and j through node m. An end on the
+  // plane is the crossing when the other end lies on the other side of it, and the edge has no
+  // other; an edge with both ends off the plane takes its shared crossing.
+  void setEdge(int i, int j, int m, Crossing *x) {
+    if (corner[j] < corner[i]) {
+      const int s = i;
+      i = j;
+      j = s;
+    }
+    x->lo = corner[i];
+    x->hi = corner[j];
+    x->mid = m;
+    if (side[i] != 0 && side[j] != 0) {
+      const int r = record(x->lo, x->hi, m);
+      if (r < 0) {
+        x->count = 0;
+        return;
+      }
+      const EdgeCut &c = cuts[r];
+      x->count = c.count;
+      x->id = r + 1;
+      x->t = c.t;
       return;
     }
-    *count = 0;
-    if ((sa == 0 ? onSide : sa) == (sb == 0 ? onSide : sb)) return;
-    *count = 1;
-    zub_CapVertex(obj, sa == 0 ? row[0] : row[1], pt);
-    *t = sa == 0 ? 0 : 1;
+    const int si = side[i] == 0 ? onSide : side[i], sj = side[j] == 0 ? onSide : side[j];
+    x->count = si == sj ? 0 : 1;
+    const int on = side[i] == 0 ? i : j;
+    x->id = -corner[on];
+    x->t = on == i ? 0 : 1;
   }
-  bool onPlane(const int *row) const { return sideOf(row[0]) == 0 && sideOf(row[1]) == 0; }
+
+  // Coordinates of the corner an edge gives (records are looked up at use: the record list
+  // grows, and moves, while elements are classified).
+  const double *pointOf(const Crossing &x) const {
+    if (x.id > 0) return cuts[x.id - 1].pt;
+    int k = 0;
+    while (k < 3 && corner[k] != -x.id) k++;
+    return vertex[k];
+  }
+
+  // The record of edge (lo, hi) through m, its crossing found when the edge is new; -1 when
+  // there is no memory for it.
+  int record(int lo, int hi, int m) {
+    int key[4] = {lo, hi, m, 0};
+    if (uti_HybridHashNode *node = uti_HybridHashTabFind(table, 0, 3, key)) return node->key[3];
+    EdgeCut c = {0, {0, 0, 0}, 0};
+    double ctrl[3][3];
+    edgeControls(obj, lo, hi, m, ctrl);
+    zub_Cappingcurve(obj, plane, 2, &ctrl[0][0], &c.count, c.pt, &c.t, status);
+    key[3] = (int)cuts.size();
+    try {
+      cuts.push_back(c);
+    } catch (const std::bad_alloc &) {
+      return -1;
+    }
+    uti_AddHybridHashTab(table, 0, 4, 3, key);
+    return key[3];
+  }
+
+  bool onPlane(const Crossing &x) const {
+    int n = 0;
+    for (int k = 0; k < 4; k++) n += side[k] == 0 && (corner[k] == x.lo || corner[k] == x.hi);
+    return n == 2;
+  }
+
+  void cutFace(int f, FaceCut *out) const;
 };
 
-void printPoint(const char *label, const double *p) { printf("%s %.17g %.17g %.17g \n", label, p[0], p[1], p[2]); }
-
-// Crossings of the plane with one curved face: its two end points and its mid point.
-void cutFace(const EdgeCutter &cutter, const int (*edges)[5], int f, const int *faceNodes, FaceCut *out) {
-  zub_object *obj = cutter.obj;
-  const double *plane = cutter.plane;
-  ZubInt_Status *status = cutter.status;
+// Crossings of the plane with one curved face of the element: its two end points and its mid
+// point. Everything is taken in the order of the face's vertex numbers, so that the element on
+// the other side of the face, which numbers its corners and edges otherwise, computes the same.
+void Capper::cutFace(int f, FaceCut *out) const {
   out->cut = 0;
-  double cutCtrl[2][3][3], cutT[2], uncut[3][3] = {}, V[3] = {};
-  int nInt = 0, haveV = 0;
-  bool uncutOnPlane = false;
+  // The face's vertex V shared by its two cut edges, opposite its one uncut edge.
+  int nCut = 0, uncut = -1;
   for (int e = 0; e < 3; e++) {
-    double ctrl[3][3];
-    edgeControls(obj, edges[kFaceEdge[f][e]], ctrl);
-    int count = 0;
-    double pt[3], t = 0;
-    cutter.cut(edges[kFaceEdge[f][e]], ctrl, &count, pt, &t);
-    if (count == 1) {
-      if (nInt < 2) {
-        memcpy(nInt == 0 ? out->A : out->B, pt, sizeof pt);
-        memcpy(cutCtrl[nInt], ctrl, sizeof ctrl);
-        cutT[nInt] = t;
-      }
-      nInt++;
-    } else if (count == 0 || count == 2) {
-      zub_CapVertex(obj, faceNodes[e], V);
-      memcpy(uncut, ctrl, sizeof ctrl);
-      uncutOnPlane = cutter.onPlane(edges[kFaceEdge[f][e]]);
-      haveV = 1;
-    } else {
+    const int count = edge[kFaceEdge[f][e]].count;
+    if (count == 1)
+      nCut++;
+    else if (count == 0 || count == 2)
+      uncut = e;
+    else
       printf("What should we do in this case ? \n");
-    }
   }
-  // Two crossings, one uncut edge; a face touched at one point only counts as uncut.
-  if (nInt != 2 || !haveV || dist2(out->A, out->B) < 1e-28) return;
+  if (nCut != 2 || uncut < 0) return;
+  const int V = corner[kFaceVertex[f][uncut]];
+  // The cut edges to the face's two other vertices, a to the lower-numbered one.
+  const Crossing *cutEdge[2];
+  {
+    const int j = (uncut + 1) % 3, k = (uncut + 2) % 3;
+    // The edge opposite the face's j-th vertex joins V and its k-th vertex.
+    const Crossing *toK = &edge[kFaceEdge[f][j]], *toJ = &edge[kFaceEdge[f][k]];
+    const bool kFirst = corner[kFaceVertex[f][k]] < corner[kFaceVertex[f][j]];
+    cutEdge[0] = kFirst ? toK : toJ;
+    cutEdge[1] = kFirst ? toJ : toK;
+  }
+  const Crossing &a = *cutEdge[0], &b = *cutEdge[1], &c = edge[kFaceEdge[f][uncut]];
+  // A face touched at one point only counts as uncut.
+  if (a.id == b.id) return;
   out->cut = 1;
-  for (int k = 0; k < 2; k++) {
-    if (dist2(cutCtrl[k][1], V) < 1e-10) {
-      double tmp[3];
-      memcpy(tmp, cutCtrl[k][0], sizeof tmp);
-      memcpy(cutCtrl[k][0], cutCtrl[k][1], sizeof tmp);
-      memcpy(cutCtrl[k][1], tmp, sizeof tmp);
-      cutT[k] = 1 - cutT[k];
-    } else if (!(dist2(cutCtrl[k][0], V) < 1e-10)) {
-      printf("should have found one... \n");
-      printf("nIntEnt = %d \n", nInt);
-      printf("iEdg = %d \n", k);
-      printf(" \n");
-      printPoint("Pl[0][0]", cutCtrl[0][0]);
-      printPoint("Pl[0][1]", cutCtrl[0][1]);
-      printPoint("Pl[0][2]", cutCtrl[0][2]);
-      printf(" \n");
-      printPoint("Pl[iEdg][0]", cutCtrl[k][0]);
-      printPoint("Pl[iEdg][1]", cutCtrl[k][1]);
-      printPoint("N[1]", V);
-      exit(1);
-    }
-  }
-  const double *Fa = cutCtrl[0][1];
-  if (dist2(uncut[1], Fa) < 1e-10) {
-    double tmp[3];
-    memcpy(tmp, uncut[0], sizeof tmp);
-    memcpy(uncut[0], uncut[1], sizeof tmp);
-    memcpy(uncut[1], tmp, sizeof tmp);
-  } else if (!(dist2(uncut[0], Fa) < 1e-10)) {
-    printf("inter should have found 1...\n");
-    exit(1);
-  }
+  out->idA = a.id;
+  out->idB = b.id;
+  memcpy(out->A, pointOf(a), sizeof out->A);
+  memcpy(out->B, pointOf(b), sizeof out->B);
+  // The cut edges from V: far ends F_a and F_b, middle controls M_a and M_b, parameters from
+  // V; the uncut edge from F_a to F_b (its lower end first), middle control M_c.
+  double ca[3][3], cb[3][3], cc[3][3];
+  edgeControls(obj, a.lo, a.hi, a.mid, ca);
+  edgeControls(obj, b.lo, b.hi, b.mid, cb);
+  edgeControls(obj, c.lo, c.hi, c.mid, cc);
+  const double *Fa = ca[a.lo == V ? 1 : 0], *Fb = cb[b.lo == V ? 1 : 0];
+  const double ta = a.lo == V ? a.t : 1 - a.t, tb = b.lo == V ? b.t : 1 - b.t;
+  const double *Ma = ca[2], *Mb = cb[2], *Mc = cc[2];
+  double Vx[3];
+  zub_CapVertex(obj, V, Vx);
   // The image on the face of the parameter segment from V through the midpoint of the chord
   // A-B: a quadratic curve from the opposite side (end 0) to V (end 1).
-  const double *Fb = cutCtrl[1][1], *Ma = cutCtrl[0][2], *Mb = cutCtrl[1][2], *Mc = uncut[2];
-  double w = cutT[1] / cutT[0];
+  const double w = tb / ta;
   int count = 0;
   if (std::isfinite(w)) {
     double mid[3][3];
-    for (int c = 0; c < 3; c++) {
-      mid[0][c] = (Fa[c] + w * w * Fb[c] + 2 * w * Mc[c]) / ((1 + w) * (1 + w));
-      mid[1][c] = V[c];
-      mid[2][c] = (Ma[c] + w * Mb[c]) / (1 + w);
+    for (int k = 0; k < 3; k++) {
+      mid[0][k] = (Fa[k] + w * w * Fb[k] + 2 * w * Mc[k]) / ((1 + w) * (1 + w));
+      mid[1][k] = Vx[k];
+      mid[2][k] = (Ma[k] + w * Mb[k]) / (1 + w);
     }
     double t = 0;
-    if (uncutOnPlane) {
+    if (onPlane(c)) {
       // The face meets the plane along its edge on the plane: both crossings are that edge's
       // ends (w = 1) and the mid point is the edge's middle, where the mid curve starts.
       memcpy(out->P, mid[0], sizeof out->P);
@@ -185,7 +265,7 @@ void cutFace(const EdgeCutter &cutter, const int (*edges)[5], int f, const int *
   }
   // A crossing at V itself (t_a = 0) or a mid curve the plane misses: the chord's midpoint.
   if (count != 1)
-    for (int c = 0; c < 3; c++) out->P[c] = 0.5 * (out->A[c] + out->B[c]);
+    for (int k = 0; k < 3; k++) out->P[k] = 0.5 * (out->A[k] + out->B[k]);
 }
 
 }  // namespace
@@ -242,33 +322,43 @@ int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const doubl
   int nbrEnt = 0, npe = 0;
   const int *idx = (const int *)zub_GetIndicesArray(obj, typ, &nbrEnt, &npe, status);
   int *refs = zub_GetReferenceArray(obj, typ, status);
-  EdgeCutter cutter = {obj, plane, status, 0, {}, {}, -1};
-  cutter.onLevel = zub_CutOnLevelTolerance(obj, sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]));
+  if (!idx || npe < 10) return 0;
+  // An element number or a node outside the mesh gives no face (the selections never list one).
+  auto nodesOf = [&](int e) -> const int * {
+    if (e < 1 || e > nbrEnt) return nullptr;
+    const int *nodes = idx + (size_t)npe * e;
+    return checkValidity(10, nbrVer, nodes) == 1 ? nodes : nullptr;
+  };
 
-  // Classification: how many distinct edge crossings each element has.
+  Capper cap;
+  cap.obj = obj;
+  cap.plane = plane;
+  cap.status = status;
+  cap.onLevel = windowOnLevel(obj, sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]));
+  // Each cut element brings about one new edge in a tetrahedral mesh; the table grows past its
+  // first pool on its own.
+  cap.table = uti_NewHybridHashTable(2 * nbrCutEnt + 16, nbrCutEnt + 1000);
   int *kept = (int *)calloc(nbrCutEnt > 0 ? nbrCutEnt : 1, sizeof(int));
-  if (!kept) {
+  if (!kept || !cap.table) {
+    free(kept);
+    uti_FreeHybridHashTable(cap.table);
     setStatusMessage(status, "Not enough memory for %d cut elements\n", nbrCutEnt);
     return 2;
   }
+
+  // Classification: how many distinct corners (cut edges, or vertices on the plane) each
+  // element has.
   int nTri = 0, nQua = 0;
   for (int i = 0; i < nbrCutEnt; i++) {
-    int e = lstCutEnt[i], nbrEdg = 0, edges[12][5];
-    if (zub_GetEntityEdges(obj, e, typ, &nbrEdg, edges, status) != 0) continue;
-    if (checkValidity(npe, nbrVer, idx + (size_t)npe * e) != 1) continue;  // reads would leave the mesh
-    cutter.setElement(idx + (size_t)npe * e);
-    double pts[6][3];
-    int n = 0;
-    for (int k = 0; k < nbrEdg; k++) {
-      double ctrl[3][3], pt[3], t;
-      int count = 0;
-      edgeControls(obj, edges[k], ctrl);
-      cutter.cut(edges[k], ctrl, &count, pt, &t);
-      if (count != 1) continue;
+    const int *nodes = nodesOf(lstCutEnt[i]);
+    if (!nodes) continue;
+    cap.setElement(nodes);
+    int ids[6], n = 0;
+    for (const Crossing &x : cap.edge) {
+      if (x.count != 1) continue;
       int seen = 0;
-      for (int j = 0; j < n; j++)
-        if (dist2(pts[j], pt) < 1e-28) seen = 1;
-      if (!seen) memcpy(pts[n++], pt, sizeof pt);
+      for (int j = 0; j < n; j++) seen |= ids[j] == x.id;
+      if (!seen) ids[n++] = x.id;
     }
     kept[i] = n;
     if (n == 3) nTri++;
@@ -283,6 +373,7 @@ int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const doubl
   int *parQua = (int *)calloc(((size_t)nQua + 1) * 3, sizeof(int));
   if (!crdTri || !wgtTri || !parTri || !crdQua || !wgtQua || !parQua) {
     free(crdTri); free(wgtTri); free(parTri); free(crdQua); free(wgtQua); free(parQua); free(kept);
+    uti_FreeHybridHashTable(cap.table);
     setStatusMessage(status, "Not enough memory for the curved capping\n");
     return 2;
   }
@@ -290,34 +381,35 @@ int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const doubl
   int rowTri = 0, rowQua = 0;
   for (int i = 0; i < nbrCutEnt; i++) {
     if (kept[i] != 3 && kept[i] != 4) continue;
-    int e = lstCutEnt[i], nbrEdg = 0, edges[12][5], nbrFac = 0, nbrNodFac[8], faces[6][25];
-    zub_GetEntityEdges(obj, e, typ, &nbrEdg, edges, status);
-    zub_GetEntityFaces(obj, e, typ, &nbrFac, nbrNodFac, faces, status);
-    cutter.setElement(idx + (size_t)npe * e);
+    const int e = lstCutEnt[i];
+    cap.setElement(nodesOf(e));
     FaceCut fc[4];
-    for (int f = 0; f < 4; f++) cutFace(cutter, edges, f, faces[f], &fc[f]);
+    for (int f = 0; f < 4; f++) cap.cutFace(f, &fc[f]);
 
-    int nCorner = kept[i];
+    // The section: from the first cut face on, each next face is the one (other than the last)
+    // that starts or ends at the current corner.
+    const int nCorner = kept[i];
     double nodes[9][3];
-    int start = (nCorner == 3 && !fc[0].cut) ? 1 : 0;
+    int start = 0;
+    while (start < 3 && !fc[start].cut) start++;
     memcpy(nodes[0], fc[start].A, sizeof nodes[0]);
     memcpy(nodes[1], fc[start].B, sizeof nodes[1]);
     memcpy(nodes[nCorner], fc[start].P, sizeof nodes[0]);
-    int found = fc[start].cut ? 2 : 0, last = start, steps = 0;
+    int found = fc[start].cut ? 2 : 0, last = start, steps = 0, cur = fc[start].idB;
     for (int step = 0; step < nCorner - 1 && found; step++) {
-      const double *cur = nodes[found - 1];
       int g = -1, otherIsB = 0;
       for (int h = 0; h < 4 && g < 0; h++) {
         if (h == last || !fc[h].cut) continue;
-        if (dist2(fc[h].A, cur) < 1e-10) {
+        if (fc[h].idA == cur) {
           g = h;
           otherIsB = 1;
-        } else if (dist2(fc[h].B, cur) < 1e-10) {
+        } else if (fc[h].idB == cur) {
           g = h;
         }
       }
       if (g < 0) break;
       memcpy(nodes[nCorner + step + 1], fc[g].P, sizeof nodes[0]);
+      cur = otherIsB ? fc[g].idB : fc[g].idA;
       if (step < nCorner - 2) memcpy(nodes[found++], otherIsB ? fc[g].B : fc[g].A, sizeof nodes[0]);
       last = g;
       steps++;
@@ -347,6 +439,7 @@ int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const doubl
     }
   }
   free(kept);
+  uti_FreeHybridHashTable(cap.table);
   *nbrCutTriFac = rowTri;
   *nbrCutQuaFac = rowQua;
   *crdCutTriFac = crdTri;

@@ -7,7 +7,8 @@
 // A source vertex on the level (within a rounding tolerance of the mesh's size) is one point of
 // its own, shared by all its cut edges and by every element around it: the points of those
 // edges would otherwise coincide without being the same vertex, and the cap would crack along
-// symmetry planes, where meshes put their vertices and users put their cuts.
+// symmetry planes, where meshes put their vertices and users put their cuts. A vertex where the
+// level only touches the mesh gives no face, and its point is left out.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -63,7 +64,8 @@ struct Builder {
   double *scratch = nullptr;
   int nbrPnt = 0;
   int capPnt = 0;
-  double onLevel = 0;  // |value| up to this: the vertex lies on the level
+  double onLevel = 0;     // |value| up to this: the vertex lies on the level
+  int *renumber = nullptr;  // after dropUnused, when it left points out: point -> new number, 0 when out
 
   double value(int v) const {
     if (level->radial)
@@ -151,15 +153,51 @@ struct Builder {
     return node->key[2];
   }
 
-  // Point of a boundary face's side (u, v) when the section has one there, else 0.
+  // Point of a boundary face's side (u, v) when the section has one there, else 0; -1 for a
+  // point left out by dropUnused.
   int sidePoint(int u, int v) {
-    int su = side(value(u)), sv = side(value(v));
-    if (su == 0 && sv > 0) return vertexPoint(u, false);
-    if (sv == 0 && su > 0) return vertexPoint(v, false);
-    sortTwo(&u, &v);
-    int key[2] = {u, v};
-    uti_HybridHashNode *node = uti_HybridHashTabFind(table, 0, 2, key);
-    return node ? node->key[2] : 0;
+    int su = side(value(u)), sv = side(value(v)), p = 0;
+    if (su == 0 && sv > 0) {
+      p = vertexPoint(u, false);
+    } else if (sv == 0 && su > 0) {
+      p = vertexPoint(v, false);
+    } else {
+      sortTwo(&u, &v);
+      int key[2] = {u, v};
+      uti_HybridHashNode *node = uti_HybridHashTabFind(table, 0, 2, key);
+      p = node ? node->key[2] : 0;
+    }
+    return p && renumber ? (renumber[p] ? renumber[p] : -1) : p;
+  }
+
+  // Leaves out the points that no triangle uses and numbers the others in their order. Such a
+  // point is a vertex on the level (or, but for rounding, one of its edges' points): its edges
+  // enter it, but where the level only touches the mesh, every tetrahedron around the vertex
+  // meets the level there alone and gives no face. Nothing moves when every point is used, nor when there is no memory for
+  // the numbering.
+  void dropUnused() {
+    int *num = (int *)calloc((size_t)nbrPnt + 1, sizeof(int));
+    if (!num) return;
+    for (int r = 1; r <= out->nbrTri; r++)
+      for (int c = 0; c < 3; c++) num[out->triIdx[3 * (size_t)r + c]] = 1;
+    int n = 0;
+    for (int p = 1; p <= nbrPnt; p++) n += num[p];
+    if (n == nbrPnt) {
+      free(num);
+      return;
+    }
+    n = 0;
+    for (int p = 1; p <= nbrPnt; p++) {
+      if (!num[p]) continue;
+      num[p] = ++n;
+      memmove(out->verCrd + 3 * (size_t)n, out->verCrd + 3 * (size_t)p, 3 * sizeof(double));
+      out->verRef[n] = out->verRef[p];
+      if (width > 0) memmove(scratch + (size_t)width * n, scratch + (size_t)width * p, width * sizeof(double));
+    }
+    for (int r = 1; r <= out->nbrTri; r++)
+      for (int c = 0; c < 3; c++) out->triIdx[3 * (size_t)r + c] = num[out->triIdx[3 * (size_t)r + c]];
+    nbrPnt = n;
+    renumber = num;
   }
 
   const double *crd(int p) const { return out->verCrd + 3 * (size_t)p; }
@@ -185,7 +223,7 @@ double zub_CutOnLevelTolerance(zub_object *obj, double scale) {
   double box[6] = {0, 0, 0, 0, 0, 0};
   if (zub_ComputeMeshBoundingBoxVertices(obj, box, &local) != 0) return 0;
   const double extent = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4], 0.0});
-  const double tol = 1e-12 * extent * scale;
+  const double tol = 1e-10 * extent * scale;  // why this figure: cut_select.h
   return std::isfinite(tol) ? tol : 0;
 }
 
@@ -386,6 +424,7 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
       }
     }
   }
+  b.dropUnused();
   out->nbrVer = b.nbrPnt;
 
   // Vertex fields, in the source's order.
@@ -428,12 +467,14 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
             const int pt = b.sidePoint(edges[k][0], edges[k][1]);
             if (!pt) continue;
             sides++;
+            if (pt < 0) continue;  // a point the section only touches
             // Two sides through one vertex on the level bring its point twice: counted once.
             bool seen = false;
             for (int j = 0; j < n; j++) seen = seen || found[j] == pt;
             if (!seen) found[n++] = pt;
           }
-          // A face that touches the level at one vertex only traces nothing.
+          // A face that touches the level at one point only traces nothing, nor does one whose
+          // other sides bring only a point the section leaves out.
           if (n == 1 && sides > 1) continue;
           if (pass == 0) {
             if (n == 2) nbrBnd++;
@@ -471,6 +512,7 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
   uti_FreeHybridHashTable(b.table);
   free(b.scratch);
   free(b.fields);
+  free(b.renumber);
   return 0;
 }
 

@@ -130,7 +130,13 @@ int zub_PrintSolutionInfo(zub_object *obj, ZubInt_Status *status) {
       if (!head) continue;
       char label[32];
       snprintf(label, sizeof label, "%s%d", labels[kind], deg);
-      printf("  Degree of %-22s%12d \n", label, head->deg);
+      // A list read from a plain and a high-order keyword holds fields of two degrees: one line
+      // for each degree, in list order.
+      for (const zub_solution *s = head; s; s = s->next) {
+        const zub_solution *seen = head;
+        while (seen != s && seen->deg != s->deg) seen = seen->next;
+        if (seen == s) printf("  Degree of %-22s%12d \n", label, s->deg);
+      }
       any = true;
     }
   if (any) printf("\n");

@@ -1,6 +1,8 @@
 // The table of stored entity kinds shared by the accessors, the solution lists and the copy.
 #include "meshlib/kinds.h"
 
+#include <cstdio>
+
 #define ZUB_K_ELT(typ, lat, deg, nod, Tag, tag, word, Word)                                      \
   {typ, lat, deg, nod, &zub_object::nbr##Tag, &zub_object::max##Tag, &zub_object::tag##Idx,      \
    &zub_object::tag##Ref, &zub_object::tag##Sol, &zub_object::tag##Jac, &zub_object::tag##Val,  \
@@ -62,4 +64,39 @@ zub_solution *zub_object::*zubSolutionList(int solTyp) {
   const int typ = zub_SolTyp2EntTyp(solTyp, 1 + (solTyp - 102) / 7);
   const ZubKind *k = zubKindOf(typ);
   return k ? k->sol : nullptr;
+}
+
+namespace {
+
+// The element kinds of the families and degrees, in type-code order; corners and ridges have
+// no family.
+template <class F>
+int forKinds(const zub_object *obj, unsigned families, int minDeg, int maxDeg, F each) {
+  int total = 0;
+  if (!obj) return 0;
+  for (const ZubKind &k : zubKinds) {
+    if (k.latKind < 0 || !(families & (1u << k.latKind)) || k.deg < minDeg || k.deg > maxDeg) continue;
+    const int n = obj->*k.nbr;
+    if (n <= 0) continue;
+    total += n;
+    each(k, n);
+  }
+  return total;
+}
+
+}  // namespace
+
+int zub_CountElementsOfKinds(const zub_object *obj, unsigned families, int minDeg, int maxDeg) {
+  return forKinds(obj, families, minDeg, maxDeg, [](const ZubKind &, int) {});
+}
+
+int zub_ListElementsOfKinds(const zub_object *obj, unsigned families, int minDeg, int maxDeg, char *text,
+                            size_t size) {
+  size_t used = 0;
+  if (text && size) text[0] = '\0';
+  return forKinds(obj, families, minDeg, maxDeg, [&](const ZubKind &k, int n) {
+    if (!text || used >= size) return;
+    const int w = snprintf(text + used, size - used, "%s%d %s", used ? ", " : "", n, zub_EntTypKeyword(k.typ));
+    used = w < 0 ? size : used + (size_t)w;
+  });
 }

@@ -9,8 +9,6 @@
 // or more (their order, and which ten a crowded box keeps, are the walk's). Coordinates that
 // are not finite, or so small that two different values can square their difference to zero,
 // send the whole merge through the octree.
-#include <sys/mman.h>
-
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "meshlib/huge_pages.h"
 #include "meshlib/merge_internal.h"
 #include "meshlib/meshlib.h"
 #include "support/support.h"
@@ -104,21 +103,12 @@ int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *sav
 
 namespace {
 
-// Asks for huge pages over the whole pages of an array of 2 MB or more before its first writes:
-// the arrays here are written once at random places, and a fault per 4 kB page costs more than
-// the writes. Advice only; a refusal changes nothing.
-void hugePages(const void *p, size_t bytes) {
-  if (!p || bytes < ((size_t)1 << 21)) return;
-  const uintptr_t a = ((uintptr_t)p + 4095) & ~(uintptr_t)4095, b = ((uintptr_t)p + bytes) & ~(uintptr_t)4095;
-  if (b > a) madvise((void *)a, b - a, MADV_HUGEPAGE);
-}
-
-// v set to n copies of value, its storage advised as above first.
+// v set to n copies of value, its storage advised for huge pages first (written at random places).
 template <class T>
 void fill(std::vector<T> &v, size_t n, T value) {
   v.clear();
   v.reserve(n);
-  hugePages(v.data(), n * sizeof(T));
+  zubHugePages(v.data(), n * sizeof(T));
   v.assign(n, value);
 }
 
@@ -496,11 +486,11 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
   // New number given to each old vertex, 0 while it has none. A later assignment replaces an
   // earlier one: a vertex listed again in the box of a later vertex takes that vertex's number.
   int *table = (int *)calloc((size_t)(n + 1), sizeof(int));
-  hugePages(savedCrd, sizeof(double) * 3 * ((size_t)n + 1));
-  hugePages(savedRef, sizeof(int) * ((size_t)n + 1));
-  hugePages(oldToNew, sizeof(int) * ((size_t)n + 1));
-  hugePages(newToOld, sizeof(int) * ((size_t)n + 1));
-  hugePages(table, sizeof(int) * ((size_t)n + 1));
+  zubHugePages(savedCrd, sizeof(double) * 3 * ((size_t)n + 1));
+  zubHugePages(savedRef, sizeof(int) * ((size_t)n + 1));
+  zubHugePages(oldToNew, sizeof(int) * ((size_t)n + 1));
+  zubHugePages(newToOld, sizeof(int) * ((size_t)n + 1));
+  zubHugePages(table, sizeof(int) * ((size_t)n + 1));
   if (!(hashed || find.octree) || !savedCrd || !savedRef || !oldToNew || !newToOld || !table) {
     printf("  Merge vertices: not enough memory, no vertex removed \n");
     free(table);

@@ -77,7 +77,7 @@ int zub_BeginSafeWrite(const char *name, char *tmp) {
 }
 
 int zub_EndSafeWrite(const char *name, const char *tmp, int ok) {
-  if (ok && rename(tmp, name) == 0) return 1;
+  if (ok) return zub_PlaceOutput(tmp, name);
   remove(tmp);
   return 0;
 }

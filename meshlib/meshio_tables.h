@@ -41,7 +41,8 @@ int64_t zub_FileSize(const char *name);
 
 // Writing through a temporary: zub_BeginSafeWrite makes a fresh temporary next to `name`
 // (same suffix, so the file form is unchanged) and stores its name in tmp (1024 chars);
-// zub_EndSafeWrite renames it over `name` when ok, else removes it. Both return 1 on success.
+// zub_EndSafeWrite places it over `name` when ok (zub_PlaceOutput: at once, or when the
+// thread's output group is committed), else removes it. Both return 1 on success.
 int zub_BeginSafeWrite(const char *name, char *tmp);
 int zub_EndSafeWrite(const char *name, const char *tmp, int ok);
 // Opens a new mesh or solution file `name` of dimension `dim` through a temporary made by

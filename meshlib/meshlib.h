@@ -427,6 +427,11 @@ int zub_SwapSolutions(zub_object *a, zub_object *b);
 // Appends a record that uses solArray without owning it (entity types 1, 5, 7-11, 13-18, 20-25).
 int zub_AttachSolution(zub_object *obj, int entTyp, int kind, int nbrEnt, int deg, int nbrNod,
                        double tim, int width, int ite, double *solArray, ZubInt_Status *status);
+// The same with a record that owns solArray (malloc'ed): the caller gives the array up in
+// every case, as one that is not attached (an error, or an object without entities of the
+// kind) is released here.
+int zub_AttachOwnedSolution(zub_object *obj, int entTyp, int kind, int nbrEnt, int deg, int nbrNod, double tim,
+                            int width, int ite, double *solArray, ZubInt_Status *status);
 // Fields of the i-th record (from 1) of a list.
 int zub_getIthSolInfo(zub_solution *head, int i, int *nbrEnt, int *kind, int *ite, double *tim,
                       int *deg, int *nbrNod, double **sol, ZubInt_Status *status);
@@ -511,6 +516,30 @@ enum ZubLatticeKind {
   ZUB_LAT_KINDS = 7
 };
 enum { ZUB_MAX_LATTICE_DEGREE = 10 };
+
+// ---- what a mode leaves out ----
+//
+// The lines that say how many elements a mode leaves out choose the element kinds by family
+// (a bit per lattice kind) and degree, over the library's one table of stored kinds.
+enum : unsigned {
+  ZUB_FAMILY_EDGES = 1u << ZUB_LAT_EDG,
+  ZUB_FAMILY_TRIANGLES = 1u << ZUB_LAT_TRI,
+  ZUB_FAMILY_QUADRILATERALS = 1u << ZUB_LAT_QUA,
+  ZUB_FAMILY_TETRAHEDRA = 1u << ZUB_LAT_TET,
+  ZUB_FAMILY_PYRAMIDS = 1u << ZUB_LAT_PYR,
+  ZUB_FAMILY_PRISMS = 1u << ZUB_LAT_PRI,
+  ZUB_FAMILY_HEXAHEDRA = 1u << ZUB_LAT_HEX,
+  ZUB_FAMILY_SURFACES = ZUB_FAMILY_TRIANGLES | ZUB_FAMILY_QUADRILATERALS,
+  ZUB_FAMILY_VOLUMES = ZUB_FAMILY_TETRAHEDRA | ZUB_FAMILY_PYRAMIDS | ZUB_FAMILY_PRISMS | ZUB_FAMILY_HEXAHEDRA
+};
+// Entities of the element kinds of the families (ZUB_FAMILY_ bits) whose degree lies from
+// minDeg to maxDeg (1 to 4); 0 for a null object.
+int zub_CountElementsOfKinds(const zub_object *obj, unsigned families, int minDeg, int maxDeg);
+// The same kinds, those that have entities, as a line names them: "679 TetrahedraP2, 3
+// HexahedraQ2" (type-code order, the mesh-file keywords) into text (size bytes, cut to fit;
+// empty when there are none). Returns the entity total.
+int zub_ListElementsOfKinds(const zub_object *obj, unsigned families, int minDeg, int maxDeg, char *text,
+                            size_t size);
 
 // Ints per lattice row of a kind; 0 for an unknown kind.
 int zub_LatticeWidth(int kind);
@@ -610,11 +639,10 @@ int zub_GetEntityEdges(zub_object *obj, int iElt, int typ, int *nbrEdg, int (*ls
 // Results are new malloc'ed arrays of (faces + 1) rows of the face's node count (times ncomp in
 // the vector forms), row 0 empty; surface degrees 0 to 10.
 //
-// The created-face forms take srfTyp as a triangle code (5, 13, 20, 27, and the viewer's face
-// codes 76, 78, 80, 82, 92, 94, 96, 98) or a quadrilateral code (7, 14, 21, 28, 77, 79, 81, 83,
-// 93, 95, 97, 99); deg is both the field's and the faces' degree, and at degree 0 a face gets
-// its element's single value. Any other code, or a face list that does not fit, gives NULL
-// after a message on the error stream.
+// The created-face forms take srfTyp as a triangle code (5, 13, 20, 27) or a quadrilateral code
+// (7, 14, 21, 28): the shape of the faces, whatever their degree; deg is both the field's and
+// the faces' degree, and at degree 0 a face gets its element's single value. Any other code, or
+// a face list that does not fit, gives NULL after a message on the error stream.
 
 double *zub_GetCreatedSurfaceSolutionFromVolumeSolution(int deg, int solTyp, const double *volSol, int srfTyp,
                                                         int nbrFac, const int (*parent)[3],
@@ -707,6 +735,26 @@ int zub_CreateTessSolutionFromArrays(zub_object *obj, const double *par, const d
 // reports status 2 and leaves an existing file untouched.
 
 typedef int64_t KmfHandle;  // as in kmf/kmf.h
+
+// Outputs replaced together. Every writer (these, the CGNS writer, the viewer's data files)
+// finishes a file under a temporary name beside its target and hands both to
+// zub_PlaceOutput: outside a group the temporary is renamed over the target at once (1; 0 with
+// errno set and the temporary removed when the rename fails). While the calling thread has a
+// group open the complete temporary waits instead (1), and a target placed twice keeps its
+// last version. zub_CommitOutputGroup replaces every waiting target, or none: a target that is
+// a directory, or a rename that fails, puts back the targets already replaced (through a hard
+// link kept beside each while the group is replaced; where the file system has none, that
+// target cannot be put back) and removes the waiting temporaries; 0, or 2 with a message
+// naming the target and the reason in status (its name in status->fileName). The group stays
+// open. zub_DiscardOutputGroup removes the waiting temporaries, leaving every target as it
+// was. zub_CloseOutputGroup ends one opening: with commit 0 it discards what waits; with
+// commit 1 the last closing commits (0 or 2 as the commit). Groups do not nest: an inner
+// opening only counts.
+void zub_OpenOutputGroup(void);
+int zub_PlaceOutput(const char *temporary, const char *target);
+int zub_CommitOutputGroup(ZubInt_Status *status);
+void zub_DiscardOutputGroup(void);
+int zub_CloseOutputGroup(int commit, ZubInt_Status *status);
 
 // Dispatch. Names containing ".cgns" or ".hdf" go to the CGNS readers (no guard); other reads
 // run under the read-crash guard. Writers are never guarded.
@@ -994,8 +1042,10 @@ int zub_AddEdges(zub_object *obj, char *file);
 int zub_AddCorners(zub_object *obj, char *file);
 
 // Turns the object by angle (radians) about the axis (used as given) through centre; vector
-// fields of a 3-D mesh, at the vertices and at the corners and elements of every kind and
-// degree (every node), turn with it (vectors are directions: only the rotation applies).
+// and matrix fields of a 3-D mesh, at the vertices and at the corners and elements of every
+// kind and degree (every node), turn with it: v becomes R v, a symmetric or full matrix M
+// becomes R M R^T (directions: only the rotation applies). Those of a 2-D mesh stay, with one
+// line each on stdout.
 int zub_RotateObject(zub_object *obj, const double axis[3], const double centre[3], double angle);
 
 // Reference of entity i of a kind (vertices, edges, elements of degrees 1 to 4). Modify: 0, or
@@ -1022,16 +1072,23 @@ int zub_SubtractScaleSolutionVertices(zub_object *obj, int k, double value, doub
 // degree go after A's, references unchanged. With appended vertices A takes the larger of the
 // two dimensions.
 // Fields (sharedVertices 0): each list, at the vertices and at the corners and elements of each
-// kind and degree, is matched by position: A's i-th field is extended with the values of B's
-// i-th for the entities B adds; where A had no entity of the list, B's fields are taken whole;
-// a vector field of a 2-D mesh in a 3-D result gets z = 0. Where a field would lack values
-// (B lacks one of A's fields or has one A lacks, a different kind, degree or node count, a
-// matrix of a 2-D mesh in a 3-D result) nothing is changed: a line on stdout says which and
-// the call returns 2. With sharedVertices set the fields stay as they are (the caller derives
-// those of the added faces).
-// 0, or 2 for a null B, for fields that cannot be carried, or when an array cannot be grown (a
-// line on stdout names the kind; the kinds appended before it stay, its count and the later
-// kinds are unchanged).
+// kind and degree, is matched by position within each keyword the list is written under (a
+// degree-1 element list holds a plain and a high-order one): A's i-th field of a keyword is
+// extended with the values of B's i-th of the same keyword for the entities B adds; where A had
+// no entity of the list, B's fields are taken whole;
+// a vector field of a 2-D mesh in a 3-D result gets z = 0. A field that would lack values for
+// some entity of the result (B lacks one of A's fields or has one A lacks, a different kind,
+// degree or node count, a matrix of a 2-D mesh in a 3-D result, a field shorter than its
+// entities) is left out of A, and described in leftOut (size bytes, cut to fit; empty when
+// nothing was left out) as the entries of one line: "SolAtVertices field 1 (none in b.mesh)",
+// with receiving and appended naming A and B (null: "the receiving mesh", "the appended mesh").
+// With sharedVertices set the fields stay as they are (the caller derives those of the added
+// faces).
+// Everything is allocated before A changes. 0; 2 for a null B, or when memory runs out (a line
+// on stdout names the arrays; A is left as it was).
+int zub_AppendObject(zub_object *A, zub_object *B, int sharedVertices, const char *receiving,
+                     const char *appended, char *leftOut, size_t size);
+// zub_AppendObject that prints the fields left out as "  Fields left out: ..." on stdout.
 int zub_AddZubObjectToZubObject(zub_object *A, zub_object *B, int sharedVertices);
 
 // Replaces the references of the triangles and quadrilaterals of each degree 1 to 4 by the
@@ -1304,9 +1361,10 @@ int addSurfaceMeshFromVolumeObjects(zub_object *obj, const int *counts, const in
 // each field number i up to the largest field count of the kinds with elements, one triangle
 // and one quadrilateral field (dimension 3, one row per face of the degree, old and new) replace
 // the object's lists of that degree; face t takes at each node the value of the i-th field of
-// the volume element its row names (rows filled here by zub_SetSurface2VolumeByTypAndRef), at
-// the same point whatever the face's rotation or orientation. Rows absent (null) skip that
-// kind. Always 0; nothing happens when no volume kind has fields.
+// the volume element its row names (rows filled here as zub_SetSurface2VolumeByTypAndRef of
+// each kind in turn fills them), at the same point whatever the face's rotation or
+// orientation. Rows absent (null) skip that kind. Always 0; nothing happens when no volume kind
+// has fields.
 int addSurfaceSolFromVolumeObjects(zub_object *obj, const int *counts, const int *types, const int *solTypes,
                                    int (*tri2Vol)[6], int (*qua2Vol)[6], ZubInt_Status *status);
 // The missing faces of the four volume kinds of one degree with the values of every field of

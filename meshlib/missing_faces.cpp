@@ -2,6 +2,7 @@
 // into a temporary object that the surface reconstruction merges into the mesh.
 #include "meshlib/meshlib.h"
 #include "meshlib/kinds.h"
+#include "meshlib/region_faces.h"
 #include "meshlib/surface_links.h"
 
 #include <cstdio>
@@ -9,25 +10,6 @@
 #include <cstring>
 
 namespace {
-
-// What the face search returned for one kind.
-struct Search {
-  int nbrRef = 0, nbrInvalid = 0, triSiz = 0, quaSiz = 0;
-  int *refs = nullptr, *nbrTri = nullptr, *nbrQua = nullptr;
-  int **triNod = nullptr, **triPar = nullptr, **quaNod = nullptr, **quaPar = nullptr;
-  bool done = false;
-  void release() {
-    for (int r = 0; r < nbrRef; r++) {
-      if (triNod) free(triNod[r]);
-      if (triPar) free(triPar[r]);
-      if (quaNod) free(quaNod[r]);
-      if (quaPar) free(quaPar[r]);
-    }
-    free(triNod), free(triPar), free(quaNod), free(quaPar);
-    free(nbrTri), free(nbrQua), free(refs);
-    *this = Search();
-  }
-};
 
 const char *const kTriMessage[5] = {nullptr, "  %d missing triangles faces are added \n \n",
                                     "  %d missing P2-triangles faces are added \n \n",
@@ -60,27 +42,31 @@ bool resize(zub_object *temp, int srfTyp, int count) {
 
 }  // namespace
 
-int addSurfaceMeshFromVolumeObjects(zub_object *obj, const int *counts, const int *types, int (*tri2vol)[6],
-                                    int (*qua2vol)[6], zub_object *temp, int verbose, ZubInt_Status *status) {
+int zubAddMissingFaces(zub_object *obj, const int *counts, const int *types, ZubRegionFaces *faces,
+                       int (*tri2vol)[6], int (*qua2vol)[6], zub_object *temp, int verbose, ZubInt_Status *status) {
   const int d = zub_MshTyp2Deg(types[0]);
-  Search search[4];
+  ZubKindFaces search[4];
   int totTri = 0, totQua = 0;
+  const bool shared = zubIsDegreeKindList(types) && zubBuildRegionFaces(obj, types, 4, faces, status) == 0;
+  if (shared) zubMarkSurfaceFaces(obj, faces, status);
   for (int t = 0; t < 4; t++) {
     if (counts[t] <= 0) continue;
-    Search &s = search[t];
-    zub_GetSurfaceMeshFromVolumeMeshByTypAndRef(obj, types[t], &s.nbrRef, &s.nbrInvalid, &s.refs, &s.nbrTri,
-                                                &s.triNod, &s.triPar, tri2vol, &s.triSiz, &s.nbrQua, &s.quaNod,
-                                                &s.quaPar, qua2vol, &s.quaSiz, status);
-    s.done = true;
+    ZubKindFaces &s = search[t];
+    int nbrInvalid = 0;
+    if (shared) {
+      zubMissingFacesOfKind(obj, *faces, t, &s, tri2vol, qua2vol, status);
+      nbrInvalid = faces->kinds[t].nbrInvalid;
+    } else {
+      zubMissingFacesAlone(obj, types[t], &s, &nbrInvalid, tri2vol, qua2vol, status);
+    }
     for (int r = 0; r < s.nbrRef; r++) {
       if (s.nbrTri) totTri += s.nbrTri[r];
       if (s.nbrQua) totQua += s.nbrQua[r];
     }
-    if (s.nbrInvalid > 0) printf(" %d topologically invalid entities are filtered !\n", s.nbrInvalid);
+    if (nbrInvalid > 0) printf(" %d topologically invalid entities are filtered !\n", nbrInvalid);
   }
   if (d < 1 || d > 4) {
     printf("Error in addSurfaceMeshFromVolumeObjects impossible degree %d", d);
-    for (Search &s : search) s.release();
     return 2;
   }
   const int srfTyp[2] = {zubSurfaceTypesOfDegree[d][0], zubSurfaceTypesOfDegree[d][1]};
@@ -95,8 +81,8 @@ int addSurfaceMeshFromVolumeObjects(zub_object *obj, const int *counts, const in
   const ZubKind *triKind = zubKindOf(srfTyp[0]), *quaKind = zubKindOf(srfTyp[1]);
   int j = 0, q = 0;
   for (int t = 0; t < 4; t++) {
-    const Search &s = search[t];
-    for (int r = 0; s.done && r < s.nbrRef; r++) {
+    const ZubKindFaces &s = search[t];
+    for (int r = 0; r < s.nbrRef; r++) {
       // Every face of a type of degree d has the node count of the degree's surface type.
       for (int i = 0; room[0] && i < s.nbrTri[r]; i++) {
         j++;
@@ -112,8 +98,13 @@ int addSurfaceMeshFromVolumeObjects(zub_object *obj, const int *counts, const in
       }
     }
   }
-  for (Search &s : search) s.release();
   if (room[0] && j != totTri) printf("Invalid number of triangles %d %d", j, totTri);
   if (room[1] && q != totQua) printf("Invalid number of quads %d %d", q, totQua);
   return j + q;
+}
+
+int addSurfaceMeshFromVolumeObjects(zub_object *obj, const int *counts, const int *types, int (*tri2vol)[6],
+                                    int (*qua2vol)[6], zub_object *temp, int verbose, ZubInt_Status *status) {
+  ZubRegionFaces faces;
+  return zubAddMissingFaces(obj, counts, types, &faces, tri2vol, qua2vol, temp, verbose, status);
 }

@@ -235,8 +235,10 @@ int zub_OpenSolutionLibKmf(zub_object *obj, const char *solutionName, ZubInt_Sta
   SolReader r{obj, h, opened, status, zub_FileSize(opened), false};
 
   // Nothing reaches the object before the whole file has been read: the new lists wait here,
-  // one per list head (a later keyword of the same list replaces an earlier one), and a
-  // failure releases them and leaves the object as it was.
+  // one per list head, and a failure releases them and leaves the object as it was. The plain
+  // and the high-order keyword of a degree-1 element kind (SolAtTetrahedra and
+  // HOSolAtTetrahedraP1) fill the same list: the records of the second follow those of the
+  // first, in the order the writer gives them back and the names count them.
   struct Staged {
     zub_solution **head;
     zub_solution *list;
@@ -249,8 +251,12 @@ int zub_OpenSolutionLibKmf(zub_object *obj, const char *solutionName, ZubInt_Sta
   };
   auto stage = [&](zub_solution **head, zub_solution *list) {
     if (zub_solution **slot = stagedList(head)) {
-      zub_freesol(*slot);
-      *slot = list;
+      zub_solution *tail = *slot;
+      while (tail && tail->next) tail = tail->next;
+      if (tail)
+        tail->next = list;
+      else
+        *slot = list;
     } else {
       staged.push_back({head, list});
     }
@@ -307,20 +313,20 @@ int zub_OpenSolutionLibKmf(zub_object *obj, const char *solutionName, ZubInt_Sta
       zub_solution *first = readSolutionKwd(r, row.kwd, typeCount, fieldCount, tim, types,
                                             (int)n, deg, nodes, dim, ite);
       if (r.ioError) return abandon();
-      // The list will hold exactly this keyword's records; what it held before is released.
+      // The object's list will hold this file's records; what it held before is released.
       stage(head, first);
-    }
-    if (isHighOrderRow(row) && n > 0) {
-      int64_t p = KmfStatKwd(h, row.posKwd);
-      if (p > 0 && p != nodes) {
-        setStatusMessage(status,
-                         "Invalid number of solution reference nodes  %d should be %d for %s \n"
-                         "in solution file %s\n",
-                         p > INT_MAX ? INT_MAX : (int)p, nodes, zub_KeywordName(row.posKwd), opened);
-        return abandon();
+      if (isHighOrderRow(row)) {
+        int64_t p = KmfStatKwd(h, row.posKwd);
+        if (p > 0 && p != nodes) {
+          setStatusMessage(status,
+                           "Invalid number of solution reference nodes  %d should be %d for %s \n"
+                           "in solution file %s\n",
+                           p > INT_MAX ? INT_MAX : (int)p, nodes, zub_KeywordName(row.posKwd), opened);
+          return abandon();
+        }
+        // Only this keyword's records are given at the listed node positions.
+        if (p > 0 && first) zub_ConvertHOSolutionInZubelBasis(h, row.posKwd, first);
       }
-      zub_solution **list = stagedList(head);
-      if (p > 0 && list && *list) zub_ConvertHOSolutionInZubelBasis(h, row.posKwd, *list);
     }
   }
   for (Staged &s : staged) {

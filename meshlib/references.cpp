@@ -1,6 +1,8 @@
 // Grouping of entities by reference: the object's persistent index and per-call lists.
 #include "meshlib/meshlib.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <initializer_list>
 
@@ -56,7 +58,9 @@ const int *at(const int *base, ptrdiff_t stride, int i) {
 // positions of its entities), the sorted distinct references in *refs.
 uti_HybridHashTable *groupByReference(int typ, int nbrEnt, const int *firstRef, const int *lastRef, int *nbrRef,
                                       int **refs) {
-  uti_HybridHashTable *table = uti_NewHybridHashTable(nbrEnt, nbrEnt);
+  // One node per distinct reference: a small first pool (the table adds larger ones when a
+  // mesh has many references), so that a large mesh does not touch a node per element.
+  uti_HybridHashTable *table = uti_NewHybridHashTable(nbrEnt, std::min(nbrEnt, 1024));
   if (!table) return nullptr;
   const ptrdiff_t stride = strideOf(firstRef, lastRef, nbrEnt);
   uti_Tuple *distinct = nullptr;

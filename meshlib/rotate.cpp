@@ -1,5 +1,5 @@
 // Rotation of a mesh object about an axis through a centre point (Rodrigues' formula), with
-// the vector fields at its vertices and elements.
+// the vector and matrix fields at its vertices and elements.
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -25,31 +25,63 @@ int zub_RotateObject(zub_object *obj, const double axis[3], const double centre[
   int n = obj->nbrVer;
   for (int k = 1; obj->verCrd && k <= n; k++) turn(&obj->verCrd[3 * k], centre);
 
+  // A matrix M turns to R M R^T. A full matrix is nine values, a symmetric one the upper
+  // triangle row by row (xx xy xz yy yz zz); R M^T R^T is the transpose of R M R^T, so the
+  // order in which a full matrix is stored does not matter.
+  auto turnMatrix = [&r](double *v, bool symmetric) {
+    double m[3][3], rm[3][3];
+    if (symmetric) {
+      const double full[3][3] = {{v[0], v[1], v[2]}, {v[1], v[3], v[4]}, {v[2], v[4], v[5]}};
+      for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++) m[i][j] = full[i][j];
+    } else {
+      for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++) m[i][j] = v[3 * i + j];
+    }
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 3; j++) rm[i][j] = r[i][0] * m[0][j] + r[i][1] * m[1][j] + r[i][2] * m[2][j];
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 3; j++) m[i][j] = rm[i][0] * r[j][0] + rm[i][1] * r[j][1] + rm[i][2] * r[j][2];
+    if (symmetric) {
+      const double upper[6] = {m[0][0], m[0][1], m[0][2], m[1][1], m[1][2], m[2][2]};
+      for (int c = 0; c < 6; c++) v[c] = upper[c];
+    } else {
+      for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++) v[3 * i + j] = m[i][j];
+    }
+  };
+
   // The fields at the vertices, then those at the corners and elements of each kind and
-  // degree: a field at elements describes the turned elements as a vertex field does.
+  // degree: a field at elements describes the turned elements as a vertex field does. Vectors
+  // and matrices are directions: they turn about the origin whatever the centre, so that a
+  // field turned with its mesh stays the same field.
   std::vector<zub_solution *> lists = {obj->verSol};
   for (const ZubKind &k : zubKinds)
     if (k.sol) lists.push_back(obj->*k.sol);
   for (zub_solution *list : lists)
     for (zub_solution *sol = list; sol; sol = sol->next) {
+      const size_t nodes = sol->sol && sol->nbrEnt > 0 && sol->nbrNod > 0 ? (size_t)sol->nbrEnt * sol->nbrNod : 0;
+      const size_t first = sol->nbrNod > 0 ? (size_t)sol->nbrNod : 0;  // row 0 is empty
       switch (sol->kind) {
         case 1:
-        case 4:
           break;
-        case 2: {
+        case 2:
           if (obj->dim == 2) {
             printf("zub_RotateObject: rotation of 2d vector not considered \n");
             break;
           }
-          // A vector is a direction: it turns about the origin whatever the centre, so that a
-          // field turned with its mesh stays the same field.
-          const size_t values = sol->sol && sol->nbrEnt > 0 && sol->nbrNod > 0 ? (size_t)sol->nbrEnt * sol->nbrNod : 0;
-          for (size_t at = 0; at < values; at++) turn(&sol->sol[3 * (sol->nbrNod + at)], origin);
+          for (size_t at = 0; at < nodes; at++) turn(&sol->sol[3 * (first + at)], origin);
+          break;
+        case 3:
+        case 4: {
+          if (obj->dim == 2) {
+            printf("zub_RotateObject: rotation of 2d matrix not considered \n");
+            break;
+          }
+          const size_t w = sol->kind == 3 ? 6 : 9;
+          for (size_t at = 0; at < nodes; at++) turnMatrix(&sol->sol[w * (first + at)], sol->kind == 3);
           break;
         }
-        case 3:
-          printf("zub_RotateObject: rotation of metrix not considered \n");
-          break;
         default:
           printf("Warning: the following solution type is unknown   %d \n", sol->kind);
       }

@@ -79,8 +79,11 @@ int zub_SwapSolutions(zub_object *a, zub_object *b) {
   return 0;
 }
 
-int zub_AttachSolution(zub_object *obj, int entTyp, int kind, int nbrEnt, int deg, int nbrNod,
-                       double tim, int width, int ite, double *solArray, ZubInt_Status *status) {
+namespace {
+
+// The two forms of the attach: own says whether the record takes solArray.
+int attachSolution(zub_object *obj, int entTyp, int kind, int nbrEnt, int deg, int nbrNod, double tim, int width,
+                   int ite, double *solArray, int own, ZubInt_Status *status, bool *attached = nullptr) {
   if (!obj) {
     setStatusMessage(status, kNullObject);
     return 2;
@@ -118,7 +121,7 @@ int zub_AttachSolution(zub_object *obj, int entTyp, int kind, int nbrEnt, int de
     return 2;
   }
   if (!tail) obj->*list = rec;
-  rec->own = 0;
+  rec->own = own;
   rec->dim = obj->dim;
   rec->nbrEnt = count;
   rec->kind = kind;
@@ -127,7 +130,24 @@ int zub_AttachSolution(zub_object *obj, int entTyp, int kind, int nbrEnt, int de
   rec->tim = tim;
   rec->deg = deg;
   rec->nbrNod = nbrNod;
+  if (attached) *attached = true;
   return 0;
+}
+
+}  // namespace
+
+int zub_AttachSolution(zub_object *obj, int entTyp, int kind, int nbrEnt, int deg, int nbrNod,
+                       double tim, int width, int ite, double *solArray, ZubInt_Status *status) {
+  return attachSolution(obj, entTyp, kind, nbrEnt, deg, nbrNod, tim, width, ite, solArray, 0, status);
+}
+
+int zub_AttachOwnedSolution(zub_object *obj, int entTyp, int kind, int nbrEnt, int deg, int nbrNod, double tim,
+                            int width, int ite, double *solArray, ZubInt_Status *status) {
+  bool attached = false;
+  const int rc = attachSolution(obj, entTyp, kind, nbrEnt, deg, nbrNod, tim, width, ite, solArray, 1, status,
+                                &attached);
+  if (!attached) free(solArray);
+  return rc;
 }
 
 int zub_getIthSolInfo(zub_solution *head, int i, int *nbrEnt, int *kind, int *ite, double *tim,

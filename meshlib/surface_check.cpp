@@ -2,6 +2,7 @@
 // degree by degree, with the reference of their region, and the surface fields are rebuilt
 // from the volume fields.
 #include "meshlib/meshlib.h"
+#include "meshlib/region_faces.h"
 #include "meshlib/surface_links.h"
 
 #include <cstdio>
@@ -59,12 +60,21 @@ int zub_CheckSurfMesh(zub_object *obj, const char *meshOut, const char *solOut, 
   zub_object *temp = nullptr;
   const int rc = zub_NewInterface(&temp);
   if (rc != 0) printf(" zub_NewInterface  status %d \n", rc);
-  // Without the temporary object nothing can be added; the fields are still rebuilt.
+  // The face table of each degree serves the search of the missing faces of every kind and then
+  // the links of the field transfer, which adding surface faces leaves as they are; a degree
+  // without fields lets it go at once. Without the temporary object nothing can be added; the
+  // fields are still rebuilt.
+  ZubRegionFaces faces[5];
   if (temp) {
-    for (int d = 1; d <= 4; d++)
-      if (takesPart[d])
-        addSurfaceMeshFromVolumeObjects(obj, counts[d], zubVolumeTypesOfDegree[d], links.rows[d][0], links.rows[d][1],
-                                        temp, verbose, &status);
+    for (int d = 1; d <= 4; d++) {
+      if (!takesPart[d]) continue;
+      zubAddMissingFaces(obj, counts[d], zubVolumeTypesOfDegree[d], &faces[d], links.rows[d][0], links.rows[d][1],
+                         temp, verbose, &status);
+      bool fields = false;
+      for (int k = 0; k < 4; k++)
+        if (counts[d][k] > 0 && zub_GetNumberOfFields(obj, kVolumeSolTypes[d][k]) > 0) fields = true;
+      if (!fields) faces[d].release();
+    }
     zub_AddZubObjectToZubObject(obj, temp, 1);
   }
 
@@ -82,8 +92,8 @@ int zub_CheckSurfMesh(zub_object *obj, const char *meshOut, const char *solOut, 
   links.allocate(obj, &status);
   for (int d = 1; d <= 4; d++)
     if (takesPart[d])
-      addSurfaceSolFromVolumeObjects(obj, counts[d], zubVolumeTypesOfDegree[d], kVolumeSolTypes[d], links.rows[d][0],
-                                     links.rows[d][1], &status);
+      zubAddSurfaceFields(obj, counts[d], zubVolumeTypesOfDegree[d], kVolumeSolTypes[d], &faces[d], links.rows[d][0],
+                          links.rows[d][1], &status);
 
   if (write == 1 && solOut) {
     const int w = zub_WriteSolutionLibKmf(obj, solOut, -1, &status);

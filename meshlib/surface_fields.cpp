@@ -3,6 +3,7 @@
 #include "meshlib/meshlib.h"
 
 #include "meshlib/kinds.h"
+#include "meshlib/region_faces.h"
 #include "meshlib/surface_links.h"
 
 #include <cstdio>
@@ -23,15 +24,6 @@ int faceSize(int srfTyp, int d) {
     return -1;
   }
   return isTriangle(srfTyp) ? (d + 1) * (d + 2) / 2 : (d + 1) * (d + 1);
-}
-
-// The viewer hands the faces it creates over under codes of their own, a triangle and a
-// quadrilateral code per degree: the cut faces (76 to 83) and the surfaces taken from volumes
-// (92 to 99). For the face size they are a triangle (5) or a quadrilateral (7); any other code
-// is returned as it is.
-int createdFaceShape(int faceCode) {
-  if ((faceCode >= 76 && faceCode <= 83) || (faceCode >= 92 && faceCode <= 99)) return faceCode % 2 == 0 ? 5 : 7;
-  return faceCode;
 }
 
 double *newRows(int rows, int sizFac, int ncomp) {
@@ -70,7 +62,7 @@ int surfacePosition(int srfTyp, int n, int d, const int *row, int sizFac) {
 double *zub_GetCreatedSurfaceSolutionFromVolumeSolution(int deg, int solTyp, const double *volSol, int srfTyp,
                                                         int nbrFac, const int (*parent)[3],
                                                         ZubInt_Status *status) {
-  const int sizFac = faceSize(createdFaceShape(srfTyp), deg);
+  const int sizFac = faceSize(srfTyp, deg);
   if (sizFac < 0) return nullptr;
   double *out = newRows(nbrFac, sizFac, 1);
   if (!out) return nullptr;
@@ -95,7 +87,7 @@ double *zub_GetCreatedSurfaceSolutionFromVolumeSolution(int deg, int solTyp, con
 double *zub_GetCreatedSurfaceSolutionFromVolumeSolutionVec(int deg, int solTyp, int ncomp, const double *volSol,
                                                            int srfTyp, int nbrFac, const int (*parent)[3],
                                                            ZubInt_Status *status) {
-  const int sizFac = faceSize(createdFaceShape(srfTyp), deg);
+  const int sizFac = faceSize(srfTyp, deg);
   if (sizFac < 0) return nullptr;
   double *out = newRows(nbrFac, sizFac, ncomp);
   if (!out) return nullptr;
@@ -120,7 +112,7 @@ double *zub_GetCreatedSurfaceSolutionFromVolumeSolutionVec(int deg, int solTyp, 
 
 double *zub_GetCreatedSurfaceSolutionFromVolumeSolutionMultiDeg(int, int deg, int, const double *, int srfTyp,
                                                                 int nbrFac, const int (*)[3], ZubInt_Status *) {
-  const int sizFac = faceSize(createdFaceShape(srfTyp), deg);
+  const int sizFac = faceSize(srfTyp, deg);
   if (sizFac < 0) return nullptr;
   return newRows(nbrFac, sizFac, 1);
 }
@@ -447,8 +439,8 @@ void transferSide(zub_object *obj, const SurfaceSide &side, const int *counts, c
 
 }  // namespace
 
-int addSurfaceSolFromVolumeObjects(zub_object *obj, const int *counts, const int *types, const int *solTypes,
-                                   int (*tri2Vol)[6], int (*qua2Vol)[6], ZubInt_Status *status) {
+int zubAddSurfaceFields(zub_object *obj, const int *counts, const int *types, const int *solTypes,
+                        ZubRegionFaces *faces, int (*tri2Vol)[6], int (*qua2Vol)[6], ZubInt_Status *status) {
   int N = 0;
   for (int k = 0; k < 4; k++)
     if (counts[k] > 0) {
@@ -461,7 +453,11 @@ int addSurfaceSolFromVolumeObjects(zub_object *obj, const int *counts, const int
     printf("error in degree \n");
     return 0;
   }
-  for (int k = 0; k < 4; k++) zub_SetSurface2VolumeByTypAndRef(obj, types[k], tri2Vol, qua2Vol, status);
+  if (!zubIsDegreeKindList(types)) {
+    for (int k = 0; k < 4; k++) zub_SetSurface2VolumeByTypAndRef(obj, types[k], tri2Vol, qua2Vol, status);
+  } else if (faces->built || zubBuildRegionFaces(obj, types, 4, faces, status) == 0) {
+    zubLinkSurfaceFaces(obj, *faces, tri2Vol, qua2Vol, status);
+  }
   static const int srfSolTyp[5][2] = {{0, 0}, {103, 104}, {110, 111}, {117, 118}, {124, 125}};
   static const int srfTyp[5][2] = {{0, 0}, {5, 7}, {13, 14}, {20, 21}, {27, 28}};
   for (int s = 0; s < 2; s++) {
@@ -479,29 +475,15 @@ int addSurfaceSolFromVolumeObjects(zub_object *obj, const int *counts, const int
   return 0;
 }
 
+int addSurfaceSolFromVolumeObjects(zub_object *obj, const int *counts, const int *types, const int *solTypes,
+                                   int (*tri2Vol)[6], int (*qua2Vol)[6], ZubInt_Status *status) {
+  ZubRegionFaces faces;
+  return zubAddSurfaceFields(obj, counts, types, solTypes, &faces, tri2Vol, qua2Vol, status);
+}
+
 // ---- missing faces and their field values in one call ----
 
 namespace {
-
-// Per-reference outputs of the face search for one kind.
-struct KindSearch {
-  int nbrRef = 0, nbrInvalid = 0, triSiz = 0, quaSiz = 0;
-  int *refs = nullptr, *nbrTri = nullptr, *nbrQua = nullptr;
-  int **triNod = nullptr, **triPar = nullptr, **quaNod = nullptr, **quaPar = nullptr;
-  void run(zub_object *obj, int typ, int (*tri2Vol)[6], int (*qua2Vol)[6], ZubInt_Status *status) {
-    zub_GetSurfaceMeshFromVolumeMeshByTypAndRef(obj, typ, &nbrRef, &nbrInvalid, &refs, &nbrTri, &triNod, &triPar,
-                                                tri2Vol, &triSiz, &nbrQua, &quaNod, &quaPar, qua2Vol, &quaSiz, status);
-  }
-  ~KindSearch() {
-    for (int r = 0; r < nbrRef; r++) {
-      if (triNod) free(triNod[r]);
-      if (triPar) free(triPar[r]);
-      if (quaNod) free(quaNod[r]);
-      if (quaPar) free(quaPar[r]);
-    }
-    free(triNod), free(triPar), free(quaNod), free(quaPar), free(nbrTri), free(nbrQua), free(refs);
-  }
-};
 
 // Appends the values of every field of a kind on nbrFac created faces to val[*at ...], never
 // past size values.
@@ -546,10 +528,21 @@ int addSurfaceMeshSolFromVolumeObjects(zub_object *obj, const int *counts, const
   const int srfTyp[2] = {zubSurfaceTypesOfDegree[g][0], zubSurfaceTypesOfDegree[g][1]};
   const int nodes[2] = {(g + 1) * (g + 2) / 2, (g + 1) * (g + 1)};
   size_t valCount[2] = {0, 0};
+  // Every kind's faces from one table, kept for the filling below.
+  ZubKindFaces search[4];
+  ZubRegionFaces table;
+  const bool shared = zubIsDegreeKindList(types) && zubBuildRegionFaces(obj, types, 4, &table, status) == 0;
+  if (shared) zubMarkSurfaceFaces(obj, &table, status);
   for (int k = 0; k < 4; k++) {
     if (counts[k] <= 0) continue;
-    KindSearch s;
-    s.run(obj, types[k], tri2Vol, qua2Vol, status);
+    ZubKindFaces &s = search[k];
+    int nbrInvalid = 0;
+    if (shared) {
+      zubMissingFacesOfKind(obj, table, k, &s, tri2Vol, qua2Vol, status);
+      nbrInvalid = table.kinds[k].nbrInvalid;
+    } else {
+      zubMissingFacesAlone(obj, types[k], &s, &nbrInvalid, tri2Vol, qua2Vol, status);
+    }
     int nbrEnt = 0, kind = 0, ite = 0, d1 = 0, nbrNod = 0;
     double tim = 0;
     const bool hasField = zub_GetSolutionsArray(obj, solTypes[k], 1, &nbrEnt, &kind, &ite, &tim, &d1, &nbrNod, status);
@@ -561,7 +554,7 @@ int addSurfaceMeshSolFromVolumeObjects(zub_object *obj, const int *counts, const
       valCount[0] += size_t(zub_SolTyp2NbrNod(103, d1)) * size_t(s.nbrTri[r]) * comps;
       valCount[1] += size_t(zub_SolTyp2NbrNod(104, d1)) * size_t(s.nbrQua[r]) * comps;
     }
-    if (s.nbrInvalid > 0) printf(" %d topologically invalid entities are filtered !\n", s.nbrInvalid);
+    if (nbrInvalid > 0) printf(" %d topologically invalid entities are filtered !\n", nbrInvalid);
   }
   const int n[2] = {*nbrTri, *nbrQua};
   int **nod[2] = {triNod, quaNod}, **ref[2] = {triRef, quaRef};
@@ -581,8 +574,7 @@ int addSurfaceMeshSolFromVolumeObjects(zub_object *obj, const int *counts, const
   size_t valAt[2] = {0, 0};
   for (int k = 0; k < 4; k++) {
     if (counts[k] <= 0) continue;
-    KindSearch s;
-    s.run(obj, types[k], tri2Vol, qua2Vol, status);
+    const ZubKindFaces &s = search[k];
     for (int r = 0; r < s.nbrRef; r++)
       for (int side = 0; side < 2; side++) {
         const int count = side == 0 ? s.nbrTri[r] : s.nbrQua[r];

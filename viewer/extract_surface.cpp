@@ -2,15 +2,24 @@
 // by the planes of an extraction parameter file; the cut segments of each plane are joined
 // into chains and written as a data file per plane and one mesh of cut edges.
 //
+// A cut point is the crossing of a mesh edge, shared by the triangles around that edge, or a
+// vertex lying on the plane (within the library's on-level tolerance), shared by every triangle
+// around it; a triangle that only touches the plane at a vertex gives no segment, and a mesh
+// edge lying in the plane gives one segment however many triangles hold it.
+//
 // The walk of a plane visits the open chains first (from the lowest chain end, then each time
 // the unused end nearest to where the last chain stopped), then the closed loops, each from the
 // point its rule picks. A data file separates two chains by a line of NaN and closes each loop
 // by writing its first point once more.
+#include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "meshlib/cut_select.h"
 #include "meshlib/meshlib.h"
 #include "viewer/viewer_tools.h"
 
@@ -25,9 +34,48 @@ struct Extraction {
   int nbrLists = 0;
   std::vector<std::vector<int>> refs;
   double scale = 1;
+  bool hasPlanes = false;  // a plane count was read
+  // Why the file cannot be used, as "keyword CutPlaneEquation: ..."; empty when it can.
+  std::string error;
 };
 
-// Reads the extraction parameter file's text; messages in tk.
+std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatted(const char* format, ...) {
+  std::string text;
+  va_list ap;
+  va_start(ap, format);
+  zubAppendFormat(text, format, ap);
+  va_end(ap);
+  return text;
+}
+
+// Keeps the first reading error of the file.
+void fail(Extraction& e, const std::string& why) {
+  if (e.error.empty()) e.error = why;
+}
+
+// A count read with readCountValue (its console lines); on failure, what is wrong with it in
+// e.error: `what` names the count, perItem the fewest numbers each counted item takes.
+bool readCount(ZubTokens& tk, const char* k, const char* keyword, const char* what, int perItem,
+               int* n, Extraction& e) {
+  const size_t left = tk.remaining();
+  *n = 0;
+  if (readCountValue(k, tk, perItem, n)) return true;
+  const std::string head = std::string("keyword ") + keyword + ": the " + what + " count ";
+  if (left == 0)
+    fail(e, head + "is missing");
+  else if (*n < 0)
+    fail(e, head + formatted("%d is negative", *n));
+  else if ((long long)*n * perItem > (long long)(left - 1))
+    fail(e, head + formatted("%d asks for %s%lld numbers and %zu follow", *n, perItem > 1 ? "" : "at least ",
+                             (long long)*n * perItem, left - 1));
+  else
+    fail(e, head + "is not a whole number");
+  return false;
+}
+
+// Reads the extraction parameter file's text; messages in tk. The first reading error is kept
+// in e.error (a count that cannot be read also ends the reading).
 void readExtraction(ZubTokens& tk, Extraction& e) {
   std::string kw;
   bool atEnd = false;
@@ -38,13 +86,16 @@ void readExtraction(ZubTokens& tk, Extraction& e) {
     if (kw == "cutplaneequation") {
       e.planes.clear();
       int n = 0;
-      if (!readCountValue(k, tk, 4, &n)) return;
+      if (!readCount(tk, k, "CutPlaneEquation", "plane", 4, &n, e)) return;
+      e.hasPlanes = true;
       for (int i = 0; i < n; i++) {
         double v[4];
         int j = 0;
         for (; j < 4 && readDoubleValue(k, tk, &v[j]); j++) v[j] = (double)(float)v[j];
         if (j < 4) {
           tk.say("Warning: missing value for keyword cutplaneequation\n");
+          fail(e, formatted("keyword CutPlaneEquation: coefficient %d of plane %d is missing or not a number",
+                            j + 1, i));
           break;
         }
         e.planes.push_back({v[0], v[1], v[2], v[3]});
@@ -53,23 +104,25 @@ void readExtraction(ZubTokens& tk, Extraction& e) {
       int n = 0;
       e.nbrLists = 0;
       e.refs.clear();
-      if (!readCountValue(k, tk, 1, &n)) return;
+      if (!readCount(tk, k, "Reference", "list", 1, &n, e)) return;
       e.nbrLists = n;
       e.refs.assign((size_t)n, {});
       for (int i = 0; i < n; i++) {
         int m = 0;
-        if (!readIntValue(k, tk, &m) || (m > 0 && (size_t)m > tk.remaining())) {
+        const bool read = readIntValue(k, tk, &m);
+        if (!read || (m > 0 && (size_t)m > tk.remaining())) {
           tk.say("Warning: missing value for keyword reference\n");
+          fail(e, read ? formatted("keyword Reference: list %d counts %d references and %zu numbers follow", i, m,
+                                   tk.remaining())
+                       : formatted("keyword Reference: the reference count of list %d is missing or not a whole "
+                                   "number", i));
           break;
         }
-        bool ok = true;
-        for (int j = 0; j < m && ok; j++) {
-          int r;
-          ok = readIntValue(k, tk, &r);
-          if (ok) e.refs[i].push_back(r);
-        }
-        if (!ok) {
+        int j = 0;
+        for (int r; j < m && readIntValue(k, tk, &r); j++) e.refs[i].push_back(r);
+        if (j < m) {
           tk.say("Warning: missing value for keyword reference\n");
+          fail(e, formatted("keyword Reference: reference %d of list %d is not a whole number", j + 1, i));
           break;
         }
       }
@@ -78,6 +131,7 @@ void readExtraction(ZubTokens& tk, Extraction& e) {
       e.scale = 0.0254;
     }
   }
+  if (!e.hasPlanes) fail(e, "keyword CutPlaneEquation: absent, the file gives no plane to cut by");
 }
 
 // Cut points, segments and the walk of one plane.
@@ -97,6 +151,115 @@ double dist2(const std::array<double, 3>& a, const std::array<double, 3>& b) {
   return x * x + y * y + z * z;
 }
 
+// The chain ends not yet used, for the question "which one is nearest to this point" asked once
+// per finished chain: a k-d tree over the ends with a count of the unused ones per node, so a
+// question visits a few leaves instead of every end (a surface cut into many open chains, a
+// triangle soup or many references, would otherwise take time in the square of the chains).
+// It gives the end a scan in end order gives: the smallest squared distance, and of equal
+// distances the first end. A box's distance bound is computed with the same operations as a
+// point's distance, and rounding is monotone, so the bound never exceeds the distance of any end
+// inside the box and no subtree that could hold the answer is skipped.
+class UnusedEnds {
+ public:
+  // An empty tree (nearest() always -1) unless `build`.
+  UnusedEnds(const PlaneCut& pc, bool build)
+      : leafOf(pc.ends.size(), -1), usedFlag(pc.ends.size(), 0) {
+    if (!build || pc.ends.empty()) return;
+    items.resize(pc.ends.size());
+    for (size_t i = 0; i < items.size(); i++) items[i] = {pc.xyz[pc.ends[i]], (int)i};
+    nodes.reserve(4 * items.size() / kLeafSize + 2);
+    this->build(0, (int)items.size(), -1);
+  }
+  void use(int end) {
+    if (usedFlag[end]) return;
+    usedFlag[end] = 1;
+    for (int k = leafOf[end]; k >= 0; k = nodes[k].parent) nodes[k].unused--;
+  }
+  // The unused end (index into pc.ends) nearest to point q, -1 when none is left.
+  int nearest(const std::array<double, 3>& q) const {
+    int best = -1;
+    double bestD = 0;
+    if (!nodes.empty()) search(0, q, best, bestD);
+    return best;
+  }
+
+ private:
+  struct Item {
+    std::array<double, 3> x;
+    int end;
+  };
+  struct Node {
+    std::array<double, 3> lo, hi;
+    int first, last;  // items of the subtree
+    int child[2];     // -1 for a leaf
+    int parent;
+    int unused;
+  };
+  enum { kLeafSize = 8 };
+
+  int build(int first, int last, int parent) {
+    const int k = (int)nodes.size();
+    nodes.push_back({});
+    Node nd{items[first].x, items[first].x, first, last, {-1, -1}, parent, last - first};
+    for (int i = first + 1; i < last; i++)
+      for (int c = 0; c < 3; c++) {
+        nd.lo[c] = std::min(nd.lo[c], items[i].x[c]);
+        nd.hi[c] = std::max(nd.hi[c], items[i].x[c]);
+      }
+    if (last - first <= kLeafSize) {
+      for (int i = first; i < last; i++) leafOf[items[i].end] = k;
+    } else {
+      int axis = 0;
+      for (int c = 1; c < 3; c++)
+        if (nd.hi[c] - nd.lo[c] > nd.hi[axis] - nd.lo[axis]) axis = c;
+      const int mid = (first + last) / 2;
+      std::nth_element(items.begin() + first, items.begin() + mid, items.begin() + last,
+                       [axis](const Item& a, const Item& b) { return a.x[axis] < b.x[axis]; });
+      nd.child[0] = build(first, mid, k);
+      nd.child[1] = build(mid, last, k);
+    }
+    nodes[k] = nd;
+    return k;
+  }
+
+  static double boxDist2(const Node& nd, const std::array<double, 3>& q) {
+    double d[3];
+    for (int c = 0; c < 3; c++)
+      d[c] = q[c] < nd.lo[c] ? nd.lo[c] - q[c] : q[c] > nd.hi[c] ? q[c] - nd.hi[c] : 0;
+    return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+  }
+
+  void search(int k, const std::array<double, 3>& q, int& best, double& bestD) const {
+    const Node& nd = nodes[k];
+    if (nd.unused == 0 || (best >= 0 && boxDist2(nd, q) > bestD)) return;
+    if (nd.child[0] < 0) {
+      for (int i = nd.first; i < nd.last; i++) {
+        const int e = items[i].end;
+        if (usedFlag[e]) continue;
+        const double d = dist2(items[i].x, q);
+        if (best < 0 || d < bestD || (d == bestD && e < best)) best = e, bestD = d;
+      }
+      return;
+    }
+    const int a = nd.child[0], b = nd.child[1];
+    const bool bFirst = boxDist2(nodes[b], q) < boxDist2(nodes[a], q);
+    search(bFirst ? b : a, q, best, bestD);
+    search(bFirst ? a : b, q, best, bestD);
+  }
+
+  std::vector<Item> items;  // the ends with their coordinates, grouped by node
+  std::vector<int> leafOf;  // leaf node of each end
+  std::vector<Node> nodes;
+  std::vector<char> usedFlag;
+};
+
+// Every point's coordinates are finite: distances order them, so the tree may answer.
+bool finitePoints(const PlaneCut& pc) {
+  for (const auto& x : pc.xyz)
+    if (!std::isfinite(x[0]) || !std::isfinite(x[1]) || !std::isfinite(x[2])) return false;
+  return true;
+}
+
 // Walks one plane's points; false after the Warning2 lines.
 bool walk(PlaneCut& pc) {
   const int n = (int)pc.xyz.size();
@@ -105,10 +268,26 @@ bool walk(PlaneCut& pc) {
   pc.order.clear();
   pc.chainStart.assign((size_t)n, 0);
   pc.closesLoop.assign((size_t)n, 0);
-  auto endIndex = [&](int p) {
-    for (size_t i = 0; i < pc.ends.size(); i++)
-      if (pc.ends[i] == p) return (int)i;
-    return -1;
+  std::vector<int> endOf((size_t)n, -1);  // index in pc.ends of a point that ends chains
+  for (size_t i = 0; i < pc.ends.size(); i++) endOf[pc.ends[i]] = (int)i;
+  // With a coordinate that is not finite, distances do not order the ends (a NaN is never
+  // smaller): the plain scan in end order then decides, as it always has.
+  const bool tree = finitePoints(pc);
+  UnusedEnds unused(pc, tree);
+  auto markUsed = [&](int e) {
+    used[e]++;
+    unused.use(e);
+  };
+  auto nearestUnused = [&](const std::array<double, 3>& q) {
+    if (tree) return unused.nearest(q);
+    int best = -1;
+    double bestD = 0;
+    for (size_t i = 0; i < pc.ends.size(); i++) {
+      if (used[i]) continue;
+      const double d = dist2(pc.xyz[pc.ends[i]], q);
+      if (best < 0 || d < bestD) best = (int)i, bestD = d;
+    }
+    return best;
   };
   auto other = [&](int seg, int p) {
     return pc.segments[seg][0] == p ? pc.segments[seg][1] : pc.segments[seg][0];
@@ -116,9 +295,10 @@ bool walk(PlaneCut& pc) {
   int start = 0, leave = 0;
   if (!pc.ends.empty()) {
     start = pc.ends[0];
-    used[0] = 1;
+    markUsed(0);
   }
   leave = pc.ball[start][0];
+  int firstFree = 0;  // no point below it is without a position
   while (true) {
     // One chain from `start`, leaving through segment `leave`.
     if (!pc.order.empty()) pc.chainStart[pc.order.size()] = 1;
@@ -145,34 +325,61 @@ bool walk(PlaneCut& pc) {
       }
       pos[next] = (int)pc.order.size();
       pc.order.push_back(next);
-      if (out < 0) {
-        const int e = endIndex(next);
-        if (e >= 0) used[e]++;
-      }
+      if (out < 0 && endOf[next] >= 0) markUsed(endOf[next]);
       cur = next;
       seg = out;
     }
     if ((int)pc.order.size() >= n) return true;
     // Next chain: the unused end nearest to the last point placed, else the first free loop.
-    int best = -1;
-    double bestD = 0;
-    for (size_t i = 0; i < pc.ends.size(); i++) {
-      if (used[i]) continue;
-      const double d = dist2(pc.xyz[pc.ends[i]], pc.xyz[pc.order.back()]);
-      if (best < 0 || d < bestD) best = (int)i, bestD = d;
-    }
+    const int best = nearestUnused(pc.xyz[pc.order.back()]);
     if (best >= 0) {
-      used[best]++;
+      markUsed(best);
       start = pc.ends[best];
       leave = pc.ball[start][0];
       continue;
     }
-    int p = 0;
-    while (pos[p] >= 0) p++;
+    while (pos[firstFree] >= 0) firstFree++;
+    const int p = firstFree;
     const int q = pc.ball[p][0] >= 0 ? other(pc.ball[p][0], p) : p;
     start = pos[q] >= 0 ? p : q;
     leave = pc.ball[start][0];
   }
+}
+
+// A triangle the plane cuts and the keys of its two cut points.
+struct CutTriangle {
+  int t;
+  uint64_t keys[2];
+};
+
+// The cut points of a triangle (its three vertices) as keys, in local edge order (vertex 1-2,
+// 2-3, 3-1), each once: an edge whose ends lie on either side of the plane gives its crossing,
+// keyed by its two vertices in ascending order (lower one in the high word); an edge from a
+// vertex on the plane to one off it gives that vertex, keyed by the vertex alone (high word 0,
+// which no edge key has). Returns their count: 2 for a cut triangle, less for one that only
+// touches the plane at a vertex, lies in it or misses it.
+int cutKeys(const int* nd, const std::vector<signed char>& side, uint64_t keys[2]) {
+  int k = 0;
+  for (int l = 0; l < 3; l++) {
+    int A = nd[l], B = nd[(l + 1) % 3];
+    sortTwo(&A, &B);
+    const int sa = side[A], sb = side[B];
+    uint64_t key;
+    if (sa * sb < 0)
+      key = ((uint64_t)(uint32_t)A << 32) | (uint32_t)B;
+    else if (sa == 0 && sb != 0)
+      key = (uint32_t)A;
+    else if (sb == 0 && sa != 0)
+      key = (uint32_t)B;
+    else
+      continue;
+    bool known = false;
+    for (int j = 0; j < k; j++) known = known || keys[j] == key;
+    if (known) continue;
+    if (k == 2) return 3;
+    keys[k++] = key;
+  }
+  return k;
 }
 
 }  // namespace
@@ -189,6 +396,10 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix) {
     ZubTokens tk(text);
     readExtraction(tk, e);
     std::fputs(tk.console.c_str(), stdout);
+  }
+  if (!e.error.empty()) {
+    std::printf("  ## ERROR: extraction parameter file %s, %s\n", datFile, e.error.c_str());
+    return 1;
   }
   const int P = (int)e.planes.size();
   if (e.nbrLists != P) {
@@ -232,57 +443,72 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix) {
 
   std::vector<PlaneCut> cuts((size_t)P);
   std::vector<double> level((size_t)nbrVer + 1);
+  std::vector<signed char> side((size_t)nbrVer + 1);
   for (int p = 0; p < P; p++) {
     const Plane& q = e.planes[p];
     PlaneCut& pc = cuts[p];
     for (int v = 1; v <= nbrVer; v++)
       level[v] = q.a * crd[3 * v] + q.b * crd[3 * v + 1] + q.c * crd[3 * v + 2] + q.d;
-    auto positive = [&](int v) { return level[v] > 0; };
+    // Sides: above the plane, below it (a NaN level too), or on it. A vertex within the
+    // library's on-level tolerance of the plane is on it: one cut point, at the vertex, for
+    // every triangle around it, as a mesher's rounding of a vertex layer must not split it.
+    const double tol = zub_CutOnLevelTolerance(obj, std::sqrt(q.a * q.a + q.b * q.b + q.c * q.c));
+    for (int v = 1; v <= nbrVer; v++)
+      side[v] = level[v] > tol ? 1 : std::fabs(level[v]) <= tol ? 0 : -1;
     if (refList) {
-      std::vector<int> cut;
+      std::vector<CutTriangle> cut;
+      // A mesh edge lying in the plane is held by the triangles on both of its sides: the
+      // first one visited gives its segment, the others are not counted as cut.
+      std::unordered_set<uint64_t> inPlane;
       for (int r = 0; r < nbrRef; r++) {
         bool selected = false;
         for (int x : e.refs[p]) selected = selected || x == refList[r].ref;
         if (!selected) continue;
         for (int j = 0; j < refList[r].nbrValid; j++) {
-          const int t = refList[r].valid[j];
-          const int* nd = tri + 3 * t;
-          const int pos = positive(nd[0]) + positive(nd[1]) + positive(nd[2]);
-          if (pos > 0 && pos < 3) cut.push_back(t);
+          CutTriangle c;
+          c.t = refList[r].valid[j];
+          if (cutKeys(tri + 3 * c.t, side, c.keys) != 2) continue;
+          const uint64_t lo = std::min(c.keys[0], c.keys[1]), hi = std::max(c.keys[0], c.keys[1]);
+          if ((hi >> 32) == 0 && !inPlane.insert(lo << 32 | hi).second) continue;
+          cut.push_back(c);
         }
       }
       std::printf(" For Plane %d, number of surface entities cut = %d \n", p, (int)cut.size());
       std::unordered_map<uint64_t, int> made;
-      for (int t : cut) {
-        const int* nd = tri + 3 * t;
-        int seg[2], k = 0;
-        for (int l = 0; l < 3; l++) {
-          int A = nd[l], B = nd[(l + 1) % 3];
-          sortTwo(&A, &B);
-          if (positive(A) == positive(B)) continue;
-          const uint64_t key = ((uint64_t)(uint32_t)A << 32) | (uint32_t)B;
+      for (const CutTriangle& c : cut) {
+        int seg[2];
+        for (int k = 0; k < 2; k++) {
+          const uint64_t key = c.keys[k];
           auto it = made.find(key);
-          int id;
           if (it != made.end()) {
-            id = it->second;
+            seg[k] = it->second;
+            continue;
+          }
+          seg[k] = (int)pc.xyz.size();
+          const int A = (int)(key >> 32), B = (int)(uint32_t)key;
+          if (A == 0) {
+            // A vertex on the plane is itself the point.
+            pc.xyz.push_back({crd[3 * B], crd[3 * B + 1], crd[3 * B + 2]});
+            for (int f = 0; f < F; f++)
+              for (int cc = 0; cc < widths[f]; cc++)
+                pc.values.push_back(fieldValues[f][widths[f] * B + cc]);
           } else {
+            // An edge is crossed from its lower end.
             const double df = level[B] - level[A];
             const double s = std::fabs(df) > 0 ? std::fabs(level[A] / df) : 0;
-            id = (int)pc.xyz.size();
             pc.xyz.push_back({crd[3 * A] + s * (crd[3 * B] - crd[3 * A]),
                               crd[3 * A + 1] + s * (crd[3 * B + 1] - crd[3 * A + 1]),
                               crd[3 * A + 2] + s * (crd[3 * B + 2] - crd[3 * A + 2])});
             for (int f = 0; f < F; f++)
-              for (int c = 0; c < widths[f]; c++) {
-                const double va = fieldValues[f][widths[f] * A + c];
-                const double vb = fieldValues[f][widths[f] * B + c];
+              for (int cc = 0; cc < widths[f]; cc++) {
+                const double va = fieldValues[f][widths[f] * A + cc];
+                const double vb = fieldValues[f][widths[f] * B + cc];
                 pc.values.push_back(va + s * (vb - va));
               }
-            made.emplace(key, id);
           }
-          if (k < 2) seg[k++] = id;
+          made.emplace(key, seg[k]);
         }
-        pc.segments.push_back({seg[0], seg[1], triRef[t]});
+        pc.segments.push_back({seg[0], seg[1], triRef[c.t]});
       }
     }
     pc.ball.assign(pc.xyz.size(), {-1, -1});

@@ -121,6 +121,7 @@ void ZubMeshViewer::replaceMeshObject(zub_object* next) {
   if (next == obj) return;
   if (obj) zub_FreeInterface(&obj);
   obj = next;
+  meshEdits.clear();
   nbrVerSol = obj ? zub_GetVerSolutionFieldMax(obj) : 0;
   nbrEltSol = obj ? zub_GetEltSolutionFieldMax(obj) : 0;
   setScene();

@@ -509,6 +509,7 @@ void ZubMeshViewer::solidBooleanCAD(double* box) {
 // emptied one stays, so the viewer always holds a mesh object.
 void ZubMeshViewer::renewMeshObject() {
   if (obj) freeMeshObject(obj);
+  meshEdits.clear();
   zub_object* fresh = nullptr;
   const int created = zub_NewInterface(&fresh);
   if (created != 0) std::printf(" zub_NewInterface  status %d \n", created);

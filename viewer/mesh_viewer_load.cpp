@@ -3,6 +3,7 @@
 // already in memory.
 #include <QString>
 #include <cstdio>
+#include <cstring>
 
 #include "viewer/viewer_shell.h"
 #include "viewer/zubmeshviewer.h"
@@ -83,6 +84,10 @@ zub_object* ZubMeshViewer::displayMesh(const char* meshFile, const char* solFile
     std::printf("  Total time to render %5.2f s \n", now() - t0);
     return nullptr;
   }
+  // Fields shown from this very file before: a reload that cannot read them again says so.
+  const bool reloadedWithFields =
+      obj && mshNam == meshFile &&
+      (zub_GetVerSolutionFieldMax(obj) > 0 || zub_GetEltSolutionFieldMax(obj) > 0);
   freeScene();
   replaceMeshObject(next);
   warpOn = false;
@@ -104,14 +109,25 @@ zub_object* ZubMeshViewer::displayMesh(const char* meshFile, const char* solFile
     return obj;
   }
   const double t2 = now();
+  // The reader names the field file once it has found one.
+  status.fileName[0] = '\0';
   const int solOpened = zub_OpenSolution(obj, solFile, &status);
+  // A reload reads the fields this mesh asked for, read or not, never those of a mesh before.
+  solNam = solFile;
   if (solOpened != 0) {
     std::printf("  zub_OpenSolution failed error %3d : %s", solOpened, status.msg);
+    // No field file beside a mesh is common and goes unsaid; a field file that was found and
+    // could not be read, one named apart from the mesh, or fields that a reload loses are
+    // reported with the reason.
+    const bool found = status.fileName[0] != '\0';
+    const bool named = solFile[0] != '\0' && std::strcmp(solFile, meshFile) != 0;
+    if (found || named || reloadedWithFields)
+      reportFileFailure(ZubFileAction::Open, "Solution", found ? status.fileName : solFile,
+                        status.msg);
   } else {
     std::printf("  Open solution in     %5.2f s \n", now() - t2);
     std::printf("  %%%% %s OPENED\n", status.fileName);
     printTerm(QString::asprintf("Sol. File %s OPENED", status.fileName));
-    solNam = solFile;
     solTime = obj->time;
     solIteration = obj->iter;
   }

@@ -51,6 +51,39 @@ int ZubMeshViewer::zub_WriteVisibleElementsClean(char const* name, ZubInt_Status
   return writeVisibleElements(name, true, status);
 }
 
+namespace {
+
+// Reduces a copy of the mesh to what the mini-mesh of `source` shows: the surface and volume
+// elements it keeps (kept by the rule the view draws them by, in the copy's numbering, which is
+// the source's); no corner, edge or ridge, as the view draws none. False, with the status
+// message, when the kept elements cannot be found.
+bool keepMiniMeshElements(zub_object* source, zub_object* copy, ZubInt_Status* status) {
+  int* kept[ZUB_MINIMESH_TYPE_SLOTS];
+  ZubInt_Status st = {};
+  if (zub_GetMiniMeshKeptElements(source, kept, &st) != 0) {
+    if (status) std::snprintf(status->msg, sizeof status->msg, "no mini-mesh elements to write\n");
+    return false;
+  }
+  for (int typ = EntTyp::Corner; typ < ZUB_MINIMESH_TYPE_SLOTS; typ++) {
+    if (typ == EntTyp::Patch) continue;
+    int count = 0, npe = 0;
+    int* nodes = (int*)zub_GetIndicesArray(copy, typ, &count, &npe, &st);
+    int* refs = zub_GetReferenceArray(copy, typ, &st);
+    int n = 0;
+    for (int e = 1; kept[typ] && nodes && refs && e <= count; e++) {
+      if (!kept[typ][e]) continue;
+      n++;
+      std::memmove(nodes + (size_t)npe * n, nodes + (size_t)npe * e, sizeof(int) * (size_t)npe);
+      refs[n] = refs[e];
+    }
+    if (count > 0) zub_SetNumberOfEntities(copy, typ, n, &st);
+  }
+  zub_FreeMiniMeshKeptElements(kept);
+  return true;
+}
+
+}  // namespace
+
 int ZubMeshViewer::writeVisibleElements(char const* name, bool clean, ZubInt_Status* status) {
   zub_object* copy = nullptr;
   const int made = zub_NewInterface(&copy);
@@ -84,7 +117,13 @@ int ZubMeshViewer::writeVisibleElements(char const* name, bool clean, ZubInt_Sta
                                 {20, 3, false}, {21, 3, false}, {27, 4, false}, {28, 4, false},
                                 {3, 1, true},   {12, 2, true},  {19, 3, true},  {26, 4, true}};
   std::vector<int> rewritten;
+  // The mini-mesh view draws the kept elements of its layers, not the scene's objects.
+  if (miniMeshOn && !keepMiniMeshElements(obj, copy, status)) {
+    zub_FreeInterface(&copy);
+    return 2;
+  }
   for (const Kind& k : kKinds) {
+    if (miniMeshOn) break;
     if (k.edge) {
       int count = 0;
       zub_GetNumberOfEntities(obj, k.typ, &count, &st);

@@ -115,8 +115,9 @@ int ZubMeshViewer::addSurfaceFromVolumeObjects(int nbrVer, double (*crd)[3], int
         }
         std::vector<double> values;
         int npfValues = 0;
-        if (faceField(nbrVer, volSolTypes[k], volCounts[k], faceCodes[shape], shape == 0, d, r.kept,
-                      sorted.data(), lk, &values, &npfValues, status))
+        // The field transfer takes the faces' shape as the mesh's own surface kind of the degree.
+        if (faceField(nbrVer, volSolTypes[k], volCounts[k], kZubDegreeTables[d - 1].srfTypes[shape],
+                      shape == 0, d, r.kept, sorted.data(), lk, &values, &npfValues, status))
           attachFaceField(group, values, npfValues, true);
       }
     }

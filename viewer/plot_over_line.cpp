@@ -4,18 +4,22 @@
 // from P1, coordinates, values) and "edges.mesh"; and the line that counts the elements it
 // leaves out, which the batch mode and the window both show.
 //
-// The point and piece tables grow with what the segment crosses (no table is sized by the
-// vertex count), and a point left without a position by the chain ordering still gets a vertex
-// of "edges.mesh", after the placed ones.
+// The points are ordered along the segment, each once, however many elements share it (a
+// segment running along mesh edges, or through a vertex or an edge of several elements): one
+// chain from the end nearest to P1 for each stretch of the segment inside the mesh, a NaN row
+// only where the segment leaves the mesh. Crossings are computed in double precision in both
+// dimensions. The point and piece tables grow with what the segment crosses (no table is sized
+// by the vertex count).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <map>
+#include <set>
 
+#include "meshlib/cut_select.h"
 #include "meshlib/meshlib.h"
-#include "render/zubtables.h"
 #include "viewer/viewer_tools.h"
 
 ZubVertexFields zubVertexFields(zub_object* obj, int dim, int nbrVer, int count) {
@@ -54,6 +58,7 @@ double norm(Vec a) { return std::sqrt(dot(a, a)); }
 // weights.
 struct Candidate {
   Vec X;
+  double t;  // X = P1 + t (P2 - P1)
   int v[3];
   double w[3];
   int nv;
@@ -64,7 +69,11 @@ struct Plot {
   Vec p1, p2;
   const double* crd;
   ZubVertexFields fields;
+  // Two crossings closer than `tol` along the segment are one point: |t1 - t2| len <= tol,
+  // len the segment's length in the coordinates that decide the crossings (x, y in 2-D).
+  double len = 0, tol = 0;
   std::vector<Vec> points;
+  std::vector<double> pointT;  // t of each point
   std::vector<double> values;  // columns per point
   std::vector<int> pieces;     // three ints per piece: points from 1, then 0
   std::map<std::array<int, 3>, int> keys;
@@ -83,7 +92,7 @@ struct Plot {
     const double wA = std::hypot(X.x - b.x, X.y - b.y) / ab;
     const double wB = std::hypot(X.x - a.x, X.y - a.y) / ab;
     if (!(std::fabs(wA + wB - 1) < 1e-6)) return false;
-    c = {X, {A, B, 0}, {wA, wB, 0}, 2};
+    c = {X, t, {A, B, 0}, {wA, wB, 0}, 2};
     return true;
   }
 
@@ -94,20 +103,25 @@ struct Plot {
     const double d = -dot(n, a);
     const double f1 = dot(n, p1) + d, f2 = dot(n, p2) + d;
     if ((f1 > 0) == (f2 > 0)) return false;
-    const float t = std::fabs(f2 - f1) > 0 ? (float)std::fabs(f1 / (f2 - f1)) : 0.f;
-    const Vec X = {p1.x + (double)t * (p2.x - p1.x), p1.y + (double)t * (p2.y - p1.y),
-                   p1.z + (double)t * (p2.z - p1.z)};
+    const double t = std::fabs(f2 - f1) > 0 ? std::fabs(f1 / (f2 - f1)) : 0;
+    const Vec X = {p1.x + t * (p2.x - p1.x), p1.y + t * (p2.y - p1.y), p1.z + t * (p2.z - p1.z)};
     const Vec NA = cross(sub(b, X), sub(cc, X)), NB = cross(sub(cc, X), sub(a, X)),
               NC = cross(sub(a, X), sub(b, X));
     if (!(dot(n, NA) >= 0 && dot(n, NB) >= 0 && dot(n, NC) >= 0)) return false;
     const double area2 = norm(n);
-    c = {X, {A, B, C}, {norm(NA) / area2, norm(NB) / area2, norm(NC) / area2}, 3};
+    c = {X, t, {A, B, C}, {norm(NA) / area2, norm(NB) / area2, norm(NC) / area2}, 3};
     return true;
   }
 
-  bool close(const Vec& a, const Vec& b) const {
-    if (dim == 2) return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) < 1e-14;
-    return norm(sub(a, b)) < 1e-14;
+  bool sameT(double t1, double t2) const { return std::fabs(t1 - t2) * len <= tol; }
+
+  // Two candidates of one element that are one crossing: within 1e-7 in x and y (2-D) or
+  // 1e-14 (3-D), or at the same place along the segment.
+  bool close(const Candidate& a, const Candidate& b) const {
+    if (sameT(a.t, b.t)) return true;
+    const Vec &x = a.X, &y = b.X;
+    if (dim == 2) return (x.x - y.x) * (x.x - y.x) + (x.y - y.y) * (x.y - y.y) < 1e-14;
+    return norm(sub(x, y)) < 1e-14;
   }
 
   // The element whose edges (2 vertices) or faces (3 vertices) are listed.
@@ -119,7 +133,7 @@ struct Plot {
       if (!ok) continue;
       inside.push_back(c);
       bool near = false;
-      for (const Candidate& a : accepted) near = near || close(a.X, c.X);
+      for (const Candidate& a : accepted) near = near || close(a, c);
       if (!near) accepted.push_back(c);
     }
     if (accepted.size() != 2) return;
@@ -151,6 +165,7 @@ struct Plot {
         id = (int)points.size();
         keys.emplace(key, id);
         points.push_back(c.X);
+        pointT.push_back(c.t);
         for (size_t f = 0; f < fields.values.size(); f++) {
           const int w = fields.widths[f];
           for (int k = 0; k < w; k++) {
@@ -163,6 +178,55 @@ struct Plot {
       pieces.push_back(id + 1);
     }
     pieces.push_back(0);
+  }
+};
+
+// The crossings in the order of the segment. Every crossing lies on the segment, so its t
+// places it: crossings at the same t (a vertex or an edge reached through different edges or
+// faces of the elements around it) are one point, the first one made standing for the others,
+// and the points sorted by t form the chains. Two neighbours are joined when some element's
+// piece spans the gap between them; a gap no piece spans is where the segment leaves the mesh.
+struct Chains {
+  std::vector<int> holds;                 // position -> point
+  std::vector<int> at;                    // point -> position (of the point standing for it)
+  std::vector<char> inside;               // the gap after each position lies in the mesh
+  std::vector<std::array<int, 2>> edges;  // the distinct pieces, in the order found; points
+  std::vector<int> ends;                  // points beginning or ending a chain, ascending
+
+  explicit Chains(const Plot& plot) {
+    const int n0 = (int)plot.points.size();
+    std::vector<int> byT((size_t)n0), stand((size_t)n0);
+    for (int p = 0; p < n0; p++) byT[p] = p;
+    std::stable_sort(byT.begin(), byT.end(),
+                     [&](int a, int b) { return plot.pointT[a] < plot.pointT[b]; });
+    // Runs of the sorted points within the tolerance of their neighbour are one point, the
+    // lowest-numbered of the run.
+    at.assign((size_t)n0, -1);
+    for (int k = 0; k < n0;) {
+      int last = k + 1;
+      while (last < n0 && plot.sameT(plot.pointT[byT[last - 1]], plot.pointT[byT[last]])) last++;
+      const int first = *std::min_element(byT.begin() + k, byT.begin() + last);
+      for (int j = k; j < last; j++) stand[byT[j]] = first, at[byT[j]] = (int)holds.size();
+      holds.push_back(first);
+      k = last;
+    }
+    const int n = (int)holds.size();
+    std::set<std::pair<int, int>> seen;
+    std::vector<int> spans((size_t)n + 1, 0);  // pieces opening minus closing at each position
+    for (size_t e = 0; 3 * e < plot.pieces.size(); e++) {
+      const int a = stand[plot.pieces[3 * e] - 1], b = stand[plot.pieces[3 * e + 1] - 1];
+      if (a == b || !seen.insert({std::min(a, b), std::max(a, b)}).second) continue;
+      edges.push_back({a, b});
+      spans[std::min(at[a], at[b])]++;
+      spans[std::max(at[a], at[b])]--;
+    }
+    inside.assign((size_t)n, 0);
+    for (int i = 0, open = 0; i < n; i++) inside[i] = (open += spans[i]) > 0;
+    for (int p = 0; p < n0; p++) {
+      if (stand[p] != p) continue;
+      const int i = at[p];
+      if (i == 0 || !inside[i - 1] || !inside[i]) ends.push_back(p);
+    }
   }
 };
 
@@ -193,6 +257,11 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
   plot.p1 = {P1[0], P1[1], P1[2]};
   plot.p2 = {P2[0], P2[1], P2[2]};
   plot.crd = obj->verCrd;
+  {
+    const Vec d = sub(plot.p2, plot.p1);
+    plot.len = dim == 2 ? std::hypot(d.x, d.y) : norm(d);
+    plot.tol = zub_CutOnLevelTolerance(obj, 1);
+  }
   const int F = zub_GetVerSolutionFieldMax(obj);
   std::printf("  Number of solution fields = %d \n \n", F);
   plot.fields = zubVertexFields(obj, dim, nbrVer, F);
@@ -228,19 +297,11 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
     }
   }
 
-  const int n = (int)plot.points.size(), m = (int)plot.pieces.size() / 3;
+  const Chains chains(plot);
+  const int n = (int)chains.holds.size(), m = (int)chains.edges.size();
   std::printf("  Number of intersected vertices %d \n", n);
-  std::vector<double> xyz;
-  for (const Vec& p : plot.points) xyz.insert(xyz.end(), {p.x, p.y, p.z});
-  int *ball = nullptr, *order = nullptr, *rank = nullptr, *ends = nullptr, nbrEnd = 0;
-  zub_RenumberListVerticesEdgesFromPoint(P1, n, xyz.data(), m, plot.pieces.data(), &ball, &order,
-                                         &rank, &nbrEnd, &ends);
-  std::vector<int> at((size_t)n, -1), holds((size_t)n, -1);  // position of a point, point at
-  std::vector<char> endAt((size_t)n, 0);
-  for (int i = 0; order && i < n; i++)
-    if (order[i] >= 0 && order[i] < n) holds[i] = order[i], at[order[i]] = i;
-  for (int k = 0; ends && k < nbrEnd; k++)
-    if (ends[2 * k] >= 0 && ends[2 * k] < n && at[ends[2 * k]] >= 0) endAt[at[ends[2 * k]]] = 1;
+  if (n >= 1 && m >= 1)
+    std::printf("  %d vertices belong to less than 2 edges\n", (int)chains.ends.size());
   int result = 0;
   if (C >= 1) {
     ZubSafeOutput out("line.dat");
@@ -250,9 +311,8 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
     } else {
       out.print("# Length-P1 X Y Z Sol\n");
       for (int i = 0; i < n; i++) {
-        const int p = holds[i];
-        if (p < 0) continue;
-        if (i >= 1 && endAt[i - 1] && (i == n - 1 || endAt[i])) {
+        const int p = chains.holds[i];
+        if (i >= 1 && !chains.inside[i - 1]) {
           out.print("NaN NaN NaN NaN ");
           for (int c = 0; c < C; c++) out.print("NaN ");
           out.print("  \n");
@@ -272,12 +332,6 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
     }
   }
   if (n >= 1 && result == 0) {
-    // Points the ordering left without a position take the free positions, in point order.
-    for (int p = 0, i = 0; p < n; p++) {
-      if (at[p] >= 0) continue;
-      while (holds[i] >= 0) i++;
-      holds[i] = p, at[p] = i;
-    }
     std::printf("  Writing mesh of edges: edges.mesh\n");
     ZubSafeOutput out("edges.mesh");
     if (!out.file()) {
@@ -287,18 +341,17 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
       out.print("MeshVersionFormatted 3\n  \nDimension\n%d\n\n", dim);
       out.print("Vertices \n%d \n", n);
       for (int i = 0; i < n; i++) {
-        const Vec& X = plot.points[holds[i]];
+        const Vec& X = plot.points[chains.holds[i]];
         if (dim == 2)
           out.print("%f %f %d \n", X.x, X.y, 1);
         else
           out.print("%f %f %f %d \n", X.x, X.y, X.z, 1);
       }
-      out.print("\nCorners \n%d \n", ends ? nbrEnd : 0);
-      for (int k = 0; ends && k < nbrEnd; k++)
-        if (ends[2 * k] >= 0 && ends[2 * k] < n) out.print("%d \n", at[ends[2 * k]] + 1);
+      out.print("\nCorners \n%d \n", (int)chains.ends.size());
+      for (int p : chains.ends) out.print("%d \n", chains.at[p] + 1);
       out.print("\nEdges \n%d \n", m);
-      for (int e = 0; e < m; e++)
-        out.print("%d %d %d\n", at[plot.pieces[3 * e] - 1] + 1, at[plot.pieces[3 * e + 1] - 1] + 1, 1);
+      for (const auto& e : chains.edges)
+        out.print("%d %d %d\n", chains.at[e[0]] + 1, chains.at[e[1]] + 1, 1);
       out.print("\nEnd \n\n");
       if (!out.commit()) {
         failedOutput(out, "Mesh", "edges.mesh", failure);
@@ -306,10 +359,6 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
       }
     }
   }
-  std::free(ball);
-  std::free(order);
-  std::free(rank);
-  std::free(ends);
   return result;
 }
 
@@ -339,27 +388,14 @@ std::string zubPlotLeftOutText(zub_object* obj) {
   ZubInt_Status st{};
   int dim = 0;
   zub_GetDimension(obj, &dim, &st);
-  const auto count = [&](std::initializer_list<int> kinds) {
-    int total = 0;
-    for (int typ : kinds) {
-      int n = 0;
-      zub_GetNumberOfEntities(obj, typ, &n, &st);
-      total += n;
-    }
-    return total;
-  };
-  using namespace EntTyp;
-  const std::initializer_list<int> curvedSurfaces = {P2Triangle, Q2Quadrilateral, P3Triangle,
-                                                     Q3Quadrilateral, P4Triangle, Q4Quadrilateral};
   int left = 0;
   if (dim == 2) {
-    left = count(curvedSurfaces);
+    left = zub_CountElementsOfKinds(obj, ZUB_FAMILY_SURFACES, 2, 4);
   } else if (dim == 3) {
-    left = count({Pyramid, Prism, Hexahedron, P2Tetrahedron, P2Pyramid, P2Prism, Q2Hexahedron,
-                  P3Tetrahedron, P3Pyramid, P3Prism, Q3Hexahedron, P4Tetrahedron, P4Pyramid,
-                  P4Prism, Q4Hexahedron});
-    if (left == 0 && count({Tetrahedron}) == 0)
-      left = count({Triangle, Quadrilateral}) + count(curvedSurfaces);
+    left = zub_CountElementsOfKinds(obj, ZUB_FAMILY_VOLUMES & ~ZUB_FAMILY_TETRAHEDRA, 1, 1) +
+           zub_CountElementsOfKinds(obj, ZUB_FAMILY_VOLUMES, 2, 4);
+    if (left == 0 && zub_CountElementsOfKinds(obj, ZUB_FAMILY_TETRAHEDRA, 1, 1) == 0)
+      left = zub_CountElementsOfKinds(obj, ZUB_FAMILY_SURFACES, 1, 4);
   }
   if (left <= 0) return "";
   return std::to_string(left) + " elements left out: in " + std::to_string(dim) +

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "meshlib/meshlib.h"
 #include "viewer/viewer_tools.h"
 
 namespace {
@@ -221,7 +222,8 @@ bool ZubSafeOutput::commit() {
   bool ok = std::fflush(fp) == 0 && !std::ferror(fp);
   ok = (std::fclose(fp) == 0) && ok;
   fp = nullptr;
-  if (ok && std::rename(temporary.c_str(), target.c_str()) == 0) {
+  // Placed over the target now, or with the other outputs of the thread's open group.
+  if (ok && zub_PlaceOutput(temporary.c_str(), target.c_str())) {
     temporary.clear();
     return true;
   }

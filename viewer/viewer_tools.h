@@ -96,7 +96,8 @@ struct ZubFileFailure {
 };
 
 // An output file written under a temporary name in the target's folder: commit() closes it and
-// renames it over the target when every write succeeded; otherwise (or without commit) the
+// places it over the target when every write succeeded (zub_PlaceOutput: at once, or with the
+// other outputs of the thread's open output group); otherwise (or without commit) the
 // temporary is removed and the target is left as it was.
 class ZubSafeOutput {
  public:

@@ -90,6 +90,11 @@ class ZubMeshViewer : public ZubSceneWindow {
   zub_object* getObj() const { return obj; }
   const char* getMshNam() const { return mshNam.c_str(); }
   const char* getSolNam() const { return solNam.c_str(); }
+  // The changes made in memory to the mesh object since its file was read (one line each, as
+  // the editing commands word them), which reading the file again discards; a new mesh object
+  // starts the list afresh.
+  void noteMeshEdit(const std::string& what) { meshEdits.push_back(what); }
+  const std::vector<std::string>& getMeshEdits() const { return meshEdits; }
   int getPickId() const { return pickId; }
   void setPickId(int id) { pickId = id; }
   int getcm() const { return (int)cm; }
@@ -127,7 +132,10 @@ class ZubMeshViewer : public ZubSceneWindow {
   // mesh file is read first: the scene and the mesh object it replaces go only once it has
   // opened. The mesh object on success; null when the mesh could not be read (the scene, the
   // mesh object and the names stay as they were, and the terminal panel says why; a viewer
-  // that held no mesh object gets an empty one) or no mesh object could be made.
+  // that held no mesh object gets an empty one) or no mesh object could be made. Fields that
+  // cannot be read leave the mesh without fields; the terminal panel says why when their file
+  // was found, was named apart from the mesh, or held the fields shown before from the same
+  // mesh file (a reload). solFile is what a later reload reads, whether it was read or not.
   zub_object* displayMesh(const char* meshFile, const char* solFile, bool resetView);
   // Rebuilds the scene from `object` (taken over when it is not the current one) and renders.
   void reloadObject(zub_object* object, bool verbose);
@@ -317,7 +325,9 @@ class ZubMeshViewer : public ZubSceneWindow {
                             const char* name, ZubFileFailure* failure = nullptr);
   // The mesh of the visible surface and edge reference groups (the clean form keeps only the
   // vertices the written elements use, renumbered in order of first use, every kind
-  // renumbered); the result of zub_WriteMesh. The viewer's mesh and scene are not changed.
+  // renumbered); the result of zub_WriteMesh. While the mini-mesh is shown, what it shows:
+  // its surface and volume elements, without corners, edges or ridges. The viewer's mesh and
+  // scene are not changed.
   int zub_WriteVisibleElements(char const* name, ZubInt_Status* status);
   int zub_WriteVisibleElementsClean(char const* name, ZubInt_Status* status);
   // The per-element values of the volume elements cut by the current plane, on the cut-face
@@ -491,7 +501,8 @@ class ZubMeshViewer : public ZubSceneWindow {
                                      ZubInt_Status* status);
   int writeVisibleElements(char const* name, bool clean, ZubInt_Status* status);
   void renewMeshObject();
-  // `next` becomes the viewer's mesh object and the previous one is freed with all it owns.
+  // `next` becomes the viewer's mesh object and the previous one is freed with all it owns,
+  // the record of the edits made to it in memory too.
   // The bottom bar, which keeps the object it picks in, is handed the new one at once (its
   // lists refilled from it), so that no road which stops before the scene is built leaves it
   // reading the freed one. The field counts are the new object's.
@@ -556,6 +567,7 @@ class ZubMeshViewer : public ZubSceneWindow {
   ZubBottom* bottom = nullptr;
   ZubDrawSceneCenter* sceneCenterObj = nullptr;
   std::string mshNam, solNam, cadNam;
+  std::vector<std::string> meshEdits;
   bool cadSceneOn = false;
   int (*srfVolLinks[8])[6] = {};
   bool srfCheckDone = false;

@@ -1213,11 +1213,12 @@ void main() {
   }
 #endif
 
-  // 17: orientation check.
+  // 17: orientation check. Only a face seen from its back side is tinted: a face whose
+  // nodes turn clockwise on screen, so a reversed face stands out among correct ones.
 #ifdef FACE_QUAD
-  if (CheckInOut) color = mix(color, vec4(0.0, 0.0, 1.0, 1.0), 0.7);
+  if (CheckInOut && !gl_FrontFacing) color = mix(color, vec4(0.0, 0.0, 1.0, 1.0), 0.7);
 #else
-  if (CheckInOut) color = mix(color, vec4(1.0, 0.0, 0.0, 1.0), 0.7);
+  if (CheckInOut && !gl_FrontFacing) color = mix(color, vec4(1.0, 0.0, 0.0, 1.0), 0.7);
 #endif
 
   // 18-22: wireframe weight (1 = face colour, 0 = line colour).

@@ -101,6 +101,10 @@ INSTANTIATE_TEST_SUITE_P(Successful, ExitStatus, testing::ValuesIn(std::vector<C
       {{"-concatenate", "-in", "cube.mesh", "cube.mesh"}, 0, {"cube.merge.meshb", "cube.merge.solb"}},
       {{"-concatenate", "-in", "cube.mesh", "cube.mesh", "-ascii"}, 0, {"cube.merge.mesh", "cube.merge.sol"}},
       {{"-concatenate", "-in", "hex.mesh", "p2.mesh", "-ascii"}, 0, {"hex.merge.mesh"}},
+      // The vertex field of the cube would have no value at the hexahedra's vertices: the mesh
+      // alone is written.
+      {{"-concatenate", "-in", "cube.mesh", "hex.mesh"}, 0, {"cube.merge.meshb"}},
+      {{"-concatenate", "-in", "hex.mesh", "cube.mesh", "-ascii"}, 0, {"hex.merge.mesh"}},
       {{"-duplicate", "-in", "hex.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "-90", "90"},
        0,
        {"hex.merge.meshb"}},
@@ -185,6 +189,13 @@ INSTANTIATE_TEST_SUITE_P(Malformed, ExitStatus, testing::ValuesIn(std::vector<Ca
       {{"-normalsveredg", "-in", "sq.mesh", "-ref", "1", "-dist"}, 2, {}},
       {{"-normalsveredg", "-in", "sq.mesh", "-ref", "-out", "n"}, 2, {}},
       {{"-normalsveredg", "-in", "sq.mesh", "-ref", "3-1"}, 2, {}},  // names no reference
+      // An axis without direction (it would cut by a sphere).
+      {{"-duplicate", "-in", "cube.mesh", "-axis", "0", "0", "0", "-cent", "0", "0", "0", "-angle", "90"}, 2, {}},
+      {{"-duplicate", "-in", "cube.mesh", "-axis", "0", "nan", "1", "-cent", "0", "0", "0", "-angle", "90"}, 2, {}},
+      {{"-rad", "-in", "cube.mesh", "-axis", "0", "0", "0", "-cent", "0", "0", "0", "-dist", "0.5"}, 2, {}},
+      {{"-rad", "-in", "cube.mesh", "-axis", "-0", "0", "0", "-cent", "0", "0", "0", "-dist", "0.5"}, 2, {}},
+      {{"-rad", "-in", "cube.mesh", "-axis", "nan", "0", "1", "-cent", "0", "0", "0", "-dist", "0.5"}, 2, {}},
+      {{"-rad", "-in", "cube.mesh", "-axis", "0", "inf", "1", "-cent", "0", "0", "0", "-dist", "0.5"}, 2, {}},
 }));
 
 // A failed run ends with 1 and writes nothing.
@@ -200,9 +211,6 @@ INSTANTIATE_TEST_SUITE_P(Failed, ExitStatus, testing::ValuesIn(std::vector<Case>
       {with({"-capping", "-in", "cube.mesh", "-sol", "none.sol"}, kPlaneX), 1, {}},
       {{"-rad", "-in", "missing.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-dist", "1"}, 1, {}},
       {{"-concatenate", "-in", "cube.mesh", "missing.mesh"}, 1, {}},
-      // The vertex field of the cube would have no value at the hexahedra's vertices.
-      {{"-concatenate", "-in", "cube.mesh", "hex.mesh"}, 1, {}},
-      {{"-concatenate", "-in", "hex.mesh", "cube.mesh", "-ascii"}, 1, {}},
       {with({"-duplicate", "-in", "missing.mesh"}, dupAngles), 1, {}},
       {{"-convert", "missing.cgns"}, 1, {}},
       {{"-solana", "-in", "missing.mesh", "-test"}, 1, {}},
@@ -256,6 +264,50 @@ TEST(FailedWrite, LeavesAnExistingOutputUnchanged) {
     for (const std::string &f : dir.files())
       if (std::find(kInputs.begin(), kInputs.end(), f) == kInputs.end()) left.insert(f);
     EXPECT_EQ(left, std::set<std::string>{c.output});
+  }
+}
+
+// A run whose second output cannot replace its target (a directory stands there) ends with 1
+// and leaves the first output byte for byte as it was, whatever mode wrote it: a run's files
+// replace their targets together or not at all, and no temporary stays behind.
+TEST(FailedSecondOutput, LeavesTheFirstOutputAsItWas) {
+  const struct {
+    std::vector<std::string> args;
+    const char *first, *second;
+  } cases[] = {
+      {{"-rad", "-in", "cube.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-dist", "0.5"},
+       "cube.rad.meshb",
+       "cube.rad.solb"},
+      {with({"-capping", "-in", "cube.mesh"}, kPlaneX), "cube.capping.meshb", "cube.capping.solb"},
+      {{"-convert", "t.cgns", "-ascii"}, "t.mesh", "t.sol"},
+      // The outputs of a first converted file wait for those of the second.
+      {{"-convert", "bare.cgns", "t.cgns"}, "bare.meshb", "t.solb"},
+      {{"-checksurf", "-in", "cube.mesh"}, "cube.surfOK.meshb", "cube.surfOK.solb"},
+      {{"-minimesh", "cube.mesh", "-typ", "Tet", "-num", "1", "-lvl", "1"}, "cube.o.meshb", "cube.o.solb"},
+      {{"-concatenate", "-in", "cube.mesh", "cube.mesh"}, "cube.merge.meshb", "cube.merge.solb"},
+      {with({"-duplicate", "-in", "cube.mesh"}, dupAngles), "cube.merge.meshb", "cube.merge.solb"},
+      {{"-extr", "-in", "sq.mesh", "-dat", "cut.dat", "-out", "cut"}, "cut_0.dat", "edges.mesh"},
+      {with({"-plotline", "-in", "sq.mesh"}, kSegment), "line.dat", "edges.mesh"},
+      {{"-normalsveredg", "-in", "sq.mesh", "-ref", "2"}, "normals_vertices_edges.dat", "normals.mesh"},
+  };
+  const std::string before = "an earlier result that must survive\n";
+  for (const auto &c : cases) {
+    WorkDir dir;
+    writeInputs(dir);
+    dir.write(c.first, before);
+    ASSERT_EQ(mkdir(dir.at(c.second).c_str(), 0755), 0);
+    Outcome r = zubel4(dir.path, c.args);
+    EXPECT_EQ(r.status, 1) << c.first << "\n" << r.out;
+    EXPECT_EQ(dir.read(c.first), before) << c.first;
+    const std::string error = std::string("  ## ERROR: cannot replace ") + c.second +
+                              ": Is a directory; no output of the run was replaced\n";
+    ASSERT_GE(r.out.size(), error.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - error.size()), error) << r.out;
+    EXPECT_EQ(r.out.find("Thank you for using"), std::string::npos) << r.out;
+    std::set<std::string> left;
+    for (const std::string &f : dir.files())
+      if (std::find(kInputs.begin(), kInputs.end(), f) == kInputs.end()) left.insert(f);
+    EXPECT_EQ(left, (std::set<std::string>{c.first, c.second})) << c.first;
   }
 }
 

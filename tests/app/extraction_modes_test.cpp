@@ -193,4 +193,118 @@ TEST(ExtractionModes, MalformedLinesEndOnTheirFirstFailedCheck) {
   EXPECT_EQ(dir.files(), std::vector<std::string>{"sq.mesh"});
 }
 
+// A parameter file that cannot be read ends the run with 1 before anything is cut: the last
+// line names the file, the keyword and what is wrong; no file is written.
+TEST(ExtractionModes, UnreadableParameterFilesEndWithOne) {
+  const char junkBytes[] = "\x7f" "ELF\x02\x01\x01\x00\x00\xff\xfe\x80 \x01\x02\x1b[0m\xc3\x28";
+  const std::string junk(junkBytes, sizeof junkBytes - 1);
+  const struct {
+    const char *what;
+    std::string text;
+    const char *why;  // after "  ## ERROR: extraction parameter file bad.dat, keyword "
+  } cases[] = {
+      {"two planes promised, one given", "CutPlaneEquation 2 1 0 0\n",
+       "CutPlaneEquation: the plane count 2 asks for 8 numbers and 3 follow"},
+      {"a count of 2^31-1", "CutPlaneEquation 2147483647 1 0 0 -0.5\nReference 1 1 1\n",
+       "CutPlaneEquation: the plane count 2147483647 asks for 8589934588 numbers and 8 follow"},
+      {"a negative count", "CutPlaneEquation -1\nReference 0\n", "CutPlaneEquation: the plane count -1 is negative"},
+      {"a count that is no number", "CutPlaneEquation two 1 0 0 -0.5\n",
+       "CutPlaneEquation: the plane count is not a whole number"},
+      {"no count", "Reference 0\nCutPlaneEquation\n", "CutPlaneEquation: the plane count is missing"},
+      {"a coefficient that is no number", "CutPlaneEquation 1 1 0 zero -0.5\nReference 1 1 1\n",
+       "CutPlaneEquation: coefficient 3 of plane 0 is missing or not a number"},
+      {"an empty file", "", "CutPlaneEquation: absent, the file gives no plane to cut by"},
+      {"binary junk", junk, "CutPlaneEquation: absent, the file gives no plane to cut by"},
+      {"references only", "Reference 1 1 1\n", "CutPlaneEquation: absent, the file gives no plane to cut by"},
+      {"a list count of 2^31-1", "CutPlaneEquation 1 1 0 0 -0.5\nReference 2147483647\n",
+       "Reference: the list count 2147483647 asks for at least 2147483647 numbers and 0 follow"},
+      {"a list longer than its references", "CutPlaneEquation 1 1 0 0 -0.5\nReference 1 5 1 2\n",
+       "Reference: list 0 counts 5 references and 2 numbers follow"},
+      {"a reference that is no number", "CutPlaneEquation 1 1 0 0 -0.5\nReference 1 2 1 one\n",
+       "Reference: reference 2 of list 0 is not a whole number"},
+  };
+  for (const auto &c : cases) {
+    WorkDir dir;
+    dir.write("sq.mesh", planarSquare());
+    dir.write("sq.sol", planarSquareField());
+    dir.write("bad.dat", c.text);
+    Outcome r = zubel4(dir.path, {"-extr", "-in", "sq.mesh", "-dat", "bad.dat"});
+    EXPECT_EQ(r.status, 1) << c.what << "\n" << r.out;
+    const std::string last = std::string("  ## ERROR: extraction parameter file bad.dat, keyword ") + c.why + "\n";
+    ASSERT_GE(r.out.size(), last.size()) << c.what;
+    EXPECT_EQ(r.out.substr(r.out.size() - last.size()), last) << c.what << "\n" << r.out;
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"bad.dat", "sq.mesh", "sq.sol"})) << c.what;
+  }
+}
+
+// Without a field at the vertices -extr and -plotline write their mesh of edges alone and say
+// in one line which files were not written and why; the run ends with 0.
+TEST(ExtractionModes, RunsWithoutAFieldSayWhatTheyDoNotWrite) {
+  const std::vector<std::string> extr = {"-extr", "-in", "sq.mesh", "-dat", "cut.dat"};
+  const std::vector<std::string> plot = with({"-plotline", "-in", "sq.mesh"}, kSegment);
+  const char *triangleField = "MeshVersionFormatted 2\nDimension 2\nSolAtTriangles\n2\n1 1\n5\n6\nEnd\n";
+  const struct {
+    const char *what;
+    std::vector<std::string> args;
+    std::map<std::string, std::string> fields;  // the field files beside the mesh
+    std::string line;
+    const char *edges;
+  } cases[] = {
+      {"-extr, no field file", extr, {}, "  Data files sol_<plane>.dat not written: no field file found for sq.mesh\n",
+       kCutEdges},
+      {"-extr, a damaged field file", extr, {{"sq.sol", "MeshVersionFormatted 2\nDimension 2\nSolAtVertices\n9"}},
+       "  Data files sol_<plane>.dat not written: the field file sq.sol cannot be read\n", kCutEdges},
+      {"-extr, fields at the triangles only", with(extr, {"-out", "cut"}), {{"sq.sol", triangleField}},
+       "  Data files cut_<plane>.dat not written: sq.sol holds no field at the vertices\n", kCutEdges},
+      {"-plotline, no field file", plot, {}, "  line.dat not written: no field file found for sq.mesh\n", kLineEdges},
+      {"-plotline, a damaged binary field file", plot, {{"sq.solb", "not a field file"}},
+       "  line.dat not written: the field file sq.solb cannot be read\n", kLineEdges},
+  };
+  for (const auto &c : cases) {
+    WorkDir dir;
+    dir.write("sq.mesh", planarSquare());
+    dir.write("cut.dat", "CutPlaneEquation\n1\n1 0 0 -0.5\nReference\n1\n1 1\n");
+    for (const auto &f : c.fields) dir.write(f.first, f.second);
+    Outcome r = zubel4(dir.path, c.args);
+    ASSERT_EQ(r.status, 0) << c.what << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.line), std::string::npos) << c.what << "\n" << r.out;
+    EXPECT_EQ(dir.read("edges.mesh"), c.edges) << c.what;
+    EXPECT_FALSE(dir.has("sol_0.dat") || dir.has("cut_0.dat") || dir.has("line.dat")) << c.what;
+  }
+  // With a field nothing is said.
+  WorkDir dir;
+  dir.write("sq.mesh", planarSquare());
+  dir.write("sq.sol", planarSquareField());
+  Outcome r = zubel4(dir.path, plot);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("not written"), std::string::npos) << r.out;
+}
+
+// The normals lie in the x-y plane: a mesh whose vertices do not share one z is refused, one
+// written with Dimension 3 and one z gives the files of its plane twin byte for byte.
+TEST(ExtractionModes, NormalsNeedVerticesOfOneZ) {
+  const std::string oneZ = "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n0 0 0.5 0\n2 0 0.5 0\n2 2 0.5 0\n"
+                           "0 2 0.5 0\nTriangles\n2\n1 2 3 1\n1 3 4 1\nEdges\n4\n2 1 1\n3 2 2\n4 3 3\n1 4 4\nEnd\n";
+  std::string tilted = oneZ;
+  tilted.replace(tilted.find("2 2 0.5 0"), 9, "2 2 0.75 0");
+  const std::vector<std::string> args = {"-normalsveredg", "-in", "m.mesh", "-ref", "0-1,3"};
+  {
+    WorkDir dir;
+    dir.write("m.mesh", oneZ);
+    Outcome r = zubel4(dir.path, args);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(dir.read("normals_vertices_edges.dat"), normalsData("-1", "3"));
+    EXPECT_EQ(dir.read("normals.mesh"), normalsMesh("-1.000000", "3.000000"));
+  }
+  WorkDir dir;
+  dir.write("m.mesh", tilted);
+  Outcome r = zubel4(dir.path, args);
+  EXPECT_EQ(r.status, 1) << r.out;
+  const std::string last = "  ## ERROR: the vertices of m.mesh do not share one z (vertex 1 at z = 0.5, vertex 3 at "
+                           "z = 0.75): the normals of its edges are computed in the x-y plane\n";
+  ASSERT_GE(r.out.size(), last.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - last.size()), last) << r.out;
+  EXPECT_EQ(dir.files(), std::vector<std::string>{"m.mesh"});
+}
+
 }  // namespace

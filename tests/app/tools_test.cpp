@@ -146,6 +146,74 @@ TEST(BatchTools, CappingWritesTheSectionAndItsField) {
   }
 }
 
+// A plane well away from every vertex (0.0137 at the nearest) through a cube of tetrahedra and
+// two hexahedra with their boundary faces and fields: the section and its fields are written
+// byte for byte as before the vertices on a plane were taken within a wider rounding and the
+// points no triangle uses were left out (the expected files were written then).
+TEST(BatchTools, CappingOfAPlaneAwayFromTheVerticesIsWrittenAsBefore) {
+  WorkDir dir;
+  const std::string data = std::string(ZUB_TEST_DATA) + "/app/capping_mixed";
+  Outcome r = zubel4(dir.path, {"-capping", "-in", data + ".mesh", "-plane", "0.3", "0.7", "-0.2", "-0.4137",
+                                "-out", "cap", "-ascii"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto text = [](const std::string &path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+  };
+  for (const char *ext : {".mesh", ".sol"}) {
+    const std::string expected = text(data + ".expected" + ext);
+    ASSERT_FALSE(expected.empty()) << ext;
+    EXPECT_EQ(text(dir.at(std::string("cap") + ext)), expected) << ext;
+  }
+}
+
+// The box [-1, 1]^3 of 4 x 4 x 4 cubes of six tetrahedra, its middle layer written at
+// x = -2.75e-12 as Gmsh rounds it, cut by x = 0: the section is the layer's 32 triangles on its
+// 25 vertices, each point once, no face of zero area.
+TEST(BatchTools, CappingAlongALayerWrittenWithRoundingGivesTheLayer) {
+  WorkDir dir;
+  std::ostringstream mesh;
+  mesh.precision(17);
+  mesh << "MeshVersionFormatted 2\nDimension 3\nVertices\n125\n";
+  auto at = [](int i) { return i == 2 ? -2.75e-12 : -1 + 0.5 * i; };
+  for (int k = 0; k < 5; k++)
+    for (int j = 0; j < 5; j++)
+      for (int i = 0; i < 5; i++) mesh << at(i) << " " << -1 + 0.5 * j << " " << -1 + 0.5 * k << " 0\n";
+  // The six monotone paths from corner 0 to corner 7 of each cube (bits x = 1, y = 2, z = 4).
+  static const int path[6][2] = {{1, 3}, {2, 3}, {1, 5}, {4, 5}, {2, 6}, {4, 6}};
+  mesh << "Tetrahedra\n384\n";
+  for (int k = 0; k < 4; k++)
+    for (int j = 0; j < 4; j++)
+      for (int i = 0; i < 4; i++)
+        for (const auto &p : path) {
+          for (int c : {0, p[0], p[1], 7})
+            mesh << 1 + (i + (c & 1)) + 5 * (j + ((c >> 1) & 1)) + 25 * (k + ((c >> 2) & 1)) << " ";
+          mesh << "1\n";
+        }
+  mesh << "End\n";
+  dir.write("box.mesh", mesh.str());
+  Outcome r = zubel4(dir.path, {"-capping", "-in", "box.mesh", "-plane", "1", "0", "0", "0", "-ascii"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  Mesh m(dir.at("box.capping.mesh"));
+  ASSERT_EQ(m.rc, 0) << m.st.msg;
+  ASSERT_EQ(m.count(1), 25);
+  ASSERT_EQ(m.count(5), 32);
+  std::set<std::pair<double, double>> at25;
+  for (int v = 1; v <= 25; v++) {
+    EXPECT_EQ(coord(m, v, 0), -2.75e-12) << v;
+    at25.insert({coord(m, v, 1), coord(m, v, 2)});
+  }
+  EXPECT_EQ(at25.size(), 25u);
+  for (int t = 1; t <= 32; t++) {
+    const int *n = &m.obj->triIdx[3 * t];
+    const double ay = coord(m, n[1], 1) - coord(m, n[0], 1), az = coord(m, n[1], 2) - coord(m, n[0], 2);
+    const double by = coord(m, n[2], 1) - coord(m, n[0], 1), bz = coord(m, n[2], 2) - coord(m, n[0], 2);
+    EXPECT_DOUBLE_EQ(std::fabs(ay * bz - az * by) / 2, 0.125) << t;
+  }
+}
+
 // Two unit cubes of tetrahedra, the second one two units above the first: the plane x = 0.5
 // cuts both, in two separate pieces of the section.
 TEST(BatchTools, CappingNumbersConnectedPiecesWhenAsked) {
@@ -380,6 +448,89 @@ TEST(BatchTools, RadialCutNormalisesTheAxis) {
   }
 }
 
+// An axis is a direction whatever its length: one whose squares underflow or overflow, or one
+// shorter than 1e-8, gives the section of the unit axis it points along (the same vertices
+// to 1e-12) and prints its unit components.
+TEST(BatchTools, RadialAxisOfAnyLengthIsItsDirection) {
+  const double half = std::sqrt(0.5);
+  const struct {
+    std::vector<std::string> axis, unit;
+    double x, y, z;  // the printed unit components
+  } cases[] = {
+      {{"1e-200", "1e-200", "0"}, {"1", "1", "0"}, half, half, 0},
+      {{"1e200", "1e200", "0"}, {"1", "1", "0"}, half, half, 0},
+      {{"-3e-300", "0", "4e-300"}, {"-0.6", "0", "0.8"}, -0.6, 0, 0.8},
+      {{"0", "0", "1e-9"}, {"0", "0", "1"}, 0, 0, 1},
+  };
+  auto run = [](const WorkDir &dir, const std::vector<std::string> &axis, Outcome *r) {
+    std::vector<std::string> args = {"-rad", "-in", "hex.mesh", "-axis"};
+    args.insert(args.end(), axis.begin(), axis.end());
+    args.insert(args.end(), {"-cent", "0", "0", "0.5", "-dist", "0.5"});
+    *r = zubel4(dir.path, args);
+  };
+  for (const auto &c : cases) {
+    WorkDir given, unit;
+    given.write("hex.mesh", twoHexahedra());
+    unit.write("hex.mesh", twoHexahedra());
+    Outcome r, u;
+    run(given, c.axis, &r);
+    run(unit, c.unit, &u);
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_EQ(u.status, 0) << u.out;
+    const size_t at = r.out.find("  Normalized Axis parameters: ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    double x = 9, y = 9, z = 9;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "  Normalized Axis parameters: %lf %lf %lf", &x, &y, &z), 3);
+    EXPECT_NEAR(x, c.x, 2e-16) << c.axis[0];
+    EXPECT_NEAR(y, c.y, 2e-16) << c.axis[0];
+    EXPECT_NEAR(z, c.z, 2e-16) << c.axis[0];
+    Mesh a(given.at("hex.rad.meshb")), b(unit.at("hex.rad.meshb"));
+    ASSERT_EQ(a.rc, 0) << a.st.msg;
+    ASSERT_EQ(b.rc, 0) << b.st.msg;
+    ASSERT_GT(b.count(5), 0);
+    ASSERT_EQ(a.count(1), b.count(1));
+    EXPECT_EQ(a.count(5), b.count(5));
+    for (int v = 1; v <= a.count(1); v++)
+      for (int k = 0; k < 3; k++) EXPECT_NEAR(coord(a, v, k), coord(b, v, k), 1e-12) << c.axis[0] << " " << v;
+  }
+}
+
+// The rotation axis of -duplicate is a direction too: an axis shorter than 1e-8 or one whose
+// squares underflow or overflow turns the copies as its unit axis does (a rotation about an
+// axis of another length would scale and shear them).
+TEST(BatchTools, DuplicationAxisOfAnyLengthIsItsDirection) {
+  const struct {
+    std::vector<std::string> axis, unit;
+  } cases[] = {
+      {{"0", "0", "1e-9"}, {"0", "0", "1"}},
+      {{"1e-200", "1e-200", "0"}, {"1", "1", "0"}},
+      {{"0", "3e200", "4e200"}, {"0", "0.6", "0.8"}},
+  };
+  auto run = [](const WorkDir &dir, const std::vector<std::string> &axis, Outcome *r) {
+    std::vector<std::string> args = {"-duplicate", "-in", "hex.mesh", "-axis"};
+    args.insert(args.end(), axis.begin(), axis.end());
+    args.insert(args.end(), {"-cent", "0", "0", "0", "-angle", "90", "-ascii"});
+    *r = zubel4(dir.path, args);
+  };
+  for (const auto &c : cases) {
+    WorkDir given, unit;
+    given.write("hex.mesh", twoHexahedra());
+    unit.write("hex.mesh", twoHexahedra());
+    Outcome r, u;
+    run(given, c.axis, &r);
+    run(unit, c.unit, &u);
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_EQ(u.status, 0) << u.out;
+    Mesh a(given.at("hex.merge.mesh")), b(unit.at("hex.merge.mesh"));
+    ASSERT_EQ(a.rc, 0) << a.st.msg;
+    ASSERT_EQ(b.rc, 0) << b.st.msg;
+    ASSERT_EQ(a.count(1), 24);
+    ASSERT_EQ(a.count(1), b.count(1));
+    for (int v = 1; v <= a.count(1); v++)
+      for (int k = 0; k < 3; k++) EXPECT_NEAR(coord(a, v, k), coord(b, v, k), 1e-12) << c.axis[2] << " " << v;
+  }
+}
+
 // Copies by -90 and +90 degrees about z through the origin: (x, y) goes to (y, -x) and
 // (-y, x), so the three boxes [0,2]x[0,1], [0,1]x[-2,0] and [-1,0]x[0,2] make [-1,2]x[-2,2].
 TEST(BatchTools, DuplicationTakesNegativeAngles) {
@@ -546,53 +697,164 @@ TEST(BatchTools, AppendedMeshesAndCopiesKeepEveryField) {
   }
 }
 
-// A field that would have no value for some entity of the result refuses the run: the reason,
-// the file that could not be appended, status 1 and nothing written.
-TEST(BatchTools, FieldsThatCannotBeCarriedRefuseTheRun) {
+// The copies carry their matrices turned with them, R M R^T, at the vertices and at the
+// elements. Expected values come from the eigenvectors and factors turned by hand: 90 degrees
+// about z takes (x, y, z) to (-y, x, z), so the metric with eigenvalues 1, 4, 9 along x, y, z
+// gets 4, 1, 9, and a b^T becomes (R a)(R b)^T.
+TEST(BatchTools, DuplicationTurnsMatrixFields) {
+  WorkDir dir;
+  dir.write("t.mesh", kTetrahedron);
+  // The file gives a symmetric matrix as xx xy yy xz yz zz, a full one row by row.
+  const std::string metric = "1 0 4 0 0 9\n";
+  const double a[3] = {1, 2, 3}, b[3] = {0, -1, 5}, ra[3] = {-2, 1, 3}, rb[3] = {1, 0, 5};
+  std::string full, turnedFull;
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) {
+      full += std::to_string(a[i] * b[j]) + " ";
+      turnedFull += std::to_string(ra[i] * rb[j]) + " ";
+    }
+  dir.write("t.sol", solution(3, "SolAtVertices\n4\n1 3\n" + metric + metric + metric + metric +
+                                     "SolAtTetrahedra\n1\n1 4\n" + full + "\n"));
+  Outcome r = zubel4(dir.path, {"-duplicate", "-in", "t.mesh", "-axis", "0", "0", "1", "-cent", "1", "1", "1",
+                                "-angle", "90", "-ascii"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_FALSE(contains(r.out, "not considered")) << r.out;
+  const std::string text = dir.read("t.merge.sol");
+  // The fields as the file gives them: 4 + 4 metric lines, then 2 matrix lines.
+  auto numbers = [](const std::string &s) {
+    std::vector<double> v;
+    std::istringstream in(s);
+    double x;
+    while (in >> x) v.push_back(x);
+    return v;
+  };
+  const size_t vertices = text.find("SolAtVertices\n"), elements = text.find("SolAtTetrahedra\n");
+  ASSERT_NE(vertices, std::string::npos) << text;
+  ASSERT_NE(elements, std::string::npos) << text;
+  const std::vector<double> atVertices = numbers(text.substr(vertices + 14, elements - vertices - 14));
+  const std::vector<double> atElements = numbers(text.substr(elements + 16, text.find("End") - elements - 16));
+  std::vector<double> want = {8, 1, 3};  // count, one field, a symmetric matrix
+  for (int v = 0; v < 8; v++) {
+    const std::vector<double> m = v < 4 ? numbers(metric) : std::vector<double>{4, 0, 1, 0, 0, 9};
+    want.insert(want.end(), m.begin(), m.end());
+  }
+  ASSERT_EQ(atVertices.size(), want.size()) << text;
+  for (size_t i = 0; i < want.size(); i++) EXPECT_NEAR(atVertices[i], want[i], 1e-6) << i;
+  want = {2, 1, 4};
+  for (const std::string &m : {full, turnedFull}) {
+    const std::vector<double> values = numbers(m);
+    want.insert(want.end(), values.begin(), values.end());
+  }
+  ASSERT_EQ(atElements.size(), want.size()) << text;
+  for (size_t i = 0; i < want.size(); i++) EXPECT_NEAR(atElements[i], want[i], 1e-6) << i;
+}
+
+// A field that would have no value for some entity of the result is left out and named in one
+// line before the mesh is written, with the fields that cover it (none: no field file);
+// status 0.
+TEST(BatchTools, FieldsThatCannotCoverTheResultAreLeftOut) {
   const struct {
     const char *label;
     std::vector<std::pair<const char *, std::string>> files;
-    const char *first, *second;  // concatenated in this order
-    std::string reason;          // the library's line; the mode's line names the second mesh
+    std::vector<std::string> args;
+    std::string line;
+    const char *meshOut, *solOut;  // solOut null: no field file
+    std::vector<FieldValues> fields;
   } cases[] = {
       {"vertex field of the first mesh only",
        {{"t.mesh", kTetrahedron},
         {"t.sol", solution(3, "SolAtVertices\n4\n1 1\n1\n2\n3\n4\n")},
         {"u.mesh", kMovedTetrahedron}},
-       "t.mesh", "u.mesh",
-       "Cannot append the vertex fields: the receiving mesh has 1 of them and the appended mesh 0, so field 1 would "
-       "have no value at some vertices\n"},
-      {"tetrahedron field of the second mesh only",
+       {"-concatenate", "-in", "t.mesh", "u.mesh"},
+       "  Fields left out: SolAtVertices field 1 (none in u.mesh)\n",
+       "t.merge.meshb",
+       nullptr,
+       {}},
+      {"tetrahedron field of the third mesh only, vertex field of all three",
        {{"t.mesh", kTetrahedron},
+        {"t.sol", solution(3, "SolAtVertices\n4\n1 1\n1\n2\n3\n4\n")},
         {"u.mesh", kMovedTetrahedron},
-        {"u.sol", solution(3, "SolAtTetrahedra\n1\n1 1\n2\n")}},
-       "t.mesh", "u.mesh",
-       "Cannot append the tetrahedron fields: the receiving mesh has 0 of them and the appended mesh 1, so field 1 "
-       "would have no value at some elements\n"},
-      {"a scalar against a vector",
-       {{"t.mesh", kTetrahedron}, {"t.sol", solution(3, "SolAtTetrahedra\n1\n1 1\n2\n")},
-        {"u.mesh", kMovedTetrahedron}, {"u.sol", solution(3, "SolAtTetrahedra\n1\n1 2\n2 3 4\n")}},
-       "t.mesh", "u.mesh",
-       "Cannot append the tetrahedron fields: field 1 differs: kind 1, degree 0, nodes 1 in the receiving mesh; "
-       "kind 2, degree 0, nodes 1 in the appended mesh\n"},
+        {"u.sol", solution(3, "SolAtVertices\n4\n1 1\n5\n6\n7\n8\n")},
+        {"v.mesh", kTetrahedron},
+        {"v.sol", solution(3, "SolAtVertices\n4\n1 1\n9\n10\n11\n12\nSolAtTetrahedra\n1\n1 1\n2\n")}},
+       {"-concatenate", "-in", "t.mesh", "u.mesh", "v.mesh"},
+       "  Fields left out: SolAtTetrahedra field 1 of v.mesh (none in the meshes before v.mesh)\n",
+       "t.merge.meshb",
+       "t.merge.solb",
+       {{&zub_object::verSol, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}}},
+      {"a scalar against a vector, a second field that matches",
+       {{"t.mesh", kTetrahedron},
+        {"t.sol", solution(3, "SolAtTetrahedra\n1\n2 1 1\n2 3\n")},
+        {"u.mesh", kMovedTetrahedron},
+        {"u.sol", solution(3, "SolAtTetrahedra\n1\n2 2 1\n2 3 4 5\n")}},
+       {"-concatenate", "-in", "t.mesh", "u.mesh", "-ascii"},
+       "  Fields left out: SolAtTetrahedra field 1 (its kind, degree or node count differs in u.mesh)\n",
+       "t.merge.mesh",
+       "t.merge.sol",
+       {{&zub_object::tetSol, 1, {3, 5}}}},
+      {"plain and high-order fields in the first mesh, high-order only in the second",
+       {{"t.mesh", kTetrahedron},
+        {"t.sol", solution(3, "SolAtTetrahedra\n1\n1 1\n0.5\nHOSolAtTetrahedraP1\n1\n1 1\n1 4\n1 2 3 4\n")},
+        {"u.mesh", kMovedTetrahedron},
+        {"u.sol", solution(3, "HOSolAtTetrahedraP1\n1\n1 1\n1 4\n5 6 7 8\n")}},
+       {"-concatenate", "-in", "t.mesh", "u.mesh"},
+       "  Fields left out: SolAtTetrahedra field 1 (none in u.mesh)\n",
+       "t.merge.meshb",
+       "t.merge.solb",
+       {{&zub_object::tetSol, 1, {1, 2, 3, 4, 5, 6, 7, 8}}}},
       {"a 2-D metric in a 3-D mesh",
        {{"tri.mesh", kPlanarTriangle},
         {"tri.sol", solution(2, "SolAtVertices\n3\n1 3\n1 0 1\n1 0 1\n1 0 1\n")},
         {"t.mesh", kTetrahedron},
         {"t.sol", solution(3, "SolAtVertices\n4\n1 3\n1 0 1 0 0 1\n1 0 1 0 0 1\n1 0 1 0 0 1\n1 0 1 0 0 1\n")}},
-       "tri.mesh", "t.mesh",
-       "Cannot append the vertex fields: field 1 is a matrix of the 2-D receiving mesh and the result is 3-D\n"},
+       {"-concatenate", "-in", "tri.mesh", "t.mesh"},
+       "  Fields left out: SolAtVertices field 1 (tri.mesh is 2-D and the result 3-D)\n",
+       "tri.merge.meshb",
+       nullptr,
+       {}},
+      {"copies that carry every field: no line",
+       {{"t.mesh", kTetrahedron}, {"t.sol", solution(3, "SolAtVertices\n4\n1 1\n1\n2\n3\n4\n")}},
+       {"-duplicate", "-in", "t.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "90", "180"},
+       "",
+       "t.merge.meshb",
+       "t.merge.solb",
+       {{&zub_object::verSol, 1, {1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4}}}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.label);
     WorkDir dir;
     for (const auto &f : c.files) dir.write(f.first, f.second);
-    const size_t inputs = dir.files().size();
-    Outcome r = zubel4(dir.path, {"-concatenate", "-in", c.first, c.second});
-    EXPECT_EQ(r.status, 1) << r.out;
-    const std::string error = "  ## ERROR: " + std::string(c.second) + " cannot be appended, nothing written\n";
-    EXPECT_TRUE(contains(r.out, c.reason + error)) << r.out;
-    EXPECT_EQ(dir.files().size(), inputs);
+    Outcome r = zubel4(dir.path, c.args);
+    EXPECT_EQ(r.status, 0) << r.out;
+    // The line comes before the mesh is written; no line when nothing is left out.
+    const size_t written = r.out.find("  %% Mesh written in ");
+    if (c.line.empty()) {
+      EXPECT_FALSE(contains(r.out, "Fields left out")) << r.out;
+    } else {
+      EXPECT_TRUE(contains(r.out, c.line + "  %% Mesh written in ")) << r.out;
+    }
+    EXPECT_NE(written, std::string::npos) << r.out;
+    Mesh m(dir.at(c.meshOut));
+    ASSERT_EQ(m.rc, 0) << m.st.msg;
+    EXPECT_EQ(dir.has(c.meshOut), true);
+    if (!c.solOut) {
+      EXPECT_FALSE(contains(r.out, "Solution written")) << r.out;
+      for (const std::string &f : dir.files()) EXPECT_EQ(f.find(".merge.sol"), std::string::npos) << f;
+      continue;
+    }
+    ASSERT_EQ(zub_OpenSolution(m.obj, dir.at(c.solOut).c_str(), &m.st), 0) << m.st.msg;
+    int lists = 0;
+    for (zub_solution *s = m.obj->verSol; s; s = s->next) lists++;
+    for (zub_solution *s = m.obj->tetSol; s; s = s->next) lists++;
+    EXPECT_EQ(lists, (int)c.fields.size());
+    for (const FieldValues &f : c.fields) {
+      const zub_solution *s = m.obj->*f.list;
+      for (int i = 1; s && i < f.position; i++) s = s->next;
+      ASSERT_NE(s, nullptr) << f.position;
+      // Scalars only: one value per node.
+      EXPECT_EQ(std::vector<double>(s->sol + s->nbrNod, s->sol + s->nbrNod * (s->nbrEnt + 1)), f.values)
+          << f.position;
+    }
   }
 }
 

@@ -539,6 +539,56 @@ TEST(CgnsMeshReader, WarnsOnceForUncheckedNumberingsAndForeignSections) {
   std::remove(path.c_str());
 }
 
+// A zone's cell count counts the elements of its base's cell dimension: volumes in a 3-D base,
+// faces in a 2-D one (a plane, or a surface in space). Only a count that differs is warned of.
+TEST(CgnsMeshReader, ComparesTheCellCountWithElementsOfTheBaseCellDimension) {
+  const std::vector<cgsize_t> twoTriangles = {1, 2, 3, 2, 4, 3}, oneQuad = {1, 2, 4, 3}, oneTet = {1, 2, 3, 4};
+  const struct {
+    const char *what;
+    int cellDim, physDim, cells;
+    std::vector<std::pair<CGNS_ENUMT(ElementType_t), std::vector<cgsize_t>>> sections;
+    const char *warning;  // the counts of the warning, or null for none
+  } cases[] = {
+      {"a plane of two triangles", 2, 2, 2, {{CGNS_ENUMV(TRI_3), twoTriangles}}, nullptr},
+      {"a plane of triangles and a quadrilateral", 2, 2, 3,
+       {{CGNS_ENUMV(TRI_3), twoTriangles}, {CGNS_ENUMV(QUAD_4), oneQuad}}, nullptr},
+      {"a surface in space", 2, 3, 1, {{CGNS_ENUMV(QUAD_4), oneQuad}}, nullptr},
+      {"a plane counting one cell too many", 2, 2, 3, {{CGNS_ENUMV(TRI_3), twoTriangles}}, "2 != 3"},
+      {"a volume with its boundary triangles", 3, 3, 1,
+       {{CGNS_ENUMV(TETRA_4), oneTet}, {CGNS_ENUMV(TRI_3), twoTriangles}}, nullptr},
+      {"a volume counting its faces as cells", 3, 3, 3,
+       {{CGNS_ENUMV(TETRA_4), oneTet}, {CGNS_ENUMV(TRI_3), twoTriangles}}, "1 != 3"},
+  };
+  for (const auto &c : cases) {
+    const std::string path = tempPath("cells");
+    {
+      Writer w(path, c.cellDim, c.physDim);
+      const int z = w.zone(4, c.cells, c.physDim);
+      cgsize_t start = 1;
+      for (const auto &s : c.sections) {
+        int npe = 0;
+        cg_npe(s.first, &npe);
+        const cgsize_t n = (cgsize_t)s.second.size() / npe;
+        w.section(z, s.first, start, start + n - 1, s.second);
+        start += n;
+      }
+    }
+    Mesh m;
+    testing::internal::CaptureStdout();
+    const int rc = m.open(path);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(rc, 0) << c.what << ": " << m.st.msg;
+    const size_t at = out.find("number of elements in zone 1 not equal");
+    if (c.warning) {
+      EXPECT_NE(out.find(std::string("not equal to number in CGNS mesh file, ") + c.warning + " \n"),
+                std::string::npos) << c.what << "\n" << out;
+    } else {
+      EXPECT_EQ(at, std::string::npos) << c.what << "\n" << out;
+    }
+    std::remove(path.c_str());
+  }
+}
+
 // The filling pass stores only into what the counting pass sized: a file that grew in
 // between (here: the pass run on a second file with one more tetrahedron) is refused.
 TEST(CgnsMeshReader, FillingPassRefusesMoreEntitiesThanWereCounted) {

@@ -19,12 +19,23 @@
 // nothing is interposed here: the sanitizers intercept pthread_create themselves, and a second
 // definition would have to find and call theirs. A fork gives a new process with its own copy of
 // the flag: death-test children, and children a test forks itself, never count, whatever they
-// run. The planted faults of tests/thread_watch_check.cmake show each of these cases.
+// run.
+//
+// The flag is first taken by a constructor that runs before the rest of the program's own
+// initialisation. The libraries the program is linked with are initialised before it, and one
+// of them may start threads as it is loaded (a threaded BLAS does): the flag is then already
+// false, and no thread a test starts can be told from those. The watch says so in one line
+// ("... so it watches nothing") and checks nothing, rather than failing every unlabelled program
+// before its first test and passing every labelled one unchecked; the <program>:threads_label
+// case then counts as skipped (cmake/ZubTesting.cmake). A thread started after that constructor
+// and before the first test (a static initializer, a global set-up) is reported as started
+// before the first test. The planted faults of tests/thread_watch_check.cmake show each case.
 #include <gtest/gtest.h>
 
 #include <errno.h>
 #include <sys/single_threaded.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -40,8 +51,26 @@ constexpr bool kLabelled = ZUB_LABELLED_THREADS != 0;
 // that follows it in the same process.
 bool reported = false;
 
+// The process had started a thread before the program's own initialisation: the watch is
+// blind. Set by takeFlagFirst.
+bool threadsBeforeMain = false;
+
+// 101 is the first priority a program may use: the constructor runs before the program's
+// other constructors and static initializers, after those of the libraries it is linked with.
+__attribute__((constructor(101))) void takeFlagFirst() {
+  threadsBeforeMain = !__libc_single_threaded;
+}
+
 bool startedThreads() {
-  return !__libc_single_threaded;
+  return !threadsBeforeMain && !__libc_single_threaded;
+}
+
+// The one line of a blind watch, printed when the tests start.
+void sayBlind() {
+  std::printf("thread watch: %s started a thread before main, in a library loaded with it, so the threads of "
+              "its tests cannot be told from that one and it watches nothing%s\n",
+              program_invocation_short_name, kLabelled ? ": the label threads is not checked" : "");
+  std::fflush(stdout);
 }
 
 std::string unlabelledReport(const std::string &when) {
@@ -64,6 +93,7 @@ class ThreadListener : public testing::EmptyTestEventListener {
 
 class ThreadEnvironment : public testing::Environment {
   void SetUp() override {
+    if (threadsBeforeMain) sayBlind();
     if (kLabelled || !startedThreads()) return;
     reported = true;
     ADD_FAILURE() << unlabelledReport("before its first test");
@@ -77,7 +107,7 @@ class ThreadEnvironment : public testing::Environment {
       return;
     }
     const char *check = std::getenv("ZUB_CHECK_THREADS_LABEL");
-    if (check && *check && std::string(check) != "0" && !startedThreads())
+    if (check && *check && std::string(check) != "0" && !threadsBeforeMain && !startedThreads())
       ADD_FAILURE() << program_invocation_short_name
                     << " is labelled threads, but none of its tests started a thread: take it out "
                        "of the threaded programs of its folder's CMakeLists.txt";

@@ -1,17 +1,37 @@
 // Planted faults for the thread watch (thread_watch.cpp): tests that start threads in each of the
-// ways the libraries do, and tests whose threads live only in child processes. Built twice, as a
-// program labelled threads and as one that is not; tests/thread_watch_check.cmake runs chosen
-// tests of each and says which runs must fail and with what report.
+// ways the libraries do, and tests whose threads live only in child processes; with
+// ZUB_PLANT_THREAD set, a thread started before main by a library loaded with the program
+// (thread_watch_early.cpp, "before-main") or before the first test by a static initializer
+// ("static-init"). Built twice, as a program labelled threads and as one that is not;
+// tests/thread_watch_check.cmake runs chosen tests of each and says which runs must fail and
+// with what report.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "support/support.h"
 
+extern "C" int zubPlantedEarlyThread();
+
 namespace {
+
+// Calling the library keeps it loaded, and it has run by the time the program's own
+// initialisation does.
+[[maybe_unused]] const int earlyThread = zubPlantedEarlyThread();
+
+// A static initializer of the program that starts a thread: after main's libraries, before the
+// first test.
+[[maybe_unused]] const bool staticThread = [] {
+  const char *plant = std::getenv("ZUB_PLANT_THREAD");
+  if (!plant || std::strcmp(plant, "static-init") != 0) return false;
+  std::thread t([] {});
+  t.join();
+  return true;
+}();
 
 // A thread started and joined inside a child process: only the child is multi-threaded.
 int threadInChild() {
@@ -76,4 +96,18 @@ class PlantedSuite : public testing::Test {
 
 TEST_F(PlantedSuite, StartsNoThreadItself) {
   EXPECT_EQ(3 + 3, 6);
+}
+
+// A suite whose tear-down starts the threads, after its last test: run alone, after the last
+// test of the program.
+class PlantedLateSuite : public testing::Test {
+ protected:
+  static void TearDownTestSuite() {
+    std::thread t([] {});
+    t.join();
+  }
+};
+
+TEST_F(PlantedLateSuite, StartsNoThreadItself) {
+  EXPECT_EQ(4 + 4, 8);
 }

@@ -436,3 +436,123 @@ TEST_F(FileCommands, FailedOpensKeepWhatIsShownAndTheChangesInMemory)
   EXPECT_EQ(std::vector<double>(onTriangles + 1, onTriangles + 4), (std::vector<double>{10, 20, 30}));
   zub_FreeInterface(&back);
 }
+
+namespace {
+
+// The unit square of two triangles: four vertices, where the fields of smallSolText hold five.
+const char* squareMeshText()
+{
+  return "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n"
+         "0 0 0 1\n1 0 0 1\n1 1 0 1\n0 1 0 1\nTriangles\n2\n1 2 3 1\n1 3 4 1\nEnd\n";
+}
+
+// Opens entry `name` of File > Recent Files... by clicks: the menu, the sub-menu, the entry.
+bool chooseRecentFile(QMenuBar* bar, QMenu* recent, const QString& name)
+{
+  if (!chooseMenuItem(bar, "&File", "Recent Files...")) return false;
+  if (!QTest::qWaitFor([&] { return recent->isVisible(); }, 20000)) return false;
+  for (QAction* a : recent->actions()) {
+    if (!a->isVisible() || a->data().toString() != name) continue;
+    QTest::mouseClick(recent, Qt::LeftButton, Qt::NoModifier, recent->actionGeometry(a).center());
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Fields that no longer fit their mesh, reached by every road that loads a mesh with its fields,
+// each in a window of its own: File > Open Mesh File, Recent Files, Update (reload) Mesh from
+// the context menu after the mesh changed on disk or after the field file has gone. The mesh
+// loads without them and the terminal panel names the field file and the reason. A mesh with no
+// field file beside it says nothing of fields.
+TEST_F(FileCommands, FieldsThatCannotBeReadSayWhyOnEveryRoad)
+{
+  TempFolder folder;
+  const QString other = folder.write("other.mesh", squareMeshText());
+  const QString otherSol = folder.write("other.sol", smallSolText());
+  const QString bare = folder.write("bare.mesh", squareMeshText());
+  const QString count = "Invalid number of solution  5 should be 4 for SolAtVertices";
+  struct Road {
+    const char* what;
+    std::function<bool(W&)> give;
+    QString title, file, reason;  // file empty: nothing may be said
+  };
+  auto openFromMenu = [](const QString& mesh) {
+    return [mesh](W& w) {
+      answerFileDialog({mesh});
+      return chooseMenuItem(menuBar(w), "&File", "&Open Mesh File");
+    };
+  };
+  // The mesh e2 shown with its fields, then `change` made on disk, then the reload.
+  auto reloadAfter = [&](std::function<void()> change) {
+    return [&folder, change](W& w) {
+      const QString e2 = folder.write("e2.mesh", smallMeshText());
+      folder.write("e2.sol", smallSolText());
+      w.openMeshFile(e2);
+      if (!w.getWindow()->getSolExist()) return false;
+      change();
+      return chooseContextMenuItem(w.getWindow(), "&Update (reload) Mesh");
+    };
+  };
+  const Road roads[] = {
+      {"open", openFromMenu(other), "[1] other.mesh", otherSol, count},
+      {"open, no field file", openFromMenu(bare), "[1] bare.mesh", "", ""},
+      {"recent files",
+       [&](W& w) {
+         w.addRecentFile(other);
+         return chooseRecentFile(menuBar(w), recentFilesMenu(w), other);
+       },
+       "[1] other.mesh", otherSol, count},
+      {"reload of a changed mesh",
+       reloadAfter([&] { folder.write("e2.mesh", squareMeshText()); }), "[1] e2.mesh",
+       folder.path("e2.sol"), count},
+      {"reload without the field file",
+       reloadAfter([&] { QFile::remove(folder.path("e2.sol")); }), "[1] e2.mesh",
+       folder.path("e2.mesh"), "Cannot open solution file " + folder.path("e2") + ".[sol[b]]"},
+  };
+  for (const Road& r : roads) {
+    SCOPED_TRACE(r.what);
+    auto w = makeWindow();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w->getWindow()));
+    bool given = false;
+    captureStdout([&] { given = r.give(*w); });
+    ASSERT_TRUE(given);
+    EXPECT_EQ(w->windowTitle(), r.title);
+    EXPECT_FALSE(w->getWindow()->getSolExist());
+    const QString terminal = w->getTerm()->toPlainText();
+    if (r.file.isEmpty())
+      EXPECT_FALSE(terminal.contains("NOT OPENED")) << terminal.toStdString();
+    else
+      EXPECT_TRUE(terminal.contains(QString("Solution File %1 NOT OPENED\n%2").arg(r.file, r.reason)))
+          << terminal.toStdString();
+  }
+}
+
+// A window whose mesh holds no field: Write Solution writes no file, Write Mesh and Solution
+// writes the mesh alone, and the terminal panel says why for both.
+TEST_F(FileCommands, FieldWritesWithoutFieldsWriteNothingAndSaySo)
+{
+  TempFolder folder;
+  const QString bare = folder.write("bare.mesh", smallMeshText());
+  auto w = makeWindow();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w->getWindow()));
+  captureStdout([&] { w->openMeshFile(bare); });
+  auto give = [&](const Command& c) { return giveCommand(menuBar(*w), controls(*w), c); };
+  answerFileDialog({folder.path("fields")});
+  std::string out = captureStdout([&] { ASSERT_TRUE(give({"&File", "&Write Solution file"})); });
+  EXPECT_FALSE(QFileInfo::exists(folder.path("fields.solb")));
+  EXPECT_EQ(out.find("Solution written"), std::string::npos) << out;
+  answerFileDialog({folder.path("pair.mesh")});
+  captureStdout([&] { ASSERT_TRUE(give({"&File", "&Write Mesh and Solution files"})); });
+  EXPECT_TRUE(QFileInfo::exists(folder.path("pair.mesh")));
+  EXPECT_FALSE(QFileInfo::exists(folder.path("pair.solb")));
+  const QString terminal = w->getTerm()->toPlainText();
+  for (const char* name : {"fields.solb", "pair.solb"})
+    EXPECT_TRUE(terminal.contains(
+        QString("Solution File %1 NOT WRITTEN\nthe mesh holds no field to write").arg(folder.path(name))))
+        << name << "\n"
+        << terminal.toStdString();
+}

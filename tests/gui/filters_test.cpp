@@ -9,6 +9,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
 #include <QTemporaryDir>
 #include <cmath>
 #include <set>
@@ -28,6 +31,7 @@ using W = ZubMeshViewerWidget;
 class ZubMainWindowTest : public LinkedWindowsTest {
  protected:
   static ZubPanelControls& controls(W& x) { return x; }
+  static QMenuBar* menuBar(W& x) { return x.menuBar; }
   static bool sol(W& x, bool show, zub_object* target = nullptr)
   {
     return x.showElementsSol(show, target);
@@ -147,8 +151,8 @@ TEST_F(ZubMainWindowTest, SixDigitBoundsOfTheExtremaKeepTheExtremeElements)
   }
 }
 
-// Ranges over a field of vectors select by length, for the elements (smallest or largest
-// length of their vertices inside) and for the vertices alike.
+// Ranges over a field of vectors select by length, for the elements (the lengths of their
+// vertices meet the range) and for the vertices alike.
 TEST_F(ZubMainWindowTest, VectorFieldsAreFilteredByTheirLength)
 {
   open(0, "vectors", kMesh, kVectors);
@@ -158,11 +162,12 @@ TEST_F(ZubMainWindowTest, VectorFieldsAreFilteredByTheirLength)
     std::vector<int> elements, vertices;
   };
   const Case cases[] = {
-      {"8", "12", {1, 2}, {4}},          // largest lengths 10, 10 inside
-      {"4.5", "6", {}, {1}},             // every element runs from below to above
-      {"6.5", "7.5", {3}, {5}},          // T3's largest length 7
+      {"8", "12", {1, 2}, {4}},          // largest lengths 10, 10 inside; T3 ends at 7
+      {"4.5", "6", {1, 2, 3}, {1}},      // every element runs from below to above
+      {"7.5", "9", {1, 2}, {}},          // T1 and T2 cross it, T3 stays below
       {"0.5", "1.5", {1, 2, 3}, {2}},    // every smallest length 1
-      {"2", "3", {}, {3, 6}},            // vertex lengths 3 and 2 at the bounds
+      {"11", "12", {}, {}},              // above every element
+      {"2", "3", {1, 2, 3}, {3, 6}},     // vertex lengths 3 and 2 at the bounds
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.lo) + " " + c.hi);
@@ -223,15 +228,92 @@ TEST_F(ZubMainWindowTest, NaNFieldValuesAreIgnored)
 {
   open(0, "ramp", kMesh, kRamp);
   double* f = scene(0)->getObj()->verSol->sol;
-  f[4] = NAN;  // T1 keeps 0, 1, 2; T2 1, 2, 4
-  typeSol(*w[0], "2.5", "3.5");
+  f[4] = NAN;  // T1 keeps 0, 1, 2; T2 1, 2, 4; T3 1, 2, 4, 5
+  typeSol(*w[0], "2.5", "3.5", "10");
   std::string out = captureLinkedStdout([&] { sol(*w[0], false); });
-  EXPECT_NE(out.find("  0 elements whose"), std::string::npos) << out;
+  EXPECT_EQ(listedNumbers(out, "Element", 2), (std::vector<int>{2, 3})) << out;
   EXPECT_NE(out.find("  0 vertices whose"), std::string::npos) << out;
   for (int v = 1; v <= 6; v++) f[v] = NAN;
   typeSol(*w[0], "-1e300", "1e300");
   out = captureLinkedStdout([&] { sol(*w[0], false); });
   EXPECT_NE(out.find("  0 elements whose"), std::string::npos) << out;
+}
+
+namespace {
+
+// Elements and their values against the range [2, 3]: one tetrahedron each, apart from the
+// others, whose four vertices carry min, the middle twice, and max.
+struct SpanCase {
+  const char* what;
+  double min, max;
+  bool kept;
+};
+const SpanCase kSpans[] = {
+    {"inside", 2.2, 2.8, true},
+    {"over the lower bound", 1, 2.5, true},
+    {"over the upper bound", 2.5, 4, true},
+    {"over both bounds", 1, 4, true},
+    {"below", 0, 1.5, false},
+    {"above", 3.5, 5, false},
+    {"ending on the lower bound", 1, 2, true},
+    {"starting on the upper bound", 3, 6, true},
+};
+
+std::string spansMesh(std::string* field)
+{
+  const int n = (int)(sizeof kSpans / sizeof *kSpans);
+  std::ostringstream mesh, sol;
+  mesh << "MeshVersionFormatted 2\nDimension 3\nVertices\n" << 4 * n << "\n";
+  sol << "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n" << 4 * n << "\n1 1\n";
+  for (int k = 0; k < n; k++) {
+    mesh << 2 * k << " 0 0 0\n" << 2 * k + 1 << " 0 0 0\n" << 2 * k << " 1 0 0\n" << 2 * k
+         << " 0 1 0\n";
+    const double mid = 0.5 * (kSpans[k].min + kSpans[k].max);
+    sol << kSpans[k].min << "\n" << mid << "\n" << mid << "\n" << kSpans[k].max << "\n";
+  }
+  mesh << "Tetrahedra\n" << n << "\n";
+  for (int k = 0; k < n; k++)
+    mesh << 4 * k + 1 << " " << 4 * k + 2 << " " << 4 * k + 3 << " " << 4 * k + 4 << " 1\n";
+  mesh << "End\n";
+  sol << "End\n";
+  *field = sol.str();
+  return mesh.str();
+}
+
+// Selects the whole text of an edit and types `text` over it.
+void typeOver(QLineEdit* edit, const char* text)
+{
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, text);
+}
+
+}  // namespace
+
+// Filters > Solution as a user runs it: the extrema computed, the range and print count typed,
+// Filter Solution clicked. An element is kept when its values meet the range, whether its
+// minimum, its maximum or neither lies inside: the elements crossing the whole range too.
+TEST_F(ZubMainWindowTest, SolutionFilterKeepsEveryElementWhoseValuesMeetTheRange)
+{
+  std::string field;
+  const std::string mesh = spansMesh(&field);
+  open(0, "spans", mesh.c_str(), field.c_str());
+  w[0]->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w[0].get()));
+  ZubPanelControls& c = controls(*w[0]);
+  captureLinkedStdout([&] { ASSERT_TRUE(chooseMenuItem(menuBar(*w[0]), "&Filters", "&Solution")); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return c.solMinMaxBox->isVisible(); }, 20000));
+  captureLinkedStdout([&] { QTest::mouseClick(c.solMinMaxBox, Qt::LeftButton); });
+  ASSERT_TRUE(c.solMin->isEnabled());
+  typeOver(c.solMin, "2");
+  typeOver(c.solMax, "3");
+  typeOver(c.soln, "20");
+  const std::string out = captureLinkedStdout([&] { QTest::mouseClick(c.solFilBox, Qt::LeftButton); });
+  std::vector<int> expected;
+  for (int k = 0; k < (int)(sizeof kSpans / sizeof *kSpans); k++)
+    if (kSpans[k].kept) expected.push_back(k + 1);
+  EXPECT_EQ(listedNumbers(out, "Element", 2), expected) << out;
+  EXPECT_EQ(text(c.solFilEltLabel), "Solution:   " + std::to_string(expected.size()) +
+                                        " elements whose solution is between [ 2 , 3 ]");
 }
 
 // The kept elements and vertices of the filtered export, read back from the file: T2 and T3

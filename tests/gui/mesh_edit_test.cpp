@@ -17,6 +17,7 @@
 
 #include "gui/launchers.h"
 #include "gui/qzubwidgets.h"
+#include "gui/terminal.h"
 #include "linked_windows.h"
 #include "meshlib/meshlib.h"
 #include "render/render.h"
@@ -248,7 +249,7 @@ TEST_F(MeshEditTest, ChoosingTheTitleWarnsAndLeavesNoKind)
 }
 
 // The checks of both groups, in order; the analysis prints the list, ranges given only up to
-// the entities or references the mesh holds.
+// the entities or references the mesh holds, and names the entries that name nothing of it.
 TEST_F(MeshEditTest, AnalysisChecksItsEditsAndPrintsTheList)
 {
   load(gridMesh());
@@ -267,14 +268,21 @@ TEST_F(MeshEditTest, AnalysisChecksItsEditsAndPrintsTheList)
       {false, "", "4", "No index of elements given, please add some values \n"},
       {true, "", "4", "No index of elements given, please add some values \n"},
       {false, "1-3 7", "4", "4 values to change to ref 4 \nValues: 1 2 3 7 \n"},
-      {false, "4, 9 9", "x", "3 values to change to ref 0 \nValues: 4 9 9 \n"},
+      {false, "4, 9 9", "x",
+       "1 values to change to ref 0 \nValues: 4 \n"
+       "Left out, no Triangle of these numbers in the mesh: 9 9\n"},
       {false, " , ", "1", "0 values to change to ref 1 \nValues: \n"},
-      {false, "6-3 3- abc -2", "1", "2 values to change to ref 1 \nValues: 0 -2 \n"},
+      {false, "6-3 3- abc -2", "1",
+       "0 values to change to ref 1 \nValues: \n"
+       "Left out, no Triangle of these numbers in the mesh: 6-3 3- abc -2\n"},
       // Eight triangles: a range reaches no further.
       {false, "1-2000000000", "5", "8 values to change to ref 5 \nValues: 1 2 3 4 5 6 7 8 \n"},
       {false, "0-3 7:7", "5", "4 values to change to ref 5 \nValues: 1 2 3 7 \n"},
-      // Triangle references 1 to 4: a range lists those it covers, a single one is kept.
-      {true, "2-2000000000 9", "5", "4 values to change to ref 5 \nValues: 2 3 4 9 \n"},
+      // Triangle references 1 to 4: a range lists those it covers, a single one beyond is
+      // left out.
+      {true, "2-2000000000 9", "5",
+       "3 values to change to ref 5 \nValues: 2 3 4 \n"
+       "Left out, no Triangle of these references in the mesh: 9\n"},
   };
   for (const Case& c : cases) {
     QZubLineEdit* num = c.byIds ? a().chgIdsRefNum : a().chgEltRefNum;
@@ -315,7 +323,7 @@ TEST_F(MeshEditTest, ReturnTurnsCommasIntoRanges)
 }
 
 // The element group: listed triangles take the new reference in the mesh object and in the
-// scene, numbers out of range are refused one by one, and the linked windows keep their mesh.
+// scene, numbers out of range are left out and named, and the linked windows keep their mesh.
 TEST_F(MeshEditTest, ElementGroupChangesListedEntities)
 {
   zub_object* obj = load(gridMesh());
@@ -324,7 +332,9 @@ TEST_F(MeshEditTest, ElementGroupChangesListedEntities)
   a().chgEltRefNum->setText("1-3 7 12");
   a().chgEltRefOut->setText("9");
   const std::string said = click(a().chgEltRefUpdateBox);
-  EXPECT_NE(said.find("zub_ModifyObjOneRef: Value 12 out of bound\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("Left out, no Triangle of these numbers in the mesh: 12\n"), std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("out of bound"), std::string::npos) << said;
   std::vector<int> refs;
   for (const auto& row : rowsOf(obj, EntTyp::Triangle)) refs.push_back(row[3]);
   EXPECT_EQ(refs, (std::vector<int>{9, 9, 9, 2, 3, 3, 9, 4}));
@@ -339,6 +349,33 @@ TEST_F(MeshEditTest, ElementGroupChangesListedEntities)
   click(a().chgEltRefUpdateBox);
   EXPECT_EQ(drawnPerRef(scene(0), kDrawTriangle), (std::map<int, int>{{6, 8}}));
   EXPECT_EQ(drawnPerRef(scene(0), kDrawEdge), (std::map<int, int>{{5, 1}, {6, 1}}));
+}
+
+// The list of the report, typed and clicked as a user does on eight triangles: a range beyond
+// the mesh, 0, a range running backwards and a word. Analyse counts only the two triangles the
+// update changes and names the three other entries; Update changes those two, refuses nothing
+// in the mesh library and names the same entries; the terminal panel shows both reports.
+TEST_F(MeshEditTest, EntriesNamingNothingAreNamedAndLeftOutOfAnalysisAndUpdate)
+{
+  zub_object* obj = load(gridMesh());
+  openPanel();
+  chooseKind(a().chgEltRefTypBox, "Triangle");
+  QTest::keyClicks(a().chgEltRefNum, "7-2000,0,5-3,abc");
+  QTest::keyClicks(a().chgEltRefOut, "9");
+  const char* leftOut = "Left out, no Triangle of these numbers in the mesh: 0 5-3 abc";
+  auto press = [&](QZubPushButton* b) {
+    return out([&] { QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center()); });
+  };
+  EXPECT_EQ(press(a().chgEltRefAnalyseBox),
+            std::string("2 values to change to ref 9 \nValues: 7 8 \n") + leftOut + "\n");
+  EXPECT_EQ(w[0]->getTerm()->toPlainText().count(leftOut), 1);
+  const std::string said = press(a().chgEltRefUpdateBox);
+  EXPECT_NE(said.find(leftOut), std::string::npos) << said;
+  EXPECT_EQ(said.find("out of bound"), std::string::npos) << said;
+  EXPECT_EQ(w[0]->getTerm()->toPlainText().count(leftOut), 2);
+  std::vector<int> refs;
+  for (const auto& row : rowsOf(obj, EntTyp::Triangle)) refs.push_back(row[3]);
+  EXPECT_EQ(refs, (std::vector<int>{1, 1, 2, 2, 3, 3, 9, 9}));
 }
 
 // The patch group: every triangle of a listed reference takes the new one.

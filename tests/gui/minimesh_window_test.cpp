@@ -139,7 +139,8 @@ struct Drawn {
   std::set<std::pair<int, int>> quads;       // (type code, quadrilateral number)
 };
 
-Drawn expected(const Fixture& f, int seed, int level)
+// The elements (numbers from 1) of `level` rings about element `seed`.
+std::set<int> ringsAbout(const Fixture& f, int seed, int level)
 {
   std::set<int> ring = {seed};
   for (int k = 1; k < level; k++) {
@@ -149,6 +150,12 @@ Drawn expected(const Fixture& f, int seed, int level)
         if (shareCorner(f.elements[e], f.elements[r - 1])) next.insert((int)e + 1);
     ring = next;
   }
+  return ring;
+}
+
+Drawn expected(const Fixture& f, int seed, int level)
+{
+  const std::set<int> ring = ringsAbout(f, seed, level);
   std::map<Corners, std::vector<int>> owners;
   for (int r : ring)
     for (const Corners& face : f.shape->faces) {
@@ -311,5 +318,85 @@ TEST_P(MiniMeshRings, DrawsTheVertexSharingRingsAsTheBatchModeKeepsThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, MiniMeshRings, ::testing::ValuesIn(kCases));
+
+// Elements as their corners' coordinates, each list sorted: a file's elements compare with
+// the fixture's whatever the numbering of the vertices.
+using Shapes = std::multiset<std::vector<std::array<double, 3>>>;
+
+Shapes shapesOf(zub_object* obj, int typ)
+{
+  Shapes out;
+  int n = 0, npe = 0;
+  ZubInt_Status status = {};
+  const int* nodes = (const int*)zub_GetIndicesArray(obj, typ, &n, &npe, &status);
+  for (int e = 1; nodes && e <= n; e++) {
+    std::vector<std::array<double, 3>> c;
+    for (int j = 0; j < npe; j++) {
+      const int v = nodes[(size_t)npe * e + j];
+      c.push_back({obj->verCrd[3 * v], obj->verCrd[3 * v + 1], obj->verCrd[3 * v + 2]});
+    }
+    std::sort(c.begin(), c.end());
+    out.insert(c);
+  }
+  return out;
+}
+
+Shapes shapesOf(const Fixture& f, const std::vector<Corners>& rows, const std::set<int>& which)
+{
+  Shapes out;
+  for (int e : which) {
+    std::vector<std::array<double, 3>> c;
+    for (int v : rows[(size_t)e - 1]) c.push_back(f.points[(size_t)v - 1]);
+    std::sort(c.begin(), c.end());
+    out.insert(c);
+  }
+  return out;
+}
+
+// Save Visible Elements, both buttons, clicked while the mini-mesh of two rings about pyramid 1
+// is shown: the file holds the pyramids and boundary quadrilaterals the view shows (counted by
+// brute force), all vertices in the first form, only those of the written elements in the
+// clean one.
+TEST_F(MiniMeshWindow, SaveVisibleElementsWritesTheShownMiniMesh)
+{
+  const Fixture f = stackedPyramids();
+  TempFolder folder;
+  const QString mesh = folder.write("m.mesh", f.text().c_str());
+  auto w = makeWindow();
+  grow(*w, mesh, f.shape->pickRow, 1, "+");
+  const std::set<int> ring = ringsAbout(f, 1, 2);
+  ASSERT_LT(ring.size(), f.elements.size());
+  std::set<int> quads;
+  for (const auto& q : expected(f, 1, 2).quads) quads.insert(q.second);
+  ASSERT_FALSE(quads.empty());
+  captureStdout(
+      [&] { ASSERT_TRUE(chooseMenuItem(menuBar(*w), "&Tools", "&Other Specific Parameters")); });
+  struct Button {
+    const char* name;
+    QZubPushButton* ZubPanelControls::*button;
+    bool clean;
+  };
+  const Button buttons[] = {{"plain", &ZubPanelControls::saveVisibleElementsBox, false},
+                            {"clean", &ZubPanelControls::saveVisibleElementsCleanBox, true}};
+  for (const Button& b : buttons) {
+    SCOPED_TRACE(b.name);
+    QZubPushButton* button = controls(*w).*b.button;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible(); }, 20000));
+    const QString out = folder.path(QString(b.name) + ".mesh");
+    answerFileDialog({out});
+    captureStdout([&] { QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center()); });
+    zub_object* back = nullptr;
+    ASSERT_EQ(zub_NewInterface(&back), 0);
+    ZubInt_Status status = {};
+    ASSERT_EQ(zub_OpenMesh(back, out.toUtf8().constData(), &status), 0) << status.msg;
+    EXPECT_EQ(shapesOf(back, EntTyp::Pyramid), shapesOf(f, f.elements, ring));
+    EXPECT_EQ(shapesOf(back, EntTyp::Quadrilateral), shapesOf(f, f.quads, quads));
+    std::set<int> used;
+    for (int e : ring) used.insert(f.elements[(size_t)e - 1].begin(), f.elements[(size_t)e - 1].end());
+    EXPECT_EQ(back->nbrVer, b.clean ? (int)used.size() : (int)f.points.size());
+    zub_FreeInterface(&back);
+  }
+  EXPECT_TRUE(w->getWindow()->getMiniMeshOn()) << "the view is left as it was";
+}
 
 }  // namespace

@@ -1,19 +1,25 @@
 // The cut plane of three linked main windows A, B and C, each showing one hexahedron filling
 // [0,2] x [2,4] x [0,1], driven through the controls of the Cut Plane panel and the State
 // Manager: the plane, its use, its centre, capping and the display switches are read back
-// from every scene window.
+// from every scene window. One case opens a curved sphere in window A instead and looks at its
+// cap on screen.
 #include <QAbstractButton>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegExp>
 #include <QSignalBlocker>
 #include <QStack>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVector3D>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 
+#include "dialog_driver.h"
 #include "gui/bottom_bar.h"
 #include "gui/qzubwidgets.h"
 #include "linked_windows.h"
@@ -512,4 +518,97 @@ TEST_F(ZubMainWindowTest, FillButtonsTakeThePickedVertex)
   EXPECT_EQ(edit(*w[1], kPoints[5])->text(), "0.25");
   EXPECT_EQ(label[0]->text(), initial[0]);
   EXPECT_EQ(edit(*w[1], kPoints[0])->text(), "");
+}
+
+// The road of a user who meets a cracked cap without typing a number. Gmsh's sphere of P2
+// tetrahedra, whose seam holds a layer of vertices on y = 0, squeezed along +y so that its box's
+// middle lies 2.23515e-8 above that layer (as Gmsh's rounding left the box of a user's sphere),
+// is opened with File > Open Mesh File in window A; its lines and the plane's equation are
+// switched off ("l", "u"); in Tools > Cut Plane Visualization Capping is ticked, the plane
+// y = 0 typed and applied with Update, and the picture taken. Then the preset "y = -d" puts
+// a = 0, b = 1 and the box's middle into the edits, and Update applies it: the cap is drawn as
+// that of y = 0, the same picture pixel for pixel, with no crack through which the sphere's
+// dark inside shows.
+TEST_F(ZubMainWindowTest, CappingThroughTheBoxMiddleAHairOffALayerLeavesNoCrack)
+{
+  QFile in(QString(ZUB_TEST_DATA) + "/viewer/sphere_p2.mesh");
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  QStringList lines = QString(in.readAll()).split('\n');
+  const int first = lines.indexOf(QRegExp(" *Vertices *")) + 2;
+  ASSERT_GT(first, 1);
+  const int n = lines[first - 1].trimmed().toInt();
+  double lo = 0, hi = 0;
+  for (int k = first; k < first + n; k++) {
+    const double y = lines[k].simplified().split(' ')[1].toDouble();
+    lo = std::min(lo, y);
+    hi = std::max(hi, y);
+  }
+  const double squeeze = (-lo + 2 * 2.23515e-8) / hi;
+  for (int k = first; k < first + n; k++) {
+    QStringList v = lines[k].simplified().split(' ');
+    if (v[1].toDouble() > 0) v[1] = QString::number(v[1].toDouble() * squeeze, 'g', 17);
+    lines[k] = v.join(' ');
+  }
+  const QString mesh = dir.path() + "/sphere.mesh";
+  QFile out(mesh);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(lines.join('\n').toUtf8());
+  out.close();
+
+  W& x = *w[0];
+  x.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(scene(0)));
+  whenDialogShows([](QWidget* d) { return qobject_cast<QFileDialog*>(d) != nullptr; },
+                  [=](QWidget* d) { chooseFilesInDialog(qobject_cast<QFileDialog*>(d), {mesh}); });
+  captureLinkedStdout([&] { ASSERT_TRUE(chooseMenuItem(x.getMenuBar(), "&File", "&Open Mesh File")); });
+  const double* box = scene(0)->getbbox();
+  ASSERT_NEAR(0.5 * (box[2] + box[3]), 2.23515e-8, 1e-14);
+  captureLinkedStdout([&] {
+    QTest::keyClick(scene(0), Qt::Key_L);
+    QTest::keyClick(scene(0), Qt::Key_U);
+  });
+  ASSERT_FALSE(scene(0)->getRen().LineOn);
+  ASSERT_FALSE(scene(0)->getRen().TextOn);
+
+  captureLinkedStdout([&] { ASSERT_TRUE(chooseMenuItem(x.getMenuBar(), "&Tools", "&Cut Plane Visualization")); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edit(x, kEdits[0])->isVisible(); }, 20000));
+  QZubCheckBox* capping = controls(x).cutBox;
+  QPushButton* update = controls(x).updBox;
+  captureLinkedStdout([&] {
+    QTest::mouseClick(capping, Qt::LeftButton, Qt::NoModifier, QPoint(8, capping->height() / 2));
+  });
+  ASSERT_TRUE(scene(0)->getCapping());
+  const char* const layer[4] = {"0", "1", "0", "0"};
+  for (int k = 0; k < 4; k++) {
+    QTest::keyClick(edit(x, kEdits[k]), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit(x, kEdits[k]), layer[k]);
+  }
+  captureLinkedStdout([&] { QTest::mouseClick(update, Qt::LeftButton, Qt::NoModifier, update->rect().center()); });
+  ASSERT_EQ(plane(0), (std::array<double, 4>{0, 1, 0, 0}));
+  auto picture = [&](const char* name) {
+    const QString file = dir.path() + "/" + name;
+    bool written = false;
+    captureLinkedStdout([&] { written = scene(0)->performScreenShot(file.toUtf8().constData()); });
+    EXPECT_TRUE(written);
+    return QImage(file);
+  };
+  const QImage onLayer = picture("layer.png");
+
+  QZubComboBox* preset = controls(x).xyzBox;
+  preset->setFocus();
+  captureLinkedStdout([&] {
+    QTest::keyClick(preset, Qt::Key_Down);
+    QTest::keyClick(preset, Qt::Key_Down);
+  });
+  ASSERT_EQ(preset->currentText(), "y = -d");
+  EXPECT_EQ(edit(x, kEdits[3])->text(), "-2.23515e-08");
+  captureLinkedStdout([&] { QTest::mouseClick(update, Qt::LeftButton, Qt::NoModifier, update->rect().center()); });
+  EXPECT_EQ(plane(0), (std::array<double, 4>{0, 1, 0, (double)(float)-2.23515e-8}));
+  const QImage nearLayer = picture("near.png");
+  ASSERT_FALSE(onLayer.isNull());
+  ASSERT_EQ(nearLayer.size(), onLayer.size());
+  int differing = 0;
+  for (int py = 0; py < onLayer.height(); py++)
+    for (int px = 0; px < onLayer.width(); px++) differing += onLayer.pixel(px, py) != nearLayer.pixel(px, py);
+  EXPECT_EQ(differing, 0);
 }

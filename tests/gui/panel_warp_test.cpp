@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QStyleOptionButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "gui/qzubwidgets.h"
+#include "gui/terminal.h"
 #include "linked_windows.h"
 #include "meshlib/meshlib.h"
 
@@ -84,6 +87,12 @@ class ZubMainWindowTest : public LinkedWindowsTest {
     return out;
   }
   QZubCheckBox* warpBox(int k) { return controls(*w[k]).warpCrdBox; }
+  // Selects the edit's text and types `text` over it, as a user does (no Enter).
+  static void typeOver(QZubLineEdit* edit, const char* text)
+  {
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+  }
   QZubLineEdit* scaleEdit(int k) { return controls(*w[k]).warpScaleEdi; }
   // Ticks or clears the box of window A as a user would, capturing the console.
   std::string tick(bool on)
@@ -119,20 +128,43 @@ TEST_F(ZubMainWindowTest, WarpMovesEveryVertexByTheScaledVectorAndUncheckingRest
   EXPECT_EQ(coordinates(0), kSquare);
 }
 
-TEST_F(ZubMainWindowTest, NewFactorTakesEffectAtTheNextApplyFromTheRestoredCoordinates)
+// A factor typed and entered while the mesh is shown warped is applied at once, from the
+// unwarped coordinates; the edit reads a decimal comma as a point.
+TEST_F(ZubMainWindowTest, FactorEnteredWhileWarpedIsAppliedAtOnce)
 {
   load(0);
   scene(0)->setWarpField(2);
   tick(true);
   EXPECT_EQ(coordinates(0), warpedByV(1));
-  scaleEdit(0)->setText("0,5");
-  ASSERT_TRUE(QMetaObject::invokeMethod(w[0].get(), "setWarpscalingparam"));
+  typeOver(scaleEdit(0), "0,5");
+  captureLinkedStdout([&] { QTest::keyClick(scaleEdit(0), Qt::Key_Return); });
   EXPECT_EQ(scaleEdit(0)->text(), "0.5");
   EXPECT_EQ(scene(0)->getWarpScale(), 0.5);
-  EXPECT_EQ(coordinates(0), warpedByV(1)) << "a warp already applied stays";
-  tick(false);
-  tick(true);
   EXPECT_EQ(coordinates(0), warpedByV(0.5));
+  tick(false);
+  EXPECT_EQ(coordinates(0), kSquare);
+  // Entered while not warped: kept for the next apply, nothing moves.
+  typeOver(scaleEdit(0), "2");
+  captureLinkedStdout([&] { QTest::keyClick(scaleEdit(0), Qt::Key_Return); });
+  EXPECT_EQ(coordinates(0), kSquare);
+  tick(true);
+  EXPECT_EQ(coordinates(0), warpedByV(2));
+}
+
+// A factor typed without Enter, then the box clicked: the warp takes the typed factor.
+TEST_F(ZubMainWindowTest, FactorTypedThenBoxClickedWarpsByTheTypedFactor)
+{
+  load(0);
+  scene(0)->setWarpField(2);
+  typeOver(scaleEdit(0), "2");
+  QZubCheckBox* box = warpBox(0);
+  QStyleOptionButton option;
+  option.initFrom(box);
+  const QPoint at = box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box).center();
+  captureLinkedStdout([&] { QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, at); });
+  ASSERT_EQ(box->checkState(), Qt::Checked);
+  EXPECT_EQ(coordinates(0), warpedByV(2));
+  EXPECT_EQ(scaleEdit(0)->text(), "2");
 }
 
 TEST_F(ZubMainWindowTest, FieldThatCannotWarpChangesNothing)
@@ -273,6 +305,46 @@ TEST_F(ZubMainWindowTest, ResetCoordinatesReloadsTheFileUnwarpedAndClearsTheBox)
   EXPECT_EQ(coordinates(0), kSquare);
   EXPECT_FALSE(scene(0)->getWarpOn());
   EXPECT_EQ(warpBox(0)->checkState(), Qt::Unchecked);
+}
+
+// "Reset coordinates" reads the file again, as the reload does: the changes made in the panel
+// since the file was read (a reference change, a grouping by connected components) are gone,
+// and the terminal panel says that the file was read again and lists what was discarded. With
+// nothing changed, it says only that the file was read again.
+TEST_F(ZubMainWindowTest, ResetCoordinatesSaysTheFileWasReadAgainAndWhatWasDiscarded)
+{
+  const std::string mesh = write("square.mesh", meshText());
+  write("square.sol", solText());
+  captureLinkedStdout([&] { w[0]->openMeshFile(QString::fromStdString(mesh)); });
+  captureLinkedStdout([&] { call(*w[0], "openMenuModifMesh"); });
+  ZubPanelControls& c = controls(*w[0]);
+  auto press = [&](QZubPushButton* b) {
+    captureLinkedStdout(
+        [&] { QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center()); });
+  };
+  QTest::keyClicks(c.chgEltRefTypBox, "Tri");
+  ASSERT_EQ(c.chgEltRefTypBox->currentText(), "Triangle");
+  QTest::keyClicks(c.chgEltRefNum, "2");
+  QTest::keyClicks(c.chgEltRefOut, "7");
+  press(c.chgEltRefUpdateBox);
+  ASSERT_EQ(scene(0)->getObj()->triRef[2], 7);
+  press(c.chgRefConnectedBox);
+
+  w[0]->getTerm()->clear();
+  press(c.warpResetCrdBox);
+  const QString read = QString("Reset coordinates: Mesh File %1 read again").arg(QString::fromStdString(mesh));
+  const QString terminal = w[0]->getTerm()->toPlainText();
+  EXPECT_TRUE(terminal.endsWith(read +
+                                "\nDiscarded with it:\n  references of 1 Triangle set to 7"
+                                "\n  references grouped by connected components"))
+      << terminal.toStdString();
+  EXPECT_EQ(scene(0)->getObj()->triRef[1], 1);
+  EXPECT_EQ(scene(0)->getObj()->triRef[2], 2);
+
+  w[0]->getTerm()->clear();
+  press(c.warpResetCrdBox);
+  EXPECT_TRUE(w[0]->getTerm()->toPlainText().endsWith(read)) << w[0]->getTerm()->toPlainText().toStdString();
+  EXPECT_FALSE(w[0]->getTerm()->toPlainText().contains("Discarded"));
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenuBar>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -75,6 +78,10 @@ class ZubMainWindowTest : public LinkedWindowsTest {
 
   static QZubComboBox* numberBox(W& x) { return x.allSolsGoToiBox; }
   static QSlider* slider(W& x) { return x.allSolsSlider; }
+  static QMenuBar* menuBar(W& x) { return x.menuBar; }
+  static QZubPushButton* goFirstButton(W& x) { return x.allSolsGoTo1Box; }
+  static QZubPushButton* nextButton(W& x) { return x.allSolsNextBox; }
+  static QZubPushButton* playButton(W& x) { return x.allSolsPlayBox; }
   static void answerFileDialog(const QStringList& names, QString* title)
   {
     whenDialogShows([](QWidget* d) { return qobject_cast<QFileDialog*>(d) != nullptr; },
@@ -168,6 +175,80 @@ TEST_F(ZubMainWindowTest, StepsLoadTheirFilesAndStayWithinTheList)
   // The slider's own signal reaches the same slot.
   QSlider* bar = slider(*w[0]);
   EXPECT_EQ(opened(captureLinkedStdout([&] { bar->setValue(2); })), std::vector<int>{2});
+  EXPECT_EQ(scene(0)->getISolFile(), 2);
+}
+
+namespace {
+
+// Pixel of a slider's handle (its middle) and of the groove's far right end.
+QPoint handleOf(QSlider* s)
+{
+  QStyleOptionSlider option;
+  option.initFrom(s);
+  option.orientation = s->orientation();
+  option.minimum = s->minimum();
+  option.maximum = s->maximum();
+  option.sliderPosition = s->sliderPosition();
+  option.sliderValue = s->value();
+  return s->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s).center();
+}
+
+}  // namespace
+
+// In a shown window the player's slider stands at the file in force after every step: keys F10
+// and F9, Next and Go First clicked, the timer. Clicking the handle where it stands reads no
+// file; a click on the groove to its right moves it a page on (the last file) and reads that one.
+TEST_F(ZubMainWindowTest, SliderFollowsTheFileInForce)
+{
+  w[0]->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(scene(0)));
+  captureLinkedStdout(
+      [&] { ASSERT_TRUE(chooseMenuItem(menuBar(*w[0]), "&Utilities", "&Non Stationary Solutions Menu")); });
+  QSlider* bar = slider(*w[0]);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 20000));
+  loadList(write("series.txt", "s0.sol\ns1.sol\ns2.sol\n"));
+  captureLinkedStdout([&] { scene(0)->renderNow(); });
+  EXPECT_EQ(bar->value(), 0);
+  auto click = [](QWidget* b) { QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center()); };
+  struct Step {
+    const char* what;
+    std::function<void()> give;
+    int file;
+  };
+  QTimer* timer = const_cast<QTimer*>(&scene(0)->getPlayTimer());
+  const Step steps[] = {
+      {"F10", [&] { QTest::keyClick(scene(0), Qt::Key_F10); }, 1},
+      {"F10 again", [&] { QTest::keyClick(scene(0), Qt::Key_F10); }, 2},
+      {"F9", [&] { QTest::keyClick(scene(0), Qt::Key_F9); }, 1},
+      {"Go First", [&] { click(goFirstButton(*w[0])); }, 0},
+      {"Next", [&] { click(nextButton(*w[0])); }, 1},
+      // Play clicked, one step of its timer, Play clicked again to stop.
+      {"a step of the player",
+       [&] {
+         click(playButton(*w[0]));
+         QMetaObject::invokeMethod(timer, "timeout");
+         click(playButton(*w[0]));
+       },
+       2},
+  };
+  for (const Step& st : steps) {
+    const std::string out = captureLinkedStdout([&] {
+      st.give();
+      scene(0)->renderNow();
+    });
+    EXPECT_EQ(opened(out), std::vector<int>{st.file}) << st.what;
+    EXPECT_EQ(scene(0)->getISolFile(), st.file) << st.what;
+    EXPECT_EQ(bar->value(), st.file) << st.what;
+  }
+  captureLinkedStdout([&] { click(goFirstButton(*w[0])); });
+  const std::string still = captureLinkedStdout(
+      [&] { QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, handleOf(bar)); });
+  EXPECT_EQ(opened(still), std::vector<int>{});
+  EXPECT_EQ(bar->value(), 0);
+  const std::string paged = captureLinkedStdout([&] {
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() - 3, bar->height() / 2));
+  });
+  EXPECT_EQ(opened(paged), std::vector<int>{2});
   EXPECT_EQ(scene(0)->getISolFile(), 2);
 }
 

@@ -79,6 +79,41 @@ TEST(Accessors, CountsByTypeCode) {
   EXPECT_STREQ(m.status.msg, "zub_SetNumberOfEntities is undefined for Typ 40 !\n");
 }
 
+// The counts of what a mode leaves out choose kinds by family and degree: two triangles and a
+// tetrahedron of degree 1, one P4 edge, and added counts of three P2 tetrahedra, four Q3
+// hexahedra and five P2 triangles (counts alone: no array is read).
+TEST(Accessors, ElementsOfKindsByFamilyAndDegree) {
+  SmallMesh m;
+  m.obj->nbrP2Tet = 3;
+  m.obj->nbrQ3Hex = 4;
+  m.obj->nbrP2Tri = 5;
+  const struct {
+    unsigned families;
+    int minDeg, maxDeg, count;
+    const char *list;
+  } cases[] = {
+      {ZUB_FAMILY_VOLUMES, 2, 4, 7, "3 TetrahedraP2, 4 HexahedraQ3"},
+      {ZUB_FAMILY_VOLUMES, 1, 4, 8, "1 Tetrahedra, 3 TetrahedraP2, 4 HexahedraQ3"},
+      {ZUB_FAMILY_VOLUMES & ~ZUB_FAMILY_TETRAHEDRA, 1, 3, 4, "4 HexahedraQ3"},
+      {ZUB_FAMILY_SURFACES, 1, 1, 2, "2 Triangles"},
+      {ZUB_FAMILY_SURFACES, 2, 4, 5, "5 TrianglesP2"},
+      {ZUB_FAMILY_EDGES, 1, 4, 1, "1 EdgesP4"},
+      {ZUB_FAMILY_PRISMS | ZUB_FAMILY_PYRAMIDS, 1, 4, 0, ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.list);
+    EXPECT_EQ(zub_CountElementsOfKinds(m.obj, c.families, c.minDeg, c.maxDeg), c.count);
+    char text[64] = "unchanged";
+    EXPECT_EQ(zub_ListElementsOfKinds(m.obj, c.families, c.minDeg, c.maxDeg, text, sizeof text), c.count);
+    EXPECT_STREQ(text, c.list);
+  }
+  // A text too short is cut, the count stays whole.
+  char shortText[12];
+  EXPECT_EQ(zub_ListElementsOfKinds(m.obj, ZUB_FAMILY_VOLUMES, 2, 4, shortText, sizeof shortText), 7);
+  EXPECT_STREQ(shortText, "3 Tetrahedr");
+  EXPECT_EQ(zub_CountElementsOfKinds(nullptr, ZUB_FAMILY_VOLUMES, 1, 4), 0);
+}
+
 TEST(Accessors, ArraysByTypeCode) {
   SmallMesh m;
   int n = -1, nod = -1;

@@ -190,25 +190,60 @@ TEST(ConformalCapping, ALoneHexahedronWithThirteenCutEdgesFits) {
 
 TEST(ConformalCapping, VerticesOnThePlaneAreSectionPointsOfTheirOwn) {
   // A vertex on the plane is one point, whatever number of its edges the plane cuts; a
-  // tetrahedron that only touches the plane gives no triangle.
-  struct Case { const char *what; std::vector<Pt> pts; std::vector<double> plane; int points, triangles; };
+  // tetrahedron that only touches the plane gives no triangle, and a vertex or an edge where the
+  // plane only touches the mesh gives no point. The points written are those the triangles
+  // use, numbered in the order their edges are met, and they carry their own field values.
+  const std::vector<Pt> unit = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  struct Case {
+    const char *what;
+    std::vector<Pt> pts;
+    std::vector<std::vector<int>> tets;
+    std::vector<double> plane;
+    int points, triangles;
+  };
   const Case cases[] = {
-      {"lone vertex on the plane, three below", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {-1, -1, -1, 0}, 0, 0},
-      {"one on, three above", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {1, 1, 1, 0}, 1, 0},
-      {"one on, one below, two above", {{0, 0, 0}, {-1, 0, 0}, {1, 1, 0}, {1, 0, 1}}, {1, 0, 0, 0}, 3, 1},
-      {"two on, two above", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 1, 1, 0}, 2, 0},
-      {"three on, one above: the face", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 1, 0}, 3, 1},
-      {"three on, one below", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}}, {0, 0, 1, 0}, 0, 0},
+      {"lone vertex on the plane, three below", unit, {{1, 2, 3, 4}}, {-1, -1, -1, 0}, 0, 0},
+      {"one on, three above", unit, {{1, 2, 3, 4}}, {1, 1, 1, 0}, 0, 0},
+      {"one on, one below, two above", {{0, 0, 0}, {-1, 0, 0}, {1, 1, 0}, {1, 0, 1}}, {{1, 2, 3, 4}}, {1, 0, 0, 0}, 3, 1},
+      {"two on, two above", unit, {{1, 2, 3, 4}}, {0, 1, 1, 0}, 0, 0},
+      {"three on, one above: the face", unit, {{1, 2, 3, 4}}, {0, 0, 1, 0}, 3, 1},
+      {"three on, one below", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}}, {{1, 2, 3, 4}}, {0, 0, 1, 0}, 0, 0},
+      // The unit tetrahedron touches x + y + z = 0 at the origin; the one in the cube x 2..3,
+      // y 0..1, z -3..-2 is cut after it, its vertex 5 alone below: the origin is met first
+      // and left out.
+      {"a vertex touched before a cut",
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2, 0, -3}, {3, 1, -3}, {2, 1, -2}, {3, 0, -2}},
+       {{1, 2, 3, 4}, {5, 6, 7, 8}},
+       {1, 1, 1, 0},
+       3,
+       1},
   };
   for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
     CapMesh m;
     m.vertices(c.pts);
-    m.elements(8, {{1, 2, 3, 4}});
+    m.elements(8, c.tets);
+    // The field x - 2y at every vertex: linear, so exact at every point of a straight edge.
+    std::vector<std::vector<double>> f;
+    for (const Pt &x : c.pts) f.push_back({x[0] - 2 * x[1]});
+    m.vertexField(1, 1, f);
+    std::vector<int> lst;
+    for (size_t e = 1; e <= c.tets.size(); e++) lst.push_back((int)e);
     Conformal k;
-    k.plane(m, c.plane, 8, {1});
-    ASSERT_EQ(k.rc, 0) << c.what;
-    EXPECT_EQ(k.out->nbrVer, c.points) << c.what;
-    EXPECT_EQ(k.out->nbrTri, c.triangles) << c.what;
+    k.plane(m, c.plane, 8, lst);
+    ASSERT_EQ(k.rc, 0);
+    EXPECT_EQ(k.out->nbrVer, c.points);
+    EXPECT_EQ(k.out->nbrTri, c.triangles);
+    std::set<int> used;
+    for (int t = 1; t <= k.out->nbrTri; t++)
+      for (int s = 0; s < 3; s++) used.insert(k.out->triIdx[3 * t + s]);
+    EXPECT_EQ((int)used.size(), k.out->nbrVer);
+    ASSERT_TRUE(k.out->verSol);
+    for (int p = 1; p <= k.out->nbrVer; p++) {
+      const Pt x = k.point(p);
+      EXPECT_NEAR(dot(x, {c.plane[0], c.plane[1], c.plane[2]}) + c.plane[3], 0, 1e-15) << p;
+      EXPECT_NEAR(k.out->verSol->sol[p], x[0] - 2 * x[1], 1e-15) << p;
+    }
   }
 }
 
@@ -481,12 +516,12 @@ void addBoundaryFaces(CapMesh &m, int typ) {
   m.elements(typ == 8 ? 5 : 7, rows, std::vector<int>(rows.size(), 9));
 }
 
-// The last step of z towards `to` for the vertices with z = level: what meshers leave of a
-// symmetry plane after rounding.
+// The last step of z towards `to` for the vertices with z = level, or `to` itself when it lies
+// within 1e-11 of the level: what meshers leave of a symmetry plane after rounding.
 void nudgeLayer(CapMesh &m, double level, std::function<double(int)> to) {
   for (int v = 1; v <= m.obj->nbrVer; v++) {
     double &z = m.obj->verCrd[3 * v + 2];
-    if (z == level && to(v) != level) z = std::nextafter(z, to(v));
+    if (z == level && to(v) != level) z = std::fabs(to(v) - level) < 1e-11 ? to(v) : std::nextafter(z, to(v));
   }
 }
 
@@ -503,7 +538,9 @@ TEST(ConformalCapping, PlanesThroughTheGridVerticesGiveAConformingCap) {
     const char *what;
     int typ;
     std::vector<double> plane;
-    std::function<double(int)> nudge;  // direction of each vertex of the layer z = 1
+    // Where each vertex of the layer z = 1 goes: the last step of z towards the value, or the
+    // value itself when it is within 1e-11 of 1.
+    std::function<double(int)> nudge;
     double area;
   };
   const Case cases[] = {
@@ -512,6 +549,11 @@ TEST(ConformalCapping, PlanesThroughTheGridVerticesGiveAConformingCap) {
       {"tetrahedra, layer an ulp below", 8, {0, 0, 1, -1}, [&](int) { return down; }, 4},
       {"tetrahedra, layer up and down in turn", 8, {0, 0, 1, -1}, [&](int v) { return v % 2 ? up : down; }, 4},
       {"tetrahedra, layer up, down or on", 8, {0, 0, -1, 1}, [&](int v) { return v % 3 ? (v % 3 == 1 ? up : down) : 1.0; }, 4},
+      // A mesher's rounding of the layer: Gmsh writes the middle layer of [-1, 1]^3 at
+      // -2.75e-12, and the grid's side is the same, 2.
+      {"tetrahedra, layer 2.75e-12 below", 8, {0, 0, 1, -1}, [&](int) { return 1 - 2.75e-12; }, 4},
+      {"tetrahedra, layer 2.75e-12 up and down in turn", 8, {0, 0, 1, -1},
+       [&](int v) { return v % 2 ? 1 + 2.75e-12 : 1 - 2.75e-12; }, 4},
       {"tetrahedra, faces x = y", 8, {1, -1, 0, 0}, nullptr, 4 * std::sqrt(2.0)},
       {"tetrahedra, diagonal edges x + y = 2z", 8, {1, 1, -2, 0}, nullptr, 2 * std::sqrt(6.0)},
       {"tetrahedra, centre vertex x + y + z = 3", 8, {1, 1, 1, -3}, nullptr, 3 * std::sqrt(3.0)},
@@ -545,10 +587,17 @@ TEST(ConformalCapping, PlanesThroughTheGridVerticesGiveAConformingCap) {
     EXPECT_EQ(k.log.find("Warning"), std::string::npos) << k.log;
     ASSERT_GT(k.out->nbrTri, 0);
 
-    std::set<Pt> distinct;
+    // No two points in one place, nor a rounding of the layer apart (a grid's points are at
+    // least half a cell apart).
+    int stacked = 0;
+    for (int p = 1; p <= k.out->nbrVer; p++)
+      for (int q = p + 1; q <= k.out->nbrVer; q++) {
+        const Pt d = sub(k.point(p), k.point(q));
+        stacked += dot(d, d) < 1e-18;
+      }
+    EXPECT_EQ(stacked, 0) << "pairs of points within 1e-9";
     for (int p = 1; p <= k.out->nbrVer; p++) {
       const Pt x = k.point(p);
-      EXPECT_TRUE(distinct.insert(x).second) << "two points at " << x[0] << " " << x[1] << " " << x[2];
       const double value = k.out->verSol->sol[p];
       if (atVertex.count(x)) {
         EXPECT_EQ(value, atVertex[x]);  // a vertex's point carries the vertex's values
@@ -557,13 +606,18 @@ TEST(ConformalCapping, PlanesThroughTheGridVerticesGiveAConformingCap) {
       }
     }
     std::map<std::pair<int, int>, int> uses;
+    std::set<int> used;
     const Pt n = {plane[0], plane[1], plane[2]};
     for (int t = 1; t <= k.out->nbrTri; t++) {
       const int *q = k.out->triIdx + 3 * t;
       ASSERT_TRUE(q[0] != q[1] && q[1] != q[2] && q[2] != q[0]) << "triangle " << t;
-      EXPECT_GT(dot(k.normal(t), n), 0) << "triangle " << t;
+      // Facing the positive side, with an area no rounding makes (the grid's section faces
+      // are an eighth of a square at least).
+      EXPECT_GT(dot(k.normal(t), n), 1e-9) << "triangle " << t;
       for (int s = 0; s < 3; s++) uses[{std::min(q[s], q[(s + 1) % 3]), std::max(q[s], q[(s + 1) % 3])}]++;
+      used.insert(q, q + 3);
     }
+    EXPECT_EQ((int)used.size(), k.out->nbrVer) << "points no triangle uses";
     // A side lies on the cube's boundary when both ends share a coordinate 0 or 2 (within the
     // nudge).
     auto onBoundary = [&](int a, int b) {

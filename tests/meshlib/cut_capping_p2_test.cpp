@@ -160,28 +160,71 @@ TEST(CappingCurve, FindsTheCrossingParameterFromTheFirstEnd) {
   EXPECT_EQ(zub_Cappingcurve(nullptr, plane, 2, ctrl, &count, pt, &t, &m.status), 2);
 }
 
-TEST(CappingDegree2, PlanesThroughTheGridVerticesTileTheSection) {
-  // The grid [0, 2]^3 of straight P2 tetrahedra cut through its vertices: the faces tile the
-  // section, their sides meet side to side and never fold (each mid-side node is the middle of
-  // its side), also when the layer's vertices lie a rounding step off the plane.
+namespace {
+
+// t (1 - t) (2 - t): zero, exactly, at 0, 1 and 2.
+double bump(double t) { return t * (1 - t) * (2 - t); }
+
+// Moves every node of the grid [0, 2]^3 by a smooth map that keeps the cube's faces and its
+// layers x, y or z = 0, 1, 2 on their planes but bends the edges inside them (the mid-edge
+// nodes leave the chords): curved P2 tetrahedra whose sections along z are all the square
+// [0, 2]^2.
+void bend(CapMesh &m) {
+  for (int v = 1; v <= m.obj->nbrVer; v++) {
+    double *x = m.obj->verCrd + 3 * v;
+    const Pt p = {x[0], x[1], x[2]};
+    x[0] = p[0] + 0.15 * bump(p[0]) * std::cos(p[1]);
+    x[1] = p[1] + 0.15 * bump(p[1]) * std::cos(p[2]);
+    x[2] = p[2] + 0.15 * bump(p[2]) * std::cos(p[0]);
+  }
+}
+
+// Signed area of the triangle (a, b, c) seen along n (of length len).
+double area(const Pt &a, const Pt &b, const Pt &c, const Pt &n, double len) {
+  return dot(cross(sub(b, a), sub(c, a)), n) / len / 2;
+}
+
+}  // namespace
+
+TEST(CappingDegree2, PlanesThroughOrNearTheGridVerticesGiveAClosedSection) {
+  // The grid [0, 2]^3 of P2 tetrahedra, straight or bent, cut through its vertices or a hair
+  // off a layer of them (the plane moved by 1e-12 ... 1e-4 either way, or the layer's vertices
+  // moved by a rounding step or 1e-13): the faces close the section, every side of a face
+  // inside the cube is the side of one other face (its two corners and its mid node the same
+  // numbers), the sides left over lie on the cube's faces, and the area of the curved faces is
+  // the section's.
   struct Case {
-    const char *what;
+    std::string what;
+    bool bent;
     std::vector<double> plane;
     int nudge;  // the layer z = 1: 0 on it; 1 one step up; 2 a step up and down in turn; 3 1e-13 so
     double area;
   };
-  const Case cases[] = {
-      {"layer z = 1", {0, 0, 1, -1}, 0, 4},
-      {"layer an ulp above", {0, 0, 1, -1}, 1, 4},
-      {"layer up and down in turn", {0, 0, 1, -1}, 2, 4},
-      {"layer 1e-13 up and down in turn", {0, 0, 1, -1}, 3, 4},
-      {"faces x = y", {1, -1, 0, 0}, 0, 4 * std::sqrt(2.0)},
-      {"centre vertex x + y + z = 3", {1, 1, 1, -3}, 0, 3 * std::sqrt(3.0)},
+  std::vector<Case> cases = {
+      {"layer z = 1", false, {0, 0, 1, -1}, 0, 4},
+      {"layer an ulp above", false, {0, 0, 1, -1}, 1, 4},
+      {"layer up and down in turn", false, {0, 0, 1, -1}, 2, 4},
+      {"layer 1e-13 up and down in turn", false, {0, 0, 1, -1}, 3, 4},
+      {"faces x = y", false, {1, -1, 0, 0}, 0, 4 * std::sqrt(2.0)},
+      {"centre vertex x + y + z = 3", false, {1, 1, 1, -3}, 0, 3 * std::sqrt(3.0)},
+      {"bent, layer 1e-13 up and down in turn", true, {0, 0, 1, -1}, 3, 4},
   };
+  // The sweep: z = 1 + d for d = 0, +-1e-12, ..., +-1e-4, straight and bent, and +-3e-6, just
+  // past the vertices taken as on the plane: the thinnest slivers.
+  std::vector<double> offsets = {0, 3e-6, -3e-6};
+  for (int e = -12; e <= -4; e++)
+    for (double s : {-1.0, 1.0}) offsets.push_back(s * std::pow(10.0, e));
+  for (bool bent : {false, true})
+    for (double d : offsets) {
+      char what[64];
+      snprintf(what, sizeof what, "%s, plane z = 1 %+g", bent ? "bent" : "straight", d);
+      cases.push_back({what, bent, {0, 0, 1, -(1 + d)}, 0, 4});
+    }
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     CapMesh m;
     m.grid(2, 15);
+    if (c.bent) bend(m);
     for (int v = 1; v <= m.obj->nbrVer && c.nudge; v++) {
       double &z = m.obj->verCrd[3 * v + 2];
       const bool up = c.nudge == 1 || v % 2;
@@ -197,31 +240,51 @@ TEST(CappingDegree2, PlanesThroughTheGridVerticesTileTheSection) {
     EXPECT_EQ(cap.out.find("should"), std::string::npos) << cap.out;
     const Pt n = {plane[0], plane[1], plane[2]};
     const double len = std::sqrt(dot(n, n));
-    double area = 0;
-    std::map<std::pair<Pt, Pt>, int> sides;
+    // Sides by their nodes (corner, mid node, corner), the corners in ascending order.
+    std::map<std::array<Pt, 3>, int> sides;
+    double total = 0;
+    int folds = 0, offPlane = 0, offMiddle = 0;
     auto face = [&](const double *crd, int corners) {
       std::vector<Pt> p;
       for (int k = 0; k < 2 * corners; k++) p.push_back(at(crd, k));
-      for (const Pt &x : p) EXPECT_NEAR((dot(x, n) + plane[3]) / len, 0, 1e-12);
+      // In the plane, up to the vertices taken as on it: those within a millionth of the
+      // cube's extent, which the window cannot tell from the plane.
+      for (const Pt &x : p) offPlane += std::fabs((dot(x, n) + plane[3]) / len) > 2e-6;
+      // Green: the corners' polygon, plus 4/3 of the triangle (a, mid node, b) per side (the
+      // area between a parabola and its chord).
+      // Faces come in either turn: each adds its own area.
+      double own = 0;
+      for (int k = 1; k + 1 < corners; k++) own += area(p[0], p[k], p[k + 1], n, len);
       for (int k = 0; k < corners; k++) {
-        const Pt &a = p[k], &b = p[(k + 1) % corners];
-        const Pt d = sub(b, a);
-        ASSERT_GT(dot(d, d), 1e-20) << "two corners in one place";
-        expectNear(p[corners + k], midpoint(a, b), 1e-9, "mid-side node");
-        // Sides by their ends, rounded so that both faces name them alike.
-        auto key = [](const Pt &x) { return Pt{std::round(x[0] * 1e9), std::round(x[1] * 1e9), std::round(x[2] * 1e9)}; };
-        sides[{std::min(key(a), key(b)), std::max(key(a), key(b))}]++;
+        const Pt &a = p[k], &b = p[(k + 1) % corners], &mid = p[corners + k];
+        own += 4.0 / 3.0 * area(a, mid, b, n, len);
+        // A mid node far from the chord's middle folds the side.
+        const Pt h = sub(mid, midpoint(a, b)), d = sub(b, a);
+        folds += dot(h, h) > 0.0625 * dot(d, d) + 1e-2;
+        // Straight elements: the middle of the side, up to rounding.
+        const Pt e = sub(mid, midpoint(a, b));
+        offMiddle += !c.bent && dot(e, e) > 1e-24 + 1e-20 * dot(d, d);
+        sides[{std::min(a, b), mid, std::max(a, b)}]++;
       }
-      for (int k = 1; k + 1 < corners; k++) area += std::fabs(dot(cross(sub(p[k], p[0]), sub(p[k + 1], p[0])), n)) / len / 2;
+      total += std::fabs(own);
     };
     for (int f = 1; f <= cap.nbrTri; f++) face(cap.crd + 18 * f, 3);
     for (int f = 1; f <= cap.nbrQua; f++) face(cap.crdQ + 27 * f, 4);
-    EXPECT_NEAR(area, c.area, 1e-9);
+    EXPECT_NEAR(total, c.area, 1e-9);
+    EXPECT_EQ(folds, 0);
+    EXPECT_EQ(offPlane, 0);
+    EXPECT_EQ(offMiddle, 0);
+    int open = 0;
     for (auto &s : sides) {
       bool boundary = false;
       for (int d = 0; d < 3; d++)
-        for (double side : {0.0, 2e9}) boundary = boundary || (s.first.first[d] == side && s.first.second[d] == side);
-      EXPECT_EQ(s.second, boundary ? 1 : 2);
+        for (double side : {0.0, 2.0}) {
+          bool all = true;
+          for (const Pt &x : s.first) all = all && std::fabs(x[d] - side) < 1e-12;
+          boundary = boundary || all;
+        }
+      open += s.second != (boundary ? 1 : 2);
     }
+    EXPECT_EQ(open, 0) << "sides not closed, of " << sides.size();
   }
 }

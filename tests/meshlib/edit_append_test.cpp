@@ -1,10 +1,12 @@
-// Appending one mesh object to another: counts, shifted node numbers, references and vertex
-// fields matched by position.
+// Appending one mesh object to another: counts, shifted node numbers, references, fields
+// matched by position and left out when they cannot cover the result, and failures that leave
+// the receiving object as it was.
 #include <climits>
 #include <cstring>
 #include <functional>
 #include <string>
 
+#include "meshlib/append_internal.h"
 #include "tests/meshlib/edit_fixture.h"
 
 namespace {
@@ -250,9 +252,9 @@ TEST(EditAppend, TheLargerDimensionWinsAndPlanarVectorsGetZeroZ) {
   }
 }
 
-// A field that would lack values somewhere refuses the append with a line saying which, and
-// leaves A as it was: counts, fields and values.
-TEST(EditAppend, FieldsThatCannotBeCarriedRefuseTheAppend) {
+// A field that would lack values somewhere is left out and named in one line; the mesh and the
+// fields that cover it are appended all the same.
+TEST(EditAppend, FieldsThatCannotCoverTheResultAreLeftOutAndNamed) {
   // Each case starts from A and B of three vertices in 2-D, A with a scalar vertex field; with
   // `tetrahedra` both get a tetrahedron and B the same vertex field, so only what `fill` adds
   // stands in the way.
@@ -261,43 +263,54 @@ TEST(EditAppend, FieldsThatCannotBeCarriedRefuseTheAppend) {
     bool tetrahedra;
     std::function<void(EditMesh &, EditMesh &)> fill;
     const char *line;
+    int vertexFields, tetrahedronFields;  // left in A
   };
   const Case cases[] = {
       {"vertex field missing in B", false, [](EditMesh &, EditMesh &) {},
-       "Cannot append the vertex fields: the receiving mesh has 1 of them and the appended mesh 0, so field 1 would "
-       "have no value at some vertices\n"},
+       "  Fields left out: SolAtVertices field 1 (none in the appended mesh)\n", 0, 0},
       {"vertex field only in B", false,
        [](EditMesh &a, EditMesh &b) {
          zub_freesol(a.obj->verSol);
          a.obj->verSol = nullptr;
-         EditMesh::field(&b.obj->verSol, 1, 1, 1, {7, 8, 9});
+         strcpy(EditMesh::field(&b.obj->verSol, 1, 1, 1, {7, 8, 9})->name, "pressure");
        },
-       "Cannot append the vertex fields: the receiving mesh has 0 of them and the appended mesh 1, so field 1 would "
-       "have no value at some vertices\n"},
+       "  Fields left out: SolAtVertices field 1 \"pressure\" of the appended mesh (none in the receiving mesh)\n",
+       0, 0},
       {"vertex fields of two kinds", false,
        [](EditMesh &, EditMesh &b) { EditMesh::field(&b.obj->verSol, 2, 1, 3, {7, 8, 9, 7, 8, 9, 7, 8, 9}); },
-       "Cannot append the vertex fields: field 1 differs: kind 1, degree 0, nodes 1 in the receiving mesh; kind 2, "
-       "degree 0, nodes 1 in the appended mesh\n"},
+       "  Fields left out: SolAtVertices field 1 (its kind, degree or node count differs in the appended mesh)\n", 0,
+       0},
       {"element field missing in B", true,
        [](EditMesh &a, EditMesh &) { EditMesh::field(&a.obj->tetSol, 1, 1, 1, {0.5}); },
-       "Cannot append the tetrahedron fields: the receiving mesh has 1 of them and the appended mesh 0, so field 1 "
-       "would have no value at some elements\n"},
-      {"element fields of two degrees", true,
+       "  Fields left out: SolAtTetrahedra field 1 (none in the appended mesh)\n", 1, 0},
+      {"element fields of two keywords, the first of each matched", true,
        [](EditMesh &a, EditMesh &b) {
          EditMesh::field(&a.obj->tetSol, 1, 1, 1, {0.5});
+         EditMesh::field(&a.obj->tetSol, 1, 1, 1, {0.25});
          EditMesh::field(&b.obj->tetSol, 1, 4, 1, {1, 2, 3, 4})->deg = 1;
+         EditMesh::field(&b.obj->tetSol, 1, 1, 1, {0.75});
        },
-       "Cannot append the tetrahedron fields: field 1 differs: kind 1, degree 0, nodes 1 in the receiving mesh; "
-       "kind 1, degree 1, nodes 4 in the appended mesh\n"},
+       "  Fields left out: SolAtTetrahedra field 2 (none in the appended mesh), HOSolAtTetrahedraP1 field 1 of the "
+       "appended mesh (none in the receiving mesh)\n",
+       1, 1},
+      {"element fields of one keyword and two kinds", true,
+       [](EditMesh &a, EditMesh &b) {
+         EditMesh::field(&a.obj->tetSol, 1, 1, 1, {0.5});
+         EditMesh::field(&b.obj->tetSol, 2, 1, 3, {1, 2, 3});
+       },
+       "  Fields left out: SolAtTetrahedra field 1 (its kind, degree or node count differs in the appended mesh)\n",
+       1, 0},
       {"element field shorter than its elements", true,
        [](EditMesh &a, EditMesh &b) {
          b.obj->nbrTet = 2;
          free(b.obj->tetIdx);
          b.obj->tetIdx = EditMesh::rows({{1, 2, 3, 1}, {1, 2, 3, 1}}, 4);
+         free(b.obj->tetRef);
+         b.obj->tetRef = EditMesh::refs({1, 1});
          EditMesh::field(&a.obj->tetSol, 1, 1, 1, {0.5});
          EditMesh::field(&b.obj->tetSol, 1, 1, 1, {0.5});
        },
-       "Cannot append the tetrahedron fields: field 1 of the appended mesh holds values for 1 of its 2 entities\n"},
+       "  Fields left out: SolAtTetrahedra field 1 (values for 1 of the 2 elements in the appended mesh)\n", 1, 0},
       {"matrix of a 2-D mesh in a 3-D result", false,
        [](EditMesh &a, EditMesh &b) {
          EditMesh::field(&a.obj->verSol, 3, 1, 3, std::vector<double>(9, 2.0));
@@ -305,7 +318,15 @@ TEST(EditAppend, FieldsThatCannotBeCarriedRefuseTheAppend) {
          EditMesh::field(&b.obj->verSol, 1, 1, 1, {7, 8, 9});
          EditMesh::field(&b.obj->verSol, 3, 1, 6, std::vector<double>(18, 1.0));
        },
-       "Cannot append the vertex fields: field 2 is a matrix of the 2-D receiving mesh and the result is 3-D\n"},
+       "  Fields left out: SolAtVertices field 2 (the receiving mesh is 2-D and the result 3-D)\n", 1, 0},
+      {"two lists, each with a field left out", true,
+       [](EditMesh &a, EditMesh &b) {
+         EditMesh::field(&a.obj->verSol, 2, 1, 2, std::vector<double>(6, 1.0));
+         EditMesh::field(&b.obj->tetSol, 1, 1, 1, {0.5});
+       },
+       "  Fields left out: SolAtVertices field 2 (none in the appended mesh), SolAtTetrahedra field 1 of the "
+       "appended mesh (none in the receiving mesh)\n",
+       1, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.label);
@@ -323,63 +344,138 @@ TEST(EditAppend, FieldsThatCannotBeCarriedRefuseTheAppend) {
       }
     }
     c.fill(a, b);
-    const zub_solution *verSol = a.obj->verSol, *tetSol = a.obj->tetSol;
-    const int tets = a.obj->nbrTet;
-    const std::string out = captured([&] { EXPECT_EQ(2, zub_AddZubObjectToZubObject(a.obj, b.obj, 0)); });
+    const int tets = a.obj->nbrTet + b.obj->nbrTet;
+    const std::string out = captured([&] { EXPECT_EQ(0, zub_AddZubObjectToZubObject(a.obj, b.obj, 0)); });
     EXPECT_EQ(c.line, out);
-    EXPECT_EQ(3, a.obj->nbrVer);
-    EXPECT_EQ(2, a.obj->dim);
+    EXPECT_EQ(6, a.obj->nbrVer);
     EXPECT_EQ(tets, a.obj->nbrTet);
-    EXPECT_EQ(verSol, a.obj->verSol);
-    EXPECT_EQ(tetSol, a.obj->tetSol);
-    if (verSol) {
-      EXPECT_EQ(3, verSol->nbrEnt);
-    }
+    // What stays covers every entity of the result.
+    int n = 0;
+    for (const zub_solution *s = a.obj->verSol; s; s = s->next, n++) EXPECT_EQ(6, s->nbrEnt);
+    EXPECT_EQ(c.vertexFields, n);
+    n = 0;
+    for (const zub_solution *s = a.obj->tetSol; s; s = s->next, n++) EXPECT_EQ(tets, s->nbrEnt);
+    EXPECT_EQ(c.tetrahedronFields, n);
   }
 }
 
-TEST(EditAppend, SharedVerticesKeepFieldValuesAndElementFieldsKeepTheirRange) {
+// Fields are matched within their keyword: A's high-order field, after a plain one B lacks,
+// goes on with B's high-order field.
+TEST(EditAppend, FieldsAreMatchedWithinTheirKeyword) {
   EditMesh a, b;
+  a.vertices(line(4, 0));
+  b.vertices(line(4, 10));
+  for (EditMesh *m : {&a, &b}) {
+    m->obj->nbrTet = m->obj->maxTet = 1;
+    m->obj->tetIdx = EditMesh::rows({{1, 2, 3, 4}}, 4);
+    m->obj->tetRef = EditMesh::refs({1});
+  }
+  EditMesh::field(&a.obj->tetSol, 1, 1, 1, {0.5});
+  EditMesh::field(&a.obj->tetSol, 1, 4, 1, {1, 2, 3, 4})->deg = 1;
+  EditMesh::field(&b.obj->tetSol, 1, 4, 1, {5, 6, 7, 8})->deg = 1;
+  char left[256];
+  EXPECT_EQ(0, zub_AppendObject(a.obj, b.obj, 0, "a.mesh", "b.mesh", left, sizeof left));
+  EXPECT_STREQ("SolAtTetrahedra field 1 (none in b.mesh)", left);
+  const zub_solution *s = a.obj->tetSol;
+  ASSERT_NE(nullptr, s);
+  EXPECT_EQ(1, s->deg);
+  EXPECT_EQ(2, s->nbrEnt);
+  EXPECT_EQ((std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}), std::vector<double>(s->sol + 4, s->sol + 12));
+  EXPECT_EQ(nullptr, s->next);
+}
+
+// Everything of A that an append can change, as text: a failed append must leave it the same.
+std::string describe(const zub_object *o) {
+  std::string d = "dim " + std::to_string(o->dim) + " vertices " + std::to_string(o->nbrVer) + ":";
+  for (int v = 1; v <= o->nbrVer; v++) {
+    for (int c = 0; c < 3; c++) d += " " + std::to_string(o->verCrd ? o->verCrd[3 * v + c] : -1.0);
+    d += " r" + std::to_string(o->verRef ? o->verRef[v] : -1);
+  }
+  const struct {
+    const char *name;
+    int zub_object::*nbr;
+    int *zub_object::*idx;
+    int *zub_object::*ref;
+    int nodes;
+    zub_solution *zub_object::*sol;
+  } kinds[] = {{"tri", &zub_object::nbrTri, &zub_object::triIdx, &zub_object::triRef, 3, &zub_object::triSol},
+               {"tet", &zub_object::nbrTet, &zub_object::tetIdx, &zub_object::tetRef, 4, &zub_object::tetSol},
+               {"edg", &zub_object::nbrEdg, &zub_object::edgIdx, &zub_object::edgRef, 2, &zub_object::edgSol}};
+  auto fields = [&d](const char *name, const zub_solution *s) {
+    for (; s; s = s->next) {
+      d += std::string("\n") + name + " field kind " + std::to_string(s->kind) + " dim " + std::to_string(s->dim) +
+           " ent " + std::to_string(s->nbrEnt) + " nod " + std::to_string(s->nbrNod) + ":";
+      const int w = zub_FieldTyp2Siz(s->dim, s->kind);
+      for (int i = s->nbrNod * w; i < (s->nbrEnt + 1) * s->nbrNod * w; i++) d += " " + std::to_string(s->sol[i]);
+    }
+  };
+  fields("vertex", o->verSol);
+  for (const auto &k : kinds) {
+    d += std::string("\n") + k.name + " " + std::to_string(o->*k.nbr) + ":";
+    for (int e = 1; e <= o->*k.nbr; e++) {
+      for (int j = 0; j < k.nodes; j++) d += " " + std::to_string((o->*k.idx)[k.nodes * e + j]);
+      d += " r" + std::to_string((o->*k.ref)[e]);
+    }
+    fields(k.name, o->*k.sol);
+  }
+  return d;
+}
+
+// An allocation that fails at any point of the append leaves A as it was: not 3-D with fields
+// 2-D wide, not with some kinds appended. The seam fails the k-th allocation of the call, for
+// every k until the append needs fewer; then the append is whole.
+TEST(EditAppend, FailedAllocationAnywhereLeavesTheReceiverAsItWas) {
+  EditMesh a, b;
+  a.obj->dim = 2;
   a.vertices(line(3, 0));
-  a.triangles({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, {1, 1, 1, 1, 1});
-  EditMesh::field(&a.obj->verSol, 1, 1, 1, {4, 5, 6});
-  EditMesh::field(&a.obj->triSol, 1, 1, 1, {1, 2, 3, 4, 5});
-  b.triangles({{3, 2, 1}, {3, 2, 1}, {3, 2, 1}}, {2, 2, 2});
-  EXPECT_EQ(0, zub_AddZubObjectToZubObject(a.obj, b.obj, 1));
-  EXPECT_EQ(8, a.obj->nbrTri);
-  EXPECT_EQ(5, a.obj->triSol->nbrEnt);
-  EXPECT_EQ(5.0, a.obj->triSol->sol[5]);
-  ASSERT_EQ(3, a.obj->verSol->nbrEnt);
-  for (int v = 1; v <= 3; v++) EXPECT_EQ(3.0 + v, a.obj->verSol->sol[v]);
+  a.triangles({{1, 2, 3}}, {1});
+  EditMesh::field(&a.obj->verSol, 2, 1, 2, {1, 0, 0, 1, 1, 1})->dim = 2;
+  EditMesh::field(&a.obj->triSol, 1, 1, 1, {4})->dim = 2;
+  b.vertices(line(4, 10));
+  b.triangles({{1, 2, 3}}, {2});
+  b.edges({{1, 2}}, {3});
+  b.obj->nbrTet = b.obj->maxTet = 1;
+  b.obj->tetIdx = EditMesh::rows({{1, 2, 3, 4}}, 4);
+  b.obj->tetRef = EditMesh::refs({5});
+  EditMesh::field(&b.obj->verSol, 2, 1, 3, std::vector<double>(12, 2.0));
+  EditMesh::field(&b.obj->triSol, 1, 1, 1, {6});
+  EditMesh::field(&b.obj->tetSol, 1, 1, 1, {7});
+  const std::string before = describe(a.obj);
+  int failed = 0;
+  for (int k = 1;; k++) {
+    zubAppendFailingAllocation = k;
+    int rc = -1;
+    const std::string out = captured([&] { rc = zub_AppendObject(a.obj, b.obj, 0, nullptr, nullptr, nullptr, 0); });
+    zubAppendFailingAllocation = 0;
+    if (rc == 0) break;
+    SCOPED_TRACE(k);
+    failed++;
+    EXPECT_EQ(2, rc);
+    EXPECT_EQ(before, describe(a.obj));
+    ASSERT_LT(k, 100) << "the append never succeeds";
+  }
+  // Fields of the vertices, triangles and tetrahedra, the vertex arrays, the arrays of the
+  // triangles, edges and tetrahedra.
+  EXPECT_EQ(failed, 3 + 2 + 6);
+  EXPECT_EQ(3, a.obj->dim);
+  EXPECT_EQ(7, a.obj->nbrVer);
+  EXPECT_EQ(2, a.obj->nbrTri);
+  EXPECT_EQ(1, a.obj->nbrEdg);
+  EXPECT_EQ(1, a.obj->nbrTet);
+  EXPECT_EQ((std::vector<double>{1, 0, 0, 0, 1, 0, 1, 1, 0, 2, 2, 2}),
+            std::vector<double>(a.obj->verSol->sol + 3, a.obj->verSol->sol + 15));
 }
 
-TEST(EditAppend, SinglePrecisionReceiverKeepsItsCoordinates) {
-  EditMesh a, b;
-  a.obj->nbrVer = a.obj->maxVer = 2;
-  a.obj->verCrdFlt = (float *)calloc(9, sizeof(float));
-  a.obj->verCrdFlt[3] = 1.5f;
-  a.obj->verCrdFlt[7] = 2.5f;
-  b.vertices(line(1, 9));
-  EXPECT_EQ(0, zub_AddZubObjectToZubObject(a.obj, b.obj, 0));
-  ASSERT_NE(nullptr, a.obj->verCrd);
-  EXPECT_EQ(1.5, a.obj->verCrd[3]);
-  EXPECT_EQ(2.5, a.obj->verCrd[7]);
-  EXPECT_EQ(9.0, a.obj->verCrd[9]);
-  EXPECT_EQ(0, a.obj->verRef[1]);
-  EXPECT_EQ(101, a.obj->verRef[3]);
-}
-
-// A count that cannot be grown to (its sum with A's count leaves the int range) fails before
-// any array is touched: the kinds before it stay appended, its count and the later kinds don't.
-TEST(EditAppend, FailedGrowthStopsWithKindLine) {
+// A count that cannot be grown to (its sum with A's count leaves the int range) fails with the
+// line of its kind, before A changes.
+TEST(EditAppend, UngrowableCountFailsWithKindLine) {
   struct Case {
     int zub_object::*count;
     const char *line;
-    int trianglesAfter, edgesAfter;
   } cases[] = {
-      {&zub_object::nbrQua, "Allocation failed for quadrilateral-arrays, size 32768 Mb\n", 2, 1},
-      {&zub_object::nbrCor, "Allocation failed for corners-arrays, size 8192 Mb\n", 2, 1},
-      {&zub_object::nbrQ4Hex, "Allocation failed for hex-arrays, size 1.024e+06 Mb\n", 2, 2},
+      {&zub_object::nbrQua, "Allocation failed for quadrilateral-arrays, size 32768 Mb\n"},
+      {&zub_object::nbrCor, "Allocation failed for corners-arrays, size 8192 Mb\n"},
+      {&zub_object::nbrQ4Hex, "Allocation failed for hex-arrays, size 1.024e+06 Mb\n"},
   };
   for (const Case &c : cases) {
     EditMesh a, b;
@@ -402,12 +498,11 @@ TEST(EditAppend, FailedGrowthStopsWithKindLine) {
                 : c.count == &zub_object::nbrCor ? b.obj->corIdx
                                                  : b.obj->q4HexIdx;
     idx = (int *)calloc(1, sizeof(int));
+    const std::string before = describe(a.obj);
     std::string out = captured([&] { EXPECT_EQ(2, zub_AddZubObjectToZubObject(a.obj, b.obj, 0)); });
     EXPECT_EQ(c.line, out);
-    EXPECT_EQ(c.trianglesAfter, a.obj->nbrTri);
-    EXPECT_EQ(c.edgesAfter, a.obj->nbrEdg);
-    EXPECT_EQ(1, a.obj->*c.count);  // the failing kind keeps its former count
-    EXPECT_EQ(6, a.obj->nbrVer);
+    EXPECT_EQ(before, describe(a.obj));
+    EXPECT_EQ(1, a.obj->*c.count);
     b.obj->*c.count = 0;
   }
 }

@@ -36,23 +36,113 @@ TEST(EditRotate, PrintsAxisMatrixAndTranslation) {
             out);
 }
 
-// 3-D vectors turn as directions; scalars stay; a metric only says it is not turned, once.
+// 3-D vectors turn as directions; scalars stay; nothing is printed after the matrix lines.
 TEST(EditRotate, FieldsFollowTheirKind) {
   EditMesh m;
   m.vertices({{2, 0, 0}, {3, 0, 0}});
   zub_solution *scal = EditMesh::field(&m.obj->verSol, 1, 1, 1, {5, 6});
   zub_solution *vec = EditMesh::field(&m.obj->verSol, 2, 1, 3, {1, 0, 0, 0, 0, 2});
-  zub_solution *met = EditMesh::field(&m.obj->verSol, 3, 1, 6, std::vector<double>(12, 1.0));
   const double axis[3] = {0, 0, 1}, centre[3] = {1, 0, 0};
   std::string out = captured([&] { zub_RotateObject(m.obj, axis, centre, kPi / 2); });
   EXPECT_EQ(5.0, scal->sol[1]);
   EXPECT_EQ(6.0, scal->sol[2]);
   const double want[6] = {0, 1, 0, 0, 0, 2};
   for (int i = 0; i < 6; i++) EXPECT_NEAR(want[i], vec->sol[3 + i], 1e-12) << i;
-  for (int i = 6; i < 18; i++) EXPECT_EQ(1.0, met->sol[i]);
-  size_t first = out.find("zub_RotateObject: rotation of metrix not considered \n");
-  EXPECT_NE(std::string::npos, first);
-  EXPECT_EQ(std::string::npos, out.find("zub_RotateObject: rotation of metrix", first + 1));
+  EXPECT_EQ("", out.substr(out.find('\n', out.find("TraRot")) + 1));
+}
+
+// A matrix field turns to R M R^T. The expected matrices are built from their eigenvectors or
+// factors turned by hand: a metric sum of l_i e_i e_i^T turned by R is sum of l_i (R e_i)(R e_i)^T,
+// and a product a b^T becomes (R a)(R b)^T.
+TEST(EditRotate, MatricesTurnWithTheirEigenvectors) {
+  using M3 = std::vector<std::vector<double>>;
+  auto outer = [](const std::vector<double> &a, const std::vector<double> &b) {
+    M3 m(3, std::vector<double>(3));
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 3; j++) m[i][j] = a[i] * b[j];
+    return m;
+  };
+  auto sum = [](const M3 &a, const M3 &b) {
+    M3 m = a;
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 3; j++) m[i][j] += b[i][j];
+    return m;
+  };
+  auto scaled = [](double l, const M3 &a) {
+    M3 m = a;
+    for (auto &row : m)
+      for (double &v : row) v *= l;
+    return m;
+  };
+  // Eigenvalues 1, 4, 9 along x, y, z.
+  const std::vector<double> ex = {1, 0, 0}, ey = {0, 1, 0}, ez = {0, 0, 1};
+  const M3 diagonal = sum(sum(outer(ex, ex), scaled(4, outer(ey, ey))), scaled(9, outer(ez, ez)));
+  const double s3 = 1 / std::sqrt(3.0);
+  struct Case {
+    const char *label;
+    double axis[3], angle;
+    int kind;
+    M3 in, out;
+  } cases[] = {
+      // 90 degrees about z: x goes to y, y to -x.
+      {"metric about z", {0, 0, 1}, kPi / 2, 3, diagonal,
+       sum(sum(outer(ey, ey), scaled(4, outer(ex, ex))), scaled(9, outer(ez, ez)))},
+      // 120 degrees about (1, 1, 1): x goes to y, y to z, z to x.
+      {"metric about the diagonal", {s3, s3, s3}, 2 * kPi / 3, 3, diagonal,
+       sum(sum(outer(ey, ey), scaled(4, outer(ez, ez))), scaled(9, outer(ex, ex)))},
+      // u u^T with u = (1, 2, 3); 90 degrees about z turns u to (-2, 1, 3).
+      {"metric of rank one", {0, 0, 1}, kPi / 2, 3, outer({1, 2, 3}, {1, 2, 3}), outer({-2, 1, 3}, {-2, 1, 3})},
+      // a b^T with a = (1, 2, 3), b = (0, -1, 5); 90 degrees about x turns (x, y, z) to (x, -z, y).
+      {"full matrix", {1, 0, 0}, kPi / 2, 4, outer({1, 2, 3}, {0, -1, 5}), outer({1, -3, 2}, {0, -5, -1})},
+  };
+  auto stored = [](const M3 &m, int kind) {
+    if (kind == 3) return std::vector<double>{m[0][0], m[0][1], m[0][2], m[1][1], m[1][2], m[2][2]};
+    std::vector<double> v;
+    for (const auto &row : m) v.insert(v.end(), row.begin(), row.end());
+    return v;
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    EditMesh m;
+    m.vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+    m.obj->nbrTet = m.obj->maxTet = 1;
+    m.obj->tetIdx = EditMesh::rows({{1, 2, 3, 4}}, 4);
+    m.obj->tetRef = EditMesh::refs({1});
+    const std::vector<double> in = stored(c.in, c.kind), want = stored(c.out, c.kind);
+    const int w = (int)in.size();
+    std::vector<double> vertices, nodes;
+    for (int k = 0; k < 4; k++) vertices.insert(vertices.end(), in.begin(), in.end());
+    nodes = vertices;  // one element, four nodes
+    zub_solution *atVertices = EditMesh::field(&m.obj->verSol, c.kind, 1, w, vertices);
+    zub_solution *atElement = EditMesh::field(&m.obj->tetSol, c.kind, 1, w, std::vector<double>(in));
+    zub_solution *atNodes = EditMesh::field(&m.obj->tetSol, c.kind, 4, w, nodes);
+    atNodes->deg = 1;
+    const double centre[3] = {7, -3, 2};  // matrices turn about the origin whatever the centre
+    const std::string out = captured([&] { zub_RotateObject(m.obj, c.axis, centre, c.angle); });
+    EXPECT_EQ("", out.substr(out.find('\n', out.find("TraRot")) + 1));
+    for (const zub_solution *f : {atVertices, atElement, atNodes}) {
+      const int values = f->nbrEnt * f->nbrNod;
+      for (int at = 0; at < values; at++)
+        for (int i = 0; i < w; i++)
+          EXPECT_NEAR(want[i], f->sol[(f->nbrNod + at) * w + i], 1e-12) << f->nbrNod << " " << at << " " << i;
+    }
+  }
+}
+
+// Matrices of a 2-D mesh stay, as its vectors do: one line for each such field.
+TEST(EditRotate, TwoDimensionalMatricesStayAndAreReportedOnce) {
+  EditMesh m;
+  m.obj->dim = 2;
+  m.vertices({{1, 0, 0}, {2, 0, 0}});
+  zub_solution *met = EditMesh::field(&m.obj->verSol, 3, 1, 3, {1, 2, 3, 4, 5, 6});
+  zub_solution *mat = EditMesh::field(&m.obj->verSol, 4, 1, 4, {1, 2, 3, 4, 5, 6, 7, 8});
+  const double axis[3] = {0, 0, 1}, centre[3] = {0, 0, 0};
+  std::string out = captured([&] { zub_RotateObject(m.obj, axis, centre, kPi / 2); });
+  EXPECT_EQ("zub_RotateObject: rotation of 2d matrix not considered \n"
+            "zub_RotateObject: rotation of 2d matrix not considered \n",
+            out.substr(out.find('\n', out.find("TraRot")) + 1));
+  for (int i = 0; i < 6; i++) EXPECT_EQ(i + 1.0, met->sol[3 + i]);
+  for (int i = 0; i < 8; i++) EXPECT_EQ(i + 1.0, mat->sol[4 + i]);
 }
 
 // A field at elements turns as the field at vertices does: every node of every element of a
@@ -66,7 +156,7 @@ TEST(EditRotate, ElementVectorFieldsTurnWithTheirElements) {
   zub_solution *plain = EditMesh::field(&m.obj->tetSol, 2, 1, 3, {1, 0, 0, 0, 2, 0});
   zub_solution *nodal = EditMesh::field(&m.obj->tetSol, 2, 4, 3, std::vector<double>(24, 1.0));
   nodal->deg = 1;
-  EditMesh::field(&m.obj->hexSol, 3, 1, 6, std::vector<double>(6, 1.0));
+
   const double axis[3] = {0, 0, 1}, centre[3] = {5, 5, 5};
   std::string out = captured([&] { zub_RotateObject(m.obj, axis, centre, kPi / 2); });
   // (x, y, z) becomes (-y, x, z) whatever the centre.
@@ -78,9 +168,7 @@ TEST(EditRotate, ElementVectorFieldsTurnWithTheirElements) {
     EXPECT_NEAR(1.0, v[1], 1e-12) << node;
     EXPECT_EQ(1.0, v[2]) << node;
   }
-  // The metric at the hexahedra only says, once, that it is not turned.
-  const std::string afterMatrix = out.substr(out.find('\n', out.find("TraRot")) + 1);
-  EXPECT_EQ("zub_RotateObject: rotation of metrix not considered \n", afterMatrix);
+  EXPECT_EQ("", out.substr(out.find('\n', out.find("TraRot")) + 1));
 }
 
 TEST(EditRotate, TwoDimensionalVectorsStayAndAreReportedOnce) {

@@ -128,15 +128,94 @@ TEST(SolutionReader, EveryPlainElementKeywordFillsItsList) {
   }
 }
 
-TEST(SolutionReader, HighOrderKeywordReplacesPlainOneOfTheSameList) {
+// The plain and the high-order keyword of a degree-1 element kind fill one list: the plain
+// keyword's fields, then the high-order one's, named by their place in the list; written and
+// read again they come back the same, each under its own keyword.
+TEST(SolutionReader, PlainAndHighOrderKeywordsOfOneKindAreBothKept) {
+  struct Case {
+    const char *plain, *highOrder;
+    int code, nodes;  // the high-order keyword's code, which names the fields of the list
+    zub_solution *zub_object::*list;
+  };
+  const Case cases[] = {{"SolAtEdges", "HOSolAtEdgesP1", 104, 2, &zub_object::edgSol},
+                        {"SolAtTriangles", "HOSolAtTrianglesP1", 107, 3, &zub_object::triSol},
+                        {"SolAtQuadrilaterals", "HOSolAtQuadrilateralsQ1", 110, 4, &zub_object::quaSol},
+                        {"SolAtTetrahedra", "HOSolAtTetrahedraP1", 113, 4, &zub_object::tetSol},
+                        {"SolAtPyramids", "HOSolAtPyramidsP1", 116, 5, &zub_object::pyrSol},
+                        {"SolAtPrisms", "HOSolAtPrismsP1", 119, 6, &zub_object::priSol},
+                        {"SolAtHexahedra", "HOSolAtHexahedraQ1", 122, 8, &zub_object::hexSol}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.plain);
+    MeshHolder m;
+    // Element e: 10 e at degree 0; e + 0.1 j at node j of degree 1.
+    std::string nodal[2];
+    for (int e = 1; e <= 2; e++)
+      for (int j = 0; j < c.nodes; j++) nodal[e - 1] += std::to_string(e) + "." + std::to_string(j) + " ";
+    writeFile(m.file("t.sol"), solHead() + c.plain + "\n2\n1 1\n10\n20\n" + c.highOrder + "\n2\n1 1\n1 " +
+                                   std::to_string(c.nodes) + "\n" + nodal[0] + "\n" + nodal[1] +
+                                   "\nReferenceStrings\n2\n" + std::to_string(c.code) + " 1 plain\n" +
+                                   std::to_string(c.code) + " 2 nodal\n");
+    for (const char *read : {"t.sol", "again.sol"}) {
+      SCOPED_TRACE(read);
+      ZubInt_Status st{};
+      if (std::string(read) == "again.sol") {
+        ASSERT_EQ(zub_WriteSolution(m.obj, m.file("again.sol").c_str(), -1, &st), 0) << st.msg;
+        zub_FreeSolution(m.obj);
+        const std::string text = readFile(m.file("again.sol"));
+        EXPECT_NE(text.find(std::string("\n") + c.plain + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("\n") + c.highOrder + "\n"), std::string::npos) << text;
+      }
+      ASSERT_EQ(zub_OpenSolutionLibKmf(m.obj, m.file(read).c_str(), &st), 0) << st.msg;
+      const zub_solution *s = m.obj->*c.list;
+      ASSERT_NE(s, nullptr);
+      EXPECT_EQ(s->deg, 0);
+      EXPECT_EQ(s->nbrNod, 1);
+      EXPECT_STREQ(s->name, "plain");
+      EXPECT_EQ(std::vector<double>(s->sol + 1, s->sol + 3), (std::vector<double>{10, 20}));
+      s = s->next;
+      ASSERT_NE(s, nullptr);
+      EXPECT_EQ(s->deg, 1);
+      EXPECT_EQ(s->nbrNod, c.nodes);
+      EXPECT_STREQ(s->name, "nodal");
+      for (int e = 1; e <= 2; e++)
+        for (int j = 0; j < c.nodes; j++) EXPECT_NEAR(s->sol[e * c.nodes + j], e + 0.1 * j, 1e-12) << e << " " << j;
+      EXPECT_EQ(s->next, nullptr);
+    }
+  }
+}
+
+// Node positions given for the high-order keyword convert its fields only: the plain
+// keyword's values in the same list stay as read.
+TEST(SolutionReader, NodePositionsConvertOnlyTheirKeywordsFields) {
   MeshHolder m;
-  writeFile(m.file("t.sol"), solHead() + "SolAtTriangles\n2\n1 1\n" + lines(2, "9") +
-                                 "HOSolAtTrianglesP1\n2\n1 1\n1 3\n" + lines(2, "1 2 3"));
+  // File node k lies at program vertex k + 1 (cyclically): values a b c are c a b.
+  writeFile(m.file("t.sol"), solHead() + "SolAtTriangles\n2\n1 1\n1\n2\nHOSolAtTrianglesP1\n2\n1 1\n1 3\n" +
+                                 lines(2, "1 2 3") +
+                                 "HOSolAtTrianglesP1NodesPositions\n3\n0 1 0\n0 0 1\n1 0 0\n");
   ZubInt_Status st{};
   ASSERT_EQ(zub_OpenSolutionLibKmf(m.obj, m.file("t.sol").c_str(), &st), 0) << st.msg;
-  ASSERT_NE(m.obj->triSol, nullptr);
-  EXPECT_EQ(m.obj->triSol->next, nullptr);
-  EXPECT_EQ(m.obj->triSol->nbrNod, 3);
+  const zub_solution *s = m.obj->triSol;
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(std::vector<double>(s->sol + 1, s->sol + 3), (std::vector<double>{1, 2}));
+  ASSERT_NE(s->next, nullptr);
+  for (int e = 1; e <= 2; e++)
+    for (int j = 0; j < 3; j++) EXPECT_NEAR(s->next->sol[3 * e + j], (j + 2) % 3 + 1, 1e-12) << e << " " << j;
+}
+
+// The summary names each degree a list holds.
+TEST(SolutionReader, SummaryGivesEachDegreeOfAList) {
+  MeshHolder m;
+  writeFile(m.file("t.sol"), solHead() + "SolAtTetrahedra\n2\n1 1\n1\n2\nHOSolAtTetrahedraP1\n2\n1 1\n1 4\n" +
+                                 lines(2, "1 2 3 4") + "HOSolAtTetrahedraP2\n2\n1 1\n2 10\n" +
+                                 lines(2, "1 2 3 4 5 6 7 8 9 10"));
+  ZubInt_Status st{};
+  ASSERT_EQ(zub_OpenSolutionLibKmf(m.obj, m.file("t.sol").c_str(), &st), 0) << st.msg;
+  testing::internal::CaptureStdout();
+  zub_PrintSolutionInfo(m.obj, &st);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "  Degree of SolAtTetrahedraP1                0 \n"
+            "  Degree of SolAtTetrahedraP1                1 \n"
+            "  Degree of SolAtTetrahedraP2                2 \n\n");
 }
 
 TEST(SolutionReader, EmptyTypeListWarnsAndGoesOn) {

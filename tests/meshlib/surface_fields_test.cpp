@@ -64,85 +64,135 @@ TEST(CreatedFaces, TakeTheFaceListOfTheirParent) {
   free(zeros);
 }
 
-// The faces the viewer takes from volume elements come under its own codes (92 and 93 for
-// degree 1, 94 and 95 for degree 2): they take the element's values like any created face.
-// One element of each kind, node m on vertex m + 1; a field of degree q holds 10 (m + 1) at its
-// node m (one value, 7, at degree 0). Face node k must then hold 10 times the vertex that the
-// same face of the kind at degree q has at its node k, as the face search gives it.
-TEST(CreatedFaces, ViewerFaceCodesTakeTheValuesOfEveryVolumeKind) {
-  struct Kind {
-    const char *name;
-    int typ[3], solTyp[3], nodes[3];  // by degree: element type, field type, nodes per element
-  } kinds[] = {{"tetrahedron", {0, 8, 15}, {0, 105, 112}, {1, 4, 10}},
-               {"pyramid", {0, 9, 17}, {0, 106, 113}, {1, 5, 14}},
-               {"prism", {0, 10, 18}, {0, 107, 114}, {1, 6, 18}},
-               {"hexahedron", {0, 11, 16}, {0, 108, 115}, {1, 8, 27}}};
-  // Faces of one element of kind k at degree d, by local face: node lists, triangles or
-  // quadrilaterals; the parents in the order the search gives them.
-  struct Faces {
-    std::vector<std::vector<int>> byLocal = std::vector<std::vector<int>>(6);
-    std::vector<std::array<int, 3>> parents[2];
-    std::vector<std::vector<int>> nodes[2];
-  };
-  auto search = [](const Kind &k, int d) {
-    SurfMesh m;
-    m.vertices(std::vector<std::array<double, 3>>(size_t(k.nodes[d]), std::array<double, 3>{0, 0, 0}));
-    std::vector<int> row;
-    for (int i = 1; i <= k.nodes[d]; i++) row.push_back(i);
-    m.elements(k.typ[d], {row});
-    const int types[4] = {k.typ[d], 0, 0, 0};
-    int nbrTri[4], nbrQua[4], triSiz = 0, quaSiz = 0;
-    int *triNod[4] = {}, *triPar[4] = {}, *quaNod[4] = {}, *quaPar[4] = {};
-    stdoutOf([&] {
-      zub_GetSurfaceMeshFromVolumeMeshAllTyp(m.obj, types, nbrTri, triNod, triPar, nullptr, &triSiz, nbrQua,
-                                             quaNod, quaPar, nullptr, &quaSiz, &m.status);
-    });
-    Faces out;
-    for (int s = 0; s < 2; s++) {
-      const int n = s == 0 ? nbrTri[0] : nbrQua[0], siz = s == 0 ? triSiz : quaSiz;
-      const int *nod = s == 0 ? triNod[0] : quaNod[0], *par = s == 0 ? triPar[0] : quaPar[0];
-      for (int f = 0; f < n; f++) {
-        out.nodes[s].emplace_back(nod + f * siz, nod + (f + 1) * siz);
-        out.parents[s].push_back({par[3 * f], par[3 * f + 1], par[3 * f + 2]});
-        out.byLocal[size_t(par[3 * f + 2])] = out.nodes[s].back();
-      }
+// The volume kinds as the mesh format defines them, written out here so that the expected values
+// owe nothing to the library's face lists: the corner places of a reference element, the
+// groups of corners at whose means the degree-2 nodes lie (after the corners, in the format's
+// order), and the corner frame of each local face.
+struct VolumeKind {
+  const char *name;
+  int solTyp[3];  // field type of the kind's elements of degree 1 and 2
+  std::vector<std::array<double, 3>> corners;
+  std::vector<std::vector<int>> groups;
+  std::vector<std::vector<int>> frames;
+};
+
+const VolumeKind kVolumeKinds[] = {
+    {"tetrahedron",
+     {0, 105, 112},
+     {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+     {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}},
+     {{1, 2, 3}, {3, 2, 0}, {3, 0, 1}, {1, 0, 2}}},
+    {"pyramid",
+     {0, 106, 113},
+     {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, 0.5, 1}},
+     {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 4}, {2, 4}, {3, 4}, {0, 1, 2, 3}},
+     {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {0, 4, 3}, {0, 3, 2, 1}}},
+    {"prism",
+     {0, 107, 114},
+     {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}},
+     {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {0, 3}, {1, 4}, {2, 5}, {0, 1, 4, 3}, {1, 2, 5, 4}, {2, 0, 3, 5}},
+     {{0, 2, 1}, {3, 4, 5}, {0, 1, 4, 3}, {1, 2, 5, 4}, {0, 3, 5, 2}}},
+    {"hexahedron",
+     {0, 108, 115},
+     {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+     {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7},
+      {0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}, {0, 1, 2, 3, 4, 5, 6, 7}},
+     {{0, 3, 2, 1}, {0, 1, 5, 4}, {0, 4, 7, 3}, {6, 2, 3, 7}, {6, 5, 1, 2}, {6, 7, 4, 5}}},
+};
+
+using Place = std::array<double, 3>;
+
+Place mean(const std::vector<Place> &p) {
+  Place m{0, 0, 0};
+  for (const Place &q : p)
+    for (int c = 0; c < 3; c++) m[size_t(c)] += q[size_t(c)];
+  for (double &c : m) c /= double(p.size());
+  return m;
+}
+
+// Places of the nodes of an element of degree 1 or 2 moved by dx along x.
+std::vector<Place> elementNodes(const VolumeKind &k, int q, double dx) {
+  std::vector<Place> out = k.corners;
+  if (q == 2)
+    for (const auto &g : k.groups) {
+      std::vector<Place> at;
+      for (int c : g) at.push_back(k.corners[size_t(c)]);
+      out.push_back(mean(at));
     }
-    for (int *p : {triNod[0], triPar[0], quaNod[0], quaPar[0]}) free(p);
-    return out;
-  };
-  for (const Kind &k : kinds)
-    for (int d : {1, 2}) {
-      const Faces geometry = search(k, d);
-      ASSERT_FALSE(geometry.nodes[0].empty() && geometry.nodes[1].empty()) << k.name;
+  for (Place &p : out) p[0] += dx;
+  return out;
+}
+
+// Places of the nodes of a face of degree 1 or 2 on its frame: the corners, then the middles of
+// its edges from corner to corner, then a quadrilateral's centre.
+std::vector<Place> faceNodes(const std::vector<Place> &frame, int q) {
+  std::vector<Place> out = frame;
+  const size_t n = frame.size();
+  if (q == 2) {
+    for (size_t e = 0; e < n; e++) out.push_back(mean({frame[e], frame[(e + 1) % n]}));
+    if (n == 4) out.push_back(mean(frame));
+  }
+  return out;
+}
+
+double linearAt(const Place &p) { return 1 + 2 * p[0] - 3 * p[1] + 5 * p[2]; }
+
+// Every face of every kind, two elements (the second moved by 10 along x), fields of degree 0
+// (the values 7 and 9), 1 and 2 equal to a linear function at their nodes: each face node must
+// carry the function at its place on the face's frame, whatever the degree of the elements.
+TEST(CreatedFaces, EveryVolumeKindGivesTheValuesAtTheFacePlaces) {
+  for (const VolumeKind &k : kVolumeKinds)
+    for (int d : {1, 2})
       for (int q : {0, 1, 2}) {
         SCOPED_TRACE(std::string(k.name) + " of degree " + std::to_string(d) + ", field of degree " +
                      std::to_string(q));
-        const Faces lists = q > 0 ? search(k, q) : Faces();
-        std::vector<double> field(size_t(2 * k.nodes[q]), 0.0);
-        for (int m = 0; m < k.nodes[q]; m++) field[size_t(k.nodes[q] + m)] = q == 0 ? 7 : 10 * (m + 1);
+        const int perElement = q == 0 ? 1 : int(elementNodes(k, q, 0).size());
+        std::vector<double> field(size_t(3 * perElement), 0.0);
+        for (int e = 1; e <= 2; e++) {
+          const std::vector<Place> nodes = elementNodes(k, q, e == 2 ? 10 : 0);
+          for (int m = 0; m < perElement; m++)
+            field[size_t(e * perElement + m)] = q == 0 ? (e == 1 ? 7 : 9) : linearAt(nodes[size_t(m)]);
+        }
         for (int s = 0; s < 2; s++) {
-          const int n = int(geometry.parents[s].size());
-          if (n == 0) continue;
-          const int code = 92 + 2 * (d - 1) + s;
+          // The faces of the shape, element 2's first, then element 1's.
+          std::vector<std::array<int, 3>> parents;
+          for (int e : {2, 1})
+            for (int f = 0; f < int(k.frames.size()); f++)
+              if ((k.frames[size_t(f)].size() == 4) == (s == 1)) parents.push_back({0, e, f});
+          if (parents.empty()) continue;
+          const int srfTyp = s == 0 ? (d == 1 ? 5 : 13) : (d == 1 ? 7 : 14);
           ZubInt_Status status{};
           testing::internal::CaptureStderr();
           double *out = zub_GetCreatedSurfaceSolutionFromVolumeSolution(
-              q, k.solTyp[d], field.data(), code, n, reinterpret_cast<const int(*)[3]>(geometry.parents[s].data()),
-              &status);
+              q, k.solTyp[d], field.data(), srfTyp, int(parents.size()),
+              reinterpret_cast<const int(*)[3]>(parents.data()), &status);
           EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-          ASSERT_NE(out, nullptr) << code;
+          ASSERT_NE(out, nullptr) << srfTyp;
           const int perFace = q == 0 ? 1 : s == 0 ? (q + 1) * (q + 2) / 2 : (q + 1) * (q + 1);
-          for (int f = 0; f < n; f++) {
+          for (size_t i = 0; i < parents.size(); i++) {
+            const int e = parents[i][1], f = parents[i][2];
             D want;
-            if (q == 0) want.push_back(7);
-            for (int v : q == 0 ? std::vector<int>() : lists.byLocal[size_t(geometry.parents[s][size_t(f)][2])])
-              want.push_back(10 * v);
-            EXPECT_EQ(row(out, f + 1, perFace), want) << "face " << f;
+            if (q == 0) {
+              want.push_back(e == 1 ? 7 : 9);
+            } else {
+              const std::vector<Place> corners = elementNodes(k, 1, e == 2 ? 10 : 0);
+              std::vector<Place> frame;
+              for (int c : k.frames[size_t(f)]) frame.push_back(corners[size_t(c)]);
+              for (const Place &p : faceNodes(frame, q)) want.push_back(linearAt(p));
+            }
+            EXPECT_EQ(row(out, int(i) + 1, perFace), want) << "element " << e << " face " << f;
           }
           free(out);
         }
       }
-    }
+  // The faces' shape is a surface kind: the viewer's draw codes of the faces it takes from
+  // volumes (92 for degree-1 triangles) are no face of the mesh library.
+  std::vector<double> one = {0, 7};
+  const int parent[1][3] = {{8, 1, 0}};
+  ZubInt_Status status{};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(zub_GetCreatedSurfaceSolutionFromVolumeSolution(0, 105, one.data(), 92, 1, parent, &status), nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStderr(), "");
 }
 
 // One surface row per case: type, element, face, then the correspondence entries.
@@ -354,22 +404,23 @@ std::array<double, 3> surfaceNode(bool quad, int d, int k, const std::vector<std
   return p;
 }
 
-// Surface faces of every local face of element 1 of type typ, in all rotations and both
-// orientations (degree-2 node lists found by place). Returns the corner places of each face.
-std::vector<std::vector<std::array<double, 3>>> everyOrientation(SurfMesh &m, int typ, int srfTyp, bool quad) {
-  int nbrFac = 0, nbrNod[6], lst[6][4];
-  zub_GetP1EntityFaces(m.obj, 1, typ, &nbrFac, nbrNod, lst, &m.status);
+// Surface faces of every local face of element 1 (its nodes the vertices 1, 2, ... in order) of
+// a kind, in all rotations and both orientations (degree-2 node lists found by place), the
+// faces taken from the kind's frames as the format gives them. Returns the corner places of
+// each face.
+std::vector<std::vector<std::array<double, 3>>> everyOrientation(SurfMesh &m, const VolumeKind &kind, int srfTyp,
+                                                                 bool quad) {
   const int c = quad ? 4 : 3;
   Rows rows;
   std::vector<std::vector<std::array<double, 3>>> places;
-  for (int f = 0; f < nbrFac; f++) {
-    if (nbrNod[f] != c) continue;
+  for (const std::vector<int> &frame : kind.frames) {
+    if (int(frame.size()) != c) continue;
     for (int flip = 0; flip < 2; flip++)
       for (int r = 0; r < c; r++) {
         std::vector<std::array<double, 3>> s;
         for (int k = 0; k < c; k++) {
           const int at = flip ? (r - k + c) % c : (r + k) % c;
-          const double *x = m.crd(lst[f][at]);
+          const double *x = m.crd(frame[size_t(at)] + 1);
           s.push_back({x[0], x[1], x[2]});
         }
         std::vector<int> row;
@@ -407,7 +458,7 @@ TEST(SurfaceFieldsFromVolume, EveryNodeOfEveryOrientationGetsTheValueAtItsPlace)
         }
         m.vertices(pts);
         m.elements(typ, {nodes});
-        const auto places = everyOrientation(m, typ, srfTyp, quad);
+        const auto places = everyOrientation(m, kVolumeKinds[quad ? 3 : 0], srfTyp, quad);
         const int nbrSrf = int(places.size());
         ASSERT_EQ(nbrSrf, quad ? 48 : 24);
         addLinearField(m, solTyp, latKind, d, ncomp, tetCorners);

@@ -570,7 +570,8 @@ TEST_F(FaceSwitchTest, SwitchesDecideDiscardHighlightTintAndOpacity) {
       {"only picked, not picked", {"DiscardUnPicked"}, {1, 1, 1, 1}, true, {}},
       {"only picked, picked", {"DiscardUnPicked"}, {0, 1, 1, 1}, false, {0, 255, 255, 255}},
       {"highlight", {"HighLightAll"}, {1, 1, 1, 1}, false, {0, 255, 255, 255}},
-      {"orientation check", {"CheckInOut"}, {1, 1, 1, 1}, false, {255, 77, 77, 255}},
+      {"orientation check, face seen from its front", {"CheckInOut"}, {1, 1, 1, 1}, false,
+       {255, 255, 255, 255}},
       {"transparency", {"TransOn"}, {1, 1, 1, 0.4f}, false, {255, 255, 255, 102}},
       {"picked stays opaque", {"TransOn"}, {0, 1, 1, 0.4f}, false, {0, 255, 255, 255}},
   };
@@ -587,6 +588,25 @@ TEST_F(FaceSwitchTest, SwitchesDecideDiscardHighlightTintAndOpacity) {
     }
     for (int k = 0; k < 4; k++) EXPECT_NEAR(p[k], c.rgba[k], 1) << c.what << " channel " << k;
   }
+}
+
+// The triangle turns counter-clockwise on screen: seen from its front it keeps its colour
+// under the orientation check; with clockwise declared the front, the same triangle is seen
+// from its back and takes 70 % red.
+TEST_F(FaceSwitchTest, OrientationCheckTintsOnlyFacesSeenFromTheirBack) {
+  program.setUniform("CheckInOut", true);
+  const struct {
+    GLenum front;
+    int rgb[3];
+  } cases[] = {{GL_CCW, {255, 255, 255}}, {GL_CW, {255, 77, 77}}};
+  for (const auto& c : cases) {
+    gl->glFrontFace(c.front);
+    draw(1, 1, 1, 1);
+    const auto p = atValue(0.4);
+    for (int k = 0; k < 3; k++)
+      EXPECT_NEAR(p[k], c.rgb[k], 1) << (c.front == GL_CW ? "back" : "front");
+  }
+  gl->glFrontFace(GL_CCW);
 }
 
 TEST_F(FaceSwitchTest, WireframeDrawsTheElementEdgesOnly) {
@@ -643,8 +663,9 @@ TEST_F(ShaderTest, BilinearPatchLevelsFollowTwistAndWarp) {
   program.reset();
 }
 
-// Quadrilateral faces: tinted blue by the orientation check, and a highlighted object shows
-// every element even when only picked ones are to be drawn.
+// Quadrilateral faces: tinted blue by the orientation check when seen from their back (the
+// counter-clockwise quadrilateral with clockwise declared the front), not from their front;
+// and a highlighted object shows every element even when only picked ones are to be drawn.
 TEST_F(ShaderTest, QuadrilateralSwitchesDifferFromTriangles) {
   GLSLProgram program = build("Q1QuaSha", windowOptions());
   program.setUniform("tess_level", 4);
@@ -654,14 +675,16 @@ TEST_F(ShaderTest, QuadrilateralSwitchesDifferFromTriangles) {
   gl->glPatchParameteri(GL_PATCH_VERTICES, 4);
   const struct {
     const char* what;
-    bool check, highlight, onlyPicked;
+    bool check, back, highlight, onlyPicked;
     int rgb[3];  // -1: discarded (background)
   } cases[] = {
-      {"orientation check", true, false, false, {77, 77, 255}},
-      {"only picked", false, false, true, {-1, -1, -1}},
-      {"highlight keeps unpicked", false, true, true, {0, 255, 255}},
+      {"orientation check, back", true, true, false, false, {77, 77, 255}},
+      {"orientation check, front", true, false, false, false, {255, 255, 255}},
+      {"only picked", false, false, false, true, {-1, -1, -1}},
+      {"highlight keeps unpicked", false, false, true, true, {0, 255, 255}},
   };
   for (const auto& c : cases) {
+    gl->glFrontFace(c.back ? GL_CW : GL_CCW);
     program.setUniform("CheckInOut", c.check);
     program.setUniform("HighLightAll", c.highlight);
     program.setUniform("DiscardUnPicked", c.onlyPicked);
@@ -670,6 +693,7 @@ TEST_F(ShaderTest, QuadrilateralSwitchesDifferFromTriangles) {
     const auto p = pixel(px(0.1), px(0.2));
     for (int k = 0; k < 3; k++) EXPECT_NEAR(p[k], c.rgb[k] < 0 ? 0 : c.rgb[k], 1) << c.what;
   }
+  gl->glFrontFace(GL_CCW);
   program.reset();
 }
 

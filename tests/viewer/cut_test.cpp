@@ -206,42 +206,70 @@ TEST_F(CutTest, HigherDegreeKindsOtherThanP2TetrahedraAreNotCapped) {
   EXPECT_TRUE(viewer->cutQuaObjects.isEmpty());
 }
 
-// The unit cube of 2 x 2 x 2 cells capped along its middle layer of vertices, z = 0.5, by
-// degree-1 and by P2 tetrahedra, the P2 layer also moved 1e-13 up and down in turn (as meshers
-// leave symmetry planes): seen from above, the cap covers the whole square; no pixel of the
-// background shows inside its outline (the square [0, 1]^2, 2 pixels in from its edges).
-TEST_F(CutTest, CappingAlongALayerOfVerticesLeavesNoGap) {
+// Capping with edge lines off, seen along the plane's normal: inside the cap's outline every
+// pixel is the cap's (its colour at the middle of the view), none the background or the mesh's
+// dark inside through a crack. The unit cube of 2 x 2 x 2 cells along its middle layer of
+// vertices z = 0.5, by degree-1 and by P2 tetrahedra, the P2 layer also moved 1e-13 up and down
+// in turn (as meshers leave symmetry planes): the outline is the square [0, 1]^2, 2 pixels in
+// from its edges. Gmsh's P2 unit sphere, whose seam holds a layer of vertices on y = 0, cut by
+// y = d for d = 0, +-1e-12 ... +-1e-4 and seen from +y: the outline is the unit disk, 3 pixels
+// in from its rim.
+TEST_F(CutTest, CappingAlongOrNearALayerOfVerticesLeavesNoCrack) {
   struct Case {
-    const char* name;
+    std::string name;
     std::string mesh;
+    double plane[4];
+    bool sphere;
   };
-  const Case cases[] = {
-      {"degree 1", cubeMesh(false, 2, 2, 2, refOne)},
-      {"P2", cubeMeshP2(2)},
-      {"P2, layer 1e-13 off", cubeMeshP2(2, [](int v, double z) { return z == 0.5 ? 0.5 + (v % 2 ? 1e-13 : -1e-13) : z; })},
+  std::vector<Case> cases = {
+      {"degree 1", write("layer.mesh", cubeMesh(false, 2, 2, 2, refOne)), {0, 0, 1, -0.5}, false},
+      {"P2", write("layer.mesh", cubeMeshP2(2)), {0, 0, 1, -0.5}, false},
+      {"P2, layer 1e-13 off",
+       write("layer.mesh",
+             cubeMeshP2(2, [](int v, double z) { return z == 0.5 ? 0.5 + (v % 2 ? 1e-13 : -1e-13) : z; })),
+       {0, 0, 1, -0.5},
+       false},
   };
+  for (int e = -13; e <= -4; e++)
+    for (double s : {-1.0, 1.0}) {
+      const double d = e == -13 ? 0 : s * std::pow(10.0, e);
+      if (e == -13 && s > 0) continue;
+      char name[64];
+      std::snprintf(name, sizeof name, "sphere, y = %g", d);
+      cases.push_back({name, ZUB_TEST_DATA "/viewer/sphere_p2.mesh", {0, 1, 0, -d}, true});
+    }
+  const double ndc = 1.0 / (3.0 * std::tan(15.0 * M_PI / 180.0));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    load(write("layer.mesh", c.mesh), "");
-    cut(0, 0, 1, -0.5, true);
+    load(c.mesh, "");
+    cut(c.plane[0], c.plane[1], c.plane[2], c.plane[3], true);
     EXPECT_FALSE(viewer->cutTriObjects.isEmpty() && viewer->cutQuaObjects.isEmpty());
     viewer->setRenLineOn(false);
     viewer->setRenTessel(4);
-    lookDown();
+    viewer->trackBallRef().setRotation(c.sphere ? QQuaternion::fromAxisAndAngle(1, 0, 0, 90) : QQuaternion());
+    viewer->setMatrices();
     renderFrame();
-    const auto background = pixel(0, 0);
-    const double box[4] = {0, 1, 0, 1};
-    const double ndc = 1.0 / (3.0 * std::tan(15.0 * M_PI / 180.0));
-    const int lo = (int)std::ceil((-0.5 * ndc + 1.0) * 0.5 * kSize) + 2;
-    const int hi = (int)std::floor((0.5 * ndc + 1.0) * 0.5 * kSize) - 2;
-    ASSERT_EQ(at(0.5, 0.5, box), pixel(kSize / 2, kSize / 2));
-    int gaps = 0;
-    for (int y = lo; y <= hi; y++)
-      for (int x = lo; x <= hi; x++) gaps += pixel(x, y) == background;
-    EXPECT_EQ(gaps, 0);
+    const auto background = pixel(0, 0), cap = pixel(kSize / 2, kSize / 2);
+    ASSERT_NE(cap, background);
+    // Pixel (x, y) inside the outline: the cube's box of side 1 and the sphere's of side 2 fill
+    // ndc / 2 of the view's half width.
+    const double half = 0.5 * ndc * 0.5 * kSize;
+    auto inside = [&](int x, int y) {
+      const double u = x + 0.5 - 0.5 * kSize, v = y + 0.5 - 0.5 * kSize;
+      if (c.sphere) return u * u + v * v < (half - 3) * (half - 3);
+      return std::fabs(u) < half - 2 && std::fabs(v) < half - 2;
+    };
+    int cracks = 0;
+    for (int y = 0; y < kSize; y++)
+      for (int x = 0; x < kSize; x++) {
+        if (!inside(x, y)) continue;
+        const auto p = pixel(x, y);
+        cracks += std::abs(p[0] - cap[0]) > 8 || std::abs(p[1] - cap[1]) > 8 || std::abs(p[2] - cap[2]) > 8;
+      }
+    EXPECT_EQ(cracks, 0);
     // Outside the outline the background stays.
-    EXPECT_EQ(pixel(lo - 6, kSize / 2), background);
-    EXPECT_EQ(pixel(kSize / 2, hi + 6), background);
+    EXPECT_EQ(pixel((int)(0.5 * kSize - half) - 6, kSize / 2), background);
+    EXPECT_EQ(pixel(kSize / 2, (int)(0.5 * kSize + half) + 6), background);
   }
 }
 
@@ -339,3 +367,4 @@ TEST_F(CutTest, CappedP2CubeGivesCurvedTrianglesAndQuadrilaterals) {
   viewer->setRenTessel(16);
   renderFrame();
 }
+

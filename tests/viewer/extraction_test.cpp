@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
+#include <set>
 #include <sstream>
 #include <string>
 
+#include "bench/tet_grid.h"
 #include "meshlib/meshlib.h"
 #include "viewer/viewer_tools.h"
 
@@ -216,8 +221,12 @@ TEST_F(Extraction, SurfaceExtractionFailuresReturnOneAndWriteNothing) {
   EXPECT_FALSE(exists("edges.mesh"));
   // Counts read from the file are checked before anything is sized.
   put("huge.dat", "cutplaneequation 2000000000 1 0 0 -0.5\n");
-  EXPECT_EQ(run([&] { return zubExtrSurf(obj, "huge.dat", "sol"); }, &out), 0);
-  EXPECT_NE(out.find("INVALID COUNT 2000000000"), std::string::npos);
+  EXPECT_EQ(run([&] { return zubExtrSurf(obj, "huge.dat", "sol"); }, &out), 1);
+  EXPECT_NE(out.find("  ## ERROR: Zubel: cutplaneequation: INVALID COUNT 2000000000\n"
+                     "  ## ERROR: extraction parameter file huge.dat, keyword CutPlaneEquation: the plane count "
+                     "2000000000 asks for 8000000000 numbers and 4 follow\n"),
+            std::string::npos)
+      << out;
 }
 
 TEST_F(Extraction, ThirdSegmentAtAPointFailsAndWritesNothing) {
@@ -234,6 +243,218 @@ TEST_F(Extraction, ThirdSegmentAtAPointFailsAndWritesNothing) {
             std::string::npos)
       << out;
   EXPECT_FALSE(exists("sol_0.dat") || exists("edges.mesh"));
+}
+
+// A plane through mesh vertices: a vertex on the plane is one cut point for every triangle
+// around it, a triangle touching the plane at a vertex only gives no segment, and an edge lying
+// in the plane is one segment though the triangles on both of its sides hold it.
+TEST_F(Extraction, VerticesOnThePlaneAreOnePointEach) {
+  struct Case {
+    const char* name;
+    const char* plane;
+    const char* data;  // sol_0.dat, null for none
+    int cut;           // triangles giving a segment
+  };
+  // The strip's square: vertices (0,0) (1,0) (0,1) (1,1), triangles 1 2 3 and 2 4 3, field
+  // x + 10 y.
+  const Case cases[] = {
+      // Through vertices 1 and 4, crossing the diagonal 2-3 at its middle: one chain of three
+      // points (today's output, which stays).
+      {"two vertices and a crossing", "1 -1 0 0",
+       "# X Y Z Sol\n"
+       "0.000000 0.000000 0.000000 0.000000   \n"
+       "0.500000 0.500000 0.000000 5.500000   \n"
+       "1.000000 1.000000 0.000000 11.000000   \n",
+       2},
+      // Along the diagonal 2-3, which both triangles hold: one segment, its two ends apart.
+      {"an edge in the plane", "1 1 0 -1",
+       "# X Y Z Sol\n"
+       "1.000000 0.000000 0.000000 1.000000   \n"
+       "NaN NaN NaN NaN   \n"
+       "0.000000 1.000000 0.000000 10.000000   \n",
+       1},
+      // Touching the square at its corner (0,0) only.
+      {"a corner touched", "1 1 0 0", nullptr, 0},
+  };
+  std::string m, f;
+  strips({0}, &m, &f);
+  mesh(m, f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove("sol_0.dat");
+    std::remove("edges.mesh");
+    put("cut.dat", std::string("cutplaneequation 1 ") + c.plane + "\nreference 1 1 1\n");
+    std::string out;
+    EXPECT_EQ(run([&] { return zubExtrSurf(obj, "cut.dat", "sol"); }, &out), 0);
+    const std::string count = std::to_string(c.cut);
+    EXPECT_NE(out.find(" For Plane 0, number of surface entities cut = " + count + " \n"),
+              std::string::npos)
+        << out;
+    if (c.data) {
+      EXPECT_EQ(get("sol_0.dat"), c.data);
+    } else {
+      EXPECT_FALSE(exists("sol_0.dat") || exists("edges.mesh"));
+      EXPECT_NE(out.find("No point found for plane 0 \n"), std::string::npos);
+    }
+  }
+}
+
+// The surface of the cube [0,2]^3 (the boundary of the shared grid of tetrahedra) cut through
+// its middle layer of vertices, z = 1: one closed loop around the eight vertices of the layer,
+// each once, then the first again; no edge of zero length.
+TEST_F(Extraction, CubeSurfaceCutThroughAVertexLayerIsOneLoop) {
+  zubBenchTetGrid(obj, 2, 2, 2, 48);
+  ASSERT_EQ(zub_CheckSurfMesh(obj, nullptr, nullptr, 0, 0), 0);
+  int nbrTri = 0;
+  ZubInt_Status st = {};
+  zub_GetNumberOfEntities(obj, 5, &nbrTri, &st);
+  ASSERT_EQ(nbrTri, 48);  // 6 faces of 2 x 2 squares, 2 triangles each
+  std::vector<double> field;
+  for (int v = 1; v <= obj->nbrVer; v++)
+    field.push_back(obj->verCrd[3 * v] + 10 * obj->verCrd[3 * v + 1]);
+  put("in.sol", scalarField(3, field));
+  ASSERT_EQ(zub_OpenSolution(obj, "in.sol", &st), 0) << st.msg;
+  put("cut.dat", "cutplaneequation 1 0 0 1 -1\nreference 1 1 1\n");
+  std::string out;
+  EXPECT_EQ(run([&] { return zubExtrSurf(obj, "cut.dat", "sol"); }, &out), 0);
+  EXPECT_NE(out.find(" For Plane 0, number of surface entities cut = 8 \n"
+                     "  0 vertices belong to less than 2 edges\n"),
+            std::string::npos)
+      << out;
+  std::istringstream data(get("sol_0.dat"));
+  std::string line;
+  std::getline(data, line);
+  std::vector<std::array<double, 4>> rows;
+  while (std::getline(data, line)) {
+    std::array<double, 4> r;
+    std::istringstream row(line);
+    ASSERT_TRUE(row >> r[0] >> r[1] >> r[2] >> r[3]) << line;
+    rows.push_back(r);
+  }
+  ASSERT_EQ(rows.size(), 9u);
+  EXPECT_EQ(rows[0], rows[8]);
+  std::set<std::pair<double, double>> seen;
+  for (size_t i = 0; i < 8; i++) {
+    const auto& r = rows[i];
+    EXPECT_EQ(r[2], 1);
+    EXPECT_EQ(r[3], r[0] + 10 * r[1]);
+    EXPECT_TRUE((r[0] == 0 || r[0] == 1 || r[0] == 2) && (r[1] == 0 || r[1] == 1 || r[1] == 2) &&
+                !(r[0] == 1 && r[1] == 1));
+    seen.insert({r[0], r[1]});
+    EXPECT_EQ(std::fabs(rows[i + 1][0] - r[0]) + std::fabs(rows[i + 1][1] - r[1]), 1) << i;
+  }
+  EXPECT_EQ(seen.size(), 8u);
+  const std::string edges = get("edges.mesh");
+  EXPECT_NE(edges.find("Vertices \n8 \n"), std::string::npos) << edges;
+  EXPECT_NE(edges.find("Corners \n0 \n\nEdges \n8 \n"), std::string::npos) << edges;
+}
+
+// A vertex a mesher left a rounding error off the plane is on it: the middle vertices of two
+// unit squares side by side lie 1e-13 either side of x = 1, and the cut is the edge joining
+// them, not a crossing of it.
+TEST_F(Extraction, VertexWithinRoundingOfThePlaneIsOnIt) {
+  mesh("MeshVersionFormatted 2\nDimension 3\nVertices\n6\n"
+       "0 0 0 0\n1.0000000000001 0 0 0\n2 0 0 0\n0 1 0 0\n0.9999999999999 1 0 0\n2 1 0 0\n"
+       "Triangles\n4\n1 2 4 1\n2 5 4 1\n2 3 5 1\n3 6 5 1\nEnd\n",
+       scalarField(3, {0, 1, 2, 10, 11, 12}));
+  put("cut.dat", "cutplaneequation 1 1 0 0 -1\nreference 1 1 1\n");
+  std::string out;
+  EXPECT_EQ(run([&] { return zubExtrSurf(obj, "cut.dat", "sol"); }, &out), 0);
+  // The second triangle holds the edge first, from vertex 5: its point is made first.
+  EXPECT_EQ(get("sol_0.dat"),
+            "# X Y Z Sol\n"
+            "1.000000 1.000000 0.000000 11.000000   \n"
+            "NaN NaN NaN NaN   \n"
+            "1.000000 0.000000 0.000000 1.000000   \n");
+  EXPECT_NE(get("edges.mesh").find("Edges \n1 \n1 2 1\n"), std::string::npos);
+}
+
+// The walk over many open chains against the rule worked out again here, by brute force: the
+// first chain from the lowest-numbered end; each next one from the unused end nearest to where
+// the last one stopped, the lowest-numbered of equally near ones. Separate upright triangles on
+// a grid (many equal distances), numbered in a shuffled order, each a chain of one segment;
+// coordinates are multiples of 1/4, so the files hold them exactly.
+TEST_F(Extraction, ManyOpenChainsFollowTheNearestEnd) {
+  const int n = 12, count = n * n;
+  std::vector<int> order(count);
+  for (int i = 0; i < count; i++) order[i] = i;
+  unsigned seed = 7;
+  for (int i = count - 1; i > 0; i--) {
+    seed = seed * 1103515245u + 12345u;
+    std::swap(order[i], order[(seed >> 8) % (unsigned)(i + 1)]);
+  }
+  std::ostringstream m, t;
+  std::vector<double> field;
+  m << "MeshVersionFormatted 2\nDimension 3\nVertices\n" << 3 * count << "\n";
+  for (int k : order) {
+    // Every third triangle leans the other way, so chains start at either end.
+    const double x = k % n, y = k / n, lean = k % 3 ? 0.5 : -0.5;
+    const double v[3][3] = {{x, y, 0}, {x + lean, y, 0}, {x, y + 0.25, 1}};
+    for (const auto& p : v) {
+      m << p[0] << " " << p[1] << " " << p[2] << " 0\n";
+      field.push_back(p[0]);
+    }
+  }
+  m << "Triangles\n" << count << "\n";
+  for (int i = 0; i < count; i++) m << 3 * i + 1 << " " << 3 * i + 2 << " " << 3 * i + 3 << " 1\n";
+  m << "End\n";
+  mesh(m.str(), scalarField(3, field));
+  put("cut.dat", "cutplaneequation 1 0 0 1 -0.5\nreference 1 1 1\n");
+  std::string out;
+  ASSERT_EQ(run([&] { return zubExtrSurf(obj, "cut.dat", "sol"); }, &out), 0);
+
+  // The points (creation order), ends and segments as edges.mesh lists them.
+  std::istringstream edges(get("edges.mesh"));
+  std::string word;
+  std::vector<std::array<double, 3>> pts;
+  std::vector<int> ends;
+  std::vector<std::array<int, 2>> segs;
+  int count2 = 0, ref = 0;
+  while (edges >> word) {
+    if (word == "Vertices") {
+      edges >> count2;
+      pts.resize(count2);
+      for (auto& p : pts) edges >> p[0] >> p[1] >> p[2] >> ref;
+    } else if (word == "Corners") {
+      edges >> count2;
+      ends.resize(count2);
+      for (int& e : ends) edges >> e, e--;
+    } else if (word == "Edges") {
+      edges >> count2;
+      segs.resize(count2);
+      for (auto& s : segs) edges >> s[0] >> s[1] >> ref, s[0]--, s[1]--;
+    }
+  }
+  ASSERT_EQ(pts.size(), 2u * count);
+  ASSERT_EQ(ends.size(), 2u * count);
+  ASSERT_EQ(segs.size(), (size_t)count);
+  std::vector<int> partner(pts.size());
+  for (const auto& s : segs) partner[s[0]] = s[1], partner[s[1]] = s[0];
+  std::vector<char> used(pts.size(), 0);
+  std::ostringstream expected;
+  expected << std::fixed << std::setprecision(6) << "# X Y Z Sol\n";
+  int at = *std::min_element(ends.begin(), ends.end());
+  for (int c = 0; c < count; c++) {
+    for (int p : {at, partner[at]}) {
+      // Both points of a one-segment chain are chain ends: a NaN line before every point
+      // but the first.
+      if (c > 0 || p != at) expected << "NaN NaN NaN NaN   \n";
+      used[p] = 1;
+      expected << pts[p][0] << " " << pts[p][1] << " " << pts[p][2] << " " << pts[p][0] << "   \n";
+    }
+    const auto& last = pts[partner[at]];
+    int best = -1;
+    double bestD = 0;
+    for (int e : ends) {  // ends in ascending order: the first of equal distances wins
+      if (used[e]) continue;
+      const double d = (pts[e][0] - last[0]) * (pts[e][0] - last[0]) +
+                       (pts[e][1] - last[1]) * (pts[e][1] - last[1]) +
+                       (pts[e][2] - last[2]) * (pts[e][2] - last[2]);
+      if (best < 0 || d < bestD) best = e, bestD = d;
+    }
+    at = best;
+  }
+  EXPECT_EQ(get("sol_0.dat"), expected.str());
 }
 
 // ---- normals at the vertices of boundary edges ----------------------------------------------
@@ -373,8 +594,8 @@ TEST_F(Extraction, PlotThroughATetrahedron) {
   std::istringstream data(get("line.dat"));
   std::string line;
   std::getline(data, line);
-  // In at z = 0, out through x + y + z = 1 at z = 0.5; the field x + 10 y + 100 z. Both points
-  // end the one-piece chain, so a NaN row lies between them.
+  // In at z = 0, out through x + y + z = 1 at z = 0.5; the field x + 10 y + 100 z. The segment
+  // stays in the mesh between the two points: no separator row.
   double r[2][5];
   int rows = 0, separators = 0;
   while (std::getline(data, line)) {
@@ -388,12 +609,195 @@ TEST_F(Extraction, PlotThroughATetrahedron) {
     ASSERT_TRUE(row >> x[0] >> x[1] >> x[2] >> x[3] >> x[4]);
   }
   ASSERT_EQ(rows, 2);
-  EXPECT_EQ(separators, 1);
-  EXPECT_NEAR(r[0][0], 1, 1e-7);
-  EXPECT_NEAR(r[0][3], 0, 1e-7);
-  EXPECT_NEAR(r[0][4], 2.75, 1e-6);
-  EXPECT_NEAR(r[1][3], 0.5, 1e-7);
-  EXPECT_NEAR(r[1][4], 52.75, 1e-5);
+  EXPECT_EQ(separators, 0);
+  EXPECT_NEAR(r[0][0], 1, 1e-15);
+  EXPECT_NEAR(r[0][3], 0, 1e-15);
+  EXPECT_NEAR(r[0][4], 2.75, 1e-14);
+  EXPECT_NEAR(r[1][3], 0.5, 1e-15);
+  EXPECT_NEAR(r[1][4], 52.75, 1e-13);
+}
+
+// The unit square of n x n cells in 2-D, each cell split by its diagonal from (i, j) to
+// (i + 1, j + 1) into two triangles; vertex (i, j) is 1 + i + (n + 1) j. Field x + 2 y.
+void triangleGrid(int n, std::string* mesh, std::string* field) {
+  std::ostringstream m;
+  std::vector<double> f;
+  m << "MeshVersionFormatted 2\nDimension 2\nVertices\n" << (n + 1) * (n + 1) << "\n";
+  for (int j = 0; j <= n; j++)
+    for (int i = 0; i <= n; i++) {
+      m << (double)i / n << " " << (double)j / n << " 0\n";
+      f.push_back((double)i / n + 2.0 * j / n);
+    }
+  m << "Triangles\n" << 2 * n * n << "\n";
+  for (int j = 0; j < n; j++)
+    for (int i = 0; i < n; i++) {
+      const int a = 1 + i + (n + 1) * j, b = a + 1, c = a + n + 2, d = a + n + 1;
+      m << a << " " << b << " " << c << " 1\n" << a << " " << c << " " << d << " 1\n";
+    }
+  m << "End\n";
+  *mesh = m.str();
+  *field = scalarField(2, f);
+}
+
+// The rows of line.dat after its header: the numbers of each row, a separator row empty.
+std::vector<std::vector<double>> lineRows(const std::string& text) {
+  std::istringstream data(text);
+  std::string line;
+  std::getline(data, line);
+  std::vector<std::vector<double>> rows;
+  while (std::getline(data, line)) {
+    rows.emplace_back();
+    if (line.rfind("NaN", 0) == 0) continue;
+    std::istringstream row(line);
+    double x;
+    while (row >> x) rows.back().push_back(x);
+  }
+  return rows;
+}
+
+// Rows (distance, x, y, z, field) against expected ones, to tol; an empty row is a separator.
+::testing::AssertionResult rowsNear(const std::vector<std::vector<double>>& got,
+                                    const std::vector<std::vector<double>>& want, double tol) {
+  if (got.size() != want.size())
+    return ::testing::AssertionFailure() << got.size() << " rows, " << want.size() << " expected";
+  for (size_t i = 0; i < got.size(); i++) {
+    if (got[i].size() != want[i].size())
+      return ::testing::AssertionFailure() << "row " << i << " has " << got[i].size() << " numbers";
+    for (size_t k = 0; k < got[i].size(); k++)
+      if (!(std::fabs(got[i][k] - want[i][k]) <= tol))
+        return ::testing::AssertionFailure() << std::setprecision(17) << "row " << i << " column "
+                                             << k << ": " << got[i][k] << ", expected "
+                                             << want[i][k];
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The plot along and across the edges of 4 x 4 cells of triangles, field x + 2 y: the points
+// of the segment inside the mesh form one chain from P1's side, each point once, at increasing
+// distances, and no separator row, however many triangles share a point.
+TEST_F(Extraction, PlotAlongAndAcrossEdgesIn2D) {
+  struct Case {
+    const char* name;
+    double p1[3], p2[3];
+    std::vector<std::vector<double>> rows;
+  };
+  std::vector<std::vector<double>> through;
+  for (int k = 0; k <= 8; k++) {
+    const double x = k / 8.0;
+    through.push_back({std::sqrt(2.0) * (x + 0.25), x, 1 - x, 0, 2 - x});
+  }
+  const Case cases[] = {
+      // Along the grid line y = 0.5, from inside to inside: the three vertices it passes.
+      {"along edges", {0.1, 0.5, 0}, {0.9, 0.5, 0},
+       {{0.15, 0.25, 0.5, 0, 1.25}, {0.4, 0.5, 0.5, 0, 1.5}, {0.65, 0.75, 0.5, 0, 1.75}}},
+      // Along the boundary y = 0, from outside to outside.
+      {"along the boundary", {-0.5, 0, 0}, {1.5, 0, 0},
+       {{0.5, 0, 0, 0, 0}, {0.75, 0.25, 0, 0, 0.25}, {1, 0.5, 0, 0, 0.5}, {1.25, 0.75, 0, 0, 0.75},
+        {1.5, 1, 0, 0, 1}}},
+      // Across the vertical edges and the diagonals of the second row of cells.
+      {"across edges", {-0.5, 0.375, 0}, {1.5, 0.375, 0},
+       {{0.5, 0, 0.375, 0, 0.75}, {0.625, 0.125, 0.375, 0, 0.875}, {0.75, 0.25, 0.375, 0, 1},
+        {0.875, 0.375, 0.375, 0, 1.125}, {1, 0.5, 0.375, 0, 1.25}, {1.125, 0.625, 0.375, 0, 1.375},
+        {1.25, 0.75, 0.375, 0, 1.5}, {1.375, 0.875, 0.375, 0, 1.625}, {1.5, 1, 0.375, 0, 1.75}}},
+      // Along the other diagonal of the square, through its five vertices and across the
+      // diagonals of the four cells between them.
+      {"through vertices", {-0.25, 1.25, 0}, {1.25, -0.25, 0}, through},
+  };
+  std::string m, f;
+  triangleGrid(4, &m, &f);
+  mesh(m, f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    EXPECT_EQ(run([&] { return zubPlotOverLine(obj, c.p1, c.p2, nullptr); }, &out), 0);
+    EXPECT_TRUE(rowsNear(lineRows(get("line.dat")), c.rows, 1e-15));
+    EXPECT_NE(out.find("  Number of intersected vertices " + std::to_string(c.rows.size()) + " \n"),
+              std::string::npos)
+        << out;
+    // One chain: two corners (its ends) and one edge between each two neighbours.
+    const std::string edges = get("edges.mesh");
+    EXPECT_NE(edges.find("Corners \n2 \n"), std::string::npos) << edges;
+    EXPECT_NE(edges.find("Edges \n" + std::to_string(c.rows.size() - 1) + " \n"), std::string::npos)
+        << edges;
+  }
+}
+
+// The cube [0,2]^3 of tetrahedra (six a unit cell, the shared grid builder) with the field
+// x + 2 y + 4 z. Its tetrahedra are the cells of the planes x, y, z, x - y, y - z, x - z =
+// integer, so a segment crosses their faces where one of these is an integer, inside the cube.
+void kuhnCube(zub_object* obj, const std::string& solName) {
+  zubBenchTetGrid(obj, 2, 2, 2, 48);
+  std::vector<double> f;
+  for (int v = 1; v <= obj->nbrVer; v++)
+    f.push_back(obj->verCrd[3 * v] + 2 * obj->verCrd[3 * v + 1] + 4 * obj->verCrd[3 * v + 2]);
+  FILE* file = std::fopen(solName.c_str(), "w");
+  std::fputs(scalarField(3, f).c_str(), file);
+  std::fclose(file);
+  ZubInt_Status st = {};
+  ASSERT_EQ(zub_OpenSolution(obj, solName.c_str(), &st), 0) << st.msg;
+}
+
+TEST_F(Extraction, PlotThroughEdgesAndFacesOfTetrahedra) {
+  kuhnCube(obj, "in.sol");
+  struct Case {
+    const char* name;
+    double p1[3], p2[3];
+    std::vector<std::vector<double>> rows;
+  };
+  const double l1 = std::sqrt(7.56), l3 = std::sqrt(11.25);
+  const Case cases[] = {
+      // X = P1 + s (2.4, 1.2, 0.6): in at x = 0 (s = 1/12), x = z (2/9), through the edge
+      // x = y = 1 shared by six tetrahedra (1/2), x - z = 1 (7/9), out at x = 2 (11/12).
+      {"through an edge", {-0.2, 0.4, 0.2}, {2.2, 1.6, 0.8},
+       {{l1 / 12, 0, 0.5, 0.25, 2}, {l1 * 2 / 9, 1.0 / 3, 2.0 / 3, 1.0 / 3, 3},
+        {l1 / 2, 1, 1, 0.5, 5}, {l1 * 7 / 9, 5.0 / 3, 4.0 / 3, 2.0 / 3, 7},
+        {l1 * 11 / 12, 2, 1.5, 0.75, 8}}},
+      // Along the grid line y = z = 1, an edge of every tetrahedron around it.
+      {"along edges", {-0.5, 1, 1}, {2.5, 1, 1},
+       {{0.5, 0, 1, 1, 6}, {1.5, 1, 1, 1, 7}, {2.5, 2, 1, 1, 8}}},
+      // In the plane y = 1, faces of the tetrahedra on either side, through the vertex (1,1,1).
+      {"in faces", {-0.5, 1, 0.25}, {2.5, 1, 1.75},
+       {{l3 / 6, 0, 1, 0.5, 4}, {l3 / 2, 1, 1, 1, 7}, {l3 * 5 / 6, 2, 1, 1.5, 10}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    EXPECT_EQ(run([&] { return zubPlotOverLine(obj, c.p1, c.p2, nullptr); }, &out), 0);
+    EXPECT_TRUE(rowsNear(lineRows(get("line.dat")), c.rows, 4e-15));
+    EXPECT_NE(get("edges.mesh").find("Corners \n2 \n"), std::string::npos);
+  }
+}
+
+// In 3-D as in 2-D the crossings are computed in double precision: on a segment in no special
+// position, every crossing found by brute force (where x, y, z, x - y, y - z or x - z is an
+// integer, within the cube), in order, and the linear field exact there.
+TEST_F(Extraction, PlotIn3DIsExactOnALinearField) {
+  kuhnCube(obj, "in.sol");
+  const double p1[3] = {-0.3, 0.7, 0.45}, p2[3] = {2.4, 1.3, 1.1};
+  const double d[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+  const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  std::set<double> ts;
+  // g(s) = a + b s takes the integer k at s = (k - a) / b.
+  const double funcs[6][2] = {{p1[0], d[0]}, {p1[1], d[1]}, {p1[2], d[2]},
+                              {p1[0] - p1[1], d[0] - d[1]}, {p1[1] - p1[2], d[1] - d[2]},
+                              {p1[0] - p1[2], d[0] - d[2]}};
+  for (const auto& g : funcs)
+    for (int k = -3; k <= 3; k++) {
+      const double s = (k - g[0]) / g[1];
+      bool in = s >= 0 && s <= 1;
+      for (int c = 0; c < 3; c++)
+        in = in && p1[c] + s * d[c] >= -1e-12 && p1[c] + s * d[c] <= 2 + 1e-12;
+      if (in) ts.insert(s);
+    }
+  std::vector<std::vector<double>> want;
+  for (double s : ts) {
+    const double x = p1[0] + s * d[0], y = p1[1] + s * d[1], z = p1[2] + s * d[2];
+    want.push_back({s * len, x, y, z, x + 2 * y + 4 * z});
+  }
+  ASSERT_EQ(want.size(), 7u);  // on paper: x 3, y 1, z 1, x - y 1, y - z 0, x - z 1
+  std::string out;
+  EXPECT_EQ(run([&] { return zubPlotOverLine(obj, p1, p2, nullptr); }, &out), 0);
+  EXPECT_TRUE(rowsNear(lineRows(get("line.dat")), want, 2e-15));
 }
 
 TEST_F(Extraction, PlotEdgeCases) {

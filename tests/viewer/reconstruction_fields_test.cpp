@@ -1,9 +1,13 @@
 // Element fields of volume elements on the faces the viewer's surface reconstruction takes from
 // them (parameter file keyword Checksurf): every volume kind, degree-1 and degree-2 elements,
 // fields of degrees 0 to 2. Each mesh holds two copies of one element, the second moved by 1.5
-// along x, both of reference 1.
+// along x, both of reference 1. Fields that vary over an element are a linear function of
+// position, checked against its value at the points of the top faces computed from their
+// coordinates, and against the batch reconstruction.
 #include <QImage>
+#include <QMatrix4x4>
 #include <QQuaternion>
+#include <QVector4D>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -63,16 +67,30 @@ const VolumeKind kKinds[] = {
 
 constexpr double kShift = 1.5;
 
-// The two copies of the kind at degree d (1 or 2).
-std::string twoElements(const VolumeKind& k, int d) {
+// Places of the nodes of degree q of copy e (1 or 2) of the kind; at degree 0 the element's
+// centre, where a field of degree 0 has its value.
+std::vector<std::array<double, 3>> nodePlaces(const VolumeKind& k, int q, int e) {
   std::vector<std::array<double, 3>> nodes = k.corners;
-  if (d == 2)
+  if (q == 2)
     for (const auto& g : k.groups) {
       std::array<double, 3> p = {0, 0, 0};
       for (int c : g)
         for (int i = 0; i < 3; i++) p[i] += k.corners[c][i] / g.size();
       nodes.push_back(p);
     }
+  if (q == 0) {
+    std::array<double, 3> p = {0, 0, 0};
+    for (const auto& c : k.corners)
+      for (int i = 0; i < 3; i++) p[i] += c[i] / k.corners.size();
+    nodes.assign(1, p);
+  }
+  for (auto& p : nodes) p[0] += (e - 1) * kShift;
+  return nodes;
+}
+
+// The two copies of the kind at degree d (1 or 2).
+std::string twoElements(const VolumeKind& k, int d) {
+  const std::vector<std::array<double, 3>> nodes = nodePlaces(k, d, 1);
   const int n = (int)nodes.size();
   std::ostringstream out;
   out << "MeshVersionFormatted 2\nDimension 3\nVertices\n" << 2 * n << "\n";
@@ -105,6 +123,20 @@ std::string elementField(const VolumeKind& k, int d, int q,
   return out.str();
 }
 
+// The linear field of the tests, between 0.05 and 0.925 over both copies.
+double linearField(const std::array<double, 3>& p) { return 0.05 + 0.25 * p[0] + 0.1 * p[1] + 0.15 * p[2]; }
+
+// Points of the first copy's faces seen from above (x, y, then z on the face there), inside
+// the faces: the slanted face of the tetrahedron, the four faces of the pyramid, the tops of
+// the prism and the hexahedron.
+std::vector<std::array<double, 3>> topPoints(const VolumeKind& k) {
+  const std::string name = k.name;
+  if (name == "tetrahedron") return {{0.2, 0.2, 0.6}, {0.5, 0.2, 0.3}, {0.2, 0.5, 0.3}, {0.3, 0.3, 0.4}};
+  if (name == "pyramid") return {{0.5, 0.25, 0.5}, {0.75, 0.5, 0.5}, {0.5, 0.75, 0.5}, {0.25, 0.5, 0.5}};
+  if (name == "prism") return {{0.2, 0.2, 1}, {0.6, 0.2, 1}, {0.2, 0.6, 1}};
+  return {{0.25, 0.25, 1}, {0.75, 0.25, 1}, {0.5, 0.75, 1}, {0.3, 0.6, 1}};
+}
+
 std::string caseName(const VolumeKind& k, int d, int q) {
   return std::string(k.name) + " of degree " + std::to_string(d) + ", field of degree " +
          std::to_string(q);
@@ -127,6 +159,29 @@ class ReconstructionFieldsTest : public ViewerTest {
     viewer->loadState(s.c_str(), true);
     return out + testing::internal::GetCapturedStdout();
   }
+  // Loads mesh and field with the reconstruction and the field display on (nothing on the error
+  // stream, the reconstruction done) and draws them seen from above, on a grey palette from 0
+  // (white) to 1 (black), without lighting.
+  void showFromAbove(const std::string& mesh, const std::string& field) {
+    testing::internal::CaptureStderr();
+    const std::string out = loadWithState("v", mesh, field, true, "SolOn\n1\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(out.find("not applied"), std::string::npos) << out;
+    EXPECT_NE(out.find("Surface reconstruction done"), std::string::npos) << out;
+    greyField(0, 1);
+    viewer->trackBallRef().setRotation(QQuaternion());
+    renderFrame();
+  }
+  // Pixel where the viewer draws mesh point p, through its own scaling and matrices.
+  std::array<int, 4> drawnAt(const std::array<double, 3>& p) {
+    const double* c = viewer->getScaling();
+    const ZubRenderOption ren = viewer->getRen();
+    const QVector4D q((float)(c[3] * (p[0] - c[0])), (float)(c[3] * (p[1] - c[1])),
+                      (float)(c[3] * (p[2] - c[2])), 1.f);
+    const QVector4D clip = ren.ProjectionMatrix * ren.ModelViewMatrix * q;
+    auto px = [](double v) { return (int)std::floor((v + 1.0) * 0.5 * kSize); };
+    return pixel(px(clip.x() / clip.w()), px(clip.y() / clip.w()));
+  }
 };
 
 // Each element carries one value at all its nodes, 0.25 and 0.75: on a grey palette from 0
@@ -137,21 +192,35 @@ TEST_F(ReconstructionFieldsTest, ElementFieldsOfEveryVolumeKindColourTheReconstr
     for (int d : {1, 2})
       for (int q : {0, 1, 2}) {
         SCOPED_TRACE(caseName(k, d, q));
-        testing::internal::CaptureStderr();
-        const std::string out = loadWithState(
-            "v", twoElements(k, d), elementField(k, d, q, [](int e, int) { return e == 1 ? 0.25 : 0.75; }),
-            true, "SolOn\n1\n");
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_EQ(out.find("not applied"), std::string::npos) << out;
-        EXPECT_NE(out.find("Surface reconstruction done"), std::string::npos) << out;
-        greyField(0, 1);
-        viewer->trackBallRef().setRotation(QQuaternion());
-        renderFrame();
+        showFromAbove(twoElements(k, d), elementField(k, d, q, [](int e, int) { return e == 1 ? 0.25 : 0.75; }));
         for (int e = 1; e <= 2; e++) {
           const auto p = at(k.centre[0] + (e - 1) * kShift, k.centre[1], box);
           EXPECT_NEAR(p[0], e == 1 ? 191 : 64, 4) << "element " << e;
           EXPECT_EQ(p[0], p[1]);
         }
+      }
+}
+
+// A field equal to a linear function of position at its nodes: seen from above on a grey
+// palette from 0 (white) to 1 (black), the reconstructed faces show at each point the value
+// of the function there, on both copies, whatever the degrees of the elements and the field
+// (a node of the field taken for another shows as a step of some ten grey levels).
+TEST_F(ReconstructionFieldsTest, LinearFieldsShowTheirValueAtEveryPointOfTheFaces) {
+  for (const VolumeKind& k : kKinds)
+    for (int d : {1, 2})
+      for (int q : {0, 1, 2}) {
+        SCOPED_TRACE(caseName(k, d, q));
+        showFromAbove(twoElements(k, d),
+                      elementField(k, d, q, [&k, q](int e, int m) { return linearField(nodePlaces(k, q, e)[m]); }));
+        for (int e = 1; e <= 2; e++)
+          for (std::array<double, 3> p : topPoints(k)) {
+            p[0] += (e - 1) * kShift;
+            // A field of degree 0 is the function at the element's centre, all over the element.
+            const double v = linearField(q == 0 ? nodePlaces(k, 0, e)[0] : p);
+            const auto seen = drawnAt(p);
+            EXPECT_NEAR(seen[0], 255 * (1 - v), 3) << "copy " << e << " at " << p[0] << " " << p[1] << " " << p[2];
+            EXPECT_EQ(seen[0], seen[1]);
+          }
       }
 }
 

@@ -1,0 +1,145 @@
+// Outputs replaced together. Every writer of the system finishes a file under a temporary name
+// beside its target and hands both names to zub_PlaceOutput. Outside a group the temporary is
+// renamed over the target at once; inside one it waits, complete, until the group is
+// committed, and then every target of the group is replaced, or none is.
+//
+// The group is the calling thread's: the batch modes that write several files (a mesh and its
+// fields, a data file per plane and a mesh of edges) open it around their run, so a run that
+// fails part way leaves every output as it was.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "meshlib/meshlib.h"
+
+namespace {
+
+struct HeldOutput {
+  std::string temporary, target;
+};
+
+void removeTemporaries(std::vector<HeldOutput> &held) {
+  for (const HeldOutput &h : held) std::remove(h.temporary.c_str());
+  held.clear();
+}
+
+struct OutputGroup {
+  int depth = 0;
+  std::vector<HeldOutput> held;
+  // A run that ends the program part way (exit after a fatal error) leaves no temporary
+  // behind: exit destroys the calling thread's objects too.
+  ~OutputGroup() { removeTemporaries(held); }
+};
+
+thread_local OutputGroup group;
+
+// A second name for the present target, a hard link beside it, so that the target can be put
+// back when a later replacement of the group fails. Empty when the target does not exist or
+// the file system keeps no second name (the target is then replaced without a way back).
+std::string keepPresent(const std::string &target) {
+  struct stat st;
+  if (lstat(target.c_str(), &st) != 0) return "";
+  for (int attempt = 0; attempt < 16; attempt++) {
+    std::string name = target + ".XXXXXX";
+    const int fd = mkstemp(&name[0]);
+    if (fd < 0) return "";
+    close(fd);
+    std::remove(name.c_str());
+    if (link(target.c_str(), name.c_str()) == 0) return name;
+    if (errno != EEXIST) return "";
+  }
+  return "";
+}
+
+int failedReplacement(ZubInt_Status *status, const std::string &target, int error) {
+  if (status) {
+    setStatusFileName(status, "%s", target.c_str());
+    setStatusMessage(status, "cannot replace %s: %s; no output of the run was replaced\n",
+                     target.c_str(), std::strerror(error));
+  }
+  return 2;
+}
+
+}  // namespace
+
+void zub_OpenOutputGroup(void) { group.depth++; }
+
+int zub_PlaceOutput(const char *temporary, const char *target) {
+  if (!temporary || !target) return 0;
+  if (group.depth == 0) {
+    if (std::rename(temporary, target) == 0) return 1;
+    const int error = errno;
+    std::remove(temporary);
+    errno = error;
+    return 0;
+  }
+  // A target written twice in one run takes its last version, as it would without the group.
+  for (size_t i = 0; i < group.held.size(); i++)
+    if (group.held[i].target == target) {
+      std::remove(group.held[i].temporary.c_str());
+      group.held.erase(group.held.begin() + (long)i);
+      break;
+    }
+  group.held.push_back({temporary, target});
+  return 1;
+}
+
+int zub_CommitOutputGroup(ZubInt_Status *status) {
+  std::vector<HeldOutput> held;
+  held.swap(group.held);
+  // A directory is never replaced by a file: found before anything moves.
+  for (const HeldOutput &h : held) {
+    struct stat st;
+    if (lstat(h.target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      const std::string target = h.target;
+      removeTemporaries(held);
+      return failedReplacement(status, target, EISDIR);
+    }
+  }
+  std::vector<std::string> kept(held.size());
+  for (size_t i = 0; i < held.size(); i++) kept[i] = keepPresent(held[i].target);
+  size_t done = 0;
+  int error = 0;
+  for (; done < held.size(); done++)
+    if (std::rename(held[done].temporary.c_str(), held[done].target.c_str()) != 0) {
+      error = errno;
+      break;
+    }
+  if (done < held.size()) {
+    // Put back what was replaced: the kept name over the target, or no target where there
+    // was none.
+    for (size_t i = 0; i < done; i++) {
+      if (!kept[i].empty())
+        std::rename(kept[i].c_str(), held[i].target.c_str());
+      else
+        std::remove(held[i].target.c_str());
+      kept[i].clear();
+    }
+    const std::string target = held[done].target;
+    held.erase(held.begin(), held.begin() + (long)done);
+    removeTemporaries(held);
+    for (const std::string &k : kept)
+      if (!k.empty()) std::remove(k.c_str());
+    return failedReplacement(status, target, error);
+  }
+  for (const std::string &k : kept)
+    if (!k.empty()) std::remove(k.c_str());
+  return 0;
+}
+
+void zub_DiscardOutputGroup(void) { removeTemporaries(group.held); }
+
+int zub_CloseOutputGroup(int commit, ZubInt_Status *status) {
+  if (group.depth > 0) group.depth--;
+  if (!commit) {
+    zub_DiscardOutputGroup();
+    return 0;
+  }
+  return group.depth > 0 ? 0 : zub_CommitOutputGroup(status);
+}

@@ -1,0 +1,190 @@
+// Outputs replaced together: files placed while a group is open wait beside their targets and
+// replace them all at the commit, or none of them; outside a group a file replaces its target
+// at once. Each case starts from targets with known contents (or none) in a fresh directory.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "meshlib/meshlib.h"
+#include "meshio_fixtures.h"
+
+namespace {
+
+// The test's directory: its entries and the finished temporaries the writers leave.
+struct Dir : meshio_test::TempDir {
+  std::string at(const std::string &name) const { return file(name); }
+  void write(const std::string &name, const std::string &text) const { meshio_test::writeFile(at(name), text); }
+  // Every entry with its contents ("<dir>" for a directory).
+  std::map<std::string, std::string> entries() const {
+    std::map<std::string, std::string> all;
+    FILE *p = popen(("ls -1A '" + path() + "'").c_str(), "r");
+    char line[4096];
+    while (p && std::fgets(line, sizeof line, p)) {
+      std::string name = line;
+      name.pop_back();
+      struct stat st;
+      const bool isDir = stat(at(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+      all[name] = isDir ? "<dir>" : meshio_test::readFile(at(name));
+    }
+    if (p) pclose(p);
+    return all;
+  }
+  // A finished temporary for target holding text, as the writers leave it.
+  std::string temporary(const std::string &target, const std::string &text) const {
+    std::string name = at(target) + ".XXXXXX";
+    const int fd = mkstemp(&name[0]);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, text.data(), text.size()), (ssize_t)text.size());
+    close(fd);
+    return name;
+  }
+};
+
+// What a run of a group does: each placed file (target, contents), then something done
+// before the commit, and what the directory holds after it.
+struct Case {
+  const char *name;
+  std::map<std::string, std::string> before;  // "<dir>" makes a directory
+  std::vector<std::pair<std::string, std::string>> placed;
+  std::function<void(const Dir &, const std::vector<std::string> &temporaries)> meanwhile;
+  int status;                                 // of the commit
+  std::map<std::string, std::string> after;   // the whole directory
+  const char *failed;                         // the target the message names, or null
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
+class OutputGroup : public testing::TestWithParam<Case> {};
+
+TEST_P(OutputGroup, ReplacesEveryTargetOrNone) {
+  const Case &c = GetParam();
+  Dir dir;
+  for (const auto &b : c.before) {
+    if (b.second == "<dir>")
+      ASSERT_EQ(mkdir(dir.at(b.first).c_str(), 0755), 0);
+    else
+      dir.write(b.first, b.second);
+  }
+  zub_OpenOutputGroup();
+  std::vector<std::string> temporaries;
+  for (const auto &p : c.placed) {
+    temporaries.push_back(dir.temporary(p.first, p.second));
+    EXPECT_EQ(zub_PlaceOutput(temporaries.back().c_str(), dir.at(p.first).c_str()), 1);
+  }
+  // Nothing is replaced before the commit.
+  for (const auto &b : c.before) EXPECT_EQ(dir.entries()[b.first], b.second) << b.first;
+  if (c.meanwhile) c.meanwhile(dir, temporaries);
+  ZubInt_Status st{};
+  EXPECT_EQ(zub_CloseOutputGroup(1, &st), c.status);
+  EXPECT_EQ(dir.entries(), c.after);
+  if (c.failed) {
+    EXPECT_EQ(std::string(st.fileName), dir.at(c.failed));
+    EXPECT_NE(std::string(st.msg).find("cannot replace " + dir.at(c.failed) + ": "), std::string::npos) << st.msg;
+    EXPECT_NE(std::string(st.msg).find("; no output of the run was replaced\n"), std::string::npos) << st.msg;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, OutputGroup,
+    testing::Values(
+        Case{"AllReplaced", {{"a", "old a"}}, {{"a", "new a"}, {"b", "new b"}}, nullptr, 0,
+             {{"a", "new a"}, {"b", "new b"}}, nullptr},
+        // The last version of a target placed twice replaces it; the earlier one is gone.
+        Case{"TargetPlacedTwice", {{"a", "old a"}}, {{"a", "first"}, {"a", "second"}}, nullptr, 0,
+             {{"a", "second"}}, nullptr},
+        // A directory in the way is found before anything moves.
+        Case{"SecondTargetADirectory", {{"a", "old a"}, {"b", "<dir>"}}, {{"a", "new a"}, {"b", "new b"}}, nullptr,
+             2, {{"a", "old a"}, {"b", "<dir>"}}, "b"},
+        // The second file is gone when its turn comes: the first target gets its old contents
+        // back, the third (new) target is not made.
+        Case{"RenameFailsHalfWay", {{"a", "old a"}}, {{"a", "new a"}, {"b", "new b"}, {"c", "new c"}},
+             [](const Dir &, const std::vector<std::string> &t) { std::remove(t[1].c_str()); }, 2,
+             {{"a", "old a"}}, "b"},
+        Case{"NewTargetsRemovedOnFailure", {}, {{"a", "new a"}, {"b", "new b"}},
+             [](const Dir &, const std::vector<std::string> &t) { std::remove(t[1].c_str()); }, 2, {}, "b"}),
+    [](const testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+TEST(OutputGroupUse, OutsideAGroupAFileReplacesItsTargetAtOnce) {
+  Dir dir;
+  dir.write("a", "old");
+  const std::string t = dir.temporary("a", "new");
+  EXPECT_EQ(zub_PlaceOutput(t.c_str(), dir.at("a").c_str()), 1);
+  EXPECT_EQ(dir.entries(), (std::map<std::string, std::string>{{"a", "new"}}));
+  // A target that cannot be replaced: 0 and the temporary removed.
+  ASSERT_EQ(mkdir(dir.at("d").c_str(), 0755), 0);
+  const std::string u = dir.temporary("d", "file");
+  EXPECT_EQ(zub_PlaceOutput(u.c_str(), dir.at("d").c_str()), 0);
+  EXPECT_EQ(dir.entries(), (std::map<std::string, std::string>{{"a", "new"}, {"d", "<dir>"}}));
+}
+
+TEST(OutputGroupUse, DiscardingOrClosingWithoutCommitLeavesEveryTarget) {
+  Dir dir;
+  dir.write("a", "old");
+  for (bool discard : {true, false}) {
+    zub_OpenOutputGroup();
+    const std::string t = dir.temporary("a", "new");
+    zub_PlaceOutput(t.c_str(), dir.at("a").c_str());
+    if (discard) zub_DiscardOutputGroup();
+    ZubInt_Status st{};
+    EXPECT_EQ(zub_CloseOutputGroup(discard ? 1 : 0, &st), 0);
+    EXPECT_EQ(dir.entries(), (std::map<std::string, std::string>{{"a", "old"}})) << discard;
+  }
+}
+
+// An inner opening only counts: the outer closing replaces the files.
+TEST(OutputGroupUse, OnlyTheLastClosingCommits) {
+  Dir dir;
+  zub_OpenOutputGroup();
+  zub_OpenOutputGroup();
+  const std::string t = dir.temporary("a", "new");
+  zub_PlaceOutput(t.c_str(), dir.at("a").c_str());
+  ZubInt_Status st{};
+  EXPECT_EQ(zub_CloseOutputGroup(1, &st), 0);
+  EXPECT_EQ(dir.entries().count("a"), 0u);
+  EXPECT_EQ(zub_CloseOutputGroup(1, &st), 0);
+  EXPECT_EQ(dir.entries(), (std::map<std::string, std::string>{{"a", "new"}}));
+}
+
+// A run that ends the program part way (a fatal error) leaves its targets and no temporary.
+TEST(OutputGroupDeathTest, EndingTheProgramPartWayLeavesNoTemporary) {
+  Dir dir;
+  dir.write("a", "old");
+  EXPECT_EXIT(
+      {
+        zub_OpenOutputGroup();
+        const std::string t = dir.temporary("a", "new");
+        zub_PlaceOutput(t.c_str(), dir.at("a").c_str());
+        std::exit(1);
+      },
+      testing::ExitedWithCode(1), "");
+  EXPECT_EQ(dir.entries(), (std::map<std::string, std::string>{{"a", "old"}}));
+}
+
+// The library's writers go through the group: a mesh and its fields written in a group that
+// fails leave the files that were there.
+TEST(OutputGroupUse, MeshAndFieldWritersWaitForTheCommit) {
+  Dir dir;
+  dir.write("m.mesh", "old mesh");
+  ASSERT_EQ(mkdir(dir.at("m.sol").c_str(), 0755), 0);
+  zub_object *obj = nullptr;
+  ASSERT_EQ(zub_NewInterface(&obj), 0);
+  dir.write("in.mesh", "MeshVersionFormatted 2\nDimension 3\nVertices\n3\n0 0 0 0\n1 0 0 0\n0 1 0 0\n"
+                       "Triangles\n1\n1 2 3 1\nEnd\n");
+  dir.write("in.sol", "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n3\n1 1\n1\n2\n3\nEnd\n");
+  ZubInt_Status st{};
+  ASSERT_EQ(zub_OpenMesh(obj, dir.at("in.mesh").c_str(), &st), 0) << st.msg;
+  ASSERT_EQ(zub_OpenSolution(obj, dir.at("in.sol").c_str(), &st), 0) << st.msg;
+  zub_OpenOutputGroup();
+  EXPECT_EQ(zub_WriteMesh(obj, dir.at("m.mesh").c_str(), &st), 0) << st.msg;
+  EXPECT_EQ(zub_WriteSolution(obj, dir.at("m.sol").c_str(), -1, &st), 0) << st.msg;
+  EXPECT_EQ(zub_CloseOutputGroup(1, &st), 2);
+  std::map<std::string, std::string> entries = dir.entries();
+  entries.erase("in.mesh"), entries.erase("in.sol");
+  EXPECT_EQ(entries, (std::map<std::string, std::string>{{"m.mesh", "old mesh"}, {"m.sol", "<dir>"}}));
+  zub_FreeInterface(&obj);
+}
+
+}  // namespace
