@@ -68,7 +68,9 @@ int zub_CadClose(egObject* context);
 // then its shells outside solids, then faces outside shells, then edges outside faces.
 int zub_CadLoadModel(egObject* context, int flags, const char* name, egObject** model);
 // Writes a model to `name`, format by suffix as for loading, through a temporary file in the
-// same folder renamed into place: a failed write leaves an existing file unchanged.
+// same folder renamed into place: a failed write leaves an existing file unchanged. With
+// ZUB_CAD_WRITERR errno holds the system's reason when the temporary could not be made or
+// renamed, and 0 when the writer refused the model.
 int zub_CadSaveModel(egObject* model, const char* name);
 
 // Axis-aligned bounding box (xmin, ymin, zmin, xmax, ymax, zmax) of a model, body, face or edge,

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -134,8 +135,17 @@ int zub_CadSaveModel(egObject* model, const char* name) {
   } catch (const Standard_Failure&) {
     written = false;
   }
-  if (!written || std::rename(temporary.c_str(), name) != 0) {
+  if (!written) {
     std::remove(temporary.c_str());
+    // The writer's refusal is no system error: errno holds whatever the files the writer
+    // looked for on its way (its resource files) left, which would name a wrong reason.
+    errno = 0;
+    return ZUB_CAD_WRITERR;
+  }
+  if (std::rename(temporary.c_str(), name) != 0) {
+    const int error = errno;
+    std::remove(temporary.c_str());
+    errno = error;
     return ZUB_CAD_WRITERR;
   }
   return ZUB_CAD_SUCCESS;

@@ -164,8 +164,6 @@ void ZubMeshViewerWidget::dropEvent(QDropEvent* event)
 void ZubMeshViewerWidget::openMeshFile(const QString& name)
 {
   const QByteArray bytes = name.toUtf8();
-  std::printf("\n  Clearing scene \n");
-  std::fflush(stdout);
   std::printf("\n  Loading mesh file %s\n", bytes.constData());
   std::fflush(stdout);
   // The viewer clears its scene only once the file has been read: a file that could not be

@@ -51,7 +51,9 @@ class QKeyEvent;
 class QCloseEvent;
 class QMenu;
 class QMenuBar;
+class QByteArray;
 class ZubMeshViewer;
+struct ZubInt_Status;
 struct zub_object;
 
 // One connection of the panel wiring: the control, its Qt signal and the main window's slot,
@@ -65,6 +67,11 @@ QString zubMeshOutputName(const QString& name);
 QString zubSolutionOutputName(const QString& name);
 QString zubStateOutputName(const QString& name);
 QString zubSolutionNameOfMesh(const QString& meshName);
+// The report of a mesh write by the file commands: on the console the written name, or the
+// status code and message of a failure, which the viewer's terminal panel then shows with the
+// file and the reason.
+void zubReportMeshWrite(ZubMeshViewer* viewer, const QByteArray& name, int result,
+                        const ZubInt_Status& status);
 
 // A check box's state as a flag for the switch slots: 1 checked, 0 unchecked, -1 for any other
 // state, after printing `warning` (a format taking the state).

@@ -32,8 +32,6 @@ void ZubMeshViewerWidget::openCADFile(int mode)
                   "CAD (*.iges *.igs *.step *.stp *.brep *.egads);;All Files (*.*)", false);
   if (!name.isEmpty()) {
     QByteArray bytes = name.toUtf8();
-    std::printf("\n  Clearing scene \n");
-    std::fflush(stdout);
     std::printf("\n  Loading CAD file %s\n", bytes.constData());
     std::fflush(stdout);
     // The command line's layout: the file is the third word; with three words the

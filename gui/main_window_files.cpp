@@ -74,6 +74,12 @@ bool refuseEmptyFieldWrite(ZubMeshViewer* viewer, zub_object* obj, const QByteAr
 
 }  // namespace
 
+void zubReportMeshWrite(ZubMeshViewer* viewer, const QByteArray& name, int result,
+                        const ZubInt_Status& status)
+{
+  reportWrite(viewer, kMeshWrite, name, result, status);
+}
+
 QString zubMeshOutputName(const QString& name) { return withExtension(name, ".mesh", ".meshb"); }
 QString zubSolutionOutputName(const QString& name) { return withExtension(name, ".sol", ".solb"); }
 QString zubStateOutputName(const QString& name) { return withExtension(name, ".state", ".state"); }

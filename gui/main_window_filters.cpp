@@ -484,13 +484,7 @@ void ZubMeshViewerWidget::writeFilSolMesh()
   zub_CheckSurfMesh(work, nullptr, nullptr, 0, 0);
   ZubInt_Status status = {};
   const int result = zub_WriteMesh(work, name.constData(), &status);
-  if (result != 0) {
-    std::printf(" zub_WriteMesh failed error %3d : %s\n", result, status.msg);
-    meshViewer->reportFileFailure(ZubFileAction::Write, "Mesh", name.constData(), status.msg);
-  } else {
-    std::printf("  %%%% Mesh written in %s\n", status.fileName);
-  }
-  flush();
+  zubReportMeshWrite(meshViewer, name, result, status);
   zub_PrintMeshInfo(work, &status);
   flush();
   zub_FreeInterface(&work);

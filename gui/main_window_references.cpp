@@ -374,13 +374,9 @@ void ZubMeshViewerWidget::chgEltRefFillPicked()
       }
       const zub_RefList* list = found->second.first;
       const int nbrRef = list ? found->second.second : 0;
-      // A pick always names a per-reference object: the identifier render gives its ranges
-      // to the members of a container, never to the container (of reference -1) itself. Its
-      // entity i is the i-th valid element of its reference's record.
-      const zub_RefList* elements = nullptr;
-      for (int r = 0; r < nbrRef; r++)
-        if (list[r].ref == o->getRef()) elements = &list[r];
-      if (elements && id < elements->nbrValid) number = elements->valid[id];
+      // Entity i of the picked object is the i-th valid element of its reference's record.
+      const int r = zubPickedRefList(o, list, nbrRef);
+      if (r >= 0 && id < list[r].nbrValid) number = list[r].valid[id];
     }
     if (number < 0) continue;
     text += QString(" %1").arg(number);

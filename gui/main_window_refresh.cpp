@@ -19,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QString>
+#include <initializer_list>
 
 #include "gui/main_window.h"
 #include "gui/qzubwidgets.h"
@@ -109,6 +110,12 @@ void setText(QZubLineEdit* edit, const QString& text)
 {
   if (edit) edit->setText(text);
 }
+// Without a field the palette levels belong to no field: the boxes show the texts they were
+// built with, as in a window that never had one, not those of a field shown earlier.
+void showBuiltPaletteTexts(std::initializer_list<QZubLineEdit*> edits)
+{
+  for (QZubLineEdit* edit : edits) setText(edit, QStringLiteral("0"));
+}
 // An edit whose text the user has typed and not yet seen applied (Qt's modified flag, which
 // typing sets and setText clears) keeps that text: a refresh set off by a click on another
 // control of the panel must not replace it before the apply button reads it.
@@ -197,6 +204,8 @@ void ZubMeshViewerWidget::ZubUpdateStateMenu()
     setUntypedText(CutoffAboveStateEdi, number(r.CutoffAboveVal));
     setCutoffStateVal();
     setCheck(UsePalStateBox, v->getusePalette());
+  } else if (!v->getSolExist()) {
+    showBuiltPaletteTexts({pal1StateEdi, pal2StateEdi, pal3StateEdi, pal4StateEdi, pal5StateEdi});
   }
 
   showCurrentField(v, curSolStateBox, ithSolStateBox);
@@ -279,6 +288,8 @@ void ZubMeshViewerWidget::ZubUpdateSolMenu()
     setUntypedText(CutoffAboveEdi, number(r.CutoffAboveVal));
     setValue(nbrIsoBox, v->getpal()->getNbrIso());
     setCheck(UsePalBox, v->getusePalette());
+  } else if (!solExist) {
+    showBuiltPaletteTexts({pal1Edi, pal2Edi, pal3Edi, pal4Edi, pal5Edi});
   }
 
   showCurrentField(v, curSolBox, ithSolBox);

@@ -27,9 +27,10 @@ void zubInstallViewerShell()
   shell.setSceneAndBoxes = [](ZubBottom* b, zub_object* obj) { b->setSceneAndBoxes(obj); };
   shell.resetBottom = [](ZubBottom* b) { b->resetBottom(); };
   // Moving the current row by code emits no `activated`: the bar's field choice stays quiet.
+  // A row the list does not hold would leave the box blank: its first row is shown instead.
   shell.setFieldIndex = [](ZubBottom* b, int location, int index) {
     QZubComboBox* box = location == 1 ? b->getSolVerBox() : b->getSolEltBox();
-    if (box) box->setCurrentIndex(index);
+    if (box) box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
   };
   shell.pickVertex = [](ZubBottom* b, int number) {
     b->setPickKind(0);

@@ -128,7 +128,6 @@ void ZubMeshViewerWidget::updateMesh()
   const std::string sol = meshViewer->getSolNam();
   double plane[4] = {0, 0, 0, 0};
   meshViewer->getClipPlane(plane);
-  std::printf("\n  Clearing scene \n");
   std::printf("\n  Re-Loading mesh file: %s\n", mesh.c_str());
   // The viewer replaces the mesh only once the file has been read again: a file that is gone
   // or damaged leaves what the window shows.

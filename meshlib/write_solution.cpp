@@ -217,7 +217,7 @@ int zub_WriteSolutionLibKmf(zub_object *obj, const char *solutionFile, int solDe
   char tmp[1024], cause[256];
   KmfHandle h = zub_OpenSafeWrite(solutionFile, tmp, obj->dim, cause, sizeof cause);
   if (!h) {
-    setStatusMessage(status, "Cannot open mesh file %s\n%s\n", solutionFile, cause);
+    setStatusMessage(status, "Cannot open solution file %s\n%s\n", solutionFile, cause);
     return 2;
   }
   setStatusFileName(status, "%s", solutionFile);
@@ -305,7 +305,7 @@ int zub_WriteSolutionLibKmfFromArray(const char *solutionFile, int dim, int type
   char tmp[1024], cause[256];
   KmfHandle h = zub_OpenSafeWrite(solutionFile, tmp, dim, cause, sizeof cause);
   if (!h) {
-    setStatusMessage(status, "Cannot open mesh file %s\n%s\n", solutionFile, cause);
+    setStatusMessage(status, "Cannot open solution file %s\n%s\n", solutionFile, cause);
     return 2;
   }
   int F = 0;

@@ -84,6 +84,9 @@ void ZubSceneWindow::processmousePressEvent(QMouseEvent* e) {
     entityMode();
     performPicking(x, y, id, 1);
     picked = setMultiPickedItem(x, y, id);
+    // Where picks mark whole objects (a CAD model's patches), a multi pick marks its object
+    // like the other picks: without it the pick would leave nothing on screen.
+    toggle();
     if (picked) emit pickingDone(picked);
   }
 }

@@ -117,6 +117,16 @@ void ZubMeshViewer::setScene() {
   if (bottom && zubViewerShell().setSceneAndBoxes) zubViewerShell().setSceneAndBoxes(bottom, obj);
 }
 
+void ZubMeshViewer::replaceMeshObject(zub_object* next) {
+  if (next == obj) return;
+  if (obj) zub_FreeInterface(&obj);
+  obj = next;
+  meshEdits.clear();
+  nbrVerSol = obj ? zub_GetVerSolutionFieldMax(obj) : 0;
+  nbrEltSol = obj ? zub_GetEltSolutionFieldMax(obj) : 0;
+  setScene();
+}
+
 void ZubMeshViewer::resetWindow() {
   if (bottom && zubViewerShell().resetBottom) zubViewerShell().resetBottom(bottom);
 }
@@ -133,14 +143,24 @@ void ZubMeshViewer::resizeWindow(int w, int h) {
 void ZubMeshViewer::updateMenuWidgets() {
   QWidget* main = mainWindow();
   if (main && zubViewerShell().updateMenus) zubViewerShell().updateMenus(main);
+  // Every road by which a mesh, a field or a display switch arrives (the menus, a recent
+  // file, the command line, a linked window's copy of the options, a reload) ends in a
+  // render: the field lists of the bar are brought into line with the view here, like the
+  // panels.
+  updateBottom();
 }
 
 void ZubMeshViewer::updateBottom() {
   const auto set = zubViewerShell().setFieldIndex;
   if (!bottom || !set) return;
-  const bool shown = ren.SolOn != 0 || ren.IsoOn != 0;
-  set(bottom, 1, shown && solLocation == 1 ? ithVerSol : 0);
-  set(bottom, 2, shown && solLocation == 2 ? ithEltSol : 0);
+  // The rows name the field the view draws: none while neither colours nor isolines are on,
+  // nor while the scene holds no field to draw (a mesh without fields, or a current field
+  // number past those of the mesh).
+  const bool shown = fieldDisplayOn();
+  const bool ver = shown && solLocation == 1 && ithVerSol >= 1 && ithVerSol <= nbrVerSol;
+  const bool elt = shown && solLocation == 2 && ithEltSol >= 1 && ithEltSol <= nbrEltSol;
+  set(bottom, 1, ver ? ithVerSol : 0);
+  set(bottom, 2, elt ? ithEltSol : 0);
 }
 
 void ZubMeshViewer::showContextMenu() {

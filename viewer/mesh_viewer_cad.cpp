@@ -340,11 +340,7 @@ zub_object* ZubMeshViewer::displayModelCAD(zub_object* mesh, egObject* model, do
 
 zub_object* ZubMeshViewer::displayObjectCAD(zub_object* mesh, int mode) {
   ZubInt_Status status = {};
-  if (mesh != obj) {
-    if (obj) zub_FreeInterface(&obj);
-    obj = mesh;
-    meshEdits.clear();
-  }
+  replaceMeshObject(mesh);
   updateContext();
   int nbrVer = 0;
   zub_GetNumberOfEntities(obj, EntTyp::Vertex, &nbrVer, &status);
@@ -517,10 +513,10 @@ void ZubMeshViewer::renewMeshObject() {
   zub_object* fresh = nullptr;
   const int created = zub_NewInterface(&fresh);
   if (created != 0) std::printf(" zub_NewInterface  status %d \n", created);
-  if (fresh) {
-    if (obj) zub_FreeInterface(&obj);
-    obj = fresh;
-  }
+  if (fresh)
+    replaceMeshObject(fresh);
+  else
+    setScene();
 }
 
 void ZubMeshViewer::replaceModel(egObject* model) {
@@ -539,6 +535,9 @@ int ZubMeshViewer::saveModelCAD(const char* name) {
     std::printf("No CAD model found \n");
     return ZUB_CAD_NULLOBJ;
   }
+  // Only an errno the save itself set names its reason: one left by an earlier call would
+  // name another failure.
+  errno = 0;
   const int saved = zub_CadSaveModel(cadModel, name);
   const int error = errno;
   if (saved != ZUB_CAD_SUCCESS)

@@ -100,10 +100,7 @@ void ZubMeshViewer::updateSolution(int step) {
     ithVerSol = t;
   else
     ithEltSol = t;
-  if (bottom && zubViewerShell().setFieldIndex) {
-    zubViewerShell().setFieldIndex(bottom, 1, solLocation == 1 ? t : 0);
-    zubViewerShell().setFieldIndex(bottom, 2, solLocation == 2 ? t : 0);
-  }
+  updateBottom();
   ZubInt_Status status = {};
   int nbrVer = 0, nbrNod = 0;
   zub_GetNumberOfEntities(obj, EntTyp::Vertex, &nbrVer, &status);

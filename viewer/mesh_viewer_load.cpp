@@ -78,7 +78,7 @@ zub_object* ZubMeshViewer::displayMesh(const char* meshFile, const char* solFile
     if (obj)
       zub_FreeInterface(&next);
     else
-      obj = next;
+      replaceMeshObject(next);
     reportFileFailure(ZubFileAction::Open, "Mesh", meshFile, status.msg);
     renderNow();
     std::printf("  Total time to render %5.2f s \n", now() - t0);
@@ -89,10 +89,7 @@ zub_object* ZubMeshViewer::displayMesh(const char* meshFile, const char* solFile
       obj && mshNam == meshFile &&
       (zub_GetVerSolutionFieldMax(obj) > 0 || zub_GetEltSolutionFieldMax(obj) > 0);
   freeScene();
-  // The previous mesh record goes with everything it owns.
-  if (obj) zub_FreeInterface(&obj);
-  obj = next;
-  meshEdits.clear();
+  replaceMeshObject(next);
   warpOn = false;
   // New fields: nothing of an earlier state file's scaling is on them.
   solScaled = solShifted = false;

@@ -49,8 +49,8 @@ bool zubPickedVolumeElement(ZubDrawObject* picked, int id, int* T, int* E) {
   return true;
 }
 
-int zubPickedRefList(ZubDrawObject* picked, const zub_RefList* lists, int nbrRef) {
-  for (int r = 0; lists && r < nbrRef; r++)
+int zubPickedRefList(const ZubDrawObject* picked, const zub_RefList* lists, int nbrRef) {
+  for (int r = nbrRef - 1; lists && picked && r >= 0; r--)
     if (lists[r].ref == picked->getRef()) return r;
   return -1;
 }

@@ -27,10 +27,6 @@ ZubRefGrouping zubGroupByReference(zub_object* obj, int typ, int bound, ZubInt_S
 // entity type and number. False, after "error with a surface element deduced from volume",
 // when the face names none.
 bool zubPickedVolumeElement(ZubDrawObject* picked, int id, int* T, int* E);
-// The reference list a pick names: the list of the picked object's reference, -1 when none. A
-// pick always lands on a per-reference object: the identifier render gives its ranges to the
-// members of a container, never to the container itself.
-int zubPickedRefList(ZubDrawObject* picked, const zub_RefList* lists, int nbrRef);
 
 // Prints the count line of the filtered entities and, when `lines`, the INVALID line of each
 // of the first ten (corners, "  ;", further nodes when cornerSplit, else every node).

@@ -9,11 +9,7 @@
 
 zub_object* ZubMeshViewer::displayObject(zub_object* object, bool verbose) {
   ZubInt_Status status = {};
-  if (object != obj) {
-    if (obj) zub_FreeInterface(&obj);
-    obj = object;
-    meshEdits.clear();
-  }
+  replaceMeshObject(object);
   if (!obj) return nullptr;
   int nbrVer = 0;
   zub_GetNumberOfEntities(obj, EntTyp::Vertex, &nbrVer, &status);

@@ -16,7 +16,8 @@ struct zub_object;
 struct ZubViewerShell {
   // Bottom bar: connects its controls; takes a new mesh object and refills its lists;
   // disconnects its controls; sets the current index of its vertex-field list ("SolVer",
-  // location 1) or element-field list ("SolElt", location 2) when it has that list.
+  // location 1) or element-field list ("SolElt", location 2) when it has that list (its first
+  // row for an index the list does not hold).
   void (*connectButton)(ZubBottom* bottom) = nullptr;
   void (*setSceneAndBoxes)(ZubBottom* bottom, zub_object* obj) = nullptr;
   void (*resetBottom)(ZubBottom* bottom) = nullptr;

@@ -69,6 +69,14 @@ enum class ZubMismatchStyle;
 class QWidget;
 struct egObject;
 
+// The reference record a pick names, for the pick report and the references panel alike: the
+// index in `lists` (nbrRef records, as zub_GetListOfReferences makes them) of the record of the
+// picked object's reference, -1 when there is none. A pick always lands on a per-reference
+// object: the identifier render gives its ranges to the members of a container, never to the
+// container itself. Records built from one type carry distinct references; were a reference
+// listed twice, the last record would be named.
+int zubPickedRefList(const ZubDrawObject* picked, const zub_RefList* lists, int nbrRef);
+
 class ZubMeshViewer : public ZubSceneWindow {
   Q_OBJECT
 
@@ -162,8 +170,8 @@ class ZubMeshViewer : public ZubSceneWindow {
   bool addSolution(const char* fileName);
   // A mesh without a field was loaded: every display that draws a field goes off (field
   // colours, isolines, metrics, vector arrows and the field cut-offs), so none of them outlives
-  // the field it showed. The panels follow at the next render, the bottom bar when the scene
-  // is built.
+  // the field it showed. The panels and the bottom bar's field lists follow at the next
+  // render.
   void dropFieldDisplays();
   void updateSolution(int step) override;
   int updateSurfaceSolutionLst(int nbrVer, int typ, int nbrEnt, int (*links)[6], int* volCounts,
@@ -220,7 +228,12 @@ class ZubMeshViewer : public ZubSceneWindow {
   ZubDrawSceneCenter* getPlaneObjCenterObj() const { return planeObjCenterObj; }
 
   // --- forwarding hooks --------------------------------------------------------------------
+  // The bar's field lists on the field the view draws: the current one of the displayed
+  // location while field colours or isolines are on over a scene that holds that field, row 0
+  // ("NoSolution") in both lists otherwise.
   void updateBottom() override;
+  // Run at the start of every render: the refresh of the main window's panels, then
+  // updateBottom.
   void updateMenuWidgets() override;
   void callkelfin() override {}
   void resizeWindow(int w, int h) override;
@@ -488,6 +501,12 @@ class ZubMeshViewer : public ZubSceneWindow {
                                      ZubInt_Status* status);
   int writeVisibleElements(char const* name, bool clean, ZubInt_Status* status);
   void renewMeshObject();
+  // `next` becomes the viewer's mesh object and the previous one is freed with all it owns,
+  // the record of the edits made to it in memory too.
+  // The bottom bar, which keeps the object it picks in, is handed the new one at once (its
+  // lists refilled from it), so that no road which stops before the scene is built leaves it
+  // reading the freed one. The field counts are the new object's.
+  void replaceMeshObject(zub_object* next);
   void replaceModel(egObject* model);
   void releaseCAD();
   // Per-reference and group objects of one family of derived faces (found again or made,

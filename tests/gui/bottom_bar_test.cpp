@@ -276,6 +276,60 @@ TEST_F(BottomBar, ElementWithANodeOutsideTheMeshIsRefusedBeforeAnyRead)
     }
 }
 
+// The bar keeps the mesh object it picks in. A mesh file that opens but holds no vertex
+// replaces the window's object and stops before a scene is built: the bar must be handed the
+// new object there, not left with the freed one (which a number typed after it would read, as
+// the address sanitizer reports). A file that cannot be read leaves the window's object and the
+// bar as they were. Everything as a user does it: the pick kind chosen with the keyboard,
+// File > Open Mesh File clicked, the number typed and Return pressed.
+TEST_F(BottomBar, AfterAnOpenTheBarPicksInTheWindowsMesh)
+{
+  struct Case {
+    const char* name;
+    const char* text;
+    bool opens;
+    QStringList pickKinds;
+    const char* console;  // of the number typed afterwards
+  };
+  const Case cases[] = {
+      {"empty.mesh", "MeshVersionFormatted 2\nDimension 3\nEnd\n", true, {"Picking"},
+       "Please select a type of element for picking"},
+      {"words.mesh", "no mesh here\n", false, {"Picking", "Vertex", "Edge", "Triangle"}, ""},
+  };
+  ZubMeshViewer* scene = window->getWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(scene));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    captureStdout([&] { window->openMeshFile(mesh); });
+    QZubComboBox* kinds = bar->getPickBox();
+    kinds->setFocus();
+    QTest::keyClick(kinds, Qt::Key_Home);
+    QTest::keyClick(kinds, Qt::Key_Down);
+    ASSERT_EQ(kinds->currentText(), "Vertex");
+
+    answerFileDialog({folder.write(c.name, c.text)});
+    captureStdout([&] { ASSERT_TRUE(chooseMenuItem(menuBar(*window), "&File", "&Open Mesh File")); });
+    EXPECT_EQ(bar->getObj(), scene->getObj());
+    EXPECT_EQ(rows(kinds), c.pickKinds);
+    EXPECT_EQ(rows(bar->getSolVerBox()).first(), "NoSolution at Vertices");
+
+    QZubLineEdit* input = bar->getInputEdit();
+    input->clear();
+    QTest::keyClicks(input, "1");
+    const std::string out = captureStdout([&] { QTest::keyClick(input, Qt::Key_Return); });
+    if (*c.console) {
+      EXPECT_NE(out.find(c.console), std::string::npos) << out;
+    }
+    // In the mesh kept after a failed open, vertex 1 is picked at its place.
+    if (!c.opens) {
+      ZubDrawObject* vertices = object(0, 0);
+      ASSERT_NE(vertices, nullptr);
+      EXPECT_TRUE(vertices->isPicked(0));
+      EXPECT_EQ(vertices->pickedCrd[0], 0.0);
+    }
+  }
+}
+
 TEST_F(BottomBar, ReferenceCommandHighlightsListedReferences)
 {
   choosePickKind("Triangle");

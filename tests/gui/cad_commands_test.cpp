@@ -2,10 +2,12 @@
 // with OpenCASCADE (a box [0, 2] x [-1, 1] x [0, 0.5] and a cylinder), opened through the menu
 // with a dialog driver, then scaled, cut and saved through the panel's controls. Expected
 // boxes come from the shapes' dimensions.
+#include <BRep_Builder.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepTools.hxx>
 #include <STEPControl_Writer.hxx>
+#include <TopoDS_Compound.hxx>
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,6 +21,7 @@
 #include <cmath>
 
 #include "gui/bottom_bar.h"
+#include "gui/message_box.h"
 #include "gui/qzubwidgets.h"
 #include "gui/terminal.h"
 #include "gui_fixture.h"
@@ -138,9 +141,9 @@ TEST_F(CadCommands, OpenCommandsLoadTheFirstChosenFileInTheirMode)
                                          "All Files (*.*)"}));
     EXPECT_TRUE(seen.nonNative);
     const std::string path = boxFile.toStdString();
-    const size_t clearing = out.find("\n  Clearing scene \n\n  Loading CAD file " + path + "\n");
-    EXPECT_NE(clearing, std::string::npos) << out;
-    EXPECT_NE(out.find("  %% " + path + " OPENED\n", clearing), std::string::npos) << out;
+    const size_t loading = out.find("\n  Loading CAD file " + path + "\n");
+    EXPECT_NE(loading, std::string::npos) << out;
+    EXPECT_NE(out.find("  %% " + path + " OPENED\n", loading), std::string::npos) << out;
     // The defaults of the box's size (largest extent 2): side 0.05, sag 0.002.
     EXPECT_NE(out.find("angle = 15.000000,  relSide = 0.050000,  relSag = 0.002000"),
               std::string::npos)
@@ -150,9 +153,9 @@ TEST_F(CadCommands, OpenCommandsLoadTheFirstChosenFileInTheirMode)
     EXPECT_EQ(w->getWindow()->getCADMode(), c.mode);
     expectMeshBox({0, 2, -1, 1, 0, 0.5});
   }
-  // Cancelled: nothing is loaded or cleared.
+  // Cancelled: nothing is loaded.
   const std::string out = menu("&Open CAD File", {});
-  EXPECT_EQ(out.find("Clearing scene"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Loading CAD file"), std::string::npos) << out;
   EXPECT_EQ(w->windowTitle(), "[1] box.brep");
   expectMeshBox({0, 2, -1, 1, 0, 0.5});
 }
@@ -180,6 +183,36 @@ TEST_F(CadCommands, UnreadableFileLeavesTheWindowAsItWas)
   EXPECT_EQ(w->getWindow()->getCADMode(), 1);
   expectMeshBox({0, 2, -1, 1, 0, 0.5});
   EXPECT_TRUE(w->getTerm()->toPlainText().endsWith(said)) << w->getTerm()->toPlainText().toStdString();
+}
+
+// A model without any shape in it (an empty compound) opens, replaces the window's mesh
+// object and stops before a scene is built: the bottom bar must pick in the new object, not in
+// the freed one (which the address sanitizer reports). As a user does it: the pick kind chosen
+// with the keyboard, the model opened by the menu, a number typed and Return pressed.
+TEST_F(CadCommands, AnEmptyModelLeavesTheBottomBarTheWindowsMesh)
+{
+  const QString emptyFile = folder->path("empty.brep");
+  TopoDS_Compound nothing;
+  BRep_Builder().MakeCompound(nothing);
+  ASSERT_TRUE(BRepTools::Write(nothing, emptyFile.toUtf8().constData()));
+  ZubMessage::setNoUser(true);
+  menu("&Open CAD File as Tessellation", {boxFile});
+  ZubBottom* bar = w->getBottom();
+  QZubComboBox* kinds = bar->getPickBox();
+  kinds->setFocus();
+  QTest::keyClick(kinds, Qt::Key_End);
+  ASSERT_EQ(kinds->currentText(), "Triangle");
+
+  menu("&Open CAD File", {emptyFile});
+  EXPECT_EQ(w->windowTitle(), "[1] empty.brep");
+  EXPECT_EQ(bar->getObj(), w->getWindow()->getObj());
+  EXPECT_EQ(kinds->count(), 1);
+  QZubLineEdit* input = bar->getInputEdit();
+  input->clear();
+  QTest::keyClicks(input, "1");
+  const std::string out = captureStdout([&] { QTest::keyClick(input, Qt::Key_Return); });
+  EXPECT_NE(out.find("Please select a type of element for picking"), std::string::npos) << out;
+  ZubMessage::setNoUser(false);
 }
 
 TEST_F(CadCommands, CadManagerFillsTheBoxEditsFromTheSceneBox)
@@ -318,6 +351,33 @@ TEST_F(CadCommands, SaveModelReportsOnlyWhatHappened)
   expectMeshBox({0, 2, -1, 1, 0, 0.5});
   // Cancelled: nothing printed.
   EXPECT_EQ(menu("&Save CAD Model", {}), "");
+}
+
+// A save the CAD writer refuses (a model with no shape in it, as IGES) is no system error: the
+// terminal names no system reason, neither one left by an earlier call (here the failed save
+// into a missing folder just before it) nor one left by the files the writer looks for.
+TEST_F(CadCommands, AFailedSaveNamesNoReasonOfAnEarlierCall)
+{
+  const QString emptyFile = folder->path("empty.brep");
+  TopoDS_Compound nothing;
+  BRep_Builder().MakeCompound(nothing);
+  ASSERT_TRUE(BRepTools::Write(nothing, emptyFile.toUtf8().constData()));
+  menu("&Open CAD File", {emptyFile});
+  ASSERT_NE(w->getWindow()->getCADModel(), nullptr);
+  struct Case {
+    const char* name;
+    const char* reason;
+  };
+  const Case cases[] = {{"no/such/folder/out.stp", "No such file or directory"},
+                        {"out.igs", "the CAD writer failed"}};
+  for (const Case& c : cases) {
+    const QString name = folder->path(c.name);
+    w->getTerm()->clear();
+    EXPECT_EQ(menu("&Save CAD Model", {name}), " EG_saveModel FAILS \n") << c.name;
+    EXPECT_FALSE(QFileInfo::exists(name)) << c.name;
+    EXPECT_EQ(w->getTerm()->toPlainText().toStdString(),
+              ("CAD File " + name + " NOT WRITTEN\n" + c.reason).toStdString());
+  }
 }
 
 // A CAD window as `zubel4 -cad part.step 15 0.5 0.01` makes it: a new main window whose viewer
@@ -486,9 +546,10 @@ TEST_F(CadPicking, ClicksTurnTheTriangleUnderTheCursorCyan)
   }
 }
 
-// In the fast display mode a click toggles the whole face under the cursor, every triangle of
-// it alike, and no triangle turns cyan.
-TEST_F(CadPicking, FastModeClickStillTogglesTheWholeFace)
+// In the fast display mode every pick marks the whole face under the cursor, every triangle of
+// it alike, and no triangle turns cyan: a Shift click, a double click and a Control click (which
+// adds to the picks) alike. The same gesture again releases the face.
+TEST_F(CadPicking, FastModePicksToggleTheWholeFace)
 {
   openAsCommandLine(1);
   const int a = topTriangleAt(0.4, -0.6), b = topTriangleAt(1.6, 0.6);
@@ -496,16 +557,27 @@ TEST_F(CadPicking, FastModeClickStillTogglesTheWholeFace)
   ASSERT_GT(b, 0);
   const QPoint pa = centroid(a), pb = centroid(b);
   const QImage before = frame();
-  click(a, Qt::ShiftModifier);
-  const QImage after = frame();
-  for (const QPoint& p : {pa, pb}) {
-    EXPECT_FALSE(isCyan(after.pixelColor(p)));
-    EXPECT_NE(after.pixelColor(p), before.pixelColor(p));
+  struct Gesture {
+    const char* name;
+    Qt::KeyboardModifiers modifiers;
+    bool twice;
+  };
+  const Gesture gestures[] = {{"Shift click", Qt::ShiftModifier, false},
+                              {"double click", Qt::NoModifier, true},
+                              {"Control click", Qt::ControlModifier, false}};
+  for (const Gesture& g : gestures) {
+    SCOPED_TRACE(g.name);
+    click(a, g.modifiers, g.twice);
+    const QImage after = frame();
+    for (const QPoint& p : {pa, pb}) {
+      EXPECT_FALSE(isCyan(after.pixelColor(p)));
+      EXPECT_NE(after.pixelColor(p), before.pixelColor(p));
+    }
+    EXPECT_EQ(after.pixelColor(pa), after.pixelColor(pb));
+    click(a, g.modifiers, g.twice);
+    const QImage again = frame();
+    for (const QPoint& p : {pa, pb}) EXPECT_EQ(again.pixelColor(p), before.pixelColor(p));
   }
-  EXPECT_EQ(after.pixelColor(pa), after.pixelColor(pb));
-  click(a, Qt::ShiftModifier);
-  const QImage again = frame();
-  for (const QPoint& p : {pa, pb}) EXPECT_EQ(again.pixelColor(p), before.pixelColor(p));
 }
 
 }  // namespace

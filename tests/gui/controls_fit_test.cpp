@@ -17,14 +17,20 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QTest>
+#include <QApplication>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTextEdit>
+#include <algorithm>
+#include <memory>
 
 #include "gui/bottom_bar.h"
 #include "gui/message_box.h"
 #include "gui/range_slider.h"
+#include "gui/tool_box.h"
 #include "viewer/zubmeshviewer.h"
 #include "gui_fixture.h"
 
@@ -140,9 +146,74 @@ QRect titleRect(const QGroupBox* box)
   return box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
 }
 
-// The faults of the titles of the visible group boxes of `window`: a title is drawn clipped
-// to its rectangle, which must hold the text as it is laid out (its advance), lie inside the
-// box and every widget that holds it up to the window, and be covered by none of `controls`.
+// A style that gives a group box's title all the room from its left end to the box's right
+// edge, so that nothing of it is cut: the reference a title is compared with.
+class WideTitleStyle : public QProxyStyle {
+ public:
+  WideTitleStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->objectName())) {}
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                       SubControl part, const QWidget* widget) const override
+  {
+    QRect r = QProxyStyle::subControlRect(control, option, part, widget);
+    if (control == CC_GroupBox && part == SC_GroupBoxLabel && widget)
+      r.setRight(widget->width() - 1);
+    return r;
+  }
+};
+
+// A group box drawn alone (its frame and title, not its children) on a transparent image.
+QImage drawnAlone(QGroupBox* box)
+{
+  QImage image(box->size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  box->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+  return image;
+}
+
+// How many pixels of the title of `box` are not drawn as the same title drawn where it has all
+// the room it wants: a box made the same way, wider than this one by twice the title's
+// advance, in the style above. Titles are drawn from the left (the panels give them no
+// horizontal alignment), so the text starts at the left end of the title's rectangle in both;
+// every pixel of the reference's text must be drawn alike. A title cut short misses its last
+// letters, or shows the frame's line where they should be.
+int missingTitlePixels(QGroupBox* box, const QRect& title)
+{
+  static WideTitleStyle* const wideStyle = new WideTitleStyle;
+  // Of the same class: the collapsible sections' style sheet names theirs.
+  std::unique_ptr<QGroupBox> made(qobject_cast<ZubToolBox*>(box) ? new ZubToolBox : new QGroupBox);
+  QGroupBox& wide = *made;
+  wide.setTitle(box->title());
+  wide.setStyle(wideStyle);
+  // A style sheet lays the title out itself, over the style.
+  wide.setStyleSheet(box->styleSheet());
+  wide.setFont(box->font());
+  wide.setPalette(box->palette());
+  wide.setAlignment(box->alignment());
+  wide.setFlat(box->isFlat());
+  wide.setCheckable(box->isCheckable());
+  wide.setEnabled(box->isEnabled());
+  wide.resize(box->width() + 2 * box->fontMetrics().horizontalAdvance(box->title()), box->height());
+  const QImage drawn = drawnAlone(box), reference = drawnAlone(&wide);
+  // The reference, a window of its own, is drawn on the window's colour: that is no ink.
+  const QRgb background = wide.palette().color(QPalette::Window).rgba();
+  // Each title from the left end of its own rectangle on: what stands before it (a check box,
+  // or the arrow a style sheet puts there) is not compared.
+  const QRect room = titleRect(&wide);
+  const QPoint shift = title.topLeft() - room.topLeft();
+  int missing = 0;
+  for (int y = std::max(room.top(), 0); y <= room.bottom() && y < reference.height(); y++)
+    for (int x = std::max(room.left(), 0); x < reference.width(); x++) {
+      const QRgb ink = reference.pixel(x, y);
+      if (qAlpha(ink) == 0 || ink == background) continue;
+      const QPoint at = QPoint(x, y) + shift;
+      missing += !drawn.rect().contains(at) || drawn.pixel(at) != ink;
+    }
+  return missing;
+}
+
+// The faults of the titles of the visible group boxes of `window`: a title must be drawn whole
+// (compared with the same title given all the room it wants), lie inside the box and every
+// widget that holds it up to the window, and be covered by none of `controls`.
 QStringList titleFaults(QWidget* window, const std::vector<QWidget*>& controls)
 {
   QStringList faults;
@@ -150,12 +221,9 @@ QStringList titleFaults(QWidget* window, const std::vector<QWidget*>& controls)
     if (!box->isVisibleTo(window) || box->title().isEmpty() || insideControl(box, window)) continue;
     const QString who = QString("title \"%1\"").arg(box->title());
     const QRect title = titleRect(box);
-    const int text = box->fontMetrics().horizontalAdvance(box->title());
-    if (title.width() < text)
-      faults << QString("%1 is drawn in %2 pixels of the %3 its text takes")
-                    .arg(who)
-                    .arg(title.width())
-                    .arg(text);
+    const int missing = missingTitlePixels(box, title);
+    if (missing > 0)
+      faults << QString("%1 misses %2 pixels of the title drawn with room").arg(who).arg(missing);
     for (QWidget* p = box; p; p = p->parentWidget()) {
       const QRect in(box->mapTo(p, title.topLeft()), title.size());
       if (!p->rect().contains(in)) {
@@ -283,9 +351,10 @@ TEST_F(ControlsFit, BottomBarAtTheDefaultWidthAndAt640Pixels)
       ASSERT_TRUE(settle(w.get(), size, bar));
       EXPECT_EQ(controlFaults(bar).join('\n').toStdString(), "");
       // With room for them the controls keep their full widths.
-      if (size == defaultSize)
+      if (size == defaultSize) {
         for (QWidget* control : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
           EXPECT_EQ(control->width(), control->maximumWidth()) << describe(control).toStdString();
+      }
       // The bar itself lies inside the window.
       EXPECT_TRUE(w->rect().contains(QRect(bar->mapTo(w.get(), QPoint(0, 0)), bar->size())));
     }

@@ -135,6 +135,15 @@ inline bool chooseMenuItem(QMenuBar* bar, const QString& menuTitle, const QStrin
 // entry was not clicked.
 inline bool chooseContextMenuItem(QWindow* scene, const QString& entry)
 {
+  // A menu of the menu bar chosen just before may still hold the window system's focus after it
+  // has closed; when the focus leaves it, Qt closes every open popup, the context menu too.
+  const bool released = QTest::qWaitFor(
+      [] {
+        QWidget* active = QApplication::activeWindow();
+        return !qobject_cast<QMenu*>(active) || active->isVisible();
+      },
+      20000);
+  (void)released;  // past the limit the menu is tried all the same
   // Shared with the answer, which may outlive this call when no menu shows.
   auto chosen = std::make_shared<bool>(false);
   whenDialogShows([](QWidget* m) { return qobject_cast<QMenu*>(m) != nullptr; },

@@ -102,7 +102,9 @@ TEST_F(FileCommands, OpenMeshLoadsTheFirstChosenFile)
   EXPECT_EQ(w->windowTitle(), "[1] a.mesh");
   ASSERT_NE(w->getWindow()->getObj(), nullptr);
   EXPECT_EQ(w->getWindow()->getObj()->nbrVer, 5);
-  EXPECT_NE(out.find("\n  Clearing scene \n"), std::string::npos);
+  EXPECT_NE(out.find("\n  Loading mesh file " + a.toStdString() + "\n"), std::string::npos) << out;
+  // The scene goes only once the file has been read, without a console line of its own.
+  EXPECT_EQ(out.find("Clearing scene"), std::string::npos) << out;
   // Cancelled: nothing loads, the window renders again.
   answerFileDialog({});
   captureStdout([&] { w->openMesh(); });
@@ -162,9 +164,12 @@ TEST_F(FileCommands, FailedWritesSayWhyInTheTerminal)
   captureStdout([&] { w->openMeshFile(mesh); });
   const QString nowhere = folder.path("no/such/folder/");
   const QString missing = "No such file or directory";
-  // The mesh library's reason names the file it could not make.
+  // The mesh library's reason names the file it could not make, as a mesh or a field file.
   auto library = [&](const QString& file) {
     return "Cannot open mesh file " + file + "\nthe file cannot be created: " + missing;
+  };
+  auto fieldLibrary = [&](const QString& file) {
+    return "Cannot open solution file " + file + "\nthe file cannot be created: " + missing;
   };
   struct Report {
     const char* kind;
@@ -182,11 +187,11 @@ TEST_F(FileCommands, FailedWritesSayWhyInTheTerminal)
       {{"&File", "&Write Mesh file"}, nowhere + "out",
        {{"Mesh", nowhere + "out.meshb", library(nowhere + "out.meshb")}}, " zub_WriteMesh failed error "},
       {{"&File", "&Write Solution file"}, nowhere + "out",
-       {{"Solution", nowhere + "out.solb", library(nowhere + "out.solb")}},
+       {{"Solution", nowhere + "out.solb", fieldLibrary(nowhere + "out.solb")}},
        " zub_WriteSolution failed error "},
       {{"&File", "&Write Mesh and Solution files"}, nowhere + "both.mesh",
        {{"Mesh", nowhere + "both.mesh", library(nowhere + "both.mesh")},
-        {"Solution", nowhere + "both.solb", library(nowhere + "both.solb")}},
+        {"Solution", nowhere + "both.solb", fieldLibrary(nowhere + "both.solb")}},
        " zub_WriteSolution failed error "},
       {{"&Tools", "&Other Specific Parameters", Button(&ZubPanelControls::saveVisibleElementsBox)},
        nowhere + "visible",
@@ -304,7 +309,11 @@ TEST_F(FileCommands, FailedOpensSayWhyAndLeaveTheWindowTrue)
     ASSERT_EQ(w->getBottom()->getSolVerBox()->count(), 3);
     const QStringList recent = QSettings().value("recentFileList").toStringList();
     answerFileDialog({c.file});
-    captureStdout([&] { ASSERT_TRUE(give(c.command)); });
+    bool given = false;
+    const std::string out = captureStdout([&] { given = give(c.command); });
+    ASSERT_TRUE(given);
+    // Nothing was cleared, and the console does not say so.
+    EXPECT_EQ(out.find("Clearing scene"), std::string::npos) << out;
     const QString terminal = w->getTerm()->toPlainText();
     const QString said = QString("%1 File %2 NOT OPENED\n").arg(c.kind, c.file);
     const int at = terminal.lastIndexOf(said);

@@ -174,6 +174,8 @@ TEST_F(ZubMainWindowTest, ViewerReachesItsWindowAndBottomBar)
   EXPECT_EQ(viewer->size(), QSize(500, 400));
   EXPECT_EQ(w->size(), QSize(500, 400) + around);
   QSignalSpy chosen(w->getBottom()->getSolVerBox(), SIGNAL(activated(int)));
+  // The rows name the field drawn: the display is on.
+  viewer->setRenSolOn(1);
   viewer->setSolLocation(1);
   captureStdout([&] { viewer->updateSolution(1); });
   EXPECT_EQ(viewer->getIthVerSol(), 2);
@@ -283,7 +285,7 @@ TEST_F(ZubMainWindowTest, DroppedFileOpensAndOnlyTheFirst)
   EXPECT_EQ(w->windowTitle(), "Zubel 4");
   const std::string out = captureStdout(
       [&] { dropFiles(*w, {QUrl::fromLocalFile(mesh), QUrl::fromLocalFile(other)}); });
-  EXPECT_NE(out.find("\n  Clearing scene \n\n  Loading mesh file " + mesh.toStdString() + "\n"),
+  EXPECT_NE(out.find("\n  Loading mesh file " + mesh.toStdString() + "\n"),
             std::string::npos)
       << out;
   EXPECT_EQ(w->windowTitle(), "[1] drop.mesh");

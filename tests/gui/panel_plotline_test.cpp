@@ -315,50 +315,59 @@ class PlotOverLinePanel : public ZubMainWindowTest {
   }
 };
 
+// A working folder of its own for one case: made inside the test's folder and made current.
+// However the case ends, even by a failed assertion, write permission comes back to it and the
+// test's folder becomes the working folder again, so that no later case or test runs in a
+// folder that is gone or read-only.
+class CaseFolder {
+ public:
+  CaseFolder(const QString& home, const QString& name) : home(home), work(home + "/" + name)
+  {
+    made = QDir().mkdir(work) && QDir::setCurrent(work);
+  }
+  ~CaseFolder()
+  {
+    QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir::setCurrent(home);
+  }
+  CaseFolder(const CaseFolder&) = delete;
+  CaseFolder& operator=(const CaseFolder&) = delete;
+  const QString home, work;
+  bool made = false;
+};
+
 // The plot run where its files cannot be written: the console keeps its "Error opening
 // file!", and the terminal panel names the file and gives the system's reason. Each run in a
-// working directory of its own: one that is gone, one with a folder where line.dat goes, one
-// with a folder where edges.mesh goes (line.dat is then written), and one that is read-only
-// (which the superuser writes into all the same: that case is left out for it).
+// working folder of its own: one that is gone, one with a folder where line.dat goes, one with
+// a folder where edges.mesh goes (line.dat is then written).
 TEST_F(PlotOverLinePanel, FilesNotWrittenAreNamedInTheTerminalWithTheReason)
 {
   write("tet.sol", kTetSol);
   load(0, write("tet.mesh", kTet));
   const struct {
     const char* what;
-    const char* folderInTheWay;  // made in the working directory, null for none
-    bool gone, readOnly;
+    const char* folderInTheWay;  // made in the working folder, null for none
+    bool gone;
     QString report;
     const char* written;  // the file written all the same, null for none
   } cases[] = {
-      {"a working directory that is gone", nullptr, true, false,
+      {"a working folder that is gone", nullptr, true,
        "Data File line.dat NOT WRITTEN\nNo such file or directory", nullptr},
-      {"a folder where line.dat goes", "line.dat", false, false,
+      {"a folder where line.dat goes", "line.dat", false,
        "Data File line.dat NOT WRITTEN\nIs a directory", nullptr},
-      {"a folder where edges.mesh goes", "edges.mesh", false, false,
+      {"a folder where edges.mesh goes", "edges.mesh", false,
        "Mesh File edges.mesh NOT WRITTEN\nIs a directory", "line.dat"},
-      {"a read-only working directory", nullptr, false, true,
-       "Data File line.dat NOT WRITTEN\nPermission denied", nullptr},
   };
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const QString work = dir.path() + "/run" + QString::number(n++);
-    ASSERT_TRUE(QDir().mkdir(work));
-    ASSERT_TRUE(QDir::setCurrent(work));
+    CaseFolder folder(dir.path(), "run" + QString::number(n++));
+    ASSERT_TRUE(folder.made);
     if (c.folderInTheWay) {
       ASSERT_TRUE(QDir().mkpath(QString(c.folderInTheWay) + "/kept"));
     }
     if (c.gone) {
-      ASSERT_TRUE(QDir().rmdir(work));
-    }
-    if (c.readOnly) {
-      ASSERT_TRUE(QFile::setPermissions(work, QFile::ReadOwner | QFile::ExeOwner));
-      if (access(".", W_OK) == 0) {
-        QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ASSERT_TRUE(QDir::setCurrent(dir.path()));
-        continue;
-      }
+      ASSERT_TRUE(QDir().rmdir(folder.work));
     }
     w[0]->getTerm()->clear();
     const std::string out = plotFromThePanel();
@@ -366,11 +375,28 @@ TEST_F(PlotOverLinePanel, FilesNotWrittenAreNamedInTheTerminalWithTheReason)
     const QString terminal = w[0]->getTerm()->toPlainText();
     EXPECT_EQ(terminal.count(c.report), 1) << terminal.toStdString();
     EXPECT_EQ(terminal.count("NOT WRITTEN"), 1) << terminal.toStdString();
-    if (c.readOnly)
-      QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(QFileInfo(work + "/line.dat").isFile(), c.written != nullptr);
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    EXPECT_EQ(QFileInfo(folder.work + "/line.dat").isFile(), c.written != nullptr);
   }
+}
+
+// The same in a read-only working folder, with the reason the system gives. The superuser
+// writes into such a folder all the same, so the case cannot fail for it: skipped then.
+TEST_F(PlotOverLinePanel, ReadOnlyWorkingFolderIsNamedInTheTerminal)
+{
+  write("tet.sol", kTetSol);
+  load(0, write("tet.mesh", kTet));
+  CaseFolder folder(dir.path(), "run");
+  ASSERT_TRUE(folder.made);
+  ASSERT_TRUE(QFile::setPermissions(folder.work, QFile::ReadOwner | QFile::ExeOwner));
+  if (access(".", W_OK) == 0) GTEST_SKIP() << "the superuser writes into a read-only folder";
+  w[0]->getTerm()->clear();
+  const std::string out = plotFromThePanel();
+  EXPECT_NE(out.find("Error opening file!\n"), std::string::npos) << out;
+  const QString terminal = w[0]->getTerm()->toPlainText();
+  EXPECT_EQ(terminal.count("Data File line.dat NOT WRITTEN\nPermission denied"), 1)
+      << terminal.toStdString();
+  EXPECT_EQ(terminal.count("NOT WRITTEN"), 1) << terminal.toStdString();
+  EXPECT_FALSE(QFileInfo(folder.work + "/line.dat").exists());
 }
 
 // A plot that writes nothing because the mesh holds none of the elements it crosses says so in

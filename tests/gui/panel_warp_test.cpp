@@ -278,7 +278,7 @@ TEST_F(ZubMainWindowTest, ReloadReadsTheFilesAgainAndKeepsTheCutPlane)
   text.replace(text.find("1 1 1\n"), 6, "2 2 1\n");
   write("square.mesh", text.c_str());
   const std::string out = captureLinkedStdout([&] { call(*w[0], "updateMesh"); });
-  EXPECT_NE(out.find("\n  Clearing scene \n\n  Re-Loading mesh file: "), std::string::npos);
+  EXPECT_NE(out.find("\n  Re-Loading mesh file: "), std::string::npos);
   // The new file's coordinates, unwarped: the box was ticked already, so the reload's build
   // does not apply the warp again.
   std::vector<double> expected = kSquare;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "meshlib/kinds.h"
@@ -149,6 +150,14 @@ std::vector<Fixture> fixtures() {
     f.push_back(h);
   }
   return f;
+}
+
+// The fixture of that description; an empty one, after a failure, when there is none.
+Fixture fixtureNamed(const std::string &what) {
+  for (const Fixture &f : fixtures())
+    if (f.what == what) return f;
+  ADD_FAILURE() << "no fixture " << what;
+  return {};
 }
 
 // The fixture at degree d in a mesh object. Nodes beyond the corners are keyed by what they lie
@@ -351,7 +360,7 @@ TEST(EditMiniMeshRings, KeptElementsNeedAnObjectWithLayers) {
   EXPECT_STREQ(st.msg, "NULL (ZubObject) parameter on input\n");
   for (int *k : kept) EXPECT_EQ(k, nullptr);
   Built b;
-  build(fixtures()[5], 1, b);
+  build(fixtureNamed("two cubes of 6 pyramids around their centres"), 1, b);
   EXPECT_EQ(2, zub_GetMiniMeshKeptElements(b.m.obj, kept, &st));
   EXPECT_STREQ(st.msg, "No mini-mesh layers in the object\n");
   for (int *k : kept) EXPECT_EQ(k, nullptr);
@@ -364,13 +373,13 @@ TEST(EditMiniMeshRings, KeptElementsNeedAnObjectWithLayers) {
   zub_FreeMiniMeshKeptElements(nullptr);
 }
 
-// The case of the report: pyramid 1 on the side y = 0 of the first cube, two layers. The ten
-// pyramids sharing a vertex with it stay (the first cube's six; the second cube's on its sides
+// Two layers grown from pyramid 1, on the side y = 0 of the first cube, over the pyramids of
+// two cubes with their boundary quadrilaterals. The ten pyramids sharing a vertex with it stay (the first cube's six; the second cube's on its sides
 // y = 0, z = 0, z = 1 and x = 1); the two on its far sides y = 1 and x = 2 (pyramids 8 and 12),
 // whose vertices all lie in the second layer, go, and so do the boundary faces under them
 // (faces 7 and 10).
 TEST(EditMiniMeshRings, PyramidsOfTheFarSidesGo) {
-  const Fixture fx = fixtures()[6];
+  const Fixture fx = fixtureNamed("the same pyramids with their boundary quadrilaterals");
   ASSERT_EQ(10u, fx.faces.size()) << fx.what;
   for (int d = 1; d <= 2; d++) {
     Built b;

@@ -212,7 +212,7 @@ TEST(SolutionWriterFailure, MissingDirectoryIsReported) {
   ObjectHolder h;
   ZubInt_Status st{};
   EXPECT_EQ(zub_WriteSolutionLibKmf(h.obj, "/nonexistent-dir/x.sol", -1, &st), 2);
-  EXPECT_STREQ(st.msg, "Cannot open mesh file /nonexistent-dir/x.sol\n"
+  EXPECT_STREQ(st.msg, "Cannot open solution file /nonexistent-dir/x.sol\n"
                        "the file cannot be created: No such file or directory\n");
 }
 

@@ -72,14 +72,24 @@ class ForwardingTest : public ViewerTest {
   ZubViewerShell saved;  // the table in force before, put back afterwards
 };
 
+// The lists name the field the view draws: the current one of the displayed location while
+// field colours or isolines are on, the scene holds a field and the mesh has that field;
+// "none" (row 0) otherwise.
 TEST_F(ForwardingTest, BottomBarListsShowTheDisplayedField) {
   QWidget bar;
   struct Case {
     int solOn, isoOn, location, ithVer, ithElt;
+    bool solExist;
+    int nbrVer, nbrElt;
     int verIndex, eltIndex;
-  } cases[] = {{0, 0, 1, 3, 2, 0, 0},  // nothing shown: both lists on "none"
-               {1, 0, 1, 3, 2, 3, 0}, {2, 0, 2, 3, 2, 0, 2}, {0, 1, 1, 3, 2, 3, 0},
-               {0, 1, 2, 3, 2, 0, 2}, {1, 1, 0, 3, 2, 0, 0}};
+  } cases[] = {{0, 0, 1, 3, 2, true, 3, 2, 0, 0},  // nothing shown: both lists on "none"
+               {1, 0, 1, 3, 2, true, 3, 2, 3, 0}, {2, 0, 2, 3, 2, true, 3, 2, 0, 2},
+               {0, 1, 1, 3, 2, true, 3, 2, 3, 0}, {0, 1, 2, 3, 2, true, 3, 2, 0, 2},
+               {1, 1, 0, 3, 2, true, 3, 2, 0, 0},
+               // Switched on over a scene without a field: nothing is drawn, nothing named.
+               {1, 1, 1, 1, 1, false, 0, 0, 0, 0},
+               // A current field past those of the mesh is not drawn either.
+               {1, 0, 1, 3, 2, true, 2, 2, 0, 0}, {1, 0, 2, 3, 2, true, 3, 1, 0, 0}};
   for (const Case& c : cases) {
     viewer->setBottom(asBar(&bar));
     viewer->setRenSolOn(c.solOn);
@@ -87,10 +97,13 @@ TEST_F(ForwardingTest, BottomBarListsShowTheDisplayedField) {
     viewer->solLocation = c.location;
     viewer->ithVerSol = c.ithVer;
     viewer->ithEltSol = c.ithElt;
+    viewer->solExist = c.solExist;
+    viewer->nbrVerSol = c.nbrVer;
+    viewer->nbrEltSol = c.nbrElt;
     calls.clear();
     viewer->updateBottom();
     EXPECT_EQ(calls, (std::vector<Call>{{"setFieldIndex", 1, c.verIndex}, {"setFieldIndex", 2, c.eltIndex}}))
-        << c.solOn << c.isoOn << c.location;
+        << c.solOn << c.isoOn << c.location << c.solExist << c.nbrVer << c.nbrElt;
     // Without a bottom bar nothing is asked.
     viewer->setBottom(nullptr);
     calls.clear();
@@ -103,8 +116,15 @@ TEST_F(ForwardingTest, ABuildHandsTheNewMeshObjectToTheBottomBar) {
   QWidget bar;
   viewer->setBottom(asBar(&bar));
   load(write("tri.mesh", kP2TriangleMesh), write("tri.sol", kP2BubbleField));
-  EXPECT_EQ(calls, (std::vector<Call>{{"connectButton"}, {"setSceneAndBoxes", 6}}));
-  // A field change sets both lists.
+  // At once when the object is replaced, again once its scene is built; the render then sets
+  // both lists to the field drawn (none yet).
+  EXPECT_EQ(calls, (std::vector<Call>{{"setSceneAndBoxes", 6},
+                                      {"connectButton"},
+                                      {"setSceneAndBoxes", 6},
+                                      {"setFieldIndex", 1, 0},
+                                      {"setFieldIndex", 2, 0}}));
+  // A field change with the field shown sets both lists.
+  viewer->setRenSolOn(1);
   calls.clear();
   viewer->updateSolution(0);
   EXPECT_EQ(calls, (std::vector<Call>{{"setFieldIndex", 1, 1}, {"setFieldIndex", 2, 0}}));
@@ -129,16 +149,22 @@ TEST_F(ForwardingTest, WindowCallsGoToTheMainWindowWhenThereIsOne) {
   viewer->updateMenuWidgets();
   viewer->deleteContextMenu();
   viewer->showContextMenu();
-  EXPECT_EQ(calls, (std::vector<Call>{{"setSize", 300, 250}, {"updateMenus"}, {"deleteContextMenu"}}));
+  // The refresh of the panels brings the bar's field lists in line too.
+  EXPECT_EQ(calls, (std::vector<Call>{{"setSize", 300, 250},
+                                      {"updateMenus"},
+                                      {"setFieldIndex", 1, 0},
+                                      {"setFieldIndex", 2, 0},
+                                      {"deleteContextMenu"}}));
   EXPECT_EQ(viewer->width(), 120) << "the main window sizes the viewer";
   EXPECT_EQ(main.menus, 1);
   EXPECT_EQ(main.reason, QContextMenuEvent::Mouse);
   bar.setParent(nullptr);
 }
 
-// A load inside a main window records the file as recent whether or not it opens, hands the
-// bottom bar the new mesh object, and asks for the warp when a warp field is chosen and not
-// yet applied.
+// A load inside a main window records the file as recent when it opens, hands the bottom bar
+// the new mesh object (as soon as it replaces the old one, and again with its scene), asks
+// for the warp when a warp field is chosen and not yet applied, and ends in the refresh of the
+// panels and of the bar's field lists.
 TEST_F(ForwardingTest, LoadsTellTheMainWindow) {
   MainStandIn main;
   QWidget bar;
@@ -153,10 +179,13 @@ TEST_F(ForwardingTest, LoadsTellTheMainWindow) {
     int warpField;
     std::vector<Call> calls;
   } cases[] = {
-      {mesh, 0, {{"addRecentFile"}, {"connectButton"}, {"setSceneAndBoxes", 6}, {"updateMenus"}}},
+      {mesh, 0,
+       {{"setSceneAndBoxes", 6}, {"addRecentFile"}, {"connectButton"}, {"setSceneAndBoxes", 6},
+        {"updateMenus"}, {"setFieldIndex", 1, 0}, {"setFieldIndex", 2, 0}}},
       {mesh, 1,
-       {{"addRecentFile"}, {"connectButton"}, {"setSceneAndBoxes", 6}, {"setwarpVec"}, {"updateMenus"}}},
-      {missing, 1, {{"updateMenus"}}}};
+       {{"setSceneAndBoxes", 6}, {"addRecentFile"}, {"connectButton"}, {"setSceneAndBoxes", 6},
+        {"setwarpVec"}, {"updateMenus"}, {"setFieldIndex", 1, 0}, {"setFieldIndex", 2, 0}}},
+      {missing, 1, {{"updateMenus"}, {"setFieldIndex", 1, 0}, {"setFieldIndex", 2, 0}}}};
   for (const Case& c : cases) {
     viewer->setWarpField(c.warpField);
     calls.clear();

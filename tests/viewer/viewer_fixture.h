@@ -36,6 +36,8 @@ class TestViewer : public ZubMeshViewer {
   using ZubMeshViewer::ithEltSol;
   using ZubMeshViewer::vecComp;
   using ZubMeshViewer::nbrVerSol;
+  using ZubMeshViewer::nbrEltSol;
+  using ZubMeshViewer::solExist;
   using ZubMeshViewer::surfaceObjects;
   using ZubMeshViewer::edgeObjects;
   using ZubMeshViewer::solutionObjects;
