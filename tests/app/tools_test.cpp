@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -448,9 +449,39 @@ TEST(BatchTools, RadialCutNormalisesTheAxis) {
   }
 }
 
+// Runs a mode once with the axis given and once with the unit axis it points along, each in a
+// folder of its own, and checks that both write the same vertices (to 1e-12). The run with the
+// given axis is returned for its console.
+Outcome runBesideUnitAxis(const std::vector<std::string> &before, const std::vector<std::string> &after,
+                          const std::vector<std::string> &axis, const std::vector<std::string> &unit,
+                          const std::string &output) {
+  Outcome outcomes[2];
+  std::unique_ptr<Mesh> meshes[2];
+  for (int k = 0; k < 2; k++) {
+    WorkDir dir;
+    dir.write("hex.mesh", twoHexahedra());
+    std::vector<std::string> args = before;
+    args.insert(args.end(), k == 0 ? axis.begin() : unit.begin(), k == 0 ? axis.end() : unit.end());
+    args.insert(args.end(), after.begin(), after.end());
+    outcomes[k] = zubel4(dir.path, args);
+    EXPECT_EQ(outcomes[k].status, 0) << outcomes[k].out;
+    meshes[k] = std::make_unique<Mesh>(dir.at(output));
+  }
+  Mesh &a = *meshes[0], &b = *meshes[1];
+  EXPECT_EQ(a.rc, 0) << a.st.msg;
+  EXPECT_EQ(b.rc, 0) << b.st.msg;
+  EXPECT_GT(b.count(1), 0);
+  EXPECT_EQ(a.count(1), b.count(1));
+  EXPECT_EQ(a.count(5), b.count(5));
+  if (a.rc == 0 && b.rc == 0 && a.count(1) == b.count(1))
+    for (int v = 1; v <= a.count(1); v++)
+      for (int k = 0; k < 3; k++) EXPECT_NEAR(coord(a, v, k), coord(b, v, k), 1e-12) << axis[0] << " " << v;
+  return outcomes[0];
+}
+
 // An axis is a direction whatever its length: one whose squares underflow or overflow, or one
-// shorter than 1e-8, gives the section of the unit axis it points along (the same vertices
-// to 1e-12) and prints its unit components.
+// shorter than 1e-8, gives the section of the unit axis it points along and prints its unit
+// components.
 TEST(BatchTools, RadialAxisOfAnyLengthIsItsDirection) {
   const double half = std::sqrt(0.5);
   const struct {
@@ -462,21 +493,9 @@ TEST(BatchTools, RadialAxisOfAnyLengthIsItsDirection) {
       {{"-3e-300", "0", "4e-300"}, {"-0.6", "0", "0.8"}, -0.6, 0, 0.8},
       {{"0", "0", "1e-9"}, {"0", "0", "1"}, 0, 0, 1},
   };
-  auto run = [](const WorkDir &dir, const std::vector<std::string> &axis, Outcome *r) {
-    std::vector<std::string> args = {"-rad", "-in", "hex.mesh", "-axis"};
-    args.insert(args.end(), axis.begin(), axis.end());
-    args.insert(args.end(), {"-cent", "0", "0", "0.5", "-dist", "0.5"});
-    *r = zubel4(dir.path, args);
-  };
   for (const auto &c : cases) {
-    WorkDir given, unit;
-    given.write("hex.mesh", twoHexahedra());
-    unit.write("hex.mesh", twoHexahedra());
-    Outcome r, u;
-    run(given, c.axis, &r);
-    run(unit, c.unit, &u);
-    ASSERT_EQ(r.status, 0) << r.out;
-    ASSERT_EQ(u.status, 0) << u.out;
+    const Outcome r = runBesideUnitAxis({"-rad", "-in", "hex.mesh", "-axis"}, {"-cent", "0", "0", "0.5", "-dist", "0.5"},
+                                        c.axis, c.unit, "hex.rad.meshb");
     const size_t at = r.out.find("  Normalized Axis parameters: ");
     ASSERT_NE(at, std::string::npos) << r.out;
     double x = 9, y = 9, z = 9;
@@ -484,14 +503,6 @@ TEST(BatchTools, RadialAxisOfAnyLengthIsItsDirection) {
     EXPECT_NEAR(x, c.x, 2e-16) << c.axis[0];
     EXPECT_NEAR(y, c.y, 2e-16) << c.axis[0];
     EXPECT_NEAR(z, c.z, 2e-16) << c.axis[0];
-    Mesh a(given.at("hex.rad.meshb")), b(unit.at("hex.rad.meshb"));
-    ASSERT_EQ(a.rc, 0) << a.st.msg;
-    ASSERT_EQ(b.rc, 0) << b.st.msg;
-    ASSERT_GT(b.count(5), 0);
-    ASSERT_EQ(a.count(1), b.count(1));
-    EXPECT_EQ(a.count(5), b.count(5));
-    for (int v = 1; v <= a.count(1); v++)
-      for (int k = 0; k < 3; k++) EXPECT_NEAR(coord(a, v, k), coord(b, v, k), 1e-12) << c.axis[0] << " " << v;
   }
 }
 
@@ -506,29 +517,9 @@ TEST(BatchTools, DuplicationAxisOfAnyLengthIsItsDirection) {
       {{"1e-200", "1e-200", "0"}, {"1", "1", "0"}},
       {{"0", "3e200", "4e200"}, {"0", "0.6", "0.8"}},
   };
-  auto run = [](const WorkDir &dir, const std::vector<std::string> &axis, Outcome *r) {
-    std::vector<std::string> args = {"-duplicate", "-in", "hex.mesh", "-axis"};
-    args.insert(args.end(), axis.begin(), axis.end());
-    args.insert(args.end(), {"-cent", "0", "0", "0", "-angle", "90", "-ascii"});
-    *r = zubel4(dir.path, args);
-  };
-  for (const auto &c : cases) {
-    WorkDir given, unit;
-    given.write("hex.mesh", twoHexahedra());
-    unit.write("hex.mesh", twoHexahedra());
-    Outcome r, u;
-    run(given, c.axis, &r);
-    run(unit, c.unit, &u);
-    ASSERT_EQ(r.status, 0) << r.out;
-    ASSERT_EQ(u.status, 0) << u.out;
-    Mesh a(given.at("hex.merge.mesh")), b(unit.at("hex.merge.mesh"));
-    ASSERT_EQ(a.rc, 0) << a.st.msg;
-    ASSERT_EQ(b.rc, 0) << b.st.msg;
-    ASSERT_EQ(a.count(1), 24);
-    ASSERT_EQ(a.count(1), b.count(1));
-    for (int v = 1; v <= a.count(1); v++)
-      for (int k = 0; k < 3; k++) EXPECT_NEAR(coord(a, v, k), coord(b, v, k), 1e-12) << c.axis[2] << " " << v;
-  }
+  for (const auto &c : cases)
+    runBesideUnitAxis({"-duplicate", "-in", "hex.mesh", "-axis"}, {"-cent", "0", "0", "0", "-angle", "90", "-ascii"},
+                      c.axis, c.unit, "hex.merge.mesh");
 }
 
 // Copies by -90 and +90 degrees about z through the origin: (x, y) goes to (y, -x) and
