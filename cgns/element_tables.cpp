@@ -48,58 +48,28 @@ const KindRow kKinds[NBR_KINDS] = {
 };
 #undef ZK
 
+#include "cgns/node_orders.inc"
+
 // Kind rows: 1 edge, 2 corner, 3 tri, 4 quad, 5 tet, 6 pyr, 7 pri, 8 hex, then the degree-2,
 // -3 and -4 rows in blocks of seven (edge, tri, quad, tet, pyr, pri, hex).
+#define ZT(name, kind, cellDim, refIsZone)                                                  \
+  { CGNS_ENUMV(name), kind, (int)sizeof kOrder_##name, kOrder_##name, cellDim, refIsZone }
 const TypeRow kTypes[NBR_TYPES] = {
-    {2, 2, 1, ORDER_SAME, 0, 0, nullptr},       // NODE
-    {3, 1, 2, ORDER_SAME, 1, 0, nullptr},       // BAR_2
-    {4, 9, 3, ORDER_SAME, 1, 0, nullptr},       // BAR_3
-    {24, 16, 4, ORDER_SAME, 1, 0, nullptr},     // BAR_4
-    {40, 23, 5, ORDER_SAME, 1, 0, nullptr},     // BAR_5
-    {5, 3, 3, ORDER_SAME, 2, 0, nullptr},       // TRI_3
-    {6, 10, 6, ORDER_SAME, 2, 0, nullptr},      // TRI_6
-    {26, 17, 10, ORDER_SAME, 2, 0, nullptr},    // TRI_10
-    {42, 24, 15, ORDER_SAME, 2, 0, nullptr},    // TRI_15
-    {7, 4, 4, ORDER_SAME, 2, 0, nullptr},       // QUAD_4
-    {9, 11, 9, ORDER_SAME, 2, 0, nullptr},      // QUAD_9
-    {28, 18, 16, ORDER_SAME, 2, 0, nullptr},    // QUAD_16
-    {44, 25, 25, ORDER_SAME, 2, 0, "Warning: numbering for QUAD_25 has not been checked yet \n"},
-    {10, 5, 4, ORDER_SAME, 3, 1, nullptr},      // TETRA_4
-    {11, 12, 10, ORDER_SAME, 3, 0, nullptr},    // TETRA_10
-    {30, 19, 20, ORDER_SAME, 3, 0, nullptr},    // TETRA_20
-    {47, 26, 35, ORDER_SAME, 3, 0, nullptr},    // TETRA_35
-    {12, 6, 5, ORDER_SAME, 3, 1, nullptr},      // PYRA_5
-    {13, 13, 14, ORDER_SAME, 3, 0, nullptr},    // PYRA_14
-    {33, 20, 30, ORDER_SAME, 3, 0, "Warning: numbering for PYRA_30 has not been checked yet \n"},
-    {50, 27, 55, ORDER_SAME, 3, 0, "Warning: numbering for PYRA_55 has not been checked yet \n"},
-    {14, 7, 6, ORDER_SAME, 3, 1, nullptr},      // PENTA_6
-    {16, 14, 18, ORDER_PENTA18, 3, 0, nullptr}, // PENTA_18
-    {36, 21, 40, ORDER_SAME, 3, 0, "Warning: numbering for PENTA_40 has not been checked yet \n"},
-    {53, 28, 75, ORDER_SAME, 3, 0, "Warning: numbering for PENTA_75 has not been checked yet \n"},
-    {17, 8, 8, ORDER_SAME, 3, 1, nullptr},      // HEXA_8
-    {19, 15, 27, ORDER_HEXA27, 3, 0, nullptr},  // HEXA_27
-    {39, 22, 64, ORDER_SAME, 3, 0, "Warning: numbering for HEXA_64 has not been checked yet \n"},
-    {56, 29, 125, ORDER_SAME, 3, 0, "Warning: numbering for HEXA_125 has not been checked yet \n"},
+    ZT(NODE, 2, 0, 0),
+    ZT(BAR_2, 1, 1, 0),     ZT(BAR_3, 9, 1, 0),     ZT(BAR_4, 16, 1, 0),    ZT(BAR_5, 23, 1, 0),
+    ZT(TRI_3, 3, 2, 0),     ZT(TRI_6, 10, 2, 0),    ZT(TRI_10, 17, 2, 0),   ZT(TRI_15, 24, 2, 0),
+    ZT(QUAD_4, 4, 2, 0),    ZT(QUAD_9, 11, 2, 0),   ZT(QUAD_16, 18, 2, 0),  ZT(QUAD_25, 25, 2, 0),
+    ZT(TETRA_4, 5, 3, 1),   ZT(TETRA_10, 12, 3, 0), ZT(TETRA_20, 19, 3, 0), ZT(TETRA_35, 26, 3, 0),
+    ZT(PYRA_5, 6, 3, 1),    ZT(PYRA_14, 13, 3, 0),  ZT(PYRA_30, 20, 3, 0),  ZT(PYRA_55, 27, 3, 0),
+    ZT(PENTA_6, 7, 3, 1),   ZT(PENTA_18, 14, 3, 0), ZT(PENTA_40, 21, 3, 0), ZT(PENTA_75, 28, 3, 0),
+    ZT(HEXA_8, 8, 3, 1),    ZT(HEXA_27, 15, 3, 0),  ZT(HEXA_64, 22, 3, 0),  ZT(HEXA_125, 29, 3, 0),
 };
+#undef ZT
 
 const TypeRow *findType(long cgType) {
   for (const TypeRow &row : kTypes)
     if (row.cgType == cgType) return &row;
   return nullptr;
-}
-
-int cgnsPosition(int order, int p) {
-  // HEXA_27: the CGNS file lists the edges 0-4.. (vertical) before the top-face edges and the
-  // top-face centre last among the faces; the program keeps top edges at 12-15 and the top
-  // centre at 21.
-  static const int hexa27[27] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 16, 17,
-                                 18, 19, 12, 13, 14, 15, 20, 25, 21, 22, 23, 24, 26};
-  // PENTA_18: the CGNS file lists the vertical edges (0-3, 1-4, 2-5) at 9-11 and the top
-  // triangle's edges at 12-14; the program's degree-2 prism has them the other way round.
-  static const int penta18[18] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 9, 10, 11, 15, 16, 17};
-  if (order == ORDER_HEXA27) return hexa27[p];
-  if (order == ORDER_PENTA18) return penta18[p];
-  return p;
 }
 
 const char *elementTypeName(long cgType) {

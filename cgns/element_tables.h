@@ -36,26 +36,23 @@ extern const KindRow kKinds[NBR_KINDS];
 // for one damaged field).
 int ContainerKind(const char *file);
 
-// Node order of a stored element.
-enum NodeOrder { ORDER_SAME = 0, ORDER_HEXA27 = 1, ORDER_PENTA18 = 2 };
-
 // One CGNS element type the readers store.
 struct TypeRow {
   int cgType;          // value in the CGNS enumeration
   int kind;            // row of kKinds
   int npe;
-  int order;           // NodeOrder
+  // npe entries: the CGNS position (0-based) of the node stored at position p of the
+  // program's own numbering. Generated from the CGNS standard's node places
+  // (cgns/node_orders.inc); the writer scatters through the same table.
+  const unsigned char *order;
   int cellDim;         // 0 node, 1 edge, 2 face, 3 volume
   int refIsZone;       // degree-1 volumes: a plain section's reference is the zone index
-  const char *notice;  // printed once after a plain section, or null
 };
 enum { NBR_TYPES = 29, CG_TYPE_MIXED = 20 };
 extern const TypeRow kTypes[NBR_TYPES];
 
 // Row of kTypes for a CGNS type value, or null when the type is not stored.
 const TypeRow *findType(long cgType);
-// CGNS position of stored node p of an element.
-int cgnsPosition(int order, int p);
 // Name of a type or location value for messages, safe for any value.
 const char *elementTypeName(long cgType);
 const char *gridLocationName(long location);

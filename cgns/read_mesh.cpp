@@ -84,14 +84,14 @@ int badNode(Pass &p, long node) {
 }
 
 // Stores one element of a table type from conn[0..] (CGNS order) at the next slot of its
-// kind. Returns 0 or 2.
+// kind, in the program's node order. Returns 0 or 2.
 int storeElement(Pass &p, const TypeRow &t, const cgsize_t *conn, int ref) {
   int64_t e = nextSlot(p, t.kind);
   if (!e) return changedBetweenPasses(p);
   const KindRow &k = kKinds[t.kind];
   int *idx = p.obj->*k.indices;
   for (int q = 0; q < t.npe; q++) {
-    long node = (long)conn[cgnsPosition(t.order, q)];
+    long node = (long)conn[t.order[q]];
     if (node < 1 || node > p.zoneVer) return badNode(p, node);
     idx[e * t.npe + q] = (int)(node + p.verOffset);
   }
@@ -287,7 +287,6 @@ int fillSections(Pass &p) {
       rc = storeElement(p, *t, conn + e * t->npe, ref);
     free(conn);
     if (rc) return rc;
-    if (t->notice) printf("%s", t->notice);
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 // The degree-1 CGNS writer: one base, one unstructured zone, the coordinates, one boundary
 // section per surface reference and kind, one section per volume kind.
 #include "cgns/cgns.h"
+#include "cgns/element_tables.h"
 
 #include <cgnslib.h>
 #include <dlfcn.h>
@@ -136,12 +137,17 @@ int zub_WriteCGNSFileFromMeshArrays(const char *fileName, int nbrVer, int nbrTri
                               {nbrQua, 4, qua, quaRef, "Quad-%i-Bndry", CGNS_ENUMV(QUAD_4)}};
     for (const Surface &s : kinds) {
       if (s.count <= 0) continue;
+      // Elements go out through the reader's node order of their type, scattered: stored
+      // node q lands at CGNS position order[q], so a written element reads back as itself.
+      // The degree-1 orders keep the corners as stored (a pyramid's apex is node 5 in both).
+      const unsigned char *order = zubcgns::findType(s.type)->order;
       for (int d = 0; d < nbrDistinct; d++) {
         int r = w.distinct[d];
         cgsize_t n = 0;
         for (int i = 1; i <= s.count; i++) {
           if (s.ref[i] != r) continue;
-          for (int q = 0; q < s.nodes; q++) w.elts[n * s.nodes + q] = s.idx[i * s.nodes + q];
+          for (int q = 0; q < s.nodes; q++)
+            w.elts[n * s.nodes + order[q]] = s.idx[i * s.nodes + q];
           n++;
         }
         if (n == 0) continue;
@@ -160,8 +166,7 @@ int zub_WriteCGNSFileFromMeshArrays(const char *fileName, int nbrVer, int nbrTri
     w.elts = nullptr;
   }
 
-  // Pyramids go out in the mesh object's node order: its apex is node 5, as in PYRA_5, so
-  // a written pyramid reads back as itself.
+  // Volumes go out through the same scatter as the faces.
   struct Volume { int count, nodes; const int *idx; const char *name;
                   CGNS_ENUMT(ElementType_t) type; };
   const Volume vols[4] = {{nbrTet, 4, tet, "Tets", CGNS_ENUMV(TETRA_4)},
@@ -173,7 +178,10 @@ int zub_WriteCGNSFileFromMeshArrays(const char *fileName, int nbrVer, int nbrTri
     if ((long long)v.count * v.nodes > INT_MAX) return failWrite(target, status, kWriteError);
     w.elts = (cgsize_t *)malloc((size_t)v.count * v.nodes * sizeof(cgsize_t));
     if (!w.elts) return failWrite(target, status, kMallocError);
-    for (size_t i = 0; i < (size_t)v.count * v.nodes; i++) w.elts[i] = v.idx[v.nodes + i];
+    const unsigned char *order = zubcgns::findType(v.type)->order;
+    for (size_t i = 0; i < (size_t)v.count; i++)
+      for (int q = 0; q < v.nodes; q++)
+        w.elts[i * v.nodes + order[q]] = v.idx[(i + 1) * v.nodes + q];
     if (cg_section_write(fn, base, zone, v.name, v.type, running + 1, running + v.count, 0,
                          w.elts, &sec))
       return failWrite(target, status, kWriteError);

@@ -56,6 +56,21 @@ struct Writer {
     cg_coord_write(fn, base, z, CGNS_ENUMV(RealDouble), "CoordinateY", y.data(), &c);
     if (physDim == 3) cg_coord_write(fn, base, z, CGNS_ENUMV(RealDouble), "CoordinateZ", zz.data(), &c);
   }
+  // Unstructured zone whose vertex v (from 1) stands at xyz[3(v-1)], xyz[3(v-1)+1],
+  // xyz[3(v-1)+2].
+  int zoneAt(const std::vector<double> &xyz, int cells) {
+    const int n = (int)xyz.size() / 3;
+    cgsize_t size[3] = {n, cells, 0};
+    int z = 0;
+    EXPECT_EQ(cg_zone_write(fn, base, next("Zone").c_str(), size, CGNS_ENUMV(Unstructured), &z), 0);
+    static const char *names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
+    std::vector<double> c(n);
+    for (int k = 0, idx = 0; k < 3; k++) {
+      for (int v = 0; v < n; v++) c[v] = xyz[3 * v + k];
+      EXPECT_EQ(cg_coord_write(fn, base, z, CGNS_ENUMV(RealDouble), names[k], c.data(), &idx), 0);
+    }
+    return z;
+  }
   // Structured zone of ni x nj (x nk) vertices.
   int structured(int ni, int nj, int nk, int dim) {
     cgsize_t size[9];
@@ -158,6 +173,58 @@ struct Mesh {
     return n;
   }
 };
+
+// What the library reads back from zone 1 of base 1: every section, and the coordinates.
+struct SectionInfo {
+  std::string name;
+  int type;
+  long start, end;
+  std::vector<long> conn;
+};
+
+inline std::vector<SectionInfo> sectionsOf(const std::string &path, std::vector<long> *zoneSize) {
+  std::vector<SectionInfo> out;
+  int fn = -1, nsec = 0;
+  if (cg_open(path.c_str(), CG_MODE_READ, &fn)) return out;
+  char zname[33];
+  cgsize_t size[3] = {0, 0, 0};
+  cg_zone_read(fn, 1, 1, zname, size);
+  zoneSize->assign(size, size + 3);
+  cg_nsections(fn, 1, 1, &nsec);
+  for (int s = 1; s <= nsec; s++) {
+    char name[33];
+    CGNS_ENUMT(ElementType_t) type;
+    cgsize_t start, end;
+    int nb, pf, npe = 0;
+    cg_section_read(fn, 1, 1, s, name, &type, &start, &end, &nb, &pf);
+    cg_npe(type, &npe);
+    std::vector<cgsize_t> conn((end - start + 1) * npe);
+    cg_elements_read(fn, 1, 1, s, conn.data(), nullptr);
+    out.push_back({name, (int)type, (long)start, (long)end, std::vector<long>(conn.begin(), conn.end())});
+  }
+  cg_close(fn);
+  return out;
+}
+
+// Coordinates of the vertices of zone 1 of base 1, x y z per vertex from vertex 1.
+inline std::vector<double> coordinatesOf(const std::string &path) {
+  std::vector<double> out;
+  int fn = -1;
+  if (cg_open(path.c_str(), CG_MODE_READ, &fn)) return out;
+  char zname[33];
+  cgsize_t size[3] = {0, 0, 0};
+  cg_zone_read(fn, 1, 1, zname, size);
+  out.assign(3 * (size_t)size[0], 0.0);
+  static const char *names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
+  std::vector<double> c((size_t)size[0]);
+  for (int k = 0; k < 3; k++) {
+    cgsize_t lo = 1, hi = size[0];
+    if (cg_coord_read(fn, 1, 1, names[k], CGNS_ENUMV(RealDouble), &lo, &hi, c.data())) continue;
+    for (cgsize_t v = 0; v < size[0]; v++) out[3 * v + k] = c[v];
+  }
+  cg_close(fn);
+  return out;
+}
 
 // A tetrahedron mesh written as an ADF file; `vertices` beyond 4 make the file large (24
 // bytes each), so that the section's nodes stand megabytes in.

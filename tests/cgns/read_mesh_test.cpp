@@ -1,5 +1,6 @@
 #include "cgns_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <numeric>
@@ -24,11 +25,11 @@ struct TypeCase {
   CGNS_ENUMT(ElementType_t) type;
   int entTyp;
   int npe;
-  std::vector<int> cgnsPosOfStored;  // empty: stored node p is CGNS node p
+  std::vector<int> cgnsPosOfStored;  // spelled out for two types, empty for the others
 };
 
-// Kinds, codes and node counts as the mesh object numbers them; the two reordered types
-// spelled out by position.
+// Kinds, codes and node counts as the mesh object numbers them; the quadratic hexahedron and
+// prism spelled out by position (every type's node places: node_order_test.cpp).
 const std::vector<TypeCase> kTypeCases = {
     {"BAR_2", CGNS_ENUMV(BAR_2), 3, 2, {}},       {"BAR_3", CGNS_ENUMV(BAR_3), 12, 3, {}},
     {"BAR_4", CGNS_ENUMV(BAR_4), 19, 4, {}},      {"BAR_5", CGNS_ENUMV(BAR_5), 26, 5, {}},
@@ -56,7 +57,7 @@ const std::vector<TypeCase> kTypeCases = {
 }  // namespace
 
 // Two elements per type; element 2 is the reverse of element 1, so a wrong position or a
-// wrong stride shows in either.
+// wrong stride shows in either. Every element stores each of its nodes once.
 TEST(CgnsMeshReader, StoresEveryElementTypeInItsKindAndNodeOrder) {
   for (const TypeCase &c : kTypeCases) {
     SCOPED_TRACE(c.name);
@@ -73,15 +74,19 @@ TEST(CgnsMeshReader, StoresEveryElementTypeInItsKindAndNodeOrder) {
     ASSERT_EQ(m.open(path), 0) << m.st.msg;
     EXPECT_EQ(m.count(c.entTyp), 2);
     EXPECT_EQ(m.count(1), c.npe);
-    for (int e = 1; e <= 2; e++) {
+    const std::vector<int> first = m.nodes(c.entTyp, 1);
+    std::vector<int> sorted = first;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, iota(1, c.npe));
+    std::vector<int> reversed;
+    for (int v : first) reversed.push_back(c.npe + 1 - v);
+    EXPECT_EQ(m.nodes(c.entTyp, 2), reversed);
+    if (!c.cgnsPosOfStored.empty()) {
       std::vector<int> expect;
-      for (int p = 0; p < c.npe; p++) {
-        int q = c.cgnsPosOfStored.empty() ? p : c.cgnsPosOfStored[p];
-        expect.push_back(e == 1 ? q + 1 : c.npe - q);
-      }
-      EXPECT_EQ(m.nodes(c.entTyp, e), expect);
-      EXPECT_EQ(m.ref(c.entTyp, e), 1);
+      for (int q : c.cgnsPosOfStored) expect.push_back(q + 1);
+      EXPECT_EQ(first, expect);
     }
+    for (int e = 1; e <= 2; e++) EXPECT_EQ(m.ref(c.entTyp, e), 1);
     std::remove(path.c_str());
   }
 }
@@ -510,7 +515,8 @@ TEST(CgnsMeshReader, CellDimensionFailureLeavesThePhysicalDimensionSet) {
   std::remove(path.c_str());
 }
 
-TEST(CgnsMeshReader, WarnsOnceForUncheckedNumberingsAndForeignSections) {
+// Every node order is the standard's: no section prints a notice about its numbering.
+TEST(CgnsMeshReader, WarnsOfForeignSectionsButNotOfNodeOrders) {
   std::string path = tempPath("warnings");
   {
     Writer w(path);
@@ -526,10 +532,7 @@ TEST(CgnsMeshReader, WarnsOnceForUncheckedNumberingsAndForeignSections) {
   testing::internal::CaptureStdout();
   ASSERT_EQ(m.open(path), 0) << m.st.msg;
   std::string out = testing::internal::GetCapturedStdout();
-  std::string notice = "Warning: numbering for PYRA_30 has not been checked yet \n";
-  size_t at = out.find(notice);
-  ASSERT_NE(at, std::string::npos) << out;
-  EXPECT_EQ(out.find(notice, at + 1), std::string::npos) << out;
+  EXPECT_EQ(out.find("numbering for"), std::string::npos) << out;
   EXPECT_NE(out.find("Zone 1 -> Ignoring Section Sec03 Containing Elements of Type HEXA_20."),
             std::string::npos) << out;
   EXPECT_NE(out.find("number of elements in zone 1 not equal to number in CGNS mesh file, 3 != 0"),

@@ -15,37 +15,6 @@ using namespace cgnstest;
 
 namespace {
 
-struct SectionInfo {
-  std::string name;
-  int type;
-  long start, end;
-  std::vector<long> conn;
-};
-
-std::vector<SectionInfo> sectionsOf(const std::string &path, std::vector<long> *zoneSize) {
-  std::vector<SectionInfo> out;
-  int fn = -1, nsec = 0;
-  if (cg_open(path.c_str(), CG_MODE_READ, &fn)) return out;
-  char zname[33];
-  cgsize_t size[3] = {0, 0, 0};
-  cg_zone_read(fn, 1, 1, zname, size);
-  zoneSize->assign(size, size + 3);
-  cg_nsections(fn, 1, 1, &nsec);
-  for (int s = 1; s <= nsec; s++) {
-    char name[33];
-    CGNS_ENUMT(ElementType_t) type;
-    cgsize_t start, end;
-    int nb, pf, npe = 0;
-    cg_section_read(fn, 1, 1, s, name, &type, &start, &end, &nb, &pf);
-    cg_npe(type, &npe);
-    std::vector<cgsize_t> conn((end - start + 1) * npe);
-    cg_elements_read(fn, 1, 1, s, conn.data(), nullptr);
-    out.push_back({name, (int)type, (long)start, (long)end, std::vector<long>(conn.begin(), conn.end())});
-  }
-  cg_close(fn);
-  return out;
-}
-
 // cgnscheck exits 0 whatever it finds; its report is what tells.
 std::string cgnscheckReport(const std::string &path) {
   std::string cmd = "cgnscheck '" + path + "' 2>&1";
