@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -294,6 +295,62 @@ TEST_F(ZubMainWindowTest, DroppedFileOpensAndOnlyTheFirst)
   EXPECT_EQ(obj->nbrVer, 5);
   EXPECT_EQ(obj->nbrTri, 3);
   EXPECT_EQ(QSettings().value("recentFileList").toStringList(), QStringList({mesh}));
+}
+
+// A file dragged from a file manager and let go over the window: the drag's entry, a move and
+// the drop, as the window system delivers them to what lies under the pointer. Over the 3-D
+// view that is the scene's own window (directly, or through the container widget that holds
+// it); over the terminal it is the terminal's viewport. Each opens the mesh with its field
+// file as File > Open does. Returns whether the entry and the drop were accepted.
+bool dragAndDrop(QObject* target, const QString& file)
+{
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(file)});
+  const QPoint at(40, 30);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QDragMoveEvent move(at + QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &move);
+  QDropEvent drop(at + QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  return enter.isAccepted() && drop.isAccepted();
+}
+
+TEST_F(ZubMainWindowTest, FileDroppedOnTheViewOrTheTerminalOpens)
+{
+  TempFolder folder;
+  const QString mesh = folder.write("drop.mesh", smallMeshText());
+  folder.write("drop.sol", smallSolText());
+  struct Case {
+    const char* where;
+    std::function<QObject*(W&)> target;
+  };
+  const Case cases[] = {
+      {"scene window", [](W& w) -> QObject* { return w.getWindow(); }},
+      {"scene container",
+       [](W& w) -> QObject* {
+         for (QWidget* c : w.findChildren<QWidget*>())
+           if (c->inherits("QWindowContainer")) return c;
+         return nullptr;
+       }},
+      {"terminal", [](W& w) -> QObject* { return w.getTerm()->viewport(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    auto w = makeWindow();
+    QObject* target = c.target(*w);
+    ASSERT_NE(target, nullptr);
+    bool accepted = false;
+    const std::string out = captureStdout([&] { accepted = dragAndDrop(target, mesh); });
+    EXPECT_TRUE(accepted);
+    EXPECT_NE(out.find("\n  Loading mesh file " + mesh.toStdString() + "\n"), std::string::npos)
+        << out;
+    EXPECT_EQ(w->windowTitle(), "[1] drop.mesh");
+    const zub_object* obj = w->getWindow()->getObj();
+    EXPECT_EQ(obj ? obj->nbrVer : 0, 5);
+    EXPECT_EQ(obj ? obj->nbrTri : 0, 3);
+    EXPECT_EQ(w->getWindow()->getNbrVerSol(), 2);
+  }
 }
 
 TEST_F(ZubMainWindowTest, EveryWiringRowConnectsOnce)
