@@ -65,6 +65,17 @@ class ZubMainWindowTest : public LinkedWindowsTest {
     f.write(text);
   }
   QString path(const char* name) const { return dir.path() + "/" + name; }
+  // Filters > Solution as a user starts it: the window shown, the panel opened from the menu,
+  // the extrema computed with the panel's button.
+  void startSolutionFilter(W& x)
+  {
+    x.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&x));
+    ZubPanelControls& c = controls(x);
+    captureLinkedStdout([&] { ASSERT_TRUE(chooseMenuItem(menuBar(x), "&Filters", "&Solution")); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.solMinMaxBox->isVisible(); }, 20000));
+    captureLinkedStdout([&] { QTest::mouseClick(c.solMinMaxBox, Qt::LeftButton); });
+  }
 
   QTemporaryDir dir;
 };
@@ -299,12 +310,8 @@ TEST_F(ZubMainWindowTest, SolutionFilterKeepsEveryElementWhoseValuesMeetTheRange
   std::string field;
   const std::string mesh = spansMesh(&field);
   open(0, "spans", mesh.c_str(), field.c_str());
-  w[0]->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(w[0].get()));
+  ASSERT_NO_FATAL_FAILURE(startSolutionFilter(*w[0]));
   ZubPanelControls& c = controls(*w[0]);
-  captureLinkedStdout([&] { ASSERT_TRUE(chooseMenuItem(menuBar(*w[0]), "&Filters", "&Solution")); });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return c.solMinMaxBox->isVisible(); }, 20000));
-  captureLinkedStdout([&] { QTest::mouseClick(c.solMinMaxBox, Qt::LeftButton); });
   ASSERT_TRUE(c.solMin->isEnabled());
   typeOver(c.solMin, "2");
   typeOver(c.solMax, "3");
@@ -440,12 +447,8 @@ TEST_F(ZubMainWindowTest, AVertexRangeWithNoVertexDrawsNoPoint)
   const char* const sumXY =
       "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n6\n1 1\n0\n1\n1\n0\n2\n2\nEnd\n";
   open(0, "xy", kMesh, sumXY);
-  w[0]->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(w[0].get()));
+  ASSERT_NO_FATAL_FAILURE(startSolutionFilter(*w[0]));
   ZubPanelControls& c = controls(*w[0]);
-  captureLinkedStdout([&] { ASSERT_TRUE(chooseMenuItem(menuBar(*w[0]), "&Filters", "&Solution")); });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return c.solMinMaxBox->isVisible(); }, 20000));
-  captureLinkedStdout([&] { QTest::mouseClick(c.solMinMaxBox, Qt::LeftButton); });
   auto picture = [&](const char* name) {
     const QString file = path(name);
     captureLinkedStdout([&] { scene(0)->performScreenShot(file.toUtf8().constData()); });
