@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,10 @@ TEST(LinkedStart, EachWindowFirstShowsTheSharedView) {
       const std::vector<unsigned char> first = lastFrame(v);
       v->renderNow();
       const std::vector<unsigned char> next = lastFrame(v);
+      if (const char *keep = std::getenv("ZUB_TEST_IMAGES"))
+        QImage(first.data(), v->width(), v->height(), QImage::Format_RGBA8888)
+            .mirrored()
+            .save(QString("%1/linked_first_%2.png").arg(keep).arg(v->getWindowIndex()));
       Seen s;
       s.differ = differing(first, next);
       for (size_t i = 0; i + 3 < first.size(); i += 4)
