@@ -95,6 +95,10 @@ int zubModeInteractive(int argc, char **argv, const QSurfaceFormat &format) {
   if (!first->openGLReady()) return kExitFailed;
   first->setWidgetNameFromFileName(QString::fromUtf8(argv[inAt]));
   ZubMeshViewer *scene = first->getWindow();
+  // Linked windows take one view once all are loaded: until then each draws nothing, so the
+  // first picture of a mesh is the shared one, not its own view of a moment.
+  const bool linked = count > 1;
+  scene->holdFrames(linked);
   const std::string state = stateAt ? stateFileName(argv[stateAt], true) : stateFileName(argv[inAt], false);
   if (!loadMesh(scene, argv[inAt], argv[solAt])) failed = true;
   // The state named after the mesh may be absent; one the user named may not.
@@ -116,6 +120,7 @@ int zubModeInteractive(int argc, char **argv, const QSurfaceFormat &format) {
     if (!w->openGLReady()) return kExitFailed;
     w->setWidgetNameFromFileName(QString::fromUtf8(argv[meshAt]));
     scene = w->getWindow();
+    scene->holdFrames(true);
     scene->updateContext();
     if (!loadMesh(scene, argv[meshAt], argv[fieldAt])) failed = true;
     if (stateFound) scene->loadState(state.c_str(), true);
@@ -136,6 +141,9 @@ int zubModeInteractive(int argc, char **argv, const QSurfaceFormat &format) {
       }
     }
   }
+  // Each window draws once, with the view it keeps.
+  if (linked)
+    for (ZubMeshViewerWidget *w : windows) w->getWindow()->holdFrames(false);
   std::fflush(stdout);
   if (once) {
     if (solsAt) first->getWindow()->allSolPlayAll();

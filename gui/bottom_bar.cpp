@@ -108,8 +108,17 @@ ZubMeshViewer* ZubBottom::scene() const
 
 void ZubBottom::setSceneAndBoxes(zub_object* obj)
 {
+  // A scene built again over the same mesh (a warp, a field file) keeps the kind the user
+  // picks by, when the list still offers it; a new mesh starts from "Picking".
+  const bool sameMesh = obj && obj == meshObject;
+  const int kind = pickBox->currentData().toInt();
   setObj(obj);
   setBoxes(obj);
+  const int row = sameMesh ? pickBox->findData(kind) : -1;
+  if (row > 0) {
+    pickBox->setCurrentIndex(row);
+    setPicking();
+  }
 }
 
 void ZubBottom::setBoxes(zub_object* obj)

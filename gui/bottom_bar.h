@@ -76,6 +76,9 @@ class ZubBottom : public QWidget {
   static void applySolution(ZubSceneWindow* w, int iFld, int location);
   void referenceCommand(const QByteArray& text);
   void vertexBallCommand(const QByteArray& text);
+  // A number beyond the `count` entities of a pick kind: said on the console and in the
+  // terminal panel, and in a message box when `withBox`.
+  void outOfBound(int kind, int count, bool withBox);
 
   QZubComboBox* solVerBox = nullptr;
   QZubComboBox* solEltBox = nullptr;

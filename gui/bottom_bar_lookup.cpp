@@ -48,21 +48,21 @@ void windowPosition(ZubSceneWindow* w, const double* p, int* x, int* y)
   *y = (int)((float)w->height() - (q.y() + 1.f) / 2.f * (float)w->height());
 }
 
-void outOfBound(int kind, int count, bool withBox)
-{
-  std::printf("Out Of Bound\nMax Number of %s = %d \n", ZubDrawTyp2Str(kind), count);
-  std::fflush(stdout);
-  if (withBox)
-    ZubMessage box(QString("Out Of Bound\nMax Number of %1 = %2").arg(ZubDrawTyp2Str(kind)).arg(count),
-                   QMessageBox::Warning, Qt::PlainText);
-}
-
 void popPicked(ZubSceneWindow* w)
 {
   if (!w->getPickedStack().isEmpty()) w->getPickedStack().pop();
 }
 
 }  // namespace
+
+void ZubBottom::outOfBound(int kind, int count, bool withBox)
+{
+  std::printf("Out Of Bound\nMax Number of %s = %d \n", ZubDrawTyp2Str(kind), count);
+  std::fflush(stdout);
+  const QString text = QString("Out Of Bound\nMax Number of %1 = %2").arg(ZubDrawTyp2Str(kind)).arg(count);
+  if (ZubMeshViewer* w = scene()) w->printTerm(text);
+  if (withBox) ZubMessage box(text, QMessageBox::Warning, Qt::PlainText);
+}
 
 int ZubBottom::geoCheckBound(zub_object* obj, int number, int kind)
 {

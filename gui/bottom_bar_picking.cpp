@@ -162,11 +162,7 @@ void ZubBottom::vertexBallCommand(const QByteArray& text)
   // other out-of-bound picks.
   zub_object* obj = getObj();
   if (!geoCheckBound(obj, v, 0)) {
-    const int max = obj ? obj->nbrVer : 0;
-    std::printf("Out Of Bound\nMax Number of %s = %d \n", ZubDrawTyp2Str(0), max);
-    std::fflush(stdout);
-    ZubMessage box(QString("Out Of Bound\nMax Number of %1 = %2").arg(ZubDrawTyp2Str(0)).arg(max),
-                   QMessageBox::Warning, Qt::PlainText);
+    outOfBound(kDrawVertex, obj ? obj->nbrVer : 0, true);
     return;
   }
   const double* crd = &obj->verCrd[3 * v];

@@ -65,6 +65,7 @@ ZubMeshViewerWidget::ZubMeshViewerWidget(QSurfaceFormat format, int index, int c
   show();
   sceneContainer->setAcceptDrops(true);
   setAcceptDrops(true);
+  meshViewer->installEventFilter(this);
   glReady = meshViewer->waitOpenGLinit();
   if (!glReady) {
     std::printf("  ## ERROR: the OpenGL context of window %d could not be created\n", index);
@@ -152,10 +153,30 @@ void ZubMeshViewerWidget::keyPressEvent(QKeyEvent* event)
 
 void ZubMeshViewerWidget::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
 
+bool ZubMeshViewerWidget::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched != meshViewer) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::DragEnter:
+      dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+      return true;
+    case QEvent::DragMove:
+      // Every place of the view takes the drop, as the drag's entry did.
+      static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
+      return true;
+    case QEvent::Drop:
+      dropEvent(static_cast<QDropEvent*>(event));
+      return true;
+    default:
+      return QWidget::eventFilter(watched, event);
+  }
+}
+
 void ZubMeshViewerWidget::dropEvent(QDropEvent* event)
 {
   const QMimeData* data = event->mimeData();
   if (!data || !data->hasUrls() || data->urls().isEmpty()) return;
+  event->acceptProposedAction();
   openMeshFile(data->urls().first().toLocalFile());
   meshViewer->resetShaderCompilation();
   meshViewer->renderNow();

@@ -192,6 +192,9 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // The 3-D view is a window of its own inside the container: the drags and drops over it
+  // reach it, not this widget, and are handed to the two handlers above.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  public slots:
   void contextMenuRequest(QContextMenuEvent* event) { contextMenuEvent(event); }

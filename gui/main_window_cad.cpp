@@ -40,7 +40,10 @@ void ZubMeshViewerWidget::openCADFile(int mode)
     char* argv[3] = {empty, empty, bytes.data()};
     // The viewer clears its scene only once the model has been read: a file that could not
     // be opened leaves the window as it was, its title included.
-    if (meshViewer->displayFileCAD(3, argv, mode, true)) setWidgetNameFromFileName(name);
+    if (meshViewer->displayFileCAD(3, argv, mode, true)) {
+      setWidgetNameFromFileName(name);
+      fillCADBoxEdits();
+    }
     std::fflush(stdout);
   }
   meshViewer->resetShaderCompilation();
@@ -82,8 +85,11 @@ void ZubMeshViewerWidget::saveModelCAD()
   }
   if (status != 0) {
     std::printf(" EG_saveModel FAILS \n");
-  } else if (name.contains(QLatin1String(".egads"))) {
-    std::printf("  Save EGADS model %s\n", bytes.constData());
+  } else {
+    if (name.contains(QLatin1String(".egads"))) std::printf("  Save EGADS model %s\n", bytes.constData());
+    // Said as a mesh write is, and in the terminal panel beside the failures' reports.
+    std::printf("  %%%% CAD model written in %s\n", bytes.constData());
+    meshViewer->printTerm("CAD File " + name + " WRITTEN");
   }
   std::fflush(stdout);
 }
@@ -108,9 +114,12 @@ void ZubMeshViewerWidget::setCADscaling()
 
 void ZubMeshViewerWidget::setCADbbox()
 {
-  const QZubLineEdit* const edits[6] = {CADbbox1Edi, CADbbox2Edi, CADbbox3Edi,
-                                        CADbbox4Edi, CADbbox5Edi, CADbbox6Edi};
+  QZubLineEdit* const edits[6] = {CADbbox1Edi, CADbbox2Edi, CADbbox3Edi,
+                                  CADbbox4Edi, CADbbox5Edi, CADbbox6Edi};
   for (int i = 0; i < 6; i++) cadBox[i] = readNumber(edits[i], cadBox[i]);
+  // Read: the texts are the box's now, and the panel refresh may write the box back into them.
+  for (QZubLineEdit* edit : edits)
+    if (edit) edit->setModified(false);
   meshViewer->setCADBoundingBox(cadBox);
   meshViewer->renderNow();
 }
@@ -119,6 +128,7 @@ void ZubMeshViewerWidget::doCADsolidBool()
 {
   setCADbbox();
   meshViewer->solidBooleanCAD(cadBox);
+  fillCADBoxEdits();
   std::fflush(stdout);
 }
 

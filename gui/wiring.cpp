@@ -247,7 +247,8 @@ std::vector<ZubPanelConnection> ZubMeshViewerWidget::panelConnections() const
       ROW(chgEltRefTypBox, "activated(const int)", "setEltchgRefTyp()"),
       ROW(chgIdsRefTypBox, "activated(const int)", "setIdschgRefTyp()"),
       ROW(warpithSolBox, "activated(const int)", "setwarpithSol()"),
-      ROW(warpScaleEdi, "editingFinished()", "setWarpscalingparam()"),
+      // On Enter only: leaving the box (a click on another control) must not warp again.
+      ROW(warpScaleEdi, "returnPressed()", "setWarpscalingparam()"),
       ROW(chgEltRefOut, "returnPressed()", "validEltchgRef()"),
       ROW(chgEltRefNum, "returnPressed()", "validEltchgRef()"),
       ROW(chgIdsRefOut, "returnPressed()", "validIdschgRef()"),

@@ -88,8 +88,13 @@ std::string ZubSceneWindow::titleText() const {
 QVector<ZubSceneWindow::WindowLabel> ZubSceneWindow::windowLabels() const {
   QVector<WindowLabel> out;
   const float w = (float)width(), h = (float)height();
+  const bool planeShown = useCutPlane && ren.TextOn;
+  // The cut-plane equation, right-aligned on the bottom line, reaches the middle of a narrow
+  // window: beside it the frame rate takes the line above.
+  const float fpsLine = planeShown ? kLabelLineStep * (float)textSize : 0.f;
   if (animateOn)
-    out.append({textf("FPS: %2.2f", profiler.getFPS()), Semibold, 0.5f * w, 0.99f * h, 0.5f, 1.f});
+    out.append({textf("FPS: %2.2f", profiler.getFPS()), Semibold, 0.5f * w, 0.99f * h - fpsLine,
+                0.5f, 1.f});
   if (ren.AxisOn) {
     const QMatrix4x4& m = ren.ModelViewMatrix;
     const char* letters[3] = {"x", "y", "z"};
@@ -138,7 +143,7 @@ QVector<ZubSceneWindow::WindowLabel> ZubSceneWindow::windowLabels() const {
       ren.SolOn != 0 || ren.IsoOn != 0 || ren.JacOn || ren.JacIsoOn || ren.ValOn;
   if (anyField && anyDisplay && ren.TextOn)
     out.append({titleText(), Semibold, 0.01f * w, 0.99f * h, 1.f, 1.f});
-  if (useCutPlane && ren.TextOn) {
+  if (planeShown) {
     const QVector4D e = trackBall.getCutPlane();
     out.append({zubPlaneEquationText(e[0], e[1], e[2], e[3]), Semibold, 0.99f * w, 0.99f * h,
                 0.f, 1.f});

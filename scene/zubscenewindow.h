@@ -567,6 +567,8 @@ class ZubSceneWindow : public OpenGLWindow {
   // 580 pixels high or more keep the labels where they were), and about half a digit between
   // two labels.
   static constexpr float kPaletteBarGap = 1.5f, kPaletteLabelGap = 6.f;
+  // Baseline to baseline of two lines of window labels, in units of the text size.
+  static constexpr float kLabelLineStep = 1.25f;
   // The title line: time, field name, jacobian or quality.
   std::string titleText() const;
   // True when a palette bar is drawn (and so its tick labels).

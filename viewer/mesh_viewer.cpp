@@ -122,6 +122,7 @@ void ZubMeshViewer::replaceMeshObject(zub_object* next) {
   if (obj) zub_FreeInterface(&obj);
   obj = next;
   meshEdits.clear();
+  openSectionsSaid = false;
   nbrVerSol = obj ? zub_GetVerSolutionFieldMax(obj) : 0;
   nbrEltSol = obj ? zub_GetEltSolutionFieldMax(obj) : 0;
   setScene();

@@ -350,6 +350,10 @@ zub_object* ZubMeshViewer::displayObjectCAD(zub_object* mesh, int mode) {
     double box[6];
     zub_ComputeMeshBoundingBoxVertices(obj, box, &status);
     setBoundingBox(box);
+    // The CAD box (corner, then extents) starts as the model's box, the one the CAD panel
+    // shows and cuts by until the user types another.
+    const double cad[6] = {box[0], box[2], box[4], box[1] - box[0], box[3] - box[2], box[5] - box[4]};
+    setCADBoundingBox(cad);
     double(*crd)[3] = (double(*)[3])obj->verCrd;
     int nbrEdg = 0, nbrTri = 0;
     zub_GetNumberOfEntities(obj, EntTyp::Edge, &nbrEdg, &status);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "viewer/degree_tables.h"
@@ -154,6 +155,7 @@ void ZubMeshViewer::updateCappingPlaneEntities() {
       std::free(p);
   }
   // Degrees 2 to 4: curved capping of P2 tetrahedra; the other kinds stay open.
+  std::string open;
   for (int d = 2; d <= 4; d++) {
     for (int k = 0; k < 4; k++) {
       const int typ = kZubDegreeTables[d - 1].volTypes[k];
@@ -162,6 +164,7 @@ void ZubMeshViewer::updateCappingPlaneEntities() {
       if (count <= 0) continue;
       if (typ != EntTyp::P2Tetrahedron) {
         std::printf("Capping not done for element %s of degree > 1 \n", zub_GetTypeString(typ));
+        open += (open.empty() ? "" : ", ") + std::to_string(count) + " " + zub_EntTypKeyword(typ);
         continue;
       }
       int nCut = 0, *lst = nullptr;
@@ -224,6 +227,12 @@ void ZubMeshViewer::updateCappingPlaneEntities() {
                       (void*)wgt[0], (void*)wgt[1]})
         std::free(p);
     }
+  }
+  if (!open.empty() && !openSectionsSaid) {
+    openSectionsSaid = true;
+    printTerm(QString::fromStdString("Capping: the sections of " + open +
+                                     " are left open (the window caps degree-1 elements and "
+                                     "P2 tetrahedra)"));
   }
   needUpdateRefVao();
 }

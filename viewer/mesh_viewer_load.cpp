@@ -96,7 +96,8 @@ zub_object* ZubMeshViewer::displayMesh(const char* meshFile, const char* solFile
   QWidget* main = mainWindow();
   if (main && zubViewerShell().addRecentFile) zubViewerShell().addRecentFile(main, meshFile);
   std::printf("  %%%% %s OPENED\n", status.fileName);
-  printTerm(QString::asprintf("Mesh File %s OPENED", status.fileName));
+  const QString openedName = QString::fromUtf8(status.fileName);
+  printTerm("Mesh File " + openedName + " OPENED");
   mshNam = meshFile;
   zub_PrintMeshInfo(obj, &status);
   chooseTessLevel();
@@ -104,7 +105,11 @@ zub_object* ZubMeshViewer::displayMesh(const char* meshFile, const char* solFile
   zub_GetNumberOfEntities(obj, EntTyp::Vertex, &nbrVer, &status);
   if (nbrVer < 1) {
     dropFieldDisplays();
+    // Nothing to cut: the plane of the mesh before would only leave its equation drawn over
+    // the empty view.
+    useCutPlane = false;
     std::printf(" displayMesh : Mesh with no vertices\n");
+    printTerm("Mesh File " + openedName + " has no vertices: nothing to draw");
     std::printf("  Total time to render %5.2f s \n", now() - t0);
     return obj;
   }

@@ -247,6 +247,8 @@ ZubDrawObject* ZubMeshViewer::showFilteredVertices(int count, const int* ids) {
   // Objects of this kind made elsewhere leave the scene only; the viewer's own are deleted.
   for (ZubDrawObject* o : getLstObj().value(kDrawCustomVertex).values()) removeObject(o);
   discardObjects([](ZubDrawObject* o) { return o->getTyp() == kDrawCustomVertex; });
+  // No object for an empty selection: a point object of no entity draws every vertex.
+  if (count <= 0 || !ids) return nullptr;
   ZubDrawObject* points = makeObject(kDrawCustomVertex, -1);
   if (!points) return nullptr;
   addObject(points);
@@ -255,7 +257,7 @@ ZubDrawObject* ZubMeshViewer::showFilteredVertices(int count, const int* ids) {
   std::vector<double> widened;
   int nbrVer = 0;
   double(*crd)[3] = obj ? zubMeshCoordinates(obj, &widened, &nbrVer) : nullptr;
-  attachData(points, nbrVer, crd ? (const double(*)[3])(crd + 1) : nullptr, count > 0 ? count : 0,
-             ids, nullptr, getbbox());
+  attachData(points, nbrVer, crd ? (const double(*)[3])(crd + 1) : nullptr, count, ids, nullptr,
+             getbbox());
   return points;
 }

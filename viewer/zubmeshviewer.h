@@ -266,6 +266,7 @@ class ZubMeshViewer : public ZubSceneWindow {
   // The vertices a filter selected, as points: every custom-point object leaves the scene
   // (deleted when the viewer made it), then one of reference -1 shows the `count` vertices
   // whose 1-based numbers `ids` lists. The scene draws it while VerFilSolOn is on. No render.
+  // An empty selection leaves no point object and gives null.
   ZubDrawObject* showFilteredVertices(int count, const int* ids);
   void initializeMiniMesh();
   void oneMoreVisibleMiniMesh() override;
@@ -561,6 +562,9 @@ class ZubMeshViewer : public ZubSceneWindow {
   void chooseTessLevel();
   bool tessLevelRaised = false;
   int tessLevelBeforeRaise = 0;
+  // The terminal panel names the volume kinds whose section the capping leaves open once per
+  // mesh object, not at every move of the plane.
+  bool openSectionsSaid = false;
 
   zub_object* obj = nullptr;
   ZubTerm* term = nullptr;

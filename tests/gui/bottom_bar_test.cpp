@@ -150,6 +150,7 @@ TEST_F(BottomBar, VertexNumberTogglesItsPick)
   EXPECT_FALSE(vertices->isPicked(4));
 }
 
+// Said on the console, in a message box and in the terminal panel.
 TEST_F(BottomBar, NumbersOutOfRangeAreReported)
 {
   struct Case {
@@ -171,6 +172,10 @@ TEST_F(BottomBar, NumbersOutOfRangeAreReported)
     const std::string out = enter(c.text);
     EXPECT_NE(out.find(c.console), std::string::npos) << c.text << ": " << out;
     EXPECT_EQ(ZubMessage::shownCount(), boxes + 1) << c.text;
+    // The terminal panel says it too, without the console's trailing blank.
+    const std::string said = c.console.substr(0, c.console.size() - 2);
+    EXPECT_TRUE(window->getTerm()->toPlainText().endsWith(QString::fromStdString(said)))
+        << c.text << ": " << window->getTerm()->toPlainText().toStdString();
   }
   // A number without a kind asks for one.
   choosePickKind("Picking");

@@ -233,6 +233,50 @@ TEST_F(CadCommands, CadManagerFillsTheBoxEditsFromTheSceneBox)
   EXPECT_EQ(out, "%Warning Widget CAD does not exist \n");
 }
 
+// The six box fields follow the model, also through the panel refresh that every frame runs
+// (here set off by the key K, which only renders): after an open, after opening another model
+// over fields the user typed into, after a scaling. Solid Body then cuts by the model's box
+// without anything typed.
+TEST_F(CadCommands, BoxFieldsShowTheModelsBoxThroughEveryFrame)
+{
+  const QString otherFile = folder->path("other.brep");
+  BRepTools::Write(BRepPrimAPI_MakeBox(gp_Pnt(1, 2, 3), 4, 5, 6).Shape(),
+                   otherFile.toUtf8().constData());
+  auto render = [&] { captureStdout([&] { QTest::keyClick(w->getWindow(), 'K'); }); };
+  menu("&Open CAD File as Tessellation", {boxFile});
+  captureStdout([&] { cadAction(menuBar(*w), "&CAD Manager")->trigger(); });
+  render();
+  const std::array<QString, 6> box{"0", "-1", "0", "2", "2", "0.5"};
+  EXPECT_EQ(boxTexts(), box);
+
+  QPushButton* solid = cadWindow(*w)->findChild<QPushButton*>("CADSolidBoolBox:1");
+  const std::string out = captureStdout([&] { QTest::mouseClick(solid, Qt::LeftButton); });
+  EXPECT_EQ(out.find("FAILS"), std::string::npos) << out;
+  expectMeshBox({0, 2, -1, 1, 0, 0.5});
+  render();
+  EXPECT_EQ(boxTexts(), box);
+
+  // Typed and not entered: a frame leaves the text as typed. Another model then replaces it.
+  QLineEdit* dx = edit("CADbbox4Edi");
+  dx->setFocus();
+  QTest::keyClick(dx, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(dx, "1,5");
+  render();
+  EXPECT_EQ(dx->text(), "1,5");
+  menu("&Open CAD File", {otherFile});
+  render();
+  EXPECT_EQ(boxTexts(), (std::array<QString, 6>{"1", "2", "3", "4", "5", "6"}));
+  // The same file again.
+  menu("&Open CAD File", {boxFile});
+  render();
+  EXPECT_EQ(boxTexts(), box);
+
+  edit("CADscalingEdi")->setText("2");
+  captureStdout([&] { QTest::mouseClick(cadWindow(*w)->findChild<QPushButton*>("CADscaleBox:1"), Qt::LeftButton); });
+  render();
+  EXPECT_EQ(boxTexts(), (std::array<QString, 6>{"0", "-2", "0", "4", "4", "1"}));
+}
+
 TEST_F(CadCommands, FactorTextsReadWithACommaAsPoint)
 {
   struct Case {
@@ -327,9 +371,11 @@ TEST_F(CadCommands, SaveModelReportsOnlyWhatHappened)
     const char* reason;  // shown in the terminal; null when the model was written
   };
   // The native format of the replaced kernel has no writer here: a failure, and no save
-  // line after it. A failure is also shown in the terminal panel, with its reason.
+  // line after it. A failure is also shown in the terminal panel, with its reason; a success
+  // names the file written, on the console as a mesh write does and in the terminal.
   const Case cases[] = {
-      {"out.stp", "", true, nullptr},
+      {"out.stp", "  %% CAD model written in " + folder->path("out.stp").toStdString() + "\n",
+       true, nullptr},
       {"out.egads", " EG_saveModel FAILS \n", false,
        "a file format the CAD writer does not write (STEP, IGES or BREP by its extension)"},
       {"no/such/folder/out.stp", " EG_saveModel FAILS \n", false, "No such file or directory"},
@@ -344,7 +390,7 @@ TEST_F(CadCommands, SaveModelReportsOnlyWhatHappened)
     if (c.reason)
       EXPECT_EQ(terminal, "CAD File " + name + " NOT WRITTEN\n" + c.reason) << c.name;
     else
-      EXPECT_FALSE(terminal.contains("NOT WRITTEN")) << terminal.toStdString();
+      EXPECT_EQ(terminal, "CAD File " + name + " WRITTEN") << c.name;
   }
   // The written model reads back with the box's bounds.
   menu("&Open CAD File", {folder->path("out.stp")});

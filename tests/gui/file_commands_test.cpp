@@ -348,6 +348,39 @@ int differingPixels(const QImage& a, const QImage& b)
 
 }  // namespace
 
+// File > Open of a mesh that has no vertex: the terminal says so after its OPENED line, and the
+// view draws nothing of the mesh before, the cut-plane equation (switched on with F1) included:
+// the picture is that of a new window that opened only the empty mesh.
+TEST_F(FileCommands, AMeshWithoutVerticesSaysSoAndLeavesNoTextOfTheOneBefore)
+{
+  TempFolder folder;
+  const QString tet = folder.write("tet.mesh", tetrahedronText());
+  const QString none =
+      folder.write("none.mesh", "MeshVersionFormatted 2\nDimension 3\nVertices\n0\nEnd\n");
+  const Command openMesh = {"&File", "&Open Mesh File"};
+  auto w = makeWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w->getWindow()));
+  auto give = [&](W& x, const QString& file) {
+    answerFileDialog({file});
+    bool given = false;
+    captureStdout([&] { given = giveCommand(menuBar(x), controls(x), openMesh); });
+    return given;
+  };
+  ASSERT_TRUE(give(*w, tet));
+  captureStdout([&] { QTest::keyClick(w->getWindow(), Qt::Key_F1); });
+  ASSERT_TRUE(w->getWindow()->getuseCutPlane());
+  ASSERT_TRUE(give(*w, none));
+  EXPECT_TRUE(w->getTerm()->toPlainText().endsWith(
+      "Mesh File " + none + " OPENED\nMesh File " + none + " has no vertices: nothing to draw"))
+      << w->getTerm()->toPlainText().toStdString();
+  auto fresh = makeWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh->getWindow()));
+  ASSERT_TRUE(give(*fresh, none));
+  EXPECT_EQ(differingPixels(pictureOf(*w, folder.path("after.png")),
+                            pictureOf(*fresh, folder.path("fresh.png"))),
+            0);
+}
+
 // A window showing a mesh with its fields (the field display switched on with "m") and a change
 // made in memory only (triangle 2 given reference 9 in the Mesh Modifications panel) is asked
 // to open files that cannot be read: a text file and an empty file as a mesh, a field file of

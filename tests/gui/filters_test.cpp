@@ -9,7 +9,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
+#include <QStyleOptionButton>
 #include <QMenuBar>
 #include <QTest>
 #include <QTemporaryDir>
@@ -63,6 +65,17 @@ class ZubMainWindowTest : public LinkedWindowsTest {
     f.write(text);
   }
   QString path(const char* name) const { return dir.path() + "/" + name; }
+  // Filters > Solution as a user starts it: the window shown, the panel opened from the menu,
+  // the extrema computed with the panel's button.
+  void startSolutionFilter(W& x)
+  {
+    x.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&x));
+    ZubPanelControls& c = controls(x);
+    captureLinkedStdout([&] { ASSERT_TRUE(chooseMenuItem(menuBar(x), "&Filters", "&Solution")); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.solMinMaxBox->isVisible(); }, 20000));
+    captureLinkedStdout([&] { QTest::mouseClick(c.solMinMaxBox, Qt::LeftButton); });
+  }
 
   QTemporaryDir dir;
 };
@@ -297,12 +310,8 @@ TEST_F(ZubMainWindowTest, SolutionFilterKeepsEveryElementWhoseValuesMeetTheRange
   std::string field;
   const std::string mesh = spansMesh(&field);
   open(0, "spans", mesh.c_str(), field.c_str());
-  w[0]->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(w[0].get()));
+  ASSERT_NO_FATAL_FAILURE(startSolutionFilter(*w[0]));
   ZubPanelControls& c = controls(*w[0]);
-  captureLinkedStdout([&] { ASSERT_TRUE(chooseMenuItem(menuBar(*w[0]), "&Filters", "&Solution")); });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return c.solMinMaxBox->isVisible(); }, 20000));
-  captureLinkedStdout([&] { QTest::mouseClick(c.solMinMaxBox, Qt::LeftButton); });
   ASSERT_TRUE(c.solMin->isEnabled());
   typeOver(c.solMin, "2");
   typeOver(c.solMax, "3");
@@ -428,6 +437,52 @@ TEST_F(ZubMainWindowTest, ShownVerticesFormOneCustomPointObject)
   ASSERT_EQ(points().size(), 1);
   EXPECT_EQ(points()[0]->getNbrEnt(), 3);
   EXPECT_EQ(points()[0]->getRef(), -1);
+}
+
+// Show Elements Solution over a range that holds no vertex draws no point: with the display of
+// the filtered vertices on, the picture is the one with it off. A range that holds vertices 2
+// and 3 of the same field (x + y) does draw them. All through the panel, as a user runs it.
+TEST_F(ZubMainWindowTest, AVertexRangeWithNoVertexDrawsNoPoint)
+{
+  const char* const sumXY =
+      "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n6\n1 1\n0\n1\n1\n0\n2\n2\nEnd\n";
+  open(0, "xy", kMesh, sumXY);
+  ASSERT_NO_FATAL_FAILURE(startSolutionFilter(*w[0]));
+  ZubPanelControls& c = controls(*w[0]);
+  auto picture = [&](const char* name) {
+    const QString file = path(name);
+    captureLinkedStdout([&] { scene(0)->performScreenShot(file.toUtf8().constData()); });
+    return QImage(file);
+  };
+  QZubCheckBox* display = c.VerSolFilOnBox;
+  QStyleOptionButton option;
+  option.initFrom(display);
+  const QPoint box =
+      display->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, display).center();
+  struct Case {
+    const char *lo, *hi;
+    const char* label;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"0.7", "0.8", "Solution:   0 vertices whose solution is between [ 0.7 , 0.8 ]", false},
+      {"0.9", "1.1", "Solution:   2 vertices whose solution is between [ 0.9 , 1.1 ]", true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.lo);
+    typeOver(c.solMin, k.lo);
+    typeOver(c.solMax, k.hi);
+    captureLinkedStdout([&] { QTest::mouseClick(c.solShowBox, Qt::LeftButton); });
+    EXPECT_EQ(text(c.solFilVerLabel), k.label);
+    ASSERT_TRUE(scene(0)->getRen().VerFilSolOn);
+    const QImage on = picture("on.png");
+    captureLinkedStdout([&] { QTest::mouseClick(display, Qt::LeftButton, Qt::NoModifier, box); });
+    ASSERT_FALSE(scene(0)->getRen().VerFilSolOn);
+    const QImage off = picture("off.png");
+    captureLinkedStdout([&] { QTest::mouseClick(display, Qt::LeftButton, Qt::NoModifier, box); });
+    ASSERT_EQ(on.size(), off.size());
+    EXPECT_EQ(on == off, !k.drawn);
+  }
 }
 
 // The display box sets the flag of its window and, with propagation on, of the linked windows

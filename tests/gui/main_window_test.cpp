@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -14,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+#include <functional>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -294,6 +297,113 @@ TEST_F(ZubMainWindowTest, DroppedFileOpensAndOnlyTheFirst)
   EXPECT_EQ(obj->nbrVer, 5);
   EXPECT_EQ(obj->nbrTri, 3);
   EXPECT_EQ(QSettings().value("recentFileList").toStringList(), QStringList({mesh}));
+}
+
+// A file dragged from a file manager and let go over the window: the drag's entry, a move and
+// the drop, as the window system delivers them to what lies under the pointer. Over the 3-D
+// view that is the scene's own window (directly, or through the container widget that holds
+// it); over the terminal it is the terminal's viewport. Each opens the mesh with its field
+// file as File > Open does. Returns whether the entry and the drop were accepted.
+bool dragAndDrop(QObject* target, const QString& file)
+{
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(file)});
+  const QPoint at(40, 30);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QDragMoveEvent move(at + QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &move);
+  QDropEvent drop(at + QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  return enter.isAccepted() && drop.isAccepted();
+}
+
+TEST_F(ZubMainWindowTest, FileDroppedOnTheViewOrTheTerminalOpens)
+{
+  TempFolder folder;
+  const QString mesh = folder.write("drop.mesh", smallMeshText());
+  folder.write("drop.sol", smallSolText());
+  struct Case {
+    const char* where;
+    std::function<QObject*(W&)> target;
+  };
+  const Case cases[] = {
+      {"scene window", [](W& w) -> QObject* { return w.getWindow(); }},
+      {"scene container",
+       [](W& w) -> QObject* {
+         for (QWidget* c : w.findChildren<QWidget*>())
+           if (c->inherits("QWindowContainer")) return c;
+         return nullptr;
+       }},
+      {"terminal", [](W& w) -> QObject* { return w.getTerm()->viewport(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    auto w = makeWindow();
+    QObject* target = c.target(*w);
+    ASSERT_NE(target, nullptr);
+    bool accepted = false;
+    const std::string out = captureStdout([&] { accepted = dragAndDrop(target, mesh); });
+    EXPECT_TRUE(accepted);
+    EXPECT_NE(out.find("\n  Loading mesh file " + mesh.toStdString() + "\n"), std::string::npos)
+        << out;
+    EXPECT_EQ(w->windowTitle(), "[1] drop.mesh");
+    const zub_object* obj = w->getWindow()->getObj();
+    EXPECT_EQ(obj ? obj->nbrVer : 0, 5);
+    EXPECT_EQ(obj ? obj->nbrTri : 0, 3);
+    EXPECT_EQ(w->getWindow()->getNbrVerSol(), 2);
+  }
+}
+
+// With the cut plane on (F1), the frame rate (A) is written on a line of its own above the
+// plane's equation: the rows of the equation hold the same pixels whether the frame rate shows
+// or not, and the frame rate's pixels lie above them. The widest view (Z, repeated) makes the
+// mesh a dot in the middle, so that only the two texts reach the bottom of the view.
+TEST_F(ZubMainWindowTest, FrameRateAndPlaneEquationHaveALineEach)
+{
+  TempFolder folder;
+  auto w = makeWindow();
+  ZubMeshViewer* v = w->getWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(v));
+  captureStdout([&] { w->openMeshFile(folder.write("t.mesh", tetrahedronText())); });
+  captureStdout([&] {
+    QTest::keyClick(v, Qt::Key_F1);
+    for (int k = 0; k < 20; k++) QTest::keyClick(v, 'Z');
+  });
+  ASSERT_TRUE(v->getuseCutPlane());
+  auto picture = [&](const char* name) {
+    const QString file = folder.path(name);
+    captureStdout([&] { v->performScreenShot(file.toUtf8().constData()); });
+    return QImage(file);
+  };
+  const QImage plain = picture("equation.png");
+  captureStdout([&] { QTest::keyClick(v, 'A'); });
+  const QImage both = picture("both.png");
+  captureStdout([&] { QTest::keyClick(v, 'A'); });
+  if (const char* keep = std::getenv("ZUB_TEST_IMAGES"))
+    both.save(QString(keep) + "/frame_rate_lines.png");
+  ASSERT_FALSE(plain.isNull());
+  ASSERT_EQ(plain.size(), both.size());
+  const QRgb background = plain.pixel(0, 0);
+  // Rows of the bottom fifth that hold a pixel other than the background.
+  auto textRows = [&](const QImage& im) {
+    std::vector<int> rows;
+    for (int y = im.height() * 4 / 5; y < im.height(); y++)
+      for (int x = 0; x < im.width(); x++)
+        if (im.pixel(x, y) != background) {
+          rows.push_back(y);
+          break;
+        }
+    return rows;
+  };
+  const std::vector<int> equation = textRows(plain);
+  ASSERT_FALSE(equation.empty());
+  for (int y = equation.front(); y <= equation.back(); y++)
+    for (int x = 0; x < plain.width(); x++)
+      ASSERT_EQ(both.pixel(x, y), plain.pixel(x, y)) << "pixel " << x << " " << y;
+  int above = 0;
+  for (int y : textRows(both)) above += y < equation.front() ? 1 : 0;
+  EXPECT_GT(above, 5) << "the frame rate is drawn above the equation";
 }
 
 TEST_F(ZubMainWindowTest, EveryWiringRowConnectsOnce)

@@ -3,6 +3,7 @@
 // from the fixture's vector fields; every value is exact in binary, so they compare equal.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/bottom_bar.h"
 #include "gui/qzubwidgets.h"
 #include "gui/terminal.h"
 #include "linked_windows.h"
@@ -149,6 +151,48 @@ TEST_F(ZubMainWindowTest, FactorEnteredWhileWarpedIsAppliedAtOnce)
   EXPECT_EQ(coordinates(0), kSquare);
   tick(true);
   EXPECT_EQ(coordinates(0), warpedByV(2));
+}
+
+// A factor typed while the mesh is shown warped waits for Enter, as the panel's other boxes wait
+// for their buttons: leaving the box for another control (a click on the Type combo) changes
+// nothing. The warp Enter applies builds the scene again over the same mesh, and the bottom
+// bar keeps the kind the user picks by.
+TEST_F(ZubMainWindowTest, TypedFactorWaitsForEnterAndTheWarpKeepsThePickKind)
+{
+  load(0);
+  scene(0)->setWarpField(2);
+  tick(true);
+  ASSERT_EQ(coordinates(0), warpedByV(1));
+  QZubComboBox* kinds = w[0]->getBottom()->getPickBox();
+  kinds->setFocus();
+  QTest::keyClick(kinds, Qt::Key_End);
+  ASSERT_EQ(kinds->currentText(), "Triangle");
+  const int triangles = w[0]->getBottom()->getPickKind();
+
+  captureLinkedStdout([&] { call(*w[0], "openMenuModifMesh"); });
+  QWidget* panel = modifMeshWindow(*w[0]);
+  panel->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+  scaleEdit(0)->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return scaleEdit(0)->hasFocus(); }));
+  typeOver(scaleEdit(0), "3");
+  QZubComboBox* type = controls(*w[0]).chgEltRefTypBox;
+  bool left = false;
+  const std::string out = captureLinkedStdout([&] {
+    QTest::mouseClick(type, Qt::LeftButton, Qt::NoModifier, type->rect().center());
+    left = QTest::qWaitFor([&] { return !scaleEdit(0)->hasFocus(); });
+    // The click opened the combo's list: closed again without a choice.
+    if (QWidget* list = QApplication::activePopupWidget()) QTest::keyClick(list, Qt::Key_Escape);
+  });
+  ASSERT_TRUE(left);
+  EXPECT_EQ(out.find("Warp with"), std::string::npos) << out;
+  EXPECT_EQ(coordinates(0), warpedByV(1));
+  EXPECT_EQ(scaleEdit(0)->text(), "3");
+
+  captureLinkedStdout([&] { QTest::keyClick(scaleEdit(0), Qt::Key_Return); });
+  EXPECT_EQ(coordinates(0), warpedByV(3));
+  EXPECT_EQ(kinds->currentText(), "Triangle");
+  EXPECT_EQ(w[0]->getBottom()->getPickKind(), triangles);
 }
 
 // A factor typed without Enter, then the box clicked: the warp takes the typed factor.

@@ -302,6 +302,49 @@ TEST_F(Utilities, CappingNotWrittenSaysWhyInTheTerminal)
   for (const QString& name : {nowhere, none, p2cap}) EXPECT_FALSE(QFileInfo::exists(name));
 }
 
+// Capping switched on in the window ("C" with the cut plane on, F1) over a mesh whose section
+// the window leaves open: the terminal names the elements once for the mesh, not at every
+// rebuild of the capping; a mesh whose elements are all capped (a P2 tetrahedron) gets no such
+// line, and a mesh opened again is told again.
+TEST_F(Utilities, CappingSaysOnceWhichSectionsStayOpen)
+{
+  TempFolder folder;
+  const std::string hexText = q2HexahedronText();
+  const QString hex = folder.write("hex.mesh", hexText.c_str());
+  const QString p2 = folder.write("p2.mesh", p2TetrahedronText());
+  const QString said = "Capping: the sections of 1 HexahedraQ2 are left open (the window caps "
+                       "degree-1 elements and P2 tetrahedra)";
+  auto w = makeWindow();
+  ZubMeshViewer* viewer = w->getWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+  // Keys of the view as typed: 'C' a character, F1 and F3 by their codes.
+  auto keys = [&](std::initializer_list<int> list) {
+    captureStdout([&] {
+      for (int key : list)
+        if (key < 128)
+          QTest::keyClick(viewer, (char)key);
+        else
+          QTest::keyClick(viewer, (Qt::Key)key);
+    });
+  };
+  struct Case {
+    const QString* mesh;
+    int times;
+  };
+  for (const Case& c : {Case{&hex, 1}, Case{&p2, 0}, Case{&hex, 1}}) {
+    SCOPED_TRACE(c.mesh->toStdString());
+    captureStdout([&] { w->openMeshFile(*c.mesh); });
+    w->getTerm()->clear();
+    keys({Qt::Key_F1, 'C'});
+    ASSERT_TRUE(viewer->getCapping());
+    // Off, on, and the plane moved: the capping is built three more times.
+    keys({'C', 'C', Qt::Key_F3});
+    ASSERT_TRUE(viewer->getCapping());
+    EXPECT_EQ(w->getTerm()->toPlainText().count(said), c.times) << w->getTerm()->toPlainText().toStdString();
+    keys({'C', Qt::Key_F1});
+  }
+}
+
 namespace {
 ZubMeshViewer* seqViewer = nullptr;
 QStringList seqNames;
