@@ -438,8 +438,7 @@ void transferSide(zub_object *obj, const SurfaceSide &side, const int *counts, c
       local[0] = 0;
       // A face of the field's degree has this many nodes; a field of a lower degree than the
       // records' is raised to it below.
-      const int p = deg < 0 ? 0 : deg;
-      const int ownLen = p > ZUB_MAX_LATTICE_DEGREE ? -1 : side.quad ? (p + 1) * (p + 1) : (p + 1) * (p + 2) / 2;
+      const int ownLen = zub_LatticeSize(side.quad ? ZUB_LAT_QUA : ZUB_LAT_TRI, deg < 0 ? 0 : deg);
       if (deg >= 1) {
         if (zub_GetIthEntityTypLocalId(zub_SolTyp2EntTyp(solTypes[k], deg), row[2], &len, local, status)) continue;
         if (len != ownLen)
