@@ -161,7 +161,8 @@ Files write(const Case &c, const std::vector<Cell> &all) {
     for (const Field &f : c.fields[k]) {
       const std::string word = f.degree == 0 ? t.degreeZero : t.field[c.elementDegree];
       fields += word + "\n" + std::to_string(mine.size()) + "\n1 " + (f.comps == 1 ? "1" : "2") + "\n";
-      if (f.degree > 0) fields += std::to_string(f.degree) + " " + std::to_string(zub_LatticeSize(t.lattice, f.degree)) + "\n";
+      if (f.degree > 0)
+        fields += std::to_string(f.degree) + " " + std::to_string(zub_LatticeSize(t.lattice, f.degree)) + "\n";
       for (size_t e = 0; e < mine.size(); e++) {
         const std::vector<Point> at =
             f.degree == 0 ? std::vector<Point>(1) : latticePoints(t.lattice, f.degree, mine[e]->corners);
@@ -229,10 +230,9 @@ void checkFaces(const Case &c, const std::vector<Cell> &all, const std::string &
     for (size_t i = 0; i < std::max(c.fields[0].size(), c.fields[1].size()); i++) {
       int nbrEnt = 0, kind = 0, ite = 0, deg = -1, nbrNod = 0;
       double tim = 0;
-      const double *val =
-          n ? zub_GetSolutionsArray(m.obj, kFaceFields[g][side], int(i) + 1, &nbrEnt, &kind, &ite, &tim, &deg, &nbrNod, &m.st)
-            : nullptr;
       if (n == 0) continue;
+      const double *val = zub_GetSolutionsArray(m.obj, kFaceFields[g][side], int(i) + 1, &nbrEnt, &kind, &ite, &tim,
+                                                &deg, &nbrNod, &m.st);
       SCOPED_TRACE((side == 0 ? "triangles, field " : "quadrilaterals, field ") + std::to_string(i + 1));
       ASSERT_NE(val, nullptr);
       ASSERT_EQ(nbrEnt, n);
@@ -291,8 +291,8 @@ TEST(SurfaceFieldsOfMixedDegrees, EveryAddedFaceHoldsTheVolumeFieldAtItsNodes) {
       checkFaces(c, all, dir.at("k.surfOK.mesh"), dir.at("k.surfOK.sol"));
     }
     // Layers enough to keep every element: the same faces are added, with the same values.
-    r = zubel4(dir.path, {"-minimesh", "k.mesh", "-sol", "k.sol", "-typ", c.elementDegree == 1 ? "Tet" : "TetP2", "-num",
-                          "1", "-lvl", "5", "-ascii"});
+    const char *seed = c.elementDegree == 1 ? "Tet" : "TetP2";
+    r = zubel4(dir.path, {"-minimesh", "k.mesh", "-sol", "k.sol", "-typ", seed, "-num", "1", "-lvl", "5", "-ascii"});
     ASSERT_EQ(r.status, 0) << r.out;
     {
       SCOPED_TRACE("-minimesh");
