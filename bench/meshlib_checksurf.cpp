@@ -5,7 +5,9 @@
 // added faces). A mesh of two kinds should cost no more than its parts alone: the last column
 // gives its time over the sum of theirs. Each case runs in a child process of its own, so that
 // its peak resident memory is its own: the mesh alone, and the peak during the reconstruction;
-// the cases take turns, each keeping its best time.
+// the cases take turns, each keeping its best time. Then a ball of tetrahedra all sharing its
+// centre vertex (no field), a vertex shared by every element, at three sizes each four times
+// the last: the time should grow about four times too.
 // One thread (the reconstruction has no other); times are processor time, which other work on
 // the machine disturbs less than the wall clock. Usage: bench_meshlib_checksurf [n [repeats]]
 // (default 50 and 3; 64 gives 262,144 hexahedra and 1,572,864 tetrahedra).
@@ -23,7 +25,10 @@
 
 namespace {
 
-enum Blocks { kHexahedra = 1, kTetrahedra = 2, kBoth = 3 };
+enum Blocks { kHexahedra = 1, kTetrahedra = 2, kBoth = 3, kStarBall = 4 };
+
+// The star balls: latitude bands and longitude cells.
+const int kStar[3][2] = {{25, 50}, {50, 100}, {100, 200}};
 
 // One scalar per vertex or per element: the x coordinate of the vertex or of the element's
 // first node.
@@ -35,9 +40,14 @@ zub_solution *field(int nbrEnt, const int *idx, int nodes, const double *crd) {
   return f;
 }
 
+// Case n of blocks kStarBall is star ball n.
 zub_object *mesh(int n, int blocks, bool elementFields) {
   zub_object *obj = nullptr;
   zub_NewInterface(&obj);
+  if (blocks == kStarBall) {
+    zubBenchStarBall(obj, kStar[n][0], kStar[n][1]);
+    return obj;
+  }
   if (blocks & kTetrahedra) zubBenchTetGrid(obj, n, n, n, 6 * n * n * n);
   if (blocks & kHexahedra) zubBenchHexGrid(obj, n, n, n, blocks & kTetrahedra ? n + 2.0 : 0.0);
   if (!elementFields) {
@@ -114,13 +124,18 @@ int main(int argc, char **argv) {
   // The cases take turns, so that what else runs on the machine weighs on all of them alike;
   // each keeps its best time.
   const int blocksOf[3] = {kHexahedra, kTetrahedra, kBoth};
-  Figures best[2][3];
-  for (int r = 0; r < repeats; r++)
+  Figures best[2][3], star[3];
+  for (int r = 0; r < repeats; r++) {
     for (int fields = 0; fields < 2; fields++)
       for (int b = 0; b < 3; b++) {
         const Figures f = run(n, blocksOf[b], fields == 1);
         if (r == 0 || f.seconds < best[fields][b].seconds) best[fields][b] = f;
       }
+    for (int b = 0; b < 3; b++) {
+      const Figures f = run(b, kStarBall, false);
+      if (r == 0 || f.seconds < star[b].seconds) star[b] = f;
+    }
+  }
   for (int fields = 0; fields < 2; fields++)
     for (int b = 0; b < 3; b++) {
       const Figures &f = best[fields][b];
@@ -132,5 +147,16 @@ int main(int argc, char **argv) {
       else
         printf("\n");
     }
+  printf("  %-35s %9s %9s %12s %9s %13s\n", "star ball (one centre vertex)", "time s", "faces", "mesh MB", "peak MB",
+         "time / last");
+  for (int b = 0; b < 3; b++) {
+    const Figures &f = star[b];
+    printf("  %6d tetrahedra, %3d x %3d cells %9.3f %9d %12.1f %9.1f", 2 * kStar[b][1] * (kStar[b][0] - 1),
+           kStar[b][0], kStar[b][1], f.seconds, f.faces, f.meshMB, f.peakMB);
+    if (b > 0)
+      printf(" %13.2f\n", f.seconds / star[b - 1].seconds);
+    else
+      printf("\n");
+  }
   return 0;
 }

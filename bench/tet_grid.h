@@ -3,6 +3,7 @@
 #define ZUB_BENCH_TET_GRID_H
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 
 #include "meshlib/meshlib.h"
@@ -111,6 +112,52 @@ inline void zubBenchHexGrid(zub_object *obj, int nx, int ny, int nz, double x0) 
         obj->hexRef[e] = 1;
       }
   obj->nbrHex = obj->maxHex = (int)all;
+}
+
+// A ball of tetrahedra that all share its centre: the sphere of radius 1 cut into nlat bands of
+// nlon cells (the polar bands triangles, the others quadrilaterals halved), each triangle coned
+// to the centre, 2 nlon (nlat - 1) tetrahedra of positive volume and reference 1, no surface
+// face. The centre is vertex 1, below all its neighbours, so it is the smallest corner of the
+// 3 faces of every tetrahedron that hold it; then the north pole, the rings from north to south
+// (nlon points each, longitude growing) and the south pole.
+inline void zubBenchStarBall(zub_object *obj, int nlat, int nlon) {
+  const double pi = 3.14159265358979323846;
+  const int nbrVer = 3 + (nlat - 1) * nlon;
+  obj->dim = 3;
+  obj->nbrVer = obj->maxVer = nbrVer;
+  obj->verCrd = (double *)calloc(3 * (size_t)(nbrVer + 1), sizeof(double));
+  obj->verRef = (int *)calloc((size_t)nbrVer + 1, sizeof(int));
+  double *c = obj->verCrd;
+  c[3 * 2 + 2] = 1, c[3 * nbrVer + 2] = -1;
+  for (int i = 1; i < nlat; i++)
+    for (int j = 0; j < nlon; j++) {
+      const double t = pi * i / nlat, p = 2 * pi * j / nlon;
+      double *v = c + 3 * (3 + (i - 1) * nlon + j);
+      v[0] = sin(t) * cos(p), v[1] = sin(t) * sin(p), v[2] = cos(t);
+    }
+  const size_t all = 2 * (size_t)nlon * (nlat - 1);
+  obj->tetIdx = (int *)calloc(4 * (all + 1), sizeof(int));
+  obj->tetRef = (int *)calloc(all + 1, sizeof(int));
+  size_t e = 1;
+  // Vertex of ring i (1..nlat-1), longitude j (wrapping); ring 0 is the north pole, nlat the south.
+  auto at = [&](int i, int j) { return i == 0 ? 2 : i == nlat ? nbrVer : 3 + (i - 1) * nlon + j % nlon; };
+  auto cone = [&](int a, int b, int d) {
+    const double *pa = c + 3 * a, *pb = c + 3 * b, *pd = c + 3 * d;
+    const double det = pa[0] * (pb[1] * pd[2] - pb[2] * pd[1]) - pa[1] * (pb[0] * pd[2] - pb[2] * pd[0]) +
+                       pa[2] * (pb[0] * pd[1] - pb[1] * pd[0]);
+    int *t = obj->tetIdx + 4 * e;
+    t[0] = 1, t[1] = a, t[2] = det > 0 ? b : d, t[3] = det > 0 ? d : b;
+    obj->tetRef[e++] = 1;
+  };
+  for (int j = 0; j < nlon; j++) {
+    cone(at(0, j), at(1, j), at(1, j + 1));
+    for (int i = 1; i + 1 < nlat; i++) {
+      cone(at(i, j), at(i + 1, j), at(i + 1, j + 1));
+      cone(at(i, j), at(i + 1, j + 1), at(i, j + 1));
+    }
+    cone(at(nlat - 1, j), at(nlat, j), at(nlat - 1, j + 1));
+  }
+  obj->nbrTet = obj->maxTet = (int)all;
 }
 
 #endif

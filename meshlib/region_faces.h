@@ -35,9 +35,11 @@ struct ZubRegionFace {
   int kindFace;  // 8 * kind position + local face
 };
 
-// The table: the faces whose smallest corner is vertex v fill the window of slots
-// [start[v], start[v + 1]) from its start, one slot per element face met, so that a window
-// never runs out and the faces of neighbouring vertices lie side by side in memory.
+// The table: the faces whose smallest corner is vertex v lie in the window of slots
+// [start[v], start[v + 1]), so that the faces of neighbouring vertices lie side by side in
+// memory. A window has one slot per element face met there, filled from its start, or, past
+// a few dozen, twice as many, filled as a hash table of the other corners, so that a vertex
+// shared by many elements costs no more per face than any other; it never runs out.
 struct ZubRegionFaces {
   int deg = 0, nbrKinds = 0, nbrVer = 0;
   bool built = false;

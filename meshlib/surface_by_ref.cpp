@@ -79,10 +79,45 @@ bool sameCorners(const ZubRegionFace &e, const int *key) {
   return e.rest[0] == key[1] && e.rest[1] == key[2] && e.rest[2] == key[3];
 }
 
+// Windows of up to kScanSlots slots are read from their start: the faces around an ordinary
+// vertex are a few dozen, and a short scan of neighbouring slots beats any hashing. A longer
+// window (a vertex that many elements share and whose number is below its neighbours') is an
+// open-addressed table of twice as many slots as element faces met there, so at most half
+// full: a face starts at the slot its other corners hash to and runs on, wrapping, to the
+// first free slot. Every region of one face hashes alike, so they all lie on one run.
+constexpr uint32_t kScanSlots = 32;
+
+uint64_t windowSlots(uint32_t facesMet) { return facesMet > kScanSlots ? 2 * uint64_t(facesMet) : facesMet; }
+
+// The first slot of the run of a face in a window of n hashed slots.
+size_t home(const int *key, size_t n) {
+  uint64_t h = uint64_t(uint32_t(key[1])) * 0x9E3779B97F4A7C15ull;
+  h ^= uint64_t(uint32_t(key[2])) * 0xC2B2AE3D27D4EB4Full;
+  h ^= uint64_t(uint32_t(key[3])) * 0x165667B19E3779F9ull;
+  h ^= h >> 31;
+  return size_t((uint64_t(uint32_t(h >> 32)) * n) >> 32);
+}
+
+// The hashed window [first, first + n): calls f on the slots of the face's run, from the slot
+// its other corners hash to, wrapping, until f returns true (that slot is returned; null when
+// the window has been read round). Out of line: the ordinary windows are scanned in place.
+template <class F>
+__attribute__((noinline)) ZubRegionFace *probeRun(ZubRegionFace *first, size_t n, const int *key, F f) {
+  for (size_t i = home(key, n), left = n; left > 0; left--) {
+    if (f(first[i])) return first + i;
+    if (++i == n) i = 0;
+  }
+  return nullptr;
+}
+
 // The slot of a face in region ref, or the free slot where it goes (count 0).
 ZubRegionFace *slotOf(const ZubRegionFaces &t, int ref, const int *key) {
   ZubRegionFace *e = nullptr, *end = nullptr;
   if (!window(t, key, &e, &end)) return nullptr;
+  if (size_t(end - e) > kScanSlots)
+    return probeRun(e, size_t(end - e), key, [ref, key](const ZubRegionFace &s) {
+      return s.count == 0 || (s.ref == ref && sameCorners(s, key));
+    });
   for (; e != end && e->count != 0; e++)
     if (e->ref == ref && sameCorners(*e, key)) return e;
   return e != end ? e : nullptr;
@@ -93,6 +128,14 @@ template <class F>
 void eachRegion(const ZubRegionFaces &t, const int *key, F f) {
   ZubRegionFace *e = nullptr, *end = nullptr;
   if (!window(t, key, &e, &end)) return;
+  if (size_t(end - e) > kScanSlots) {
+    probeRun(e, size_t(end - e), key, [key, &f](ZubRegionFace &s) {
+      if (s.count == 0) return true;
+      if (sameCorners(s, key)) f(s);
+      return false;
+    });
+    return;
+  }
   for (; e != end && e->count != 0; e++)
     if (sameCorners(*e, key)) f(*e);
 }
@@ -196,7 +239,7 @@ int zubBuildRegionFaces(zub_object *obj, const int *types, int nbrTypes, ZubRegi
     });
   uint64_t all = 0;
   for (int v = 1; start && v <= nbrVer + 1; v++) {
-    all += start[v];
+    all += windowSlots(start[v]);
     if (all >= UINT32_MAX) tooMany = true;
     start[v] = uint32_t(all);
   }

@@ -2,6 +2,7 @@
 // raised to the faces' degree.
 #include "meshlib/meshlib.h"
 
+#include "kmf/kmf.h"
 #include "meshlib/kinds.h"
 #include "meshlib/region_faces.h"
 #include "meshlib/surface_links.h"
@@ -342,13 +343,38 @@ const char *const kQuaAdded[5] = {nullptr, "  %d missing Solutions at Quadrilate
                                   "  %d missing Solutions at Q3-Quadrilaterals from volumes are added \n",
                                   "  %d missing Solutions at Q4Quadrilaterals from volumes are added \n"};
 
+// The values that the polynomial of degree from on a face, given by its values at the face's
+// nodes of that degree (in, ncomp per node, node-major), takes at the nodes of degree to >
+// from, into out: the value itself at every node for degree 0, else the uniform Lagrange
+// basis of degree from evaluated at the points of the finer lattice (exact for a field of
+// degree from, as a field of lower degree is one of the higher degree).
+void raiseFaceValues(bool quad, int from, int to, int ncomp, const double *in, double *out) {
+  const int kind = quad ? ZUB_LAT_QUA : ZUB_LAT_TRI, width = quad ? 2 : 3;
+  const int nIn = zub_LatticeSize(kind, from), nOut = zub_LatticeSize(kind, to);
+  const int *rows = zub_LatticeRows(kind, to);
+  const int basis = quad ? KmfHOSolAtQuadrilateralsQ1NodesPositions : KmfHOSolAtTrianglesP1NodesPositions;
+  for (int m = 0; m < nOut; m++) {
+    double *v = out + size_t(m) * size_t(ncomp);
+    for (int c = 0; c < ncomp; c++) v[c] = from <= 0 ? in[c] : 0.0;
+    if (from <= 0 || !rows) continue;
+    double x[3];
+    for (int i = 0; i < width; i++) x[i] = double(rows[m * width + i]) / to;
+    for (int q = 0; q < nIn; q++) {
+      const double phi = zub_UniformShapeFunctionEvaluation(basis, from, q, x);
+      for (int c = 0; c < ncomp; c++) v[c] += phi * in[size_t(q) * size_t(ncomp) + size_t(c)];
+    }
+  }
+}
+
 // One side (triangles or quadrilaterals): N new records replace the surface field list; face t
 // takes, node by node, the values of the volume element named by its row.
 void transferSide(zub_object *obj, const SurfaceSide &side, const int *counts, const int *types,
                   const int *solTypes, int N, ZubInt_Status *status) {
   int nbrEnt = 0, kind = 0, ite = 0, deg = 0, nbrNod = 0;
   double tim = 0;
-  // Sizing: the last field found for each number fixes its kind, the last one overall the degree.
+  // Sizing: the last field found for each number fixes its kind; the highest degree found is
+  // the degree of every record, to which the values of the fields of lower degree are raised,
+  // so that no field loses a value (the fields of one list may differ in degree).
   int *kinds = static_cast<int *>(calloc(size_t(N) + 1, sizeof(int)));
   int D = 0, width = 0;
   double time = 0;
@@ -356,7 +382,8 @@ void transferSide(zub_object *obj, const SurfaceSide &side, const int *counts, c
   for (int k = 0; k < 4; k++)
     for (int i = 1; i <= N; i++)
       if (zub_GetSolutionsArray(obj, solTypes[k], i, &nbrEnt, &kind, &ite, &tim, &deg, &nbrNod, status)) {
-        kinds[i] = kind, D = deg, width = ite, time = tim;
+        kinds[i] = kind, width = ite, time = tim;
+        if (deg > D) D = deg;
       }
   const int n = side.quad ? (D + 1) * (D + 1) : (D + 1) * (D + 2) / 2;
   const int g = zub_MshTyp2Deg(side.srfTyp);
@@ -388,6 +415,8 @@ void transferSide(zub_object *obj, const SurfaceSide &side, const int *counts, c
   obj->*list = head;
 
   int local[121];
+  // One face's values of one field at its own degree, components fastest (9 at most).
+  double own[121 * 9];
   for (int t = 1; records && comps && t <= side.nbrSrf; t++) {
     const int *row = side.rows[t];
     int k = 0;
@@ -407,9 +436,12 @@ void transferSide(zub_object *obj, const SurfaceSide &side, const int *counts, c
       if (e < 1 || e > nbrEnt) continue;
       int len = 1;
       local[0] = 0;
+      // A face of the field's degree has this many nodes; a field of a lower degree than the
+      // records' is raised to it below.
+      const int ownLen = zub_LatticeSize(side.quad ? ZUB_LAT_QUA : ZUB_LAT_TRI, deg < 0 ? 0 : deg);
       if (deg >= 1) {
         if (zub_GetIthEntityTypLocalId(zub_SolTyp2EntTyp(solTypes[k], deg), row[2], &len, local, status)) continue;
-        if (len != n)
+        if (len != ownLen)
           fprintf(stderr, "incompatibility between surface and volume entities sizFac %d nbrNod %d because deg is %d\n",
                   len, n, deg);
       }
@@ -417,9 +449,15 @@ void transferSide(zub_object *obj, const SurfaceSide &side, const int *counts, c
       const int volComps = componentsOf(kind);
       const int c1 = comps[i] < volComps ? comps[i] : volComps;
       if (volNod != nbrNod) continue;  // a record whose layout does not match its degree
-      // A face list longer than the new record's rows (fields of different degrees) stops at
-      // the row's end.
-      const int m1 = len < n ? len : n;
+      double *dst = rec->sol + size_t(t) * size_t(n) * size_t(comps[i]);
+      // A face list that is not the face's at the field's degree has no polynomial to raise:
+      // its nodes fill the row's first ones, up to the row's end.
+      const bool lower = deg < D && D <= ZUB_MAX_LATTICE_DEGREE && len == ownLen && c1 <= 9;
+      double *to = lower ? own : dst;
+      const int stride = lower ? c1 : comps[i];
+      if (lower)
+        for (int v = 0; v < len * c1; v++) own[v] = 0.0;
+      const int m1 = lower ? len : len < n ? len : n;
       for (int m = 0; m < m1; m++) {
         const int q = surfacePosition(side.srfTyp, m, deg, row, len);
         if (q < 0 || q >= len || local[q] >= volNod) {
@@ -427,9 +465,15 @@ void transferSide(zub_object *obj, const SurfaceSide &side, const int *counts, c
           continue;
         }
         for (int c = 0; c < c1; c++)
-          rec->sol[(size_t(t) * size_t(n) + size_t(m)) * size_t(comps[i]) + size_t(c)] =
+          to[size_t(m) * size_t(stride) + size_t(c)] =
               vol[(size_t(local[q]) + size_t(e) * size_t(volNod)) * size_t(volComps) + size_t(c)];
       }
+      if (!lower) continue;
+      double values[121 * 9];
+      raiseFaceValues(side.quad, deg, D, c1, own, values);
+      for (int m = 0; m < n; m++)
+        for (int c = 0; c < c1; c++)
+          dst[size_t(m) * size_t(comps[i]) + size_t(c)] = values[size_t(m) * size_t(c1) + size_t(c)];
     }
   }
   free(records);

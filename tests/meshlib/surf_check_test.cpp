@@ -2,6 +2,8 @@
 // reference of their region, surface fields rebuilt, files written on request.
 #include "tests/meshlib/surf_fixture.h"
 
+#include "bench/tet_grid.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -301,6 +303,104 @@ TEST(SurfaceCheck, HybridMeshesGainTheirTrueBoundaryOnly) {
       }
       EXPECT_EQ(window, trueBoundary(c.cells, false));
     }
+}
+
+// ---- a vertex shared by every element ----
+
+// A star ball: every tetrahedron holds the centre, vertex 1, so the centre is the smallest
+// corner of three faces of each. The tetrahedra of the northern bands have reference 1, the
+// others 2; the faces of the fan between them (the centre and two points of the middle ring)
+// bound both regions. Some of them come as surface triangles of reference 77 (every third,
+// with its corners rotated); the tetrahedra carry the value 10 e. What is added must be the
+// brute-force boundary of each region, less the faces given, each face once per region,
+// turned away from its region's tetrahedron; each given triangle takes the value of its
+// tetrahedron of reference 2 (the later of the two).
+TEST(SurfaceCheck, StarBallAroundOneVertexGainsEachBoundaryFaceOnceOutward) {
+  // The centre meets 3 faces per tetrahedron: 30 (a window read from its start), 36 (one
+  // just past it, hashed) and 6900.
+  const int sizes[3][2] = {{2, 5}, {2, 6}, {24, 50}};
+  for (const auto &size : sizes) {
+    const int nlat = size[0], nlon = size[1], middle = nlat / 2;
+    SCOPED_TRACE(std::to_string(nlat) + " x " + std::to_string(nlon) + " cells");
+    SurfMesh m;
+    zub_FreeInterface(&m.obj);
+    zub_NewInterface(&m.obj);
+    zubBenchStarBall(m.obj, nlat, nlon);
+    const int nbrTet = m.obj->nbrTet;
+    ASSERT_EQ(nbrTet, 2 * nlon * (nlat - 1));
+    const double *crd = m.obj->verCrd;
+    // The regions: a tetrahedron's sphere triangle lies north of the middle ring when its lowest
+    // point is at or above it (the rings are at z = cos(pi i / nlat)).
+    const double zMiddle = cos(3.14159265358979323846 * middle / nlat);
+    for (int e = 1; e <= nbrTet; e++) {
+      const int *t = m.obj->tetIdx + 4 * e;
+      double low = 2;
+      for (int k = 1; k < 4; k++) low = std::min(low, crd[3 * t[k] + 2]);
+      m.obj->tetRef[e] = low > zMiddle - 1e-9 ? 1 : 2;
+    }
+    // Brute force: every face of every tetrahedron, sorted, with its reference and element.
+    std::map<std::pair<std::vector<int>, int>, std::vector<int>> owners;
+    for (int e = 1; e <= nbrTet; e++) {
+      const int *t = m.obj->tetIdx + 4 * e;
+      for (int skip = 0; skip < 4; skip++) {
+        std::vector<int> f;
+        for (int k = 0; k < 4; k++)
+          if (k != skip) f.push_back(t[k]);
+        std::sort(f.begin(), f.end());
+        owners[{f, m.obj->tetRef[e]}].push_back(e);
+      }
+    }
+    std::map<std::vector<int>, std::vector<int>> fan;  // the faces bounding both regions: their tetrahedra
+    for (const auto &o : owners)
+      if (o.second.size() == 1 && owners.count({o.first.first, 3 - o.first.second}))
+        fan[o.first.first].push_back(o.second[0]);
+    ASSERT_EQ(int(fan.size()), nlon);
+    Rows given;
+    std::set<std::vector<int>> givenSet;
+    int j = 0;
+    for (const auto &f : fan)
+      if (j++ % 3 == 0) {
+        given.push_back({f.first[1], f.first[2], f.first[0]});
+        givenSet.insert(f.first);
+      }
+    m.elements(5, given, std::vector<int>(given.size(), 77));
+    tetrahedronField(m);
+    std::multiset<std::pair<std::vector<int>, int>> want;
+    for (const auto &o : owners)
+      if (o.second.size() == 1 && !givenSet.count(o.first.first)) want.insert(o.first);
+    // By hand: one sphere triangle per tetrahedron, and each fan face not given twice.
+    ASSERT_EQ(int(want.size()), nbrTet + 2 * (nlon - int(given.size())));
+
+    stdoutOf([&] { EXPECT_EQ(zub_CheckSurfMesh(m.obj, nullptr, nullptr, 0, 0), 0); });
+    const int nbrGiven = int(given.size());
+    ASSERT_EQ(m.obj->nbrTri, nbrGiven + int(want.size()));
+    std::multiset<std::pair<std::vector<int>, int>> got;
+    for (int t = nbrGiven + 1; t <= m.obj->nbrTri; t++) {
+      const int *v = m.obj->triIdx + 3 * t;
+      const int ref = m.obj->triRef[t];
+      const std::vector<int> key = sortedCorners(v, 3);
+      got.insert({key, ref});
+      const auto o = owners.find({key, ref});
+      ASSERT_NE(o, owners.end()) << "triangle " << t;
+      // Outward: the normal points away from the fourth vertex of its tetrahedron.
+      const int *tet = m.obj->tetIdx + 4 * o->second[0];
+      int apex = 0;
+      for (int k = 0; k < 4; k++)
+        if (std::find(key.begin(), key.end(), tet[k]) == key.end()) apex = tet[k];
+      const double *a = crd + 3 * v[0], *b = crd + 3 * v[1], *c = crd + 3 * v[2], *p = crd + 3 * apex;
+      const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+      const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+      EXPECT_GT(n[0] * (a[0] - p[0]) + n[1] * (a[1] - p[1]) + n[2] * (a[2] - p[2]), 0) << "triangle " << t;
+    }
+    EXPECT_EQ(got, want);
+    for (int t = 1; t <= nbrGiven; t++) EXPECT_EQ(m.obj->triRef[t], 77);
+    const zub_solution *f = m.obj->triSol;
+    ASSERT_NE(f, nullptr);
+    for (int t = 1; t <= nbrGiven; t++) {
+      const std::vector<int> key = sortedCorners(m.obj->triIdx + 3 * t, 3);
+      EXPECT_EQ(f->sol[t], 10.0 * owners.at({key, 2})[0]) << "given triangle " << t;
+    }
+  }
 }
 
 TEST(SurfaceCheck, NoVertexAndNullObject) {

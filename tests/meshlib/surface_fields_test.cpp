@@ -601,10 +601,12 @@ TEST(MissingFacesWithValues, ValuesFieldByFieldFaceByFace) {
 
 namespace {
 
-TEST(SurfaceFieldsFromVolume, LongerFaceListStopsAtTheEndOfTheFaceRow) {
-  // The tetrahedron field has degree 2 (6 values per face), the pyramid field degree 1, which
-  // being found last sizes the new triangle field at 3 values per face: the tetrahedron's face
-  // fills its 3 corners only, nothing is written past the row (the address sanitizer watches).
+TEST(SurfaceFieldsFromVolume, FieldOfTheHighestDegreeSizesTheFaceRows) {
+  // The tetrahedron field has degree 2 (6 values per face), the pyramid field degree 1, found
+  // last: the new triangle field takes the higher degree, so the tetrahedron's face keeps its
+  // six values, in the triangle's node order (corners 2 1 4 are the tetrahedron's nodes 1 0 2,
+  // the mid-sides 1-0, 0-2, 2-1 its nodes 4, 6, 5), with no word on the error stream, and
+  // nothing is written past the row (the address sanitizer watches).
   SurfMesh m;
   auto pts = cubeVertices();
   pts.push_back({0.5, 0.5, 2});
@@ -626,13 +628,13 @@ TEST(SurfaceFieldsFromVolume, LongerFaceListStopsAtTheEndOfTheFaceRow) {
   testing::internal::CaptureStderr();
   std::string out = stdoutOf(
       [&] { addSurfaceSolFromVolumeObjects(m.obj, counts, types, solTypes, rows.data(), nullptr, &m.status); });
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "incompatibility between surface and volume entities sizFac 6 nbrNod 3 because deg is 2\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(out, "  1 missing Solutions at Triangles from volumes are added \n");
   const zub_solution *f = m.obj->triSol;
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(f->nbrNod, 3);
-  EXPECT_EQ(D(f->sol, f->sol + 6), (D{0, 0, 0, 101, 100, 102}));
+  EXPECT_EQ(f->deg, 2);
+  EXPECT_EQ(f->nbrNod, 6);
+  EXPECT_EQ(D(f->sol, f->sol + 12), (D{0, 0, 0, 0, 0, 0, 101, 100, 102, 104, 106, 105}));
 }
 
 }  // namespace
