@@ -452,6 +452,50 @@ TEST_F(DerivedTest, PolyhedraFacesFollowTheCutPlaneWithTheirField) {
   EXPECT_TRUE(everyRegisteredObjectOwned());
 }
 
+// A step to another element field under a cut plane through both polyhedra: the boundary
+// polygons take the new field's values as the crossed polyhedra do, and the palette spans both
+// (polygons 0 ... 5 and polyhedra 100 and 200, then polygons 50 ... 55 and polyhedra -1 and
+// -2), not the polyhedra's values alone.
+TEST_F(DerivedTest, PolygonsAndCutPolyhedraTakeEachElementField) {
+  const std::string faces = "1 2 4 3\n5 6 8 7\n1 2 6 5\n3 4 8 7\n1 3 7 5\n2 4 8 6\n";
+  std::string headers;
+  for (int f = 0; f < 6; f++) headers += std::to_string(1 + 4 * f) + " 3\n";
+  std::string mesh = "MeshVersionFormatted 2\nDimension 3\nVertices\n8\n";
+  for (int v = 0; v < 8; v++)
+    mesh += std::to_string(v & 1) + " " + std::to_string((v >> 1) & 1) + " " +
+            std::to_string((v >> 2) & 1) + " 0\n";
+  mesh += "BoundaryPolygonHeaders\n6\n" + headers + "BoundaryPolygonVertices\n24\n" + faces +
+          "InnerPolygonHeaders\n6\n" + headers + "InnerPolygonVertices\n24\n" + faces +
+          "PolyhedraHeaders\n2\n1 7\n7 8\nPolyhedraFaces\n12\n1 2 3 4 5 6\n-1 -2 -3 -4 -5 -6\n"
+          "End\n";
+  const std::string sol =
+      "MeshVersionFormatted 2\nDimension 3\n"
+      "SolAtBoundaryPolygons\n6\n2 1 1\n50 0\n51 1\n52 2\n53 3\n54 4\n55 5\n"
+      "SolAtPolyhedra\n2\n2 1 1\n-1 100\n-2 200\nEnd\n";
+  load(write("poly.mesh", mesh), write("poly.sol", sol));
+  viewer->setSolLocation(2);
+  viewer->setuseCutPlane(true);
+  viewer->setClipPlane(0, 0, 1, -0.5);
+  const struct {
+    int step;
+    float low, high;
+  } steps[] = {{1, 0, 200}, {-1, -2, 55}};
+  for (const auto& c : steps) {
+    SCOPED_TRACE(c.step);
+    testing::internal::CaptureStdout();
+    viewer->updateSolution(c.step);
+    testing::internal::GetCapturedStdout();
+    const float* pal = viewer->getpal()->getPal();
+    EXPECT_FLOAT_EQ(pal[0], c.low);
+    EXPECT_FLOAT_EQ(pal[4], c.high);
+    for (int slot : {1, 2})
+      EXPECT_NE(viewer->solutionObjects.value(viewer->polygonObjects.value(-16 + 4 + slot, nullptr),
+                                              nullptr),
+                nullptr)
+          << slot;
+  }
+}
+
 TEST_F(DerivedTest, UserCutPlaneShowsTheSkinOfTheCrossedLayer) {
   // Both tetrahedra cross x = 0.3: the interactive plane shows their 8 faces, the shared one
   // twice; a user plane only the 6 of the layer's skin. An element field of the wrong length
