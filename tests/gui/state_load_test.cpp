@@ -39,6 +39,15 @@ bool grey(QRgb p)
 
 class StateLoadTest : public LinkedWindowsInDirTest {
  protected:
+  // The picture of window k's view.
+  QImage picture(int k)
+  {
+    const QString shot = dir.path() + "/shot.png";
+    bool ok = false;
+    captureLinkedStdout([&] { ok = scene(k)->performScreenShot(shot.toUtf8().constData()); });
+    EXPECT_TRUE(ok);
+    return QImage(shot);
+  }
   // State > Load in window k, the file chosen in its dialog.
   std::string loadStateFromMenu(int k, const QString& state)
   {
@@ -54,11 +63,7 @@ class StateLoadTest : public LinkedWindowsInDirTest {
   // square is centred: triangle 1 lies right of and below the centre on screen).
   std::pair<QRgb, QRgb> insideSquare(int k)
   {
-    const QString shot = dir.path() + "/shot.png";
-    bool ok = false;
-    captureLinkedStdout([&] { ok = scene(k)->performScreenShot(shot.toUtf8().constData()); });
-    EXPECT_TRUE(ok);
-    const QImage image(shot);
+    const QImage image = picture(k);
     const int cx = image.width() / 2, cy = image.height() / 2;
     return {image.pixel(cx + 20, cy + 20), image.pixel(cx - 20, cy - 20)};
   }
@@ -225,13 +230,6 @@ TEST_F(StateLoadTest, ValuesTheViewCannotDrawAreNamedAndBroughtIntoRange)
       {noise, "no state key could be read", "", {400, 300}},
       {"Window", "no state key could be read", "", {400, 300}},
   };
-  const QString shot = dir.path() + "/shot.png";
-  auto picture = [&] {
-    bool ok = false;
-    captureLinkedStdout([&] { ok = scene(0)->performScreenShot(shot.toUtf8().constData()); });
-    EXPECT_TRUE(ok);
-    return QImage(shot);
-  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.note);
     const QString bad = write("bad.state", c.bad.c_str());
@@ -244,20 +242,20 @@ TEST_F(StateLoadTest, ValuesTheViewCannotDrawAreNamedAndBroughtIntoRange)
                                                    QString::fromStdString(c.note)),
               1)
         << w[0]->getTerm()->toPlainText().toStdString();
-    const QImage drawn = picture();
+    const QImage drawn = picture(0);
     EXPECT_EQ(drawn.size(), c.size);
     loadStateFromMenu(0, base);
     if (!c.same.empty()) {
       const std::string quiet = loadStateFromMenu(0, write("same.state", c.same.c_str()));
       EXPECT_EQ(count(quiet, "  %% "), 0) << quiet;
     }
-    EXPECT_TRUE(picture() == drawn) << "not the picture of the value used";
+    EXPECT_TRUE(picture(0) == drawn) << "not the picture of the value used";
   }
   // The tessellation level used is one the curved sides are drawn with.
   loadStateFromMenu(0, base);
   loadStateFromMenu(0, write("level.state", "TessLevel 200\n"));
   EXPECT_EQ(scene(0)->getRen().TessLevel, 1);
-  const QImage one = picture();
+  const QImage one = picture(0);
   int drawnPixels = 0;
   for (int j = 0; j < one.height(); j++)
     for (int i = 0; i < one.width(); i++) drawnPixels += one.pixel(i, j) != one.pixel(0, 0);
