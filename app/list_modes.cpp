@@ -4,9 +4,10 @@
 // of the main window and the installation of the launchers in the main window's commands.
 //
 // A line whose mesh, or a field or state file it names, cannot be read gives no image (a
-// picture of whatever the scene held before would pass for that line's); the list goes on and
-// the launcher ends with status 1. A missing list file is told on the console, and in a
-// message box only when a user asked from a window.
+// picture of whatever the scene held before would pass for that line's), and so does an image
+// line short of its four names; the list goes on and the launcher ends with status 1. A
+// missing list file is told on the console, and in a message box only when a user asked from a
+// window.
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
@@ -80,6 +81,19 @@ bool loadMesh(ZubMeshViewer *v, const std::string &mesh, const std::string &sol)
 bool loadState(ZubMeshViewer *v, const std::string &state, bool required) {
   if (readable(state.c_str()) || required) v->loadState(state.c_str(), true);
   return readable(state.c_str()) || !required;
+}
+
+// An image-list line of one to three names: what is missing, named after the list file and
+// the line's number (from 1).
+void shortImageLine(const char *listFile, int lineNumber, size_t count) {
+  static const char *const kNames[4] = {"mesh", "field", "state", "image"};
+  std::string missing;
+  for (size_t k = count; k < 4; k++)
+    missing += std::string(missing.empty() ? "" : k == 3 ? " and " : ", ") + kNames[k];
+  std::printf("  ## ERROR: %s line %d: no %s name (a line names a mesh, a field, a state and an "
+              "image), no image written\n",
+              listFile, lineNumber, missing.c_str());
+  std::fflush(stdout);
 }
 
 void noImage(const std::string &image) {
@@ -184,8 +198,16 @@ int launchImages(ZubMeshViewer *viewer, const char *listFile) {
   int status = kExitOk;
   std::vector<std::string> names;
   HeldFrames held(v);
+  int lineNumber = 0;
   while (zubReadListLine(list, &names)) {
-    if (names.size() < 4) continue;
+    lineNumber++;
+    if (names.empty()) continue;
+    if (names.size() < 4) {
+      // Nothing of it is loaded: the next line is compared with the last one done.
+      shortImageLine(listFile, lineNumber, names.size());
+      status = kExitFailed;
+      continue;
+    }
     const std::string &mesh = names[0], &sol = names[1], &state = names[2], &image = names[3];
     bool ok = true;
     if (mesh != prevMesh) {

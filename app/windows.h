@@ -54,8 +54,9 @@ int zubModeDemo(const char *name);
 //   launchMovieMode: the list "zubel.movie": mesh [field [image]]; stateFile loaded before
 //                    every frame, required only when the caller names it (stateRequired).
 //   launchSeqState:  the list listFile: state [image]; the mesh is loaded beforehand.
-//   launchImages:    the list listFile: mesh field state image (lines of fewer names skipped);
-//                    a line reloads only what differs from the line before.
+//   launchImages:    the list listFile: mesh field state image; a line of one to three names
+//                    is a failed line (named with its number); a line reloads only what
+//                    differs from the line before.
 int launchMovieMode(ZubMeshViewer *viewer, const char *stateFile, bool stateRequired = false,
                     bool askUser = false);
 int launchSeqState(ZubMeshViewer *viewer, const char *listFile, bool askUser = false);

@@ -5,11 +5,12 @@
 // Palette levels and cut-offs the user has typed and not applied keep their text.
 //
 // The refreshes are readers: signals are not blocked (but for the player's slider brought to the
-// file in force), so a check box, spin box or slider whose shown value changes runs its slot as
-// a user change would (apply, render, hand on to the linked windows by the slot's rule); combo
-// boxes and texts run nothing, being wired through activated and editingFinished. The only
-// scene changes of their own are the solution display switched on when the options ask for a
-// field, and the cut plane re-read from the six-digit texts just written.
+// file in force, and a spin box given a value it cannot show), so a check box, spin box or
+// slider whose shown value changes runs its slot as a user change would (apply, render, hand on
+// to the linked windows by the slot's rule); combo boxes and texts run nothing, being wired
+// through activated and editingFinished. The only scene changes of their own are the solution
+// display switched on when the options ask for a field, and the cut plane re-read from the
+// six-digit texts just written.
 //
 // A slot run from here renders, and a render starts the refreshes again. The three refreshes
 // of one window therefore run under one flag: a refresh asked for while they run (by such a
@@ -19,6 +20,8 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QString>
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 #include "gui/main_window.h"
@@ -127,13 +130,26 @@ void setIndex(QComboBox* box, int index)
 {
   if (box) box->setCurrentIndex(index);
 }
+// A value the box cannot show (outside its range, or finer than its decimals) is shown as near
+// as the box can, without its slot: the slot would write the box's value over the one in force,
+// and only the first of two equal settings would be changed (a state's line width 5 in a box of
+// range 0 to 2 would be drawn at 2 once, at 5 the next time). A value the box holds to single
+// precision, as the options store it, runs the slot as a user's change would.
 void setValue(QZubDoubleSpinBox* box, double v)
 {
-  if (box) box->setValue(v);
+  if (!box) return;
+  const double scale = std::pow(10.0, box->decimals());
+  const double shown = std::round(v * scale) / scale;
+  const bool holds = v >= box->minimum() && v <= box->maximum() &&
+                     std::fabs(shown - v) <= 1e-6 * std::max(1.0, std::fabs(v));
+  const QSignalBlocker quiet(holds ? nullptr : box);
+  box->setValue(v);
 }
 void setValue(QZubSpinBox* box, int v)
 {
-  if (box) box->setValue(v);
+  if (!box) return;
+  const QSignalBlocker quiet(v >= box->minimum() && v <= box->maximum() ? nullptr : box);
+  box->setValue(v);
 }
 void setValue(QSlider* slider, int v)
 {

@@ -379,12 +379,12 @@ const ZubSceneKeyCommands::Row* ZubSceneKeyCommands::table(int* count) {
        }},
       {0, "t", Class::Own,
        [](ZubSceneWindow& w, bool) {
-         w.ren.TessLevel = (int8_t)std::min(w.ren.TessLevel + 1, 125);
+         w.ren.TessLevel = (int8_t)std::min(w.ren.TessLevel + 1, ZubSceneWindow::kTessLevelMax);
          return Outcome::Render;
        }},
       {0, "T", Class::Own,
        [](ZubSceneWindow& w, bool) {
-         w.ren.TessLevel = (int8_t)std::max(w.ren.TessLevel - 1, 1);
+         w.ren.TessLevel = (int8_t)std::max(w.ren.TessLevel - 1, ZubSceneWindow::kTessLevelMin);
          return Outcome::Render;
        }},
       {0, "u", Class::Own, [](ZubSceneWindow& w, bool) { return flip(w.ren.TextOn); }},
@@ -419,12 +419,12 @@ const ZubSceneKeyCommands::Row* ZubSceneKeyCommands::table(int* count) {
       // --- zoom of the receiving window --------------------------------------------------------
       {0, "z", Class::Own,
        [](ZubSceneWindow& w, bool) {
-         w.fov = std::max(0.9 * w.fov, 1e-9);
+         w.fov = std::max(0.9 * w.fov, ZubSceneWindow::kFovMin);
          return Outcome::Render;
        }},
       {0, "Z", Class::Own,
        [](ZubSceneWindow& w, bool) {
-         w.fov = std::min(1.1 * w.fov, 179.0);
+         w.fov = std::min(1.1 * w.fov, ZubSceneWindow::kFovMax);
          return Outcome::Render;
        }},
   };

@@ -351,6 +351,10 @@ class ZubSceneWindow : public OpenGLWindow {
   double getnearPlane() const { return nearPlane; }
   double getfarPlane() const { return farPlane; }
   double getfov() const { return fov; }
+  // The ranges the zoom keys keep the field of view (degrees) in, and the tessellation keys
+  // the tessellation level: a state file's values are brought into them.
+  static constexpr double kFovMin = 1e-9, kFovMax = 179;
+  static constexpr int kTessLevelMin = 1, kTessLevelMax = 125;
   void setnearPlane(double v) { nearPlane = v; }
   void setfarPlane(double v) { farPlane = v; }
   void setfov(double v) { fov = v; }

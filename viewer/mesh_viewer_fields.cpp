@@ -156,6 +156,9 @@ void ZubMeshViewer::updateSolution(int step) {
     updateSurfaceSolutionLst(nbrVer, typ, n, srfVolLinks[zubSurfaceLinkSlot(typ)], r.volCounts,
                              r.volTypes, r.volSolTypes, &status);
   }
+  // The boundary polygons (slot 1); the faces of the polyhedra the cut plane crosses (slot 2)
+  // are rebuilt with the cut below, and those shown on request (slot 3) carry no field.
+  attachPolygonField(polygonObjects.value(-16 + 4 + 1, nullptr));
   if (getuseCutPlane()) {
     if (getCapping())
       updateCappingPlaneEntities();

@@ -84,9 +84,36 @@ int ZubMeshViewer::addTessellatedPolygon(int kind, int slot, int n, int (*ver)[3
   attachDataPolygons(group, 3 * o, (double(*)[3])corners.data(), (int(*)[3])sides.data(),
                      (const int(*)[2])pairs.data(), (float(*)[3])nor.data(), nullptr);
 
-  // The displayed field: three values a triangle at its corners (vertex field), or the one
-  // value of its polygon or polyhedron (element field).
-  if (solLocation != 1 && solLocation != 2) return n;
+  attachPolygonField(group);
+  return n;
+}
+
+void ZubMeshViewer::attachPolygonField(ZubDrawObject* group) {
+  if (!obj || !group) return;
+  // The triangles in the group's order, the members' ranges following each other: their
+  // corners' vertices and the polygon (polyhedron) each comes from.
+  std::vector<int> corners, parents;
+  ZubDrawObject** objs = group->getObjectsList();
+  for (int j = 0; objs && j < group->getNbrObjects(); j++) {
+    ZubDrawObject* m = objs[j];
+    if (!m) continue;
+    const int* idx = m->getIdxEnt();
+    const size_t first = (size_t)m->getOffset();
+    if (parents.size() < first + m->getNbrEnt()) {
+      parents.resize(first + m->getNbrEnt(), 0);
+      corners.resize(3 * (first + m->getNbrEnt()), 0);
+    }
+    for (int t = 0; t < m->getNbrEnt(); t++) {
+      m->getPolygonParent(t, &parents[first + t]);
+      for (int c = 0; c < 3; c++) corners[3 * (first + t) + c] = idx ? idx[3 * (first + t) + c] : 0;
+    }
+  }
+  const int o = (int)parents.size();
+  if (o < 1 || o != group->getNbrEnt()) return;
+
+  // Three values a triangle at its corners (vertex field), or the one value of its polygon or
+  // polyhedron (element field).
+  ZubInt_Status status = {};
   int nbrEnt = 0, fkind = 0, ite = 0, deg = 0, nbrNod = 0, nbrVer = 0;
   double tim = 0;
   zub_GetNumberOfVertices(obj, &nbrVer, &status);
@@ -95,45 +122,49 @@ int ZubMeshViewer::addTessellatedPolygon(int kind, int slot, int n, int (*ver)[3
   if (solLocation == 1) {
     const double* F = zub_GetSolutionsArray(obj, SolTyp::Vertex, ithVerSol, &nbrEnt, &fkind, &ite,
                                             &tim, &deg, &nbrNod, &status);
-    if (!F) return n;
-    if (nbrEnt != nbrVer) {
+    if (F && nbrEnt != nbrVer) {
       std::printf("error invalid number of solution: %d != %d \n", nbrEnt, nbrVer);
-      return n;
+    } else if (F) {
+      bool made = false;
+      double* s = reduceField(const_cast<double*>(F), fkind, nbrEnt, nbrNod, &made);
+      w = 3;
+      values.assign((size_t)3 * (o + 1), 0.0);
+      for (int t = 0; t < o; t++)
+        for (int c = 0; c < 3; c++) {
+          const int v = corners[3 * (size_t)t + c];
+          values[3 * (size_t)(t + 1) + c] = v >= 1 && v <= nbrEnt ? s[v] : 0.0;
+        }
+      if (made) std::free(s);
     }
-    bool made = false;
-    double* s = reduceField(const_cast<double*>(F), fkind, nbrEnt, nbrNod, &made);
-    w = 3;
-    values.assign((size_t)3 * (o + 1), 0.0);
-    for (int t = 0; t < o; t++)
-      for (int c = 0; c < 3; c++) {
-        const int v = shared ? shared[3 * (size_t)t + c] : 0;
-        values[3 * (size_t)(t + 1) + c] = v >= 1 && v <= nbrEnt ? s[v] : 0.0;
+  } else if (solLocation == 2) {
+    const int code = ZubDraw2MshType(group->getTyp());
+    const double* F = code == 0 ? nullptr
+                                : zub_GetSolutionsArray(obj, zub_EntTyp2SolTyp(code, &status),
+                                                        ithEltSol, &nbrEnt, &fkind, &ite, &tim,
+                                                        &deg, &nbrNod, &status);
+    if (F && nbrEnt >= 1 && nbrNod >= 1) {
+      bool made = false;
+      double* s = reduceField(const_cast<double*>(F), fkind, nbrEnt, nbrNod, &made);
+      // Parent numbers beyond the field's entities would read past its end: such a field is
+      // not shown.
+      const int most = *std::max_element(parents.begin(), parents.end());
+      const int least = *std::min_element(parents.begin(), parents.end());
+      if (least < 1 || most > nbrEnt) {
+        std::printf("error invalid number of solution: %d entities for polygon %d \n", nbrEnt,
+                    most);
+      } else {
+        w = 1;
+        values.assign((size_t)o + 1, 0.0);
+        for (int t = 0; t < o; t++) values[t + 1] = s[(size_t)nbrNod * parents[t]];
       }
-    if (made) std::free(s);
-  } else {
-    const int code = ZubDraw2MshType(kind);
-    if (code == 0) return n;
-    const double* F = zub_GetSolutionsArray(obj, zub_EntTyp2SolTyp(code, &status), ithEltSol,
-                                            &nbrEnt, &fkind, &ite, &tim, &deg, &nbrNod, &status);
-    if (!F || nbrEnt < 1 || nbrNod < 1) return n;
-    bool made = false;
-    double* s = reduceField(const_cast<double*>(F), fkind, nbrEnt, nbrNod, &made);
-    // Parent numbers beyond the field's entities would read past its end: such a field is
-    // not shown.
-    bool fits = true;
-    for (int t = 0; t < o; t++) fits = fits && pairs[2 * (size_t)t] >= 1 && pairs[2 * (size_t)t] <= nbrEnt;
-    if (!fits) {
-      std::printf("error invalid number of solution: %d entities for polygon %d \n", nbrEnt,
-                  *std::max_element(pairs.begin(), pairs.end()));
-    } else {
-      w = 1;
-      values.assign((size_t)o + 1, 0.0);
-      for (int t = 0; t < o; t++) values[t + 1] = s[(size_t)nbrNod * pairs[2 * (size_t)t]];
+      if (made) std::free(s);
     }
-    if (made) std::free(s);
   }
-  if (w > 0) attachData(solutionCarrier(group), group, getpal(), values.data() + w, o, w, true);
-  return n;
+  if (w > 0)
+    attachData(solutionCarrier(group), group, getpal(), values.data() + w, o, w, true);
+  else if (ZubDrawSolution* carrier = solutionObjects.value(group, nullptr))
+    // A field these polygons have no values of: the colours of the previous one go.
+    attachData(carrier, group, nullptr, nullptr, o, 0, true);
 }
 
 int ZubMeshViewer::addBoundaryPolygons(int, double (*crd)[3], ZubInt_Status*) {

@@ -67,6 +67,19 @@ void appendValues(std::string& text, const double* v, int w) {
   for (int k = 0; k < w; k++) zubAppendf(text, "   %.17g", v[k]);
 }
 
+// The values of one entity of a field (w values of kind `kind` in a mesh of dimension d) in
+// the order the field file holds them. The reader keeps a 3-D symmetric matrix as the upper
+// triangle row by row, xx xy xz yy yz zz; the file has xx xy yy xz yz zz.
+void appendFileValues(std::string& text, const double* v, int w, int kind, int d) {
+  if (kind != 3 || d != 3 || w % 6 != 0) {
+    appendValues(text, v, w);
+    return;
+  }
+  static const int kFileOrder[6] = {0, 1, 3, 2, 4, 5};
+  for (int node = 0; node < w; node += 6)
+    for (int k : kFileOrder) zubAppendf(text, "   %.17g", v[node + k]);
+}
+
 const char* kindLabel(int kind) {
   switch (kind) {
     case 1: return " (Scalar):";
@@ -306,7 +319,7 @@ void ZubMeshViewer::reportPicking(ZubDrawObject* picked) {
         if (!v || w <= 0 || pickId > nbrEnt) continue;
         zubAppendf(text, " Solution %d", f);
         text += kindLabel(kind);
-        appendValues(text, v + (size_t)w * pickId, w);
+        appendFileValues(text, v + (size_t)w * pickId, w, kind, d);
         text += "\n";
       }
     } else {
@@ -318,7 +331,7 @@ void ZubMeshViewer::reportPicking(ZubDrawObject* picked) {
         if (!v || deg > 2 || nbrNod <= 0 || w <= 0 || pickId > nbrEnt) continue;
         zubAppendf(text, " Solution %d", f);
         text += kindLabel(kind);
-        appendValues(text, v + (size_t)w * pickId, w);
+        appendFileValues(text, v + (size_t)w * pickId, w, kind, d);
         text += "\n";
       }
     }

@@ -1,6 +1,7 @@
 // The parameter file and the state files of a viewer: the files are read into records by
 // viewer_tools (no window) and applied here; the state writer gathers the window's values and
 // writes them through a temporary renamed over the target.
+#include <QOpenGLFunctions_4_0_Core>
 #include <QQuaternion>
 #include <QString>
 #include <QVector3D>
@@ -22,6 +23,20 @@ bool levelsIncrease(const float* levels) {
   for (int i = 0; i < 4; i++)
     if (!(levels[i + 1] >= levels[i])) return false;
   return true;
+}
+
+// The largest picture the current context can draw and pick in: the viewport's bound, and the
+// texture and renderbuffer sizes of the picking target, which takes the window's size. 0 when
+// no context is at hand.
+void largestFramebuffer(QOpenGLFunctions_4_0_Core* gl, int* width, int* height) {
+  *width = *height = 0;
+  if (!gl) return;
+  GLint viewport[2] = {0, 0}, texture = 0, renderbuffer = 0;
+  gl->glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  gl->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+  gl->glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  *width = std::min({(int)viewport[0], (int)texture, (int)renderbuffer});
+  *height = std::min({(int)viewport[1], (int)texture, (int)renderbuffer});
 }
 
 }  // namespace
@@ -230,8 +245,24 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
   ctx.hasPalette = scenePalette != nullptr;
   ctx.solScaled = solScaled;
   ctx.solShifted = solShifted;
-  const ZubStateFile f = zubParseStateFile(text, ctx);
+  ZubStateFile f = zubParseStateFile(text, ctx);
   std::fputs(f.console.c_str(), stdout);
+  // A line of the file's own on the console and in the terminal panel.
+  auto tell = [&](const std::string& what) {
+    std::printf("  %%%% %s: %s\n", name, what.c_str());
+    printTerm(QString::fromStdString(std::string("State File ") + name + ": " + what));
+  };
+  if (f.keywordsRead == 0) tell("no state key could be read");
+  ZubStateLimits limits;
+  largestFramebuffer(getGLfunc(), &limits.maxWidth, &limits.maxHeight);
+  // The framebuffer counts device pixels, the window size logical ones.
+  const double ratio = devicePixelRatio() > 0 ? devicePixelRatio() : 1;
+  limits.maxWidth = (int)(limits.maxWidth / ratio);
+  limits.maxHeight = (int)(limits.maxHeight / ratio);
+  limits.width = width(), limits.height = height();
+  limits.fovMin = kFovMin, limits.fovMax = kFovMax;
+  limits.tessLevelMin = kTessLevelMin, limits.tessLevelMax = kTessLevelMax;
+  for (const std::string& note : zubStateIntoRange(f, limits)) tell(note);
 
   // What the file set, in the order of its keywords' effects.
   if (f.hasWindowSize) {
@@ -281,11 +312,7 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
     notApplied += " IsoOn";
   else if (f.hasIsoOn)
     ren.IsoOn = f.isoOn;
-  if (!notApplied.empty()) {
-    std::printf("  %%%% %s: no field to show, not applied:%s\n", name, notApplied.c_str());
-    printTerm(QString::fromStdString(std::string("State File ") + name +
-                                     ": no field to show, not applied:" + notApplied));
-  }
+  if (!notApplied.empty()) tell("no field to show, not applied:" + notApplied);
   if (f.hasVecComp) vecComp = f.vecComp;
   if (f.hasRenMod) ren.RenMod = (uint32_t)f.renMod;
   if (f.hasRenEdgMod) ren.RenEdgMod = (uint32_t)f.renEdgMod;

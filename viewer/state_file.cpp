@@ -1,6 +1,8 @@
 // State files: the writer's text (thirty-nine records in a fixed order, then the hidden-object
 // list) and the reader, which takes the keywords in any order and letter case from text into a
 // record of what the file sets. The viewer gathers the values it writes and applies the record.
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -242,7 +244,7 @@ struct Reader {
       // Both settings hold 8 bits: the low byte, read as a signed value.
       const int low = (int)(int8_t)(uint8_t)(m & 0xff);
       if (kw == "tesslevel")
-        f.hasTessLevel = true, f.tessLevel = low;
+        f.hasTessLevel = true, f.tessLevel = low, f.tessLevelRead = m;
       else
         f.hasShaMod = true, f.shaMod = low;
       return true;
@@ -289,8 +291,10 @@ struct Reader {
       }
       return true;
     }
+    matched = false;
     return true;  // no keyword: ignored
   }
+  bool matched = true;
 
   bool zeroOrOne(int b, const char* k) {
     if (b == 0 || b == 1) return true;
@@ -310,8 +314,65 @@ ZubStateFile zubParseStateFile(const std::string& text, const ZubStateContext& c
   while (tk.next(kw, &atEnd) && !atEnd) {
     lowerCaseToken(kw);
     if (kw[0] == '#') continue;
-    if (!r.keyword(kw)) break;
+    r.matched = true;
+    const bool goOn = r.keyword(kw);
+    f.keywordsRead += r.matched;
+    if (!goOn) break;
   }
   f.console = std::move(tk.console);
   return f;
+}
+
+namespace {
+
+struct Notes {
+  std::vector<std::string> lines;
+  void add(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    va_list ap;
+    va_start(ap, format);
+    lines.emplace_back();
+    zubAppendFormat(lines.back(), format, ap);
+    va_end(ap);
+  }
+};
+
+}  // namespace
+
+std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits& limits) {
+  Notes notes;
+  if (f.hasWindowSize) {
+    const int w = f.windowSize[0], h = f.windowSize[1];
+    const int usedW = limits.maxWidth > 0 ? std::min(w, limits.maxWidth) : w;
+    const int usedH = limits.maxHeight > 0 ? std::min(h, limits.maxHeight) : h;
+    if (w <= 0 || h <= 0) {
+      f.hasWindowSize = false;
+      notes.add("WindowSize %d %d cannot be drawn: the window keeps %d %d", w, h, limits.width,
+                limits.height);
+    } else if (usedW != w || usedH != h) {
+      f.windowSize[0] = usedW, f.windowSize[1] = usedH;
+      notes.add("WindowSize %d %d is larger than the largest framebuffer of this OpenGL (%d x "
+                "%d): %d %d used",
+                w, h, limits.maxWidth, limits.maxHeight, usedW, usedH);
+    }
+  }
+  if (f.hasFovy && std::isnan(f.fovy)) {
+    f.hasFovy = false;
+    notes.add("Fovy %g is not an angle: the field of view is kept", f.fovy);
+  } else if (f.hasFovy && (f.fovy < limits.fovMin || f.fovy > limits.fovMax)) {
+    const double used = std::min(std::max(f.fovy, limits.fovMin), limits.fovMax);
+    notes.add("Fovy %g is outside %g ... %g: %g used", f.fovy, limits.fovMin, limits.fovMax,
+              used);
+    f.fovy = used;
+  }
+  if (f.hasTessLevel && (f.tessLevel < limits.tessLevelMin || f.tessLevel > limits.tessLevelMax)) {
+    const int used = std::min(std::max(f.tessLevel, limits.tessLevelMin), limits.tessLevelMax);
+    if (f.tessLevelRead != f.tessLevel)
+      notes.add("TessLevel %d (a level of 8 bits: %d) is outside %d ... %d: %d used",
+                f.tessLevelRead, f.tessLevel, limits.tessLevelMin, limits.tessLevelMax, used);
+    else
+      notes.add("TessLevel %d is outside %d ... %d: %d used", f.tessLevel, limits.tessLevelMin,
+                limits.tessLevelMax, used);
+    f.tessLevel = used;
+  }
+  return notes.lines;
 }

@@ -241,6 +241,7 @@ struct ZubStateFile {
   bool usePalette = false;
   int curSol = 0, solOn = 0, isoOn = 0, vecComp = 0, renMod = 0, renEdgMod = 0;
   int tessLevel = 0, shaMod = 0;  // already narrowed to a signed 8-bit value
+  int tessLevelRead = 0;          // the number as the file gives it
   int colormap = 0;
   // The displayed field chosen by "ithsol": 0 none, 1 at vertices, 2 at elements.
   int ithSolKind = 0, ithSol = 0;
@@ -262,10 +263,30 @@ struct ZubStateFile {
   int switches[SwitchCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   std::vector<std::pair<std::string, int>> hidden;
   std::string console;
+  // Tokens that were keywords (whether or not their values could be read).
+  int keywordsRead = 0;
 };
 
 // Reads the text of a state file against the window's context.
 ZubStateFile zubParseStateFile(const std::string& text, const ZubStateContext& context);
+
+// What the view can draw of the values a state file sets: the largest framebuffer the OpenGL
+// implementation gives, in the window's logical pixels (0: not known, no bound); the window's
+// size now; the ranges the window's keys keep the field of view and the tessellation level in.
+struct ZubStateLimits {
+  int maxWidth = 0, maxHeight = 0;
+  int width = 0, height = 0;
+  double fovMin = 0, fovMax = 0;
+  int tessLevelMin = 0, tessLevelMax = 0;
+};
+// Brings into range, or drops, the values of f the view cannot draw: a window size beyond the
+// largest framebuffer (each side cut to it) or with a side of zero or less (dropped: the window
+// keeps its size); a field of view outside its range (brought to the nearer end; one that is
+// not a number is dropped); a tessellation level outside its range (brought to the nearer
+// end). One line per value changed, without indentation or line end, naming the keyword, the
+// value read and what is used ("Fovy 500 is outside 1e-09 ... 179: 179 used"); values in
+// range are left as they are and give no line.
+std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits& limits);
 
 // ---- extraction tools (batch modes and the plot-over-line panel) -----------------------------
 //

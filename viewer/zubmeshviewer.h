@@ -255,6 +255,9 @@ class ZubMeshViewer : public ZubSceneWindow {
   // Tessellated polygons in slot 1 (kind 83), 2 (84) or 3 (81): n, or 0 when nothing was made.
   int addTessellatedPolygon(int kind, int slot, int n, int (*ver)[3], double (*crd)[3],
                             int (*tags)[3], int (*parents)[3], double (*normals)[3]);
+  // The displayed field on the triangles of a polygon slot's group (built by
+  // addTessellatedPolygon), or no colours when the field has no values there.
+  void attachPolygonField(ZubDrawObject* group);
   int addSurfaceFromVolumeObjects(int nbrVer, double (*crd)[3], int* volCounts, int* volTypes,
                                   int* volSolTypes, int* faceCodes, int (*triLinks)[6],
                                   int (*quaLinks)[6], ZubInt_Status* status);

@@ -219,4 +219,72 @@ TEST(ListPictures, ImageGeneratorWritesTheFrameOfWhatEachLineLoads) {
   EXPECT_FALSE(triangle2Shown("b.png"));
 }
 
+// Line widths beyond what the panels' boxes show (0 to 2): the first image of a list is drawn
+// with the state's widths as every later one is. The oracle is a stand-alone viewer, which has
+// no panels, given the same mesh and state.
+TEST(ListPictures, EveryImageOfAListHasTheStatesLineWidths) {
+  InTemporaryDir here;
+  writeInputs();
+  writeFile("wide.state", "WindowSize\n300 300\nLineOn\n1\nSolOn\n1\nIsoOn\n2\n"
+                          "WireSiz\n5\nIsoSiz\n4\n");
+  {
+    std::unique_ptr<ZubMeshViewer> alone(new ZubMeshViewer(zubSurfaceFormat(), false));
+    loadMeshAndState(alone.get(), "small.mesh", "small.sol", "wide.state");
+    ASSERT_FLOAT_EQ(alone->getRen().WireSiz, 5);
+    shootDrawingEveryFrame(alone.get(), "alone.png");
+  }
+  ASSERT_EQ(QImage("alone.png").size(), QSize(300, 300));
+  writeFile("zubel.movie", "small.mesh small.sol m1.png\nsmall.mesh small.sol m2.png\n");
+  writeFile("images.list", "small.mesh small.sol wide.state i1.png\n"
+                           "small.mesh small.sol wide.state i2.png\n");
+  {
+    auto w = newWindow();
+    EXPECT_EQ(launchMovieMode(w->getWindow(), "wide.state", true, false), 0);
+  }
+  {
+    auto w = newWindow();
+    EXPECT_EQ(launchImages(w->getWindow(), "images.list"), 0);
+    EXPECT_FLOAT_EQ(w->getWindow()->getRen().WireSiz, 5);
+    EXPECT_FLOAT_EQ(w->getWindow()->getRen().IsoSiz, 4);
+  }
+  for (const char *image : {"m1.png", "m2.png", "i1.png", "i2.png"}) expectSamePicture(image, "alone.png");
+}
+
+// An image line short of its four names is a failed line: named with the list file, its
+// number and the names it lacks; no image, status 1; the lines around it are drawn. Blank
+// lines are no lines.
+TEST(ListPictures, ImageLineWithoutItsFourNamesIsAFailedLine) {
+  InTemporaryDir here;
+  writeInputs();
+  writeFile("images.list", "small.mesh small.sol plain.state a.png\n"
+                           "small.mesh small.sol plain.state\n"
+                           "\n"
+                           "tet.mesh tet.sol\n"
+                           "tet.mesh\n"
+                           "tet.mesh tet.sol plain.state e.png\n");
+  auto w = newWindow();
+  int status = -1;
+  const std::string out = captureStdout([&] { status = launchImages(w->getWindow(), "images.list"); });
+  EXPECT_EQ(status, 1);
+  const char *const said[] = {
+      "  ## ERROR: images.list line 2: no image name (a line names a mesh, a field, a state and "
+      "an image), no image written\n",
+      "  ## ERROR: images.list line 4: no state and image name (a line names a mesh, a field, a "
+      "state and an image), no image written\n",
+      "  ## ERROR: images.list line 5: no field, state and image name (a line names a mesh, a "
+      "field, a state and an image), no image written\n"};
+  for (const char *line : said) EXPECT_EQ(countOf(out, line), 1) << line << out;
+  EXPECT_EQ(countOf(out, "## ERROR"), 3) << out;
+  EXPECT_TRUE(QFile::exists("a.png"));
+  EXPECT_TRUE(QFile::exists("e.png"));
+  EXPECT_FALSE(QFile::exists("plain.state.jpg"));
+  EXPECT_FALSE(QFile::exists("tet.sol.jpg"));
+  EXPECT_FALSE(QFile::exists("tet.mesh.jpg"));
+  // The last line is drawn as if the short lines were not there.
+  auto fresh = newWindow();
+  loadMeshAndState(fresh->getWindow(), "tet.mesh", "tet.sol", "plain.state");
+  shootDrawingEveryFrame(fresh->getWindow(), "fresh-e.png");
+  expectSamePicture("e.png", "fresh-e.png");
+}
+
 }  // namespace

@@ -129,8 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"Sequence", "views.seq", "v1.state a.png\nv2.state\n", {"-seq", "-in", "cube.mesh", "-nameseq", "views.seq"},
                  0, {{"a.png", "png"}, {"v2.state.jpg", "jpg"}}, {}},
         ListCase{"Images", "list.txt",
-                 "cube.mesh cube.sol v1.state a.png\ncube.mesh cube.sol v2.state b.jpg\nshort line\n",
+                 "cube.mesh cube.sol v1.state a.png\ncube.mesh cube.sol v2.state b.jpg\n",
                  {"-images", "list.txt"}, 0, {{"a.png", "png"}, {"b.jpg", "jpg"}}, {}},
+        // A line short of its four names gives no image; the list goes on; status 1.
+        ListCase{"ImagesShortLine", "list.txt",
+                 "cube.mesh cube.sol v1.state a.png\nshort line\ncube.mesh cube.sol v2.state b.jpg\n",
+                 {"-images", "list.txt"}, 1, {{"a.png", "png"}, {"b.jpg", "jpg"}}, {"line.jpg"}},
         // A line whose mesh cannot be read gives no image; the list goes on; status 1.
         ListCase{"MovieMissingMesh", "zubel.movie", "missing.mesh missing.mesh a.png\ncube.mesh cube.mesh b.png\n",
                  {"-movie"}, 1, {{"b.png", "png"}}, {"a.png"}},

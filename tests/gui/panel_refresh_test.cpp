@@ -77,20 +77,34 @@ const ShownCase kShown[] = {
        EXPECT_EQ(c.CappingStateBox->checkState(), Qt::Checked);
        EXPECT_TRUE(v.getCapping());
      }},
-    // The boxes round and clamp; their slots then give the scene the shown value.
-    {"a level above the box's 125 comes back as 125",
+    // The boxes round and clamp what they show; the scene keeps its own value (a slot run
+    // from the refresh would give it the shown one).
+    {"a level above the box's 125 shows 125 and stays 127",
      [](ZubMeshViewer& v) { v.setRenTessel(127); },
      [](C& c, ZubMeshViewer& v) {
        EXPECT_EQ(c.TessLevelStateBox->value(), 125);
        EXPECT_EQ(c.TessLevelBox->value(), 125);
-       EXPECT_EQ(v.getRen().TessLevel, 125);
+       EXPECT_EQ(v.getRen().TessLevel, 127);
      }},
-    {"a line width of 0.123 comes back as 0.12",
+    {"a line width of 0.123 shows 0.12 and stays 0.123",
      [](ZubMeshViewer& v) { v.setWireSiz(0.123f); },
      [](C& c, ZubMeshViewer& v) {
        EXPECT_DOUBLE_EQ(c.WireSizStateBox->value(), 0.12);
        EXPECT_DOUBLE_EQ(c.WireSizBox->value(), 0.12);
-       EXPECT_FLOAT_EQ(v.getRen().WireSiz, 0.12f);
+       EXPECT_FLOAT_EQ(v.getRen().WireSiz, 0.123f);
+     }},
+    {"widths of 5 and 4 show the boxes' 2 and stay",
+     [](ZubMeshViewer& v) {
+       v.setWireSiz(5);
+       v.setIsoSiz(4);
+     },
+     [](C& c, ZubMeshViewer& v) {
+       EXPECT_DOUBLE_EQ(c.WireSizStateBox->value(), 2);
+       EXPECT_DOUBLE_EQ(c.WireSizBox->value(), 2);
+       EXPECT_DOUBLE_EQ(c.IsoSizStateBox->value(), 2);
+       EXPECT_DOUBLE_EQ(c.IsoSizBox->value(), 2);
+       EXPECT_FLOAT_EQ(v.getRen().WireSiz, 5);
+       EXPECT_FLOAT_EQ(v.getRen().IsoSiz, 4);
      }},
     {"opacity 0.3 shows 30", [](ZubMeshViewer& v) { v.setRenOpacity(30); },
      [](C& c, ZubMeshViewer&) { EXPECT_EQ(c.OpacityValueBox->value(), 30); }},

@@ -6,6 +6,8 @@
 
 #include <QFileDialog>
 #include <QImage>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QTest>
 #include <algorithm>
 #include <string>
@@ -37,6 +39,15 @@ bool grey(QRgb p)
 
 class StateLoadTest : public LinkedWindowsInDirTest {
  protected:
+  // The picture of window k's view.
+  QImage picture(int k)
+  {
+    const QString shot = dir.path() + "/shot.png";
+    bool ok = false;
+    captureLinkedStdout([&] { ok = scene(k)->performScreenShot(shot.toUtf8().constData()); });
+    EXPECT_TRUE(ok);
+    return QImage(shot);
+  }
   // State > Load in window k, the file chosen in its dialog.
   std::string loadStateFromMenu(int k, const QString& state)
   {
@@ -52,11 +63,7 @@ class StateLoadTest : public LinkedWindowsInDirTest {
   // square is centred: triangle 1 lies right of and below the centre on screen).
   std::pair<QRgb, QRgb> insideSquare(int k)
   {
-    const QString shot = dir.path() + "/shot.png";
-    bool ok = false;
-    captureLinkedStdout([&] { ok = scene(k)->performScreenShot(shot.toUtf8().constData()); });
-    EXPECT_TRUE(ok);
-    const QImage image(shot);
+    const QImage image = picture(k);
     const int cx = image.width() / 2, cy = image.height() / 2;
     return {image.pixel(cx + 20, cy + 20), image.pixel(cx - 20, cy - 20)};
   }
@@ -156,6 +163,103 @@ TEST_F(StateLoadTest, WindowSizeOfAStateIsTheSizeOfTheView)
     });
     expectViewOfSize(*w[0], c.view, dir.path() + "/view.png", captureLinkedStdout);
   }
+}
+
+// A curved triangle of degree 2 with the field x + y: its sides show the tessellation level.
+const char* const kCurvedTriangle =
+    "MeshVersionFormatted 2\nDimension 3\nVertices\n6\n"
+    "0 0 0 1\n1 0 0 1\n0 1 0 1\n0.5 -0.2 0 1\n0.6 0.6 0 1\n-0.2 0.5 0 1\n"
+    "TrianglesP2\n1\n1 2 3 4 5 6 1\nEnd\n";
+const char* const kCurvedTriangleSol =
+    "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n6\n1 1\n"
+    "0\n1\n1\n0.3\n1.2\n0.3\nEnd\n";
+
+// The largest framebuffer side the window's context gives, queried here on its own.
+QSize largestFramebuffer(ZubMeshViewer* v)
+{
+  v->updateContext();
+  QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+  GLint viewport[2] = {0, 0}, texture = 0, renderbuffer = 0;
+  gl->glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  gl->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+  gl->glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  return QSize(std::min({viewport[0], texture, renderbuffer}),
+               std::min({viewport[1], texture, renderbuffer}));
+}
+
+// State > Load of files whose values the view cannot draw, over a view that an earlier file
+// set to 400 x 300: the console and the terminal panel name the file, the key and the value
+// used, and the picture is the one of a file that asks for that value (or, for a value
+// dropped, of the earlier file alone). A file from which no key can be read says so.
+TEST_F(StateLoadTest, ValuesTheViewCannotDrawAreNamedAndBroughtIntoRange)
+{
+  const QString base = write("base.state", "WindowSize 400 300\nSolOn 1\nLineOn 1\nTessOn 1\n"
+                                           "TessLevel 4\nFovy 30\n");
+  write("curved.sol", kCurvedTriangleSol);
+  setGates(0, 0);
+  w[0]->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(scene(0)));
+  load(0, write("curved.mesh", kCurvedTriangle));
+  const QSize most = largestFramebuffer(scene(0));
+  ASSERT_GT(most.width(), 400);
+  std::string noise;
+  unsigned x = 7;
+  for (int i = 0; i < 2000; i++) {
+    x = x * 1103515245u + 12345u;
+    noise.push_back((char)(x >> 16));
+  }
+  const std::string wide = std::to_string(most.width() + 1000);
+  const struct {
+    std::string bad, note, same;
+    QSize size;
+  } cases[] = {
+      {"WindowSize 0 0\n", "WindowSize 0 0 cannot be drawn: the window keeps 400 300", "",
+       {400, 300}},
+      {"WindowSize -5 300\n", "WindowSize -5 300 cannot be drawn: the window keeps 400 300", "",
+       {400, 300}},
+      {"WindowSize " + wide + " 200\n",
+       "WindowSize " + wide + " 200 is larger than the largest framebuffer of this OpenGL (" +
+           std::to_string(most.width()) + " x " + std::to_string(most.height()) + "): " +
+           std::to_string(most.width()) + " 200 used",
+       "WindowSize " + std::to_string(most.width()) + " 200\n", {most.width(), 200}},
+      {"Fovy 0\n", "Fovy 0 is outside 1e-09 ... 179: 1e-09 used", "Fovy 1e-9\n", {400, 300}},
+      {"Fovy 500\n", "Fovy 500 is outside 1e-09 ... 179: 179 used", "Fovy 179\n", {400, 300}},
+      {"TessLevel 200\n", "TessLevel 200 (a level of 8 bits: -56) is outside 1 ... 125: 1 used",
+       "TessLevel 1\n", {400, 300}},
+      {"TessLevel 0\n", "TessLevel 0 is outside 1 ... 125: 1 used", "TessLevel 1\n", {400, 300}},
+      {noise, "no state key could be read", "", {400, 300}},
+      {"Window", "no state key could be read", "", {400, 300}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    const QString bad = write("bad.state", c.bad.c_str());
+    loadStateFromMenu(0, base);
+    w[0]->getTerm()->clear();
+    const std::string out = loadStateFromMenu(0, bad);
+    EXPECT_EQ(count(out, "  %% " + bad.toStdString() + ": " + c.note + "\n"), 1) << out;
+    EXPECT_EQ(count(out, "  %% "), 1) << out;
+    EXPECT_EQ(w[0]->getTerm()->toPlainText().count("State File " + bad + ": " +
+                                                   QString::fromStdString(c.note)),
+              1)
+        << w[0]->getTerm()->toPlainText().toStdString();
+    const QImage drawn = picture(0);
+    EXPECT_EQ(drawn.size(), c.size);
+    loadStateFromMenu(0, base);
+    if (!c.same.empty()) {
+      const std::string quiet = loadStateFromMenu(0, write("same.state", c.same.c_str()));
+      EXPECT_EQ(count(quiet, "  %% "), 0) << quiet;
+    }
+    EXPECT_TRUE(picture(0) == drawn) << "not the picture of the value used";
+  }
+  // The tessellation level used is one the curved sides are drawn with.
+  loadStateFromMenu(0, base);
+  loadStateFromMenu(0, write("level.state", "TessLevel 200\n"));
+  EXPECT_EQ(scene(0)->getRen().TessLevel, 1);
+  const QImage one = picture(0);
+  int drawnPixels = 0;
+  for (int j = 0; j < one.height(); j++)
+    for (int i = 0; i < one.width(); i++) drawnPixels += one.pixel(i, j) != one.pixel(0, 0);
+  EXPECT_GT(drawnPixels, 1000);
 }
 
 }  // namespace

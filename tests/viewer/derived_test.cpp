@@ -44,6 +44,23 @@ const char* const kTwoTetrahedra =
     "0 0 0 0\n1 0 0 0\n0 1 0 0\n0 0 1 0\n1 1 1 0\n"
     "Tetrahedra\n2\n1 2 3 4 1\n2 3 4 5 2\nEnd\n";
 
+// Two polyhedra (references 7 and 8) on the six faces of the unit cube, the second one with
+// the faces reversed; the faces are also boundary polygons (reference 3). Vertex (i, j, k) is
+// 1 + i + 2 j + 4 k.
+std::string twoPolyhedralCubes() {
+  const std::string faces = "1 2 4 3\n5 6 8 7\n1 2 6 5\n3 4 8 7\n1 3 7 5\n2 4 8 6\n";
+  std::string headers;
+  for (int f = 0; f < 6; f++) headers += std::to_string(1 + 4 * f) + " 3\n";
+  std::string mesh = "MeshVersionFormatted 2\nDimension 3\nVertices\n8\n";
+  for (int v = 0; v < 8; v++)
+    mesh += std::to_string(v & 1) + " " + std::to_string((v >> 1) & 1) + " " +
+            std::to_string((v >> 2) & 1) + " 0\n";
+  return mesh + "BoundaryPolygonHeaders\n6\n" + headers + "BoundaryPolygonVertices\n24\n" +
+         faces + "InnerPolygonHeaders\n6\n" + headers + "InnerPolygonVertices\n24\n" + faces +
+         "PolyhedraHeaders\n2\n1 7\n7 8\nPolyhedraFaces\n12\n1 2 3 4 5 6\n-1 -2 -3 -4 -5 -6\n"
+         "End\n";
+}
+
 }  // namespace
 
 class DerivedTest : public ViewerTest {
@@ -374,21 +391,7 @@ TEST_F(DerivedTest, EdgeObjectsFollowTheEdgeSwitch) {
 }
 
 TEST_F(DerivedTest, PolyhedraFacesFollowTheCutPlaneWithTheirField) {
-  // Two polyhedra (references 7 and 8) on the six faces of the unit cube, the second one with
-  // the faces reversed; the faces are also boundary polygons (reference 3). Vertex (i, j, k)
-  // is 1 + i + 2 j + 4 k.
-  const std::string faces = "1 2 4 3\n5 6 8 7\n1 2 6 5\n3 4 8 7\n1 3 7 5\n2 4 8 6\n";
-  std::string headers;
-  for (int f = 0; f < 6; f++) headers += std::to_string(1 + 4 * f) + " 3\n";
-  std::string mesh = "MeshVersionFormatted 2\nDimension 3\nVertices\n8\n";
-  for (int v = 0; v < 8; v++)
-    mesh += std::to_string(v & 1) + " " + std::to_string((v >> 1) & 1) + " " +
-            std::to_string((v >> 2) & 1) + " 0\n";
-  mesh += "BoundaryPolygonHeaders\n6\n" + headers + "BoundaryPolygonVertices\n24\n" + faces +
-          "InnerPolygonHeaders\n6\n" + headers + "InnerPolygonVertices\n24\n" + faces +
-          "PolyhedraHeaders\n2\n1 7\n7 8\nPolyhedraFaces\n12\n1 2 3 4 5 6\n-1 -2 -3 -4 -5 -6\n"
-          "End\n";
-  load(write("poly.mesh", mesh), "");
+  load(write("poly.mesh", twoPolyhedralCubes()), "");
   ZubDrawObject* boundary = viewer->polygonObjects.value(-16 + 4 + 1, nullptr);
   ASSERT_NE(boundary, nullptr);
   EXPECT_EQ(boundary->getTyp(), kDrawPolygon);
@@ -450,6 +453,39 @@ TEST_F(DerivedTest, PolyhedraFacesFollowTheCutPlaneWithTheirField) {
   EXPECT_EQ(viewer->getSceneObject(kDrawPolyhedron, 7), nullptr);
   EXPECT_NE(viewer->polygonObjects.value(-16 + 4 + 1, nullptr), nullptr);
   EXPECT_TRUE(everyRegisteredObjectOwned());
+}
+
+// A step to another element field under a cut plane through both polyhedra: the boundary
+// polygons take the new field's values as the crossed polyhedra do, and the palette spans both
+// (polygons 0 ... 5 and polyhedra 100 and 200, then polygons 50 ... 55 and polyhedra -1 and
+// -2), not the polyhedra's values alone.
+TEST_F(DerivedTest, PolygonsAndCutPolyhedraTakeEachElementField) {
+  const std::string sol =
+      "MeshVersionFormatted 2\nDimension 3\n"
+      "SolAtBoundaryPolygons\n6\n2 1 1\n50 0\n51 1\n52 2\n53 3\n54 4\n55 5\n"
+      "SolAtPolyhedra\n2\n2 1 1\n-1 100\n-2 200\nEnd\n";
+  load(write("poly.mesh", twoPolyhedralCubes()), write("poly.sol", sol));
+  viewer->setSolLocation(2);
+  viewer->setuseCutPlane(true);
+  viewer->setClipPlane(0, 0, 1, -0.5);
+  const struct {
+    int step;
+    float low, high;
+  } steps[] = {{1, 0, 200}, {-1, -2, 55}};
+  for (const auto& c : steps) {
+    SCOPED_TRACE(c.step);
+    testing::internal::CaptureStdout();
+    viewer->updateSolution(c.step);
+    testing::internal::GetCapturedStdout();
+    const float* pal = viewer->getpal()->getPal();
+    EXPECT_FLOAT_EQ(pal[0], c.low);
+    EXPECT_FLOAT_EQ(pal[4], c.high);
+    for (int slot : {1, 2})
+      EXPECT_NE(viewer->solutionObjects.value(viewer->polygonObjects.value(-16 + 4 + slot, nullptr),
+                                              nullptr),
+                nullptr)
+          << slot;
+  }
 }
 
 TEST_F(DerivedTest, UserCutPlaneShowsTheSkinOfTheCrossedLayer) {

@@ -191,6 +191,38 @@ TEST_F(MousePicking, DoubleClickPicksTheEntity) {
   EXPECT_FALSE(cyan(c.other));
 }
 
+// The report of a real pick gives a 3-D metric at an element in the order of the field file
+// (m11 m12 m22 m13 m23 m33), here six different values per triangle.
+TEST_F(MousePicking, ReportGivesAMetricInTheFilesOrder) {
+  const char* mesh =
+      "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n"
+      "0 0 0 0\n2 0 0 0\n0 2 0 0\n2 2 0 0\nTriangles\n2\n1 2 3 1\n2 4 3 1\nEnd\n";
+  const char* sol =
+      "MeshVersionFormatted 2\nDimension 3\nSolAtTriangles\n2\n1 3\n"
+      "1 2 3 4 5 6\n11 12 13 14 15 16\nEnd\n";
+  load(write("m.mesh", mesh), write("m.sol", sol));
+  viewer->trackBallRef().setRotation(QQuaternion());
+  viewer->setPreferences(1, 0, 0, 0);
+  static const double kBox[6] = {0, 2, 0, 2, 0, 0};
+  box = kBox;
+  renderFrame();
+  const struct {
+    Point at;
+    const char* line;
+  } cases[] = {{{2.0 / 3, 2.0 / 3, 0}, " Solution 1 (Metric):   1   2   3   4   5   6\n"},
+               {{4.0 / 3, 4.0 / 3, 0}, " Solution 1 (Metric):   11   12   13   14   15   16\n"}};
+  for (const auto& c : cases) {
+    const std::array<int, 2> at = place(c.at);
+    testing::internal::CaptureStdout();
+    QTest::mouseClick(viewer.get(), Qt::LeftButton, Qt::ShiftModifier, QPoint(at[0], kSize - at[1]));
+    const std::string report = testing::internal::GetCapturedStdout();
+    EXPECT_NE(report.find(c.line), std::string::npos) << report;
+    renderFrame();
+    ASSERT_TRUE(cyan(c.at));
+    click(c.at, Qt::ShiftModifier);  // released
+  }
+}
+
 // A CAD model in the fast display mode: a click toggles the highlight of the whole face under
 // the cursor, every triangle of it, instead of marking one triangle. A highlighted patch is
 // its colour mixed 60 % with red. The 10 x 40 x 5 box seen along -z shows its top face z = 5.

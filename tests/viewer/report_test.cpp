@@ -27,8 +27,8 @@ const char* const kMesh =
     "End\n";
 
 // Four fields at every vertex: the vertex number, (1, 2, 3), the metric diag(4, 9, 16) (file
-// order m11 m12 m22 m13 m23 m33; the program keeps m11 m12 m13 m22 m23 m33) and a full
-// matrix; one scalar on the triangle.
+// order m11 m12 m22 m13 m23 m33, the order the report gives back) and a full matrix; one
+// scalar on the triangle.
 std::string fields() {
   std::string s = "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n12\n4 1 2 3 4\n";
   for (int v = 1; v <= 12; v++)
@@ -65,7 +65,7 @@ TEST_F(ReportTest, EachKindOfPickWritesItsLine) {
       {"vertex 12, every switch off", kDrawVertex, 0, 11, 0, 0, 0, 0, vertexLine, kDrawVertex, 12},
       {"vertex 12 with its fields", kDrawVertex, 0, 11, 1, 0, 0, 0,
        vertexLine + " Solution 1 (Scalar):   12\n Solution 2 (Vector):   1   2   3\n"
-                    " Solution 3 (Metric):   4   0   0   9   0   16\n"
+                    " Solution 3 (Metric):   4   0   9   0   0   16\n"
                     " Solution 4 (Matrix):   1   0   0   0   1   0   0   0   1\n",
        kDrawVertex, 12},
       {"edge with its length", kDrawEdge, 2, 0, 0, 0, 0, 0,

@@ -117,7 +117,7 @@ TEST_F(SettingsTest, StateWrittenReadAndWrittenAgainIsTheSame) {
   viewer->ren.LineOn = false;
   viewer->ren.SolOn = 2;
   viewer->ren.IsoOn = 1;
-  viewer->ren.TessLevel = -3;
+  viewer->ren.TessLevel = 17;
   viewer->ren.CutoffAboveOn = true;
   viewer->ren.CutoffAboveVal = 0.1f;
   viewer->setuseCutPlane(true);
