@@ -38,10 +38,12 @@ void reportLeftOut(zub_object *obj) {
 // Ridges and required edges name edges by number: once the edges are replaced those numbers
 // mean nothing. They go with the edges, and a line says so.
 void dropEdgeLists(zub_object *obj) {
+  auto count = [](int n, const char *one, const char *many) { return std::to_string(n) + (n == 1 ? one : many); };
   std::string left;
-  if (obj->nbrRid > 0) left = std::to_string(obj->nbrRid) + " ridges";
-  if (obj->nbrReqEdg > 0) left += (left.empty() ? "" : " and ") + std::to_string(obj->nbrReqEdg) + " required edges";
-  if (!left.empty()) printf("  %s left out: they name the edges that are replaced\n", left.c_str());
+  if (obj->nbrRid > 0) left = count(obj->nbrRid, " ridge", " ridges");
+  if (obj->nbrReqEdg > 0)
+    left += (left.empty() ? "" : ", ") + count(obj->nbrReqEdg, " required edge", " required edges");
+  if (!left.empty()) printf("  Left out with the edges they name, which are replaced: %s\n", left.c_str());
   free(obj->ridIdx);
   free(obj->ridRef);
   obj->ridIdx = obj->ridRef = NULL;

@@ -224,10 +224,11 @@ Outcome readSingles(MeshReader &r, const SingleList &l) {
   int max = l.ofVertices ? o->nbrVer : o->nbrEdg;
   const int *from = l.ofVertices ? o->verRef : o->edgRef;
   int64_t kept = 0, dropped = 0, first = 0;
+  int firstValue = 0;  // kept aside: the lines after it move down over it
   for (int64_t i = 1; i <= n; i++) {
     int v = idx[i];
     if (!from || v < 1 || v > max) {
-      if (!dropped++) first = i;
+      if (!dropped++) first = i, firstValue = v;
       continue;
     }
     kept++;
@@ -239,7 +240,7 @@ Outcome readSingles(MeshReader &r, const SingleList &l) {
     printf("  Warning: %lld %s of %lld in mesh file %s name no %s in [1 %d] (the first: line "
            "%lld, %s %d); they are dropped\n",
            (long long)dropped, l.words, (long long)n, r.file, entity, max, (long long)first, entity,
-           idx[first]);
+           firstValue);
     o->*l.nbr = (int)kept;
   }
   return kOk;
