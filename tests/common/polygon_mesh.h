@@ -151,73 +151,75 @@ inline std::string describe(const PolyMesh &m) {
   return d;
 }
 
-// The mesh file in the text form (the version only in the header: a text file holds its
-// values the same way in versions 2 to 4).
-inline std::string meshText(const PolyMesh &m, int version) {
-  std::string s = "MeshVersionFormatted " + std::to_string(version) + "\nDimension 3\n";
-  char b[128];
-  auto ints = [&](const char *kwd, const std::vector<int> &v, size_t width) {
+// Where the files are written to: the text form, or the binary form of a version through the
+// byte-by-byte writer. A keyword starts with its line count (and, for a field keyword, the
+// kinds of its fields); each line ends after its values.
+struct TextSink {
+  std::string s;
+  bool lineStart = true;
+  explicit TextSink(int version) : s("MeshVersionFormatted " + std::to_string(version) + "\nDimension 3\n") {}
+  void start(int code, size_t lines, const std::vector<int> &kinds = {}) {
+    s += std::string(KmfKwdFmt[code][0]) + "\n" + std::to_string(lines) + "\n";
+    if (!kinds.empty()) {
+      s += std::to_string(kinds.size());
+      for (int k : kinds) s += " " + std::to_string(k);
+      s += "\n";
+    }
+  }
+  void put(const std::string &value) {
+    s += (lineStart ? "" : " ") + value;
+    lineStart = false;
+  }
+  void putInt(int v) { put(std::to_string(v)); }
+  void putReal(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.17g", v);
+    put(b);
+  }
+  void endLine() {
+    s += "\n";
+    lineStart = true;
+  }
+  std::string finish() { return s + "End\n"; }
+};
+
+struct BinarySink {
+  meshio_test::BinaryWriter w;
+  explicit BinarySink(int version) : w(version, 3) {}
+  void start(int code, size_t lines, const std::vector<int> &kinds = {}) {
+    w.startKeyword(code, (int64_t)lines);
+    if (!kinds.empty()) w.solHeader(kinds);
+  }
+  void putInt(int v) { w.putInt(v); }
+  void putReal(double v) { w.putReal(v); }
+  void endLine() {}
+  std::string finish() { return w.finish(); }
+};
+
+// The mesh file: every list of the record that is not empty, under its keyword.
+template <class Sink>
+std::string meshFile(const PolyMesh &m, Sink out) {
+  auto ints = [&](int code, const std::vector<int> &v, size_t width) {
     if (v.empty()) return;
-    s += std::string(kwd) + "\n" + std::to_string(v.size() / width) + "\n";
-    for (size_t i = 0; i < v.size(); i++) s += std::to_string(v[i]) + ((i + 1) % width ? " " : "\n");
-  };
-  auto vectors = [&](const char *kwd, const std::vector<double> &v) {
-    if (v.empty()) return;
-    s += std::string(kwd) + "\n" + std::to_string(v.size() / 3) + "\n";
-    for (size_t i = 0; i < v.size(); i += 3) {
-      std::snprintf(b, sizeof b, "%.17g %.17g %.17g\n", v[i], v[i + 1], v[i + 2]);
-      s += b;
+    out.start(code, v.size() / width);
+    for (size_t i = 0; i < v.size(); i++) {
+      out.putInt(v[i]);
+      if ((i + 1) % width == 0) out.endLine();
     }
   };
-  s += "Vertices\n" + std::to_string(m.vertices()) + "\n";
-  for (int v = 0; v < m.vertices(); v++) {
-    std::snprintf(b, sizeof b, "%.17g %.17g %.17g %d\n", m.xyz[3 * v], m.xyz[3 * v + 1], m.xyz[3 * v + 2],
-                  m.vertexRefs[(size_t)v]);
-    s += b;
-  }
-  ints("Corners", m.corners, 1);
-  ints("RequiredVertices", m.requiredVertices, 1);
-  std::vector<int> edges;
-  for (size_t e = 0; e < m.edgeRefs.size(); e++) edges.insert(edges.end(), {m.edges[2 * e], m.edges[2 * e + 1], m.edgeRefs[e]});
-  ints("Edges", edges, 3);
-  ints("Ridges", m.ridges, 1);
-  ints("RequiredEdges", m.requiredEdges, 1);
-  vectors("Normals", m.normals);
-  ints("NormalAtVertices", m.normalLinks, 2);
-  vectors("Tangents", m.tangents);
-  ints("TangentAtVertices", m.tangentLinks, 2);
-  auto part = [&](const char *headers, const char *list, const Items &p) {
-    if (p.items.empty()) return;
-    const std::vector<int> first = firstPositions(p);
-    std::vector<int> hdr, all;
-    for (size_t i = 0; i < first.size(); i++) hdr.insert(hdr.end(), {first[i], p.refs[i]});
-    for (const auto &item : p.items) all.insert(all.end(), item.begin(), item.end());
-    ints(headers, hdr, 2);
-    ints(list, all, 1);
-  };
-  part("BoundaryPolygonHeaders", "BoundaryPolygonVertices", m.boundary);
-  part("InnerPolygonHeaders", "InnerPolygonVertices", m.inner);
-  part("PolyhedraHeaders", "PolyhedraFaces", m.polyhedra);
-  return s + "End\n";
-}
-
-// The same in the binary form of a version 2 to 4.
-inline std::string meshBinary(const PolyMesh &m, int version) {
-  meshio_test::BinaryWriter w(version, 3);
-  auto ints = [&](int kwd, const std::vector<int> &v, size_t width) {
+  auto vectors = [&](int code, const std::vector<double> &v) {
     if (v.empty()) return;
-    w.startKeyword(kwd, (int64_t)(v.size() / width));
-    for (int x : v) w.putInt(x);
+    out.start(code, v.size() / 3);
+    for (size_t i = 0; i < v.size(); i++) {
+      out.putReal(v[i]);
+      if ((i + 1) % 3 == 0) out.endLine();
+    }
   };
-  auto vectors = [&](int kwd, const std::vector<double> &v) {
-    if (v.empty()) return;
-    w.startKeyword(kwd, (int64_t)(v.size() / 3));
-    for (double x : v) w.putReal(x);
-  };
-  w.startKeyword(KmfVertices, m.vertices());
+  out.start(KmfVertices, (size_t)m.vertices());
   for (int v = 0; v < m.vertices(); v++) {
-    for (int c = 0; c < 3; c++) w.putReal(m.xyz[3 * v + c]);
-    w.putInt(m.vertexRefs[(size_t)v]);
+    for (int c = 0; c < 3; c++) out.putReal(m.xyz[3 * (size_t)v + c]);
+    out.putInt(m.vertexRefs[(size_t)v]);
+    out.endLine();
   }
   ints(KmfCorners, m.corners, 1);
   ints(KmfRequiredVertices, m.requiredVertices, 1);
@@ -242,57 +244,39 @@ inline std::string meshBinary(const PolyMesh &m, int version) {
   part(KmfBoundaryPolygonHeaders, KmfBoundaryPolygonVertices, m.boundary);
   part(KmfInnerPolygonHeaders, KmfInnerPolygonVertices, m.inner);
   part(KmfPolyhedraHeaders, KmfPolyhedraFaces, m.polyhedra);
-  return w.finish();
+  return out.finish();
 }
 
 // The field file: SolAtVertices (a scalar), SolAtBoundaryPolygons (a scalar and a vector),
 // SolAtPolyhedra (a scalar); each keyword only when the record has its values.
-inline std::string fieldText(const PolyMesh &m, int version) {
-  std::string s = "MeshVersionFormatted " + std::to_string(version) + "\nDimension 3\n";
-  char b[128];
-  auto real = [&](double x) {
-    std::snprintf(b, sizeof b, "%.17g", x);
-    return std::string(b);
+template <class Sink>
+std::string fieldFile(const PolyMesh &m, Sink out) {
+  auto scalars = [&](int code, const std::vector<double> &v) {
+    if (v.empty()) return;
+    out.start(code, v.size(), {1});
+    for (double x : v) {
+      out.putReal(x);
+      out.endLine();
+    }
   };
-  if (!m.vertexField.empty()) {
-    s += "SolAtVertices\n" + std::to_string(m.vertexField.size()) + "\n1 1\n";
-    for (double x : m.vertexField) s += real(x) + "\n";
-  }
+  scalars(KmfSolAtVertices, m.vertexField);
   if (!m.boundaryScalar.empty()) {
-    s += "SolAtBoundaryPolygons\n" + std::to_string(m.boundaryScalar.size()) + "\n2 1 2\n";
-    for (size_t p = 0; p < m.boundaryScalar.size(); p++)
-      s += real(m.boundaryScalar[p]) + " " + real(m.boundaryVector[3 * p]) + " " + real(m.boundaryVector[3 * p + 1]) +
-           " " + real(m.boundaryVector[3 * p + 2]) + "\n";
-  }
-  if (!m.polyhedronField.empty()) {
-    s += "SolAtPolyhedra\n" + std::to_string(m.polyhedronField.size()) + "\n1 1\n";
-    for (double x : m.polyhedronField) s += real(x) + "\n";
-  }
-  return s + "End\n";
-}
-
-inline std::string fieldBinary(const PolyMesh &m, int version) {
-  meshio_test::BinaryWriter w(version, 3);
-  if (!m.vertexField.empty()) {
-    w.startKeyword(KmfSolAtVertices, (int64_t)m.vertexField.size());
-    w.solHeader({1});
-    for (double x : m.vertexField) w.putReal(x);
-  }
-  if (!m.boundaryScalar.empty()) {
-    w.startKeyword(KmfSolAtBoundaryPolygons, (int64_t)m.boundaryScalar.size());
-    w.solHeader({1, 2});
+    out.start(KmfSolAtBoundaryPolygons, m.boundaryScalar.size(), {1, 2});
     for (size_t p = 0; p < m.boundaryScalar.size(); p++) {
-      w.putReal(m.boundaryScalar[p]);
-      for (int c = 0; c < 3; c++) w.putReal(m.boundaryVector[3 * p + c]);
+      out.putReal(m.boundaryScalar[p]);
+      for (int c = 0; c < 3; c++) out.putReal(m.boundaryVector[3 * p + c]);
+      out.endLine();
     }
   }
-  if (!m.polyhedronField.empty()) {
-    w.startKeyword(KmfSolAtPolyhedra, (int64_t)m.polyhedronField.size());
-    w.solHeader({1});
-    for (double x : m.polyhedronField) w.putReal(x);
-  }
-  return w.finish();
+  scalars(KmfSolAtPolyhedra, m.polyhedronField);
+  return out.finish();
 }
+
+// The text form holds its values the same way in versions 2 to 4: only the header differs.
+inline std::string meshText(const PolyMesh &m, int version) { return meshFile(m, TextSink(version)); }
+inline std::string meshBinary(const PolyMesh &m, int version) { return meshFile(m, BinarySink(version)); }
+inline std::string fieldText(const PolyMesh &m, int version) { return fieldFile(m, TextSink(version)); }
+inline std::string fieldBinary(const PolyMesh &m, int version) { return fieldFile(m, BinarySink(version)); }
 
 // Writes mesh and fields as name.mesh and name.sol (text) or name.meshb and name.solb.
 inline void writeFiles(const std::string &base, const PolyMesh &m, int version, bool binary, bool fields = true) {
