@@ -2,6 +2,8 @@
 // an earlier run left beside it, in the step that installs the mesh, and says so; a run that
 // fails or writes nothing leaves every file as it was. And the fields an append leaves out
 // name a field file that exists but cannot be read, with the reason.
+#include <cgnslib.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -102,6 +104,35 @@ TEST(StaleOutputs, AMeshWrittenWithoutFieldsTakesTheEarlierFieldFileAway) {
        {}},
   };
   for (const Case &c : cases) run(c);
+}
+
+// The conversion of a CGNS file without fields, plain and with the surface reconstruction.
+TEST(StaleOutputs, AConversionWithoutFieldsTakesTheEarlierFieldFileAway) {
+  for (bool checkSurf : {false, true}) {
+    SCOPED_TRACE(checkSurf ? "with the surface reconstruction" : "plain");
+    WorkDir dir;
+    int fn = 0, base = 0, zone = 0, c = 0, sec = 0;
+    ASSERT_EQ(cg_open(dir.at("t.cgns").c_str(), CG_MODE_WRITE, &fn), 0) << cg_get_error();
+    cg_base_write(fn, "Base", 3, 3, &base);
+    cgsize_t size[3] = {4, 1, 0};
+    cg_zone_write(fn, base, "Zone", size, CGNS_ENUMV(Unstructured), &zone);
+    const double x[4] = {0, 1, 0, 0}, y[4] = {0, 0, 1, 0}, z[4] = {0, 0, 0, 1};
+    cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateX", x, &c);
+    cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateY", y, &c);
+    cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateZ", z, &c);
+    const cgsize_t tet[4] = {1, 2, 3, 4};
+    cg_section_write(fn, base, zone, "Tets", CGNS_ENUMV(TETRA_4), 1, 1, 0, tet, &sec);
+    cg_close(fn);
+    const std::string fields = checkSurf ? "t.solb" : "t.sol";
+    dir.write(fields, kEarlierFields);
+    const Outcome r = zubel4(dir.path, {"-convert", "t.cgns", checkSurf ? "-checksurf" : "-ascii"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::string mesh = checkSurf ? "t.meshb" : "t.mesh";
+    EXPECT_NE(r.out.find("\n  %% Solution file " + fields + " removed: this run writes no fields beside " + mesh + "\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"t.cgns", mesh}));
+  }
 }
 
 // A run that writes nothing, or fails, leaves every file as it was, the field file of the
