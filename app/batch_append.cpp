@@ -36,10 +36,13 @@ struct LeftOutFields {
 // Appends added (read from name; receiving names what it is appended to) to into, notes in
 // left the fields that could not cover the result, and releases added. 0, or kExitFailed after
 // the library's line and one naming the file when memory runs out.
+// receivingNone and addedNone say why one of them has no field when its field file cannot be
+// read (empty: it has none).
 int appendAndRelease(zub_object *into, zub_object *added, const std::string &receiving, const std::string &name,
-                     LeftOutFields &left) {
+                     LeftOutFields &left, const std::string &receivingNone = "", const std::string &addedNone = "") {
   std::vector<char> leftOut(65536);
-  const int rc = zub_AppendObject(into, added, 0, receiving.c_str(), name.c_str(), leftOut.data(), leftOut.size());
+  const int rc = zub_AppendObject(into, added, 0, receiving.c_str(), name.c_str(), leftOut.data(), leftOut.size(),
+                                  receivingNone.c_str(), addedNone.c_str());
   zubToolFree(added);
   if (rc == 0) {
     left.add(leftOut.data());
@@ -51,8 +54,8 @@ int appendAndRelease(zub_object *into, zub_object *added, const std::string &rec
 }
 
 // The line of the fields left out, the mesh of the accumulating object, then its fields
-// beside it when it has any (in the form of the mesh unless the name says ".sol"), then the
-// closing line.
+// beside it when it has any (in the form of the mesh unless the name says ".sol"; else a field
+// file of an earlier run there goes), then the closing line.
 int writeAccumulated(const ZubToolSpec &spec, zub_object *obj, const std::string &meshOut, const LeftOutFields &left,
                      ZubInt_Status *status) {
   left.print();
@@ -64,6 +67,8 @@ int writeAccumulated(const ZubToolSpec &spec, zub_object *obj, const std::string
     rc = zubToolWriteFields(obj, zubFieldsBeside(meshOut), status);
     if (rc != kExitOk) return rc;
     zub_PrintSolutionInfo(obj, status);
+  } else {
+    zubToolRetireFields(zubFieldsBeside(meshOut), meshOut);
   }
   return zubToolFinish(kExitOk, spec.closing);
 }
@@ -95,7 +100,8 @@ int zub_modeConcatenate(int argc, char **argv, zub_optionsIO *options) {
   ZubInt_Status status{};
   zub_object *obj = zubToolReadMesh(first.c_str(), options, &status);
   if (!obj) return kExitFailed;
-  zubToolReadFields(obj, first.c_str(), false, &status);
+  const std::string firstNone =
+      zubToolReadFields(obj, first.c_str(), false, &status) == 0 ? zubFieldsUnreadable(status, first) : "";
   int rc = kExitOk;
   LeftOutFields left;
   for (int k = 1; k < n && rc == kExitOk; k++) {
@@ -105,8 +111,10 @@ int zub_modeConcatenate(int argc, char **argv, zub_optionsIO *options) {
       rc = kExitFailed;
       break;
     }
-    zubToolReadFields(next, name.c_str(), false, &status);
-    rc = appendAndRelease(obj, next, k == 1 ? first : "the meshes before " + name, name, left);
+    const std::string none =
+        zubToolReadFields(next, name.c_str(), false, &status) == 0 ? zubFieldsUnreadable(status, name) : "";
+    rc = appendAndRelease(obj, next, k == 1 ? first : "the meshes before " + name, name, left,
+                          k == 1 ? firstNone : "", none);
   }
   if (rc == kExitOk) rc = writeAccumulated(kConcatenate, obj, meshOut, left, &status);
   zubToolFree(obj);

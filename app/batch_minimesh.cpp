@@ -93,6 +93,8 @@ int zub_modeMinimesh(int argc, char **argv, zub_optionsIO *options) {
   if (rc == kExitOk && zubHasFields(obj)) {
     rc = zubToolWriteFields(obj, fieldOut, &status);
     if (rc == kExitOk) zub_PrintSolutionInfo(obj, &status);
+  } else if (rc == kExitOk) {
+    zubToolRetireFields(fieldOut, meshOut);
   }
   zubToolFree(obj);
   return zubToolFinish(rc, kMinimesh.closing);

@@ -57,7 +57,8 @@ const ZubToolSpec kEdges = {"  Launching the addition of edges ", "  Thank you f
 const ZubToolSpec kCorners = {"  Launching the addition of corners ",
                               "  Thank you for using the addition of corners of Zubel 4", printHelpAddCorners, 3};
 
-// The common road: start, scan, names, read, operation, closing line.
+// The common road: start, scan, names, read, operation, closing line. The operation gets the
+// name of the field output and whether fields were read.
 template <class Operation>
 int runOneMesh(const ZubToolSpec &spec, unsigned flags, const char *suffix, int argc, char **argv,
                zub_optionsIO *options, Operation operation) {
@@ -79,45 +80,52 @@ int runOneMesh(const ZubToolSpec &spec, unsigned flags, const char *suffix, int 
       return kExitFailed;
     }
   }
-  const int rc = operation(obj, meshOut, fields > 0 ? &fieldOut : nullptr, a, status);
+  const int rc = operation(obj, meshOut, fieldOut, fields > 0, a, status);
   zubToolFree(obj);
   return zubToolFinish(rc != 0 ? kExitFailed : kExitOk, spec.closing);
 }
 
 }  // namespace
 
+// The merge writes no fields: its mesh (written only when a vertex merged) shares its name with
+// the outputs of the concatenation, whose field file must not stay beside it.
 int zub_modeMergeVertices(int argc, char **argv, zub_optionsIO *options) {
   return runOneMesh(kMerge, kTakesDist, ".merge", argc, argv, options,
-                    [](zub_object *obj, std::string &meshOut, std::string *, const OneMeshArgs &a, ZubInt_Status &) {
-                      return zub_MergeVertices(obj, &meshOut[0], a.dist);
+                    [](zub_object *obj, std::string &meshOut, const std::string &fieldOut, bool, const OneMeshArgs &a,
+                       ZubInt_Status &) {
+                      const int before = obj->nbrVer;
+                      const int rc = zub_MergeVertices(obj, &meshOut[0], a.dist);
+                      if (rc == 0 && obj->nbrVer < before) zubToolRetireFields(fieldOut, meshOut);
+                      return rc;
                     });
 }
 
 int zub_modeBasicIO(int argc, char **argv, zub_optionsIO *options) {
   return runOneMesh(kBasic, 0, ".o", argc, argv, options,
-                    [](zub_object *obj, std::string &meshOut, std::string *, const OneMeshArgs &, ZubInt_Status &st) {
-                      return zubToolWriteMesh(obj, meshOut, &st);
-                    });
+                    [](zub_object *obj, std::string &meshOut, const std::string &, bool, const OneMeshArgs &,
+                       ZubInt_Status &st) { return zubToolWriteMesh(obj, meshOut, &st); });
 }
 
 int zub_modeChecksurf(int argc, char **argv, zub_optionsIO *options) {
   return runOneMesh(kCheck, kTakesSol | kInRequired, ".surfOK", argc, argv, options,
-                    [](zub_object *obj, std::string &meshOut, std::string *fieldOut, const OneMeshArgs &,
-                       ZubInt_Status &) {
-                      return zub_CheckSurfMesh(obj, meshOut.c_str(), fieldOut ? fieldOut->c_str() : nullptr, 1, 1);
+                    [](zub_object *obj, std::string &meshOut, const std::string &fieldOut, bool fields,
+                       const OneMeshArgs &, ZubInt_Status &) {
+                      // A mesh without vertices is not written: then nothing of the pair is touched.
+                      const bool written = obj->nbrVer > 0;
+                      const int rc = zub_CheckSurfMesh(obj, meshOut.c_str(), fields ? fieldOut.c_str() : nullptr, 1, 1);
+                      if (rc == 0 && written && !fields) zubToolRetireFields(fieldOut, meshOut);
+                      return rc;
                     });
 }
 
 int zub_modeAddedges(int argc, char **argv, zub_optionsIO *options) {
   return runOneMesh(kEdges, 0, ".e", argc, argv, options,
-                    [](zub_object *obj, std::string &meshOut, std::string *, const OneMeshArgs &, ZubInt_Status &) {
-                      return zub_AddEdges(obj, &meshOut[0]);
-                    });
+                    [](zub_object *obj, std::string &meshOut, const std::string &, bool, const OneMeshArgs &,
+                       ZubInt_Status &) { return zub_AddEdges(obj, &meshOut[0]); });
 }
 
 int zub_modeAddcorners(int argc, char **argv, zub_optionsIO *options) {
   return runOneMesh(kCorners, 0, ".c", argc, argv, options,
-                    [](zub_object *obj, std::string &meshOut, std::string *, const OneMeshArgs &, ZubInt_Status &) {
-                      return zub_AddCorners(obj, &meshOut[0]);
-                    });
+                    [](zub_object *obj, std::string &meshOut, const std::string &, bool, const OneMeshArgs &,
+                       ZubInt_Status &) { return zub_AddCorners(obj, &meshOut[0]); });
 }

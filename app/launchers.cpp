@@ -252,7 +252,8 @@ int buildSection(const char *out, zub_object *src, SectionBuilder build, const v
   return kExitOk;
 }
 
-// Writes the section and its fields beside it. kExitOk, or kExitFailed with the note in
+// Writes the section and its fields beside it (a section without fields removes those of an
+// earlier run there). kExitOk, or kExitFailed with the note in
 // *failure.
 int writeSection(const char *out, zub_object *result, ZubInt_Status *status, ZubFileFailure *failure) {
   int rc = zubToolWriteMesh(result, out, status);
@@ -263,6 +264,8 @@ int writeSection(const char *out, zub_object *result, ZubInt_Status *status, Zub
     rc = zubToolWriteFields(result, fields, status);
     if (rc != kExitOk) noteFailure(failure, "Solution", fields, status->msg);
     zub_PrintSolutionInfo(result, status);
+  } else if (rc == kExitOk) {
+    zubToolRetireFields(zubFieldsBeside(out), out);
   }
   std::fflush(stdout);
   return rc;

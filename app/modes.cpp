@@ -58,6 +58,9 @@ int zubModeConvert(int argc, char **argv) {
           std::printf("  %%%% Solution written in %s\n", status.fileName);
       }
     }
+    // A file without fields: the field file of an earlier conversion must not stay beside
+    // the new mesh (a surface reconstruction of a mesh without vertices writes none).
+    if (written == 0 && !fields && obj->nbrVer > 0) zubToolRetireFields(solOut, meshOut);
     zubToolFree(obj);
     std::printf("\n");
     std::fflush(stdout);

@@ -67,6 +67,31 @@ int zubToolReadFields(zub_object *obj, const char *name, bool required, ZubInt_S
   return read;
 }
 
+std::string zubFieldsUnreadable(const ZubInt_Status &status, const std::string &mesh) {
+  const std::string msg = status.msg;
+  // The reader's search found neither name: there is no field file, not a damaged one.
+  if (msg.rfind("Cannot open solution file", 0) == 0 && msg.find("No such file or directory") != std::string::npos)
+    return "";
+  std::string oneLine;
+  size_t at = 0;
+  while (at < msg.size()) {
+    size_t end = msg.find('\n', at);
+    if (end == std::string::npos) end = msg.size();
+    std::string line = msg.substr(at, end - at);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (!line.empty()) oneLine += (oneLine.empty() ? "" : " ") + line;
+    at = end + 1;
+  }
+  return "the field file of " + mesh + " cannot be read: " + oneLine;
+}
+
+void zubToolRetireFields(const std::string &fields, const std::string &meshOut) {
+  if (!zub_RetireOutput(fields.c_str())) return;
+  std::printf("  %%%% Solution file %s removed: this run writes no fields beside %s\n", fields.c_str(),
+              meshOut.c_str());
+  std::fflush(stdout);
+}
+
 int zubToolFinish(int rc, const char *closing) {
   std::fflush(stdout);
   if (rc != kExitOk) {

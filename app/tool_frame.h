@@ -33,6 +33,15 @@ zub_object *zubToolReadMesh(const char *name, zub_optionsIO *options, ZubInt_Sta
 // summary. 1 when read, 0 when not read and optional, -1 when required and not read.
 int zubToolReadFields(zub_object *obj, const char *name, bool required, ZubInt_Status *status);
 
+// After zubToolReadFields gave 0 for the fields of mesh: empty when the mesh has no field file,
+// else why the one it has cannot be read, as a reason of the fields left out ("the field file
+// of b.mesh cannot be read: Invalid number of solution ...", the message on one line).
+std::string zubFieldsUnreadable(const ZubInt_Status &status, const std::string &mesh);
+
+// A run that writes a mesh without fields: the field file of the pair, left by an earlier run,
+// goes when the run's files replace their targets (zub_RetireOutput), and a line says so.
+void zubToolRetireFields(const std::string &fields, const std::string &meshOut);
+
 // The end of a batch run. Every file the run wrote waits, complete, under a temporary name
 // beside its target (the entry point opens the thread's output group around each batch
 // mode): with rc kExitOk they all replace their targets together and the closing line

@@ -473,6 +473,9 @@ int zub_PrintMeshInfo(zub_object *obj, ZubInt_Status *status) {
     if (nbrInn) printCountLine("Inner-Polygons", nbrInn);
     if (nbrVol) printCountLine("Polyhedra", nbrVol);
   }
+  if (obj->nbrReqVer > 0) printCountLine("Required-Vertices", obj->nbrReqVer);
+  if (obj->nbrReqEdg > 0) printCountLine("Required-Edges", obj->nbrReqEdg);
+  if (obj->nbrTan > 0) printCountLine("Tangents", obj->nbrTan);
   printf("\n");
   return 0;
 }

@@ -1,7 +1,9 @@
 // Appending one mesh object to another: vertices, corners and elements of every kind and
-// degree, with vertex numbers moved past the receiving object's vertices, and the fields of
-// both objects that can still give a value to every entity of their kind; the others are left
-// out and named.
+// degree, with vertex numbers moved past the receiving object's vertices; ridges and required
+// edges with edge numbers moved past its edges; required vertices, normals and tangents with
+// their links; boundary polygons, inner polygons and polyhedra; and the fields of both objects
+// that can still give a value to every entity of their kind; the others are left out and
+// named.
 //
 // Everything the append needs is allocated before the receiving object changes: a failed
 // allocation leaves it as it was, not three-dimensional with two-dimensional fields or with
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "meshlib/append_internal.h"
+#include "kmf/kmf.h"
 #include "meshlib/kinds.h"
 #include "meshlib/meshio_tables.h"
 #include "meshlib/meshlib.h"
@@ -95,7 +98,16 @@ void copyNode(double *dst, int to, const double *src, int from) {
 // The fields left out, as the entries of one line: "SolAtVertices field 2 "p" (none in b.mesh)".
 struct LeftOut {
   const char *receiving, *appended;  // how the two objects are named
+  // Why an object holds no field, when the caller knows more than that it has none (its field
+  // file could not be read); null: "none in <name>".
+  const char *receivingNone, *appendedNone;
   std::string text;
+
+  std::string none(bool ofReceiving) const {
+    const char *why = ofReceiving ? receivingNone : appendedNone;
+    if (why && why[0]) return why;
+    return std::string("none in ") + (ofReceiving ? receiving : appended);
+  }
 
   void add(const Slot &slot, bool ofAppended, const std::string &why) {
     std::string entry = (slot.keyword ? std::string(slot.keyword) : std::string("corner")) + " field " +
@@ -138,8 +150,7 @@ Verdict cannotCover(const ListPair &p, const zub_solution *a, int aDim, const zu
       return {line, ofB && !a};
     }
   }
-  if (p.former > 0 && p.added > 0 && (!a || !b))
-    return {std::string("none in ") + (a ? names.appended : names.receiving), !a};
+  if (p.former > 0 && p.added > 0 && (!a || !b)) return {names.none(!a), !a};
   if (a && b && (a->kind != b->kind || a->deg != b->deg || a->nbrNod != b->nbrNod))
     return {std::string("its kind, degree or node count differs in ") + names.appended, false};
   return {};
@@ -283,6 +294,61 @@ struct Grown {
 
 const size_t kKinds = sizeof appendOrder / sizeof appendOrder[0];
 
+// What a number in a list beside the elements names: each moves past what A held of it.
+enum Named { kVertex, kEdge, kNormal, kTangent, kNamed };
+
+// The lists of numbers beside the elements, rows of `width` numbers, appended after A's.
+struct SideList {
+  int zub_object::*nbr;
+  int zub_object::*max;   // null member: the list keeps no capacity
+  int *zub_object::*idx;
+  int *zub_object::*ref;  // null member: no reference
+  int width;
+  Named names[2];         // what each column of a row names
+  const char *label;      // of the allocation message
+};
+const SideList sideLists[] = {
+    {&zub_object::nbrRid, &zub_object::maxRid, &zub_object::ridIdx, &zub_object::ridRef, 1, {kEdge, kEdge},
+     "ridges"},
+    {&zub_object::nbrReqVer, nullptr, &zub_object::reqVer, nullptr, 1, {kVertex, kVertex}, "required-vertex"},
+    {&zub_object::nbrReqEdg, nullptr, &zub_object::reqEdg, nullptr, 1, {kEdge, kEdge}, "required-edge"},
+    {&zub_object::nbrNorAtVer, nullptr, &zub_object::norAtVer, nullptr, 2, {kVertex, kNormal}, "normal"},
+    {&zub_object::nbrTanAtVer, nullptr, &zub_object::tanAtVer, nullptr, 2, {kVertex, kTangent}, "tangent"},
+};
+const size_t kSideLists = sizeof sideLists / sizeof sideLists[0];
+
+// The vectors the links name: three doubles each.
+struct VectorList {
+  int zub_object::*nbr;
+  int zub_object::*max;  // null member: no capacity
+  double *zub_object::*crd;
+  const char *label;
+};
+const VectorList vectorLists[] = {{&zub_object::nbrNor, &zub_object::maxNor, &zub_object::norCrd, "normal"},
+                                  {&zub_object::nbrTan, nullptr, &zub_object::tanCrd, "tangent"}};
+const size_t kVectorLists = sizeof vectorLists / sizeof vectorLists[0];
+
+int addedRows(const zub_object *B, const SideList &l) { return B->*l.idx && B->*l.nbr > 0 ? B->*l.nbr : 0; }
+int addedVectors(const zub_object *B, const VectorList &l) { return B->*l.crd && B->*l.nbr > 0 ? B->*l.nbr : 0; }
+
+// The three parts of a polygon structure: a count of items, their headers (first position in
+// the list, reference), the list and what its entries name.
+struct PolygonPart {
+  int KmfPolyhedralStructure::*count;
+  int (*KmfPolyhedralStructure::*hdr)[2];
+  int KmfPolyhedralStructure::*length;
+  int *KmfPolyhedralStructure::*list;
+  bool faces;  // entries are inner polygon numbers (negative: taken reversed), else vertices
+};
+const PolygonPart polygonParts[] = {
+    {&KmfPolyhedralStructure::NmbBndHdr, &KmfPolyhedralStructure::BndHdrTab, &KmfPolyhedralStructure::NmbBndVer,
+     &KmfPolyhedralStructure::BndVerTab, false},
+    {&KmfPolyhedralStructure::NmbInnHdr, &KmfPolyhedralStructure::InnHdrTab, &KmfPolyhedralStructure::NmbInnVer,
+     &KmfPolyhedralStructure::InnVerTab, false},
+    {&KmfPolyhedralStructure::NmbVolHdr, &KmfPolyhedralStructure::VolHdrTab, &KmfPolyhedralStructure::NmbVolFac,
+     &KmfPolyhedralStructure::VolFacTab, true},
+};
+
 // One append, in the order that keeps A whole: plan every field list and grow every array
 // (nothing of A says anything new yet), then take it all in, where nothing can fail.
 struct Append {
@@ -293,7 +359,7 @@ struct Append {
   LeftOut left;
 
   Append(zub_object *a, zub_object *b, bool sharedVertices, int dimension, const char *receiving,
-         const char *appended)
+         const char *appended, const char *receivingNone, const char *appendedNone)
       : A(a),
         B(b),
         shared(sharedVertices),
@@ -302,12 +368,16 @@ struct Append {
         appendedVer(sharedVertices ? 0 : b->nbrVer),
         newVer(formerVer + appendedVer),
         dim(dimension),
-        left{receiving, appended, {}} {}
+        left{receiving, appended, receivingNone, appendedNone, {}} {}
   // What has been made so far, given back when something cannot be.
   std::vector<Planned> kindPlans = std::vector<Planned>(kKinds), otherPlans = std::vector<Planned>(3);
   Grown<double> crd;
   Grown<int> verRef;
   std::vector<Grown<int>> idx = std::vector<Grown<int>>(kKinds), ref = std::vector<Grown<int>>(kKinds);
+  std::vector<Grown<int>> sideIdx = std::vector<Grown<int>>(kSideLists), sideRef = std::vector<Grown<int>>(kSideLists);
+  std::vector<Grown<double>> vectors = std::vector<Grown<double>>(kVectorLists);
+  KmfPolyhedralStructure *joined = nullptr;  // the polygons of the result, when B has any
+  int shift[kNamed] = {};                    // what a number of B's side lists moves by
 
   int abandon() {
     release(otherPlans);
@@ -316,19 +386,25 @@ struct Append {
     verRef.drop();
     for (Grown<int> &g : idx) g.drop();
     for (Grown<int> &g : ref) g.drop();
+    for (Grown<int> &g : sideIdx) g.drop();
+    for (Grown<int> &g : sideRef) g.drop();
+    for (Grown<double> &g : vectors) g.drop();
+    KmfFreePolyghedralStructure(joined);
+    joined = nullptr;
     return 2;
   }
 
   // The field lists. With shared vertices B's faces are added onto A's own mesh and the caller
-  // derives their fields: A's fields stay as they are. The polygons are not appended; their
-  // fields only follow a change of dimension. false when memory runs out.
+  // derives their fields: A's fields of the vertices and elements stay as they are; those of
+  // the polygons still follow the polygons B adds. false when memory runs out.
   bool planFields() {
-    if (shared) return true;
-    const ListPair others[] = {{&zub_object::verSol, 100, "vertices", formerVer, appendedVer},
-                               {&zub_object::bndPolSol, 135, "elements", zub_EntityCountOfType(A, 133), 0},
-                               {&zub_object::polyhSol, 136, "elements", zub_EntityCountOfType(A, 134), 0}};
-    for (size_t r = 0; r < 3; r++)
+    const ListPair others[] = {
+        {&zub_object::verSol, 100, "vertices", formerVer, appendedVer},
+        {&zub_object::bndPolSol, 135, "elements", zub_EntityCountOfType(A, 133), zub_EntityCountOfType(B, 133)},
+        {&zub_object::polyhSol, 136, "elements", zub_EntityCountOfType(A, 134), zub_EntityCountOfType(B, 134)}};
+    for (size_t r = shared ? 1 : 0; r < 3; r++)
       if (planList(A, B, others[r], dim, alloc, left, &otherPlans[r]) != 0) return false;
+    if (shared) return true;
     for (size_t r = 0; r < kKinds; r++) {
       const ZubKind *k = zubKindOf(appendOrder[r].typ);
       ZubInt_Status local{};
@@ -361,6 +437,130 @@ struct Append {
       }
     }
     return true;
+  }
+
+  // The lists beside the elements and the vectors their links name, grown like the kinds'
+  // arrays. false (after the line) when memory runs out.
+  bool growSides() {
+    shift[kVertex] = offset;
+    shift[kEdge] = A->nbrEdg;
+    shift[kNormal] = A->nbrNor;
+    shift[kTangent] = A->nbrTan;
+    auto failed = [](const char *label, double count, int width) {
+      ZubInt_Status local{};
+      setStatusMessage(&local, "Allocation failed for %s-arrays, size %lg Mb\n", label,
+                       (count + 1.0) * width * 4.0 / 1048576.0);
+      fputs(local.msg, stdout);
+      return false;
+    };
+    for (size_t r = 0; r < kSideLists; r++) {
+      const SideList &l = sideLists[r];
+      const int count = addedRows(B, l);
+      if (count < 1) continue;
+      const int former = A->*l.nbr;
+      const size_t rows = (size_t)former + (size_t)count + 1;
+      if (count > INT_MAX - 1 - former || !sideIdx[r].grow(alloc, A->*l.idx, rows * (size_t)l.width) ||
+          (l.ref && !sideRef[r].grow(alloc, A->*l.ref, rows)))
+        return failed(l.label, (double)former + count, l.width);
+    }
+    for (size_t r = 0; r < kVectorLists; r++) {
+      const VectorList &l = vectorLists[r];
+      const int count = addedVectors(B, l);
+      if (count < 1) continue;
+      const int former = A->*l.nbr;
+      if (count > INT_MAX - 1 - former ||
+          !vectors[r].grow(alloc, A->*l.crd, 3 * ((size_t)former + (size_t)count + 1)))
+        return failed(l.label, (double)former + count, 6);
+    }
+    return true;
+  }
+
+  // The polygon structure of the result, made whole before A changes: A's parts followed by
+  // B's, B's vertex numbers moved past A's vertices, its first positions past A's lists, its
+  // face numbers past A's inner polygons (with the sign that says a face is taken reversed).
+  // false (after the line) when memory runs out.
+  bool joinPolygons() {
+    const KmfPolyhedralStructure *a = A->polStr, *b = B->polStr;
+    if (!b || (b->NmbBndHdr <= 0 && b->NmbInnHdr <= 0 && b->NmbVolHdr <= 0)) return true;
+    joined = (KmfPolyhedralStructure *)alloc.grow(nullptr, sizeof *joined);
+    if (!joined) return false;
+    memset(joined, 0, sizeof *joined);
+    const int innerShift = a ? a->NmbInnHdr : 0;
+    for (const PolygonPart &part : polygonParts) {
+      const int aCount = a ? a->*part.count : 0, bCount = b->*part.count;
+      const int aLength = a ? a->*part.length : 0, bLength = b->*part.length;
+      if (aCount + (int64_t)bCount == 0) continue;
+      int(*hdr)[2] = nullptr;
+      int *list = nullptr;
+      const bool fits = bCount <= INT_MAX - 1 - aCount && bLength <= INT_MAX - 1 - aLength;
+      if (fits) hdr = (int(*)[2])alloc.grow(nullptr, ((size_t)aCount + bCount + 1) * sizeof(int[2]));
+      if (hdr) list = (int *)alloc.grow(nullptr, ((size_t)aLength + bLength + 1) * sizeof(int));
+      joined->*part.hdr = hdr;
+      joined->*part.list = list;
+      if (!hdr || !list) {
+        printf("Allocation failed for polygon-arrays, size %lg Mb\n",
+               (((double)aCount + bCount + 1) * 8.0 + ((double)aLength + bLength + 1) * 4.0) / 1048576.0);
+        return false;
+      }
+      joined->*part.count = aCount + bCount;
+      joined->*part.length = aLength + bLength;
+      hdr[0][0] = hdr[0][1] = 0;
+      list[0] = 0;
+      if (aCount > 0) memcpy(&hdr[1], &(a->*part.hdr)[1], sizeof(int[2]) * (size_t)aCount);
+      if (aLength > 0) memcpy(&list[1], &(a->*part.list)[1], sizeof(int) * (size_t)aLength);
+      const int(*bHdr)[2] = b->*part.hdr;
+      const int *bList = b->*part.list;
+      for (int i = 1; i <= bCount; i++) {
+        hdr[aCount + i][0] = bHdr[i][0] + aLength;
+        hdr[aCount + i][1] = bHdr[i][1];
+      }
+      for (int i = 1; i <= bLength; i++) {
+        const int v = bList[i];
+        list[aLength + i] = !part.faces ? v + offset : v > 0 ? v + innerShift : v - innerShift;
+      }
+    }
+    return true;
+  }
+
+  void takeSides() {
+    for (size_t r = 0; r < kSideLists; r++) {
+      const SideList &l = sideLists[r];
+      const int count = addedRows(B, l);
+      if (count < 1) continue;
+      sideIdx[r].place(A->*l.idx);
+      if (l.ref) sideRef[r].place(A->*l.ref);
+      const int former = A->*l.nbr;
+      int *dst = A->*l.idx;
+      const int *src = B->*l.idx;
+      if (former == 0)
+        for (int j = 0; j < l.width; j++) dst[j] = 0;
+      for (int i = 1; i <= count; i++)
+        for (int j = 0; j < l.width; j++)
+          dst[(size_t)(former + i) * l.width + j] = src[(size_t)i * l.width + j] + shift[l.names[j]];
+      if (l.ref) {
+        if (former == 0) (A->*l.ref)[0] = 0;
+        for (int i = 1; i <= count; i++) (A->*l.ref)[former + i] = B->*l.ref ? (B->*l.ref)[i] : 0;
+      }
+      A->*l.nbr = former + count;
+      if (l.max) A->*l.max = former + count;
+    }
+    for (size_t r = 0; r < kVectorLists; r++) {
+      const VectorList &l = vectorLists[r];
+      const int count = addedVectors(B, l);
+      if (count < 1) continue;
+      vectors[r].place(A->*l.crd);
+      const int former = A->*l.nbr;
+      double *dst = A->*l.crd;
+      if (former == 0) dst[0] = dst[1] = dst[2] = 0;
+      memcpy(&dst[3 * ((size_t)former + 1)], &(B->*l.crd)[3], sizeof(double) * 3 * (size_t)count);
+      A->*l.nbr = former + count;
+      if (l.max) A->*l.max = former + count;
+    }
+    if (joined) {
+      zub_ReleasePolygons(A);
+      A->polStr = joined;
+      joined = nullptr;
+    }
   }
 
   void takeVertices() {
@@ -410,7 +610,8 @@ struct Append {
 }  // namespace
 
 int zub_AppendObject(zub_object *A, zub_object *B, int sharedVertices, const char *receiving,
-                     const char *appended, char *leftOut, size_t size) {
+                     const char *appended, char *leftOut, size_t size, const char *receivingNone,
+                     const char *appendedNone) {
   if (leftOut && size) leftOut[0] = '\0';
   if (!B || !A || A == B) return 2;
   if (!sharedVertices && B->nbrVer < 1) return 0;
@@ -421,10 +622,11 @@ int zub_AppendObject(zub_object *A, zub_object *B, int sharedVertices, const cha
   // already hold z = 0.
   const int dim = appendedVer > 0 && B->dim > A->dim ? B->dim : A->dim;
   Append run(A, B, sharedVertices != 0, dim, receiving ? receiving : "the receiving mesh",
-             appended ? appended : "the appended mesh");
-  if (!run.planFields() || !run.growArrays()) return run.abandon();
+             appended ? appended : "the appended mesh", receivingNone, appendedNone);
+  if (!run.planFields() || !run.growArrays() || !run.growSides() || !run.joinPolygons()) return run.abandon();
   run.takeVertices();
   run.takeKinds();
+  run.takeSides();
   if (leftOut && size) snprintf(leftOut, size, "%s", run.left.text.c_str());
   return 0;
 }

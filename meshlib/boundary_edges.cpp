@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "meshlib/meshlib.h"
 
@@ -34,12 +35,22 @@ void reportLeftOut(zub_object *obj) {
            count);
 }
 
-// Ridges name edges by number: once the edges are replaced those numbers mean nothing.
-void dropRidges(zub_object *obj) {
+// Ridges and required edges name edges by number: once the edges are replaced those numbers
+// mean nothing. They go with the edges, and a line says so.
+void dropEdgeLists(zub_object *obj) {
+  auto count = [](int n, const char *one, const char *many) { return std::to_string(n) + (n == 1 ? one : many); };
+  std::string left;
+  if (obj->nbrRid > 0) left = count(obj->nbrRid, " ridge", " ridges");
+  if (obj->nbrReqEdg > 0)
+    left += (left.empty() ? "" : ", ") + count(obj->nbrReqEdg, " required edge", " required edges");
+  if (!left.empty()) printf("  Left out with the edges they name, which are replaced: %s\n", left.c_str());
   free(obj->ridIdx);
   free(obj->ridRef);
   obj->ridIdx = obj->ridRef = NULL;
   obj->nbrRid = obj->maxRid = 0;
+  free(obj->reqEdg);
+  obj->reqEdg = NULL;
+  obj->nbrReqEdg = 0;
 }
 
 }  // namespace
@@ -193,7 +204,7 @@ int zub_AddEdges(zub_object *obj, char *file) {
       idx[2 * (k + 1) + 1] = out[k][1];
       ref[k + 1] = out[k][2];
     }
-    dropRidges(obj);
+    dropEdgeLists(obj);
   }
   free(out);
   reportLeftOut(obj);

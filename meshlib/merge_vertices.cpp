@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "kmf/kmf.h"
 #include "meshlib/huge_pages.h"
 #include "meshlib/merge_internal.h"
 #include "meshlib/meshlib.h"
@@ -75,6 +76,25 @@ int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *sav
                 sizeof(double) * 3);
   }
   for (int c = 1; obj->corIdx && c <= obj->nbrCor; c++) obj->corIdx[c] = oldToNew[obj->corIdx[c]];
+  // A required vertex stays required once: two merged into one give one entry.
+  if (obj->reqVer) {
+    std::vector<char> seen((size_t)nbrNew + 1, 0);
+    int kept = 0;
+    for (int r = 1; r <= obj->nbrReqVer; r++) {
+      const int v = oldToNew[obj->reqVer[r]];
+      if (seen[(size_t)v]) continue;
+      seen[(size_t)v] = 1;
+      obj->reqVer[++kept] = v;
+    }
+    obj->nbrReqVer = kept;
+  }
+  // The links of normals and tangents name their vertex first.
+  for (int l = 1; obj->norAtVer && l <= obj->nbrNorAtVer; l++) obj->norAtVer[2 * l] = oldToNew[obj->norAtVer[2 * l]];
+  for (int l = 1; obj->tanAtVer && l <= obj->nbrTanAtVer; l++) obj->tanAtVer[2 * l] = oldToNew[obj->tanAtVer[2 * l]];
+  if (KmfPolyhedralStructure *pol = obj->polStr) {
+    for (int i = 1; pol->BndVerTab && i <= pol->NmbBndVer; i++) pol->BndVerTab[i] = oldToNew[pol->BndVerTab[i]];
+    for (int i = 1; pol->InnVerTab && i <= pol->NmbInnVer; i++) pol->InnVerTab[i] = oldToNew[pol->InnVerTab[i]];
+  }
   ZubInt_Status status;
   memset(&status, 0, sizeof status);
   for (int typ : kMergedKinds) {

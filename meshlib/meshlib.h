@@ -190,6 +190,14 @@ struct zub_object {
   zub_solution *corSol;
   int *ridIdx;
   int *ridRef;
+  // Required vertices and edges (a vertex number, a degree-1 edge number each), tangents
+  // (three doubles each, z = 0 in 2-D) and their links to vertices (vertex, tangent): lists a
+  // mesh adapter reads, kept as read and written back; 1-based, slot 0 empty.
+  int nbrReqVer, nbrReqEdg, nbrTan, nbrTanAtVer;
+  int *reqVer;
+  int *reqEdg;
+  double *tanCrd;
+  int *tanAtVer;
   ZUB_EDG_FIELDS(edg)
   ZUB_ELT_FIELDS(tri)
   ZUB_ELT_FIELDS(qua)
@@ -750,8 +758,15 @@ typedef int64_t KmfHandle;  // as in kmf/kmf.h
 // was. zub_CloseOutputGroup ends one opening: with commit 0 it discards what waits; with
 // commit 1 the last closing commits (0 or 2 as the commit). Groups do not nest: an inner
 // opening only counts.
+// zub_RetireOutput names an output of the run that the run does not write this time (the field
+// file beside a mesh written without fields), so that no file of an earlier run is left beside
+// the new ones: a regular file there is removed, at once outside a group, else by the commit in
+// the same step as the replacements (and put back with them when one fails). 1 when such a
+// file is there, 0 when there is none (anything else there, a directory, is left alone). The
+// last call for a target decides: a later zub_PlaceOutput of it writes it after all.
 void zub_OpenOutputGroup(void);
 int zub_PlaceOutput(const char *temporary, const char *target);
+int zub_RetireOutput(const char *target);
 int zub_CommitOutputGroup(ZubInt_Status *status);
 void zub_DiscardOutputGroup(void);
 int zub_CloseOutputGroup(int commit, ZubInt_Status *status);
@@ -1021,8 +1036,9 @@ void sortTwo(int *a, int *b);
 // not null and something merged. 0, or 2 when that write failed (the merge itself stays done).
 int zub_MergeVertices(zub_object *obj, char *file, double tol);
 // Rebuilds the vertex arrays from the saved ones (new vertex k takes old newToOld[k]) and maps
-// every corner and element node through oldToNew; the coordinates kept from before a warp
-// (warpCrd) are renumbered the same way. newToOld must increase (the survivors keep their
+// every corner and element node, required vertex (each kept once), vertex of a normal or
+// tangent link and vertex of a polygon through oldToNew; the coordinates kept from before a
+// warp (warpCrd) are renumbered the same way. newToOld must increase (the survivors keep their
 // order). 0, or 2 for a null object.
 int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *savedCrd,
                                   const int *oldToNew, const int *newToOld, const int *savedRef);
@@ -1035,15 +1051,15 @@ int zub_RemoveInvalidElementsByTyp(zub_object *obj, int typ, int msg, ZubInt_Sta
 
 // Boundary edges of the degree-1 surface as chains, one reference per chain, replacing the
 // edges (a line gives the number of triangles and quadrilaterals of degree 2 to 4, which take
-// no part); corners where three or more surface references meet, replacing the corners. A file
+// no part; the ridges and required edges go with the edges they name, and a line says so); corners where three or more surface references meet, replacing the corners. A file
 // named is written after the change. 0; 2 when the edges cannot be chained or memory runs
 // out (nothing written), or when the named file could not be written.
 int zub_AddEdges(zub_object *obj, char *file);
 int zub_AddCorners(zub_object *obj, char *file);
 
-// Turns the object by angle (radians) about the axis (used as given) through centre; vector
-// and matrix fields of a 3-D mesh, at the vertices and at the corners and elements of every
-// kind and degree (every node), turn with it: v becomes R v, a symmetric or full matrix M
+// Turns the object by angle (radians) about the axis (used as given) through centre; its
+// normals and tangents, and the vector and matrix fields of a 3-D mesh, at the vertices, at the
+// corners and elements of every kind and degree (every node) and at the polygons, turn with it: v becomes R v, a symmetric or full matrix M
 // becomes R M R^T (directions: only the rotation applies). Those of a 2-D mesh stay, with one
 // line each on stdout.
 int zub_RotateObject(zub_object *obj, const double axis[3], const double centre[3], double angle);
@@ -1069,10 +1085,13 @@ int zub_SubtractScaleSolutionVertices(zub_object *obj, int k, double value, doub
 // Appends B to A in place (B is only read). sharedVertices 0: B's vertices follow A's and B's
 // node numbers move past A's former vertex count (nothing done when B has no vertex); else B
 // already numbers A's vertices and no vertex is added. Corners and elements of every kind and
-// degree go after A's, references unchanged. With appended vertices A takes the larger of the
+// degree go after A's, references unchanged. Ridges and required edges follow, their edge
+// numbers moved past A's degree-1 edges; required vertices; normals and tangents, their links
+// moved past A's vertices and vectors; boundary polygons, inner polygons and polyhedra, B's
+// face numbers moved past A's inner polygons. With appended vertices A takes the larger of the
 // two dimensions.
-// Fields (sharedVertices 0): each list, at the vertices and at the corners and elements of each
-// kind and degree, is matched by position within each keyword the list is written under (a
+// Fields (sharedVertices 0): each list, at the vertices, at the corners and elements of each
+// kind and degree and at the boundary polygons and polyhedra, is matched by position within each keyword the list is written under (a
 // degree-1 element list holds a plain and a high-order one): A's i-th field of a keyword is
 // extended with the values of B's i-th of the same keyword for the entities B adds; where A had
 // no entity of the list, B's fields are taken whole;
@@ -1083,11 +1102,14 @@ int zub_SubtractScaleSolutionVertices(zub_object *obj, int k, double value, doub
 // nothing was left out) as the entries of one line: "SolAtVertices field 1 (none in b.mesh)",
 // with receiving and appended naming A and B (null: "the receiving mesh", "the appended mesh").
 // With sharedVertices set the fields stay as they are (the caller derives those of the added
-// faces).
+// faces), but for those of the polygons B adds.
 // Everything is allocated before A changes. 0; 2 for a null B, or when memory runs out (a line
 // on stdout names the arrays; A is left as it was).
+// receivingNone and appendedNone, when given, say why A or B holds no field (its field file
+// cannot be read, and why) in place of "none in <name>".
 int zub_AppendObject(zub_object *A, zub_object *B, int sharedVertices, const char *receiving,
-                     const char *appended, char *leftOut, size_t size);
+                     const char *appended, char *leftOut, size_t size,
+                     const char *receivingNone = nullptr, const char *appendedNone = nullptr);
 // zub_AppendObject that prints the fields left out as "  Fields left out: ..." on stdout.
 int zub_AddZubObjectToZubObject(zub_object *A, zub_object *B, int sharedVertices);
 

@@ -47,6 +47,10 @@ int freeMeshObject(zub_object *obj) {
   releaseList(obj->verSol);
   release(obj->norCrd);
   release(obj->norAtVer);
+  release(obj->reqVer);
+  release(obj->reqEdg);
+  release(obj->tanCrd);
+  release(obj->tanAtVer);
   for (const ZubKind &k : zubKinds) {
     release(obj->*k.idx);
     release(obj->*k.ref);
@@ -66,6 +70,7 @@ int freeMeshObject(zub_object *obj) {
   // must find nothing to index. iter, time and the read options stay.
   obj->nbrVer = obj->maxVer = 0;
   obj->nbrNor = obj->maxNor = obj->nbrNorAtVer = 0;
+  obj->nbrReqVer = obj->nbrReqEdg = obj->nbrTan = obj->nbrTanAtVer = 0;
   obj->nbrSrfVer = obj->nbrMiniMeshLayers = 0;
   for (const ZubKind &k : zubKinds) obj->*k.nbr = obj->*k.max = 0;
   return 0;

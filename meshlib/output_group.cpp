@@ -20,13 +20,32 @@
 
 namespace {
 
+// A target and the complete temporary that replaces it, or no temporary: a target the run
+// retires, removed at the commit.
 struct HeldOutput {
   std::string temporary, target;
 };
 
 void removeTemporaries(std::vector<HeldOutput> &held) {
-  for (const HeldOutput &h : held) std::remove(h.temporary.c_str());
+  for (const HeldOutput &h : held)
+    if (!h.temporary.empty()) std::remove(h.temporary.c_str());
   held.clear();
+}
+
+// Something other than a directory is there: a file (or a link) a retirement removes.
+bool holdsFile(const std::string &name) {
+  struct stat st;
+  return lstat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// Forgets what waits for a target (its temporary removed): the last word on a target counts.
+void forget(std::vector<HeldOutput> &held, const char *target) {
+  for (size_t i = 0; i < held.size(); i++)
+    if (held[i].target == target) {
+      if (!held[i].temporary.empty()) std::remove(held[i].temporary.c_str());
+      held.erase(held.begin() + (long)i);
+      return;
+    }
 }
 
 struct OutputGroup {
@@ -80,20 +99,30 @@ int zub_PlaceOutput(const char *temporary, const char *target) {
     return 0;
   }
   // A target written twice in one run takes its last version, as it would without the group.
-  for (size_t i = 0; i < group.held.size(); i++)
-    if (group.held[i].target == target) {
-      std::remove(group.held[i].temporary.c_str());
-      group.held.erase(group.held.begin() + (long)i);
-      break;
-    }
+  forget(group.held, target);
   group.held.push_back({temporary, target});
+  return 1;
+}
+
+int zub_RetireOutput(const char *target) {
+  if (!target) return 0;
+  if (group.depth > 0) forget(group.held, target);
+  if (!holdsFile(target)) return 0;
+  if (group.depth == 0) {
+    std::remove(target);
+    return 1;
+  }
+  group.held.push_back({"", target});
   return 1;
 }
 
 int zub_CommitOutputGroup(ZubInt_Status *status) {
   std::vector<HeldOutput> held;
   held.swap(group.held);
-  // A directory is never replaced by a file: found before anything moves.
+  // A directory is never replaced by a file: found before anything moves. One that took the
+  // place of a retired file is no output of the run and stays.
+  for (size_t i = held.size(); i-- > 0;)
+    if (held[i].temporary.empty() && !holdsFile(held[i].target)) held.erase(held.begin() + (long)i);
   for (const HeldOutput &h : held) {
     struct stat st;
     if (lstat(h.target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -106,18 +135,22 @@ int zub_CommitOutputGroup(ZubInt_Status *status) {
   for (size_t i = 0; i < held.size(); i++) kept[i] = keepPresent(held[i].target);
   size_t done = 0;
   int error = 0;
-  for (; done < held.size(); done++)
-    if (std::rename(held[done].temporary.c_str(), held[done].target.c_str()) != 0) {
+  for (; done < held.size(); done++) {
+    const HeldOutput &h = held[done];
+    const bool failed = h.temporary.empty() ? std::remove(h.target.c_str()) != 0 && errno != ENOENT
+                                            : std::rename(h.temporary.c_str(), h.target.c_str()) != 0;
+    if (failed) {
       error = errno;
       break;
     }
+  }
   if (done < held.size()) {
-    // Put back what was replaced: the kept name over the target, or no target where there
-    // was none.
+    // Put back what was replaced or removed: the kept name over the target, or no target
+    // where there was none.
     for (size_t i = 0; i < done; i++) {
       if (!kept[i].empty())
         std::rename(kept[i].c_str(), held[i].target.c_str());
-      else
+      else if (!held[i].temporary.empty())
         std::remove(held[i].target.c_str());
       kept[i].clear();
     }

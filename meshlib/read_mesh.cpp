@@ -173,118 +173,190 @@ ZubReadOutcome zub_ReadElementKeyword(ZubMeshReader &r, const ZubElementKeyword 
 
 namespace {
 
-// Corners (13) and ridges (14): one number per line, the reference taken from the vertex or
-// edge it names. A number that names no vertex or edge would be an index out of bounds for
-// every user of the list: such lines are dropped with a warning, the others kept in order.
-Outcome readSingles(MeshReader &r, int kwd) {
+// The lists of one number per line: corners (13) and ridges (14), whose reference is taken
+// from the vertex or edge they name, and required vertices (15) and edges (16).
+struct SingleList {
+  int kwd;
+  int zub_object::*nbr;
+  int zub_object::*max;    // null member: the list keeps no capacity
+  int *zub_object::*idx;
+  int *zub_object::*ref;   // null member: no reference
+  bool ofVertices;         // names vertices, else degree-1 edges
+  const char *words;       // "corners": the warning
+  const char *arrays;      // "corners": the allocation message
+};
+const SingleList kSingleLists[] = {
+    {13, &zub_object::nbrCor, &zub_object::maxCor, &zub_object::corIdx, &zub_object::corRef, true, "corners",
+     "corners"},
+    {14, &zub_object::nbrRid, &zub_object::maxRid, &zub_object::ridIdx, &zub_object::ridRef, false, "ridges",
+     "ridges"},
+    {15, &zub_object::nbrReqVer, nullptr, &zub_object::reqVer, nullptr, true, "required vertices",
+     "required-vertex"},
+    {16, &zub_object::nbrReqEdg, nullptr, &zub_object::reqEdg, nullptr, false, "required edges", "required-edge"},
+};
+
+// One number per line. A number that names no vertex or edge would be an index out of bounds
+// for every user of the list: such lines are dropped with a warning, the others kept in order.
+Outcome readSingles(MeshReader &r, const SingleList &l) {
   zub_object *o = r.obj;
-  if (!optionOn(r, kwd)) return kOk;
-  int64_t n = zub_CheckedLineCount(r, kwd, 1);
+  if (!optionOn(r, l.kwd)) return kOk;
+  int64_t n = zub_CheckedLineCount(r, l.kwd, 1);
   if (n < 0) return kDataError;
-  bool corners = kwd == 13;
-  int *&idx = corners ? o->corIdx : o->ridIdx;
-  int *&ref = corners ? o->corRef : o->ridRef;
+  int *&idx = o->*l.idx;
+  int *unusedRef = nullptr;
+  int *&ref = l.ref ? o->*l.ref : unusedRef;
   idx = allocArray(idx, n + 1);
-  if (idx) ref = allocArray(ref, n + 1);
-  if (!idx || !ref) {
+  if (idx && l.ref) ref = allocArray(ref, n + 1);
+  if (!idx || (l.ref && !ref)) {
     free(idx);
     idx = nullptr;
-    setStatusMessage(r.status, "Allocation failed for %s-arrays, size %lg Mb\n",
-                     corners ? "corners" : "ridges", (double)(n + 1) * 4 / kMiB);
+    setStatusMessage(r.status, "Allocation failed for %s-arrays, size %lg Mb\n", l.arrays,
+                     (double)(n + 1) * 4 / kMiB);
     return kAllocFailed;
   }
-  idx[0] = ref[0] = 0;
-  if (corners)
-    o->nbrCor = o->maxCor = (int)n;
-  else
-    o->nbrRid = o->maxRid = (int)n;
+  idx[0] = 0;
+  if (l.ref) ref[0] = 0;
+  o->*l.nbr = (int)n;
+  if (l.max) o->*l.max = (int)n;
   if (n == 0) return kOk;
-  if (!KmfGetBlock(r.h, kwd, 1, n, 0, nullptr, nullptr, 10, &idx[1], &idx[n]))
-    return zub_ReadFailed(r, kwd);
-  int max = corners ? o->nbrVer : o->nbrEdg;
-  const int *from = corners ? o->verRef : o->edgRef;
+  if (!KmfGetBlock(r.h, l.kwd, 1, n, 0, nullptr, nullptr, 10, &idx[1], &idx[n]))
+    return zub_ReadFailed(r, l.kwd);
+  int max = l.ofVertices ? o->nbrVer : o->nbrEdg;
+  const int *from = l.ofVertices ? o->verRef : o->edgRef;
   int64_t kept = 0, dropped = 0, first = 0;
+  int firstValue = 0;  // kept aside: the lines after it move down over it
   for (int64_t i = 1; i <= n; i++) {
     int v = idx[i];
     if (!from || v < 1 || v > max) {
-      if (!dropped++) first = i;
+      if (!dropped++) first = i, firstValue = v;
       continue;
     }
     kept++;
     idx[kept] = v;
-    ref[kept] = from[v];
+    if (l.ref) ref[kept] = from[v];
   }
   if (dropped) {
+    const char *entity = l.ofVertices ? "vertex" : "edge";
     printf("  Warning: %lld %s of %lld in mesh file %s name no %s in [1 %d] (the first: line "
            "%lld, %s %d); they are dropped\n",
-           (long long)dropped, corners ? "corners" : "ridges", (long long)n, r.file,
-           corners ? "vertex" : "edge", max, (long long)first, corners ? "vertex" : "edge",
-           idx[first]);
-    if (corners)
-      o->nbrCor = (int)kept;
-    else
-      o->nbrRid = (int)kept;
+           (long long)dropped, l.words, (long long)n, r.file, entity, max, (long long)first, entity,
+           firstValue);
+    o->*l.nbr = (int)kept;
   }
   return kOk;
 }
 
-Outcome readNormals(MeshReader &r) {
+// Vectors at vertices and their links (vertex number, vector number): normals (60, 20) and
+// tangents (59, 61).
+struct VectorList {
+  int kwd, linkKwd;
+  int zub_object::*nbr;
+  int zub_object::*max;  // null member: no capacity kept
+  double *zub_object::*crd;
+  int zub_object::*nbrLinks;
+  int *zub_object::*links;
+  const char *word;  // "normal": messages
+};
+const VectorList kVectorLists[] = {
+    {60, 20, &zub_object::nbrNor, &zub_object::maxNor, &zub_object::norCrd, &zub_object::nbrNorAtVer,
+     &zub_object::norAtVer, "normal"},
+    {59, 61, &zub_object::nbrTan, nullptr, &zub_object::tanCrd, &zub_object::nbrTanAtVer, &zub_object::tanAtVer,
+     "tangent"},
+};
+
+Outcome readVectors(MeshReader &r, const VectorList &l) {
   zub_object *o = r.obj;
-  if (optionOn(r, 60)) {
-    int64_t n = zub_CheckedLineCount(r, 60, r.dim);
+  if (optionOn(r, l.kwd)) {
+    int64_t n = zub_CheckedLineCount(r, l.kwd, r.dim);
     if (n < 0) return kDataError;
-    o->norCrd = allocArray(o->norCrd, (n + 1) * 3);
-    if (!o->norCrd) {
-      setStatusMessage(r.status, "Allocation failed for normal-arrays, size %lg Mb\n",
+    double *&crd = o->*l.crd;
+    crd = allocArray(crd, (n + 1) * 3);
+    if (!crd) {
+      setStatusMessage(r.status, "Allocation failed for %s-arrays, size %lg Mb\n", l.word,
                        (double)(n + 1) * 24 / kMiB);
       return kAllocFailed;
     }
-    double *c = o->norCrd;
+    double *c = crd;
     c[0] = c[1] = c[2] = 0;
-    o->nbrNor = o->maxNor = (int)n;
+    o->*l.nbr = (int)n;
+    if (l.max) o->*l.max = (int)n;
     if (n > 0) {
       int ok;
       if (r.dim == 3)
-        ok = KmfGetBlock(r.h, 60, 1, n, 0, nullptr, nullptr, 9, &c[3], &c[3 * n], 9, &c[4],
+        ok = KmfGetBlock(r.h, l.kwd, 1, n, 0, nullptr, nullptr, 9, &c[3], &c[3 * n], 9, &c[4],
                          &c[3 * n + 1], 9, &c[5], &c[3 * n + 2]);
       else
-        ok = KmfGetBlock(r.h, 60, 1, n, 0, nullptr, nullptr, 9, &c[3], &c[3 * n], 9, &c[4],
+        ok = KmfGetBlock(r.h, l.kwd, 1, n, 0, nullptr, nullptr, 9, &c[3], &c[3 * n], 9, &c[4],
                          &c[3 * n + 1]);
-      if (!ok) return zub_ReadFailed(r, 60);
+      if (!ok) return zub_ReadFailed(r, l.kwd);
       if (r.dim == 2)
         for (int64_t i = 1; i <= n; i++) c[3 * i + 2] = 0;
     }
   }
-  if (optionOn(r, 20)) {
-    int64_t n = zub_CheckedLineCount(r, 20, 2);
+  if (optionOn(r, l.linkKwd)) {
+    int64_t n = zub_CheckedLineCount(r, l.linkKwd, 2);
     if (n < 0) return kDataError;
-    o->norAtVer = allocArray(o->norAtVer, (n + 1) * 2);
-    if (!o->norAtVer) {
-      setStatusMessage(r.status, "Allocation failed for normal-arrays, size %lg Mb\n",
+    int *&links = o->*l.links;
+    links = allocArray(links, (n + 1) * 2);
+    if (!links) {
+      setStatusMessage(r.status, "Allocation failed for %s-arrays, size %lg Mb\n", l.word,
                        (double)(n + 1) * 8 / kMiB);
       return kAllocFailed;
     }
-    int *l = o->norAtVer;
-    l[0] = l[1] = 0;
-    o->nbrNorAtVer = (int)n;
+    int *k = links;
+    k[0] = k[1] = 0;
+    o->*l.nbrLinks = (int)n;
     if (n > 0) {
-      if (!KmfGetBlock(r.h, 20, 1, n, 0, nullptr, nullptr, 14, 2, &l[2], &l[2 * n]))
-        return zub_ReadFailed(r, 20);
-      // A link names a vertex and a normal, both used as indices by the viewer.
+      if (!KmfGetBlock(r.h, l.linkKwd, 1, n, 0, nullptr, nullptr, 14, 2, &k[2], &k[2 * n]))
+        return zub_ReadFailed(r, l.linkKwd);
+      // A link names a vertex and a vector, both used as indices by the viewer.
       for (int64_t i = 1; i <= n; i++) {
-        int v = l[2 * i], m = l[2 * i + 1];
-        bool normalOk = !optionOn(r, 60) || (m >= 1 && m <= o->nbrNor);
-        if (v < 1 || v > o->nbrVer || !normalOk) {
+        int v = k[2 * i], m = k[2 * i + 1];
+        bool vectorOk = !optionOn(r, l.kwd) || (m >= 1 && m <= o->*l.nbr);
+        if (v < 1 || v > o->nbrVer || !vectorOk) {
           setStatusMessage(r.status,
-                           "Keyword NormalAtVertices, link %lld: vertex %d or normal %d out of "
-                           "range in mesh file %s\n",
-                           (long long)i, v, m, r.file);
+                           "Keyword %s, link %lld: vertex %d or %s %d out of range in mesh file "
+                           "%s\n",
+                           zub_KeywordName(l.linkKwd), (long long)i, v, l.word, m, r.file);
           return kDataError;
         }
       }
     }
   }
   return kOk;
+}
+
+// The polygons and polyhedra are held whole, and written back whole, but the getters hand out
+// at most KmfMaxPolygonSize numbers of one: a longer one is drawn, picked and cut by its first
+// numbers only. Each such item is named with its size (the first ten of a part, then a count).
+void warnLongPolygons(const char *file, const KmfPolyhedralStructure *p) {
+  const struct {
+    int count;
+    const int (*hdr)[2];
+    int listCount;
+    const char *item, *items, *members;
+  } parts[] = {{p->NmbBndHdr, p->BndHdrTab, p->NmbBndVer, "boundary polygon", "boundary polygons", "vertices"},
+               {p->NmbInnHdr, p->InnHdrTab, p->NmbInnVer, "inner polygon", "inner polygons", "vertices"},
+               {p->NmbVolHdr, p->VolHdrTab, p->NmbVolFac, "polyhedron", "polyhedra", "faces"}};
+  for (const auto &part : parts) {
+    int named = 0, more = 0;
+    for (int i = 1; i <= part.count; i++) {
+      const int last = i == part.count ? part.listCount : part.hdr[i + 1][0] - 1;
+      const int size = last - part.hdr[i][0] + 1;
+      if (size <= KmfMaxPolygonSize) continue;
+      if (named == 10) {
+        more++;
+        continue;
+      }
+      named++;
+      printf("  Warning: %s %d of mesh file %s has %d %s: it is drawn, picked and cut by its first %d only "
+             "(it is kept and written whole)\n",
+             part.item, i, file, size, part.members, KmfMaxPolygonSize);
+    }
+    if (more)
+      printf("  Warning: %d more %s of mesh file %s have over %d %s\n", more, part.items, file, KmfMaxPolygonSize,
+             part.members);
+  }
 }
 
 // Polygon keywords: the structure's arrays are sized from the line counts, so those are
@@ -306,6 +378,7 @@ Outcome readPolygons(MeshReader &r) {
                      zub_KeywordName(bad), r.file);
     return kDataError;
   }
+  warnLongPolygons(r.file, p);
   return kOk;
 }
 
@@ -325,6 +398,7 @@ void zub_ZeroMeshCounts(zub_object *o) {
   o->nbrRid = o->maxRid = 0;
   o->nbrNor = o->maxNor = 0;
   o->nbrNorAtVer = 0;
+  o->nbrReqVer = o->nbrReqEdg = o->nbrTan = o->nbrTanAtVer = 0;
   for (const ZubElementKeyword &e : zubElementKeywords) o->*e.nbr = o->*e.max = 0;
 }
 
@@ -435,9 +509,10 @@ int zub_OpenMeshLibKmf(zub_object *obj, const char *MshFile, ZubInt_Status *stat
   Outcome out = zub_ReadOrderings(r);
   if (out == kOk) out = readVertices(r);
   if (out == kOk) out = zub_ReadElementKeyword(r, zubElementKeywords[zubElementReadOrder[0]]);
-  if (out == kOk) out = readSingles(r, 13);
-  if (out == kOk) out = readSingles(r, 14);
-  if (out == kOk) out = readNormals(r);
+  for (const SingleList &l : kSingleLists)
+    if (out == kOk) out = readSingles(r, l);
+  for (const VectorList &l : kVectorLists)
+    if (out == kOk) out = readVectors(r, l);
   for (int k = 1; k < 28 && out == kOk; k++)
     out = zub_ReadElementKeyword(r, zubElementKeywords[zubElementReadOrder[k]]);
   if (out == kOk) out = readPolygons(r);

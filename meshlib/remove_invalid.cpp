@@ -50,9 +50,11 @@ int zub_RemoveInvalidElementsByTyp(zub_object *obj, int typ, int msg, ZubInt_Sta
     if (componentsOf(sol->kind, dim) == 0)
       printf("Warning: the following solution type is unknown   %d \n", sol->kind);
 
-  // Ridges name degree-1 edges by number: they follow their edge, or go with it.
+  // Ridges and required edges name degree-1 edges by number: they follow their edge, or go
+  // with it.
   int *edgeMap = NULL;
-  if (typ == 3 && obj->nbrRid > 0 && obj->ridIdx) edgeMap = (int *)calloc((size_t)(n + 1), sizeof(int));
+  if (typ == 3 && ((obj->nbrRid > 0 && obj->ridIdx) || (obj->nbrReqEdg > 0 && obj->reqEdg)))
+    edgeMap = (int *)calloc((size_t)(n + 1), sizeof(int));
 
   int m = 0, removed = 0;
   for (int e = 1; e <= n; e++) {
@@ -92,15 +94,19 @@ int zub_RemoveInvalidElementsByTyp(zub_object *obj, int typ, int msg, ZubInt_Sta
     if (grown) sol->sol = grown;
   }
   if (edgeMap) {
-    int kept = 0;
-    for (int r = 1; r <= obj->nbrRid; r++) {
-      int e = obj->ridIdx[r];
-      if (e < 1 || e > n || edgeMap[e] == 0) continue;
-      kept++;
-      obj->ridIdx[kept] = edgeMap[e];
-      if (obj->ridRef) obj->ridRef[kept] = obj->ridRef[r];
-    }
-    obj->nbrRid = kept;
+    auto follow = [&](int *list, int *refs, int &count) {
+      int kept = 0;
+      for (int r = 1; list && r <= count; r++) {
+        int e = list[r];
+        if (e < 1 || e > n || edgeMap[e] == 0) continue;
+        kept++;
+        list[kept] = edgeMap[e];
+        if (refs) refs[kept] = refs[r];
+      }
+      count = kept;
+    };
+    follow(obj->ridIdx, obj->ridRef, obj->nbrRid);
+    follow(obj->reqEdg, nullptr, obj->nbrReqEdg);
     free(edgeMap);
   }
   free(nodes);

@@ -1,5 +1,6 @@
 // Rotation of a mesh object about an axis through a centre point (Rodrigues' formula), with
-// the vector and matrix fields at its vertices and elements.
+// its normals and tangents and the vector and matrix fields at its vertices, elements and
+// polygons.
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -24,6 +25,10 @@ int zub_RotateObject(zub_object *obj, const double axis[3], const double centre[
   const double origin[3] = {0, 0, 0};
   int n = obj->nbrVer;
   for (int k = 1; obj->verCrd && k <= n; k++) turn(&obj->verCrd[3 * k], centre);
+  // Normals and tangents are directions of the turned surface and curves: they turn about the
+  // origin with it (held with three components also in 2-D, as the vertices are).
+  for (int k = 1; obj->norCrd && k <= obj->nbrNor; k++) turn(&obj->norCrd[3 * k], origin);
+  for (int k = 1; obj->tanCrd && k <= obj->nbrTan; k++) turn(&obj->tanCrd[3 * k], origin);
 
   // A matrix M turns to R M R^T. A full matrix is nine values, a symmetric one the upper
   // triangle row by row (xx xy xz yy yz zz); R M^T R^T is the transpose of R M R^T, so the
@@ -55,7 +60,7 @@ int zub_RotateObject(zub_object *obj, const double axis[3], const double centre[
   // degree: a field at elements describes the turned elements as a vertex field does. Vectors
   // and matrices are directions: they turn about the origin whatever the centre, so that a
   // field turned with its mesh stays the same field.
-  std::vector<zub_solution *> lists = {obj->verSol};
+  std::vector<zub_solution *> lists = {obj->verSol, obj->bndPolSol, obj->polyhSol};
   for (const ZubKind &k : zubKinds)
     if (k.sol) lists.push_back(obj->*k.sol);
   for (zub_solution *list : lists)

@@ -2,6 +2,10 @@
 // keyword followed by the ordering keyword of the program's node order, so that any reader
 // can map the nodes and this program's reader finds the identity order.
 //
+// Besides the elements it writes the lists read with them: corners, ridges, required vertices
+// and edges, normals and tangents with their links to vertices, and the boundary polygons,
+// inner polygons and polyhedra with their references.
+//
 // The file is written to a temporary next to the target and renamed over it only when every
 // keyword, block and the close succeeded: a failed write (full disk, bad medium) is reported
 // with status 2 and leaves an existing file as it was.
@@ -106,12 +110,25 @@ int zub_WriteMeshLibKmf(zub_object *obj, const char *MshFile, ZubInt_Status *sta
   MeshWriter w{h, obj->dim, true, 0};
   writeCoordinates(w, 4, obj->nbrVer, obj->verCrd, obj->verRef);
   writeInts(w, 13, obj->nbrCor, 1, obj->corIdx, nullptr);
+  writeInts(w, 15, obj->nbrReqVer, 1, obj->reqVer, nullptr);
   writeElements(w, obj, zubElementKeywords[0]);  // Edges and EdgesP1Ordering
   if (obj->nbrNor > 0) writeCoordinates(w, 60, obj->nbrNor, obj->norCrd, nullptr);
   writeInts(w, 20, obj->nbrNorAtVer, 2, obj->norAtVer, nullptr);
+  if (obj->nbrTan > 0) writeCoordinates(w, 59, obj->nbrTan, obj->tanCrd, nullptr);
+  writeInts(w, 61, obj->nbrTanAtVer, 2, obj->tanAtVer, nullptr);
   writeInts(w, 14, obj->nbrRid, 1, obj->ridIdx, nullptr);
+  writeInts(w, 16, obj->nbrReqEdg, 1, obj->reqEdg, nullptr);
   for (int k = 1; k < 4; k++) writeElements(w, obj, zubElementKeywords[k]);
   for (int k = 4; k < 28; k++) writeElements(w, obj, zubElementKeywords[k]);
+  if (const KmfPolyhedralStructure *p = obj->polStr) {
+    // Each header holds the first position of its item in the list and its reference.
+    writeInts(w, KmfBoundaryPolygonHeaders, p->NmbBndHdr, 2, p->BndHdrTab ? p->BndHdrTab[0] : nullptr, nullptr);
+    writeInts(w, KmfBoundaryPolygonVertices, p->NmbBndVer, 1, p->BndVerTab, nullptr);
+    writeInts(w, KmfInnerPolygonHeaders, p->NmbInnHdr, 2, p->InnHdrTab ? p->InnHdrTab[0] : nullptr, nullptr);
+    writeInts(w, KmfInnerPolygonVertices, p->NmbInnVer, 1, p->InnVerTab, nullptr);
+    writeInts(w, KmfPolyhedraHeaders, p->NmbVolHdr, 2, p->VolHdrTab ? p->VolHdrTab[0] : nullptr, nullptr);
+    writeInts(w, KmfPolyhedraFaces, p->NmbVolFac, 1, p->VolFacTab, nullptr);
+  }
 
   int closed = KmfCloseMesh(h);
   if (w.ok && !closed) w.failedKwd = 54;

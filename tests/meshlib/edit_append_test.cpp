@@ -7,6 +7,7 @@
 #include <string>
 
 #include "meshlib/append_internal.h"
+#include "tests/common/polygon_mesh.h"
 #include "tests/meshlib/edit_fixture.h"
 
 namespace {
@@ -505,6 +506,99 @@ TEST(EditAppend, UngrowableCountFailsWithKindLine) {
     EXPECT_EQ(1, a.obj->*c.count);
     b.obj->*c.count = 0;
   }
+}
+
+// A polygon mesh read from its text form into an object of the test.
+struct PolygonObject {
+  EditMesh m;
+  explicit PolygonObject(const polytest::PolyMesh &p) {
+    meshio_test::TempDir dir;
+    polytest::writeFiles(dir.file("p"), p, 2, false);
+    ZubInt_Status st{};
+    EXPECT_EQ(0, zub_OpenMesh(m.obj, dir.file("p.mesh").c_str(), &st)) << st.msg;
+    EXPECT_EQ(0, zub_OpenSolution(m.obj, dir.file("p.sol").c_str(), &st)) << st.msg;
+  }
+};
+
+// The polygons, the polyhedra, the lists beside the elements and the fields of the polygons of
+// the appended mesh come after the receiver's, numbered past its vertices, edges, normals,
+// tangents and inner polygons; also when the receiver has no polygon or list of its own.
+TEST(EditAppend, PolygonsAndTheListsBesideTheElementsFollowTheReceiversOwn) {
+  const polytest::PolyMesh cubes = polytest::twoCubes();
+  polytest::PolyMesh bare = cubes;  // the vertices and their field only
+  bare.corners.clear();
+  bare.requiredVertices.clear();
+  bare.edges.clear();
+  bare.edgeRefs.clear();
+  bare.ridges.clear();
+  bare.requiredEdges.clear();
+  bare.normals.clear();
+  bare.normalLinks.clear();
+  bare.tangents.clear();
+  bare.tangentLinks.clear();
+  bare.boundary = bare.inner = bare.polyhedra = {};
+  bare.boundaryScalar.clear();
+  bare.boundaryVector.clear();
+  bare.polyhedronField.clear();
+  const struct {
+    const char *label;
+    polytest::PolyMesh a, b;
+  } cases[] = {{"both", cubes, cubes}, {"receiver bare", bare, cubes}, {"appended bare", cubes, bare}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.label);
+    PolygonObject a(c.a), b(c.b);
+    char left[512];
+    ASSERT_EQ(0, zub_AppendObject(a.m.obj, b.m.obj, 0, "a.mesh", "b.mesh", left, sizeof left));
+    // A side without polygons adds none, and so no value to their fields: the other side's
+    // cover them all.
+    const polytest::PolyMesh expected = polytest::appended(c.a, c.b);
+    EXPECT_EQ(polytest::describe(expected), polytest::describe(polytest::fromObject(a.m.obj)));
+    EXPECT_STREQ("", left);
+    EXPECT_EQ(a.m.obj->polStr ? a.m.obj->polStr->NmbBndHdr : 0, (int)expected.boundary.items.size());
+  }
+}
+
+// A polygon field that one side lacks is left out, never written short; why the side lacks it
+// is the caller's word when it gives one.
+TEST(EditAppend, PolygonFieldsOneSideLacksAreLeftOutWithTheCallersReason) {
+  polytest::PolyMesh cubes = polytest::twoCubes(), without = cubes;
+  without.boundaryScalar.clear();
+  without.boundaryVector.clear();
+  without.vertexField.clear();
+  PolygonObject a(cubes), b(without);
+  char left[512];
+  ASSERT_EQ(0, zub_AppendObject(a.m.obj, b.m.obj, 0, "a.mesh", "b.mesh", left, sizeof left, nullptr,
+                                "the field file of b.mesh cannot be read: why"));
+  EXPECT_STREQ("SolAtVertices field 1 (the field file of b.mesh cannot be read: why), "
+               "SolAtBoundaryPolygons field 1 (the field file of b.mesh cannot be read: why), "
+               "SolAtBoundaryPolygons field 2 (the field file of b.mesh cannot be read: why)",
+               left);
+  EXPECT_EQ(nullptr, a.m.obj->verSol);
+  EXPECT_EQ(nullptr, a.m.obj->bndPolSol);
+  ASSERT_NE(nullptr, a.m.obj->polyhSol);
+  EXPECT_EQ(4, a.m.obj->polyhSol->nbrEnt);
+}
+
+// Everything the append of a polygon mesh makes is made before the receiver changes: a failure
+// of any allocation leaves it as it was.
+TEST(EditAppend, PolygonMeshFailingAtAnyAllocationStaysAsItWas) {
+  const polytest::PolyMesh cubes = polytest::twoCubes();
+  PolygonObject a(cubes), b(cubes);
+  const std::string before = polytest::describe(polytest::fromObject(a.m.obj));
+  int k = 1;
+  for (;; k++) {
+    zubAppendFailingAllocation = k;
+    int rc = -1;
+    captured([&] { rc = zub_AppendObject(a.m.obj, b.m.obj, 0, nullptr, nullptr, nullptr, 0); });
+    zubAppendFailingAllocation = 0;
+    if (rc == 0) break;
+    SCOPED_TRACE(k);
+    EXPECT_EQ(2, rc);
+    EXPECT_EQ(before, polytest::describe(polytest::fromObject(a.m.obj)));
+    ASSERT_LT(k, 200) << "the append never succeeds";
+  }
+  EXPECT_GT(k, 12);  // the fields, the vertices, the lists and the polygon parts each allocate
+  EXPECT_EQ(polytest::describe(polytest::appended(cubes, cubes)), polytest::describe(polytest::fromObject(a.m.obj)));
 }
 
 }  // namespace

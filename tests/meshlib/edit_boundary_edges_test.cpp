@@ -110,7 +110,7 @@ TEST(EditAddEdges, WalkThatCannotPlaceAllEdgesStopsWithError) {
   EXPECT_EQ((std::vector<std::vector<int>>{{2, 3, 7}}), edgeRows(m.obj));
 }
 
-TEST(EditAddEdges, ReplacedEdgesDropRidgesThatNamedThem) {
+TEST(EditAddEdges, ReplacedEdgesDropTheRidgesAndRequiredEdgesThatNamedThem) {
   EditMesh m;
   m.vertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
   m.quads({{1, 2, 3, 4}}, {1});
@@ -118,8 +118,18 @@ TEST(EditAddEdges, ReplacedEdgesDropRidgesThatNamedThem) {
   m.obj->nbrRid = m.obj->maxRid = 1;
   m.obj->ridIdx = EditMesh::refs({1});
   m.obj->ridRef = EditMesh::refs({1});
-  captured([&] { zub_AddEdges(m.obj, nullptr); });
+  m.obj->nbrReqEdg = 2;
+  m.obj->reqEdg = EditMesh::refs({1, 1});
+  m.obj->nbrReqVer = 1;
+  m.obj->reqVer = EditMesh::refs({3});
+  const std::string out = captured([&] { zub_AddEdges(m.obj, nullptr); });
   EXPECT_EQ(0, m.obj->nbrRid);
+  EXPECT_EQ(0, m.obj->nbrReqEdg);
+  EXPECT_NE(std::string::npos, out.find("  Left out with the edges they name, which are replaced: 1 ridge, 2 required edges\n"))
+      << out;
+  // The vertices stay, and what names them.
+  ASSERT_EQ(1, m.obj->nbrReqVer);
+  EXPECT_EQ(3, m.obj->reqVer[1]);
 }
 
 TEST(EditAddCorners, CentreOfFourReferencesBecomesCorner) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "meshlib/merge_internal.h"
+#include "tests/common/polygon_mesh.h"
 #include "tests/meshlib/edit_fixture.h"
 
 namespace {
@@ -306,6 +307,25 @@ TEST(EditMergeVertices, EmptyObjectReportsNoRemoval) {
 
 TEST(EditMergeVertices, ModifyRefusesNullObject) {
   EXPECT_EQ(2, zub_ModifyObjectMergeVertices(nullptr, 0, nullptr, nullptr, nullptr, nullptr));
+}
+
+// The required vertices (each kept once), the vertices of the normal and tangent links and of
+// the polygons follow the merged numbering: the mesh appended to itself merges back onto its
+// first copy, every list of the second copy naming the first copy's vertices.
+TEST(EditMergeVertices, RequiredVerticesLinksAndPolygonsFollowTheNewNumbers) {
+  const polytest::PolyMesh cubes = polytest::twoCubes();
+  const polytest::PolyMesh twice = polytest::appended(cubes, cubes);
+  meshio_test::TempDir dir;
+  polytest::writeFiles(dir.file("twice"), twice, 3, true);
+  EditMesh m;
+  ZubInt_Status st{};
+  ASSERT_EQ(0, zub_OpenMesh(m.obj, dir.file("twice.meshb").c_str(), &st)) << st.msg;
+  ASSERT_EQ(0, zub_OpenSolution(m.obj, dir.file("twice.solb").c_str(), &st)) << st.msg;
+  captured([&] { EXPECT_EQ(0, zub_MergeVertices(m.obj, nullptr, 0.0)); });
+  std::vector<int> newNumber(25);
+  for (int v = 1; v <= 24; v++) newNumber[(size_t)v] = v > 12 ? v - 12 : v;
+  EXPECT_EQ(polytest::describe(polytest::renumbered(twice, newNumber)), polytest::describe(polytest::fromObject(m.obj)));
+  EXPECT_EQ((std::vector<int>{1, 12, 6}), polytest::fromObject(m.obj).requiredVertices);
 }
 
 }  // namespace

@@ -128,6 +128,19 @@ TEST(EditRemoveInvalid, RidgesFollowRenumberedEdges) {
   EXPECT_EQ(30, m.obj->ridRef[1]);
 }
 
+// Required edges follow their edge as the ridges do, or go with it.
+TEST(EditRemoveInvalid, RequiredEdgesFollowRenumberedEdges) {
+  EditMesh m;
+  m.vertices(tenVertices());
+  m.edges({{1, 2}, {2, 2}, {3, 4}, {5, 5}, {6, 7}}, {1, 2, 3, 4, 5});
+  m.obj->nbrReqEdg = 4;
+  m.obj->reqEdg = EditMesh::refs({5, 2, 1, 4});
+  ZubInt_Status st{};
+  captured([&] { zub_RemoveInvalidElements(m.obj, 0, &st); });
+  EXPECT_EQ(3, m.obj->nbrEdg);
+  EXPECT_EQ((std::vector<int>{3, 1}), std::vector<int>(m.obj->reqEdg + 1, m.obj->reqEdg + 1 + m.obj->nbrReqEdg));
+}
+
 TEST(EditRemoveInvalid, NullObjectRemovesNothing) {
   ZubInt_Status st{};
   EXPECT_EQ(0, zub_RemoveInvalidElements(nullptr, 1, &st));

@@ -1,4 +1,5 @@
 // Rotation of an object about an axis through a centre.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -49,6 +50,32 @@ TEST(EditRotate, FieldsFollowTheirKind) {
   const double want[6] = {0, 1, 0, 0, 0, 2};
   for (int i = 0; i < 6; i++) EXPECT_NEAR(want[i], vec->sol[3 + i], 1e-12) << i;
   EXPECT_EQ("", out.substr(out.find('\n', out.find("TraRot")) + 1));
+}
+
+// Normals and tangents are directions: they turn about the origin whatever the centre, as do
+// the vector fields of the polygons; a polygon's scalar stays.
+TEST(EditRotate, NormalsTangentsAndPolygonFieldsTurn) {
+  EditMesh m;
+  m.vertices({{2, 0, 0}});
+  m.obj->nbrNor = m.obj->maxNor = 2;
+  m.obj->norCrd = (double *)calloc(9, sizeof(double));
+  const double normals[6] = {1, 0, 0, 0, 0, 1};
+  std::copy(normals, normals + 6, m.obj->norCrd + 3);
+  m.obj->nbrTan = 1;
+  m.obj->tanCrd = (double *)calloc(6, sizeof(double));
+  m.obj->tanCrd[4] = 2;  // (0, 2, 0)
+  zub_solution *scal = EditMesh::field(&m.obj->bndPolSol, 1, 1, 1, {7});
+  zub_solution *vec = EditMesh::field(&m.obj->polyhSol, 2, 1, 3, {0, 3, 0});
+  const double axis[3] = {0, 0, 1}, centre[3] = {5, 5, 5};
+  captured([&] { zub_RotateObject(m.obj, axis, centre, kPi / 2); });
+  const double wantNormals[6] = {0, 1, 0, 0, 0, 1};
+  for (int i = 0; i < 6; i++) EXPECT_NEAR(wantNormals[i], m.obj->norCrd[3 + i], 1e-12) << i;
+  const double wantTangent[3] = {-2, 0, 0}, wantVector[3] = {-3, 0, 0};
+  for (int i = 0; i < 3; i++) {
+    EXPECT_NEAR(wantTangent[i], m.obj->tanCrd[3 + i], 1e-12) << i;
+    EXPECT_NEAR(wantVector[i], vec->sol[3 + i], 1e-12) << i;
+  }
+  EXPECT_EQ(7.0, scal->sol[1]);
 }
 
 // A matrix field turns to R M R^T. The expected matrices are built from their eigenvectors or

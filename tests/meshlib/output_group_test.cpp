@@ -53,6 +53,7 @@ struct Case {
   int status;                                 // of the commit
   std::map<std::string, std::string> after;   // the whole directory
   const char *failed;                         // the target the message names, or null
+  std::vector<std::string> retired = {};      // targets retired before the files are placed
 };
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
@@ -69,6 +70,10 @@ TEST_P(OutputGroup, ReplacesEveryTargetOrNone) {
       dir.write(b.first, b.second);
   }
   zub_OpenOutputGroup();
+  for (const std::string &r : c.retired) {
+    const auto was = c.before.find(r);
+    EXPECT_EQ(zub_RetireOutput(dir.at(r).c_str()), was != c.before.end() && was->second != "<dir>" ? 1 : 0) << r;
+  }
   std::vector<std::string> temporaries;
   for (const auto &p : c.placed) {
     temporaries.push_back(dir.temporary(p.first, p.second));
@@ -104,7 +109,20 @@ INSTANTIATE_TEST_SUITE_P(
              [](const Dir &, const std::vector<std::string> &t) { std::remove(t[1].c_str()); }, 2,
              {{"a", "old a"}}, "b"},
         Case{"NewTargetsRemovedOnFailure", {}, {{"a", "new a"}, {"b", "new b"}},
-             [](const Dir &, const std::vector<std::string> &t) { std::remove(t[1].c_str()); }, 2, {}, "b"}),
+             [](const Dir &, const std::vector<std::string> &t) { std::remove(t[1].c_str()); }, 2, {}, "b"},
+        // A target the run does not write this time goes in the step that replaces the others.
+        Case{"RetiredTargetGoesAtTheCommit", {{"m", "old m"}, {"s", "old s"}}, {{"m", "new m"}}, nullptr, 0,
+             {{"m", "new m"}}, nullptr, {"s"}},
+        // ... and comes back with them when a replacement fails.
+        Case{"RetiredTargetComesBackOnFailure", {{"m", "old m"}, {"s", "old s"}}, {{"m", "new m"}, {"n", "new n"}},
+             [](const Dir &, const std::vector<std::string> &t) { std::remove(t[1].c_str()); }, 2,
+             {{"m", "old m"}, {"s", "old s"}}, "n", {"s"}},
+        // Nothing there, or a directory: nothing goes.
+        Case{"RetiringNothingOrADirectory", {{"d", "<dir>"}}, {{"m", "new m"}}, nullptr, 0,
+             {{"d", "<dir>"}, {"m", "new m"}}, nullptr, {"s", "d"}},
+        // The last word on a target decides: written after being retired, it is written.
+        Case{"RetiredThenWritten", {{"s", "old s"}}, {{"s", "new s"}}, nullptr, 0, {{"s", "new s"}}, nullptr,
+             {"s"}}),
     [](const testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 TEST(OutputGroupUse, OutsideAGroupAFileReplacesItsTargetAtOnce) {
@@ -120,6 +138,17 @@ TEST(OutputGroupUse, OutsideAGroupAFileReplacesItsTargetAtOnce) {
   EXPECT_EQ(dir.entries(), (std::map<std::string, std::string>{{"a", "new"}, {"d", "<dir>"}}));
 }
 
+TEST(OutputGroupUse, OutsideAGroupARetiredTargetGoesAtOnce) {
+  Dir dir;
+  dir.write("s", "old");
+  ASSERT_EQ(mkdir(dir.at("d").c_str(), 0755), 0);
+  EXPECT_EQ(zub_RetireOutput(dir.at("s").c_str()), 1);
+  EXPECT_EQ(zub_RetireOutput(dir.at("d").c_str()), 0);
+  EXPECT_EQ(zub_RetireOutput(dir.at("none").c_str()), 0);
+  EXPECT_EQ(dir.entries(), (std::map<std::string, std::string>{{"d", "<dir>"}}));
+}
+
+// A discarded group removes nothing it was to retire.
 TEST(OutputGroupUse, DiscardingOrClosingWithoutCommitLeavesEveryTarget) {
   Dir dir;
   dir.write("a", "old");
@@ -127,10 +156,12 @@ TEST(OutputGroupUse, DiscardingOrClosingWithoutCommitLeavesEveryTarget) {
     zub_OpenOutputGroup();
     const std::string t = dir.temporary("a", "new");
     zub_PlaceOutput(t.c_str(), dir.at("a").c_str());
+    dir.write("s", "old s");
+    zub_RetireOutput(dir.at("s").c_str());
     if (discard) zub_DiscardOutputGroup();
     ZubInt_Status st{};
     EXPECT_EQ(zub_CloseOutputGroup(discard ? 1 : 0, &st), 0);
-    EXPECT_EQ(dir.entries(), (std::map<std::string, std::string>{{"a", "old"}})) << discard;
+    EXPECT_EQ(dir.entries(), (std::map<std::string, std::string>{{"a", "old"}, {"s", "old s"}})) << discard;
   }
 }
 

@@ -1,6 +1,8 @@
 // The mesh reader: every kind and degree in both forms and all versions, node orderings,
 // name retries, options, and the refusal of damaged files.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -235,6 +237,93 @@ TEST(MeshReader, KeepsBoundaryPolygons) {
   EXPECT_EQ(list[2], 6);
 }
 
+// Required vertices and edges that name no vertex or edge would be indices out of bounds for
+// every user of the lists: they are dropped with a warning, as corners and ridges are, the
+// others kept in order. Tangents of a 2-D file get z = 0.
+TEST(MeshReader, RequiredListsKeepWhatTheyNameAndTangentsTheirPlane) {
+  TempDir dir;
+  std::string name = dir.file("req.mesh");
+  writeFile(name, "MeshVersionFormatted 2\nDimension 2\nVertices\n3\n0 0 1\n1 0 1\n0 1 1\n"
+                  "Edges\n2\n1 2 5\n2 3 6\nRequiredVertices\n4\n3\n0\n1\n7\nRequiredEdges\n3\n2\n3\n1\n"
+                  "Tangents\n2\n0.5 0.25\n-1 2\nTangentAtVertices\n2\n3 2\n1 1\nEnd\n");
+  ObjectHolder h;
+  ZubInt_Status st{};
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(zub_OpenMeshLibKmf(h.obj, name.c_str(), &st), 0) << st.msg;
+  const std::string out = testing::internal::GetCapturedStdout();
+  const zub_object *o = h.obj;
+  EXPECT_EQ(std::vector<int>(o->reqVer + 1, o->reqVer + 1 + o->nbrReqVer), (std::vector<int>{3, 1}));
+  EXPECT_EQ(std::vector<int>(o->reqEdg + 1, o->reqEdg + 1 + o->nbrReqEdg), (std::vector<int>{2, 1}));
+  EXPECT_EQ(std::vector<double>(o->tanCrd + 3, o->tanCrd + 3 + 3 * o->nbrTan),
+            (std::vector<double>{0.5, 0.25, 0, -1, 2, 0}));
+  EXPECT_EQ(std::vector<int>(o->tanAtVer + 2, o->tanAtVer + 2 + 2 * o->nbrTanAtVer), (std::vector<int>{3, 2, 1, 1}));
+  EXPECT_EQ(out, "  Warning: 2 required vertices of 4 in mesh file " + name +
+                     " name no vertex in [1 3] (the first: line 2, vertex 0); they are dropped\n"
+                     "  Warning: 1 required edges of 3 in mesh file " + name +
+                     " name no edge in [1 2] (the first: line 2, edge 3); they are dropped\n");
+}
+
+// The getters hand out at most 257 numbers of a polygon or polyhedron: a longer one is named
+// with its size (the first ten of a part, then a count), and kept whole.
+TEST(MeshReader, PolygonsLongerThanTheGettersHandOutAreNamed) {
+  struct Case {
+    std::vector<int> sizes;  // vertices of each boundary polygon
+    std::vector<int> named;  // the polygons named
+    int more;                // the count of the last line, 0 for none
+  } cases[] = {{{257, 3}, {}, 0},
+               {{3, 258, 300}, {2, 3}, 0},
+               {std::vector<int>(12, 400), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 2}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.sizes.size());
+    TempDir dir;
+    const std::string name = dir.file("long.mesh");
+    const int n = *std::max_element(c.sizes.begin(), c.sizes.end());
+    std::string text = "MeshVersionFormatted 2\nDimension 3\nVertices\n" + std::to_string(n) + "\n";
+    for (int v = 0; v < n; v++) text += std::to_string(v) + " " + std::to_string(v % 7) + " 0 0\n";
+    std::string headers, list;
+    int at = 1, length = 0;
+    for (int size : c.sizes) {
+      headers += std::to_string(at) + " 1\n";
+      for (int v = 1; v <= size; v++) list += std::to_string(v) + "\n";
+      at += size;
+      length += size;
+    }
+    text += "BoundaryPolygonHeaders\n" + std::to_string(c.sizes.size()) + "\n" + headers + "BoundaryPolygonVertices\n" +
+            std::to_string(length) + "\n" + list + "End\n";
+    writeFile(name, text);
+    ObjectHolder h;
+    ZubInt_Status st{};
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(zub_OpenMeshLibKmf(h.obj, name.c_str(), &st), 0) << st.msg;
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::string expected;
+    for (int i : c.named)
+      expected += "  Warning: boundary polygon " + std::to_string(i) + " of mesh file " + name + " has " +
+                  std::to_string(c.sizes[(size_t)i - 1]) +
+                  " vertices: it is drawn, picked and cut by its first 257 only (it is kept and written whole)\n";
+    if (c.more)
+      expected += "  Warning: " + std::to_string(c.more) + " more boundary polygons of mesh file " + name +
+                  " have over 257 vertices\n";
+    EXPECT_EQ(out, expected);
+    // Written and read again, every vertex of every polygon is there.
+    const std::string copy = dir.file("copy.meshb");
+    ASSERT_EQ(zub_WriteMesh(h.obj, copy.c_str(), &st), 0) << st.msg;
+    ObjectHolder back;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(zub_OpenMeshLibKmf(back.obj, copy.c_str(), &st), 0) << st.msg;
+    testing::internal::GetCapturedStdout();
+    const KmfPolyhedralStructure *p = back.obj->polStr;
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->NmbBndVer, length);
+    int first = 1;
+    for (size_t i = 0; i < c.sizes.size(); i++) {
+      EXPECT_EQ(p->BndHdrTab[i + 1][0], first);
+      for (int v = 1; v <= c.sizes[i]; v++) ASSERT_EQ(p->BndVerTab[first + v - 1], v);
+      first += c.sizes[i];
+    }
+  }
+}
+
 #define COUNT_CAUSE(kwd) \
   "a line count is negative or larger than the data the file holds (keyword " kwd ")\n"
 
@@ -307,6 +396,10 @@ TEST(MeshReaderRefuses, DamagedFiles) {
        "Cannot read keyword Vertices in mesh file %s\n" COUNT_CAUSE("Vertices")},
       {"LinkToMissingNormal", "t.mesh", head + "Normals\n1\n1 0 0\nNormalAtVertices\n1\n2 2\n",
        "Keyword NormalAtVertices, link 1: vertex 2 or normal 2 out of range in mesh file %s\n"},
+      {"LinkToMissingTangent", "t.mesh", head + "Tangents\n2\n1 0 0\n0 1 0\nTangentAtVertices\n2\n1 1\n2 3\n",
+       "Keyword TangentAtVertices, link 2: vertex 2 or tangent 3 out of range in mesh file %s\n"},
+      {"TangentLinkToMissingVertex", "t.mesh", head + "Tangents\n1\n1 0 0\nTangentAtVertices\n1\n5 1\n",
+       "Keyword TangentAtVertices, link 1: vertex 5 or tangent 1 out of range in mesh file %s\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.label);

@@ -9,6 +9,7 @@
 #include "meshio_allkinds.h"
 #include "meshio_fixtures.h"
 #include "meshlib/meshlib.h"
+#include "tests/common/polygon_mesh.h"
 
 using namespace meshio_test;
 
@@ -201,6 +202,51 @@ TEST(MeshWriter, IndependentTetrahedraAsText) {
   EXPECT_EQ(readFile(name),
             "MeshVersionFormatted 3\n  \nDimension\n3\n\nVertices \n4 \n0 0 0 1 \n1 0 0 1 \n"
             "0 1 0 1 \n0 0 0.5 1 \n\nTetrahedra \n1 \n1 2 3 4 1  \n\nEnd \n\n");
+}
+
+
+// The polygons, the polyhedra and the lists beside the elements, read from each version and
+// form, written in either form and read again: every number, reference and value back.
+TEST(MeshWriter, PolygonsAndTheListsBesideTheElementsComeBackFromEveryForm) {
+  const polytest::PolyMesh cubes = polytest::twoCubes();
+  const std::string expected = polytest::describe(cubes);
+  for (int version = 2; version <= 4; version++)
+    for (bool binaryIn : {false, true})
+      for (const char *out : {"out.mesh", "out.meshb"}) {
+        SCOPED_TRACE("version " + std::to_string(version) + (binaryIn ? " binary to " : " text to ") + out);
+        TempDir dir;
+        polytest::writeFiles(dir.file("in"), cubes, version, binaryIn);
+        ObjectHolder h;
+        ZubInt_Status st{};
+        ASSERT_EQ(zub_OpenMesh(h.obj, dir.file(binaryIn ? "in.meshb" : "in.mesh").c_str(), &st), 0) << st.msg;
+        ASSERT_EQ(zub_OpenSolution(h.obj, dir.file(binaryIn ? "in.solb" : "in.sol").c_str(), &st), 0) << st.msg;
+        EXPECT_EQ(polytest::describe(polytest::fromObject(h.obj)), expected);
+        const bool binaryOut = std::string(out).find(".meshb") != std::string::npos;
+        const std::string mesh = dir.file(out), fields = dir.file(binaryOut ? "out.solb" : "out.sol");
+        ASSERT_EQ(zub_WriteMesh(h.obj, mesh.c_str(), &st), 0) << st.msg;
+        ASSERT_EQ(zub_WriteSolution(h.obj, fields.c_str(), -1, &st), 0) << st.msg;
+        EXPECT_EQ(polytest::describe(polytest::readBack(mesh, fields)), expected);
+      }
+}
+
+// The keywords of the lists in the text form, as the format's table gives their lines: one
+// number, a pair, or dimension reals; a header a first position and a reference.
+TEST(MeshWriter, WritesTheListsUnderTheirKeywords) {
+  TempDir dir;
+  polytest::PolyMesh cubes = polytest::twoCubes();
+  polytest::writeFiles(dir.file("in"), cubes, 2, false, false);
+  ObjectHolder h;
+  ZubInt_Status st{};
+  ASSERT_EQ(zub_OpenMesh(h.obj, dir.file("in.mesh").c_str(), &st), 0) << st.msg;
+  ASSERT_EQ(zub_WriteMesh(h.obj, dir.file("out.mesh").c_str(), &st), 0) << st.msg;
+  const std::string text = readFile(dir.file("out.mesh"));
+  for (const char *block : {"\nRequiredVertices\n3\n1\n12\n6\n", "\nRequiredEdges\n2\n1\n3\n",
+                            "\nTangents\n3\n1 0 0\n0 0.5 0\n0 0 -1\n", "\nTangentAtVertices\n3\n2 1\n6 2\n6 3\n",
+                            "\nBoundaryPolygonHeaders\n10\n1 1\n5 2\n", "\nInnerPolygonHeaders\n11\n1 101\n5 102\n",
+                            "\nPolyhedraHeaders\n2\n1 7\n7 8\n", "\nPolyhedraFaces\n12\n1\n2\n3\n4\n5\n6\n-2\n7\n"})
+    EXPECT_NE(text.find(block), std::string::npos) << block << "\n" << text;
+  EXPECT_EQ(count(text, "\nBoundaryPolygonVertices\n40\n"), 1);
+  EXPECT_EQ(count(text, "\nInnerPolygonVertices\n44\n"), 1);
 }
 
 }  // namespace
