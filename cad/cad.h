@@ -92,7 +92,9 @@ int zub_CadEvaluate(egObject* face, const double uv[2], double result[18]);
 // 0 allows any length; an angle of 0 leaves out the angle criterion; the sag must be > 0.
 // Every triangle side and edge segment ends up no longer than the side (when non-zero), every
 // point lies on its surface or curve, and triangles turn like their face (counter-clockwise seen
-// from outside a solid).
+// from outside a solid). Faces that share an edge have the same points on it, to the bit, so
+// merging coincident points closes the surface of a solid; no triangle has two corners at one
+// point.
 int zub_CadMakeTessBody(egObject* body, const double params[3], egObject** tess);
 // Face `index` (from 1) of a tessellation: point count, coordinates (3 per point), surface
 // parameters (2 per point), triangle count and triangles (3 per triangle, 1-based points).
