@@ -63,11 +63,13 @@ uint64_t sideKey(int a, int b) {
 using EdgeCurves = std::vector<std::unique_ptr<BRepAdaptor_Curve>>;
 
 // A triangle side on an edge of its face: the edge's curve, the edge's curve in the face's
-// (u, v) plane, and the curve parameters of the side's ends, t0 at its lower point number.
+// (u, v) plane, and the curve parameters of the side's ends and the curve's points there, t0
+// and p0 at its lower point number.
 struct BoundarySide {
   const BRepAdaptor_Curve* curve;
   const Geom2d_Curve* pcurve;
   double t0, t1;
+  gp_Pnt p0, p1;
   int depth;
 };
 
@@ -76,6 +78,9 @@ struct BoundarySide {
 struct FaceBoundary {
   std::unordered_map<uint64_t, BoundarySide> sides;
   std::vector<Handle(Geom2d_Curve)> pcurves;
+  // Per point of the face: whether it lies on an edge. Only a side between two such points can
+  // be on an edge, which spares the look-up for nearly every side.
+  std::vector<char> onEdge;
 };
 
 // The curve in the (u, v) plane that runs through the polygon's own (u, v) points. A seam edge
@@ -118,6 +123,7 @@ void readBoundary(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mes
     if (i == 1 || q.Y() > vmax) vmax = q.Y();
   }
   const double tolerance = 1e-7 * (1 + std::hypot(umax - umin, vmax - vmin));
+  boundary.onEdge.assign(mesh->NbNodes(), 0);
   const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
   for (TopExp_Explorer it(forward, TopAbs_EDGE); it.More(); it.Next()) {
     const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
@@ -129,13 +135,22 @@ void readBoundary(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mes
     Handle(Geom2d_Curve) pcurve = pcurveOfPolygon(edge, forward, *polygon, *mesh, tolerance);
     if (pcurve.IsNull()) continue;
     boundary.pcurves.push_back(pcurve);
+    const BRepAdaptor_Curve* curve = curves[index - 1].get();
+    gp_Pnt previous = curve->Value(polygon->Parameter(1));
     for (int i = 1; i < polygon->NbNodes(); ++i) {
+      const gp_Pnt next = curve->Value(polygon->Parameter(i + 1));
       const int a = polygon->Node(i) - 1, b = polygon->Node(i + 1) - 1;
-      if (a == b) continue;
-      double ta = polygon->Parameter(i), tb = polygon->Parameter(i + 1);
-      if (a > b) std::swap(ta, tb);
-      boundary.sides.emplace(sideKey(a, b),
-                             BoundarySide{curves[index - 1].get(), pcurve.get(), ta, tb, 0});
+      if (a != b) {
+        BoundarySide s{curve, pcurve.get(), polygon->Parameter(i), polygon->Parameter(i + 1),
+                       previous, next, 0};
+        if (a > b) {
+          std::swap(s.t0, s.t1);
+          std::swap(s.p0, s.p1);
+        }
+        boundary.sides.emplace(sideKey(a, b), s);
+        boundary.onEdge[a] = boundary.onEdge[b] = 1;
+      }
+      previous = next;
     }
   }
 }
@@ -147,8 +162,9 @@ void readBoundary(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mes
 bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
                     FaceBoundary& boundary, double side, bool inner) {
   std::unordered_map<uint64_t, int> midpoints;
-  auto addPoint = [&](const gp_Pnt& p, double u, double v) {
+  auto addPoint = [&](const gp_Pnt& p, double u, double v, bool onEdge) {
     const int index = static_cast<int>(tess.uv.size() / 2);
+    boundary.onEdge.push_back(onEdge);
     tess.uv.push_back(u);
     tess.uv.push_back(v);
     tess.xyz.push_back(p.X());
@@ -156,32 +172,37 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
     tess.xyz.push_back(p.Z());
     return index;
   };
+  // Midpoint of the side on an edge, or -1 when it is short enough.
+  auto splitOnEdge = [&](std::unordered_map<uint64_t, BoundarySide>::iterator onEdge, int a,
+                         int b) -> int {
+    const BoundarySide s = onEdge->second;
+    if (s.depth >= kMaxEdgeDepth || s.p0.Distance(s.p1) <= side) return -1;
+    const double t = 0.5 * (s.t0 + s.t1);
+    const gp_Pnt p = s.curve->Value(t);
+    const gp_Pnt2d q = s.pcurve->Value(t);
+    const int index = addPoint(p, q.X(), q.Y(), true);
+    // A side on an edge belongs to one triangle: it is not met again in this pass.
+    boundary.sides.erase(onEdge);
+    // The new point has the highest number, so t0 and t1 stay at the lower ends.
+    boundary.sides.emplace(sideKey(std::min(a, b), index),
+                           BoundarySide{s.curve, s.pcurve, s.t0, t, s.p0, p, s.depth + 1});
+    boundary.sides.emplace(sideKey(std::max(a, b), index),
+                           BoundarySide{s.curve, s.pcurve, s.t1, t, s.p1, p, s.depth + 1});
+    return index;
+  };
   // Midpoint of side (a, b), 0-based points; -1 when the side is short enough.
   auto midpoint = [&](int a, int b) -> int {
+    if (boundary.onEdge[a] && boundary.onEdge[b]) {
+      auto onEdge = boundary.sides.find(sideKey(a, b));
+      if (onEdge != boundary.sides.end()) return splitOnEdge(onEdge, a, b);
+    }
+    if (!inner || distance(&tess.xyz[3 * a], &tess.xyz[3 * b]) <= side) return -1;
     const uint64_t k = sideKey(a, b);
     auto found = midpoints.find(k);
     if (found != midpoints.end()) return found->second;
-    auto onEdge = boundary.sides.find(k);
-    if (onEdge != boundary.sides.end()) {
-      const BoundarySide s = onEdge->second;
-      if (s.depth >= kMaxEdgeDepth || s.curve->Value(s.t0).Distance(s.curve->Value(s.t1)) <= side)
-        return -1;
-      const double t = 0.5 * (s.t0 + s.t1);
-      const gp_Pnt2d q = s.pcurve->Value(t);
-      const int index = addPoint(s.curve->Value(t), q.X(), q.Y());
-      boundary.sides.erase(onEdge);
-      // The new point has the highest number, so t0 and t1 stay at the lower ends.
-      boundary.sides.emplace(sideKey(std::min(a, b), index),
-                             BoundarySide{s.curve, s.pcurve, s.t0, t, s.depth + 1});
-      boundary.sides.emplace(sideKey(std::max(a, b), index),
-                             BoundarySide{s.curve, s.pcurve, s.t1, t, s.depth + 1});
-      midpoints.emplace(k, index);
-      return index;
-    }
-    if (!inner || distance(&tess.xyz[3 * a], &tess.xyz[3 * b]) <= side) return -1;
     const double u = 0.5 * (tess.uv[2 * a] + tess.uv[2 * b]);
     const double v = 0.5 * (tess.uv[2 * a + 1] + tess.uv[2 * b + 1]);
-    const int index = addPoint(surface.Value(u, v), u, v);
+    const int index = addPoint(surface.Value(u, v), u, v, false);
     midpoints.emplace(k, index);
     return index;
   };
@@ -291,7 +312,10 @@ bool tessellateFace(const TopoDS_Face& face, double side, const TopTools_Indexed
                           tess.tris.size() / 3 < kMaxFaceTriangles)) {
     }
   }
-  dropCollapsedTriangles(tess);
+  bool closesOnAPoint = false;
+  for (TopExp_Explorer it(face, TopAbs_EDGE); it.More() && !closesOnAPoint; it.Next())
+    closesOnAPoint = BRep_Tool::Degenerated(TopoDS::Edge(it.Current()));
+  if (closesOnAPoint) dropCollapsedTriangles(tess);
   return true;
 }
 
