@@ -100,7 +100,9 @@ int zub_CadMakeTessBody(egObject* body, const double params[3], egObject** tess)
 // parameters (2 per point), triangle count and triangles (3 per triangle, 1-based points).
 int zub_CadGetTessFace(egObject* tess, int index, int* npts, const double** xyz, const double** uv,
                        int* ntri, const int** tris);
-// Edge `index` (from 1): point count, coordinates and curve parameters (1 per point).
+// Edge `index` (from 1): point count, coordinates and curve parameters (1 per point), from the
+// curve's first parameter to its last. The points of an edge of a face are that face's points
+// on it, to the bit: its segments are sides of the triangles.
 int zub_CadGetTessEdge(egObject* tess, int index, int* npts, const double** xyz, const double** t);
 
 // A transform from 12 values, a 3 x 4 matrix row by row (three coefficients, then the

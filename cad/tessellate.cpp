@@ -319,9 +319,47 @@ bool tessellateFace(const TopoDS_Face& face, double side, const TopTools_Indexed
   return true;
 }
 
-void tessellateEdge(const TopoDS_Edge& edge, double side, double sag, double angle,
+// The mesher's points on an edge, from the first face whose triangulation has them: curve
+// parameters and the face's own node positions (every face on the edge has the same).
+struct EdgePolygon {
+  std::vector<double> t, xyz;
+};
+
+std::vector<EdgePolygon> readEdgePolygons(const std::vector<egObject*>& faces,
+                                          const TopTools_IndexedMapOfShape& edgeMap) {
+  std::vector<EdgePolygon> polygons(edgeMap.Extent());
+  for (const egObject* object : faces) {
+    const TopoDS_Face& face = TopoDS::Face(object->data->shape);
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
+    if (mesh.IsNull()) continue;
+    const gp_Trsf placement = location.Transformation();
+    for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
+      const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
+      const int index = edgeMap.FindIndex(edge);
+      if (index < 1 || !polygons[index - 1].t.empty()) continue;
+      const Handle(Poly_PolygonOnTriangulation)& polygon =
+          BRep_Tool::PolygonOnTriangulation(edge, mesh, location);
+      if (polygon.IsNull() || !polygon->HasParameters() || polygon->NbNodes() < 2) continue;
+      EdgePolygon& out = polygons[index - 1];
+      for (int i = 1; i <= polygon->NbNodes(); ++i) {
+        const gp_Pnt p = mesh->Node(polygon->Node(i)).Transformed(placement);
+        out.t.push_back(polygon->Parameter(i));
+        out.xyz.insert(out.xyz.end(), {p.X(), p.Y(), p.Z()});
+      }
+    }
+  }
+  return polygons;
+}
+
+// The points of an edge: those its faces have on it, when it has faces, so that the segments
+// are sides of the triangles; otherwise the curve's own discretisation by sag and angle. Each
+// segment longer than the side is bisected in its parameter as the faces split their sides on
+// the edge, giving the same points.
+void tessellateEdge(const TopoDS_Edge& edge, const BRepAdaptor_Curve* curve,
+                    const EdgePolygon& polygon, double side, double sag, double angle,
                     ZubCadEdgeTess& tess) {
-  if (BRep_Tool::Degenerated(edge)) {
+  if (!curve) {
     double first, last;
     BRep_Tool::Range(edge, first, last);
     const gp_Pnt p = BRep_Tool::Pnt(TopExp::FirstVertex(edge));
@@ -331,27 +369,46 @@ void tessellateEdge(const TopoDS_Edge& edge, double side, double sag, double ang
     }
     return;
   }
-  BRepAdaptor_Curve curve(edge);
-  GCPnts_TangentialDeflection points(curve, angle, sag, 2);
-  auto push = [&](double t) {
-    const gp_Pnt p = curve.Value(t);
+  auto push = [&](double t, const gp_Pnt& p) {
     tess.xyz.insert(tess.xyz.end(), {p.X(), p.Y(), p.Z()});
     tess.t.push_back(t);
   };
-  // Bisects (t0, t1] until every piece is no longer than the side.
-  auto refine = [&](auto& self, double t0, double t1, int depth) -> void {
-    const gp_Pnt p0 = curve.Value(t0), p1 = curve.Value(t1);
-    if (side <= 0 || depth >= kMaxEdgeDepth || p0.Distance(p1) <= side) {
-      push(t1);
-      return;
-    }
-    const double tm = 0.5 * (t0 + t1);
-    self(self, t0, tm, depth + 1);
-    self(self, tm, t1, depth + 1);
+  // Pushes the points strictly inside (t0, t1), in order, until every piece is no longer than
+  // the side.
+  auto refine = [&](auto& self, double t0, double t1, const gp_Pnt& p0, const gp_Pnt& p1,
+                    int depth) -> void {
+    if (side <= 0 || depth >= kMaxEdgeDepth || p0.Distance(p1) <= side) return;
+    const double t = 0.5 * (t0 + t1);
+    const gp_Pnt p = curve->Value(t);
+    self(self, t0, t, p0, p, depth + 1);
+    push(t, p);
+    self(self, t, t1, p, p1, depth + 1);
   };
-  const int n = points.NbPoints();
-  push(points.Parameter(1));
-  for (int i = 2; i <= n; ++i) refine(refine, points.Parameter(i - 1), points.Parameter(i), 0);
+  std::vector<double> t = polygon.t, xyz = polygon.xyz;
+  if (t.size() < 2) {
+    GCPnts_TangentialDeflection points(*curve, angle, sag, 2);
+    t.clear();
+    for (int i = 1; i <= points.NbPoints(); ++i) {
+      const double ti = points.Parameter(i);
+      const gp_Pnt p = curve->Value(ti);
+      t.push_back(ti);
+      xyz.insert(xyz.end(), {p.X(), p.Y(), p.Z()});
+    }
+  }
+  // Listed from the curve's first parameter to its last.
+  if (t.front() > t.back()) {
+    std::reverse(t.begin(), t.end());
+    for (size_t i = 0, j = t.size() - 1; i < j; ++i, --j)
+      std::swap_ranges(&xyz[3 * i], &xyz[3 * i + 3], &xyz[3 * j]);
+  }
+  push(t[0], gp_Pnt(xyz[0], xyz[1], xyz[2]));
+  gp_Pnt previous = curve->Value(t[0]);
+  for (size_t i = 1; i < t.size(); ++i) {
+    const gp_Pnt next = curve->Value(t[i]);
+    refine(refine, t[i - 1], t[i], previous, next, 0);
+    push(t[i], gp_Pnt(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]));
+    previous = next;
+  }
 }
 
 }  // namespace
@@ -394,9 +451,11 @@ int zub_CadMakeTessBody(egObject* body, const double params[3], egObject** tess)
         return ZUB_CAD_GEOMERR;
       }
     }
+    const std::vector<EdgePolygon> polygons = readEdgePolygons(body->data->faces, edgeMap);
     data->edgeTess.resize(body->data->edges.size());
     for (size_t i = 0; i < body->data->edges.size(); ++i)
-      tessellateEdge(TopoDS::Edge(body->data->edges[i]->data->shape), side, sag, angle, data->edgeTess[i]);
+      tessellateEdge(TopoDS::Edge(body->data->edges[i]->data->shape), curves[i].get(), polygons[i],
+                     side, sag, angle, data->edgeTess[i]);
   } catch (const Standard_Failure&) {
     if (result) zub_CadDeleteObject(result);
     return ZUB_CAD_GEOMERR;

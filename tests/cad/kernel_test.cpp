@@ -147,10 +147,12 @@ double enclosedVolume(egObject* body, egObject* tess) {
   return volume;
 }
 
-// The triangles of every face of a tessellation, over one list of points.
+// The triangles of every face of a tessellation and the segments of every edge, over one list
+// of points (the edges' points after the faces').
 struct Surface {
   std::vector<double> xyz;
-  std::vector<int> tris;  // 0-based
+  std::vector<int> tris, segments;  // 0-based
+  size_t facePoints = 0;
 };
 
 Surface gather(egObject* body, egObject* tess) {
@@ -165,14 +167,24 @@ Surface gather(egObject* body, egObject* tess) {
     all.xyz.insert(all.xyz.end(), xyz, xyz + 3 * npts);
     for (int k = 0; k < 3 * ntri; ++k) all.tris.push_back(base + tris[k] - 1);
   }
+  all.facePoints = all.xyz.size() / 3;
+  const int nedge = countOf(body, ZUB_CAD_EDGE);
+  for (int e = 1; e <= nedge; ++e) {
+    int npts = 0;
+    const double *xyz = nullptr, *t = nullptr;
+    EXPECT_EQ(zub_CadGetTessEdge(tess, e, &npts, &xyz, &t), ZUB_CAD_SUCCESS);
+    const int base = static_cast<int>(all.xyz.size() / 3);
+    all.xyz.insert(all.xyz.end(), xyz, xyz + 3 * npts);
+    for (int k = 1; k < npts; ++k) all.segments.insert(all.segments.end(), {base + k - 1, base + k});
+  }
   return all;
 }
 
 struct Closure {
   // Sides of one merged triangle only, of more than two; triangles with a repeated merged
   // corner; merged pairs of points that are not equal to the bit (a merge of coincident
-  // vertices with distance 0 keeps them apart).
-  int usedOnce = 0, usedMore = 0, collapsed = 0, inexact = 0;
+  // vertices with distance 0 keeps them apart); edge segments that are no triangle's side.
+  int usedOnce = 0, usedMore = 0, collapsed = 0, inexact = 0, segmentsOff = 0;
 };
 
 // How the triangles share their sides once the points within `tol` of each other in every
@@ -207,6 +219,10 @@ Closure closureOf(const Surface& s, double tol) {
     }
     cells.emplace(cellKey(cell[0], cell[1], cell[2]), a);
   }
+  auto sideKey = [](int a, int b) {
+    const auto side = std::minmax(a, b);
+    return static_cast<uint64_t>(side.first) << 32 | static_cast<uint32_t>(side.second);
+  };
   std::unordered_map<uint64_t, int> uses;
   for (size_t t = 0; t < s.tris.size(); t += 3) {
     const int v[3] = {root(s.tris[t]), root(s.tris[t + 1]), root(s.tris[t + 2])};
@@ -214,14 +230,16 @@ Closure closureOf(const Surface& s, double tol) {
       ++c.collapsed;
       continue;
     }
-    for (int k = 0; k < 3; ++k) {
-      const auto side = std::minmax(v[k], v[(k + 1) % 3]);
-      ++uses[static_cast<uint64_t>(side.first) << 32 | static_cast<uint32_t>(side.second)];
-    }
+    for (int k = 0; k < 3; ++k) ++uses[sideKey(v[k], v[(k + 1) % 3])];
   }
   for (const auto& side : uses) {
     if (side.second == 1) ++c.usedOnce;
     if (side.second > 2) ++c.usedMore;
+  }
+  // A degenerate edge's segments have one point at both ends.
+  for (size_t k = 0; k < s.segments.size(); k += 2) {
+    const int a = root(s.segments[k]), b = root(s.segments[k + 1]);
+    if (a != b && uses.count(sideKey(a, b)) == 0) ++c.segmentsOff;
   }
   return c;
 }
@@ -630,12 +648,14 @@ TEST(CadKernel, TessellatedSolidsCloseAlongCurvedEdges) {
         ASSERT_NE(tess, nullptr);
         const Surface s = gather(body, tess);
         // Closed with a tolerance far below the sag, and every merged pair equal to the bit, as
-        // a merge of coincident vertices with distance 0 needs.
+        // a merge of coincident vertices with distance 0 needs; the edges run along the
+        // triangles' sides.
         const Closure c = closureOf(s, 1e-9);
         EXPECT_EQ(c.usedOnce, 0);
         EXPECT_EQ(c.usedMore, 0);
         EXPECT_EQ(c.collapsed, 0);
         EXPECT_EQ(c.inexact, 0);
+        EXPECT_EQ(c.segmentsOff, 0);
         // Points on the exact surface; facets within the sag of it (the mesher keeps its own
         // deflection only roughly, hence twice).
         int offSurface = 0, offSag = 0;
