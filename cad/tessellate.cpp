@@ -7,7 +7,8 @@
 // own curve at the mean of its ends' curve parameters, never at the face's own (u, v) midpoint
 // (on a curved edge the two faces' midpoints are different points: the seam would open). Each
 // face does this alone, and gets the same points as its neighbour because the choice depends
-// only on the edge and the two parameters.
+// only on the edge and the two parameters; the edge's own points follow the same rule. The
+// triangles the mesher leaves with two corners at a face's pole are dropped.
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -181,7 +182,6 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
     const gp_Pnt p = s.curve->Value(t);
     const gp_Pnt2d q = s.pcurve->Value(t);
     const int index = addPoint(p, q.X(), q.Y(), true);
-    // A side on an edge belongs to one triangle: it is not met again in this pass.
     boundary.sides.erase(onEdge);
     // The new point has the highest number, so t0 and t1 stay at the lower ends.
     boundary.sides.emplace(sideKey(std::min(a, b), index),
@@ -193,8 +193,17 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
   // Midpoint of side (a, b), 0-based points; -1 when the side is short enough.
   auto midpoint = [&](int a, int b) -> int {
     if (boundary.onEdge[a] && boundary.onEdge[b]) {
-      auto onEdge = boundary.sides.find(sideKey(a, b));
-      if (onEdge != boundary.sides.end()) return splitOnEdge(onEdge, a, b);
+      // An edge inside the face (not on its border) has triangles on both sides: the second
+      // finds the first one's point.
+      const uint64_t k = sideKey(a, b);
+      auto found = midpoints.find(k);
+      if (found != midpoints.end()) return found->second;
+      auto onEdge = boundary.sides.find(k);
+      if (onEdge != boundary.sides.end()) {
+        const int index = splitOnEdge(onEdge, a, b);
+        if (index >= 0) midpoints.emplace(k, index);
+        return index;
+      }
     }
     if (!inner || distance(&tess.xyz[3 * a], &tess.xyz[3 * b]) <= side) return -1;
     const uint64_t k = sideKey(a, b);

@@ -3,6 +3,9 @@
 // BREP. Expected values come from the shapes' dimensions: face counts, boxes, areas and volumes
 // worked out by hand, and the exact surfaces the tessellations' points must lie on.
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -16,6 +19,8 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Pln.hxx>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -188,9 +193,11 @@ struct Closure {
 };
 
 // How the triangles share their sides once the points within `tol` of each other in every
-// coordinate are merged: in a closed surface every side belongs to two. Points are binned in
-// cubes of side tol; two points within tol lie in the same or neighbouring cubes.
-Closure closureOf(const Surface& s, double tol) {
+// coordinate are merged: in a closed surface every side belongs to two; in an open one, the
+// sides with both ends on its `border` to one. Points are binned in cubes of side tol; two
+// points within tol lie in the same or neighbouring cubes.
+Closure closureOf(const Surface& s, double tol,
+                  const std::function<bool(const double*)>& border = nullptr) {
   Closure c;
   const int n = static_cast<int>(s.xyz.size() / 3);
   std::vector<int> rep(n);
@@ -233,7 +240,8 @@ Closure closureOf(const Surface& s, double tol) {
     for (int k = 0; k < 3; ++k) ++uses[sideKey(v[k], v[(k + 1) % 3])];
   }
   for (const auto& side : uses) {
-    if (side.second == 1) ++c.usedOnce;
+    const int a = static_cast<int>(side.first >> 32), b = static_cast<int>(side.first & 0xffffffffu);
+    if (side.second == 1 && !(border && border(&s.xyz[3 * a]) && border(&s.xyz[3 * b]))) ++c.usedOnce;
     if (side.second > 2) ++c.usedMore;
   }
   // A degenerate edge's segments have one point at both ends.
@@ -687,6 +695,45 @@ TEST(CadKernel, TessellatedSolidsCloseAlongCurvedEdges) {
         EXPECT_EQ(zub_CadDeleteObject(tess), ZUB_CAD_SUCCESS);
       }
     }
+  }
+}
+
+// An edge inside a face, with the face's triangles on both sides of it: a 2 x 2 square with a
+// circle of radius 0.5 drawn in it. Both sides' triangles get the same points on the circle,
+// and the only sides of one triangle are on the square's border.
+TEST(CadKernel, EdgesInsideAFaceAreSplitOnceForBothSides) {
+  const TopoDS_Face plate = BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), -1, 1, -1, 1).Face();
+  const TopoDS_Edge circle = BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(0, 0, 0), gp::DZ()), 0.5)).Edge();
+  TopoDS_Face face = TopoDS::Face(plate.EmptyCopied());
+  BRep_Builder builder;
+  for (TopExp_Explorer it(plate, TopAbs_WIRE); it.More(); it.Next()) builder.Add(face, it.Current());
+  builder.Add(face, BRepBuilderAPI_MakeWire(circle).Wire().Oriented(TopAbs_INTERNAL));
+  TempDir dir;
+  writeShape(face, dir.file("drawn.brep"));
+  Kernel kernel;
+  egObject* model = kernel.load(dir.file("drawn.brep"));
+  ASSERT_NE(model, nullptr);
+  egObject* body = bodiesOf(model)[0];
+  ASSERT_EQ(countOf(body, ZUB_CAD_FACE), 1);
+  auto onSquare = [](const double* p) { return std::fabs(std::fabs(p[0]) - 1) < 1e-12 || std::fabs(std::fabs(p[1]) - 1) < 1e-12; };
+  // The mesher's chords on the circle are 0.1 long: the side of 0.3 splits only the square's
+  // border, 0.05 the circle too.
+  for (const double side : {0.0, 0.3, 0.05}) {
+    SCOPED_TRACE("side " + std::to_string(side));
+    egObject* tess = tessellate(body, side, 0.01, 0);
+    ASSERT_NE(tess, nullptr);
+    const Surface s = gather(body, tess);
+    const Closure c = closureOf(s, 1e-9, onSquare);
+    EXPECT_EQ(c.usedOnce, 0);
+    EXPECT_EQ(c.usedMore, 0);
+    EXPECT_EQ(c.collapsed, 0);
+    EXPECT_EQ(c.segmentsOff, 0);
+    int offCircle = 0;
+    for (size_t i = 3 * s.facePoints; i < s.xyz.size(); i += 3) {
+      if (!onSquare(&s.xyz[i])) offCircle += std::fabs(std::hypot(s.xyz[i], s.xyz[i + 1]) - 0.5) > 1e-12;
+    }
+    EXPECT_EQ(offCircle, 0);
+    EXPECT_EQ(zub_CadDeleteObject(tess), ZUB_CAD_SUCCESS);
   }
 }
 
