@@ -72,6 +72,9 @@ struct BoundarySide {
   double t0, t1;
   gp_Pnt p0, p1;
   int depth;
+  // The point that split the side, once split: an edge inside the face (not on its border) has
+  // triangles on both sides, and the second finds the first one's point.
+  int midpoint = -1;
 };
 
 // The sides of a face's triangulation that lie on its edges, keyed by sideKey, read from the
@@ -174,15 +177,15 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
     return index;
   };
   // Midpoint of the side on an edge, or -1 when it is short enough.
-  auto splitOnEdge = [&](std::unordered_map<uint64_t, BoundarySide>::iterator onEdge, int a,
-                         int b) -> int {
-    const BoundarySide s = onEdge->second;
+  auto splitOnEdge = [&](BoundarySide& onEdge, int a, int b) -> int {
+    if (onEdge.midpoint >= 0) return onEdge.midpoint;
+    const BoundarySide s = onEdge;
     if (s.depth >= kMaxEdgeDepth || s.p0.Distance(s.p1) <= side) return -1;
     const double t = 0.5 * (s.t0 + s.t1);
     const gp_Pnt p = s.curve->Value(t);
     const gp_Pnt2d q = s.pcurve->Value(t);
     const int index = addPoint(p, q.X(), q.Y(), true);
-    boundary.sides.erase(onEdge);
+    onEdge.midpoint = index;
     // The new point has the highest number, so t0 and t1 stay at the lower ends.
     boundary.sides.emplace(sideKey(std::min(a, b), index),
                            BoundarySide{s.curve, s.pcurve, s.t0, t, s.p0, p, s.depth + 1});
@@ -193,17 +196,8 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
   // Midpoint of side (a, b), 0-based points; -1 when the side is short enough.
   auto midpoint = [&](int a, int b) -> int {
     if (boundary.onEdge[a] && boundary.onEdge[b]) {
-      // An edge inside the face (not on its border) has triangles on both sides: the second
-      // finds the first one's point.
-      const uint64_t k = sideKey(a, b);
-      auto found = midpoints.find(k);
-      if (found != midpoints.end()) return found->second;
-      auto onEdge = boundary.sides.find(k);
-      if (onEdge != boundary.sides.end()) {
-        const int index = splitOnEdge(onEdge, a, b);
-        if (index >= 0) midpoints.emplace(k, index);
-        return index;
-      }
+      auto onEdge = boundary.sides.find(sideKey(a, b));
+      if (onEdge != boundary.sides.end()) return splitOnEdge(onEdge->second, a, b);
     }
     if (!inner || distance(&tess.xyz[3 * a], &tess.xyz[3 * b]) <= side) return -1;
     const uint64_t k = sideKey(a, b);
