@@ -92,13 +92,17 @@ int zub_CadEvaluate(egObject* face, const double uv[2], double result[18]);
 // 0 allows any length; an angle of 0 leaves out the angle criterion; the sag must be > 0.
 // Every triangle side and edge segment ends up no longer than the side (when non-zero), every
 // point lies on its surface or curve, and triangles turn like their face (counter-clockwise seen
-// from outside a solid).
+// from outside a solid). Faces that share an edge have the same points on it, to the bit, so
+// merging coincident points closes the surface of a solid; no triangle has two corners at one
+// point.
 int zub_CadMakeTessBody(egObject* body, const double params[3], egObject** tess);
 // Face `index` (from 1) of a tessellation: point count, coordinates (3 per point), surface
 // parameters (2 per point), triangle count and triangles (3 per triangle, 1-based points).
 int zub_CadGetTessFace(egObject* tess, int index, int* npts, const double** xyz, const double** uv,
                        int* ntri, const int** tris);
-// Edge `index` (from 1): point count, coordinates and curve parameters (1 per point).
+// Edge `index` (from 1): point count, coordinates and curve parameters (1 per point), from the
+// curve's first parameter to its last. The points of an edge of a face are that face's points
+// on it, to the bit: its segments are sides of the triangles.
 int zub_CadGetTessEdge(egObject* tess, int index, int* npts, const double** xyz, const double** t);
 
 // A transform from 12 values, a 3 x 4 matrix row by row (three coefficients, then the

@@ -1,25 +1,40 @@
 // Tessellation of a body: OpenCASCADE's incremental mesher bounds the sag and the angle, then
 // triangle sides and edge segments longer than the requested side are split, each new point
 // evaluated on its surface or curve, so every point of the result lies on the geometry.
+//
+// A face's triangles meet its neighbours' along the edges they share, point for point: the
+// mesher gives both faces the same points there, and a side on an edge is split on the edge's
+// own curve at the mean of its ends' curve parameters, never at the face's own (u, v) midpoint
+// (on a curved edge the two faces' midpoints are different points: the seam would open). Each
+// face does this alone, and gets the same points as its neighbour because the choice depends
+// only on the edge and the two parameters; the edge's own points follow the same rule. The
+// triangles the mesher leaves with two corners at a face's pole are dropped.
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
+#include <Geom2d_Curve.hxx>
 #include <IMeshTools_Parameters.hxx>
+#include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopExp.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Pnt2d.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -28,39 +43,169 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// Past this many triangles in one face the side criterion is given up for that face rather than
-// exhausting memory on a side far below the face's size.
+// Past this many triangles in one face the side criterion is given up for the face's inner
+// sides rather than exhausting memory on a side far below the face's size.
 constexpr size_t kMaxFaceTriangles = 8u << 20;
+// Bisections of one segment of an edge, in faces as in the edge's own points.
+constexpr int kMaxEdgeDepth = 24;
 
 double distance(const double* a, const double* b) {
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
                    (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-// One pass: every triangle side longer than `side` is split at its parameter midpoint, shared
-// sides once, and each triangle is replaced by 2, 3 or 4 that keep its turning. Returns false
-// when no side was longer.
-bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface, double side) {
-  std::unordered_map<uint64_t, int> midpoints;
-  auto key = [](int a, int b) {
-    if (a > b) std::swap(a, b);
-    return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+uint64_t sideKey(int a, int b) {
+  if (a > b) std::swap(a, b);
+  return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+}
+
+// The curves of a body's edges, in the body's edge order (null for degenerate edges), shared by
+// every face so that the faces on one edge evaluate the same curve.
+using EdgeCurves = std::vector<std::unique_ptr<BRepAdaptor_Curve>>;
+
+// A triangle side on an edge of its face: the edge's curve, the edge's curve in the face's
+// (u, v) plane, and the curve parameters of the side's ends and the curve's points there, t0
+// and p0 at its lower point number.
+struct BoundarySide {
+  const BRepAdaptor_Curve* curve;
+  const Geom2d_Curve* pcurve;
+  double t0, t1;
+  gp_Pnt p0, p1;
+  int depth;
+  // The point that split the side, once split: an edge inside the face (not on its border) has
+  // triangles on both sides, and the second finds the first one's point.
+  int midpoint = -1;
+};
+
+// The sides of a face's triangulation that lie on its edges, keyed by sideKey, read from the
+// mesher's polygon of each edge on the face (a seam edge twice, once per side of the seam).
+struct FaceBoundary {
+  std::unordered_map<uint64_t, BoundarySide> sides;
+  std::vector<Handle(Geom2d_Curve)> pcurves;
+  // Per point of the face: whether it lies on an edge. Only a side between two such points can
+  // be on an edge, which spares the look-up for nearly every side.
+  std::vector<char> onEdge;
+};
+
+// The curve in the (u, v) plane that runs through the polygon's own (u, v) points. A seam edge
+// has two, one per side of the seam, and the mesher's polygon for one orientation of the edge
+// may lie on the other side's pcurve (it does on a cylinder's seam): the polygon's ends decide.
+// Null when neither fits; the face's sides on that edge are then split like inner ones.
+Handle(Geom2d_Curve) pcurveOfPolygon(const TopoDS_Edge& edge, const TopoDS_Face& face,
+                                     const Poly_PolygonOnTriangulation& polygon,
+                                     const Poly_Triangulation& mesh, double tolerance) {
+  const int n = polygon.NbNodes();
+  auto fits = [&](const Handle(Geom2d_Curve)& pcurve) {
+    if (pcurve.IsNull()) return false;
+    for (int i : {1, n}) {
+      if (pcurve->Value(polygon.Parameter(i)).Distance(mesh.UVNode(polygon.Node(i))) > tolerance)
+        return false;
+    }
+    return true;
   };
-  // Midpoint of side (a, b), 0-based points; -1 when the side is short enough.
-  auto midpoint = [&](int a, int b) -> int {
-    if (distance(&tess.xyz[3 * a], &tess.xyz[3 * b]) <= side) return -1;
-    const uint64_t k = key(a, b);
-    auto found = midpoints.find(k);
-    if (found != midpoints.end()) return found->second;
-    const double u = 0.5 * (tess.uv[2 * a] + tess.uv[2 * b]);
-    const double v = 0.5 * (tess.uv[2 * a + 1] + tess.uv[2 * b + 1]);
-    const gp_Pnt p = surface.Value(u, v);
+  double first, last;
+  Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(edge, face, first, last);
+  if (fits(pcurve)) return pcurve;
+  if (BRep_Tool::IsClosed(edge, face)) {
+    pcurve = BRep_Tool::CurveOnSurface(TopoDS::Edge(edge.Reversed()), face, first, last);
+    if (fits(pcurve)) return pcurve;
+  }
+  return Handle(Geom2d_Curve)();
+}
+
+void readBoundary(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mesh,
+                  const TopLoc_Location& location, const TopTools_IndexedMapOfShape& edgeMap,
+                  const EdgeCurves& curves, FaceBoundary& boundary) {
+  // Both the polygon's points and the pcurve evaluate the same curve, so they agree to
+  // rounding; a wrong side of a seam is off by a period.
+  double umin = 0, umax = 0, vmin = 0, vmax = 0;
+  for (int i = 1; i <= mesh->NbNodes(); ++i) {
+    const gp_Pnt2d q = mesh->UVNode(i);
+    if (i == 1 || q.X() < umin) umin = q.X();
+    if (i == 1 || q.X() > umax) umax = q.X();
+    if (i == 1 || q.Y() < vmin) vmin = q.Y();
+    if (i == 1 || q.Y() > vmax) vmax = q.Y();
+  }
+  const double tolerance = 1e-7 * (1 + std::hypot(umax - umin, vmax - vmin));
+  boundary.onEdge.assign(mesh->NbNodes(), 0);
+  const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+  for (TopExp_Explorer it(forward, TopAbs_EDGE); it.More(); it.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
+    const int index = edgeMap.FindIndex(edge);
+    if (index < 1 || !curves[index - 1]) continue;
+    const Handle(Poly_PolygonOnTriangulation)& polygon =
+        BRep_Tool::PolygonOnTriangulation(edge, mesh, location);
+    if (polygon.IsNull() || !polygon->HasParameters() || polygon->NbNodes() < 2) continue;
+    Handle(Geom2d_Curve) pcurve = pcurveOfPolygon(edge, forward, *polygon, *mesh, tolerance);
+    if (pcurve.IsNull()) continue;
+    boundary.pcurves.push_back(pcurve);
+    const BRepAdaptor_Curve* curve = curves[index - 1].get();
+    gp_Pnt previous = curve->Value(polygon->Parameter(1));
+    for (int i = 1; i < polygon->NbNodes(); ++i) {
+      const gp_Pnt next = curve->Value(polygon->Parameter(i + 1));
+      const int a = polygon->Node(i) - 1, b = polygon->Node(i + 1) - 1;
+      if (a != b) {
+        BoundarySide s{curve, pcurve.get(), polygon->Parameter(i), polygon->Parameter(i + 1),
+                       previous, next, 0};
+        if (a > b) {
+          std::swap(s.t0, s.t1);
+          std::swap(s.p0, s.p1);
+        }
+        boundary.sides.emplace(sideKey(a, b), s);
+        boundary.onEdge[a] = boundary.onEdge[b] = 1;
+      }
+      previous = next;
+    }
+  }
+}
+
+// One pass: every triangle side longer than `side` is split, shared sides once, and each
+// triangle is replaced by 2, 3 or 4 that keep its turning. A side on an edge is split on the
+// edge's curve (and judged by the curve's points, so the faces on the edge agree); an inner side
+// at its (u, v) midpoint, and only while `inner`. Returns false when no side was split.
+bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
+                    FaceBoundary& boundary, double side, bool inner) {
+  std::unordered_map<uint64_t, int> midpoints;
+  auto addPoint = [&](const gp_Pnt& p, double u, double v, bool onEdge) {
     const int index = static_cast<int>(tess.uv.size() / 2);
+    boundary.onEdge.push_back(onEdge);
     tess.uv.push_back(u);
     tess.uv.push_back(v);
     tess.xyz.push_back(p.X());
     tess.xyz.push_back(p.Y());
     tess.xyz.push_back(p.Z());
+    return index;
+  };
+  // Midpoint of the side on an edge, or -1 when it is short enough.
+  auto splitOnEdge = [&](BoundarySide& onEdge, int a, int b) -> int {
+    if (onEdge.midpoint >= 0) return onEdge.midpoint;
+    const BoundarySide s = onEdge;
+    if (s.depth >= kMaxEdgeDepth || s.p0.Distance(s.p1) <= side) return -1;
+    const double t = 0.5 * (s.t0 + s.t1);
+    const gp_Pnt p = s.curve->Value(t);
+    const gp_Pnt2d q = s.pcurve->Value(t);
+    const int index = addPoint(p, q.X(), q.Y(), true);
+    onEdge.midpoint = index;
+    // The new point has the highest number, so t0 and t1 stay at the lower ends.
+    boundary.sides.emplace(sideKey(std::min(a, b), index),
+                           BoundarySide{s.curve, s.pcurve, s.t0, t, s.p0, p, s.depth + 1});
+    boundary.sides.emplace(sideKey(std::max(a, b), index),
+                           BoundarySide{s.curve, s.pcurve, s.t1, t, s.p1, p, s.depth + 1});
+    return index;
+  };
+  // Midpoint of side (a, b), 0-based points; -1 when the side is short enough.
+  auto midpoint = [&](int a, int b) -> int {
+    if (boundary.onEdge[a] && boundary.onEdge[b]) {
+      auto onEdge = boundary.sides.find(sideKey(a, b));
+      if (onEdge != boundary.sides.end()) return splitOnEdge(onEdge->second, a, b);
+    }
+    if (!inner || distance(&tess.xyz[3 * a], &tess.xyz[3 * b]) <= side) return -1;
+    const uint64_t k = sideKey(a, b);
+    auto found = midpoints.find(k);
+    if (found != midpoints.end()) return found->second;
+    const double u = 0.5 * (tess.uv[2 * a] + tess.uv[2 * b]);
+    const double v = 0.5 * (tess.uv[2 * a + 1] + tess.uv[2 * b + 1]);
+    const int index = addPoint(surface.Value(u, v), u, v, false);
     midpoints.emplace(k, index);
     return index;
   };
@@ -110,7 +255,29 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface, do
   return split;
 }
 
-bool tessellateFace(const TopoDS_Face& face, double side, ZubCadFaceTess& tess) {
+// A triangle with two corners at one point has no area and a side of length 0: the mesher makes
+// them where a face closes on a point (a sphere's pole, a corner blend), along the degenerate
+// edge there, whose points all share the one position. Merging coincident points would leave
+// them with a repeated corner; the surface is closed without them.
+void dropCollapsedTriangles(ZubCadFaceTess& tess) {
+  auto same = [&](int a, int b) {
+    const double* p = &tess.xyz[3 * (a - 1)];
+    const double* q = &tess.xyz[3 * (b - 1)];
+    return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
+  };
+  size_t kept = 0;
+  for (size_t t = 0; t + 2 < tess.tris.size(); t += 3) {
+    const int a = tess.tris[t], b = tess.tris[t + 1], c = tess.tris[t + 2];
+    if (same(a, b) || same(b, c) || same(c, a)) continue;
+    tess.tris[kept++] = a;
+    tess.tris[kept++] = b;
+    tess.tris[kept++] = c;
+  }
+  tess.tris.resize(kept);
+}
+
+bool tessellateFace(const TopoDS_Face& face, double side, const TopTools_IndexedMapOfShape& edgeMap,
+                    const EdgeCurves& curves, ZubCadFaceTess& tess) {
   TopLoc_Location location;
   const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
   if (mesh.IsNull() || !mesh->HasUVNodes()) return false;
@@ -141,15 +308,61 @@ bool tessellateFace(const TopoDS_Face& face, double side, ZubCadFaceTess& tess) 
   }
   if (side > 0) {
     BRepAdaptor_Surface surface(face, false);
-    while (tess.tris.size() / 3 < kMaxFaceTriangles && splitLongSides(tess, surface, side)) {
+    FaceBoundary boundary;
+    readBoundary(face, mesh, location, edgeMap, curves, boundary);
+    // Past the cap the sides on edges are still split, so that the neighbours still meet.
+    while (splitLongSides(tess, surface, boundary, side,
+                          tess.tris.size() / 3 < kMaxFaceTriangles)) {
     }
   }
+  bool closesOnAPoint = false;
+  for (TopExp_Explorer it(face, TopAbs_EDGE); it.More() && !closesOnAPoint; it.Next())
+    closesOnAPoint = BRep_Tool::Degenerated(TopoDS::Edge(it.Current()));
+  if (closesOnAPoint) dropCollapsedTriangles(tess);
   return true;
 }
 
-void tessellateEdge(const TopoDS_Edge& edge, double side, double sag, double angle,
+// The mesher's points on an edge, from the first face whose triangulation has them: curve
+// parameters and the face's own node positions (every face on the edge has the same).
+struct EdgePolygon {
+  std::vector<double> t, xyz;
+};
+
+std::vector<EdgePolygon> readEdgePolygons(const std::vector<egObject*>& faces,
+                                          const TopTools_IndexedMapOfShape& edgeMap) {
+  std::vector<EdgePolygon> polygons(edgeMap.Extent());
+  for (const egObject* object : faces) {
+    const TopoDS_Face& face = TopoDS::Face(object->data->shape);
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
+    if (mesh.IsNull()) continue;
+    const gp_Trsf placement = location.Transformation();
+    for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
+      const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
+      const int index = edgeMap.FindIndex(edge);
+      if (index < 1 || !polygons[index - 1].t.empty()) continue;
+      const Handle(Poly_PolygonOnTriangulation)& polygon =
+          BRep_Tool::PolygonOnTriangulation(edge, mesh, location);
+      if (polygon.IsNull() || !polygon->HasParameters() || polygon->NbNodes() < 2) continue;
+      EdgePolygon& out = polygons[index - 1];
+      for (int i = 1; i <= polygon->NbNodes(); ++i) {
+        const gp_Pnt p = mesh->Node(polygon->Node(i)).Transformed(placement);
+        out.t.push_back(polygon->Parameter(i));
+        out.xyz.insert(out.xyz.end(), {p.X(), p.Y(), p.Z()});
+      }
+    }
+  }
+  return polygons;
+}
+
+// The points of an edge: those its faces have on it, when it has faces, so that the segments
+// are sides of the triangles; otherwise the curve's own discretisation by sag and angle. Each
+// segment longer than the side is bisected in its parameter as the faces split their sides on
+// the edge, giving the same points.
+void tessellateEdge(const TopoDS_Edge& edge, const BRepAdaptor_Curve* curve,
+                    const EdgePolygon& polygon, double side, double sag, double angle,
                     ZubCadEdgeTess& tess) {
-  if (BRep_Tool::Degenerated(edge)) {
+  if (!curve) {
     double first, last;
     BRep_Tool::Range(edge, first, last);
     const gp_Pnt p = BRep_Tool::Pnt(TopExp::FirstVertex(edge));
@@ -159,27 +372,46 @@ void tessellateEdge(const TopoDS_Edge& edge, double side, double sag, double ang
     }
     return;
   }
-  BRepAdaptor_Curve curve(edge);
-  GCPnts_TangentialDeflection points(curve, angle, sag, 2);
-  auto push = [&](double t) {
-    const gp_Pnt p = curve.Value(t);
+  auto push = [&](double t, const gp_Pnt& p) {
     tess.xyz.insert(tess.xyz.end(), {p.X(), p.Y(), p.Z()});
     tess.t.push_back(t);
   };
-  // Bisects (t0, t1] until every piece is no longer than the side.
-  auto refine = [&](auto& self, double t0, double t1, int depth) -> void {
-    const gp_Pnt p0 = curve.Value(t0), p1 = curve.Value(t1);
-    if (side <= 0 || depth >= 24 || p0.Distance(p1) <= side) {
-      push(t1);
-      return;
-    }
-    const double tm = 0.5 * (t0 + t1);
-    self(self, t0, tm, depth + 1);
-    self(self, tm, t1, depth + 1);
+  // Pushes the points strictly inside (t0, t1), in order, until every piece is no longer than
+  // the side.
+  auto refine = [&](auto& self, double t0, double t1, const gp_Pnt& p0, const gp_Pnt& p1,
+                    int depth) -> void {
+    if (side <= 0 || depth >= kMaxEdgeDepth || p0.Distance(p1) <= side) return;
+    const double t = 0.5 * (t0 + t1);
+    const gp_Pnt p = curve->Value(t);
+    self(self, t0, t, p0, p, depth + 1);
+    push(t, p);
+    self(self, t, t1, p, p1, depth + 1);
   };
-  const int n = points.NbPoints();
-  push(points.Parameter(1));
-  for (int i = 2; i <= n; ++i) refine(refine, points.Parameter(i - 1), points.Parameter(i), 0);
+  std::vector<double> t = polygon.t, xyz = polygon.xyz;
+  if (t.size() < 2) {
+    GCPnts_TangentialDeflection points(*curve, angle, sag, 2);
+    t.clear();
+    for (int i = 1; i <= points.NbPoints(); ++i) {
+      const double ti = points.Parameter(i);
+      const gp_Pnt p = curve->Value(ti);
+      t.push_back(ti);
+      xyz.insert(xyz.end(), {p.X(), p.Y(), p.Z()});
+    }
+  }
+  // Listed from the curve's first parameter to its last.
+  if (t.front() > t.back()) {
+    std::reverse(t.begin(), t.end());
+    for (size_t i = 0, j = t.size() - 1; i < j; ++i, --j)
+      std::swap_ranges(&xyz[3 * i], &xyz[3 * i + 3], &xyz[3 * j]);
+  }
+  push(t[0], gp_Pnt(xyz[0], xyz[1], xyz[2]));
+  gp_Pnt previous = curve->Value(t[0]);
+  for (size_t i = 1; i < t.size(); ++i) {
+    const gp_Pnt next = curve->Value(t[i]);
+    refine(refine, t[i - 1], t[i], previous, next, 0);
+    push(t[i], gp_Pnt(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]));
+    previous = next;
+  }
 }
 
 }  // namespace
@@ -206,16 +438,27 @@ int zub_CadMakeTessBody(egObject* body, const double params[3], egObject** tess)
     BRepMesh_IncrementalMesh mesher(shape, parameters);
     result = zubCadNewObject(body->context, ZUB_CAD_TESSELLATION);
     ZubCadData* data = result->data;
+    TopTools_IndexedMapOfShape edgeMap;
+    EdgeCurves curves;
+    for (const egObject* edge : body->data->edges) {
+      edgeMap.Add(edge->data->shape);
+      const TopoDS_Edge& e = TopoDS::Edge(edge->data->shape);
+      curves.push_back(BRep_Tool::Degenerated(e) ? nullptr
+                                                 : std::make_unique<BRepAdaptor_Curve>(e));
+    }
     data->faceTess.resize(body->data->faces.size());
     for (size_t i = 0; i < body->data->faces.size(); ++i) {
-      if (!tessellateFace(TopoDS::Face(body->data->faces[i]->data->shape), side, data->faceTess[i])) {
+      if (!tessellateFace(TopoDS::Face(body->data->faces[i]->data->shape), side, edgeMap, curves,
+                          data->faceTess[i])) {
         zub_CadDeleteObject(result);
         return ZUB_CAD_GEOMERR;
       }
     }
+    const std::vector<EdgePolygon> polygons = readEdgePolygons(body->data->faces, edgeMap);
     data->edgeTess.resize(body->data->edges.size());
     for (size_t i = 0; i < body->data->edges.size(); ++i)
-      tessellateEdge(TopoDS::Edge(body->data->edges[i]->data->shape), side, sag, angle, data->edgeTess[i]);
+      tessellateEdge(TopoDS::Edge(body->data->edges[i]->data->shape), curves[i].get(), polygons[i],
+                     side, sag, angle, data->edgeTess[i]);
   } catch (const Standard_Failure&) {
     if (result) zub_CadDeleteObject(result);
     return ZUB_CAD_GEOMERR;

@@ -1,25 +1,39 @@
 // The CAD kernel on models made here with OpenCASCADE's own builders and writers: a box, a
-// cylinder and a box with a hole, written as STEP, IGES and BREP. Expected values come from the
-// shapes' dimensions: face counts, boxes, and volumes that the tessellation encloses.
+// cylinder, a box with a hole, a cube with rounded edges and a sphere, written as STEP, IGES and
+// BREP. Expected values come from the shapes' dimensions: face counts, boxes, areas and volumes
+// worked out by hand, and the exact surfaces the tessellations' points must lie on.
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Writer.hxx>
 #include <STEPControl_Writer.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Pln.hxx>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <numeric>
+#include <unordered_map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,6 +62,23 @@ TopoDS_Shape plateWithHole() {
   TopoDS_Shape hole = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -1), gp_Dir(0, 0, 1)), 1.0, 3.0).Shape();
   return BRepAlgoAPI_Cut(plate, hole).Shape();
 }
+
+// A 2 x 2 x 1 box with a hole of radius 0.5 through it, from top to bottom.
+TopoDS_Shape boxWithHole() {
+  TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 2, 2, 1).Shape();
+  TopoDS_Shape hole = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(1, 1, -1), gp_Dir(0, 0, 1)), 0.5, 3.0).Shape();
+  return BRepAlgoAPI_Cut(box, hole).Shape();
+}
+// A cube of side 2 with every edge rounded to radius 0.3: planes, quarter cylinders, and a
+// blend at each corner where three rounds meet.
+TopoDS_Shape roundedCube() {
+  TopoDS_Shape cube = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 2, 2, 2).Shape();
+  BRepFilletAPI_MakeFillet fillet(cube);
+  for (TopExp_Explorer it(cube, TopAbs_EDGE); it.More(); it.Next()) fillet.Add(0.3, TopoDS::Edge(it.Current()));
+  return fillet.Shape();
+}
+// A unit sphere: one face with a seam and a pole at each end.
+TopoDS_Shape unitSphere() { return BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, 0), 1.0).Shape(); }
 
 void writeShape(const TopoDS_Shape& shape, const std::string& name) {
   const std::string suffix = name.substr(name.find_last_of('.') + 1);
@@ -119,6 +150,106 @@ double enclosedVolume(egObject* body, egObject* tess) {
     }
   }
   return volume;
+}
+
+// The triangles of every face of a tessellation and the segments of every edge, over one list
+// of points (the edges' points after the faces').
+struct Surface {
+  std::vector<double> xyz;
+  std::vector<int> tris, segments;  // 0-based
+  size_t facePoints = 0;
+};
+
+Surface gather(egObject* body, egObject* tess) {
+  Surface all;
+  const int nface = countOf(body, ZUB_CAD_FACE);
+  for (int f = 1; f <= nface; ++f) {
+    int npts = 0, ntri = 0;
+    const double *xyz = nullptr, *uv = nullptr;
+    const int* tris = nullptr;
+    EXPECT_EQ(zub_CadGetTessFace(tess, f, &npts, &xyz, &uv, &ntri, &tris), ZUB_CAD_SUCCESS);
+    const int base = static_cast<int>(all.xyz.size() / 3);
+    all.xyz.insert(all.xyz.end(), xyz, xyz + 3 * npts);
+    for (int k = 0; k < 3 * ntri; ++k) all.tris.push_back(base + tris[k] - 1);
+  }
+  all.facePoints = all.xyz.size() / 3;
+  const int nedge = countOf(body, ZUB_CAD_EDGE);
+  for (int e = 1; e <= nedge; ++e) {
+    int npts = 0;
+    const double *xyz = nullptr, *t = nullptr;
+    EXPECT_EQ(zub_CadGetTessEdge(tess, e, &npts, &xyz, &t), ZUB_CAD_SUCCESS);
+    const int base = static_cast<int>(all.xyz.size() / 3);
+    all.xyz.insert(all.xyz.end(), xyz, xyz + 3 * npts);
+    for (int k = 1; k < npts; ++k) all.segments.insert(all.segments.end(), {base + k - 1, base + k});
+  }
+  return all;
+}
+
+struct Closure {
+  // Sides of one merged triangle only, of more than two; triangles with a repeated merged
+  // corner; merged pairs of points that are not equal to the bit (a merge of coincident
+  // vertices with distance 0 keeps them apart); edge segments that are no triangle's side.
+  int usedOnce = 0, usedMore = 0, collapsed = 0, inexact = 0, segmentsOff = 0;
+};
+
+// How the triangles share their sides once the points within `tol` of each other in every
+// coordinate are merged: in a closed surface every side belongs to two; in an open one, the
+// sides with both ends on its `border` to one. Points are binned in cubes of side tol; two
+// points within tol lie in the same or neighbouring cubes.
+Closure closureOf(const Surface& s, double tol,
+                  const std::function<bool(const double*)>& border = nullptr) {
+  Closure c;
+  const int n = static_cast<int>(s.xyz.size() / 3);
+  std::vector<int> rep(n);
+  std::iota(rep.begin(), rep.end(), 0);
+  auto root = [&](int a) {
+    while (rep[a] != a) a = rep[a] = rep[rep[a]];
+    return a;
+  };
+  auto cellKey = [](long long i, long long j, long long k) {
+    return static_cast<uint64_t>(i) * 73856093u ^ static_cast<uint64_t>(j) * 19349663u ^ static_cast<uint64_t>(k) * 83492791u;
+  };
+  std::unordered_multimap<uint64_t, int> cells;
+  cells.reserve(n);
+  for (int a = 0; a < n; ++a) {
+    const double* p = &s.xyz[3 * a];
+    long long cell[3];
+    for (int k = 0; k < 3; ++k) cell[k] = std::llround(std::floor(p[k] / tol));
+    for (int d = 0; d < 27; ++d) {
+      auto range = cells.equal_range(cellKey(cell[0] + d % 3 - 1, cell[1] + d / 3 % 3 - 1, cell[2] + d / 9 - 1));
+      for (auto it = range.first; it != range.second; ++it) {
+        const double* q = &s.xyz[3 * it->second];
+        if (std::fabs(p[0] - q[0]) > tol || std::fabs(p[1] - q[1]) > tol || std::fabs(p[2] - q[2]) > tol) continue;
+        if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) ++c.inexact;
+        rep[root(a)] = root(it->second);
+      }
+    }
+    cells.emplace(cellKey(cell[0], cell[1], cell[2]), a);
+  }
+  auto sideKey = [](int a, int b) {
+    const auto side = std::minmax(a, b);
+    return static_cast<uint64_t>(side.first) << 32 | static_cast<uint32_t>(side.second);
+  };
+  std::unordered_map<uint64_t, int> uses;
+  for (size_t t = 0; t < s.tris.size(); t += 3) {
+    const int v[3] = {root(s.tris[t]), root(s.tris[t + 1]), root(s.tris[t + 2])};
+    if (v[0] == v[1] || v[1] == v[2] || v[2] == v[0]) {
+      ++c.collapsed;
+      continue;
+    }
+    for (int k = 0; k < 3; ++k) ++uses[sideKey(v[k], v[(k + 1) % 3])];
+  }
+  for (const auto& side : uses) {
+    const int a = static_cast<int>(side.first >> 32), b = static_cast<int>(side.first & 0xffffffffu);
+    if (side.second == 1 && !(border && border(&s.xyz[3 * a]) && border(&s.xyz[3 * b]))) ++c.usedOnce;
+    if (side.second > 2) ++c.usedMore;
+  }
+  // A degenerate edge's segments have one point at both ends.
+  for (size_t k = 0; k < s.segments.size(); k += 2) {
+    const int a = root(s.segments[k]), b = root(s.segments[k + 1]);
+    if (a != b && uses.count(sideKey(a, b)) == 0) ++c.segmentsOff;
+  }
+  return c;
 }
 
 egObject* tessellate(egObject* body, double side, double sag, double angle) {
@@ -462,6 +593,148 @@ TEST(CadKernel, BodiesOfACompoundAreNumberedInOrder) {
   EXPECT_EQ(zub_CadDeleteObject(bodies[0]), ZUB_CAD_BADOBJ);
   EXPECT_EQ(zub_CadDeleteObject(model), ZUB_CAD_SUCCESS);
   EXPECT_EQ(zub_CadDeleteObject(nullptr), ZUB_CAD_NULLOBJ);
+}
+
+// Neighbouring faces must meet point for point on their shared edges, straight or curved, and at
+// a seam or a pole of one face, whatever splitting the side length asks for: none (0, and 10,
+// longer than any side), only on straight edges, or on every edge. Exact surfaces, areas and
+// volumes by hand: the hole's wall has radius 0.5; the rounded cube is the set of points at
+// 0.3 from the cube [0.3, 1.7]^3 (b = 1.4: six b x b squares, twelve quarter cylinders of
+// length b, eight eighth spheres); the sphere has radius 1.
+TEST(CadKernel, TessellatedSolidsCloseAlongCurvedEdges) {
+  constexpr double r = 0.3, b = 1.4;
+  const struct {
+    const char* name;
+    std::function<TopoDS_Shape()> make;
+    // Distance to the exact surface near it, negative inside.
+    std::function<double(const double*)> distance;
+    double area, volume, curvedArea, smallestRadius;
+  } models[] = {
+      {"hole", boxWithHole,
+       [](const double* p) {
+         const double box = std::max({std::fabs(p[0] - 1) - 1, std::fabs(p[1] - 1) - 1, std::fabs(p[2] - 0.5) - 0.5});
+         return std::max(box, 0.5 - std::hypot(p[0] - 1, p[1] - 1));
+       },
+       16 + kPi / 2, 4 - kPi / 4, kPi, 0.5},
+      {"rounded", roundedCube,
+       [](const double* p) {
+         double d2 = 0;
+         for (int k = 0; k < 3; ++k) {
+           const double d = std::max({0.3 - p[k], p[k] - 1.7, 0.0});
+           d2 += d * d;
+         }
+         return std::sqrt(d2) - 0.3;
+       },
+       6 * b * b + 6 * kPi * r * b + 4 * kPi * r * r,
+       b * b * b + 6 * b * b * r + 3 * kPi * r * r * b + 4 * kPi * r * r * r / 3, 6 * kPi * r * b + 4 * kPi * r * r, r},
+      {"sphere", unitSphere, [](const double* p) { return std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]) - 1; },
+       4 * kPi, 4 * kPi / 3, 4 * kPi, 1.0},
+  };
+  // With a sag of 0.01 and no angle criterion the mesher cuts the round edges into chords of
+  // 0.094 (rounds), 0.136 (hole) and 0.196 (the sphere's seam): sides of 0.3 split only the
+  // straight edges, 0.12 the hole and the seam too, 0.08 every edge. Last, the defaults of a
+  // model of size 2 (chords of 7.5 degrees, split on the hole and the seam), on one form.
+  const struct {
+    double side, sag, angle;
+    bool bothForms;
+  } sizes[] = {{0, 0.01, 0, true},    {10, 0.01, 0, true},   {0.3, 0.01, 0, true},
+               {0.12, 0.01, 0, true}, {0.08, 0.01, 0, true}, {0.05, 0.002, 15, false}};
+  TempDir dir;
+  for (const auto& m : models) {
+    for (const char* suffix : {"step", "brep"}) {
+      const std::string name = dir.file(std::string(m.name) + "." + suffix);
+      writeShape(m.make(), name);
+      Kernel kernel;
+      egObject* model = kernel.load(name);
+      ASSERT_NE(model, nullptr) << name;
+      egObject* body = bodiesOf(model)[0];
+      for (const auto& p : sizes) {
+        if (!p.bothForms && std::string(suffix) != "step") continue;
+        const double side = p.side, sag = p.sag;
+        SCOPED_TRACE(name + " side " + std::to_string(side) + " sag " + std::to_string(sag));
+        egObject* tess = tessellate(body, side, sag, p.angle);
+        ASSERT_NE(tess, nullptr);
+        const Surface s = gather(body, tess);
+        // Closed with a tolerance far below the sag, and every merged pair equal to the bit, as
+        // a merge of coincident vertices with distance 0 needs; the edges run along the
+        // triangles' sides.
+        const Closure c = closureOf(s, 1e-9);
+        EXPECT_EQ(c.usedOnce, 0);
+        EXPECT_EQ(c.usedMore, 0);
+        EXPECT_EQ(c.collapsed, 0);
+        EXPECT_EQ(c.inexact, 0);
+        EXPECT_EQ(c.segmentsOff, 0);
+        // Points on the exact surface; facets within the sag of it (the mesher keeps its own
+        // deflection only roughly, hence twice).
+        int offSurface = 0, offSag = 0;
+        for (size_t i = 0; i < s.xyz.size(); i += 3) offSurface += std::fabs(m.distance(&s.xyz[i])) > 1e-6;
+        double area = 0, volume = 0, longest = 0;
+        for (size_t t = 0; t < s.tris.size(); t += 3) {
+          const double* v[3] = {&s.xyz[3 * s.tris[t]], &s.xyz[3 * s.tris[t + 1]], &s.xyz[3 * s.tris[t + 2]]};
+          double e[3][3], centroid[3];
+          for (int k = 0; k < 3; ++k) {
+            centroid[k] = (v[0][k] + v[1][k] + v[2][k]) / 3;
+            for (int j = 0; j < 3; ++j) e[j][k] = v[(j + 1) % 3][k] - v[j][k];
+          }
+          for (int j = 0; j < 3; ++j) longest = std::max(longest, std::sqrt(e[j][0] * e[j][0] + e[j][1] * e[j][1] + e[j][2] * e[j][2]));
+          const double n[3] = {e[0][1] * e[1][2] - e[0][2] * e[1][1], e[0][2] * e[1][0] - e[0][0] * e[1][2],
+                               e[0][0] * e[1][1] - e[0][1] * e[1][0]};
+          area += 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+          volume += (n[0] * centroid[0] + n[1] * centroid[1] + n[2] * centroid[2]) / 6;
+          offSag += std::fabs(m.distance(centroid)) > 2 * sag;
+        }
+        EXPECT_EQ(offSurface, 0);
+        EXPECT_EQ(offSag, 0);
+        if (side > 0 && side < 10) {
+          EXPECT_LE(longest, side * (1 + 1e-9));
+        }
+        // Chords within the sag of the curved faces: the volume moves by at most the sag over
+        // their area, the area by the relative lean of a facet, 2 sag / radius.
+        EXPECT_NEAR(volume, m.volume, sag * m.curvedArea);
+        EXPECT_NEAR(area, m.area, 2 * sag / m.smallestRadius * m.curvedArea);
+        EXPECT_EQ(zub_CadDeleteObject(tess), ZUB_CAD_SUCCESS);
+      }
+    }
+  }
+}
+
+// An edge inside a face, with the face's triangles on both sides of it: a 2 x 2 square with a
+// circle of radius 0.5 drawn in it. Both sides' triangles get the same points on the circle,
+// and the only sides of one triangle are on the square's border.
+TEST(CadKernel, EdgesInsideAFaceAreSplitOnceForBothSides) {
+  const TopoDS_Face plate = BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), -1, 1, -1, 1).Face();
+  const TopoDS_Edge circle = BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(0, 0, 0), gp::DZ()), 0.5)).Edge();
+  TopoDS_Face face = TopoDS::Face(plate.EmptyCopied());
+  BRep_Builder builder;
+  for (TopExp_Explorer it(plate, TopAbs_WIRE); it.More(); it.Next()) builder.Add(face, it.Current());
+  builder.Add(face, BRepBuilderAPI_MakeWire(circle).Wire().Oriented(TopAbs_INTERNAL));
+  TempDir dir;
+  writeShape(face, dir.file("drawn.brep"));
+  Kernel kernel;
+  egObject* model = kernel.load(dir.file("drawn.brep"));
+  ASSERT_NE(model, nullptr);
+  egObject* body = bodiesOf(model)[0];
+  ASSERT_EQ(countOf(body, ZUB_CAD_FACE), 1);
+  auto onSquare = [](const double* p) { return std::fabs(std::fabs(p[0]) - 1) < 1e-12 || std::fabs(std::fabs(p[1]) - 1) < 1e-12; };
+  // The mesher's chords on the circle are 0.1 long: the side of 0.3 splits only the square's
+  // border, 0.05 the circle too.
+  for (const double side : {0.0, 0.3, 0.05}) {
+    SCOPED_TRACE("side " + std::to_string(side));
+    egObject* tess = tessellate(body, side, 0.01, 0);
+    ASSERT_NE(tess, nullptr);
+    const Surface s = gather(body, tess);
+    const Closure c = closureOf(s, 1e-9, onSquare);
+    EXPECT_EQ(c.usedOnce, 0);
+    EXPECT_EQ(c.usedMore, 0);
+    EXPECT_EQ(c.collapsed, 0);
+    EXPECT_EQ(c.segmentsOff, 0);
+    int offCircle = 0;
+    for (size_t i = 3 * s.facePoints; i < s.xyz.size(); i += 3) {
+      if (!onSquare(&s.xyz[i])) offCircle += std::fabs(std::hypot(s.xyz[i], s.xyz[i + 1]) - 0.5) > 1e-12;
+    }
+    EXPECT_EQ(offCircle, 0);
+    EXPECT_EQ(zub_CadDeleteObject(tess), ZUB_CAD_SUCCESS);
+  }
 }
 
 TEST(CadKernel, RevisionNamesTheGeometryLibrary) {
