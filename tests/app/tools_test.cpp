@@ -400,6 +400,51 @@ TEST(BatchTools, SectionsCarryOneValuePerElementToTheirTriangles) {
 
 // When the modes write nothing, or leave elements out, one line says what and why; the status
 // stays 0.
+// The lines that say why a field file or a radius is refused: the names of the field files
+// tried, and the radius, with the run's status and the folder's files before and after.
+TEST(BatchTools, RefusalsNameTheFilesTriedAndTheRadius) {
+  const std::vector<std::string> rad = {"-rad", "-in", "cube.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0"};
+  auto with = [](std::vector<std::string> a, const std::vector<std::string> &b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char *line;
+    std::vector<std::string> added;  // the files the run leaves beside its input
+  } cases[] = {
+      // A field file named on the line: that one name is tried, and the run fails.
+      {{"-capping", "-in", "cube.mesh", "-sol", "missing.sol", "-plane", "1", "0", "0", "-0.5"},
+       1,
+       " zub_OpenSolution failed error   2 : Cannot open solution file missing.sol\n",
+       {}},
+      // None named: the mesh's base name and its two extensions, in that order; the section
+      // goes without fields.
+      {{"-capping", "-in", "cube.mesh", "-plane", "1", "0", "0", "-0.5"},
+       0,
+       " zub_OpenSolution failed error   2 : Cannot open solution file cube, cube.solb or cube.sol\n",
+       {"cube.capping.meshb"}},
+      {with(rad, {"-dist", "nan"}), 2, "  ERROR: -dist names no distance (a finite number, 0 or more)\n", {}},
+      {with(rad, {"-dist", "-0.5"}), 2, "  ERROR: -dist names no distance (a finite number, 0 or more)\n", {}},
+  };
+  for (const auto &c : cases) {
+    std::string what;
+    for (const std::string &a : c.args) what += a + " ";
+    SCOPED_TRACE(what);
+    WorkDir dir;
+    dir.write("cube.mesh", cubeOfTetrahedra());
+    ASSERT_EQ(dir.files(), std::vector<std::string>{"cube.mesh"});
+    Outcome r = zubel4(dir.path, c.args);
+    EXPECT_EQ(r.status, c.status) << r.out;
+    EXPECT_TRUE(contains(r.out, c.line)) << r.out;
+    std::vector<std::string> after = c.added;
+    after.push_back("cube.mesh");
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(dir.files(), after);
+  }
+}
+
 TEST(BatchTools, SectionModesSayWhatTheyLeaveOut) {
   WorkDir dir;
   dir.write("cube.mesh", cubeOfTetrahedra());
