@@ -53,14 +53,6 @@ int componentCount(int kind, int dim) {
   return 0;
 }
 
-// True when the first non-zero coefficient of the plane's normal is negative: the plane is then
-// taken turned over, so that a plane and its negative make every choice alike.
-bool turnsOver(const double *p) {
-  for (int c = 0; c < 3; c++)
-    if (p[c] != 0) return p[c] < 0;
-  return false;
-}
-
 enum { kFaceAbove = 1, kFaceBelow = 2 };
 
 // Sorts three ints ascending (an edge (a, b, 0) is keyed (0, a, b)).
@@ -314,7 +306,7 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
   // Every choice is made against the plane turned so that its normal's first non-zero
   // coefficient is positive: the plane and its negative give one cap.
   ZubConformalLevel turned = *level;
-  if (!level->radial && turnsOver(level->plane))
+  if (!level->radial && zub_CutPlaneTurnsOver(level->plane))
     for (double &c : turned.plane) c = -c;
   Builder b;
   b.src = src;
@@ -626,106 +618,4 @@ int zub_GetSurfMeshCappingConformalByTyp(zub_object *src, const double *plane, i
   }
   for (int c = 0; c < 4 && plane; c++) level.plane[c] = plane[c];
   return zub_GetSurfMeshConformalByLevel(src, &level, typ, nbrCutEnt, lstCutEnt, out, triPar, quaPar, status);
-}
-
-// ---- the selection of the conformal capping ----
-
-namespace {
-
-// Sides of vertices begin..end: 1 above the plane, 0 on it (within rec->onLevel), -1 below (a
-// value that is not a number, or a mesh without coordinates, too), as the capping sees them.
-void SetCappingSidesPar(int begin, int end, int, void *argument) {
-  CutParallelData *rec = (CutParallelData *)argument;
-  const double plane[4] = {rec->a, rec->b, rec->c, rec->d};
-  double x[3] = {0, 0, 0};
-  for (int i = begin; i <= end; i++) {
-    const double f = zub_CutVertex(rec->obj, i, x) ? zub_CutPlaneValue(plane, x) : NAN;
-    rec->signs[i] = f > rec->onLevel ? 1 : (f >= -rec->onLevel ? 0 : -1);
-  }
-}
-
-// 1 when the element's nodes, all among 1..nbrVer, lie on both sides of the plane, or on it and
-// off it: the elements whose faces, edges or vertices on the plane the capping may need. The
-// sides met are bits (below 1, on 2, above 4): two of them or more.
-inline int cappingNeeds(const int *nodes, int npe, int nbrVer, const signed char *sides) {
-  unsigned met = 0;
-  for (int k = 0; k < npe; k++) {
-    const int v = nodes[k];
-    if (v <= 0 || v > nbrVer) return 0;
-    met |= 1u << (sides[v] + 1);
-  }
-  return (met & (met - 1)) != 0;
-}
-
-void CountAndSetCappingLstPar(int begin, int end, int thread, void *argument) {
-  CutParallelData *rec = (CutParallelData *)argument;
-  ZubInt_Status local;  // never the caller's: workers would write it at the same time
-  int nbrEnt = 0, npe = 0, nbrVer = 0;
-  const int *idx = (const int *)zub_GetIndicesArray(rec->obj, rec->typ, &nbrEnt, &npe, &local);
-  zub_GetNumberOfVertices(rec->obj, &nbrVer, &local);
-  rec->counters[thread] = 0;
-  if (!idx || nbrVer == 0) return;
-  int *list = rec->lists[thread], count = 0;
-  for (int e = begin; e <= end; e++)
-    if (cappingNeeds(&idx[(size_t)npe * e], npe, nbrVer, rec->signs)) list[count++] = e;
-  rec->counters[thread] = count;
-}
-
-}  // namespace
-
-int zub_GetVolumeMeshCappingEntitiesByTypThreads(zub_object *obj, const double *plane, int typ, int threads,
-                                                 int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status) {
-  if (zub_CutCheckArguments(obj, nbrCutEnt, lstCutEnt, status)) return 2;
-  if (!plane) {
-    setStatusMessage(status, "NULL (plane)        parameter on input\n");
-    return 2;
-  }
-  int nbrEnt = 0, nbrVer = 0;
-  zub_GetNumberOfEntities(obj, typ, &nbrEnt, status);
-  zub_GetNumberOfVertices(obj, &nbrVer, status);
-  if (nbrEnt <= 0 || nbrVer <= 0) return 0;
-  CutParallelData rec = {};
-  rec.obj = obj;
-  const double sign = turnsOver(plane) ? -1 : 1;
-  rec.a = sign * plane[0];
-  rec.b = sign * plane[1];
-  rec.c = sign * plane[2];
-  rec.d = sign * plane[3];
-  rec.onLevel = zub_CutOnLevelTolerance(obj, sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]));
-  rec.typ = typ;
-  rec.signs = (signed char *)malloc((size_t)nbrVer + 1);
-  if (!rec.signs) {
-    setStatusMessage(status, "Not enough memory for the vertex signs of the cut\n");
-    return 2;
-  }
-  rec.signs[0] = 0;
-  int res = 0;
-  if (zub_CutRunPool(&rec, nbrEnt, nbrVer, SetCappingSidesPar, CountAndSetCappingLstPar, threads, nbrCutEnt,
-                     lstCutEnt)) {
-    SetCappingSidesPar(1, nbrVer, 0, &rec);
-    ZubInt_Status local;
-    int npe = 0;
-    const int *idx = (const int *)zub_GetIndicesArray(obj, typ, &nbrEnt, &npe, &local);
-    int count = 0;
-    for (int e = 1; idx && e <= nbrEnt; e++) count += cappingNeeds(&idx[(size_t)npe * e], npe, nbrVer, rec.signs);
-    int *lst = count ? (int *)malloc(sizeof(int) * (size_t)count) : nullptr;
-    if (count && !lst) {
-      setStatusMessage(status, "Not enough memory for the list of cut elements\n");
-      res = 2;
-    }
-    for (int e = 1, k = 0; lst && e <= nbrEnt; e++)
-      if (cappingNeeds(&idx[(size_t)npe * e], npe, nbrVer, rec.signs)) lst[k++] = e;
-    if (lst) *nbrCutEnt = count, *lstCutEnt = lst;
-  }
-  free(rec.signs);
-  return res;
-}
-
-int zub_GetVolumeMeshCappingEntitiesByTyp(zub_object *obj, const double *plane, int typ, int *nbrCutEnt,
-                                          int **lstCutEnt, ZubInt_Status *status) {
-  int nbrEnt = 0;
-  ZubInt_Status local;
-  zub_GetNumberOfEntities(obj, typ, &nbrEnt, &local);
-  const int threads = nbrEnt < ZUB_CUT_PARALLEL_THRESHOLD ? 1 : GetNumberOfCores();
-  return zub_GetVolumeMeshCappingEntitiesByTypThreads(obj, plane, typ, threads, nbrCutEnt, lstCutEnt, status);
 }

@@ -45,6 +45,14 @@ inline double zub_CutPlaneValue(const double *p, const double *x) {
   return ((p[0] * x[0] + p[1] * x[1]) + p[2] * x[2]) + p[3];
 }
 
+// True when the first non-zero coefficient of the plane's normal is negative: the capping then
+// takes the plane turned over, so that a plane and its negative make every choice alike.
+inline bool zub_CutPlaneTurnsOver(const double *p) {
+  for (int c = 0; c < 3; c++)
+    if (p[c] != 0) return p[c] < 0;
+  return false;
+}
+
 // 1 when the npe nodes name vertices of 1..nbrVer carrying both signs; 0 otherwise.
 inline int zub_CutElementIsCut(const int *nodes, int npe, int nbrVer, const signed char *signs) {
   int pos = 0, neg = 0;

@@ -1231,9 +1231,12 @@ int zub_GetVolumeMeshCutEntitiesByTypPar(zub_object *obj, double *plane, int typ
 int zub_GetVolumeMeshCutEntitiesByTypThreads(zub_object *obj, double *plane, int typ, int threads,
                                              int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status);
 // The elements the conformal capping by a plane needs (zub_GetSurfMeshCappingConformalByTyp):
-// those with vertices on both sides of it, and those with a vertex on it and another off it, a
-// vertex lying on the plane when |a x + b y + c z + d| <= zub_CutOnLevelTolerance. The list is
-// the same for the plane and its negative. Lists, pool and status as the cut selections'.
+// those with vertices on both sides of it, those with vertices on it and above it, and those
+// with three or more on it and the others below, a vertex lying on the plane when
+// |a x + b y + c z + d| <= zub_CutOnLevelTolerance and "above" being the side the normal points
+// to once its first non-zero coefficient is made positive. The list is the same for the plane
+// and its negative, and for planes within the tolerance of each other. Lists, pool and status
+// as the cut selections'.
 int zub_GetVolumeMeshCappingEntitiesByTyp(zub_object *obj, const double *plane, int typ, int *nbrCutEnt,
                                           int **lstCutEnt, ZubInt_Status *status);
 int zub_GetVolumeMeshCappingEntitiesByTypThreads(zub_object *obj, const double *plane, int typ, int threads,
