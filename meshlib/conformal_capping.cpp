@@ -174,12 +174,12 @@ struct Builder {
     return node->key[2];
   }
 
-  // Point of a boundary face's side (u, v) when the section has one there, else 0; -1 for a
-  // point left out by dropUnused. An end on the level is the side's point when the other end
-  // lies on side `from` of it (1 above, -1 below): the face's sides then trace its edge on the
-  // level when the face lies on that side.
-  int sidePoint(int u, int v, int from) {
-    int su = side(value(u)), sv = side(value(v)), p = 0;
+  // Point of a boundary face's side (u, v), its ends on sides su and sv, when the section has one
+  // there, else 0; -1 for a point left out by dropUnused. An end on the level is the side's
+  // point when the other end lies on side `from` of it (1 above, -1 below): the face's sides
+  // then trace its edge on the level when the face lies on that side.
+  int sidePoint(int u, int v, int su, int sv, int from) {
+    int p = 0;
     if (su == 0 && sv == from) {
       p = vertexPoint(u, false);
     } else if (sv == 0 && su == from) {
@@ -245,10 +245,10 @@ struct Builder {
 
   // The side whose on-level ends the sides of a boundary face take as its points (sidePoint):
   // -1 for a face below the level with an edge on it that no boundary face above holds, 1
-  // otherwise. With `record`, the face's edges on the level are first recorded with its side.
-  int boundaryFaceSide(const int (*edges)[5], int n, bool record) {
+  // otherwise; the sides of the n edges' ends in sides. With `record`, the face's edges on the
+  // level are first recorded with its side.
+  int boundaryFaceSide(const int (*edges)[5], int n, int (*sides)[2], bool record) {
     bool above = false, below = false;
-    int sides[12][2];
     for (int k = 0; k < n; k++) {
       for (int j = 0; j < 2; j++) sides[k][j] = side(value(edges[k][j]));
       above = above || sides[k][0] > 0 || sides[k][1] > 0;
@@ -265,7 +265,6 @@ struct Builder {
     return from;
   }
 };
-
 
 // The on-level tolerance in the level's units: a plane's value is its distance times the
 // length of its normal, the radial value a distance.
@@ -540,8 +539,9 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
       int nbrFace = 0;
       zub_GetNumberOfEntities(src, kSrfTyp[s], &nbrFace, status);
       for (int f = 1; f <= nbrFace; f++) {
-        int nbrEdg = 0, edges[12][5];
-        if (zub_GetEntityEdges(src, f, kSrfTyp[s], &nbrEdg, edges, status) == 0) b.boundaryFaceSide(edges, nbrEdg, true);
+        int nbrEdg = 0, edges[12][5], sides[12][2];
+        if (zub_GetEntityEdges(src, f, kSrfTyp[s], &nbrEdg, edges, status) == 0)
+          b.boundaryFaceSide(edges, nbrEdg, sides, true);
       }
     }
     for (int pass = 0; pass < 2; pass++) {
@@ -550,12 +550,12 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
         zub_GetNumberOfEntities(src, kSrfTyp[s], &nbrFace, status);
         int *srfRef = zub_GetReferenceArray(src, kSrfTyp[s], status);
         for (int f = 1; f <= nbrFace; f++) {
-          int nbrEdg = 0, edges[12][5], found[12], n = 0, sides = 0;
+          int nbrEdg = 0, edges[12][5], ends[12][2], found[12], n = 0, sides = 0;
           if (zub_GetEntityEdges(src, f, kSrfTyp[s], &nbrEdg, edges, status) != 0) continue;
           // A face below the level traces its edge on the level only when no face above does.
-          const int from = b.boundaryFaceSide(edges, nbrEdg, false);
+          const int from = b.boundaryFaceSide(edges, nbrEdg, ends, false);
           for (int k = 0; k < nbrEdg; k++) {
-            const int pt = b.sidePoint(edges[k][0], edges[k][1], from);
+            const int pt = b.sidePoint(edges[k][0], edges[k][1], ends[k][0], ends[k][1], from);
             if (!pt) continue;
             sides++;
             if (pt < 0) continue;  // a point the section only touches
