@@ -65,7 +65,8 @@ int cappingPiece(zub_object *src, int typ, zub_object *piece, const void *shape,
                  ZubInt_Status *status) {
   const Plane *p = static_cast<const Plane *>(shape);
   int nbrCut = 0, *cut = nullptr, *quaPar = nullptr;
-  int rc = zub_GetVolumeMeshCutEntitiesByTypPar(src, p->abcd, typ, &nbrCut, &cut, status);
+  // The elements with vertices on the plane too: one plane gives one cap whatever its sign.
+  int rc = zub_GetVolumeMeshCappingEntitiesByTyp(src, p->abcd, typ, &nbrCut, &cut, status);
   // A kind the plane does not cut adds an empty piece.
   if (rc == 0 && nbrCut > 0)
     rc = zub_GetSurfMeshCappingConformalByTyp(src, p->abcd, typ, nbrCut, cut, piece, triPar, &quaPar, status);

@@ -1,5 +1,6 @@
 // The modes of the entry point that read their options and hand the work to the mesh library
 // or a launcher: CGNS conversion, capping, radial distance and the analytic-field generator.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -120,6 +121,11 @@ int zubModeRadial(int argc, char **argv) {
   double direction[3] = {axis[0], axis[1], axis[2]};
   if (!zubUnitDirection(direction)) {
     zubLine("  ERROR: -axis names no direction");
+    return kExitUsage;
+  }
+  // Nor does a radius that is not a number, infinite or negative name a cylinder.
+  if (!(std::isfinite(dist) && dist >= 0)) {
+    zubLine("  ERROR: -dist names no distance (a finite number, 0 or more)");
     return kExitUsage;
   }
   const std::string in = argv[inAt], sol = solAt ? argv[solAt] : in;

@@ -1,7 +1,8 @@
 // Capping of a generated mesh of 5,000,000 tetrahedra (a structured grid of cubes, six
-// tetrahedra each) by an oblique plane: the selection (1 thread and one per core, the only
-// threaded step), then the capping surface, the isosurface of a linear field and the conformal
-// capping mesh on the calling thread, the last also along a layer of the grid's vertices; then
+// tetrahedra each) by an oblique plane: the selection and the conformal capping's selection (1
+// thread and one per core, the only threaded steps), then the capping surface, the isosurface
+// of a linear field and the conformal capping mesh on the calling thread, the last also along a
+// layer of the grid's vertices; then
 // the curved capping of a grid of P2 tetrahedra. Figures in mesh elements per second
 // (selection) and cut elements per second (the builders).
 // Usage: bench_meshlib_capping [elements] [repeats]
@@ -67,6 +68,19 @@ int main(int argc, char **argv) {
     });
     printf("  selection   %2d thread%s: %8.4f s  %10.3e elements/s  (%d cut)\n", threads, threads > 1 ? "s" : " ",
            t, obj->nbrTet / t, nbrCut);
+  }
+
+  // The selection of the conformal capping, which also takes the elements touching the plane.
+  for (int threads : {1, cores}) {
+    int nbrNeeded = 0, *needed = nullptr;
+    const double t = best(repeats, [&] {
+      free(needed);
+      needed = nullptr;
+      zub_GetVolumeMeshCappingEntitiesByTypThreads(obj, plane, 8, threads, &nbrNeeded, &needed, &status);
+    });
+    printf("  capping selection %2d thread%s: %8.4f s  %10.3e elements/s  (%d listed)\n", threads,
+           threads > 1 ? "s" : " ", t, obj->nbrTet / t, nbrNeeded);
+    free(needed);
   }
 
   int nbrTri = 0;

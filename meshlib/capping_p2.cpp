@@ -431,10 +431,17 @@ int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const doubl
       parTri[3 * rowTri + 1] = e;
       parTri[3 * rowTri + 2] = ref;
     } else {
+      // The centre node where the serendipity quadrilateral of the eight others puts its
+      // middle: half the mid-side nodes less a quarter of the corners. Along a curved wall, a
+      // plane just off a layer of vertices cuts thin strips that bend by more than their
+      // width; the plain mean of the eight nodes lies between the strip and its chords, off
+      // the strip, and turns part of the quadrilateral over (drawn dark, as the cap's back).
+      // This point lies midway across the strip for any bend; on a straight section it is
+      // the mean all the same.
       for (int c = 0; c < 3; c++) {
-        double s = 0;
-        for (int k = 0; k < 8; k++) s += nodes[k][c];
-        nodes[8][c] = 0.125 * s;
+        double corners = 0, sides = 0;
+        for (int k = 0; k < 4; k++) corners += nodes[k][c], sides += nodes[4 + k][c];
+        nodes[8][c] = 0.5 * sides - 0.25 * corners;
       }
       rowQua++;
       memcpy(crdQua + 27 * (size_t)rowQua, nodes, 27 * sizeof(double));

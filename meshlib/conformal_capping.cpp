@@ -9,6 +9,15 @@
 // edges would otherwise coincide without being the same vertex, and the cap would crack along
 // symmetry planes, where meshes put their vertices and users put their cuts. A vertex where the
 // level only touches the mesh gives no face, and its point is left out.
+//
+// One plane is one cap whatever the sign of its equation, and planes within the on-level
+// tolerance of each other give the same: every choice is made against the plane turned so that
+// the first non-zero coefficient of its normal is positive ("above" below is that side), and the
+// elements come from a selection that counts the vertices on the level (zub_GetVolumeMesh-
+// CappingEntitiesByTyp). Only the triangles' turn follows the equation as given. A face of the
+// mesh on the level is given once: by the tetrahedron above it, or by the one below when it has
+// none above (a face of the mesh's boundary); an edge of the boundary surface on the level
+// likewise, by a boundary face above it or else by one below.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -44,6 +53,15 @@ int componentCount(int kind, int dim) {
   return 0;
 }
 
+enum { kFaceAbove = 1, kFaceBelow = 2 };
+
+// Sorts three ints ascending (an edge (a, b, 0) is keyed (0, a, b)).
+void sortThree(int *k) {
+  if (k[1] < k[0]) std::swap(k[0], k[1]);
+  if (k[2] < k[1]) std::swap(k[1], k[2]);
+  if (k[1] < k[0]) std::swap(k[0], k[1]);
+}
+
 struct Field {
   int index;  // position in the source's vertex-field list, from 1
   int comps;
@@ -66,6 +84,9 @@ struct Builder {
   int capPnt = 0;
   double onLevel = 0;     // |value| up to this: the vertex lies on the level
   int *renumber = nullptr;  // after dropUnused, when it left points out: point -> new number, 0 when out
+  // Faces of the split tetrahedra on the level and edges of the boundary surface on it, by their
+  // sorted vertices (two for an edge, the third 0): which sides hold them (kFaceAbove, kFaceBelow).
+  uti_HybridHashTable *levelTable = nullptr;
 
   double value(int v) const {
     if (level->radial)
@@ -153,13 +174,15 @@ struct Builder {
     return node->key[2];
   }
 
-  // Point of a boundary face's side (u, v) when the section has one there, else 0; -1 for a
-  // point left out by dropUnused.
-  int sidePoint(int u, int v) {
-    int su = side(value(u)), sv = side(value(v)), p = 0;
-    if (su == 0 && sv > 0) {
+  // Point of a boundary face's side (u, v), its ends on sides su and sv, when the section has one
+  // there, else 0; -1 for a point left out by dropUnused. An end on the level is the side's
+  // point when the other end lies on side `from` of it (1 above, -1 below): the face's sides
+  // then trace its edge on the level when the face lies on that side.
+  int sidePoint(int u, int v, int su, int sv, int from) {
+    int p = 0;
+    if (su == 0 && sv == from) {
       p = vertexPoint(u, false);
-    } else if (sv == 0 && su > 0) {
+    } else if (sv == 0 && su == from) {
       p = vertexPoint(v, false);
     } else {
       sortTwo(&u, &v);
@@ -201,6 +224,46 @@ struct Builder {
   }
 
   const double *crd(int p) const { return out->verCrd + 3 * (size_t)p; }
+
+  // The sides recorded for the face (a, b, c) on the level (c = 0: the boundary edge (a, b)),
+  // `add` joined to them first; 0 when nothing is recorded, or when there is no memory for the
+  // record (the face is then given from both sides, never lost).
+  int levelFace(const int *abc, int add) {
+    int key[4] = {abc[0], abc[1], abc[2], 0};
+    sortThree(key);
+    if (!levelTable) {
+      if (!add) return 0;
+      levelTable = uti_NewHybridHashTable(1024, 1024);
+      if (!levelTable) return 0;
+    }
+    uti_HybridHashNode *node = uti_HybridHashTabFind(levelTable, 0, 3, key);
+    if (!node && add) node = uti_AddHybridHashTab(levelTable, 0, 4, 3, key);
+    if (!node) return 0;
+    node->key[3] |= add;
+    return node->key[3];
+  }
+
+  // The side whose on-level ends the sides of a boundary face take as its points (sidePoint):
+  // -1 for a face below the level with an edge on it that no boundary face above holds, 1
+  // otherwise; the sides of the n edges' ends in sides. With `record`, the face's edges on the
+  // level are first recorded with its side.
+  int boundaryFaceSide(const int (*edges)[5], int n, int (*sides)[2], bool record) {
+    bool above = false, below = false;
+    for (int k = 0; k < n; k++) {
+      for (int j = 0; j < 2; j++) sides[k][j] = side(value(edges[k][j]));
+      above = above || sides[k][0] > 0 || sides[k][1] > 0;
+      below = below || sides[k][0] < 0 || sides[k][1] < 0;
+    }
+    const int mark = above == below ? 0 : above ? kFaceAbove : kFaceBelow;
+    int from = 1;
+    for (int k = 0; k < n; k++) {
+      if (sides[k][0] != 0 || sides[k][1] != 0) continue;
+      const int key[3] = {edges[k][0], edges[k][1], 0};
+      const int held = levelFace(key, record ? mark : 0);
+      if (mark == kFaceBelow && !(held & kFaceAbove)) from = -1;
+    }
+    return from;
+  }
 };
 
 // The on-level tolerance in the level's units: a plane's value is its distance times the
@@ -223,7 +286,7 @@ double zub_CutOnLevelTolerance(zub_object *obj, double scale) {
   double box[6] = {0, 0, 0, 0, 0, 0};
   if (zub_ComputeMeshBoundingBoxVertices(obj, box, &local) != 0) return 0;
   const double extent = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4], 0.0});
-  const double tol = 1e-10 * extent * scale;  // why this figure: cut_select.h
+  const double tol = 1e-10 * extent * scale;  // why this figure: meshlib.h
   return std::isfinite(tol) ? tol : 0;
 }
 
@@ -239,9 +302,14 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
   freeMeshObject(out);
   out->dim = 3;
 
+  // Every choice is made against the plane turned so that its normal's first non-zero
+  // coefficient is positive: the plane and its negative give one cap.
+  ZubConformalLevel turned = *level;
+  if (!level->radial && zub_CutPlaneTurnsOver(level->plane))
+    for (double &c : turned.plane) c = -c;
   Builder b;
   b.src = src;
-  b.level = level;
+  b.level = &turned;
   b.out = out;
   // Points: at most every distinct edge of the split of every cut element, so the arrays never
   // overflow (a lone hexahedron can have 13 cut edges, more than its 12 own edges).
@@ -256,7 +324,7 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
   zub_GetDimension(src, &dim, status);
   int nbrVerSrc = 0;
   zub_GetNumberOfVertices(src, &nbrVerSrc, status);
-  b.onLevel = onLevelTolerance(src, level);
+  b.onLevel = onLevelTolerance(src, &turned);
 
   out->verCrd = (double *)calloc((capPnt + 1) * 3, sizeof(double));
   out->verRef = (int *)calloc(capPnt + 1, sizeof(int));
@@ -315,11 +383,29 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
   *triPar = tPar;
   *quaPar = qPar;
 
+  // The triangles face the positive side of the equation as given.
   const double *normal = level->radial ? level->A : level->plane;
   int nbrEnt = 0, npe = 0;
   const int *idx = (const int *)zub_GetIndicesArray(src, typ, &nbrEnt, &npe, status);
   int nbrVerElt = maxEdgesPerElement(typ) ? zub_MshTyp2SizElt(typ, status) : 0;
   static const int kTetEdges[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+
+  // The faces on the level, and the sides that hold them, before any is given.
+  for (int i = 0; i < nbrCutEnt && nbrVerElt; i++) {
+    const int e = lstCutEnt[i];
+    if (e < 1 || e > nbrEnt || checkValidity(nbrVerElt, nbrVerSrc, idx + (size_t)npe * e) != 1) continue;
+    int tets[6][4];
+    const int nbrTet = zub_SplitElementIntoTetrahedra(typ, idx + (size_t)npe * e, tets);
+    for (int t = 0; t < nbrTet; t++) {
+      int on[4], nOn = 0, above = 0;
+      for (int k = 0; k < 4; k++) {
+        const int side = b.side(b.value(tets[t][k]));
+        if (side == 0) on[nOn++] = tets[t][k];
+        above += side > 0;
+      }
+      if (nOn == 3) b.levelFace(on, above ? kFaceAbove : kFaceBelow);
+    }
+  }
 
   for (int i = 0; i < nbrCutEnt; i++) {
     int e = lstCutEnt[i];
@@ -346,29 +432,23 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
         for (int k = 0; k < 6; k++) b.addEdge(tets[t][kTetEdges[k][0]], tets[t][kTetEdges[k][1]]);
 
     for (int t = 0; t < nbrTet; t++) {
-      int P[4], N[4], nP = 0, nN = 0, nOn = 0, onAbove = 0, on[4];
+      int P[4], N[4], nP = 0, nN = 0, nOn = 0, on[4];
       bool nOnLevel[4];
       for (int k = 0; k < 4; k++) {
-        const double f = b.value(tets[t][k]);
-        const int side = b.side(f);
+        const int side = b.side(b.value(tets[t][k]));
         if (side > 0) {
           P[nP++] = tets[t][k];
         } else {
           nOnLevel[nN] = side == 0;
           N[nN++] = tets[t][k];
         }
-        if (side == 0) {
-          on[nOn++] = tets[t][k];
-          onAbove += f > 0;
-        }
+        if (side == 0) on[nOn++] = tets[t][k];
       }
       int q[4], k = 0;
-      if (nOn == 3 && nP <= 1) {
-        // A face on the level lies between a tetrahedron above and one below: exactly one of
-        // them gives it. The one above, as for a face at exactly 0, unless all three corners
-        // are above 0: the selection then leaves that tetrahedron's element out when it is cut
-        // nowhere else, and takes the one below.
-        if ((onAbove == 3) == (nP == 1)) continue;
+      if (nOn == 3) {
+        // A face on the level: given by the tetrahedron above it, or by the one below when no
+        // listed tetrahedron lies above it.
+        if (nP == 0 && (b.levelFace(on, 0) & kFaceAbove)) continue;
         for (int s = 0; s < 3; s++) q[s] = b.vertexPoint(on[s], true);
         if (!q[0] || !q[1] || !q[2]) continue;
         k = 3;
@@ -455,16 +535,27 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
   if (!level->radial) {
     static const int kSrfTyp[2] = {5, 7};
     int nbrBnd = 0;
+    for (int s = 0; s < 2; s++) {
+      int nbrFace = 0;
+      zub_GetNumberOfEntities(src, kSrfTyp[s], &nbrFace, status);
+      for (int f = 1; f <= nbrFace; f++) {
+        int nbrEdg = 0, edges[12][5], sides[12][2];
+        if (zub_GetEntityEdges(src, f, kSrfTyp[s], &nbrEdg, edges, status) == 0)
+          b.boundaryFaceSide(edges, nbrEdg, sides, true);
+      }
+    }
     for (int pass = 0; pass < 2; pass++) {
       for (int s = 0; s < 2; s++) {
         int nbrFace = 0;
         zub_GetNumberOfEntities(src, kSrfTyp[s], &nbrFace, status);
         int *srfRef = zub_GetReferenceArray(src, kSrfTyp[s], status);
         for (int f = 1; f <= nbrFace; f++) {
-          int nbrEdg = 0, edges[12][5], found[12], n = 0, sides = 0;
+          int nbrEdg = 0, edges[12][5], ends[12][2], found[12], n = 0, sides = 0;
           if (zub_GetEntityEdges(src, f, kSrfTyp[s], &nbrEdg, edges, status) != 0) continue;
+          // A face below the level traces its edge on the level only when no face above does.
+          const int from = b.boundaryFaceSide(edges, nbrEdg, ends, false);
           for (int k = 0; k < nbrEdg; k++) {
-            const int pt = b.sidePoint(edges[k][0], edges[k][1]);
+            const int pt = b.sidePoint(edges[k][0], edges[k][1], ends[k][0], ends[k][1], from);
             if (!pt) continue;
             sides++;
             if (pt < 0) continue;  // a point the section only touches
@@ -510,6 +601,7 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
   }
 
   uti_FreeHybridHashTable(b.table);
+  uti_FreeHybridHashTable(b.levelTable);
   free(b.scratch);
   free(b.fields);
   free(b.renumber);

@@ -1,5 +1,7 @@
 // Elements of one type cut by a plane: vertex signs, then the element test, on the calling
-// thread below 1,000,000 elements and on a pool above.
+// thread below 1,000,000 elements and on a pool above; and the same for the elements the
+// conformal capping needs, whose test also takes the vertices on the plane.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,8 +26,13 @@ int zub_CutCheckArguments(zub_object *obj, int *nbrCutEnt, int **lstCutEnt, ZubI
   return 0;
 }
 
-int zub_CutSelectSerial(zub_object *obj, int typ, const signed char *signs, int nbrVer, int *nbrCutEnt,
-                        int **lstCutEnt) {
+namespace {
+
+// The element test of a selection over the vertex signs: 1 when the element is listed.
+using ElementTest = int (*)(const int *nodes, int npe, int nbrVer, const signed char *signs);
+
+int selectSerial(zub_object *obj, int typ, const signed char *signs, int nbrVer, ElementTest test, int *nbrCutEnt,
+                 int **lstCutEnt) {
   ZubInt_Status local;
   int nbrEnt = 0, npe = 0;
   const int *idx = (const int *)zub_GetIndicesArray(obj, typ, &nbrEnt, &npe, &local);
@@ -34,46 +41,24 @@ int zub_CutSelectSerial(zub_object *obj, int typ, const signed char *signs, int 
   if (!idx || nbrEnt <= 0 || npe <= 0) return 0;
   // Count first, then fill: the list is allocated once at its exact size.
   int count = 0;
-  for (int e = 1; e <= nbrEnt; e++) count += zub_CutElementIsCut(&idx[(size_t)npe * e], npe, nbrVer, signs);
+  for (int e = 1; e <= nbrEnt; e++) count += test(&idx[(size_t)npe * e], npe, nbrVer, signs);
   if (!count) return 0;
   int *lst = (int *)malloc(sizeof(int) * (size_t)count);
   if (!lst) return 2;
   int k = 0;
   for (int e = 1; e <= nbrEnt; e++)
-    if (zub_CutElementIsCut(&idx[(size_t)npe * e], npe, nbrVer, signs)) lst[k++] = e;
+    if (test(&idx[(size_t)npe * e], npe, nbrVer, signs)) lst[k++] = e;
   *nbrCutEnt = count;
   *lstCutEnt = lst;
   return 0;
 }
 
-void SetSignsPar(int begin, int end, int, void *argument) {
-  CutParallelData *rec = (CutParallelData *)argument;
-  const double plane[4] = {rec->a, rec->b, rec->c, rec->d};
-  double x[3] = {0, 0, 0};
-  for (int i = begin; i <= end; i++) {
-    const bool known = zub_CutVertex(rec->obj, i, x);
-    rec->signs[i] = known ? zub_CutSign(zub_CutPlaneValue(plane, x)) : -1;
-  }
-}
-
-void CountAndSetLstCutPar(int begin, int end, int thread, void *argument) {
-  CutParallelData *rec = (CutParallelData *)argument;
-  ZubInt_Status local;  // never the caller's: workers would write it at the same time
-  int nbrEnt = 0, npe = 0, nbrVer = 0;
-  const int *idx = (const int *)zub_GetIndicesArray(rec->obj, rec->typ, &nbrEnt, &npe, &local);
-  zub_GetNumberOfVertices(rec->obj, &nbrVer, &local);
-  if (nbrVer == 0) return;
-  rec->counters[thread] = 0;
-  if (!idx) return;
-  int *list = rec->lists[thread];
-  int count = 0;
-  for (int e = begin; e <= end; e++)
-    if (zub_CutElementIsCut(&idx[(size_t)npe * e], npe, nbrVer, rec->signs)) list[count++] = e;
-  rec->counters[thread] = count;
-}
-
-int zub_GetVolumeMeshCutEntitiesByTypThreads(zub_object *obj, double *plane, int typ, int threads,
-                                             int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status) {
+// The elements of one type listed by `test` over the sides of the vertices to a plane, which
+// signProc gives (the capping's also reads onLevel), on a pool of `threads` workers through
+// countProc or on the calling thread.
+int selectByPlane(zub_object *obj, const double *plane, double onLevel, int typ, int threads,
+                  ParallelLoopProcedure signProc, ParallelLoopProcedure countProc, ElementTest test,
+                  int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status) {
   if (zub_CutCheckArguments(obj, nbrCutEnt, lstCutEnt, status)) return 2;
   if (!plane) {
     setStatusMessage(status, "NULL (plane)        parameter on input\n");
@@ -90,6 +75,7 @@ int zub_GetVolumeMeshCutEntitiesByTypThreads(zub_object *obj, double *plane, int
   rec.b = plane[1];
   rec.c = plane[2];
   rec.d = plane[3];
+  rec.onLevel = onLevel;
   rec.typ = typ;
   rec.signs = (signed char *)malloc((size_t)nbrVer + 1);
   if (!rec.signs) {
@@ -98,15 +84,92 @@ int zub_GetVolumeMeshCutEntitiesByTypThreads(zub_object *obj, double *plane, int
   }
   rec.signs[0] = 0;
   int res = 0;
-  if (zub_CutRunPool(&rec, nbrEnt, nbrVer, SetSignsPar, CountAndSetLstCutPar, threads, nbrCutEnt, lstCutEnt)) {
-    SetSignsPar(1, nbrVer, 0, &rec);
-    if (zub_CutSelectSerial(obj, typ, rec.signs, nbrVer, nbrCutEnt, lstCutEnt)) {
+  if (zub_CutRunPool(&rec, nbrEnt, nbrVer, signProc, countProc, threads, nbrCutEnt, lstCutEnt)) {
+    signProc(1, nbrVer, 0, &rec);
+    if (selectSerial(obj, typ, rec.signs, nbrVer, test, nbrCutEnt, lstCutEnt)) {
       setStatusMessage(status, "Not enough memory for the list of cut elements\n");
       res = 2;
     }
   }
   free(rec.signs);
   return res;
+}
+
+// Sides of vertices begin..end for the conformal capping: 1 above the plane, 0 on it (within
+// rec->onLevel), -1 below (a value that is not a number, or a mesh without coordinates, too),
+// as the capping sees them.
+void SetCappingSidesPar(int begin, int end, int, void *argument) {
+  CutParallelData *rec = (CutParallelData *)argument;
+  const double plane[4] = {rec->a, rec->b, rec->c, rec->d};
+  double x[3] = {0, 0, 0};
+  for (int i = begin; i <= end; i++) {
+    const double f = zub_CutVertex(rec->obj, i, x) ? zub_CutPlaneValue(plane, x) : NAN;
+    rec->signs[i] = f > rec->onLevel ? 1 : (f >= -rec->onLevel ? 0 : -1);
+  }
+}
+
+// 1 when the element's nodes, all among 1..nbrVer, lie on both sides of the plane, or on it
+// and above it, or three or more on it and the others below: the elements whose sections, or
+// faces on the plane, the capping may take. One below that touches the plane at an edge or a
+// vertex gives nothing and is left out; one above that does is kept, as the plain selection
+// keeps it (a vertex on the plane counting below), so that its points come in the same order.
+int cappingNeeds(const int *nodes, int npe, int nbrVer, const signed char *sides) {
+  int above = 0, on = 0, below = 0;
+  for (int k = 0; k < npe; k++) {
+    const int v = nodes[k];
+    if (v <= 0 || v > nbrVer) return 0;
+    above += sides[v] > 0;
+    on += sides[v] == 0;
+    below += sides[v] < 0;
+  }
+  return (above && (below || on)) || (on >= 3 && below);
+}
+
+// The pool's count of elements begin..end that `test` lists, into the thread's list.
+template <ElementTest test>
+void countByTest(int begin, int end, int thread, void *argument) {
+  CutParallelData *rec = (CutParallelData *)argument;
+  ZubInt_Status local;  // never the caller's: workers would write it at the same time
+  int nbrEnt = 0, npe = 0, nbrVer = 0;
+  const int *idx = (const int *)zub_GetIndicesArray(rec->obj, rec->typ, &nbrEnt, &npe, &local);
+  zub_GetNumberOfVertices(rec->obj, &nbrVer, &local);
+  rec->counters[thread] = 0;
+  if (!idx || nbrVer == 0) return;
+  int *list = rec->lists[thread], count = 0;
+  for (int e = begin; e <= end; e++)
+    if (test(&idx[(size_t)npe * e], npe, nbrVer, rec->signs)) list[count++] = e;
+  rec->counters[thread] = count;
+}
+
+void CountAndSetCappingLstPar(int begin, int end, int thread, void *argument) {
+  countByTest<cappingNeeds>(begin, end, thread, argument);
+}
+
+}  // namespace
+
+int zub_CutSelectSerial(zub_object *obj, int typ, const signed char *signs, int nbrVer, int *nbrCutEnt,
+                        int **lstCutEnt) {
+  return selectSerial(obj, typ, signs, nbrVer, zub_CutElementIsCut, nbrCutEnt, lstCutEnt);
+}
+
+void SetSignsPar(int begin, int end, int, void *argument) {
+  CutParallelData *rec = (CutParallelData *)argument;
+  const double plane[4] = {rec->a, rec->b, rec->c, rec->d};
+  double x[3] = {0, 0, 0};
+  for (int i = begin; i <= end; i++) {
+    const bool known = zub_CutVertex(rec->obj, i, x);
+    rec->signs[i] = known ? zub_CutSign(zub_CutPlaneValue(plane, x)) : -1;
+  }
+}
+
+void CountAndSetLstCutPar(int begin, int end, int thread, void *argument) {
+  countByTest<zub_CutElementIsCut>(begin, end, thread, argument);
+}
+
+int zub_GetVolumeMeshCutEntitiesByTypThreads(zub_object *obj, double *plane, int typ, int threads,
+                                             int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status) {
+  return selectByPlane(obj, plane, 0, typ, threads, SetSignsPar, CountAndSetLstCutPar, zub_CutElementIsCut, nbrCutEnt,
+                       lstCutEnt, status);
 }
 
 int zub_GetVolumeMeshCutEntitiesByTypPar(zub_object *obj, double *plane, int typ, int *nbrCutEnt,
@@ -116,4 +179,27 @@ int zub_GetVolumeMeshCutEntitiesByTypPar(zub_object *obj, double *plane, int typ
   zub_GetNumberOfEntities(obj, typ, &nbrEnt, &local);
   const int threads = nbrEnt < ZUB_CUT_PARALLEL_THRESHOLD ? 1 : GetNumberOfCores();
   return zub_GetVolumeMeshCutEntitiesByTypThreads(obj, plane, typ, threads, nbrCutEnt, lstCutEnt, status);
+}
+
+int zub_GetVolumeMeshCappingEntitiesByTypThreads(zub_object *obj, const double *plane, int typ, int threads,
+                                                 int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status) {
+  // Missing arguments: the common checks and their messages.
+  if (!obj || !plane) return selectByPlane(obj, plane, 0, typ, threads, SetCappingSidesPar, CountAndSetCappingLstPar,
+                                           cappingNeeds, nbrCutEnt, lstCutEnt, status);
+  // The plane turned as the capping takes it: its sides are then the capping's to the last bit.
+  const double sign = zub_CutPlaneTurnsOver(plane) ? -1 : 1;
+  const double turned[4] = {sign * plane[0], sign * plane[1], sign * plane[2], sign * plane[3]};
+  const double onLevel =
+      zub_CutOnLevelTolerance(obj, sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]));
+  return selectByPlane(obj, turned, onLevel, typ, threads, SetCappingSidesPar, CountAndSetCappingLstPar, cappingNeeds,
+                       nbrCutEnt, lstCutEnt, status);
+}
+
+int zub_GetVolumeMeshCappingEntitiesByTyp(zub_object *obj, const double *plane, int typ, int *nbrCutEnt,
+                                          int **lstCutEnt, ZubInt_Status *status) {
+  int nbrEnt = 0;
+  ZubInt_Status local;
+  zub_GetNumberOfEntities(obj, typ, &nbrEnt, &local);
+  const int threads = nbrEnt < ZUB_CUT_PARALLEL_THRESHOLD ? 1 : GetNumberOfCores();
+  return zub_GetVolumeMeshCappingEntitiesByTypThreads(obj, plane, typ, threads, nbrCutEnt, lstCutEnt, status);
 }

@@ -33,22 +33,6 @@ enum { ZUB_CUT_PARALLEL_THRESHOLD = 1000000 };
 // Sign of one function value: +1 above 0, -1 otherwise (0 and NaN included).
 inline signed char zub_CutSign(double f) { return f > 0 ? 1 : -1; }
 
-// Largest |value| of a vertex that the sections take as lying on their plane (or cylinder):
-// 1e-10 of the mesh's largest extent, times `scale` (the length of the plane's normal; 1 for a
-// distance); 0 for a mesh without vertices. Such a vertex is one section point for all elements
-// around it.
-//
-// The figure: meshers leave the vertices of a symmetry plane off it by the rounding of their
-// geometry kernels, which is far more than the rounding of the coordinates written (16
-// significant digits): Gmsh puts the middle layer of a box [-1, 1]^3 at x = -2.75e-12, 1.4e-12
-// of the extent and some twelve thousand steps of double precision. 1e-10 takes such layers with
-// a margin of seventy, and stays a hundred times under the thinnest cells that meshes hold, whose
-// vertex layers must stay apart (boundary layers of a millionth of a chord in a domain a hundred
-// chords wide: 1e-8 of the extent). Offsets of single-precision size, such as a plane 2e-8 off
-// a unit sphere's layer, are planes of their own: their written sections are conforming all the
-// same, made of thin faces, and they cannot be told from such a boundary layer.
-double zub_CutOnLevelTolerance(zub_object *obj, double scale);
-
 // Coordinates of vertex i (zub_CapVertex); false when the object holds no coordinates at all.
 inline bool zub_CutVertex(const zub_object *obj, int i, double x[3]) {
   if (!obj->verCrd && !obj->verCrdFlt) return false;
@@ -59,6 +43,14 @@ inline bool zub_CutVertex(const zub_object *obj, int i, double x[3]) {
 // a x + b y + c z + d in this order of operations (the selections agree to the last bit).
 inline double zub_CutPlaneValue(const double *p, const double *x) {
   return ((p[0] * x[0] + p[1] * x[1]) + p[2] * x[2]) + p[3];
+}
+
+// True when the first non-zero coefficient of the plane's normal is negative: the capping then
+// takes the plane turned over, so that a plane and its negative make every choice alike.
+inline bool zub_CutPlaneTurnsOver(const double *p) {
+  for (int c = 0; c < 3; c++)
+    if (p[c] != 0) return p[c] < 0;
+  return false;
 }
 
 // 1 when the npe nodes name vertices of 1..nbrVer carrying both signs; 0 otherwise.

@@ -1218,11 +1218,28 @@ int zub_CreateAnalyticalSolutionFromMesh(zub_object *obj, const char *name, cons
 // (no threads, fewer vertices or elements than threads, memory) falls back to the calling
 // thread. A failed launch ends the program (exit 1) with a message on stdout.
 
+// Largest |value| of a vertex that the sections take as lying on their plane (or cylinder):
+// 1e-10 of the mesh's largest extent, times `scale` (the length of the plane's normal; 1 for a
+// distance); 0 for a mesh without vertices. Such a vertex is one section point for all elements
+// around it.
+//
+// The figure: meshers leave the vertices of a symmetry plane off it by the rounding of their
+// geometry kernels, which is far more than the rounding of the coordinates written (16
+// significant digits): Gmsh puts the middle layer of a box [-1, 1]^3 at x = -2.75e-12, 1.4e-12
+// of the extent and some twelve thousand steps of double precision. 1e-10 takes such layers with
+// a margin of seventy, and stays a hundred times under the thinnest cells that meshes hold, whose
+// vertex layers must stay apart (boundary layers of a millionth of a chord in a domain a hundred
+// chords wide: 1e-8 of the extent). Offsets of single-precision size, such as a plane 2e-8 off
+// a unit sphere's layer, are planes of their own: their written sections are conforming all the
+// same, made of thin faces, and they cannot be told from such a boundary layer.
+double zub_CutOnLevelTolerance(zub_object *obj, double scale);
+
 // What the loop procedures of a selection read and write (one per call, shared by the pool).
 struct CutParallelData {
   zub_object *obj;
   double a, b, c, d;    // the plane (plane selection only)
   int typ;              // element type code
+  double onLevel;       // the capping selection: |value| up to which a vertex lies on the plane
   signed char *signs;   // nbrVer + 1 signs, slot 0 = 0
   int *counters;        // one per pool thread
   int **lists;          // one per pool thread, room for the thread's chunk
@@ -1235,6 +1252,17 @@ int zub_GetVolumeMeshCutEntitiesByTypPar(zub_object *obj, double *plane, int typ
 // The same with an explicit thread count (<= 1: the serial way) whatever the element count.
 int zub_GetVolumeMeshCutEntitiesByTypThreads(zub_object *obj, double *plane, int typ, int threads,
                                              int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status);
+// The elements the conformal capping by a plane needs (zub_GetSurfMeshCappingConformalByTyp):
+// those with vertices on both sides of it, those with vertices on it and above it, and those
+// with three or more on it and the others below, a vertex lying on the plane when
+// |a x + b y + c z + d| <= zub_CutOnLevelTolerance and "above" being the side the normal points
+// to once its first non-zero coefficient is made positive. The list is the same for the plane
+// and its negative, and for planes within the tolerance of each other. Lists, pool and status
+// as the cut selections'.
+int zub_GetVolumeMeshCappingEntitiesByTyp(zub_object *obj, const double *plane, int typ, int *nbrCutEnt,
+                                          int **lstCutEnt, ZubInt_Status *status);
+int zub_GetVolumeMeshCappingEntitiesByTypThreads(zub_object *obj, const double *plane, int typ, int threads,
+                                                 int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status);
 // Loop procedures of the pool (argument: a CutParallelData).
 void SetSignsPar(int begin, int end, int thread, void *argument);
 void CountAndSetLstCutPar(int begin, int end, int thread, void *argument);
@@ -1525,14 +1553,19 @@ int zub_CappingByLevel(zub_object *obj, int typ, int nbrCutEnt, const int *lstCu
                        double **wgtCutTriFac, int **parCutTriFac, ZubInt_Status *status);
 
 // Conformal section as a new mesh in out (emptied first; dimension 3): one vertex per cut source
-// edge (split diagonals included) numbered in order of first meeting, a source vertex on the
-// level (within 1e-12 of the mesh's extent) standing for all its cut edges with its position and
-// values, triangles facing the positive side with the element's reference (none where a
-// tetrahedron only touches the level), source vertex fields interpolated; for the plane
-// also the edges where it crosses the source's boundary triangles and quadrilaterals, with their
-// references. *triPar receives a new array of parent rows, *quaPar a one-row array (no
-// quadrilaterals). 2 for a null source, status, plane (axis) or list, or nbrCutEnt 0 (out
-// untouched).
+// edge (split diagonals included), a source vertex on the level (|value| within
+// zub_CutOnLevelTolerance, 1e-10 of the mesh's extent) standing for all its cut edges with its
+// position and values; only the points the triangles use are written, numbered in the order
+// their edges are first met. Triangles face the positive side of the equation as given, with the
+// element's reference (none where a tetrahedron only touches the level); a face of the mesh on
+// the level is given once, by the element on the side the plane's normal points to when its
+// first non-zero coefficient is made positive, or by the other when it has none there. Source
+// vertex fields are interpolated; for the plane also the edges where it crosses the source's
+// boundary triangles and quadrilaterals, with their references (an edge of them on the level
+// once, from the same side). A plane and its negative, and planes within the tolerance of
+// each other, give one section when the list comes from zub_GetVolumeMeshCappingEntitiesByTyp.
+// *triPar receives a new array of parent rows, *quaPar a one-row array (no quadrilaterals). 2
+// for a null source, status, plane (axis) or list, or nbrCutEnt 0 (out untouched).
 struct ZubConformalLevel {
   int radial;        // 0: plane; 1: distance to the axis through C along A, minus R
   double plane[4];
@@ -1551,10 +1584,11 @@ int zub_GetSurfMeshRadialConformalByTyp(zub_object *src, const double *A, const 
 
 // Curved capping of degree-2 tetrahedra (type 15 only; another type gives 2 with a message):
 // per cut element one 6-node triangle (corners, then the mid-side nodes of sides 01, 12, 20) or
-// one 9-node quadrilateral (corners, mid-side nodes of 01, 12, 23, 30, then their mean), points
-// 6t.. or 9t.. of rows from 1; weight arrays allocated and zero. A corner vertex on the plane
-// (within 1e-12 of the mesh's extent) is the crossing of its cut edges. Arguments as the
-// capping above.
+// one 9-node quadrilateral (corners, mid-side nodes of 01, 12, 23, 30, then the centre, half the
+// mid-side nodes less a quarter of the corners: the serendipity element's middle), points 6t..
+// or 9t.. of rows from 1; weight arrays allocated and zero. A corner vertex on the plane (within
+// 1e-6 of the mesh's extent, times the normal's length: the cap is drawn in single precision) is
+// the crossing of its cut edges. Arguments as the capping above.
 int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const double *plane, int typ, int nbrCutEnt,
                                                     const int *lstCutEnt, int *nbrCutTriFac, double **crdCutTriFac,
                                                     double **wgtCutTriFac, int **parCutTriFac, int *nbrCutQuaFac,

@@ -221,7 +221,12 @@ int zub_OpenSolutionLibKmf(zub_object *obj, const char *solutionName, ZubInt_Sta
     }
   }
   if (!h) {
-    setStatusMessage(status, "Cannot open solution file %s.[sol[b]]\n%s\n", work, cause);
+    // The names tried, in their order: a name holding ".sol" alone, else it and its two
+    // extensions.
+    if (strstr(work, ".sol"))
+      setStatusMessage(status, "Cannot open solution file %s\n%s\n", work, cause);
+    else
+      setStatusMessage(status, "Cannot open solution file %s, %s.solb or %s.sol\n%s\n", work, work, work, cause);
     return 2;
   }
   setStatusFileName(status, "%s", opened);

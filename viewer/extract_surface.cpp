@@ -19,7 +19,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "meshlib/cut_select.h"
 #include "meshlib/meshlib.h"
 #include "viewer/viewer_tools.h"
 

@@ -18,7 +18,6 @@
 #include <map>
 #include <set>
 
-#include "meshlib/cut_select.h"
 #include "meshlib/meshlib.h"
 #include "viewer/viewer_tools.h"
 

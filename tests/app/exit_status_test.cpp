@@ -196,6 +196,10 @@ INSTANTIATE_TEST_SUITE_P(Malformed, ExitStatus, testing::ValuesIn(std::vector<Ca
       {{"-rad", "-in", "cube.mesh", "-axis", "-0", "0", "0", "-cent", "0", "0", "0", "-dist", "0.5"}, 2, {}},
       {{"-rad", "-in", "cube.mesh", "-axis", "nan", "0", "1", "-cent", "0", "0", "0", "-dist", "0.5"}, 2, {}},
       {{"-rad", "-in", "cube.mesh", "-axis", "0", "inf", "1", "-cent", "0", "0", "0", "-dist", "0.5"}, 2, {}},
+      // A radius that is no distance.
+      {{"-rad", "-in", "cube.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-dist", "nan"}, 2, {}},
+      {{"-rad", "-in", "cube.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-dist", "-0.5"}, 2, {}},
+      {{"-rad", "-in", "cube.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-dist", "inf"}, 2, {}},
 }));
 
 // A failed run ends with 1 and writes nothing.

@@ -170,15 +170,12 @@ TEST(BatchTools, CappingOfAPlaneAwayFromTheVerticesIsWrittenAsBefore) {
   }
 }
 
-// The box [-1, 1]^3 of 4 x 4 x 4 cubes of six tetrahedra, its middle layer written at
-// x = -2.75e-12 as Gmsh rounds it, cut by x = 0: the section is the layer's 32 triangles on its
-// 25 vertices, each point once, no face of zero area.
-TEST(BatchTools, CappingAlongALayerWrittenWithRoundingGivesTheLayer) {
-  WorkDir dir;
+// The box [-1, 1]^3 of 4 x 4 x 4 cubes of six tetrahedra, text form, vertex (i, j, k) at
+// (at(i), -1 + 0.5 j, -1 + 0.5 k).
+std::string boxOfTetrahedra(double (*at)(int i)) {
   std::ostringstream mesh;
   mesh.precision(17);
   mesh << "MeshVersionFormatted 2\nDimension 3\nVertices\n125\n";
-  auto at = [](int i) { return i == 2 ? -2.75e-12 : -1 + 0.5 * i; };
   for (int k = 0; k < 5; k++)
     for (int j = 0; j < 5; j++)
       for (int i = 0; i < 5; i++) mesh << at(i) << " " << -1 + 0.5 * j << " " << -1 + 0.5 * k << " 0\n";
@@ -194,7 +191,14 @@ TEST(BatchTools, CappingAlongALayerWrittenWithRoundingGivesTheLayer) {
           mesh << "1\n";
         }
   mesh << "End\n";
-  dir.write("box.mesh", mesh.str());
+  return mesh.str();
+}
+
+// The box with its middle layer written at x = -2.75e-12 as Gmsh rounds it, cut by x = 0: the
+// section is the layer's 32 triangles on its 25 vertices, each point once, no face of zero area.
+TEST(BatchTools, CappingAlongALayerWrittenWithRoundingGivesTheLayer) {
+  WorkDir dir;
+  dir.write("box.mesh", boxOfTetrahedra([](int i) { return i == 2 ? -2.75e-12 : -1 + 0.5 * i; }));
   Outcome r = zubel4(dir.path, {"-capping", "-in", "box.mesh", "-plane", "1", "0", "0", "0", "-ascii"});
   ASSERT_EQ(r.status, 0) << r.out;
   Mesh m(dir.at("box.capping.mesh"));
@@ -213,6 +217,41 @@ TEST(BatchTools, CappingAlongALayerWrittenWithRoundingGivesTheLayer) {
     const double by = coord(m, n[2], 1) - coord(m, n[0], 1), bz = coord(m, n[2], 2) - coord(m, n[0], 2);
     EXPECT_DOUBLE_EQ(std::fabs(ay * bz - az * by) / 2, 0.125) << t;
   }
+}
+
+// One plane, one cap: the box cut along its faces y = -1 and y = 1 and its middle layer y = 0,
+// each plane written either way round and moved by 1e-13 or 1e-10 (half the on-level
+// tolerance, 1e-10 of the box's extent) either way. Each writes the 2 x 2 square: 25 vertices
+// on the plane and 32 triangles of area 1/8, facing the side the equation gives as positive.
+TEST(BatchTools, CappingOfAPlaneIsOneCapWhateverItsSign) {
+  WorkDir dir;
+  dir.write("box.mesh", boxOfTetrahedra([](int i) { return -1 + 0.5 * i; }));
+  for (double level : {-1.0, 1.0, 0.0})
+    for (double sign : {1.0, -1.0})
+      for (double shift : {0.0, 1e-13, -1e-13, 1e-10, -1e-10}) {
+        char plane[4][32];
+        snprintf(plane[0], sizeof plane[0], "0");
+        snprintf(plane[1], sizeof plane[1], "%.17g", sign);
+        snprintf(plane[2], sizeof plane[2], "0");
+        snprintf(plane[3], sizeof plane[3], "%.17g", -sign * (level + shift));
+        SCOPED_TRACE(std::string("plane ") + plane[0] + " " + plane[1] + " " + plane[2] + " " + plane[3]);
+        std::remove(dir.at("box.capping.mesh").c_str());
+        Outcome r = zubel4(dir.path, {"-capping", "-in", "box.mesh", "-plane", plane[0], plane[1], plane[2], plane[3],
+                                      "-ascii"});
+        ASSERT_EQ(r.status, 0) << r.out;
+        Mesh m(dir.at("box.capping.mesh"));
+        ASSERT_EQ(m.rc, 0) << m.st.msg;
+        EXPECT_EQ(m.count(1), 25);
+        ASSERT_EQ(m.count(5), 32);
+        for (int v = 1; v <= 25; v++) EXPECT_EQ(coord(m, v, 1), level) << v;
+        for (int t = 1; t <= 32; t++) {
+          const int *n = &m.obj->triIdx[3 * t];
+          const double az = coord(m, n[1], 2) - coord(m, n[0], 2), ax = coord(m, n[1], 0) - coord(m, n[0], 0);
+          const double bz = coord(m, n[2], 2) - coord(m, n[0], 2), bx = coord(m, n[2], 0) - coord(m, n[0], 0);
+          // The y component of the normal, against the plane's.
+          EXPECT_DOUBLE_EQ(sign * (az * bx - ax * bz) / 2, 0.125) << t;
+        }
+      }
 }
 
 // Two unit cubes of tetrahedra, the second one two units above the first: the plane x = 0.5
@@ -361,6 +400,51 @@ TEST(BatchTools, SectionsCarryOneValuePerElementToTheirTriangles) {
 
 // When the modes write nothing, or leave elements out, one line says what and why; the status
 // stays 0.
+// The lines that say why a field file or a radius is refused: the names of the field files
+// tried, and the radius, with the run's status and the folder's files before and after.
+TEST(BatchTools, RefusalsNameTheFilesTriedAndTheRadius) {
+  const std::vector<std::string> rad = {"-rad", "-in", "cube.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0"};
+  auto with = [](std::vector<std::string> a, const std::vector<std::string> &b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char *line;
+    std::vector<std::string> added;  // the files the run leaves beside its input
+  } cases[] = {
+      // A field file named on the line: that one name is tried, and the run fails.
+      {{"-capping", "-in", "cube.mesh", "-sol", "missing.sol", "-plane", "1", "0", "0", "-0.5"},
+       1,
+       " zub_OpenSolution failed error   2 : Cannot open solution file missing.sol\n",
+       {}},
+      // None named: the mesh's base name and its two extensions, in that order; the section
+      // goes without fields.
+      {{"-capping", "-in", "cube.mesh", "-plane", "1", "0", "0", "-0.5"},
+       0,
+       " zub_OpenSolution failed error   2 : Cannot open solution file cube, cube.solb or cube.sol\n",
+       {"cube.capping.meshb"}},
+      {with(rad, {"-dist", "nan"}), 2, "  ERROR: -dist names no distance (a finite number, 0 or more)\n", {}},
+      {with(rad, {"-dist", "-0.5"}), 2, "  ERROR: -dist names no distance (a finite number, 0 or more)\n", {}},
+  };
+  for (const auto &c : cases) {
+    std::string what;
+    for (const std::string &a : c.args) what += a + " ";
+    SCOPED_TRACE(what);
+    WorkDir dir;
+    dir.write("cube.mesh", cubeOfTetrahedra());
+    ASSERT_EQ(dir.files(), std::vector<std::string>{"cube.mesh"});
+    Outcome r = zubel4(dir.path, c.args);
+    EXPECT_EQ(r.status, c.status) << r.out;
+    EXPECT_TRUE(contains(r.out, c.line)) << r.out;
+    std::vector<std::string> after = c.added;
+    after.push_back("cube.mesh");
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(dir.files(), after);
+  }
+}
+
 TEST(BatchTools, SectionModesSayWhatTheyLeaveOut) {
   WorkDir dir;
   dir.write("cube.mesh", cubeOfTetrahedra());

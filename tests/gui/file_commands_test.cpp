@@ -542,7 +542,8 @@ TEST_F(FileCommands, FieldsThatCannotBeReadSayWhyOnEveryRoad)
        folder.path("e2.sol"), count},
       {"reload without the field file",
        reloadAfter([&] { QFile::remove(folder.path("e2.sol")); }), "[1] e2.mesh",
-       folder.path("e2.mesh"), "Cannot open solution file " + folder.path("e2") + ".[sol[b]]"},
+       folder.path("e2.mesh"), "Cannot open solution file " + folder.path("e2") + ", " + folder.path("e2") + ".solb or " +
+           folder.path("e2") + ".sol"},
   };
   for (const Road& r : roads) {
     SCOPED_TRACE(r.what);

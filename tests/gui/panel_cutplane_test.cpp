@@ -20,6 +20,7 @@
 #include <string>
 
 #include "dialog_driver.h"
+#include "tests/common/p2_grid_mesh.h"
 #include "gui/bottom_bar.h"
 #include "gui/qzubwidgets.h"
 #include "linked_windows.h"
@@ -91,6 +92,51 @@ class ZubMainWindowTest : public LinkedWindowsTest {
     return nullptr;
   }
   static void click(QAbstractButton* b) { captureLinkedStdout([&] { b->click(); }); }
+
+  // The user's road to a cap in window A: the mesh opened with File > Open Mesh File, its lines
+  // and the plane's equation switched off ("l", "u"), Tools > Cut Plane Visualization, Capping
+  // ticked, and the plane typed into the panel's edits and applied with Update.
+  void capThroughThePanel(const QString& mesh, const char* const plane[4])
+  {
+    W& x = *w[0];
+    x.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(scene(0)));
+    whenDialogShows([](QWidget* d) { return qobject_cast<QFileDialog*>(d) != nullptr; },
+                    [=](QWidget* d) { chooseFilesInDialog(qobject_cast<QFileDialog*>(d), {mesh}); });
+    captureLinkedStdout([&] { ASSERT_TRUE(chooseMenuItem(x.getMenuBar(), "&File", "&Open Mesh File")); });
+    captureLinkedStdout([&] {
+      QTest::keyClick(scene(0), Qt::Key_L);
+      QTest::keyClick(scene(0), Qt::Key_U);
+    });
+    ASSERT_FALSE(scene(0)->getRen().LineOn);
+    ASSERT_FALSE(scene(0)->getRen().TextOn);
+    captureLinkedStdout([&] { ASSERT_TRUE(chooseMenuItem(x.getMenuBar(), "&Tools", "&Cut Plane Visualization")); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit(x, kEdits[0])->isVisible(); }, 20000));
+    QZubCheckBox* capping = controls(x).cutBox;
+    captureLinkedStdout([&] {
+      QTest::mouseClick(capping, Qt::LeftButton, Qt::NoModifier, QPoint(8, capping->height() / 2));
+    });
+    ASSERT_TRUE(scene(0)->getCapping());
+    for (int k = 0; k < 4; k++) {
+      QTest::keyClick(edit(x, kEdits[k]), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(edit(x, kEdits[k]), plane[k]);
+    }
+    update();
+  }
+  void update()
+  {
+    QPushButton* update = controls(*w[0]).updBox;
+    captureLinkedStdout([&] { QTest::mouseClick(update, Qt::LeftButton, Qt::NoModifier, update->rect().center()); });
+  }
+  // Window A's picture, through its screenshot.
+  QImage picture(const char* name)
+  {
+    const QString file = dir.path() + "/" + name;
+    bool written = false;
+    captureLinkedStdout([&] { written = scene(0)->performScreenShot(file.toUtf8().constData()); });
+    EXPECT_TRUE(written);
+    return QImage(file);
+  }
 
   static constexpr Edit kEdits[4] = {&ZubPanelControls::aEdi, &ZubPanelControls::bEdi,
                                      &ZubPanelControls::cEdi, &ZubPanelControls::dEdi};
@@ -555,43 +601,12 @@ TEST_F(ZubMainWindowTest, CappingThroughTheBoxMiddleAHairOffALayerLeavesNoCrack)
   out.write(lines.join('\n').toUtf8());
   out.close();
 
+  const char* const layer[4] = {"0", "1", "0", "0"};
+  ASSERT_NO_FATAL_FAILURE(capThroughThePanel(mesh, layer));
   W& x = *w[0];
-  x.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(scene(0)));
-  whenDialogShows([](QWidget* d) { return qobject_cast<QFileDialog*>(d) != nullptr; },
-                  [=](QWidget* d) { chooseFilesInDialog(qobject_cast<QFileDialog*>(d), {mesh}); });
-  captureLinkedStdout([&] { ASSERT_TRUE(chooseMenuItem(x.getMenuBar(), "&File", "&Open Mesh File")); });
   const double* box = scene(0)->getbbox();
   ASSERT_NEAR(0.5 * (box[2] + box[3]), 2.23515e-8, 1e-14);
-  captureLinkedStdout([&] {
-    QTest::keyClick(scene(0), Qt::Key_L);
-    QTest::keyClick(scene(0), Qt::Key_U);
-  });
-  ASSERT_FALSE(scene(0)->getRen().LineOn);
-  ASSERT_FALSE(scene(0)->getRen().TextOn);
-
-  captureLinkedStdout([&] { ASSERT_TRUE(chooseMenuItem(x.getMenuBar(), "&Tools", "&Cut Plane Visualization")); });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return edit(x, kEdits[0])->isVisible(); }, 20000));
-  QZubCheckBox* capping = controls(x).cutBox;
-  QPushButton* update = controls(x).updBox;
-  captureLinkedStdout([&] {
-    QTest::mouseClick(capping, Qt::LeftButton, Qt::NoModifier, QPoint(8, capping->height() / 2));
-  });
-  ASSERT_TRUE(scene(0)->getCapping());
-  const char* const layer[4] = {"0", "1", "0", "0"};
-  for (int k = 0; k < 4; k++) {
-    QTest::keyClick(edit(x, kEdits[k]), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit(x, kEdits[k]), layer[k]);
-  }
-  captureLinkedStdout([&] { QTest::mouseClick(update, Qt::LeftButton, Qt::NoModifier, update->rect().center()); });
   ASSERT_EQ(plane(0), (std::array<double, 4>{0, 1, 0, 0}));
-  auto picture = [&](const char* name) {
-    const QString file = dir.path() + "/" + name;
-    bool written = false;
-    captureLinkedStdout([&] { written = scene(0)->performScreenShot(file.toUtf8().constData()); });
-    EXPECT_TRUE(written);
-    return QImage(file);
-  };
   const QImage onLayer = picture("layer.png");
 
   QZubComboBox* preset = controls(x).xyzBox;
@@ -602,7 +617,7 @@ TEST_F(ZubMainWindowTest, CappingThroughTheBoxMiddleAHairOffALayerLeavesNoCrack)
   });
   ASSERT_EQ(preset->currentText(), "y = -d");
   EXPECT_EQ(edit(x, kEdits[3])->text(), "-2.23515e-08");
-  captureLinkedStdout([&] { QTest::mouseClick(update, Qt::LeftButton, Qt::NoModifier, update->rect().center()); });
+  update();
   EXPECT_EQ(plane(0), (std::array<double, 4>{0, 1, 0, (double)(float)-2.23515e-8}));
   const QImage nearLayer = picture("near.png");
   ASSERT_FALSE(onLayer.isNull());
@@ -610,5 +625,65 @@ TEST_F(ZubMainWindowTest, CappingThroughTheBoxMiddleAHairOffALayerLeavesNoCrack)
   int differing = 0;
   for (int py = 0; py < onLayer.height(); py++)
     for (int px = 0; px < onLayer.width(); px++) differing += onLayer.pixel(px, py) != nearLayer.pixel(px, py);
+  EXPECT_EQ(differing, 0);
+}
+
+// The road of a user who meets the cracked cap of a curved wall. Half a hollow cylinder,
+// 0.5 <= r <= 1, 0 <= theta <= pi, -1 <= z <= 1, of 2 x 2 x 2 cells of P2 tetrahedra with every
+// node on the cylinder (the arcs along theta curved, and a layer of vertices on z = 0), is
+// opened in window A and capped through the Cut Plane panel by a = 0, b = 0, c = 1, d = -0.001,
+// a millimetre above the layer: the elements along the arcs cut that plane in thin strips that
+// bend by more than their width. The picture holds the white background and the grey cap, and
+// nothing darker: no face of the cap turned over (drawn as its back, dark) beside the walls;
+// and it is the picture of the cap of the layer itself, which has no such strip, but for the
+// pixels along the outline.
+TEST_F(ZubMainWindowTest, CappingAHairAboveALayerAlongCurvedWallsTurnsNoFaceOver)
+{
+  const QString mesh = dir.path() + "/cylinder.mesh";
+  QFile out(mesh);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(p2GridMesh(2, [](int, std::array<double, 3> p) {
+              const double r = 0.5 + 0.5 * p[0], t = M_PI * p[1];
+              return std::array<double, 3>{r * std::cos(t), r * std::sin(t), 2 * p[2] - 1};
+            }).c_str());
+  out.close();
+  const char* const above[4] = {"0", "0", "1", "-0.001"};
+  ASSERT_NO_FATAL_FAILURE(capThroughThePanel(mesh, above));
+  ASSERT_EQ(plane(0), (std::array<double, 4>{0, 0, 1, (double)(float)-0.001}));
+  const QImage near = picture("near.png");
+  const char* const onLayer[4] = {"0", "0", "1", "0"};
+  for (int k = 0; k < 4; k++) {
+    QTest::keyClick(edit(*w[0], kEdits[k]), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit(*w[0], kEdits[k]), onLayer[k]);
+  }
+  update();
+  ASSERT_EQ(plane(0), (std::array<double, 4>{0, 0, 1, 0}));
+  const QImage layer = picture("layer.png");
+  ASSERT_FALSE(layer.isNull());
+  ASSERT_EQ(near.size(), layer.size());
+  // The plane a millimetre up moves the cap's outline by a fraction of a pixel: the two pictures
+  // may differ next to the layer's outline only (within two pixels of a pixel on its other side).
+  const QColor background = layer.pixelColor(0, 0);
+  auto differ = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) > 16 || std::abs(a.green() - b.green()) > 16 ||
+           std::abs(a.blue() - b.blue()) > 16;
+  };
+  auto nearOutline = [&](int px, int py) {
+    bool cap = false, empty = false;
+    for (int y = std::max(0, py - 2); y <= std::min(layer.height() - 1, py + 2); y++)
+      for (int x = std::max(0, px - 2); x <= std::min(layer.width() - 1, px + 2); x++)
+        (differ(layer.pixelColor(x, y), background) ? cap : empty) = true;
+    return cap && empty;
+  };
+  int dark = 0, differing = 0, capPixels = 0;
+  for (int py = 0; py < near.height(); py++)
+    for (int px = 0; px < near.width(); px++) {
+      const QColor a = near.pixelColor(px, py);
+      dark += std::max({a.red(), a.green(), a.blue()}) < 100;
+      capPixels += differ(a, background);
+      differing += differ(a, layer.pixelColor(px, py)) && !nearOutline(px, py);
+    }
+  EXPECT_GT(capPixels, 10000);
+  EXPECT_EQ(dark, 0);
   EXPECT_EQ(differing, 0);
 }

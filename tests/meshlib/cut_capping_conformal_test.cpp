@@ -207,7 +207,8 @@ TEST(ConformalCapping, VerticesOnThePlaneAreSectionPointsOfTheirOwn) {
       {"one on, one below, two above", {{0, 0, 0}, {-1, 0, 0}, {1, 1, 0}, {1, 0, 1}}, {{1, 2, 3, 4}}, {1, 0, 0, 0}, 3, 1},
       {"two on, two above", unit, {{1, 2, 3, 4}}, {0, 1, 1, 0}, 0, 0},
       {"three on, one above: the face", unit, {{1, 2, 3, 4}}, {0, 0, 1, 0}, 3, 1},
-      {"three on, one below", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}}, {{1, 2, 3, 4}}, {0, 0, 1, 0}, 0, 0},
+      // No tetrahedron lies above the face: it is the mesh's boundary on the plane.
+      {"three on, one below: the face", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}}, {{1, 2, 3, 4}}, {0, 0, 1, 0}, 3, 1},
       // The unit tetrahedron touches x + y + z = 0 at the origin; the one in the cube x 2..3,
       // y 0..1, z -3..-2 is cut after it, its vertex 5 alone below: the origin is met first
       // and left out.
@@ -678,4 +679,80 @@ TEST(ConformalRadial, ACylinderThroughGridVerticesIsConforming) {
       for (double side : {0.0, 2.0}) boundary = boundary || (x[d] == side && y[d] == side);
     EXPECT_EQ(u.second, boundary ? 1 : 2);
   }
+}
+
+TEST(ConformalCapping, APlaneGivesOneCapWhateverItsSignAndShiftsWithinTheTolerance) {
+  // The grid [0, 2]^3 of tetrahedra or hexahedra with its boundary faces, cut along a boundary
+  // face or an inner layer of vertices, the plane written either way round and moved by up to
+  // 1e-10 (half the on-level tolerance of this mesh, 1e-10 of its extent) either way: the cap is
+  // the 2 x 2 square of the face or layer, its 9 vertices, 8 triangles of area 1/2 and the 8
+  // boundary edges of length 1 around it, each once, the triangles facing the side the equation
+  // gives as positive. The elements and boundary faces take references by the side of the
+  // layer they lie on (1 and 10 below it, 2 and 11 above, along the plane's axis): the cap's
+  // triangles and edges come from the side of increasing coordinate, or from the only side a
+  // boundary face has, whichever way the plane is written.
+  struct Plane {
+    const char *what;
+    int axis;      // the normal
+    double level;  // the plane: x[axis] = level
+  };
+  const Plane planes[] = {{"face z = 0", 2, 0},   {"face z = 2", 2, 2}, {"face x = 0", 0, 0},
+                          {"face y = 2", 1, 2},   {"layer z = 1", 2, 1}, {"layer x = 1", 0, 1}};
+  for (int typ : {8, 11})
+    for (const Plane &p : planes)
+      for (double sign : {1.0, -1.0})
+        for (double shift : {0.0, 1e-13, -1e-13, 1e-12, -1e-12, 1e-11, -1e-11, 1e-10, -1e-10}) {
+          char what[96];
+          snprintf(what, sizeof what, "%s, %s, %s, moved by %g", typ == 8 ? "tetrahedra" : "hexahedra", p.what,
+                   sign > 0 ? "as written" : "negated", shift);
+          SCOPED_TRACE(what);
+          CapMesh m;
+          m.grid(2, typ);
+          addBoundaryFaces(m, typ);
+          // References by the side of the layer x[axis] = 1 the centroid lies on.
+          auto side = [&](const int *nodes, int n) {
+            double c = 0;
+            for (int k = 0; k < n; k++) c += m.vertex(nodes[k])[p.axis] / n;
+            return c > 1 ? 1 : 0;
+          };
+          const int nod = typ == 8 ? 4 : 8, faceNod = typ == 8 ? 3 : 4, faceTyp = typ == 8 ? 5 : 7;
+          int *refs = zub_GetReferenceArray(m.obj, typ, &m.status), *faceRefs = zub_GetReferenceArray(m.obj, faceTyp, &m.status);
+          const int *idx = typ == 8 ? m.obj->tetIdx : m.obj->hexIdx, *faceIdx = typ == 8 ? m.obj->triIdx : m.obj->quaIdx;
+          int count = 0, faces = 0;
+          zub_GetNumberOfEntities(m.obj, typ, &count, &m.status);
+          zub_GetNumberOfEntities(m.obj, faceTyp, &faces, &m.status);
+          for (int e = 1; e <= count; e++) refs[e] = 1 + side(idx + nod * e, nod);
+          for (int f = 1; f <= faces; f++) faceRefs[f] = 10 + side(faceIdx + faceNod * f, faceNod);
+          const int above = p.level > 0;  // the side the cap comes from
+          std::vector<double> plane = {0, 0, 0, -sign * (p.level + shift)};
+          plane[p.axis] = sign;
+          int nbrCut = 0, *cut = nullptr;
+          ASSERT_EQ(zub_GetVolumeMeshCappingEntitiesByTyp(m.obj, plane.data(), typ, &nbrCut, &cut, &m.status), 0);
+          std::vector<int> lst(cut, cut + nbrCut);
+          free(cut);
+          ASSERT_FALSE(lst.empty());
+          Conformal k;
+          k.plane(m, plane, typ, lst);
+          ASSERT_EQ(k.rc, 0);
+          EXPECT_EQ(k.log.find("Warning"), std::string::npos) << k.log;
+          EXPECT_EQ(k.out->nbrVer, 9);
+          ASSERT_EQ(k.out->nbrTri, 8);
+          const Pt n = {plane[0], plane[1], plane[2]};
+          for (int t = 1; t <= 8; t++) {
+            EXPECT_NEAR(dot(k.normal(t), n), 1, 1e-12) << "triangle " << t;  // twice its area, 1/2
+            EXPECT_EQ(k.out->triRef[t], 1 + above) << "triangle " << t;
+          }
+          for (int v = 1; v <= 9; v++) EXPECT_EQ(k.point(v)[p.axis], p.level) << v;
+          std::set<std::pair<int, int>> edges;
+          double length = 0;
+          for (int r = 1; r <= k.out->nbrEdg; r++) {
+            const int a = k.out->edgIdx[2 * r], b = k.out->edgIdx[2 * r + 1];
+            EXPECT_TRUE(edges.insert({std::min(a, b), std::max(a, b)}).second) << "edge traced twice";
+            const Pt d = sub(k.point(a), k.point(b));
+            length += std::sqrt(dot(d, d));
+            EXPECT_EQ(k.out->edgRef[r], 10 + above) << "edge " << r;
+          }
+          EXPECT_EQ(k.out->nbrEdg, 8);
+          EXPECT_NEAR(length, 8, 1e-12);
+        }
 }

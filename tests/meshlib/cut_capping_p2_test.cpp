@@ -188,6 +188,125 @@ double area(const Pt &a, const Pt &b, const Pt &c, const Pt &n, double len) {
   return dot(cross(sub(b, a), sub(c, a)), n) / len / 2;
 }
 
+// Lagrange basis of degree 2 on [0, 1] (nodes 0, 1/2, 1) and its derivative.
+double lagrange2(int i, double t) { return i == 0 ? (1 - t) * (1 - 2 * t) : i == 1 ? 4 * t * (1 - t) : t * (2 * t - 1); }
+double lagrange2d(int i, double t) { return i == 0 ? 4 * t - 3 : i == 1 ? 4 - 8 * t : 4 * t - 1; }
+
+// Smallest and largest jacobian, along n, of a curved face on a lattice of 12 steps a side
+// (its boundary included): the 6-node triangle (corners, then the sides 01, 12, 20) or the
+// 9-node quadrilateral (corners, sides 01, 12, 23, 30, centre) the nodes p interpolate.
+std::pair<double, double> jacobianRange(const std::vector<Pt> &p, const Pt &n) {
+  // Quadrilateral node k at lattice point (i, j) of {0, 1/2, 1}^2.
+  static const int kQuad[9][2] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {1, 0}, {2, 1}, {1, 2}, {0, 1}, {1, 1}};
+  const int steps = 12;
+  double lo = INFINITY, hi = -INFINITY;
+  for (int a = 0; a <= steps; a++)
+    for (int b = 0; b <= steps; b++) {
+      const double u = (double)a / steps, v = (double)b / steps;
+      double du[9], dv[9];
+      if (p.size() == 9) {
+        for (int k = 0; k < 9; k++) {
+          du[k] = lagrange2d(kQuad[k][0], u) * lagrange2(kQuad[k][1], v);
+          dv[k] = lagrange2(kQuad[k][0], u) * lagrange2d(kQuad[k][1], v);
+        }
+      } else {
+        if (a + b > steps) continue;
+        const double l0 = 1 - u - v, l1 = u, l2 = v;
+        const double tu[6] = {-(4 * l0 - 1), 4 * l1 - 1, 0, 4 * (l0 - l1), 4 * l2, -4 * l2};
+        const double tv[6] = {-(4 * l0 - 1), 0, 4 * l2 - 1, -4 * l1, 4 * l1, 4 * (l0 - l2)};
+        for (int k = 0; k < 6; k++) du[k] = tu[k], dv[k] = tv[k];
+      }
+      Pt xu = {0, 0, 0}, xv = {0, 0, 0};
+      for (size_t k = 0; k < p.size(); k++)
+        for (int c = 0; c < 3; c++) xu[c] += du[k] * p[k][c], xv[c] += dv[k] * p[k][c];
+      const double j = dot(cross(xu, xv), n);
+      lo = std::min(lo, j);
+      hi = std::max(hi, j);
+    }
+  return {lo, hi};
+}
+
+// What a curved cap of P2 tetrahedra is checked for.
+struct SectionFaults {
+  double area = 0;    // of the curved faces, each counted positive
+  int folds = 0;      // sides whose mid node lies far off the chord's middle
+  int flipped = 0;    // faces whose jacobian takes both signs
+  int offPlane = 0;   // nodes off the plane
+  int offMiddle = 0;  // straight elements: mid nodes off the side's middle
+  int open = 0;       // sides inside the mesh met by other than two faces, on its boundary by other than one
+  size_t sides = 0;
+  double outline = 0;  // length of the sides met by one face
+};
+
+// Length of the parabola from a through mid (at parameter 1/2) to b (Simpson, 64 steps).
+double sideLength(const Pt &a, const Pt &mid, const Pt &b) {
+  const int steps = 64;
+  double sum = 0;
+  for (int i = 0; i <= steps; i++) {
+    const double t = (double)i / steps;
+    Pt d;
+    for (int c = 0; c < 3; c++) d[c] = lagrange2d(0, t) * a[c] + lagrange2d(1, t) * mid[c] + lagrange2d(2, t) * b[c];
+    sum += (i == 0 || i == steps ? 1 : i % 2 ? 4 : 2) * std::sqrt(dot(d, d));
+  }
+  return sum / (3 * steps);
+}
+
+// The curved cap of the P2 tetrahedra of m by `plane`: the elements the selection gives,
+// capped, the faces checked. meets(side) tells by its nodes how many faces a side must belong
+// to: 1 on the mesh's boundary, 2 inside it, 0 either (near a curved wall, where the test cannot
+// tell: the outline's length checks those).
+template <class Meets>
+SectionFaults cappedSection(CapMesh &m, const std::vector<double> &plane, bool straight, Meets meets) {
+  SectionFaults r;
+  std::vector<double> pl = plane;
+  int nbrCut = 0, *cut = nullptr;
+  EXPECT_EQ(zub_GetVolumeMeshCutEntitiesByTypPar(m.obj, pl.data(), 15, &nbrCut, &cut, &m.status), 0);
+  std::vector<int> lst(cut, cut + nbrCut);
+  free(cut);
+  P2Capping cap(m, pl, 15, lst);
+  EXPECT_EQ(cap.rc, 0);
+  EXPECT_EQ(cap.out.find("should"), std::string::npos) << cap.out;
+  const Pt n = {plane[0], plane[1], plane[2]};
+  const double len = std::sqrt(dot(n, n));
+  // Sides by their nodes (corner, mid node, corner), the corners in ascending order.
+  std::map<std::array<Pt, 3>, int> sides;
+  auto face = [&](const double *crd, int nodes, int corners) {
+    std::vector<Pt> p;
+    for (int k = 0; k < nodes; k++) p.push_back(at(crd, k));
+    // In the plane, up to the vertices taken as on it: those within a millionth of the
+    // mesh's extent (2 here), which the window cannot tell from the plane.
+    for (const Pt &x : p) r.offPlane += std::fabs((dot(x, n) + plane[3]) / len) > 2e-6;
+    // Green: the corners' polygon, plus 4/3 of the triangle (a, mid node, b) per side (the
+    // area between a parabola and its chord). Faces come in either turn: each adds its own.
+    double own = 0;
+    for (int k = 1; k + 1 < corners; k++) own += area(p[0], p[k], p[k + 1], n, len);
+    for (int k = 0; k < corners; k++) {
+      const Pt &a = p[k], &b = p[(k + 1) % corners], &mid = p[corners + k];
+      own += 4.0 / 3.0 * area(a, mid, b, n, len);
+      // A mid node far from the chord's middle folds the side.
+      const Pt h = sub(mid, midpoint(a, b)), d = sub(b, a);
+      r.folds += dot(h, h) > 0.0625 * dot(d, d) + 1e-2;
+      // Straight elements: the middle of the side, up to rounding.
+      r.offMiddle += straight && dot(h, h) > 1e-24 + 1e-20 * dot(d, d);
+      sides[{std::min(a, b), mid, std::max(a, b)}]++;
+    }
+    r.area += std::fabs(own);
+    // One sign of the jacobian over the face: a node placed outside a thin curved face turns
+    // part of it over, which the window shades as the back of the cap (dark).
+    const auto j = jacobianRange(p, n);
+    r.flipped += j.first < 0 && j.second > 0;
+  };
+  for (int f = 1; f <= cap.nbrTri; f++) face(cap.crd + 18 * f, 6, 3);
+  for (int f = 1; f <= cap.nbrQua; f++) face(cap.crdQ + 27 * f, 9, 4);
+  for (auto &s : sides) {
+    const int want = meets(s.first);
+    r.open += want ? s.second != want : s.second > 2;
+    if (s.second == 1) r.outline += sideLength(s.first[0], s.first[1], s.first[2]);
+  }
+  r.sides = sides.size();
+  return r;
+}
+
 }  // namespace
 
 TEST(CappingDegree2, PlanesThroughOrNearTheGridVerticesGiveAClosedSection) {
@@ -213,10 +332,10 @@ TEST(CappingDegree2, PlanesThroughOrNearTheGridVerticesGiveAClosedSection) {
       {"centre vertex x + y + z = 3", false, {1, 1, 1, -3}, 0, 3 * std::sqrt(3.0)},
       {"bent, layer 1e-13 up and down in turn", true, {0, 0, 1, -1}, 3, 4},
   };
-  // The sweep: z = 1 + d for d = 0, +-1e-12, ..., +-1e-4, straight and bent, and +-3e-6, just
+  // The sweep: z = 1 + d for d = 0, +-1e-12, ..., +-1e-1, straight and bent, and +-3e-6, just
   // past the vertices taken as on the plane: the thinnest slivers.
   std::vector<double> offsets = {0, 3e-6, -3e-6};
-  for (int e = -12; e <= -4; e++)
+  for (int e = -12; e <= -1; e++)
     for (double s : {-1.0, 1.0}) offsets.push_back(s * std::pow(10.0, e));
   for (bool bent : {false, true})
     for (double d : offsets) {
@@ -234,61 +353,85 @@ TEST(CappingDegree2, PlanesThroughOrNearTheGridVerticesGiveAClosedSection) {
       const bool up = c.nudge == 1 || v % 2;
       if (z == 1) z = c.nudge == 3 ? (up ? 1 + 1e-13 : 1 - 1e-13) : std::nextafter(z, up ? 2.0 : 0.0);
     }
-    std::vector<double> plane = c.plane;
-    int nbrCut = 0, *cut = nullptr;
-    ASSERT_EQ(zub_GetVolumeMeshCutEntitiesByTypPar(m.obj, plane.data(), 15, &nbrCut, &cut, &m.status), 0);
-    std::vector<int> lst(cut, cut + nbrCut);
-    free(cut);
-    P2Capping cap(m, plane, 15, lst);
-    ASSERT_EQ(cap.rc, 0);
-    EXPECT_EQ(cap.out.find("should"), std::string::npos) << cap.out;
-    const Pt n = {plane[0], plane[1], plane[2]};
-    const double len = std::sqrt(dot(n, n));
-    // Sides by their nodes (corner, mid node, corner), the corners in ascending order.
-    std::map<std::array<Pt, 3>, int> sides;
-    double total = 0;
-    int folds = 0, offPlane = 0, offMiddle = 0;
-    auto face = [&](const double *crd, int corners) {
-      std::vector<Pt> p;
-      for (int k = 0; k < 2 * corners; k++) p.push_back(at(crd, k));
-      // In the plane, up to the vertices taken as on it: those within a millionth of the
-      // cube's extent, which the window cannot tell from the plane.
-      for (const Pt &x : p) offPlane += std::fabs((dot(x, n) + plane[3]) / len) > 2e-6;
-      // Green: the corners' polygon, plus 4/3 of the triangle (a, mid node, b) per side (the
-      // area between a parabola and its chord).
-      // Faces come in either turn: each adds its own area.
-      double own = 0;
-      for (int k = 1; k + 1 < corners; k++) own += area(p[0], p[k], p[k + 1], n, len);
-      for (int k = 0; k < corners; k++) {
-        const Pt &a = p[k], &b = p[(k + 1) % corners], &mid = p[corners + k];
-        own += 4.0 / 3.0 * area(a, mid, b, n, len);
-        // A mid node far from the chord's middle folds the side.
-        const Pt h = sub(mid, midpoint(a, b)), d = sub(b, a);
-        folds += dot(h, h) > 0.0625 * dot(d, d) + 1e-2;
-        // Straight elements: the middle of the side, up to rounding.
-        const Pt e = sub(mid, midpoint(a, b));
-        offMiddle += !c.bent && dot(e, e) > 1e-24 + 1e-20 * dot(d, d);
-        sides[{std::min(a, b), mid, std::max(a, b)}]++;
-      }
-      total += std::fabs(own);
-    };
-    for (int f = 1; f <= cap.nbrTri; f++) face(cap.crd + 18 * f, 3);
-    for (int f = 1; f <= cap.nbrQua; f++) face(cap.crdQ + 27 * f, 4);
-    EXPECT_NEAR(total, c.area, 1e-9);
-    EXPECT_EQ(folds, 0);
-    EXPECT_EQ(offPlane, 0);
-    EXPECT_EQ(offMiddle, 0);
-    int open = 0;
-    for (auto &s : sides) {
-      bool boundary = false;
+    // A side on the cube's faces: all its nodes on one of them.
+    auto onCube = [](const std::array<Pt, 3> &side) {
       for (int d = 0; d < 3; d++)
-        for (double side : {0.0, 2.0}) {
+        for (double wall : {0.0, 2.0}) {
           bool all = true;
-          for (const Pt &x : s.first) all = all && std::fabs(x[d] - side) < 1e-12;
-          boundary = boundary || all;
+          for (const Pt &x : side) all = all && std::fabs(x[d] - wall) < 1e-12;
+          if (all) return true;
         }
-      open += s.second != (boundary ? 1 : 2);
-    }
-    EXPECT_EQ(open, 0) << "sides not closed, of " << sides.size();
+      return false;
+    };
+    const SectionFaults r = cappedSection(m, c.plane, !c.bent, [&](const std::array<Pt, 3> &side) { return onCube(side) ? 1 : 2; });
+    EXPECT_NEAR(r.area, c.area, 1e-9);
+    EXPECT_EQ(r.folds, 0);
+    EXPECT_EQ(r.flipped, 0);
+    EXPECT_EQ(r.offPlane, 0);
+    EXPECT_EQ(r.offMiddle, 0);
+    EXPECT_EQ(r.open, 0) << "sides not closed, of " << r.sides;
   }
+}
+
+TEST(CappingDegree2, PlanesNearALayerOfAHollowCylinderGiveFacesThatDoNotFold) {
+  // A quarter of the hollow cylinder 0.5 <= r <= 1, 0 <= theta <= pi/2, -1 <= z <= 1: the grid
+  // [0, 4]^3 of P2 tetrahedra with every node (the mid-edge ones too) put on the cylinder
+  // through (r, theta, z) = (0.5 + x / 8, pi/8 y, z / 2 - 1), so the edges along theta are arcs
+  // and the layers z = -0.5, 0, 0.5 hold vertices. Just off a layer, the elements with an arc
+  // of that layer cut the plane in thin curved strips along it: their faces must not fold (a
+  // centre node placed off the strip turns part of it over). The four ways of laying the grid
+  // in the sector (theta and r each way up) put the arcs of the layer on both walls. For each
+  // layer, plane z = layer + d for d = 0, +-1e-12 ... +-1e-1 and +-3e-6, +-3e-2.
+  std::vector<double> offsets = {0, 3e-6, -3e-6, 3e-2, -3e-2};
+  for (int e = -12; e <= -1; e++)
+    for (double s : {-1.0, 1.0}) offsets.push_back(s * std::pow(10.0, e));
+  const double exact = M_PI / 4 * (1 - 0.25);  // a quarter of the annulus
+  for (int lay = 0; lay < 4; lay++)
+    for (double layer : {-0.5, 0.0, 0.5})
+      for (double d : offsets) {
+        char what[96];
+        snprintf(what, sizeof what, "theta %s, r %s, plane z = %g %+g", lay & 1 ? "down" : "up",
+                 lay & 2 ? "down" : "up", layer, d);
+        SCOPED_TRACE(what);
+        CapMesh m;
+        m.grid(4, 15);
+        for (int v = 1; v <= m.obj->nbrVer; v++) {
+          double *x = m.obj->verCrd + 3 * v;
+          const double u = lay & 2 ? 4 - x[0] : x[0], w = lay & 1 ? 4 - x[1] : x[1];
+          const double r = 0.5 + u / 8, t = M_PI / 8 * w;
+          x[0] = r * std::cos(t);
+          x[1] = r * std::sin(t);
+          x[2] = x[2] / 2 - 1;
+        }
+        // A side on the planes theta = 0 and pi/2 belongs to one face. The walls r = 0.5 and
+        // r = 1 are drawn by parabolas whose points lie up to some 1e-5 off the circle, and the
+        // thin strips along them hold inner sides as near: a side that near a wall is taken
+        // for either, and the outline's length, which an unmatched inner side would lengthen,
+        // checks them.
+        auto meets = [](const std::array<Pt, 3> &side) {
+          bool inner = true, outer = true, x0 = true, y0 = true;
+          for (const Pt &x : side) {
+            const double r = std::hypot(x[0], x[1]);
+            inner = inner && std::fabs(r - 0.5) < 1e-4;
+            outer = outer && std::fabs(r - 1) < 1e-4;
+            x0 = x0 && std::fabs(x[0]) < 1e-12;
+            y0 = y0 && std::fabs(x[1]) < 1e-12;
+          }
+          return x0 || y0 ? 1 : inner || outer ? 0 : 2;
+        };
+        const SectionFaults r = cappedSection(m, {0, 0, 1, -(layer + d)}, false, meets);
+        // On a layer each wall arc of pi/8 is a parabola through its ends and middle, short of
+        // the circle by a segment of R^2 ((a - sin a) / 2 - 4/3 sin(a/2) (1 - cos(a/2))), 9.6e-6
+        // for R = 1: four such arcs on each wall, the outer's taken off the quarter annulus, the
+        // inner's added, 2.9e-5 in all. Between layers the walls' faces are parabolas of the
+        // slanted edges too, which keep it below 4e-5.
+        EXPECT_NEAR(r.area, exact, 4e-5);
+        // The outline: the two arcs and the two radial sides of 0.5, the arcs as parabolas
+        // (shorter than the circle's arcs by less than 1e-5).
+        EXPECT_NEAR(r.outline, M_PI / 2 * (1 + 0.5) + 2 * 0.5, 1e-4);
+        EXPECT_EQ(r.folds, 0);
+        EXPECT_EQ(r.flipped, 0);
+        EXPECT_EQ(r.offPlane, 0);
+        EXPECT_EQ(r.open, 0) << "sides not closed, of " << r.sides;
+      }
 }

@@ -59,7 +59,7 @@ TEST(Dispatch, SolutionNamesGoToTheirReader) {
   EXPECT_EQ(zub_OpenSolution(h.obj, "/nonexistent/f.cgns", &st), 2);
   EXPECT_EQ(std::string(st.msg).substr(0, 35), "  unable to open CGNS solution file");
   EXPECT_EQ(zub_OpenSolution(h.obj, "/nonexistent/f.sol", &st), 2);
-  EXPECT_STREQ(st.msg, "Cannot open solution file /nonexistent/f.sol.[sol[b]]\n"
+  EXPECT_STREQ(st.msg, "Cannot open solution file /nonexistent/f.sol\n"
                        "the file cannot be opened: No such file or directory\n");
 }
 

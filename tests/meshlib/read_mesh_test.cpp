@@ -157,7 +157,7 @@ TEST(MeshReaderNames, RefusesWhatIsNoRegularFile) {
   ASSERT_EQ(zub_OpenMeshLibKmf(h.obj, data("square_2d.mesh").c_str(), &st), 0) << st.msg;
   EXPECT_EQ(zub_OpenSolutionLibKmf(h.obj, dir.file("u.sol").c_str(), &st), 2);
   EXPECT_EQ(std::string(st.msg),
-            "Cannot open solution file " + dir.file("u.sol") + ".[sol[b]]\nnot a regular file\n");
+            "Cannot open solution file " + dir.file("u.sol") + "\nnot a regular file\n");
 }
 
 TEST(MeshReaderLifecycle, FailedOpenKeepsMeshAndSuccessReplacesIt) {

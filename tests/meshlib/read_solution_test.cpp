@@ -65,7 +65,7 @@ TEST(SolutionReader, FindsFieldFileFromMeshName) {
   ZubInt_Status st{};
   EXPECT_EQ(zub_OpenSolutionLibKmf(m.obj, m.file("case.sol").c_str(), &st), 2);
   EXPECT_EQ(std::string(st.msg), "Cannot open solution file " + m.file("case.sol") +
-                                     ".[sol[b]]\nthe file cannot be opened: No such file or directory\n");
+                                     "\nthe file cannot be opened: No such file or directory\n");
 }
 
 std::string solHead(int dim = 3) {
@@ -280,10 +280,10 @@ TEST(SolutionReaderRefuses, FilesThatDoNotFitOrAreDamaged) {
        "Invalid number of solution reference nodes  2 should be 3 for "
        "HOSolAtEdgesP2NodesPositions \nin solution file %s\n"},
       {"TruncatedText", "t.sol", solHead() + "SolAtVertices\n125\n1 1\n" + lines(50, "1"),
-       "Cannot open solution file %s.[sol[b]]\n" COUNT_CAUSE},
-      {"TruncatedBinary", "t.solb", shortBin.bytes(), "Cannot open solution file %s.[sol[b]]\n" COUNT_CAUSE},
+       "Cannot open solution file %s\n" COUNT_CAUSE},
+      {"TruncatedBinary", "t.solb", shortBin.bytes(), "Cannot open solution file %s\n" COUNT_CAUSE},
       {"CutBinary", "c.solb", cut,
-       "Cannot open solution file %s.[sol[b]]\n"
+       "Cannot open solution file %s\n"
        "a keyword position lies beyond the end of the file (keyword SolAtVertices)\n"},
       {"NotANumber", "t.sol", solHead() + "SolAtVertices\n125\n1 1\n" + lines(124, "1") + "x\n",
        "Cannot read keyword SolAtVertices in solution file %s\n"

@@ -5,6 +5,7 @@
 #include <QQuaternion>
 #include <cmath>
 
+#include "tests/common/p2_grid_mesh.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -207,36 +208,54 @@ TEST_F(CutTest, HigherDegreeKindsOtherThanP2TetrahedraAreNotCapped) {
 }
 
 // Capping with edge lines off, seen along the plane's normal: inside the cap's outline every
-// pixel is the cap's (its colour at the middle of the view), none the background or the mesh's
-// dark inside through a crack. The unit cube of 2 x 2 x 2 cells along its middle layer of
-// vertices z = 0.5, by degree-1 and by P2 tetrahedra, the P2 layer also moved 1e-13 up and down
-// in turn (as meshers leave symmetry planes): the outline is the square [0, 1]^2, 2 pixels in
-// from its edges. Gmsh's P2 unit sphere, whose seam holds a layer of vertices on y = 0, cut by
-// y = d for d = 0, +-1e-12 ... +-1e-4 and seen from +y: the outline is the unit disk, 3 pixels
-// in from its rim.
+// pixel is the cap's (its colour at a point well inside), none the background or the mesh's
+// dark inside through a crack or a face turned over; outside it, only the background (these
+// meshes have no boundary faces: the cap is all that is drawn). The unit cube of 2 x 2 x 2 cells
+// along its middle layer of vertices z = 0.5, by degree-1 and by P2 tetrahedra, the P2 layer
+// also moved 1e-13 up and down in turn (as meshers leave symmetry planes): the outline is the
+// square [0, 1]^2. Gmsh's P2 unit sphere, whose seam holds a layer of vertices on y = 0, cut by
+// y = d and seen from +y: the disk of radius sqrt(1 - d^2). Half the hollow cylinder
+// 0.5 <= r <= 1, 0 <= theta <= pi, -1 <= z <= 1 of 2 x 2 x 2 cells of P2 tetrahedra, every node
+// on the cylinder (the arcs along theta, of 90 degrees, curved), cut by z = d: the half annulus.
+// Just off its layer z = 0 the elements along each arc cut the plane in thin strips that bend
+// by more than their width (a face turned over there shows, dark, in the hole). For both,
+// d = 0, +-1e-12 ... +-1e-1: pixels 3 pixels or more inside or outside the outline are checked.
 TEST_F(CutTest, CappingAlongOrNearALayerOfVerticesLeavesNoCrack) {
+  enum Shape { kSquare, kDisk, kHalfAnnulus };
   struct Case {
     std::string name;
     std::string mesh;
     double plane[4];
-    bool sphere;
+    Shape shape;
   };
   std::vector<Case> cases = {
-      {"degree 1", write("layer.mesh", cubeMesh(false, 2, 2, 2, refOne)), {0, 0, 1, -0.5}, false},
-      {"P2", write("layer.mesh", cubeMeshP2(2)), {0, 0, 1, -0.5}, false},
+      {"degree 1", write("layer.mesh", cubeMesh(false, 2, 2, 2, refOne)), {0, 0, 1, -0.5}, kSquare},
+      {"P2", write("layer.mesh", cubeMeshP2(2)), {0, 0, 1, -0.5}, kSquare},
       {"P2, layer 1e-13 off",
        write("layer.mesh",
              cubeMeshP2(2, [](int v, double z) { return z == 0.5 ? 0.5 + (v % 2 ? 1e-13 : -1e-13) : z; })),
        {0, 0, 1, -0.5},
-       false},
+       kSquare},
   };
-  for (int e = -13; e <= -4; e++)
+  // The cylinder and its mirror image in z = 0: the grid's tetrahedra give their thin strips on
+  // one side of the layer, the mirror's on the other.
+  std::string cylinder[2];
+  for (int mirror = 0; mirror < 2; mirror++)
+    cylinder[mirror] = write(mirror ? "mirror.mesh" : "cylinder.mesh", p2GridMesh(2, [mirror](int, std::array<double, 3> p) {
+      const double r = 0.5 + 0.5 * p[0], t = M_PI * p[1];
+      return std::array<double, 3>{r * std::cos(t), r * std::sin(t), mirror ? 1 - 2 * p[2] : 2 * p[2] - 1};
+    }));
+  for (int e = -13; e <= -1; e++)
     for (double s : {-1.0, 1.0}) {
       const double d = e == -13 ? 0 : s * std::pow(10.0, e);
       if (e == -13 && s > 0) continue;
       char name[64];
       std::snprintf(name, sizeof name, "sphere, y = %g", d);
-      cases.push_back({name, ZUB_TEST_DATA "/viewer/sphere_p2.mesh", {0, 1, 0, -d}, true});
+      cases.push_back({name, ZUB_TEST_DATA "/viewer/sphere_p2.mesh", {0, 1, 0, -d}, kDisk});
+      for (int mirror = 0; mirror < 2; mirror++) {
+        std::snprintf(name, sizeof name, "hollow cylinder%s, z = %g", mirror ? " mirrored" : "", d);
+        cases.push_back({name, cylinder[mirror], {0, 0, 1, -d}, kHalfAnnulus});
+      }
     }
   const double ndc = 1.0 / (3.0 * std::tan(15.0 * M_PI / 180.0));
   for (const Case& c : cases) {
@@ -245,31 +264,53 @@ TEST_F(CutTest, CappingAlongOrNearALayerOfVerticesLeavesNoCrack) {
     cut(c.plane[0], c.plane[1], c.plane[2], c.plane[3], true);
     EXPECT_FALSE(viewer->cutTriObjects.isEmpty() && viewer->cutQuaObjects.isEmpty());
     viewer->setRenLineOn(false);
+    viewer->setRenTextOn(false);  // the plane's equation, written below the cap
     viewer->setRenTessel(4);
-    viewer->trackBallRef().setRotation(c.sphere ? QQuaternion::fromAxisAndAngle(1, 0, 0, 90) : QQuaternion());
+    viewer->trackBallRef().setRotation(c.shape == kDisk ? QQuaternion::fromAxisAndAngle(1, 0, 0, 90) : QQuaternion());
     viewer->setMatrices();
     renderFrame();
-    const auto background = pixel(0, 0), cap = pixel(kSize / 2, kSize / 2);
-    ASSERT_NE(cap, background);
-    // Pixel (x, y) inside the outline: the cube's box of side 1 and the sphere's of side 2 fill
-    // ndc / 2 of the view's half width.
-    const double half = 0.5 * ndc * 0.5 * kSize;
-    auto inside = [&](int x, int y) {
-      const double u = x + 0.5 - 0.5 * kSize, v = y + 0.5 - 0.5 * kSize;
-      if (c.sphere) return u * u + v * v < (half - 3) * (half - 3);
-      return std::fabs(u) < half - 2 && std::fabs(v) < half - 2;
+    // The view: the box's middle (xc, yc) at the centre, its largest side L filling ndc of
+    // the half width at the middle's depth; the cap lies at depth h towards the eye (3 L away).
+    const double d = -c.plane[3];
+    const double L = c.shape == kSquare ? 1 : 2, xc = c.shape == kSquare ? 0.5 : 0;
+    const double yc = c.shape == kDisk ? 0 : 0.5;
+    const double h = c.shape == kSquare ? 0 : d;
+    const double pixelsPerUnit = ndc / L * 3 / (3 - h / L) * 0.5 * kSize;
+    // Signed distance (in units of the mesh, positive inside) from the outline.
+    auto depthIn = [&](double x, double y) {
+      switch (c.shape) {
+        case kSquare:
+          return std::min({x, 1 - x, y, 1 - y});
+        case kDisk:
+          return std::sqrt(1 - d * d) - std::hypot(x, y);
+        case kHalfAnnulus:
+          return std::min({std::hypot(x, y) - 0.5, 1 - std::hypot(x, y), y});
+      }
+      return 0.0;
     };
-    int cracks = 0;
+    auto world = [&](int px) { return (px + 0.5 - 0.5 * kSize) / pixelsPerUnit; };
+    const auto background = pixel(0, 0);
+    // A point well inside: the middle of the square and of the disk, (0, 0.75) in the annulus.
+    const double well[2] = {xc, c.shape == kHalfAnnulus ? 0.75 : yc};
+    const auto cap = pixel((int)(0.5 * kSize + (well[0] - xc) * pixelsPerUnit),
+                           (int)(0.5 * kSize + (well[1] - yc) * pixelsPerUnit));
+    ASSERT_NE(cap, background);
+    auto differs = [](const std::array<int, 4>& p, const std::array<int, 4>& q) {
+      return std::abs(p[0] - q[0]) > 8 || std::abs(p[1] - q[1]) > 8 || std::abs(p[2] - q[2]) > 8;
+    };
+    int cracks = 0, outside = 0;
     for (int y = 0; y < kSize; y++)
       for (int x = 0; x < kSize; x++) {
-        if (!inside(x, y)) continue;
+        const double in = depthIn(xc + world(x), yc + world(y)) * pixelsPerUnit;
+        if (std::fabs(in) < 3) continue;
         const auto p = pixel(x, y);
-        cracks += std::abs(p[0] - cap[0]) > 8 || std::abs(p[1] - cap[1]) > 8 || std::abs(p[2] - cap[2]) > 8;
+        if (in > 0)
+          cracks += differs(p, cap);
+        else
+          outside += p != background;
       }
     EXPECT_EQ(cracks, 0);
-    // Outside the outline the background stays.
-    EXPECT_EQ(pixel((int)(0.5 * kSize - half) - 6, kSize / 2), background);
-    EXPECT_EQ(pixel(kSize / 2, (int)(0.5 * kSize + half) + 6), background);
+    EXPECT_EQ(outside, 0);
   }
 }
 

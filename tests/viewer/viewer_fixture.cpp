@@ -1,5 +1,7 @@
 #include "viewer_fixture.h"
 
+#include "tests/common/p2_grid_mesh.h"
+
 #include <QImage>
 #include <fstream>
 #include <regex>
@@ -51,44 +53,11 @@ std::string cubeMesh(bool hexahedra, int nx, int ny, int nz,
 }
 
 std::string cubeMeshP2(int n, double (*moveZ)(int v, double z)) {
-  std::ostringstream out;
-  out.precision(17);
-  const int m = 2 * n + 1;
-  out << "MeshVersionFormatted 2\nDimension 3\nVertices\n" << m * m * m << "\n";
-  for (int k = 0; k < m; k++)
-    for (int j = 0; j < m; j++)
-      for (int i = 0; i < m; i++) {
-        const int v = 1 + i + m * (j + m * k);
-        const double z = (double)k / (2 * n);
-        out << (double)i / (2 * n) << " " << (double)j / (2 * n) << " " << (moveZ ? moveZ(v, z) : z)
-            << " 0\n";
-      }
-  auto id = [m](const int* g) { return 1 + g[0] + m * (g[1] + m * g[2]); };
-  static const int path[6][2] = {{1, 3}, {2, 3}, {1, 5}, {4, 5}, {2, 6}, {4, 6}};
-  static const int edge[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
-  out << "TetrahedraP2\n" << 6 * n * n * n << "\n";
-  for (int k = 0; k < n; k++)
-    for (int j = 0; j < n; j++)
-      for (int i = 0; i < n; i++)
-        for (const auto& p : path) {
-          // Corners 0, a, b, 7 of the cell (bits x = 1, y = 2, z = 4) on the half-step grid.
-          int g[4][3];
-          const int c[4] = {0, p[0], p[1], 7};
-          for (int q = 0; q < 4; q++) {
-            g[q][0] = 2 * (i + (c[q] & 1));
-            g[q][1] = 2 * (j + ((c[q] >> 1) & 1));
-            g[q][2] = 2 * (k + ((c[q] >> 2) & 1));
-          }
-          for (const auto& q : g) out << id(q) << " ";
-          for (const auto& e : edge) {
-            const int mid[3] = {(g[e[0]][0] + g[e[1]][0]) / 2, (g[e[0]][1] + g[e[1]][1]) / 2,
-                                (g[e[0]][2] + g[e[1]][2]) / 2};
-            out << id(mid) << " ";
-          }
-          out << "1\n";
-        }
-  out << "End\n";
-  return out.str();
+  if (!moveZ) return p2GridMesh(n);
+  return p2GridMesh(n, [moveZ](int v, std::array<double, 3> p) {
+    p[2] = moveZ(v, p[2]);
+    return p;
+  });
 }
 
 std::string cubeVertexField(int nx, int ny, int nz, double (*f)(double x, double y, double z)) {
