@@ -39,6 +39,10 @@ bool ZubTokens::next(std::string& token, bool* atEnd) {
   return true;
 }
 
+std::string ZubTokens::peek() const {
+  return pos < spans.size() ? text.substr(spans[pos].first, spans[pos].second) : std::string();
+}
+
 void zubAppendFormat(std::string& text, const char* format, va_list ap) {
   va_list copy;
   va_copy(copy, ap);

@@ -39,6 +39,8 @@ class ZubTokens {
   bool next(std::string& token, bool* atEnd = nullptr);
   // Tokens not yet read.
   size_t remaining() const { return spans.size() - pos; }
+  // The next token without reading it; empty when none is left.
+  std::string peek() const;
   // Appends printf-formatted text to the console.
   void say(const char* format, ...) __attribute__((format(printf, 2, 3)));
   std::string console;
