@@ -456,7 +456,8 @@ double unitOnLevelTolerance(const double* crd, int nbrVer) {
 
 }  // namespace
 
-int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix) {
+int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix,
+                std::vector<ZubUnwrittenOutput>* unwritten) {
   std::string text;
   if (!datFile || !zubReadTextFile(datFile, text)) {
     std::printf("\n  Please provide a parameters file with -dat \n \n");
@@ -486,9 +487,17 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix) {
     std::printf("  Eq %d: %f %f %f %f \n", p, q.a, q.b, q.c, q.d);
     std::printf("  Number of references for this plane: %d \n", (int)e.refs[p].size());
   }
+  auto dataFile = [&](int p) { return std::string(prefix ? prefix : "sol") + "_" + std::to_string(p) + ".dat"; };
+  auto notWritten = [&](const std::string& name, const std::string& why, bool noField = false) {
+    if (unwritten) unwritten->push_back({name, why, noField});
+  };
   ZubInt_Status st = {};
   int nbrVer = 0;
-  if (!obj || zub_GetNumberOfVertices(obj, &nbrVer, &st) != 0 || nbrVer < 1) return 0;
+  if (!obj || zub_GetNumberOfVertices(obj, &nbrVer, &st) != 0 || nbrVer < 1) {
+    for (int p = 0; p < P; p++) notWritten(dataFile(p), "the mesh has no vertex");
+    notWritten("edges.mesh", "the mesh has no vertex");
+    return 0;
+  }
   if (!obj->verCrd) {
     std::printf("  ## ERROR: the vertex coordinates are not held in double precision\n");
     return 1;
@@ -617,18 +626,20 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix) {
   zub_FreeRefList(refList);
   std::free(refValues);
 
+  for (int p = 0; C < 1 && p < P; p++) notWritten(dataFile(p), "no field at the vertices", true);
   if (C >= 1) {
     for (int p = 0; p < P; p++) {
       const PlaneCut& pc = cuts[p];
       if (pc.xyz.empty()) {
         std::printf("No point found for plane %d \n", p);
+        notWritten(dataFile(p), formatted("no point found for plane %d", p));
         continue;
       }
-      const std::string name = std::string(prefix ? prefix : "sol") + "_" + std::to_string(p) + ".dat";
+      const std::string name = dataFile(p);
       std::printf("Writing %s for plane %d \n", name.c_str(), p);
       ZubSafeOutput out(name);
       if (!out.file()) {
-        std::printf("Error opening file!\n");
+        zubOutputFailureLines(out);
         return 1;
       }
       out.print("# X Y Z Sol\n");
@@ -652,7 +663,7 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix) {
         if (pc.closesLoop[k]) point(pc.order[loopStart]);
       }
       if (!out.commit()) {
-        std::printf("Error opening file!\n");
+        zubOutputFailureLines(out);
         return 1;
       }
     }
@@ -661,11 +672,14 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix) {
   size_t nbrPts = 0, nbrEnds = 0, nbrSeg = 0;
   for (const PlaneCut& pc : cuts)
     nbrPts += pc.xyz.size(), nbrEnds += pc.ends.size(), nbrSeg += pc.segments.size();
-  if (nbrPts == 0) return 0;
+  if (nbrPts == 0) {
+    notWritten("edges.mesh", "no plane has a point");
+    return 0;
+  }
   std::printf("  Writing mesh of edges: edges.mesh\n");
   ZubSafeOutput out("edges.mesh");
   if (!out.file()) {
-    std::printf("Error opening file!\n");
+    zubOutputFailureLines(out);
     return 1;
   }
   out.print("MeshVersionFormatted 3\n  \nDimension\n3\n\n");
@@ -687,8 +701,18 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix) {
   }
   out.print("\nEnd \n\n");
   if (!out.commit()) {
-    std::printf("Error opening file!\n");
+    zubOutputFailureLines(out);
     return 1;
   }
   return 0;
+}
+
+std::string zubExtrLeftOutText(zub_object* obj) {
+  const int quads = zub_CountElementsOfKinds(obj, ZUB_FAMILY_QUADRILATERALS, 1, 4);
+  const int curved = zub_CountElementsOfKinds(obj, ZUB_FAMILY_TRIANGLES, 2, 4);
+  std::string text;
+  if (quads > 0) text = formatted("%d quadrilateral%s", quads, quads > 1 ? "s" : "");
+  if (curved > 0)
+    text += (text.empty() ? "" : " and ") + formatted("%d triangle%s of degree 2 to 4", curved, curved > 1 ? "s" : "");
+  return text.empty() ? text : text + " left out: the surface extraction cuts degree-1 triangles only";
 }

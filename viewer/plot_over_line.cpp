@@ -329,23 +329,30 @@ struct Chains {
   }
 };
 
-// "Error opening file!" for an output that could not be written, and the file with the
-// system's reason in *failure when the caller asked for it.
+// The failure lines of an output that could not be written (zubOutputFailureLines), and the
+// file with the system's reason in *failure when the caller asked for it.
 void failedOutput(const ZubSafeOutput& out, const char* kind, const char* file,
                   ZubFileFailure* failure) {
-  std::printf("Error opening file!\n");
+  zubOutputFailureLines(out);
   if (failure) *failure = {kind, file, std::strerror(out.failure())};
 }
 
 int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char* name, int dim,
-                 ZubFileFailure* failure) {
+                 ZubFileFailure* failure, std::vector<ZubUnwrittenOutput>* unwritten) {
+  auto notWritten = [&](const char* file, const char* why, bool noField = false) {
+    if (unwritten) unwritten->push_back({file, why, noField});
+  };
   std::printf("  Point P1 %f %f %f \n", P1[0], P1[1], P1[2]);
   std::printf("  Point P2 %f %f %f \n", P2[0], P2[1], P2[2]);
   if (name) std::printf("  Output is not already implemented, a default name will be used \n");
   ZubInt_Status st = {};
   int nbrVer = 0;
   zub_GetNumberOfVertices(obj, &nbrVer, &st);
-  if (nbrVer < 1) return 0;
+  if (nbrVer < 1) {
+    notWritten("line.dat", "the mesh has no vertex");
+    notWritten("edges.mesh", "the mesh has no vertex");
+    return 0;
+  }
   if (!obj->verCrd) {
     std::printf("  ## ERROR: the vertex coordinates are not held in double precision\n");
     return 1;
@@ -406,6 +413,8 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
   if (n >= 1 && m >= 1)
     std::printf("  %d vertices belong to less than 2 edges\n", (int)chains.ends.size());
   int result = 0;
+  if (C < 1) notWritten("line.dat", "no field at the vertices", true);
+  if (n < 1) notWritten("edges.mesh", "no point found");
   if (C >= 1) {
     ZubSafeOutput out("line.dat");
     if (!out.file()) {
@@ -468,22 +477,22 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
 }  // namespace
 
 int zubPlotOverLine2D(zub_object* obj, const double* p1, const double* p2, const char* name,
-                      ZubFileFailure* failure) {
-  return obj && p1 && p2 ? plotOverLine(obj, p1, p2, name, 2, failure) : 2;
+                      ZubFileFailure* failure, std::vector<ZubUnwrittenOutput>* unwritten) {
+  return obj && p1 && p2 ? plotOverLine(obj, p1, p2, name, 2, failure, unwritten) : 2;
 }
 
 int zubPlotOverLine3D(zub_object* obj, const double* p1, const double* p2, const char* name,
-                      ZubFileFailure* failure) {
-  return obj && p1 && p2 ? plotOverLine(obj, p1, p2, name, 3, failure) : 2;
+                      ZubFileFailure* failure, std::vector<ZubUnwrittenOutput>* unwritten) {
+  return obj && p1 && p2 ? plotOverLine(obj, p1, p2, name, 3, failure, unwritten) : 2;
 }
 
 int zubPlotOverLine(zub_object* obj, const double* p1, const double* p2, const char* name,
-                    ZubFileFailure* failure) {
+                    ZubFileFailure* failure, std::vector<ZubUnwrittenOutput>* unwritten) {
   int dim = 0;
   ZubInt_Status st = {};
   if (!obj || zub_GetDimension(obj, &dim, &st) != 0) return 2;
-  if (dim == 2) return zubPlotOverLine2D(obj, p1, p2, name, failure);
-  if (dim == 3) return zubPlotOverLine3D(obj, p1, p2, name, failure);
+  if (dim == 2) return zubPlotOverLine2D(obj, p1, p2, name, failure, unwritten);
+  if (dim == 3) return zubPlotOverLine3D(obj, p1, p2, name, failure, unwritten);
   return 2;
 }
 

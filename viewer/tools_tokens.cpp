@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -235,6 +236,11 @@ bool ZubSafeOutput::commit() {
   std::remove(temporary.c_str());
   temporary.clear();
   return false;
+}
+
+void zubOutputFailureLines(const ZubSafeOutput& out) {
+  std::printf("Error opening file!\n");
+  std::printf("  ## ERROR: cannot write %s: %s\n", out.name().c_str(), std::strerror(out.failure() ? out.failure() : EIO));
 }
 
 float blendToWhite(float c, float f) {
