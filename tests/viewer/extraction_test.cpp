@@ -825,7 +825,8 @@ TEST_F(Extraction, PlotOutputThatCannotBeWrittenFails) {
   ASSERT_EQ(mkdir("line.dat/x", 0755), 0);
   const double p1[3] = {-1, 0.5, 0}, p2[3] = {3, 0.5, 0};
   EXPECT_EQ(run([&] { return zubPlotOverLine(obj, p1, p2, nullptr); }, &out), 1);
-  EXPECT_NE(out.find("Error opening file!\n"), std::string::npos);
+  EXPECT_NE(out.find("Error opening file!\n  ## ERROR: cannot write line.dat: Is a directory\n"), std::string::npos)
+      << out;
   EXPECT_FALSE(exists("edges.mesh"));
 }
 
