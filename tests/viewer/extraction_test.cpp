@@ -204,6 +204,30 @@ TEST_F(Extraction, InchesScaleOnlyTheOffsets) {
   EXPECT_FALSE(exists("edges.mesh"));
 }
 
+// The plane s x - s / 2 = 0 is x = 0.5 whatever s: on both sides of the range of single
+// precision (where its coefficients would round to infinity or to zero), and inside it (where
+// they are rounded as they are), it cuts the strip where the plane x = 0.5 does.
+TEST_F(Extraction, PlaneCutsWhereItsEquationSaysAtAnyScale) {
+  std::string m, f;
+  strips({0}, &m, &f);
+  mesh(m, f);
+  const std::string x05 =
+      "# X Y Z Sol\n"
+      "0.500000 0.000000 0.000000 0.500000   \n"
+      "0.500000 0.500000 0.000000 5.500000   \n"
+      "0.500000 1.000000 0.000000 10.500000   \n";
+  for (int e : {-300, -50, -46, -45, -39, -38, -37, -30, -12, 0, 12, 30, 38, 39, 45, 50, 300}) {
+    SCOPED_TRACE(e);
+    char text[128];
+    std::snprintf(text, sizeof text, "CutPlaneEquation 1 1e%d 0 0 -0.5e%d\nReference 1 1 1\n", e, e);
+    put("cut.dat", text);
+    std::remove("sol_0.dat");
+    std::string out;
+    EXPECT_EQ(run([&] { return zubExtrSurf(obj, "cut.dat", "sol"); }, &out), 0) << out;
+    EXPECT_EQ(get("sol_0.dat"), x05);
+  }
+}
+
 TEST_F(Extraction, SurfaceExtractionFailuresReturnOneAndWriteNothing) {
   std::string m, f;
   strips({0}, &m, &f);
