@@ -110,26 +110,36 @@ struct Plot {
 
   // The crossing of the segment with the plane of the face A, B, C (vertices as listed), and
   // its weights by the areas of the face's three sub-triangles: the point of a segment that
-  // crosses the face away from its edges.
-  Candidate faceCrossing(int A, int B, int C) const {
+  // crosses the face. *inside: the point lies in the closed face by the signs of the three
+  // sub-triangles (a point on an edge that rounding puts a hair outside does not); *apart: the
+  // ends of the segment lie on either side of the plane, an end on it counting with the
+  // negative side (the test the tool once decided by alone, which a face's orientation sways).
+  Candidate faceCrossing(int A, int B, int C, bool* inside, bool* apart = nullptr) const {
     const Vec a = vertex(A), b = vertex(B), cc = vertex(C);
     const Vec n = cross(sub(b, a), sub(cc, a));
     const double d = -dot(n, a);
     const double f1 = dot(n, p1) + d, f2 = dot(n, p2) + d;
+    if (apart) *apart = (f1 > 0) != (f2 > 0);
     const double t = std::fabs(f2 - f1) > 0 ? std::fabs(f1 / (f2 - f1)) : 0;
     const Vec X = {p1.x + t * (p2.x - p1.x), p1.y + t * (p2.y - p1.y), p1.z + t * (p2.z - p1.z)};
     const Vec NA = cross(sub(b, X), sub(cc, X)), NB = cross(sub(cc, X), sub(a, X)),
               NC = cross(sub(a, X), sub(b, X));
+    *inside = dot(n, NA) >= 0 && dot(n, NB) >= 0 && dot(n, NC) >= 0;
     const double area2 = norm(n);
-    Candidate c = {X, t, {A, B, C, 0}, {norm(NA) / area2, norm(NB) / area2, norm(NC) / area2, 0}, 3};
-    const double sum = c.w[0] + c.w[1] + c.w[2];
-    if (std::fabs(sum - 1) > 1e-6) {
-      std::printf("WARNING: the sum of barycentric coordinates is not equal to 1 . . . \n");
-      std::printf("The values are: %f %f %f, and area2 %f \n", c.w[0], c.w[1], c.w[2], area2);
-      std::printf("areas %f %f %f \n", norm(NA), norm(NB), norm(NC));
-      std::printf("a %f, b %f, c %f \n", dot(n, NA), dot(n, NB), dot(n, NC));
-    }
-    return c;
+    return {X, t, {A, B, C, 0}, {norm(NA) / area2, norm(NB) / area2, norm(NC) / area2, 0}, 3};
+  }
+
+  // The four lines printed for a face's crossing whose weights do not sum to 1.
+  void checkWeights(const Candidate& c) const {
+    if (!c.keyed || std::fabs(c.w[0] + c.w[1] + c.w[2] - 1) <= 1e-6) return;
+    const Vec a = vertex(c.v[0]), b = vertex(c.v[1]), cc = vertex(c.v[2]);
+    const Vec n = cross(sub(b, a), sub(cc, a));
+    const Vec NA = cross(sub(b, c.X), sub(cc, c.X)), NB = cross(sub(cc, c.X), sub(a, c.X)),
+              NC = cross(sub(a, c.X), sub(b, c.X));
+    std::printf("WARNING: the sum of barycentric coordinates is not equal to 1 . . . \n");
+    std::printf("The values are: %f %f %f, and area2 %f \n", c.w[0], c.w[1], c.w[2], norm(n));
+    std::printf("areas %f %f %f \n", norm(NA), norm(NB), norm(NC));
+    std::printf("a %f, b %f, c %f \n", dot(n, NA), dot(n, NB), dot(n, NC));
   }
 
   bool sameT(double t1, double t2) const { return std::fabs(t1 - t2) * len <= tol; }
@@ -184,21 +194,56 @@ struct Plot {
     pieces.push_back(0);
   }
 
-  // Points of tetrahedra the segment only touches, or enters or leaves through one end inside
-  // them, made after every piece's points so that a point two tetrahedra share keeps the place
-  // and the digits the tetrahedron with a piece gives it.
+  // What the tetrahedra give, made into points after the scan in this order, so that a point
+  // several of them give keeps the number, and so the place and the digits, of the first list:
+  // the pieces of tetrahedra whose two crossings the former face-by-face test finds (where
+  // that test was right, the points and pieces it made, in its order), the other pieces, then
+  // the points of tetrahedra the segment only touches, or enters or leaves through an end
+  // inside them.
+  std::vector<std::array<Candidate, 2>> formerPieces, newPieces;
   std::vector<Candidate> touches;
+
+  // The two crossings the former test gives the tetrahedron: the faces in list order whose
+  // plane has the segment's ends on either side and whose closed triangle holds the crossing,
+  // one of two crossings at one place kept; false unless there are exactly two.
+  bool formerPair(const std::vector<std::array<int, 3>>& faces, std::array<Candidate, 2>& pair) const {
+    int n = 0;
+    for (const auto& f : faces) {
+      bool inside = false, apart = false;
+      const Candidate c = faceCrossing(f[0], f[1], f[2], &inside, &apart);
+      if (!apart || !inside) continue;
+      bool near = false;
+      for (int k = 0; k < n; k++) near = near || sameT(pair[k].t, c.t) || norm(sub(pair[k].X, c.X)) < 1e-14;
+      if (near) continue;
+      if (n == 2) return false;
+      pair[n++] = c;
+    }
+    return n == 2;
+  }
+
+  // The points and pieces of the scan, in the order above.
+  void makePoints() {
+    for (const auto* list : {&formerPieces, &newPieces})
+      for (const auto& piece : *list) {
+        for (const Candidate& c : piece) {
+          checkWeights(c);
+          pieces.push_back(point(c) + 1);
+        }
+        pieces.push_back(0);
+      }
+    for (const Candidate& c : touches) {
+      checkWeights(c);
+      point(c);
+    }
+  }
 
   // The tetrahedron whose four faces are listed. The segment meets the closed tetrahedron in
   // one stretch [lo, hi] of its parameter, found by clipping it against the four faces, each
   // moved out by the tolerance so that a segment running along a face, an edge or a vertex
   // (within the rounding of a mesher's layers) meets every tetrahedron around it. Which faces
-  // hold an end decides what it is, not on which side of a face's plane an end lies: an end
-  // on the tetrahedron's boundary is sampled (an end of the segment inside it is not); on one
-  // face the segment crosses, it is that face's crossing, shared with the tetrahedron across
-  // the face; on an edge, at a vertex, or on a face the segment runs in, it is interpolated
-  // with the tetrahedron's barycentric weights. Two sampled ends apart make a piece of the
-  // segment inside the mesh.
+  // hold an end decides whether it is sampled, not on which side of a face's plane an end
+  // lies: an end on the tetrahedron's boundary is (an end of the segment inside it is not).
+  // Two sampled ends apart make a piece of the segment inside the mesh.
   void tetrahedron(const std::vector<std::array<int, 3>>& faces) {
     int corner[4], nc = 0;
     for (const auto& f : faces)
@@ -227,12 +272,10 @@ struct Plot {
       h[f] = std::fabs(ho);
     }
     double lo = 0, hi = 1;
-    bool crossed[4];
     for (int f = 0; f < 4; f++) {
       const bool in1 = g1[f] >= -tol, in2 = g2[f] >= -tol;
       if (!in1 && !in2) return;  // also a NaN distance
-      crossed[f] = in1 != in2;
-      if (!crossed[f]) continue;
+      if (in1 == in2) continue;
       const double t = std::min(1.0, std::max(0.0, g1[f] / (g1[f] - g2[f])));
       if (in2)
         lo = std::max(lo, t);
@@ -248,9 +291,23 @@ struct Plot {
         if (g1[f] + t * (g2[f] - g1[f]) <= tol) on |= 1 << f;
       return on;
     };
+    // A point where the segment crosses the plane of a face holding it (a plane the segment
+    // does not run along) is that face's crossing (of the first such face, in list order, that
+    // holds it by the signs, else of the first one): its digits are those of the face's plane,
+    // the same from both tetrahedra that share a face crossed away from its edges. Any other
+    // point (in a face the segment runs in) is placed along the segment and weighted by the
+    // tetrahedron's barycentric coordinates.
     auto candidate = [&](double t, int on) {
-      for (int f = 0; f < 4; f++)
-        if (on == 1 << f && crossed[f]) return faceCrossing(faces[f][0], faces[f][1], faces[f][2]);
+      Candidate first;
+      bool found = false;
+      for (int f = 0; f < 4; f++) {
+        if (!(on & 1 << f) || !(std::fabs(g2[f] - g1[f]) > tol) || !sameT(g1[f] / (g1[f] - g2[f]), t)) continue;
+        bool inside = false;
+        const Candidate c = faceCrossing(faces[f][0], faces[f][1], faces[f][2], &inside);
+        if (inside) return c;
+        if (!found) first = c, found = true;
+      }
+      if (found) return first;
       Candidate c;
       c.X = {p1.x + t * (p2.x - p1.x), p1.y + t * (p2.y - p1.y), p1.z + t * (p2.z - p1.z)};
       c.t = t;
@@ -264,14 +321,16 @@ struct Plot {
     };
     int onLo = facesAt(lo), onHi = facesAt(hi);
     if (!sameT(lo, hi) && onLo && onHi) {
+      std::array<Candidate, 2> former;
+      if (formerPair(faces, former) &&
+          ((sameT(former[0].t, lo) && sameT(former[1].t, hi)) || (sameT(former[0].t, hi) && sameT(former[1].t, lo)))) {
+        formerPieces.push_back(former);
+        return;
+      }
       // The two points in the order of their first faces, as the faces are listed.
       const bool loFirst = (onLo & -onLo) <= (onHi & -onHi);
       const double first = loFirst ? lo : hi, second = loFirst ? hi : lo;
-      const int a = point(candidate(first, loFirst ? onLo : onHi));
-      const int b = point(candidate(second, loFirst ? onHi : onLo));
-      pieces.push_back(a + 1);
-      pieces.push_back(b + 1);
-      pieces.push_back(0);
+      newPieces.push_back({candidate(first, loFirst ? onLo : onHi), candidate(second, loFirst ? onHi : onLo)});
       return;
     }
     if (sameT(lo, hi)) onLo = onHi = onLo | onHi;
@@ -405,7 +464,7 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
         plot.tetrahedron(sides);
     }
   }
-  for (const Candidate& c : plot.touches) plot.point(c);
+  if (dim == 3) plot.makePoints();
 
   const Chains chains(plot);
   const int n = (int)chains.holds.size(), m = (int)chains.edges.size();
