@@ -16,6 +16,7 @@
 
 #include "bench/tet_grid.h"
 #include "meshlib/meshlib.h"
+#include "tests/viewer/line_rows.h"
 #include "viewer/viewer_tools.h"
 
 namespace {
@@ -661,22 +662,6 @@ void triangleGrid(int n, std::string* mesh, std::string* field) {
   m << "End\n";
   *mesh = m.str();
   *field = scalarField(2, f);
-}
-
-// The rows of line.dat after its header: the numbers of each row, a separator row empty.
-std::vector<std::vector<double>> lineRows(const std::string& text) {
-  std::istringstream data(text);
-  std::string line;
-  std::getline(data, line);
-  std::vector<std::vector<double>> rows;
-  while (std::getline(data, line)) {
-    rows.emplace_back();
-    if (line.rfind("NaN", 0) == 0) continue;
-    std::istringstream row(line);
-    double x;
-    while (row >> x) rows.back().push_back(x);
-  }
-  return rows;
 }
 
 // Rows (distance, x, y, z, field) against expected ones, to tol; an empty row is a separator.

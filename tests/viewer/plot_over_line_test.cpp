@@ -24,6 +24,7 @@
 
 #include "bench/tet_grid.h"
 #include "meshlib/meshlib.h"
+#include "tests/viewer/line_rows.h"
 #include "viewer/viewer_tools.h"
 
 namespace {
@@ -175,19 +176,20 @@ std::vector<std::vector<double>> bruteForceRows(const zub_object* obj, P3 p1, P3
   return rows;
 }
 
-std::vector<std::vector<double>> lineRows(const std::string& text) {
-  std::istringstream data(text);
-  std::string line;
-  std::getline(data, line);
-  std::vector<std::vector<double>> rows;
-  while (std::getline(data, line)) {
-    rows.emplace_back();
-    if (line.rfind("NaN", 0) == 0) continue;
-    std::istringstream row(line);
-    double x;
-    while (row >> x) rows.back().push_back(x);
-  }
-  return rows;
+// The rows the tool writes for the segment p1-p2 on obj (its console in *out); line.dat and
+// edges.mesh are removed after.
+std::vector<std::vector<double>> plotRows(zub_object* obj, P3 a, P3 b, std::string* out) {
+  const double p1[3] = {a.x, a.y, a.z}, p2[3] = {b.x, b.y, b.z};
+  std::fflush(stdout);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(zubPlotOverLine(obj, p1, p2, nullptr), 0);
+  std::fflush(stdout);
+  *out = testing::internal::GetCapturedStdout();
+  std::string text;
+  EXPECT_TRUE(zubReadTextFile("line.dat", text));
+  std::remove("line.dat");
+  std::remove("edges.mesh");
+  return lineRows(text);
 }
 
 std::string describe(const std::vector<std::vector<double>>& rows) {
@@ -284,23 +286,13 @@ TEST_F(PlotOverLine, In3DRowsAreTheBruteForceCrossings) {
     buildCube(obj, shape, "cube.sol");
     for (const auto& s : segments) {
       SCOPED_TRACE(std::string(shape.name) + ": " + s.name);
-      const double p1[3] = {s.p1.x, s.p1.y, s.p1.z}, p2[3] = {s.p2.x, s.p2.y, s.p2.z};
-      std::fflush(stdout);
-      testing::internal::CaptureStdout();
-      EXPECT_EQ(zubPlotOverLine(obj, p1, p2, nullptr), 0);
-      std::fflush(stdout);
-      const std::string out = testing::internal::GetCapturedStdout();
-      std::string text;
-      ASSERT_TRUE(zubReadTextFile("line.dat", text));
-      const auto want = bruteForceRows(obj, s.p1, s.p2, tau);
-      const auto got = lineRows(text);
-      EXPECT_TRUE(sameRows(merged(got, 10 * tau), merged(want, 10 * tau), 1e-9));
+      std::string out;
+      const auto got = plotRows(obj, s.p1, s.p2, &out);
+      EXPECT_TRUE(sameRows(merged(got, 10 * tau), merged(bruteForceRows(obj, s.p1, s.p2, tau), 10 * tau), 1e-9));
       size_t points = 0;
       for (const auto& r : got) points += !r.empty();
       EXPECT_NE(out.find("  Number of intersected vertices " + std::to_string(points) + " \n"), std::string::npos)
           << out;
-      std::remove("line.dat");
-      std::remove("edges.mesh");
     }
     zub_FreeInterface(&obj);
   }
@@ -463,17 +455,9 @@ TEST_F(PlotOverLine, In2DRowsAreTheBruteForceCrossings) {
       buildSquare(obj, shape, quads, dir);
       for (const auto& s : segments) {
         SCOPED_TRACE(std::string(quads ? "quadrilaterals, " : "triangles, ") + shape.name + ": " + s.name);
-        const double p1[3] = {s.p1.x, s.p1.y, s.p1.z}, p2[3] = {s.p2.x, s.p2.y, s.p2.z};
-        std::fflush(stdout);
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(zubPlotOverLine(obj, p1, p2, nullptr), 0);
-        std::fflush(stdout);
-        testing::internal::GetCapturedStdout();
-        std::string text;
-        ASSERT_TRUE(zubReadTextFile("line.dat", text));
-        EXPECT_TRUE(sameRows(merged(lineRows(text), 10 * tau), merged(bruteForceRows2D(obj, s.p1, s.p2, tau), 10 * tau), 1e-9));
-        std::remove("line.dat");
-        std::remove("edges.mesh");
+        std::string out;
+        const auto got = plotRows(obj, s.p1, s.p2, &out);
+        EXPECT_TRUE(sameRows(merged(got, 10 * tau), merged(bruteForceRows2D(obj, s.p1, s.p2, tau), 10 * tau), 1e-9));
       }
       zub_FreeInterface(&obj);
     }
