@@ -12,7 +12,10 @@
 //
 // Without a field at the vertices -extr and -plotline write their mesh of edges alone; one
 // line says which files were not written and why (no field file, a field file found beside
-// the mesh that cannot be read, or one without fields at the vertices).
+// the mesh that cannot be read, or one without fields at the vertices). A file of their set
+// that a run does not write (also a plane's data file or the mesh of edges without a point)
+// is removed, when an earlier run left one, in the step that puts the run's own files in
+// place, and the line says so.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,10 +138,12 @@ class StaleOutputs {
   std::vector<std::string> removed;
 };
 
-// The end of a run whose tool returned rc with `unwritten` left out of its outputs: the run's
-// files replace their targets and those of an earlier run in unwritten are removed in the same
-// step; then the lines that say what was not written (the field line, head and why, names the
-// files without a field; `why` empty: none), and the farewell.
+// The end of a run whose tool returned rc and did not write `unwritten`: the run's files
+// replace their targets, and those an earlier run left under the names in unwritten are
+// removed in the same step. Then the lines of what was not written: "<head> not written:
+// <why>" for the files left out for want of a field (when why, the reason the mode found, is
+// not empty), with the removed ones named; one line for each other file removed; and the
+// farewell.
 int finishRun(int rc, const char *farewell, const std::vector<ZubUnwrittenOutput> &unwritten, const char *head,
               const std::string &why) {
   if (rc != 0) return finish(rc, farewell);
