@@ -394,6 +394,40 @@ TEST_F(Extraction, VertexWithinRoundingOfThePlaneIsOnIt) {
   EXPECT_NE(get("edges.mesh").find("Edges \n1 \n1 2 1\n"), std::string::npos);
 }
 
+// The on-plane tolerance is 1e-10 of the extent of all the vertices (a NaN coordinate left
+// out, a vertex no triangle uses counted), here 2e-10, or 2e-8 with a vertex at x = 200: the
+// vertices 2 and 5 of the strip, dx either side of the plane x = 1, are on it (one segment,
+// along their edge) below it, and off it (the plane crosses the edges around them) above it.
+TEST_F(Extraction, OnPlaneToleranceOnEitherSide) {
+  const struct {
+    const char* what;
+    const char* extra;  // vertices no triangle uses
+    double tol;
+  } meshes[] = {{"alone", "", 2e-10}, {"with a NaN vertex", "nan nan nan 0\n", 2e-10},
+                {"with a far vertex", "200 0 0 0\n", 2e-8}};
+  for (const auto& m : meshes)
+    for (double ratio : {0.01, 0.5, 0.9, 1.1, 2.0, 1e3}) {
+      SCOPED_TRACE(std::string(m.what) + ", dx / tol = " + std::to_string(ratio));
+      const double dx = ratio * m.tol;
+      zub_FreeInterface(&obj);
+      ASSERT_EQ(zub_NewInterface(&obj), 0);
+      std::ostringstream t;
+      t << std::setprecision(17) << "MeshVersionFormatted 2\nDimension 3\nVertices\n" << (m.extra[0] ? 7 : 6) << "\n"
+        << "0 0 0 0\n" << 1 + dx << " 0 0 0\n2 0 0 0\n0 1 0 0\n" << 1 - dx << " 1 0 0\n2 1 0 0\n" << m.extra
+        << "Triangles\n4\n1 2 4 1\n2 5 4 1\n2 3 5 1\n3 6 5 1\nEnd\n";
+      std::vector<double> field = {0, 1, 2, 10, 11, 12};
+      if (m.extra[0]) field.push_back(0);
+      mesh(t.str(), scalarField(3, field));
+      put("cut.dat", "cutplaneequation 1 1 0 0 -1\nreference 1 1 1\n");
+      std::string out;
+      EXPECT_EQ(run([&] { return zubExtrSurf(obj, "cut.dat", "sol"); }, &out), 0);
+      const bool on = ratio < 1;
+      EXPECT_NE(out.find(on ? " number of surface entities cut = 1 \n" : " number of surface entities cut = 4 \n"),
+                std::string::npos)
+          << out;
+    }
+}
+
 // The walk over many open chains against the rule worked out again here, by brute force: the
 // first chain from the lowest-numbered end; each next one from the unused end nearest to where
 // the last one stopped, the lowest-numbered of equally near ones. Separate upright triangles on
