@@ -12,12 +12,14 @@
 // point its rule picks. A data file separates two chains by a line of NaN and closes each loop
 // by writing its first point once more.
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -56,6 +58,16 @@ void fail(Extraction& e, const std::string& why) {
   if (e.error.empty()) e.error = why;
 }
 
+// A token that is a whole number beyond the int range: it is named as written, not as the
+// bound the reader holds it at.
+bool beyondInt(const std::string& token) {
+  const size_t digits = token.find_first_not_of("+-") == 1 ? 1 : 0;
+  if (token.size() <= digits || token.find_first_not_of("0123456789", digits) != std::string::npos) return false;
+  errno = 0;
+  const long long v = std::strtoll(token.c_str(), nullptr, 10);
+  return errno == ERANGE || v > INT_MAX || v < INT_MIN;
+}
+
 // A count read with readCountValue (its console lines); on failure, what is wrong with it in
 // e.error: `what` names the count, perItem the fewest numbers each counted item takes.
 bool readCount(ZubTokens& tk, const char* k, const char* keyword, const char* what, int perItem,
@@ -65,13 +77,9 @@ bool readCount(ZubTokens& tk, const char* k, const char* keyword, const char* wh
   *n = 0;
   if (readCountValue(k, tk, perItem, n)) return true;
   const std::string head = std::string("keyword ") + keyword + ": the " + what + " count ";
-  // A whole number beyond the int range is named as written, not as the bound it was held at.
-  char* end = nullptr;
-  std::strtod(token.c_str(), &end);
-  const bool number = !token.empty() && *end == '\0' && token.find_first_not_of("+-0123456789") == std::string::npos;
   if (left == 0)
     fail(e, head + "is missing");
-  else if (number && (*n == INT_MAX || *n == INT_MIN) && token != std::to_string(*n))
+  else if (beyondInt(token))
     fail(e, head + token + " is out of range");
   else if (*n < 0)
     fail(e, head + formatted("%d is negative", *n));
@@ -155,13 +163,17 @@ void readExtraction(ZubTokens& tk, Extraction& e) {
       e.refs.assign((size_t)n, {});
       for (int i = 0; i < n; i++) {
         int m = 0;
+        const std::string token = tk.peek();
         const bool read = readIntValue(k, tk, &m);
         if (!read || (m > 0 && (size_t)m > tk.remaining())) {
           tk.say("Warning: missing value for keyword reference\n");
-          fail(e, read ? formatted("keyword Reference: list %d counts %d references and %zu numbers follow", i, m,
-                                   tk.remaining())
-                       : formatted("keyword Reference: the reference count of list %d is missing or not a whole "
-                                   "number", i));
+          if (read)
+            fail(e, formatted("keyword Reference: list %d counts %d references and %zu numbers follow", i, m,
+                              tk.remaining()));
+          else if (beyondInt(token))
+            fail(e, formatted("keyword Reference: the reference count %s of list %d is out of range", token.c_str(), i));
+          else
+            fail(e, formatted("keyword Reference: the reference count of list %d is missing or not a whole number", i));
           break;
         }
         int j = 0;

@@ -222,6 +222,8 @@ TEST(ExtractionModes, UnreadableParameterFilesEndWithOne) {
        "Reference: list 0 counts 5 references and 2 numbers follow"},
       {"a reference that is no number", "CutPlaneEquation 1 1 0 0 -0.5\nReference 1 2 1 one\n",
        "Reference: reference 2 of list 0 is not a whole number"},
+      {"a reference count beyond the int range", "CutPlaneEquation 1 1 0 0 -0.5\nReference 1 -99999999999 1\n",
+       "Reference: the reference count -99999999999 of list 0 is out of range"},
   };
   for (const auto &c : cases) {
     WorkDir dir;
