@@ -12,11 +12,19 @@
 //
 // Without a field at the vertices -extr and -plotline write their mesh of edges alone; one
 // line says which files were not written and why (no field file, a field file found beside
-// the mesh that cannot be read, or one without fields at the vertices).
+// the mesh that cannot be read, or one without fields at the vertices). A file of their set
+// that a run does not write (also a plane's data file or the mesh of edges without a point)
+// is removed, when an earlier run left one, in the step that puts the run's own files in
+// place, and the line says so.
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -77,6 +85,85 @@ std::string dataOutput(int outAt, char **argv, const std::string &mesh) {
 // The tool's status (0 ran, 1 failed, 2 a mesh of another dimension) as the run's end.
 int finish(int rc, const char *farewell) { return zubToolFinish(rc != 0 ? kExitFailed : kExitOk, farewell); }
 
+// The files of an earlier run that this run does not write (a regular file or a link of such a
+// name; a directory is no output and stays), moved aside beside themselves before the run's own
+// files replace their targets and removed once they have, or put back when that fails: a
+// script never finds another run's values beside this run's, and a run that fails leaves
+// every file as it was.
+class StaleOutputs {
+ public:
+  ~StaleOutputs() { putBack(); }
+  // False after an ERROR line when one cannot be moved aside (those moved are put back).
+  bool moveAside(const std::vector<ZubUnwrittenOutput> &unwritten) {
+    for (const ZubUnwrittenOutput &u : unwritten) {
+      struct stat st;
+      if (lstat(u.name.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+      std::string aside = u.name + ".XXXXXX";
+      const int fd = mkstemp(&aside[0]);
+      if (fd >= 0) close(fd);
+      if (fd < 0 || std::rename(u.name.c_str(), aside.c_str()) != 0) {
+        const int error = errno;
+        if (fd >= 0) std::remove(aside.c_str());
+        std::printf("  ## ERROR: cannot remove %s of an earlier run: %s; no output of the run was replaced\n",
+                    u.name.c_str(), std::strerror(error));
+        putBack();
+        return false;
+      }
+      moved.push_back({u.name, aside});
+    }
+    return true;
+  }
+  void putBack() {
+    for (const auto &m : moved) std::rename(m.second.c_str(), m.first.c_str());
+    moved.clear();
+  }
+  // The run's files are in place: the earlier ones go for good.
+  void remove() {
+    for (const auto &m : moved) {
+      std::remove(m.second.c_str());
+      removed.push_back(m.first);
+    }
+    moved.clear();
+  }
+  // "; line.dat of an earlier run removed" for those of names removed, "" for none.
+  std::string removedText(const std::vector<std::string> &names) const {
+    std::string list;
+    for (const std::string &n : names)
+      if (std::find(removed.begin(), removed.end(), n) != removed.end()) list += (list.empty() ? "" : ", ") + n;
+    return list.empty() ? "" : "; " + list + " of an earlier run removed";
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> moved;  // target, name aside
+  std::vector<std::string> removed;
+};
+
+// The end of a run whose tool returned rc and did not write `unwritten`: the run's files
+// replace their targets, and those an earlier run left under the names in unwritten are
+// removed in the same step. Then the lines of what was not written: "<head> not written:
+// <why>" for the files left out for want of a field (when why, the reason the mode found, is
+// not empty), with the removed ones named; one line for each other file removed; and the
+// farewell.
+int finishRun(int rc, const char *farewell, const std::vector<ZubUnwrittenOutput> &unwritten, const char *head,
+              const std::string &why) {
+  if (rc != 0) return finish(rc, farewell);
+  StaleOutputs stale;
+  if (!stale.moveAside(unwritten)) return finish(1, farewell);
+  const int status = zubToolFinish(kExitOk, nullptr);
+  if (status != kExitOk) return status;
+  stale.remove();
+  std::vector<std::string> fieldless;
+  for (const ZubUnwrittenOutput &u : unwritten)
+    if (u.noField && !why.empty()) fieldless.push_back(u.name);
+  if (!why.empty()) std::printf("  %s not written: %s%s\n", head, why.c_str(), stale.removedText(fieldless).c_str());
+  for (const ZubUnwrittenOutput &u : unwritten) {
+    const std::string removed = u.noField && !why.empty() ? "" : stale.removedText({u.name});
+    if (!removed.empty()) std::printf("  %s not written: %s%s\n", u.name.c_str(), u.why.c_str(), removed.c_str());
+  }
+  zubLine(farewell);
+  return kExitOk;
+}
+
 // The vertices of a mesh for the normals in the x-y plane share one z (a plane mesh may be
 // written with Dimension 3). False after a line naming two that differ.
 bool sharesOneZ(zub_object *obj, const std::string &mesh) {
@@ -111,11 +198,14 @@ int zubModeExtrSurf(int argc, char **argv) {
   std::string fieldFile;
   zub_object *obj = readInput(mesh, &sol, &status, &fieldFile);
   if (!obj) return kExitFailed;
-  const int rc = zubExtrSurf(obj, argv[datAt], prefix);
-  if (const std::string why = noVertexFieldReason(obj, sol, fieldFile); rc == 0 && !why.empty())
-    std::printf("  Data files %s_<plane>.dat not written: %s\n", prefix, why.c_str());
+  std::vector<ZubUnwrittenOutput> unwritten;
+  const int rc = zubExtrSurf(obj, argv[datAt], prefix, &unwritten);
+  if (const std::string leftOut = zubExtrLeftOutText(obj); rc == 0 && !leftOut.empty())
+    std::printf("  %s\n", leftOut.c_str());
+  const std::string why = noVertexFieldReason(obj, sol, fieldFile);
   zubToolFree(obj);
-  return finish(rc, "  Thank you for using the surface extraction mode of Zubel 4");
+  const std::string head = std::string("Data files ") + prefix + "_<plane>.dat";
+  return finishRun(rc, "  Thank you for using the surface extraction mode of Zubel 4", unwritten, head.c_str(), why);
 }
 
 int zubModePlotLine(int argc, char **argv) {
@@ -137,22 +227,44 @@ int zubModePlotLine(int argc, char **argv) {
     return kExitUsage;
   checked = zubCheckRequired({{p1At, "  ERROR: -p1 is missing"}, {p2At, "  ERROR: -p2 is missing"}});
   if (checked >= 0) return checked;
+  // A point with a coordinate that is no finite number, or two equal points, make no segment.
+  auto given = [&](int at) { return std::string(argv[at]) + " " + argv[at + 1] + " " + argv[at + 2]; };
+  for (const auto &p : {std::make_pair("-p1", p1At), std::make_pair("-p2", p2At)}) {
+    const double *x = p.second == p1At ? p1 : p2;
+    if (!std::isfinite(x[0]) || !std::isfinite(x[1]) || !std::isfinite(x[2])) {
+      zubLine(("  ERROR: " + std::string(p.first) + " names no point (" + given(p.second) +
+               "): a coordinate is not a finite number").c_str());
+      return kExitUsage;
+    }
+  }
+  if (p1[0] == p2[0] && p1[1] == p2[1] && p1[2] == p2[2]) {
+    zubLine(("  ERROR: -p1 and -p2 are the same point (" + given(p1At) + "): the segment has no length").c_str());
+    return kExitUsage;
+  }
   const std::string mesh = argv[inAt], sol = solAt ? argv[solAt] : mesh;
   const std::string out = dataOutput(outAt, argv, mesh);
   ZubInt_Status status{};
   std::string fieldFile;
   zub_object *obj = readInput(mesh, &sol, &status, &fieldFile);
   if (!obj) return kExitFailed;
-  const int rc = zubPlotOverLine(obj, p1, p2, out.c_str());
+  // A 2-D mesh is crossed in the x-y plane: points that differ in z alone are one point there.
+  if (int dim = 0; zub_GetDimension(obj, &dim, &status) == 0 && dim == 2 && p1[0] == p2[0] && p1[1] == p2[1]) {
+    zubLine(("  ERROR: -p1 and -p2 are the same point in the x-y plane of the 2-D mesh " + mesh + " (" +
+             given(p1At) + " and " + given(p2At) + "): the segment has no length there")
+                .c_str());
+    zubToolFree(obj);
+    return kExitUsage;
+  }
+  std::vector<ZubUnwrittenOutput> unwritten;
+  const int rc = zubPlotOverLine(obj, p1, p2, out.c_str(), nullptr, &unwritten);
   // 2: the mesh is neither planar nor a volume; the tool has said nothing of it.
   if (rc == 2)
     std::printf("  ## ERROR: a plot over a line needs a mesh of dimension 2 or 3\n");
   else if (const std::string leftOut = zubPlotLeftOutText(obj); !leftOut.empty())
     std::printf("  %s\n", leftOut.c_str());
-  if (const std::string why = noVertexFieldReason(obj, sol, fieldFile); rc == 0 && !why.empty())
-    std::printf("  line.dat not written: %s\n", why.c_str());
+  const std::string why = noVertexFieldReason(obj, sol, fieldFile);
   zubToolFree(obj);
-  return finish(rc, "  Thank you for using the plot over line mode of Zubel 4");
+  return finishRun(rc, "  Thank you for using the plot over line mode of Zubel 4", unwritten, "line.dat", why);
 }
 
 int zubModeNormalsVerticesEdges(int argc, char **argv) {

@@ -88,6 +88,16 @@ int zubModeCapping(int argc, char **argv) {
   for (int at : {inAt, solAt, outAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
   if (zubReadNumbers(argc, argv, planeAt, 4, plane) != 0) return kExitUsage;
+  // An infinite or NaN coefficient, or a zero normal, is no plane to cut by.
+  const bool finite = std::isfinite(plane[0]) && std::isfinite(plane[1]) && std::isfinite(plane[2]) &&
+                      std::isfinite(plane[3]);
+  if (!finite || (plane[0] == 0 && plane[1] == 0 && plane[2] == 0)) {
+    const std::string given = std::string(argv[planeAt]) + " " + argv[planeAt + 1] + " " + argv[planeAt + 2] + " " +
+                              argv[planeAt + 3];
+    zubLine(("  ERROR: -plane names no plane (" + given + "): " +
+             (finite ? "its normal is zero" : "a coefficient is not a finite number")).c_str());
+    return kExitUsage;
+  }
   const std::string in = argv[inAt], sol = solAt ? argv[solAt] : in;
   const std::string out =
       (outAt ? zubBase(argv[outAt]) : zubBase(in) + ".capping") + (ascii ? ".mesh" : ".meshb");

@@ -106,7 +106,7 @@ int zubExtrNormalsFromEdgesAtVertices2D(zub_object* obj, int nbrRef, const int* 
   {
     ZubSafeOutput f("normals_vertices_edges.dat");
     if (!f.file()) {
-      std::printf("Error opening file!\n");
+      zubOutputFailureLines(f);
       return 1;
     }
     f.print("# X Y normal_X normal_Y X+d*normal_X Y+d*normal_Y\n");
@@ -118,14 +118,14 @@ int zubExtrNormalsFromEdgesAtVertices2D(zub_object* obj, int nbrRef, const int* 
       f.print("  \n");
     }
     if (!f.commit()) {
-      std::printf("Error opening file!\n");
+      zubOutputFailureLines(f);
       return 1;
     }
   }
   std::printf("  Writing mesh of normals from vertices of edges: normals.mesh\n");
   ZubSafeOutput f("normals.mesh");
   if (!f.file()) {
-    std::printf("Error opening file!\n");
+    zubOutputFailureLines(f);
     return 1;
   }
   f.print("MeshVersionFormatted 3\n  \nDimension\n2\n\n");
@@ -137,7 +137,7 @@ int zubExtrNormalsFromEdgesAtVertices2D(zub_object* obj, int nbrRef, const int* 
   for (int i = 1; i <= m; i++) f.print("%d %d %d\n", i, i + m, 2);
   f.print("\nEnd \n\n");
   if (!f.commit()) {
-    std::printf("Error opening file!\n");
+    zubOutputFailureLines(f);
     return 1;
   }
   return 0;

@@ -12,10 +12,14 @@
 // point its rule picks. A data file separates two chains by a line of NaN and closes each loop
 // by writing its first point once more.
 #include <algorithm>
+#include <cerrno>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -53,16 +57,29 @@ void fail(Extraction& e, const std::string& why) {
   if (e.error.empty()) e.error = why;
 }
 
+// A token that is a whole number beyond the int range: it is named as written, not as the
+// bound the reader holds it at.
+bool beyondInt(const std::string& token) {
+  const size_t digits = token.find_first_not_of("+-") == 1 ? 1 : 0;
+  if (token.size() <= digits || token.find_first_not_of("0123456789", digits) != std::string::npos) return false;
+  errno = 0;
+  const long long v = std::strtoll(token.c_str(), nullptr, 10);
+  return errno == ERANGE || v > INT_MAX || v < INT_MIN;
+}
+
 // A count read with readCountValue (its console lines); on failure, what is wrong with it in
 // e.error: `what` names the count, perItem the fewest numbers each counted item takes.
 bool readCount(ZubTokens& tk, const char* k, const char* keyword, const char* what, int perItem,
                int* n, Extraction& e) {
   const size_t left = tk.remaining();
+  const std::string token = tk.peek();
   *n = 0;
   if (readCountValue(k, tk, perItem, n)) return true;
   const std::string head = std::string("keyword ") + keyword + ": the " + what + " count ";
   if (left == 0)
     fail(e, head + "is missing");
+  else if (beyondInt(token))
+    fail(e, head + token + " is out of range");
   else if (*n < 0)
     fail(e, head + formatted("%d is negative", *n));
   else if ((long long)*n * perItem > (long long)(left - 1))
@@ -71,6 +88,34 @@ bool readCount(ZubTokens& tk, const char* k, const char* keyword, const char* wh
   else
     fail(e, head + "is not a whole number");
   return false;
+}
+
+// A plane a x + b y + c z + d = 0 as read, rounded in place to the single precision the tool
+// holds planes in; empty, or why it is no plane. A plane whose every coefficient rounds to a
+// normal single-precision number (or is zero) is rounded as it is, so that a plane through
+// vertices, such as x + 3 y = 1, still holds them exactly as written. Any other (a coefficient
+// of 1e50 would round to infinity, one of 1e-50 to zero) is first scaled to a unit normal,
+// through its largest normal component so that no square overflows, and then cuts where its
+// equation says.
+std::string roundPlane(double v[4]) {
+  for (int c = 0; c < 4; c++)
+    if (!std::isfinite(v[c])) return formatted("has a coefficient that is not a finite number (coefficient %d)", c + 1);
+  if (v[0] == 0 && v[1] == 0 && v[2] == 0) return "has a zero normal (a, b and c all 0)";
+  bool asGiven = true;
+  for (int c = 0; c < 4; c++)
+    asGiven = asGiven && (v[c] == 0 || (std::fabs(v[c]) >= FLT_MIN && std::fabs(v[c]) <= FLT_MAX));
+  if (!asGiven) {
+    const int exponent = std::ilogb(std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])}));
+    double sum = 0;
+    for (int c = 0; c < 4; c++) v[c] = std::scalbn(v[c], -exponent);
+    for (int c = 0; c < 3; c++) sum += v[c] * v[c];
+    const double length = std::sqrt(sum);
+    for (int c = 0; c < 4; c++) v[c] /= length;
+    if (!(std::fabs(v[3]) <= FLT_MAX))
+      return formatted("lies %g from the origin, beyond the range of single precision", std::fabs(v[3]));
+  }
+  for (int c = 0; c < 4; c++) v[c] = (double)(float)v[c];
+  return "";
 }
 
 // Reads the extraction parameter file's text; messages in tk. The first reading error is kept
@@ -89,12 +134,21 @@ void readExtraction(ZubTokens& tk, Extraction& e) {
       e.hasPlanes = true;
       for (int i = 0; i < n; i++) {
         double v[4];
+        std::string written;  // the four coefficients as the file gives them
         int j = 0;
-        for (; j < 4 && readDoubleValue(k, tk, &v[j]); j++) v[j] = (double)(float)v[j];
+        for (; j < 4; j++) {
+          written += (j ? " " : "") + tk.peek();
+          if (!readDoubleValue(k, tk, &v[j])) break;
+        }
         if (j < 4) {
           tk.say("Warning: missing value for keyword cutplaneequation\n");
           fail(e, formatted("keyword CutPlaneEquation: coefficient %d of plane %d is missing or not a number",
                             j + 1, i));
+          break;
+        }
+        const std::string why = roundPlane(v);
+        if (!why.empty()) {
+          fail(e, formatted("keyword CutPlaneEquation: plane %d (%s) %s", i, written.c_str(), why.c_str()));
           break;
         }
         e.planes.push_back({v[0], v[1], v[2], v[3]});
@@ -108,13 +162,17 @@ void readExtraction(ZubTokens& tk, Extraction& e) {
       e.refs.assign((size_t)n, {});
       for (int i = 0; i < n; i++) {
         int m = 0;
+        const std::string token = tk.peek();
         const bool read = readIntValue(k, tk, &m);
         if (!read || (m > 0 && (size_t)m > tk.remaining())) {
           tk.say("Warning: missing value for keyword reference\n");
-          fail(e, read ? formatted("keyword Reference: list %d counts %d references and %zu numbers follow", i, m,
-                                   tk.remaining())
-                       : formatted("keyword Reference: the reference count of list %d is missing or not a whole "
-                                   "number", i));
+          if (read)
+            fail(e, formatted("keyword Reference: list %d counts %d references and %zu numbers follow", i, m,
+                              tk.remaining()));
+          else if (beyondInt(token))
+            fail(e, formatted("keyword Reference: the reference count %s of list %d is out of range", token.c_str(), i));
+          else
+            fail(e, formatted("keyword Reference: the reference count of list %d is missing or not a whole number", i));
           break;
         }
         int j = 0;
@@ -351,18 +409,18 @@ struct CutTriangle {
   uint64_t keys[2];
 };
 
-// The cut points of a triangle (its three vertices) as keys, in local edge order (vertex 1-2,
-// 2-3, 3-1), each once: an edge whose ends lie on either side of the plane gives its crossing,
-// keyed by its two vertices in ascending order (lower one in the high word); an edge from a
-// vertex on the plane to one off it gives that vertex, keyed by the vertex alone (high word 0,
-// which no edge key has). Returns their count: 2 for a cut triangle, less for one that only
-// touches the plane at a vertex, lies in it or misses it.
-int cutKeys(const int* nd, const std::vector<signed char>& side, uint64_t keys[2]) {
+// The cut points of a triangle (its nodes nd, their sides s: 1 above the plane, -1 below, 0 on
+// it) as keys, in local edge order (vertex 1-2, 2-3, 3-1), each once: an edge whose ends lie on
+// either side of the plane gives its crossing, keyed by its two vertices in ascending order
+// (lower one in the high word); an edge from a vertex on the plane to one off it gives that
+// vertex, keyed by the vertex alone (high word 0, which no edge key has). Returns their count:
+// 2 for a cut triangle, less for one that only touches the plane at a vertex, lies in it or
+// misses it.
+int cutKeys(const int* nd, const int* s, uint64_t keys[2]) {
   int k = 0;
   for (int l = 0; l < 3; l++) {
-    int A = nd[l], B = nd[(l + 1) % 3];
-    sortTwo(&A, &B);
-    const int sa = side[A], sb = side[B];
+    int A = nd[l], B = nd[(l + 1) % 3], sa = s[l], sb = s[(l + 1) % 3];
+    if (A > B) std::swap(A, B), std::swap(sa, sb);
     uint64_t key;
     if (sa * sb < 0)
       key = ((uint64_t)(uint32_t)A << 32) | (uint32_t)B;
@@ -381,9 +439,36 @@ int cutKeys(const int* nd, const std::vector<signed char>& side, uint64_t keys[2
   return k;
 }
 
+// zub_CutOnLevelTolerance(obj, 1) of a mesh whose nbrVer vertices are crd (from 1): the
+// library's tolerance of the box of the vertices, which is that of a mesh of the box's two
+// corners. The box is made here in one loop of plain comparisons, with the library's rule (a NaN
+// coordinate never widens it, a NaN bound is replaced): the library's own box goes through calls
+// per vertex and coordinate, which cost as much as a plane's cut.
+double unitOnLevelTolerance(const double* crd, int nbrVer) {
+  double lo[3], hi[3];
+  for (int c = 0; c < 3; c++) lo[c] = hi[c] = crd[3 + c];
+  for (int v = 2; v <= nbrVer; v++)
+    for (int c = 0; c < 3; c++) {
+      const double x = crd[3 * v + c];
+      if (x < lo[c] || lo[c] != lo[c]) lo[c] = x;
+      if (x > hi[c] || hi[c] != hi[c]) hi[c] = x;
+    }
+  double corners[9] = {0, 0, 0, lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]};
+  zub_object box;
+  initMeshObject(&box);
+  box.dim = 3;
+  box.nbrVer = box.maxVer = 2;
+  box.verCrd = corners;
+  const double tol = zub_CutOnLevelTolerance(&box, 1);
+  box.verCrd = nullptr;
+  box.nbrVer = box.maxVer = 0;
+  return tol;
+}
+
 }  // namespace
 
-int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix) {
+int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix,
+                std::vector<ZubUnwrittenOutput>* unwritten) {
   std::string text;
   if (!datFile || !zubReadTextFile(datFile, text)) {
     std::printf("\n  Please provide a parameters file with -dat \n \n");
@@ -413,9 +498,17 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix) {
     std::printf("  Eq %d: %f %f %f %f \n", p, q.a, q.b, q.c, q.d);
     std::printf("  Number of references for this plane: %d \n", (int)e.refs[p].size());
   }
+  auto dataFile = [&](int p) { return std::string(prefix ? prefix : "sol") + "_" + std::to_string(p) + ".dat"; };
+  auto notWritten = [&](const std::string& name, const std::string& why, bool noField = false) {
+    if (unwritten) unwritten->push_back({name, why, noField});
+  };
   ZubInt_Status st = {};
   int nbrVer = 0;
-  if (!obj || zub_GetNumberOfVertices(obj, &nbrVer, &st) != 0 || nbrVer < 1) return 0;
+  if (!obj || zub_GetNumberOfVertices(obj, &nbrVer, &st) != 0 || nbrVer < 1) {
+    for (int p = 0; p < P; p++) notWritten(dataFile(p), "the mesh has no vertex");
+    notWritten("edges.mesh", "the mesh has no vertex");
+    return 0;
+  }
   if (!obj->verCrd) {
     std::printf("  ## ERROR: the vertex coordinates are not held in double precision\n");
     return 1;
@@ -441,19 +534,24 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix) {
   const double* crd = obj->verCrd;
 
   std::vector<PlaneCut> cuts((size_t)P);
-  std::vector<double> level((size_t)nbrVer + 1);
+  // The mesh's extent, for the on-plane tolerance, is the same for every plane.
+  const double unitTol = unitOnLevelTolerance(crd, nbrVer);
   std::vector<signed char> side((size_t)nbrVer + 1);
   for (int p = 0; p < P; p++) {
     const Plane& q = e.planes[p];
     PlaneCut& pc = cuts[p];
-    for (int v = 1; v <= nbrVer; v++)
-      level[v] = q.a * crd[3 * v] + q.b * crd[3 * v + 1] + q.c * crd[3 * v + 2] + q.d;
+    // A level is computed where it is needed, always by the same operations, so the side of a
+    // vertex and the crossing of an edge agree to the bit.
+    auto level = [&](int v) { return q.a * crd[3 * v] + q.b * crd[3 * v + 1] + q.c * crd[3 * v + 2] + q.d; };
     // Sides: above the plane, below it (a NaN level too), or on it. A vertex within the
     // library's on-level tolerance of the plane is on it: one cut point, at the vertex, for
     // every triangle around it, as a mesher's rounding of a vertex layer must not split it.
-    const double tol = zub_CutOnLevelTolerance(obj, std::sqrt(q.a * q.a + q.b * q.b + q.c * q.c));
-    for (int v = 1; v <= nbrVer; v++)
-      side[v] = level[v] > tol ? 1 : std::fabs(level[v]) <= tol ? 0 : -1;
+    const double scaledTol = unitTol * std::sqrt(q.a * q.a + q.b * q.b + q.c * q.c);
+    const double tol = std::isfinite(scaledTol) ? scaledTol : 0;
+    for (int v = 1; v <= nbrVer; v++) {
+      const double f = level(v);
+      side[v] = f > tol ? 1 : std::fabs(f) <= tol ? 0 : -1;
+    }
     if (refList) {
       std::vector<CutTriangle> cut;
       // A mesh edge lying in the plane is held by the triangles on both of its sides: the
@@ -466,7 +564,11 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix) {
         for (int j = 0; j < refList[r].nbrValid; j++) {
           CutTriangle c;
           c.t = refList[r].valid[j];
-          if (cutKeys(tri + 3 * c.t, side, c.keys) != 2) continue;
+          const int* nd = tri + 3 * c.t;
+          const int sides[3] = {side[nd[0]], side[nd[1]], side[nd[2]]};
+          // Three vertices on one side: the plane misses the triangle, or holds all of it.
+          if (sides[0] == sides[1] && sides[1] == sides[2]) continue;
+          if (cutKeys(nd, sides, c.keys) != 2) continue;
           const uint64_t lo = std::min(c.keys[0], c.keys[1]), hi = std::max(c.keys[0], c.keys[1]);
           if ((hi >> 32) == 0 && !inPlane.insert(lo << 32 | hi).second) continue;
           cut.push_back(c);
@@ -493,8 +595,8 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix) {
                 pc.values.push_back(fieldValues[f][widths[f] * B + cc]);
           } else {
             // An edge is crossed from its lower end.
-            const double df = level[B] - level[A];
-            const double s = std::fabs(df) > 0 ? std::fabs(level[A] / df) : 0;
+            const double fa = level(A), df = level(B) - fa;
+            const double s = std::fabs(df) > 0 ? std::fabs(fa / df) : 0;
             pc.xyz.push_back({crd[3 * A] + s * (crd[3 * B] - crd[3 * A]),
                               crd[3 * A + 1] + s * (crd[3 * B + 1] - crd[3 * A + 1]),
                               crd[3 * A + 2] + s * (crd[3 * B + 2] - crd[3 * A + 2])});
@@ -535,18 +637,20 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix) {
   zub_FreeRefList(refList);
   std::free(refValues);
 
+  for (int p = 0; C < 1 && p < P; p++) notWritten(dataFile(p), "no field at the vertices", true);
   if (C >= 1) {
     for (int p = 0; p < P; p++) {
       const PlaneCut& pc = cuts[p];
       if (pc.xyz.empty()) {
         std::printf("No point found for plane %d \n", p);
+        notWritten(dataFile(p), formatted("no point found for plane %d", p));
         continue;
       }
-      const std::string name = std::string(prefix ? prefix : "sol") + "_" + std::to_string(p) + ".dat";
+      const std::string name = dataFile(p);
       std::printf("Writing %s for plane %d \n", name.c_str(), p);
       ZubSafeOutput out(name);
       if (!out.file()) {
-        std::printf("Error opening file!\n");
+        zubOutputFailureLines(out);
         return 1;
       }
       out.print("# X Y Z Sol\n");
@@ -570,7 +674,7 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix) {
         if (pc.closesLoop[k]) point(pc.order[loopStart]);
       }
       if (!out.commit()) {
-        std::printf("Error opening file!\n");
+        zubOutputFailureLines(out);
         return 1;
       }
     }
@@ -579,11 +683,14 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix) {
   size_t nbrPts = 0, nbrEnds = 0, nbrSeg = 0;
   for (const PlaneCut& pc : cuts)
     nbrPts += pc.xyz.size(), nbrEnds += pc.ends.size(), nbrSeg += pc.segments.size();
-  if (nbrPts == 0) return 0;
+  if (nbrPts == 0) {
+    notWritten("edges.mesh", "no plane has a point");
+    return 0;
+  }
   std::printf("  Writing mesh of edges: edges.mesh\n");
   ZubSafeOutput out("edges.mesh");
   if (!out.file()) {
-    std::printf("Error opening file!\n");
+    zubOutputFailureLines(out);
     return 1;
   }
   out.print("MeshVersionFormatted 3\n  \nDimension\n3\n\n");
@@ -605,8 +712,18 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix) {
   }
   out.print("\nEnd \n\n");
   if (!out.commit()) {
-    std::printf("Error opening file!\n");
+    zubOutputFailureLines(out);
     return 1;
   }
   return 0;
+}
+
+std::string zubExtrLeftOutText(zub_object* obj) {
+  const int quads = zub_CountElementsOfKinds(obj, ZUB_FAMILY_QUADRILATERALS, 1, 4);
+  const int curved = zub_CountElementsOfKinds(obj, ZUB_FAMILY_TRIANGLES, 2, 4);
+  std::string text;
+  if (quads > 0) text = formatted("%d quadrilateral%s", quads, quads > 1 ? "s" : "");
+  if (curved > 0)
+    text += (text.empty() ? "" : " and ") + formatted("%d triangle%s of degree 2 to 4", curved, curved > 1 ? "s" : "");
+  return text.empty() ? text : text + " left out: the surface extraction cuts degree-1 triangles only";
 }

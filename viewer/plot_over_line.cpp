@@ -10,6 +10,15 @@
 // only where the segment leaves the mesh. Crossings are computed in double precision in both
 // dimensions. The point and piece tables grow with what the segment crosses (no table is sized
 // by the vertex count).
+//
+// In 3-D each tetrahedron is met as a whole: the segment is clipped against its four faces,
+// within the library's on-level tolerance, so that what a point is (a face's crossing, a point
+// on an edge or at a vertex, an end of the segment on the boundary) follows from the faces that
+// hold it and not from the side of a face's plane an end happens to lie on. A segment from wall
+// to wall keeps its two ends, one along mesh edges or in a face (also with the vertex layers
+// rounded by a mesher) meets the tetrahedra around it, and a tetrahedron the segment only
+// touches, or ends in, still gives its boundary point. A crossing of one face away from its
+// edges is computed as before, from that face's plane, so such rows keep their digits.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -54,13 +63,16 @@ double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 double norm(Vec a) { return std::sqrt(dot(a, a)); }
 
 // One crossing candidate: where, on which mesh edge or face (vertices as listed), with which
-// weights.
+// weights. In 3-D a point on an edge or at a vertex, or one in a face the segment runs in,
+// carries the barycentric weights of all four vertices of the tetrahedron and no face (keyed
+// false): it is merged with the others at its place along the segment.
 struct Candidate {
   Vec X;
   double t;  // X = P1 + t (P2 - P1)
-  int v[3];
-  double w[3];
+  int v[4];
+  double w[4];
   int nv;
+  bool keyed = true;
 };
 
 struct Plot {
@@ -95,88 +107,234 @@ struct Plot {
     return true;
   }
 
-  // 3-D candidate on the face A, B, C.
-  bool faceCandidate(int A, int B, int C, Candidate& c) const {
+  // The crossing of the segment with the plane of the face A, B, C (vertices as listed), and
+  // its weights by the areas of the face's three sub-triangles: the point of a segment that
+  // crosses the face. *inside: the point lies in the closed face by the signs of the three
+  // sub-triangles (a point on an edge that rounding puts a hair outside does not); *apart: the
+  // ends of the segment lie on either side of the plane, an end on it counting with the
+  // negative side (the test the tool once decided by alone, which a face's orientation sways).
+  Candidate faceCrossing(int A, int B, int C, bool* inside, bool* apart = nullptr) const {
     const Vec a = vertex(A), b = vertex(B), cc = vertex(C);
     const Vec n = cross(sub(b, a), sub(cc, a));
     const double d = -dot(n, a);
     const double f1 = dot(n, p1) + d, f2 = dot(n, p2) + d;
-    if ((f1 > 0) == (f2 > 0)) return false;
+    if (apart) *apart = (f1 > 0) != (f2 > 0);
     const double t = std::fabs(f2 - f1) > 0 ? std::fabs(f1 / (f2 - f1)) : 0;
     const Vec X = {p1.x + t * (p2.x - p1.x), p1.y + t * (p2.y - p1.y), p1.z + t * (p2.z - p1.z)};
     const Vec NA = cross(sub(b, X), sub(cc, X)), NB = cross(sub(cc, X), sub(a, X)),
               NC = cross(sub(a, X), sub(b, X));
-    if (!(dot(n, NA) >= 0 && dot(n, NB) >= 0 && dot(n, NC) >= 0)) return false;
+    *inside = dot(n, NA) >= 0 && dot(n, NB) >= 0 && dot(n, NC) >= 0;
     const double area2 = norm(n);
-    c = {X, t, {A, B, C}, {norm(NA) / area2, norm(NB) / area2, norm(NC) / area2}, 3};
-    return true;
+    return {X, t, {A, B, C, 0}, {norm(NA) / area2, norm(NB) / area2, norm(NC) / area2, 0}, 3};
+  }
+
+  // The four lines printed for a face's crossing whose weights do not sum to 1.
+  void checkWeights(const Candidate& c) const {
+    if (!c.keyed || std::fabs(c.w[0] + c.w[1] + c.w[2] - 1) <= 1e-6) return;
+    const Vec a = vertex(c.v[0]), b = vertex(c.v[1]), cc = vertex(c.v[2]);
+    const Vec n = cross(sub(b, a), sub(cc, a));
+    const Vec NA = cross(sub(b, c.X), sub(cc, c.X)), NB = cross(sub(cc, c.X), sub(a, c.X)),
+              NC = cross(sub(a, c.X), sub(b, c.X));
+    std::printf("WARNING: the sum of barycentric coordinates is not equal to 1 . . . \n");
+    std::printf("The values are: %f %f %f, and area2 %f \n", c.w[0], c.w[1], c.w[2], norm(n));
+    std::printf("areas %f %f %f \n", norm(NA), norm(NB), norm(NC));
+    std::printf("a %f, b %f, c %f \n", dot(n, NA), dot(n, NB), dot(n, NC));
   }
 
   bool sameT(double t1, double t2) const { return std::fabs(t1 - t2) * len <= tol; }
 
-  // Two candidates of one element that are one crossing: within 1e-7 in x and y (2-D) or
-  // 1e-14 (3-D), or at the same place along the segment.
+  // Two candidates of one 2-D element that are one crossing: within 1e-7 in x and y, or at the
+  // same place along the segment.
   bool close(const Candidate& a, const Candidate& b) const {
     if (sameT(a.t, b.t)) return true;
     const Vec &x = a.X, &y = b.X;
-    if (dim == 2) return (x.x - y.x) * (x.x - y.x) + (x.y - y.y) * (x.y - y.y) < 1e-14;
-    return norm(sub(x, y)) < 1e-14;
+    return (x.x - y.x) * (x.x - y.x) + (x.y - y.y) * (x.y - y.y) < 1e-14;
   }
 
-  // The element whose edges (2 vertices) or faces (3 vertices) are listed.
-  void element(const std::vector<std::array<int, 3>>& sides) {
-    std::vector<Candidate> inside, accepted;
-    for (const auto& s : sides) {
-      Candidate c;
-      const bool ok = dim == 2 ? edgeCandidate(s[0], s[1], c) : faceCandidate(s[0], s[1], s[2], c);
-      if (!ok) continue;
-      inside.push_back(c);
-      bool near = false;
-      for (const Candidate& a : accepted) near = near || close(a, c);
-      if (!near) accepted.push_back(c);
-    }
-    if (accepted.size() != 2) return;
-    if (dim == 3)
-      for (const Candidate& c : inside) {
-        const double sum = c.w[0] + c.w[1] + c.w[2];
-        if (std::fabs(sum - 1) > 1e-6) {
-          const Vec a = vertex(c.v[0]), b = vertex(c.v[1]), cc = vertex(c.v[2]);
-          const Vec n = cross(sub(b, a), sub(cc, a));
-          const Vec NA = cross(sub(b, c.X), sub(cc, c.X)), NB = cross(sub(cc, c.X), sub(a, c.X)),
-                    NC = cross(sub(a, c.X), sub(b, c.X));
-          std::printf("WARNING: the sum of barycentric coordinates is not equal to 1 . . . \n");
-          std::printf("The values are: %f %f %f, and area2 %f \n", c.w[0], c.w[1], c.w[2], norm(n));
-          std::printf("areas %f %f %f \n", norm(NA), norm(NB), norm(NC));
-          std::printf("a %f, b %f, c %f \n", dot(n, NA), dot(n, NB), dot(n, NC));
-        }
-      }
-    for (const Candidate& c : accepted) {
-      std::array<int, 3> key = {c.v[0], c.v[1], dim == 2 ? 0 : c.v[2]};
+  // The point of candidate c, from 0: the one made on the same mesh edge or face when there is
+  // one, else a new one.
+  int point(const Candidate& c) {
+    std::array<int, 3> key = {c.v[0], c.v[1], dim == 2 ? 0 : c.v[2]};
+    if (c.keyed) {
       if (dim == 2)
         sortTwo(&key[0], &key[1]);
       else
         sortThree(&key[0], &key[1], &key[2]);
       auto it = keys.find(key);
-      int id;
-      if (it != keys.end()) {
-        id = it->second;
-      } else {
-        id = (int)points.size();
-        keys.emplace(key, id);
-        points.push_back(c.X);
-        pointT.push_back(c.t);
-        for (size_t f = 0; f < fields.values.size(); f++) {
-          const int w = fields.widths[f];
-          for (int k = 0; k < w; k++) {
-            double v = 0;
-            for (int j = 0; j < c.nv; j++) v += c.w[j] * fields.values[f][w * c.v[j] + k];
-            values.push_back(v);
-          }
-        }
-      }
-      pieces.push_back(id + 1);
+      if (it != keys.end()) return it->second;
     }
+    const int id = (int)points.size();
+    if (c.keyed) keys.emplace(key, id);
+    points.push_back(c.X);
+    pointT.push_back(c.t);
+    for (size_t f = 0; f < fields.values.size(); f++) {
+      const int w = fields.widths[f];
+      for (int k = 0; k < w; k++) {
+        double v = 0;
+        for (int j = 0; j < c.nv; j++) v += c.w[j] * fields.values[f][w * c.v[j] + k];
+        values.push_back(v);
+      }
+    }
+    return id;
+  }
+
+  // The 2-D element whose edges are listed.
+  void element(const std::vector<std::array<int, 3>>& sides) {
+    std::vector<Candidate> accepted;
+    for (const auto& s : sides) {
+      Candidate c;
+      if (!edgeCandidate(s[0], s[1], c)) continue;
+      bool near = false;
+      for (const Candidate& a : accepted) near = near || close(a, c);
+      if (!near) accepted.push_back(c);
+    }
+    if (accepted.size() != 2) return;
+    for (const Candidate& c : accepted) pieces.push_back(point(c) + 1);
     pieces.push_back(0);
+  }
+
+  // What the tetrahedra give, made into points after the scan in this order, so that a point
+  // several of them give keeps the number, and so the place and the digits, of the first list:
+  // the pieces of tetrahedra whose two crossings the former face-by-face test finds (where
+  // that test was right, the points and pieces it made, in its order), the other pieces, then
+  // the points of tetrahedra the segment only touches, or enters or leaves through an end
+  // inside them.
+  std::vector<std::array<Candidate, 2>> formerPieces, newPieces;
+  std::vector<Candidate> touches;
+
+  // The two crossings the former test gives the tetrahedron: the faces in list order whose
+  // plane has the segment's ends on either side and whose closed triangle holds the crossing,
+  // one of two crossings at one place kept; false unless there are exactly two.
+  bool formerPair(const std::vector<std::array<int, 3>>& faces, std::array<Candidate, 2>& pair) const {
+    int n = 0;
+    for (const auto& f : faces) {
+      bool inside = false, apart = false;
+      const Candidate c = faceCrossing(f[0], f[1], f[2], &inside, &apart);
+      if (!apart || !inside) continue;
+      bool near = false;
+      for (int k = 0; k < n; k++) near = near || sameT(pair[k].t, c.t) || norm(sub(pair[k].X, c.X)) < 1e-14;
+      if (near) continue;
+      if (n == 2) return false;
+      pair[n++] = c;
+    }
+    return n == 2;
+  }
+
+  // The points and pieces of the scan, in the order above.
+  void makePoints() {
+    for (const auto* list : {&formerPieces, &newPieces})
+      for (const auto& piece : *list) {
+        for (const Candidate& c : piece) {
+          checkWeights(c);
+          pieces.push_back(point(c) + 1);
+        }
+        pieces.push_back(0);
+      }
+    for (const Candidate& c : touches) {
+      checkWeights(c);
+      point(c);
+    }
+  }
+
+  // The tetrahedron whose four faces are listed. The segment meets the closed tetrahedron in
+  // one stretch [lo, hi] of its parameter, found by clipping it against the four faces, each
+  // moved out by the tolerance so that a segment running along a face, an edge or a vertex
+  // (within the rounding of a mesher's layers) meets every tetrahedron around it. Which faces
+  // hold an end decides whether it is sampled, not on which side of a face's plane an end
+  // lies: an end on the tetrahedron's boundary is (an end of the segment inside it is not).
+  // Two sampled ends apart make a piece of the segment inside the mesh.
+  void tetrahedron(const std::vector<std::array<int, 3>>& faces) {
+    int corner[4], nc = 0;
+    for (const auto& f : faces)
+      for (int j = 0; j < 3; j++) {
+        bool known = false;
+        for (int k = 0; k < nc; k++) known = known || corner[k] == f[j];
+        if (!known && nc < 4) corner[nc++] = f[j];
+      }
+    if (nc != 4 || faces.size() != 4) return;
+    // Per face: the distances (positive inside) of P1 and P2, the height of the opposite vertex.
+    double g1[4], g2[4], h[4];
+    int opposite[4];
+    for (int f = 0; f < 4; f++) {
+      opposite[f] = 0;
+      for (int k = 0; k < 4; k++)
+        if (corner[k] != faces[f][0] && corner[k] != faces[f][1] && corner[k] != faces[f][2]) opposite[f] = corner[k];
+      const Vec a = vertex(faces[f][0]);
+      const Vec n = cross(sub(vertex(faces[f][1]), a), sub(vertex(faces[f][2]), a));
+      const double length = norm(n);
+      const double ho = dot(n, sub(vertex(opposite[f]), a)) / length;
+      // A flat tetrahedron holds no part of the segment that its neighbours do not.
+      if (!(std::fabs(ho) > tol)) return;
+      const double sign = ho > 0 ? 1 : -1;
+      g1[f] = sign * dot(n, sub(p1, a)) / length;
+      g2[f] = sign * dot(n, sub(p2, a)) / length;
+      h[f] = std::fabs(ho);
+    }
+    double lo = 0, hi = 1;
+    for (int f = 0; f < 4; f++) {
+      const bool in1 = g1[f] >= -tol, in2 = g2[f] >= -tol;
+      if (!in1 && !in2) return;  // also a NaN distance
+      if (in1 == in2) continue;
+      const double t = std::min(1.0, std::max(0.0, g1[f] / (g1[f] - g2[f])));
+      if (in2)
+        lo = std::max(lo, t);
+      else
+        hi = std::min(hi, t);
+    }
+    if ((lo - hi) * len > tol) return;
+    if (lo > hi) lo = hi = 0.5 * (lo + hi);
+    // The faces holding a point of parameter t, as bits.
+    auto facesAt = [&](double t) {
+      int on = 0;
+      for (int f = 0; f < 4; f++)
+        if (g1[f] + t * (g2[f] - g1[f]) <= tol) on |= 1 << f;
+      return on;
+    };
+    // A point where the segment crosses the plane of a face holding it (a plane the segment
+    // does not run along) is that face's crossing (of the first such face, in list order, that
+    // holds it by the signs, else of the first one): its digits are those of the face's plane,
+    // the same from both tetrahedra that share a face crossed away from its edges. Any other
+    // point (in a face the segment runs in) is placed along the segment and weighted by the
+    // tetrahedron's barycentric coordinates.
+    auto candidate = [&](double t, int on) {
+      Candidate first;
+      bool found = false;
+      for (int f = 0; f < 4; f++) {
+        if (!(on & 1 << f) || !(std::fabs(g2[f] - g1[f]) > tol) || !sameT(g1[f] / (g1[f] - g2[f]), t)) continue;
+        bool inside = false;
+        const Candidate c = faceCrossing(faces[f][0], faces[f][1], faces[f][2], &inside);
+        if (inside) return c;
+        if (!found) first = c, found = true;
+      }
+      if (found) return first;
+      Candidate c;
+      c.X = {p1.x + t * (p2.x - p1.x), p1.y + t * (p2.y - p1.y), p1.z + t * (p2.z - p1.z)};
+      c.t = t;
+      c.nv = 4;
+      c.keyed = false;
+      for (int f = 0; f < 4; f++) {
+        c.v[f] = opposite[f];
+        c.w[f] = (g1[f] + t * (g2[f] - g1[f])) / h[f];
+      }
+      return c;
+    };
+    int onLo = facesAt(lo), onHi = facesAt(hi);
+    if (!sameT(lo, hi) && onLo && onHi) {
+      std::array<Candidate, 2> former;
+      if (formerPair(faces, former) &&
+          ((sameT(former[0].t, lo) && sameT(former[1].t, hi)) || (sameT(former[0].t, hi) && sameT(former[1].t, lo)))) {
+        formerPieces.push_back(former);
+        return;
+      }
+      // The two points in the order of their first faces, as the faces are listed.
+      const bool loFirst = (onLo & -onLo) <= (onHi & -onHi);
+      const double first = loFirst ? lo : hi, second = loFirst ? hi : lo;
+      newPieces.push_back({candidate(first, loFirst ? onLo : onHi), candidate(second, loFirst ? onHi : onLo)});
+      return;
+    }
+    if (sameT(lo, hi)) onLo = onHi = onLo | onHi;
+    if (onLo) touches.push_back(candidate(lo, onLo));
+    if (onHi && !sameT(lo, hi)) touches.push_back(candidate(hi, onHi));
   }
 };
 
@@ -229,23 +387,30 @@ struct Chains {
   }
 };
 
-// "Error opening file!" for an output that could not be written, and the file with the
-// system's reason in *failure when the caller asked for it.
+// The failure lines of an output that could not be written (zubOutputFailureLines), and the
+// file with the system's reason in *failure when the caller asked for it.
 void failedOutput(const ZubSafeOutput& out, const char* kind, const char* file,
                   ZubFileFailure* failure) {
-  std::printf("Error opening file!\n");
+  zubOutputFailureLines(out);
   if (failure) *failure = {kind, file, std::strerror(out.failure())};
 }
 
 int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char* name, int dim,
-                 ZubFileFailure* failure) {
+                 ZubFileFailure* failure, std::vector<ZubUnwrittenOutput>* unwritten) {
+  auto notWritten = [&](const char* file, const char* why, bool noField = false) {
+    if (unwritten) unwritten->push_back({file, why, noField});
+  };
   std::printf("  Point P1 %f %f %f \n", P1[0], P1[1], P1[2]);
   std::printf("  Point P2 %f %f %f \n", P2[0], P2[1], P2[2]);
   if (name) std::printf("  Output is not already implemented, a default name will be used \n");
   ZubInt_Status st = {};
   int nbrVer = 0;
   zub_GetNumberOfVertices(obj, &nbrVer, &st);
-  if (nbrVer < 1) return 0;
+  if (nbrVer < 1) {
+    notWritten("line.dat", "the mesh has no vertex");
+    notWritten("edges.mesh", "the mesh has no vertex");
+    return 0;
+  }
   if (!obj->verCrd) {
     std::printf("  ## ERROR: the vertex coordinates are not held in double precision\n");
     return 1;
@@ -292,9 +457,13 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
         std::printf("  .... problem id entity with iEnt %d [0-%d] nbrFac %d \n", i, count - 1, n);
         continue;
       }
-      plot.element(sides);
+      if (dim == 2)
+        plot.element(sides);
+      else
+        plot.tetrahedron(sides);
     }
   }
+  if (dim == 3) plot.makePoints();
 
   const Chains chains(plot);
   const int n = (int)chains.holds.size(), m = (int)chains.edges.size();
@@ -302,6 +471,8 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
   if (n >= 1 && m >= 1)
     std::printf("  %d vertices belong to less than 2 edges\n", (int)chains.ends.size());
   int result = 0;
+  if (C < 1) notWritten("line.dat", "no field at the vertices", true);
+  if (n < 1) notWritten("edges.mesh", "no point found");
   if (C >= 1) {
     ZubSafeOutput out("line.dat");
     if (!out.file()) {
@@ -364,22 +535,22 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
 }  // namespace
 
 int zubPlotOverLine2D(zub_object* obj, const double* p1, const double* p2, const char* name,
-                      ZubFileFailure* failure) {
-  return obj && p1 && p2 ? plotOverLine(obj, p1, p2, name, 2, failure) : 2;
+                      ZubFileFailure* failure, std::vector<ZubUnwrittenOutput>* unwritten) {
+  return obj && p1 && p2 ? plotOverLine(obj, p1, p2, name, 2, failure, unwritten) : 2;
 }
 
 int zubPlotOverLine3D(zub_object* obj, const double* p1, const double* p2, const char* name,
-                      ZubFileFailure* failure) {
-  return obj && p1 && p2 ? plotOverLine(obj, p1, p2, name, 3, failure) : 2;
+                      ZubFileFailure* failure, std::vector<ZubUnwrittenOutput>* unwritten) {
+  return obj && p1 && p2 ? plotOverLine(obj, p1, p2, name, 3, failure, unwritten) : 2;
 }
 
 int zubPlotOverLine(zub_object* obj, const double* p1, const double* p2, const char* name,
-                    ZubFileFailure* failure) {
+                    ZubFileFailure* failure, std::vector<ZubUnwrittenOutput>* unwritten) {
   int dim = 0;
   ZubInt_Status st = {};
   if (!obj || zub_GetDimension(obj, &dim, &st) != 0) return 2;
-  if (dim == 2) return zubPlotOverLine2D(obj, p1, p2, name, failure);
-  if (dim == 3) return zubPlotOverLine3D(obj, p1, p2, name, failure);
+  if (dim == 2) return zubPlotOverLine2D(obj, p1, p2, name, failure, unwritten);
+  if (dim == 3) return zubPlotOverLine3D(obj, p1, p2, name, failure, unwritten);
   return 2;
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,6 +38,10 @@ bool ZubTokens::next(std::string& token, bool* atEnd) {
   token.assign(text, s.first, s.second);
   if (atEnd) *atEnd = s.first + s.second >= text.size();
   return true;
+}
+
+std::string ZubTokens::peek() const {
+  return pos < spans.size() ? text.substr(spans[pos].first, spans[pos].second) : std::string();
 }
 
 void zubAppendFormat(std::string& text, const char* format, va_list ap) {
@@ -231,6 +236,11 @@ bool ZubSafeOutput::commit() {
   std::remove(temporary.c_str());
   temporary.clear();
   return false;
+}
+
+void zubOutputFailureLines(const ZubSafeOutput& out) {
+  std::printf("Error opening file!\n");
+  std::printf("  ## ERROR: cannot write %s: %s\n", out.name().c_str(), std::strerror(out.failure() ? out.failure() : EIO));
 }
 
 float blendToWhite(float c, float f) {

@@ -39,6 +39,8 @@ class ZubTokens {
   bool next(std::string& token, bool* atEnd = nullptr);
   // Tokens not yet read.
   size_t remaining() const { return spans.size() - pos; }
+  // The next token without reading it; empty when none is left.
+  std::string peek() const;
   // Appends printf-formatted text to the console.
   void say(const char* format, ...) __attribute__((format(printf, 2, 3)));
   std::string console;
@@ -112,12 +114,17 @@ class ZubSafeOutput {
   // The errno of the step that failed (making the temporary, writing it, renaming it over the
   // target); 0 while nothing failed.
   int failure() const { return error; }
+  const std::string& name() const { return target; }
 
  private:
   std::string target, temporary;
   FILE* fp = nullptr;
   int error = 0;
 };
+
+// The lines of an output of the extraction tools that could not be written, on standard output:
+// "Error opening file!", then "  ## ERROR: cannot write <target>: <the system's reason>".
+void zubOutputFailureLines(const ZubSafeOutput& out);
 
 // ---- parameter file --------------------------------------------------------------------------
 
@@ -295,9 +302,23 @@ std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits
 // written ("Error opening file!"), a parameter file that could not be read, or a walk that
 // stopped before anything was written.
 
+// An output a tool run that succeeded did not write, and why ("no point found for plane 2",
+// "no field at the vertices" with noField set): the batch modes remove a file of that name left
+// by an earlier run.
+struct ZubUnwrittenOutput {
+  std::string name, why;
+  bool noField = false;
+};
+
 // Cuts of the degree-1 triangles of chosen references by the planes of an extraction parameter
-// file: "<prefix>_<plane>.dat" per plane and "edges.mesh".
-int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix);
+// file: "<prefix>_<plane>.dat" per plane and "edges.mesh". The files of that set it did not
+// write are listed in *unwritten (when given) after a run that returns 0.
+int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix,
+                std::vector<ZubUnwrittenOutput>* unwritten = nullptr);
+// The surface elements -extr leaves out, in one line without indentation or line end ("96
+// quadrilaterals left out: the surface extraction cuts degree-1 triangles only"); empty when it
+// leaves none out.
+std::string zubExtrLeftOutText(zub_object* obj);
 // Unit normals at the vertices of the degree-1 edges of the listed references, oriented away
 // from their centroid: "normals_vertices_edges.dat" and "normals.mesh". Zero-length edges add
 // no normal; a vertex whose edge normals cancel gets the zero normal, with a warning.
@@ -306,13 +327,18 @@ int zubExtrNormalsFromEdgesAtVertices2D(zub_object* obj, int nbrRef, const int* 
 // The vertex fields along the segment p1-p2 where it crosses element boundaries: "line.dat"
 // and "edges.mesh". 2 for a mesh of another dimension than 2 or 3. A file that could not be
 // written is also noted in *failure when given (kind "Data" for line.dat, "Mesh" for
-// edges.mesh; the reason is the system's error text); it is left as it was otherwise.
+// edges.mesh; the reason is the system's error text); it is left as it was otherwise. The
+// files of the two it did not write are listed in *unwritten (when given) after a run that
+// returns 0.
 int zubPlotOverLine(zub_object* obj, const double* p1, const double* p2, const char* name,
-                    ZubFileFailure* failure = nullptr);
+                    ZubFileFailure* failure = nullptr,
+                    std::vector<ZubUnwrittenOutput>* unwritten = nullptr);
 int zubPlotOverLine2D(zub_object* obj, const double* p1, const double* p2, const char* name,
-                      ZubFileFailure* failure = nullptr);
+                      ZubFileFailure* failure = nullptr,
+                      std::vector<ZubUnwrittenOutput>* unwritten = nullptr);
 int zubPlotOverLine3D(zub_object* obj, const double* p1, const double* p2, const char* name,
-                      ZubFileFailure* failure = nullptr);
+                      ZubFileFailure* failure = nullptr,
+                      std::vector<ZubUnwrittenOutput>* unwritten = nullptr);
 // The elements of obj that the plot over a line leaves out, in one line without indentation
 // or line end ("2 elements left out: in 3-D the plot over a line crosses degree-1 tetrahedra
 // only"); empty when it leaves none out. The plot crosses degree-1 triangles and

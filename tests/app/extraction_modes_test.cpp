@@ -222,6 +222,8 @@ TEST(ExtractionModes, UnreadableParameterFilesEndWithOne) {
        "Reference: list 0 counts 5 references and 2 numbers follow"},
       {"a reference that is no number", "CutPlaneEquation 1 1 0 0 -0.5\nReference 1 2 1 one\n",
        "Reference: reference 2 of list 0 is not a whole number"},
+      {"a reference count beyond the int range", "CutPlaneEquation 1 1 0 0 -0.5\nReference 1 -99999999999 1\n",
+       "Reference: the reference count -99999999999 of list 0 is out of range"},
   };
   for (const auto &c : cases) {
     WorkDir dir;
@@ -305,6 +307,117 @@ TEST(ExtractionModes, NormalsNeedVerticesOfOneZ) {
   ASSERT_GE(r.out.size(), last.size());
   EXPECT_EQ(r.out.substr(r.out.size() - last.size()), last) << r.out;
   EXPECT_EQ(dir.files(), std::vector<std::string>{"m.mesh"});
+}
+
+// Failing and degenerate lines of -extr, -plotline and the -capping plane, each with its status,
+// a line it prints, and the folder before and after it: a run that fails leaves every file as
+// it was; a run that succeeds removes the files of an earlier run that it does not write, and
+// says so.
+TEST(ExtractionModes, FailingAndDegenerateLinesAndTheFolderAround) {
+  const std::string old = "an earlier run's values\n";
+  const std::string cut = "CutPlaneEquation\n1\n1 0 0 -0.5\nReference\n1\n1 1\n";
+  auto plane = [](const std::string &coefficients) {
+    return "CutPlaneEquation 1 " + coefficients + "\nReference 1 1 1\n";
+  };
+  const std::string bad = "  ## ERROR: extraction parameter file p.dat, keyword CutPlaneEquation: ";
+  const std::vector<std::string> extr = {"-extr", "-in", "sq.mesh", "-dat", "p.dat"};
+  const std::vector<std::string> plot = with({"-plotline", "-in", "sq.mesh"}, kSegment);
+  using Files = std::map<std::string, std::string>;
+  const Files field = {{"sq.sol", planarSquareField()}};
+  auto plus = [](Files a, const Files &b) {
+    for (const auto &f : b) a[f.first] = f.second;
+    return a;
+  };
+  const Files earlier = {{"sol_0.dat", old}, {"sol_1.dat", old}, {"edges.mesh", old}, {"line.dat", old}};
+  const struct {
+    const char *what;
+    std::vector<std::string> args;
+    Files before;  // beside sq.mesh
+    int status;
+    std::string line;  // a whole line of the output
+    Files after;       // every file beside sq.mesh after the run
+  } cases[] = {
+      // A plane that is no plane: the parameter file cannot be read.
+      {"an infinite coefficient", extr, plus(plus(field, earlier), {{"p.dat", plane("inf 0 0 -0.5")}}), 1,
+       bad + "plane 0 (inf 0 0 -0.5) has a coefficient that is not a finite number (coefficient 1)\n",
+       plus(plus(field, earlier), {{"p.dat", plane("inf 0 0 -0.5")}})},
+      {"a NaN coefficient", extr, plus(field, {{"p.dat", plane("1 nan 0 -0.5")}}), 1,
+       bad + "plane 0 (1 nan 0 -0.5) has a coefficient that is not a finite number (coefficient 2)\n",
+       plus(field, {{"p.dat", plane("1 nan 0 -0.5")}})},
+      {"a zero normal", extr, plus(field, {{"p.dat", plane("0 0 0 -0.5")}}), 1,
+       bad + "plane 0 (0 0 0 -0.5) has a zero normal (a, b and c all 0)\n", plus(field, {{"p.dat", plane("0 0 0 -0.5")}})},
+      {"a plane beyond single precision", extr, plus(field, {{"p.dat", plane("1 0 0 -1e50")}}), 1,
+       bad + "plane 0 (1 0 0 -1e50) lies 1e+50 from the origin, beyond the range of single precision\n",
+       plus(field, {{"p.dat", plane("1 0 0 -1e50")}})},
+      {"a count beyond the int range", extr, plus(field, {{"p.dat", "CutPlaneEquation 99999999999 1 0 0 -0.5\n"}}), 1,
+       bad + "the plane count 99999999999 is out of range\n",
+       plus(field, {{"p.dat", "CutPlaneEquation 99999999999 1 0 0 -0.5\n"}})},
+      // Coefficients that single precision cannot hold are scaled to a unit normal: the plane
+      // x = 0.5 of the other runs, byte for byte.
+      {"coefficients of 1e50", extr, plus(field, {{"p.dat", plane("1e50 0 0 -0.5e50")}}), 0,
+       "  Eq 0: 1.000000 0.000000 0.000000 -0.500000 \n",
+       plus(field, {{"p.dat", plane("1e50 0 0 -0.5e50")}, {"sol_0.dat", kCutData}, {"edges.mesh", kCutEdges}})},
+      {"coefficients of 1e-50", extr, plus(field, {{"p.dat", plane("2e-50 0 0 -1e-50")}}), 0,
+       "  Eq 0: 1.000000 0.000000 0.000000 -0.500000 \n",
+       plus(field, {{"p.dat", plane("2e-50 0 0 -1e-50")}, {"sol_0.dat", kCutData}, {"edges.mesh", kCutEdges}})},
+      // An output that cannot be written is named, with the reason.
+      {"-extr into a missing folder", with(extr, {"-out", "nowhere/cut"}), plus(plus(field, earlier), {{"p.dat", cut}}),
+       1, "  ## ERROR: cannot write nowhere/cut_0.dat: No such file or directory\n",
+       plus(plus(field, earlier), {{"p.dat", cut}})},
+      // Outputs of an earlier run that this one does not write go.
+      {"-extr without a field", extr, plus(earlier, {{"p.dat", cut}}), 0,
+       "  Data files sol_<plane>.dat not written: no field file found for sq.mesh; sol_0.dat of an earlier run "
+       "removed\n",
+       {{"p.dat", cut}, {"edges.mesh", kCutEdges}, {"sol_1.dat", old}, {"line.dat", old}}},
+      {"-extr, a plane without a point",
+       extr, plus(plus(field, earlier), {{"p.dat", "CutPlaneEquation 2 1 0 0 -0.5 1 0 0 -5\nReference 2 1 1 1 1\n"}}), 0,
+       "  sol_1.dat not written: no point found for plane 1; sol_1.dat of an earlier run removed\n",
+       plus(field, {{"p.dat", "CutPlaneEquation 2 1 0 0 -0.5 1 0 0 -5\nReference 2 1 1 1 1\n"}, {"sol_0.dat", kCutData},
+                    {"edges.mesh", kCutEdges}, {"line.dat", old}})},
+      {"-extr of quadrilaterals", {"-extr", "-in", "q.mesh", "-dat", "p.dat"},
+       plus(earlier, {{"p.dat", cut}, {"q.mesh", fourQuadrilaterals()}}), 0,
+       "  4 quadrilaterals left out: the surface extraction cuts degree-1 triangles only\n",
+       {{"p.dat", cut}, {"q.mesh", fourQuadrilaterals()}, {"line.dat", old}, {"sol_1.dat", old}}},
+      {"-plotline without a field", plot, earlier, 0,
+       "  line.dat not written: no field file found for sq.mesh; line.dat of an earlier run removed\n",
+       {{"edges.mesh", kLineEdges}, {"sol_0.dat", old}, {"sol_1.dat", old}}},
+      {"-plotline crossing nothing", {"-plotline", "-in", "sq.mesh", "-p1", "3", "0", "0", "-p2", "3", "2", "0"},
+       plus(field, earlier), 0, "  edges.mesh not written: no point found; edges.mesh of an earlier run removed\n",
+       plus(field, {{"line.dat", "# Length-P1 X Y Z Sol\n"}, {"sol_0.dat", old}, {"sol_1.dat", old}})},
+      // Segments that are no segments: malformed lines.
+      {"-plotline from a point to itself", {"-plotline", "-in", "sq.mesh", "-p1", "1", "1", "0", "-p2", "1", "1", "0"},
+       plus(field, earlier), 2, "  ERROR: -p1 and -p2 are the same point (1 1 0): the segment has no length\n",
+       plus(field, earlier)},
+      {"-plotline from a NaN point", {"-plotline", "-in", "sq.mesh", "-p1", "nan", "1", "0", "-p2", "1", "1", "0"},
+       field, 2, "  ERROR: -p1 names no point (nan 1 0): a coordinate is not a finite number\n", field},
+      {"-plotline to an infinite point", {"-plotline", "-in", "sq.mesh", "-p1", "0", "1", "0", "-p2", "1", "inf", "0"},
+       field, 2, "  ERROR: -p2 names no point (1 inf 0): a coordinate is not a finite number\n", field},
+      {"-plotline across z alone on a 2-D mesh",
+       {"-plotline", "-in", "sq.mesh", "-p1", "1", "1", "0", "-p2", "1", "1", "5"}, plus(field, earlier), 2,
+       "  ERROR: -p1 and -p2 are the same point in the x-y plane of the 2-D mesh sq.mesh (1 1 0 and 1 1 5): the "
+       "segment has no length there\n",
+       plus(field, earlier)},
+      // The capping's plane is a command-line value: a malformed line.
+      {"-capping by an infinite plane", {"-capping", "-in", "sq.mesh", "-plane", "inf", "0", "0", "0"}, field, 2,
+       "  ERROR: -plane names no plane (inf 0 0 0): a coefficient is not a finite number\n", field},
+      {"-capping by a NaN plane", {"-capping", "-in", "sq.mesh", "-plane", "0", "0", "1", "nan"}, field, 2,
+       "  ERROR: -plane names no plane (0 0 1 nan): a coefficient is not a finite number\n", field},
+      {"-capping by a zero normal", {"-capping", "-in", "sq.mesh", "-plane", "0", "0", "0", "1"}, field, 2,
+       "  ERROR: -plane names no plane (0 0 0 1): its normal is zero\n", field},
+  };
+  for (const auto &c : cases) {
+    WorkDir dir;
+    dir.write("sq.mesh", planarSquare());
+    for (const auto &f : c.before) dir.write(f.first, f.second);
+    Outcome r = zubel4(dir.path, c.args);
+    EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.out;
+    EXPECT_NE(("\n" + r.out).find("\n" + c.line), std::string::npos) << c.what << "\n" << r.out;
+    std::vector<std::string> want = {"sq.mesh"};
+    for (const auto &f : c.after) want.push_back(f.first);
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(dir.files(), want) << c.what;
+    for (const auto &f : c.after) EXPECT_EQ(dir.read(f.first), f.second) << c.what << ": " << f.first;
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "bench/tet_grid.h"
 #include "meshlib/meshlib.h"
+#include "tests/viewer/line_rows.h"
 #include "viewer/viewer_tools.h"
 
 namespace {
@@ -204,6 +205,30 @@ TEST_F(Extraction, InchesScaleOnlyTheOffsets) {
   EXPECT_FALSE(exists("edges.mesh"));
 }
 
+// The plane s x - s / 2 = 0 is x = 0.5 whatever s: on both sides of the range of single
+// precision (where its coefficients would round to infinity or to zero), and inside it (where
+// they are rounded as they are), it cuts the strip where the plane x = 0.5 does.
+TEST_F(Extraction, PlaneCutsWhereItsEquationSaysAtAnyScale) {
+  std::string m, f;
+  strips({0}, &m, &f);
+  mesh(m, f);
+  const std::string x05 =
+      "# X Y Z Sol\n"
+      "0.500000 0.000000 0.000000 0.500000   \n"
+      "0.500000 0.500000 0.000000 5.500000   \n"
+      "0.500000 1.000000 0.000000 10.500000   \n";
+  for (int e : {-300, -50, -46, -45, -39, -38, -37, -30, -12, 0, 12, 30, 38, 39, 45, 50, 300}) {
+    SCOPED_TRACE(e);
+    char text[128];
+    std::snprintf(text, sizeof text, "CutPlaneEquation 1 1e%d 0 0 -0.5e%d\nReference 1 1 1\n", e, e);
+    put("cut.dat", text);
+    std::remove("sol_0.dat");
+    std::string out;
+    EXPECT_EQ(run([&] { return zubExtrSurf(obj, "cut.dat", "sol"); }, &out), 0) << out;
+    EXPECT_EQ(get("sol_0.dat"), x05);
+  }
+}
+
 TEST_F(Extraction, SurfaceExtractionFailuresReturnOneAndWriteNothing) {
   std::string m, f;
   strips({0}, &m, &f);
@@ -367,6 +392,40 @@ TEST_F(Extraction, VertexWithinRoundingOfThePlaneIsOnIt) {
             "NaN NaN NaN NaN   \n"
             "1.000000 0.000000 0.000000 1.000000   \n");
   EXPECT_NE(get("edges.mesh").find("Edges \n1 \n1 2 1\n"), std::string::npos);
+}
+
+// The on-plane tolerance is 1e-10 of the extent of all the vertices (a NaN coordinate left
+// out, a vertex no triangle uses counted), here 2e-10, or 2e-8 with a vertex at x = 200: the
+// vertices 2 and 5 of the strip, dx either side of the plane x = 1, are on it (one segment,
+// along their edge) below it, and off it (the plane crosses the edges around them) above it.
+TEST_F(Extraction, OnPlaneToleranceOnEitherSide) {
+  const struct {
+    const char* what;
+    const char* extra;  // vertices no triangle uses
+    double tol;
+  } meshes[] = {{"alone", "", 2e-10}, {"with a NaN vertex", "nan nan nan 0\n", 2e-10},
+                {"with a far vertex", "200 0 0 0\n", 2e-8}};
+  for (const auto& m : meshes)
+    for (double ratio : {0.01, 0.5, 0.9, 1.1, 2.0, 1e3}) {
+      SCOPED_TRACE(std::string(m.what) + ", dx / tol = " + std::to_string(ratio));
+      const double dx = ratio * m.tol;
+      zub_FreeInterface(&obj);
+      ASSERT_EQ(zub_NewInterface(&obj), 0);
+      std::ostringstream t;
+      t << std::setprecision(17) << "MeshVersionFormatted 2\nDimension 3\nVertices\n" << (m.extra[0] ? 7 : 6) << "\n"
+        << "0 0 0 0\n" << 1 + dx << " 0 0 0\n2 0 0 0\n0 1 0 0\n" << 1 - dx << " 1 0 0\n2 1 0 0\n" << m.extra
+        << "Triangles\n4\n1 2 4 1\n2 5 4 1\n2 3 5 1\n3 6 5 1\nEnd\n";
+      std::vector<double> field = {0, 1, 2, 10, 11, 12};
+      if (m.extra[0]) field.push_back(0);
+      mesh(t.str(), scalarField(3, field));
+      put("cut.dat", "cutplaneequation 1 1 0 0 -1\nreference 1 1 1\n");
+      std::string out;
+      EXPECT_EQ(run([&] { return zubExtrSurf(obj, "cut.dat", "sol"); }, &out), 0);
+      const bool on = ratio < 1;
+      EXPECT_NE(out.find(on ? " number of surface entities cut = 1 \n" : " number of surface entities cut = 4 \n"),
+                std::string::npos)
+          << out;
+    }
 }
 
 // The walk over many open chains against the rule worked out again here, by brute force: the
@@ -639,22 +698,6 @@ void triangleGrid(int n, std::string* mesh, std::string* field) {
   *field = scalarField(2, f);
 }
 
-// The rows of line.dat after its header: the numbers of each row, a separator row empty.
-std::vector<std::vector<double>> lineRows(const std::string& text) {
-  std::istringstream data(text);
-  std::string line;
-  std::getline(data, line);
-  std::vector<std::vector<double>> rows;
-  while (std::getline(data, line)) {
-    rows.emplace_back();
-    if (line.rfind("NaN", 0) == 0) continue;
-    std::istringstream row(line);
-    double x;
-    while (row >> x) rows.back().push_back(x);
-  }
-  return rows;
-}
-
 // Rows (distance, x, y, z, field) against expected ones, to tol; an empty row is a separator.
 ::testing::AssertionResult rowsNear(const std::vector<std::vector<double>>& got,
                                     const std::vector<std::vector<double>>& want, double tol) {
@@ -825,7 +868,8 @@ TEST_F(Extraction, PlotOutputThatCannotBeWrittenFails) {
   ASSERT_EQ(mkdir("line.dat/x", 0755), 0);
   const double p1[3] = {-1, 0.5, 0}, p2[3] = {3, 0.5, 0};
   EXPECT_EQ(run([&] { return zubPlotOverLine(obj, p1, p2, nullptr); }, &out), 1);
-  EXPECT_NE(out.find("Error opening file!\n"), std::string::npos);
+  EXPECT_NE(out.find("Error opening file!\n  ## ERROR: cannot write line.dat: Is a directory\n"), std::string::npos)
+      << out;
   EXPECT_FALSE(exists("edges.mesh"));
 }
 
