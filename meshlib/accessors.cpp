@@ -82,15 +82,33 @@ bool vertexPoint(const zub_object *obj, int v, double *p) {
   return false;
 }
 
-void boxOfAllVertices(const zub_object *obj, double *bbox) {
-  double p[3];
-  for (int v = 1; v <= obj->nbrVer; v++) {
-    if (!vertexPoint(obj, v, p)) return;
-    if (v == 1)
-      start(bbox, p);
-    else
-      widen(bbox, p);
+// The box of vertices 1 .. n of a coordinate array, with widen's semantics written inline: this
+// runs over every vertex of million-vertex meshes once per cut, where a call to fmin and fmax
+// per coordinate costs more than the rest of the loop.
+template <class T>
+void boxOfCoordinates(const T *crd, int n, double *bbox) {
+  double lo[3], hi[3];
+  for (int c = 0; c < 3; c++) lo[c] = hi[c] = crd[3 + c];
+  for (int v = 2; v <= n; v++) {
+    const T *p = crd + 3 * v;
+    for (int c = 0; c < 3; c++) {
+      const double x = p[c];
+      lo[c] = (x < lo[c] || lo[c] != lo[c]) ? x : lo[c];
+      hi[c] = (x > hi[c] || hi[c] != hi[c]) ? x : hi[c];
+    }
   }
+  for (int c = 0; c < 3; c++) {
+    bbox[2 * c] = lo[c];
+    bbox[2 * c + 1] = hi[c];
+  }
+}
+
+void boxOfAllVertices(const zub_object *obj, double *bbox) {
+  if (obj->nbrVer < 1) return;
+  if (obj->verCrd)
+    boxOfCoordinates(obj->verCrd, obj->nbrVer, bbox);
+  else if (obj->verCrdFlt)
+    boxOfCoordinates(obj->verCrdFlt, obj->nbrVer, bbox);
 }
 
 int checkBoxArguments(zub_object *obj, double *bbox, ZubInt_Status *status) {

@@ -478,7 +478,8 @@ KmfHandle zub_OpenMeshFileWithRetries(const char *name, ZubInt_Status *status, c
     if (h) return h;
     zub_KeepOpenCause(cause, sizeof cause);
   }
-  setStatusMessage(status, "Cannot open mesh file %s.[mesh[b]]\n%s\n", name, cause);
+  // The names tried, in their order.
+  setStatusMessage(status, "Cannot open mesh file %s, %s.meshb or %s.mesh\n%s\n", name, name, name, cause);
   return 0;
 }
 

@@ -183,7 +183,7 @@ TEST(StaleOutputs, FieldsLeftOutNameAFieldFileThatCannotBeRead) {
        {"-concatenate", "-in", "a.mesh", "b.mesh", "-ascii"},
        0,
        {"  Fields left out: SolAtVertices field 1 (the field file of b.mesh cannot be read: Cannot open solution "
-        "file b.[sol[b]] no MeshVersionFormatted keyword)"},
+        "file b, b.solb or b.sol no MeshVersionFormatted keyword)"},
        {"a.merge.mesh", "a.mesh", "a.sol", "b.mesh", "b.sol"},
        {}},
       {"the first mesh's",

@@ -35,8 +35,8 @@ TEST(Dispatch, MeshNamesGoToTheirReader) {
       {dir.file("x.cgns"), 2, "Cannot open mesh file " + dir.file("x.cgns") + "\n"},
       // Capitals are not CGNS: the mesh-file reader tries its extensions.
       {dir.file("x.CGNS"), 2,
-       "Cannot open mesh file " + dir.file("x.CGNS") +
-           ".[mesh[b]]\nthe file cannot be opened: No such file or directory\n"},
+       "Cannot open mesh file " + dir.file("x.CGNS") + ", " + dir.file("x.CGNS") + ".meshb or " +
+           dir.file("x.CGNS") + ".mesh\nthe file cannot be opened: No such file or directory\n"},
       {dir.file("a"), 0, ""},
   };
   for (const Case &c : cases) {

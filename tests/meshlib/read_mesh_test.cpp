@@ -109,11 +109,11 @@ TEST(MeshReaderNames, TriesBinaryThenTextExtension) {
       {{"cube.meshb"}, "cube.mesh", nullptr,
        "Cannot open mesh file %s/cube.mesh\nthe file cannot be opened: No such file or directory\n"},
       {{}, "cube", nullptr,
-       "Cannot open mesh file %s/cube.[mesh[b]]\nthe file cannot be opened: No such file or "
-       "directory\n"},
+       "Cannot open mesh file %s/cube, %s/cube.meshb or %s/cube.mesh\nthe file cannot be opened: No "
+       "such file or directory\n"},
       // The cause is the one of the file that is there, whichever try met it.
       {{"cube.mesh=damaged"}, "cube", nullptr,
-       "Cannot open mesh file %s/cube.[mesh[b]]\nthe dimension is neither 2 nor 3\n"},
+       "Cannot open mesh file %s/cube, %s/cube.meshb or %s/cube.mesh\nthe dimension is neither 2 nor 3\n"},
   };
   for (const Case &c : cases) {
     TempDir dir;
@@ -133,7 +133,8 @@ TEST(MeshReaderNames, TriesBinaryThenTextExtension) {
     } else {
       EXPECT_EQ(rc, 2) << c.given;
       char expected[512];
-      snprintf(expected, sizeof expected, c.message, dir.path().c_str());
+      // Every %s of a message is the folder.
+      snprintf(expected, sizeof expected, c.message, dir.path().c_str(), dir.path().c_str(), dir.path().c_str());
       EXPECT_STREQ(st.msg, expected);
     }
   }
