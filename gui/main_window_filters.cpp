@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "gui/main_window.h"
@@ -454,9 +455,13 @@ bool ZubMeshViewerWidget::showElementsSol(bool show, zub_object* target)
   return true;
 }
 
-// The working copy keeps every entity and field of the window's mesh; the solution filter
-// prunes its volume elements and makes the kept vertices its corners, and the boundary of
-// what remains is completed before the write. A range the filter refuses writes nothing.
+// The working copy keeps every entity and field of the window's mesh, and the lists beside
+// the elements (ridges, required vertices and edges, normals and tangents with their links,
+// polygons and polyhedra), whose numbers hold since no vertex is renumbered; the solution
+// filter prunes its volume elements and makes the kept vertices its corners, and the boundary
+// of what remains is completed before the write. Edges that name a vertex twice are dropped
+// with the filter's clean-up: the ridges and required edges that name them are said to go. A
+// range the filter refuses writes nothing.
 void ZubMeshViewerWidget::writeFilSolMesh()
 {
   const QString answer = askSaveName("Choose an output mesh name",
@@ -470,18 +475,21 @@ void ZubMeshViewerWidget::writeFilSolMesh()
     flush();
     return;
   }
-  // Copy mode 0 is the whole copy: surface elements and corners as well.
-  zub_CopyZubObject(meshViewer->getObj(), work, 0);
-  if (!showElementsSol(false, work)) {
-    std::printf(" Filtered mesh not written in %s: the filter range is empty\n",
-                name.constData());
+  auto notWritten = [&](const char* why) {
+    std::printf(" Filtered mesh not written in %s: %s\n", name.constData(), why);
     flush();
-    meshViewer->reportFileFailure(ZubFileAction::Write, "Mesh", name.constData(),
-                                  "the filter range is empty");
+    meshViewer->reportFileFailure(ZubFileAction::Write, "Mesh", name.constData(), why);
     zub_FreeInterface(&work);
-    return;
-  }
+  };
+  zub_object* source = meshViewer->getObj();
+  // Copy mode 0 is the whole copy: surface elements and corners as well.
+  zub_CopyZubObject(source, work, 0);
+  if (source && zub_CopySideLists(source, work) != 0)
+    return notWritten("not enough memory to copy the lists beside the elements");
+  if (!showElementsSol(false, work)) return notWritten("the filter range is empty");
   zub_CheckSurfMesh(work, nullptr, nullptr, 0, 0);
+  const std::string leftOut = zubListsLeftOutText(source, work, nullptr);
+  if (!leftOut.empty()) meshViewer->say(leftOut);
   ZubInt_Status status = {};
   const int result = zub_WriteMesh(work, name.constData(), &status);
   zubReportMeshWrite(meshViewer, name, result, status);

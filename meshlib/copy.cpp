@@ -1,5 +1,6 @@
 // Deep copies of mesh objects and their solutions, and surface meshes built from the arrays of
 // a CAD tessellation.
+#include "kmf/kmf.h"
 #include "meshlib/kinds.h"
 #include "meshlib/meshlib.h"
 
@@ -79,7 +80,120 @@ bool makeParameterFields(zub_object *obj, int n, zub_solution **u, zub_solution 
   return true;
 }
 
+// Rows 0..count of `width` values each, copied into a new array; null when there is nothing to
+// copy. *failed is set when the array cannot be allocated.
+template <class T>
+T *copyRows(const T *from, int count, int width, bool *failed) {
+  if (!from || count <= 0) return nullptr;
+  const size_t n = (size_t(count) + 1) * size_t(width);
+  T *rows = static_cast<T *>(malloc(n * sizeof(T)));
+  if (!rows) {
+    *failed = true;
+    return nullptr;
+  }
+  memcpy(rows, from, n * sizeof(T));
+  return rows;
+}
+
+// One list beside the elements: its count, its array and the ints per row.
+struct IntRows {
+  int zub_object::*nbr;
+  int *zub_object::*rows;
+  int width;
+};
+const IntRows kSideRows[] = {
+    {&zub_object::nbrRid, &zub_object::ridIdx, 1},      {&zub_object::nbrRid, &zub_object::ridRef, 1},
+    {&zub_object::nbrReqVer, &zub_object::reqVer, 1},   {&zub_object::nbrReqEdg, &zub_object::reqEdg, 1},
+    {&zub_object::nbrNorAtVer, &zub_object::norAtVer, 2}, {&zub_object::nbrTanAtVer, &zub_object::tanAtVer, 2},
+};
+const size_t kSideRowCount = sizeof kSideRows / sizeof kSideRows[0];
+
+// The three parts of a polygon structure: items, their headers (first position, reference),
+// the list the headers point into.
+struct PolygonRows {
+  int KmfPolyhedralStructure::*count;
+  int (*KmfPolyhedralStructure::*hdr)[2];
+  int KmfPolyhedralStructure::*length;
+  int *KmfPolyhedralStructure::*list;
+};
+const PolygonRows kPolygonRows[] = {
+    {&KmfPolyhedralStructure::NmbBndHdr, &KmfPolyhedralStructure::BndHdrTab, &KmfPolyhedralStructure::NmbBndVer,
+     &KmfPolyhedralStructure::BndVerTab},
+    {&KmfPolyhedralStructure::NmbInnHdr, &KmfPolyhedralStructure::InnHdrTab, &KmfPolyhedralStructure::NmbInnVer,
+     &KmfPolyhedralStructure::InnVerTab},
+    {&KmfPolyhedralStructure::NmbVolHdr, &KmfPolyhedralStructure::VolHdrTab, &KmfPolyhedralStructure::NmbVolFac,
+     &KmfPolyhedralStructure::VolFacTab},
+};
+
+// A copy of a polygon structure that belongs to no file; null for none, *failed set when memory
+// runs out.
+KmfPolyhedralStructure *copyPolygons(const KmfPolyhedralStructure *from, bool *failed) {
+  if (!from) return nullptr;
+  auto *to = static_cast<KmfPolyhedralStructure *>(calloc(1, sizeof(KmfPolyhedralStructure)));
+  if (!to) {
+    *failed = true;
+    return nullptr;
+  }
+  bool lost = false;
+  for (const PolygonRows &p : kPolygonRows) {
+    to->*p.hdr = copyRows(from->*p.hdr, from->*p.count, 1, &lost);
+    to->*p.list = copyRows(from->*p.list, from->*p.length, 1, &lost);
+    // A part is kept only with both its arrays.
+    if (to->*p.hdr && to->*p.list) to->*p.count = from->*p.count, to->*p.length = from->*p.length;
+  }
+  if (lost) {
+    KmfFreePolyghedralStructure(to);
+    *failed = true;
+    return nullptr;
+  }
+  return to;
+}
+
 }  // namespace
+
+int zub_CopySideLists(const zub_object *src, zub_object *dst) {
+  if (!src || !dst || src == dst) return 2;
+  bool failed = false;
+  int *ints[kSideRowCount];
+  for (size_t r = 0; r < kSideRowCount; r++)
+    ints[r] = copyRows(src->*kSideRows[r].rows, src->*kSideRows[r].nbr, kSideRows[r].width, &failed);
+  double *nor = copyRows(src->norCrd, src->nbrNor, 3, &failed);
+  if (!src->norCrd && src->norCrdFlt && src->nbrNor > 0) {
+    // Normals read in single precision: the writer takes them in double.
+    nor = static_cast<double *>(malloc(sizeof(double) * 3 * (size_t(src->nbrNor) + 1)));
+    if (nor)
+      for (size_t i = 0; i < 3 * (size_t(src->nbrNor) + 1); i++) nor[i] = src->norCrdFlt[i];
+    else
+      failed = true;
+  }
+  double *tan = copyRows(src->tanCrd, src->nbrTan, 3, &failed);
+  KmfPolyhedralStructure *pol = copyPolygons(src->polStr, &failed);
+  if (failed) {
+    for (int *p : ints) free(p);
+    free(nor), free(tan);
+    KmfFreePolyghedralStructure(pol);
+    return 2;
+  }
+  for (size_t r = 0; r < kSideRowCount; r++) {
+    free(dst->*kSideRows[r].rows);
+    dst->*kSideRows[r].rows = ints[r];
+  }
+  // A list's count holds only over the array copied (the references of the ridges are optional).
+  dst->nbrRid = dst->maxRid = dst->ridIdx ? src->nbrRid : 0;
+  dst->nbrReqVer = dst->reqVer ? src->nbrReqVer : 0;
+  dst->nbrReqEdg = dst->reqEdg ? src->nbrReqEdg : 0;
+  dst->nbrNorAtVer = dst->norAtVer ? src->nbrNorAtVer : 0;
+  dst->nbrTanAtVer = dst->tanAtVer ? src->nbrTanAtVer : 0;
+  free(dst->norCrd);
+  dst->norCrd = nor;
+  dst->nbrNor = dst->maxNor = nor ? src->nbrNor : 0;
+  free(dst->tanCrd);
+  dst->tanCrd = tan;
+  dst->nbrTan = tan ? src->nbrTan : 0;
+  KmfFreePolyghedralStructure(dst->polStr);
+  dst->polStr = pol;
+  return 0;
+}
 
 zub_solution *zub_CopySolutionZubObject(const zub_solution *head) {
   zub_solution *first = nullptr, *tail = nullptr;

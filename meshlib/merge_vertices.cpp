@@ -9,6 +9,7 @@
 // or more (their order, and which ten a crowded box keeps, are the walk's). Coordinates that
 // are not finite, or so small that two different values can square their difference to zero,
 // send the whole merge through the octree.
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -47,9 +48,43 @@ int componentsOf(int kind, int dim) {
 
 }  // namespace
 
+void zub_FollowVertices(zub_object *obj, const int *newNumber, int nbrVer) {
+  if (!obj || !newNumber) return;
+  auto renumbered = [&](int v) { return v >= 1 && v <= nbrVer ? newNumber[v] : 0; };
+  // A required vertex stays required once: two that became one give one entry.
+  if (obj->reqVer) {
+    int top = 0;
+    for (int r = 1; r <= obj->nbrReqVer; r++) top = std::max(top, renumbered(obj->reqVer[r]));
+    std::vector<char> seen((size_t)top + 1, 0);
+    int kept = 0;
+    for (int r = 1; r <= obj->nbrReqVer; r++) {
+      const int v = renumbered(obj->reqVer[r]);
+      if (v <= 0 || seen[(size_t)v]) continue;
+      seen[(size_t)v] = 1;
+      obj->reqVer[++kept] = v;
+    }
+    obj->nbrReqVer = kept;
+  }
+  // The links of normals and tangents name their vertex first.
+  auto links = [&](int *pairs, int *count) {
+    int kept = 0;
+    for (int l = 1; pairs && l <= *count; l++) {
+      const int v = renumbered(pairs[2 * l]);
+      if (v <= 0) continue;
+      kept++;
+      pairs[2 * kept] = v;
+      pairs[2 * kept + 1] = pairs[2 * l + 1];
+    }
+    *count = kept;
+  };
+  links(obj->norAtVer, &obj->nbrNorAtVer);
+  links(obj->tanAtVer, &obj->nbrTanAtVer);
+}
+
 int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *savedCrd,
                                   const int *oldToNew, const int *newToOld, const int *savedRef) {
   if (!obj) return 2;
+  const int formerVer = obj->nbrVer;
   if (obj->verCrd) {
     double *crd = (double *)freeAndMalloc(sizeof(double) * 3 * (size_t)(nbrNew + 1), obj->verCrd);
     int *ref = (int *)freeAndMalloc(sizeof(int) * (size_t)(nbrNew + 1), obj->verRef);
@@ -76,21 +111,7 @@ int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *sav
                 sizeof(double) * 3);
   }
   for (int c = 1; obj->corIdx && c <= obj->nbrCor; c++) obj->corIdx[c] = oldToNew[obj->corIdx[c]];
-  // A required vertex stays required once: two merged into one give one entry.
-  if (obj->reqVer) {
-    std::vector<char> seen((size_t)nbrNew + 1, 0);
-    int kept = 0;
-    for (int r = 1; r <= obj->nbrReqVer; r++) {
-      const int v = oldToNew[obj->reqVer[r]];
-      if (seen[(size_t)v]) continue;
-      seen[(size_t)v] = 1;
-      obj->reqVer[++kept] = v;
-    }
-    obj->nbrReqVer = kept;
-  }
-  // The links of normals and tangents name their vertex first.
-  for (int l = 1; obj->norAtVer && l <= obj->nbrNorAtVer; l++) obj->norAtVer[2 * l] = oldToNew[obj->norAtVer[2 * l]];
-  for (int l = 1; obj->tanAtVer && l <= obj->nbrTanAtVer; l++) obj->tanAtVer[2 * l] = oldToNew[obj->tanAtVer[2 * l]];
+  zub_FollowVertices(obj, oldToNew, formerVer);
   if (KmfPolyhedralStructure *pol = obj->polStr) {
     for (int i = 1; pol->BndVerTab && i <= pol->NmbBndVer; i++) pol->BndVerTab[i] = oldToNew[pol->BndVerTab[i]];
     for (int i = 1; pol->InnVerTab && i <= pol->NmbInnVer; i++) pol->InnVerTab[i] = oldToNew[pol->InnVerTab[i]];

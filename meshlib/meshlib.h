@@ -715,9 +715,17 @@ int zub_FreeSubMesh(void **first, void **second);
 
 // Deep copy of src into dst (two different objects): CopyMod 0 everything the copy covers,
 // CopyMod 1 without corners, triangles and quadrilaterals (their solution lists are still
-// copied). Ridges, normals, jacobians, value arrays, polygons, iter and time are never copied.
+// copied). Ridges, normals, jacobians, value arrays, polygons, iter and time are never copied
+// (zub_CopySideLists copies the lists beside the elements).
 // 2 when an array cannot be allocated (that kind is then left empty).
 int zub_CopyZubObject(zub_object *src, zub_object *dst, int CopyMod);
+// Deep copies into dst of the lists zub_CopyZubObject leaves out beside the elements: ridges
+// (with their references), required vertices and edges, normals and tangents with their links
+// to vertices (normals held in single precision only come as doubles), and the boundary
+// polygons, inner polygons and polyhedra; dst's own lists of these kinds are released. The
+// numbers are src's: they hold in dst while dst numbers its vertices and degree-1 edges as src.
+// 0; 2 for a null or the same object, or when memory runs out (dst is then left as it was).
+int zub_CopySideLists(const zub_object *src, zub_object *dst);
 // Sets the vertex list and the 28 element solution lists of dst to copies of those of src.
 int zub_CopyZubObjectAllSolutions(zub_object *src, zub_object *dst);
 // A new list of copies of the records (each copy owns its new value array).
@@ -1042,6 +1050,17 @@ int zub_MergeVertices(zub_object *obj, char *file, double tol);
 // order). 0, or 2 for a null object.
 int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *savedCrd,
                                   const int *oldToNew, const int *newToOld, const int *savedRef);
+
+// The ridges and required edges after the degree-1 edges were renumbered: an entry naming edge e
+// (1..nbrEdg) takes newNumber[e], and goes, keeping the order of the others, when that is 0 or
+// e lies outside the range; the references of the ridges follow. Nothing for a null object or
+// table.
+void zub_FollowEdges(zub_object *obj, const int *newNumber, int nbrEdg);
+// The same for the lists that name vertices, after the vertices were renumbered: required
+// vertices (each kept once: two that became one give one entry) and the vertices of the normal
+// and tangent links take newNumber[v] (v in 1..nbrVer); an entry whose vertex gets 0 or lies
+// outside the range goes.
+void zub_FollowVertices(zub_object *obj, const int *newNumber, int nbrVer);
 
 // Removes entities naming a missing vertex or one vertex twice, compacting references and
 // element fields; with msg set, at most ten lines per type then " ... ". Returns the count

@@ -22,7 +22,27 @@ int componentsOf(int kind, int dim) {
   return dim == 2 ? byKind2[kind] : byKind3[kind];
 }
 
+// Keeps the entries of a 1-based list whose number is renumbered to a non-zero one, in order;
+// refs (may be null) follow.
+void followList(int *list, int *refs, int *count, const int *newNumber, int bound) {
+  int kept = 0;
+  for (int r = 1; list && r <= *count; r++) {
+    const int e = list[r];
+    if (e < 1 || e > bound || newNumber[e] == 0) continue;
+    kept++;
+    list[kept] = newNumber[e];
+    if (refs) refs[kept] = refs[r];
+  }
+  *count = kept;
+}
+
 }  // namespace
+
+void zub_FollowEdges(zub_object *obj, const int *newNumber, int nbrEdg) {
+  if (!obj || !newNumber) return;
+  followList(obj->ridIdx, obj->ridRef, &obj->nbrRid, newNumber, nbrEdg);
+  followList(obj->reqEdg, nullptr, &obj->nbrReqEdg, newNumber, nbrEdg);
+}
 
 int zub_RemoveInvalidElementsByTyp(zub_object *obj, int typ, int msg, ZubInt_Status *status) {
   if (!obj) return 0;
@@ -94,19 +114,7 @@ int zub_RemoveInvalidElementsByTyp(zub_object *obj, int typ, int msg, ZubInt_Sta
     if (grown) sol->sol = grown;
   }
   if (edgeMap) {
-    auto follow = [&](int *list, int *refs, int &count) {
-      int kept = 0;
-      for (int r = 1; list && r <= count; r++) {
-        int e = list[r];
-        if (e < 1 || e > n || edgeMap[e] == 0) continue;
-        kept++;
-        list[kept] = edgeMap[e];
-        if (refs) refs[kept] = refs[r];
-      }
-      count = kept;
-    };
-    follow(obj->ridIdx, obj->ridRef, obj->nbrRid);
-    follow(obj->reqEdg, nullptr, obj->nbrReqEdg);
+    zub_FollowEdges(obj, edgeMap, n);
     free(edgeMap);
   }
   free(nodes);

@@ -49,6 +49,12 @@ void ZubMeshViewer::printTerm(const QString& text) {
   if (term && zubViewerShell().appendTerm) zubViewerShell().appendTerm(term, text);
 }
 
+void ZubMeshViewer::say(const std::string& line) {
+  std::printf("  %s\n", line.c_str());
+  std::fflush(stdout);
+  printTerm(QString::fromStdString(line));
+}
+
 void ZubMeshViewer::reportFileFailure(ZubFileAction action, const char* kind, const char* name,
                                       const char* reason) {
   printTerm(QString::fromStdString(zubFileFailureText(action, kind, name, reason)));

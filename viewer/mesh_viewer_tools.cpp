@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <tuple>
 #include <vector>
 
+#include "kmf/kmf.h"
 #include "viewer/viewer_tools.h"
 #include "viewer/zubmeshviewer.h"
 
@@ -82,6 +85,46 @@ bool keepMiniMeshElements(zub_object* source, zub_object* copy, ZubInt_Status* s
   return true;
 }
 
+// A degree-1 edge by its nodes and reference, with a number: the one it is written under, or
+// the one it had.
+struct NumberedEdge {
+  int a, b, ref, number;
+};
+
+bool sameEdgeBefore(const NumberedEdge& x, const NumberedEdge& y) {
+  return std::tie(x.a, x.b, x.ref) < std::tie(y.a, y.b, y.ref);
+}
+
+// The number each degree-1 edge of `source` is written under (1-based, 0 for one not written),
+// from the edges written (old nodes, reference, new number). The draw objects hold nodes, not
+// edge numbers, so an edge is found by its nodes and reference; edges that repeat one another
+// are paired in the order of their numbers, which the groups keep.
+std::vector<int> writtenEdgeNumbers(zub_object* source, std::vector<NumberedEdge> written) {
+  ZubInt_Status st = {};
+  int count = 0, npe = 0;
+  const int* nodes = (const int*)zub_GetIndicesArray(source, EntTyp::Edge, &count, &npe, &st);
+  const int* refs = zub_GetReferenceArray(source, EntTyp::Edge, &st);
+  std::vector<int> newNumber((size_t)std::max(count, 0) + 1, 0);
+  if (!nodes || !refs || npe != 2) return newNumber;
+  std::vector<NumberedEdge> old;
+  old.reserve((size_t)count);
+  for (int e = 1; e <= count; e++) old.push_back({nodes[2 * e], nodes[2 * e + 1], refs[e], e});
+  auto byEdgeThenNumber = [](const NumberedEdge& x, const NumberedEdge& y) {
+    return std::tie(x.a, x.b, x.ref, x.number) < std::tie(y.a, y.b, y.ref, y.number);
+  };
+  std::sort(old.begin(), old.end(), byEdgeThenNumber);
+  std::sort(written.begin(), written.end(), byEdgeThenNumber);
+  for (size_t i = 0, j = 0; i < old.size() && j < written.size();) {
+    if (sameEdgeBefore(old[i], written[j]))
+      i++;
+    else if (sameEdgeBefore(written[j], old[i]))
+      j++;
+    else
+      newNumber[(size_t)old[i++].number] = written[j++].number;
+  }
+  return newNumber;
+}
+
 }  // namespace
 
 int ZubMeshViewer::writeVisibleElements(char const* name, bool clean, ZubInt_Status* status) {
@@ -95,6 +138,13 @@ int ZubMeshViewer::writeVisibleElements(char const* name, bool clean, ZubInt_Sta
   }
   ZubInt_Status st = {};
   zub_CopyZubObject(obj, copy, 0);
+  if (zub_CopySideLists(obj, copy) != 0) {
+    if (status)
+      std::snprintf(status->msg, sizeof status->msg,
+                    "not enough memory to copy the lists beside the elements\n");
+    zub_FreeInterface(&copy);
+    return 2;
+  }
   int nbrVer = 0;
   zub_GetNumberOfVertices(copy, &nbrVer, &st);
 
@@ -122,6 +172,15 @@ int ZubMeshViewer::writeVisibleElements(char const* name, bool clean, ZubInt_Sta
     zub_FreeInterface(&copy);
     return 2;
   }
+  if (miniMeshOn) {
+    // It draws no edge and no polygon: what names edges goes with them.
+    copy->nbrRid = copy->nbrReqEdg = 0;
+    KmfFreePolyghedralStructure(copy->polStr);
+    copy->polStr = nullptr;
+  }
+  // The degree-1 edges written, while ridges or required edges name edges.
+  const bool edgeLists = copy->nbrRid > 0 || copy->nbrReqEdg > 0;
+  std::vector<NumberedEdge> writtenEdges;
   for (const Kind& k : kKinds) {
     if (miniMeshOn) break;
     if (k.edge) {
@@ -149,17 +208,22 @@ int ZubMeshViewer::writeVisibleElements(char const* name, bool clean, ZubInt_Sta
         const int* from = idx + (size_t)npe * ((size_t)o->getOffset() + i);
         for (int j = 0; j < npe; j++) nodes[(size_t)npe * n + j] = map(from[j]);
         refs[n] = o->getRef();
+        if (k.typ == EntTyp::Edge && edgeLists) writtenEdges.push_back({from[0], from[1], o->getRef(), n});
       }
     }
     zub_SetNumberOfEntities(copy, k.typ, n, &st);
     rewritten.push_back(k.typ);
+  }
+  if (edgeLists && std::find(rewritten.begin(), rewritten.end(), (int)EntTyp::Edge) != rewritten.end()) {
+    const std::vector<int> newEdge = writtenEdgeNumbers(obj, std::move(writtenEdges));
+    zub_FollowEdges(copy, newEdge.data(), (int)newEdge.size() - 1);
   }
 
   if (clean) {
     // Every other kind keeps its elements: their vertices are kept too and renumbered, so no
     // element of the file names a vertex by its old number.
     for (int typ = 2; typ <= 32; typ++) {
-      // Ridges name edges, not vertices (and the copy holds none).
+      // Ridges name edges, not vertices; patches have no array.
       if (typ == 4 || typ == 6 ||
           std::find(rewritten.begin(), rewritten.end(), typ) != rewritten.end())
         continue;
@@ -169,6 +233,13 @@ int ZubMeshViewer::writeVisibleElements(char const* name, bool clean, ZubInt_Sta
       if (!nodes || count <= 0 || npe <= 0) continue;
       for (size_t i = (size_t)npe; i < (size_t)npe * ((size_t)count + 1); i++) nodes[i] = map(nodes[i]);
     }
+    // So do the polygons (polyhedra name polygons, not vertices). The lists that only name
+    // vertices keep those written.
+    if (KmfPolyhedralStructure* pol = copy->polStr) {
+      for (int i = 1; pol->BndVerTab && i <= pol->NmbBndVer; i++) pol->BndVerTab[i] = map(pol->BndVerTab[i]);
+      for (int i = 1; pol->InnVerTab && i <= pol->NmbInnVer; i++) pol->InnVerTab[i] = map(pol->InnVerTab[i]);
+    }
+    zub_FollowVertices(copy, newNumber.data(), nbrVer);
     std::vector<double> crd;
     std::vector<float> crdFlt;
     std::vector<int> ref;
@@ -185,6 +256,8 @@ int ZubMeshViewer::writeVisibleElements(char const* name, bool clean, ZubInt_Sta
     }
     zub_SetNumberOfEntities(copy, 1, (int)kept.size(), &st);
   }
+  const std::string leftOut = zubListsLeftOutText(obj, copy, miniMeshOn ? "the mini-mesh shows none" : nullptr);
+  if (!leftOut.empty()) say(leftOut);
   const int written = zub_WriteMesh(copy, name, status);
   zub_PrintMeshInfo(copy, &st);
   zub_FreeInterface(&copy);

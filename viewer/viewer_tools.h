@@ -348,6 +348,14 @@ int zubPlotOverLine3D(zub_object* obj, const double* p1, const double* p2, const
 // and are crossed with them). It says why an empty line.dat comes without a crossing.
 std::string zubPlotLeftOutText(zub_object* obj);
 
+// The lists beside the elements that `written`, a new mesh made from `source`, holds fewer of,
+// in one line without indentation or line end, grouped by why: "Left out: 2 ridges, 1 required
+// edge (their edges are not written), 3 required vertices, 1 normal link (their vertices are
+// not written)"; boundary polygons, inner polygons and polyhedra with `polygonsWhy` ("not
+// written" when null). Empty when nothing was left out or an object is null.
+std::string zubListsLeftOutText(const zub_object* source, const zub_object* written,
+                                const char* polygonsWhy);
+
 // The vertex fields 1..count of a mesh of dimension dim: each field's values and its width
 // (values per vertex; 0 for a field of unknown kind, after a warning on standard output, and for
 // a field with fewer values than the nbrVer vertices, whose values would be read past its end).

@@ -116,6 +116,9 @@ class ZubMeshViewer : public ZubSceneWindow {
   // Latin-1; texts that hold file names (UTF-8) come as a QString.
   void printTerm(const char* text);
   void printTerm(const QString& text);
+  // A report line of a command (UTF-8, no line end): on the console after two blanks, then in
+  // the terminal panel as it is.
+  void say(const std::string& line);
   // A file of `kind` ("Mesh", "Solution", "State", "CAD", "Image"; name and reason in UTF-8)
   // that could not be opened or written: the terminal panel gets zubFileFailureText's report,
   // "<kind> File <name> NOT OPENED" (or "NOT WRITTEN") and the reason on the lines after it.
@@ -330,8 +333,11 @@ class ZubMeshViewer : public ZubSceneWindow {
   // The mesh of the visible surface and edge reference groups (the clean form keeps only the
   // vertices the written elements use, renumbered in order of first use, every kind
   // renumbered); the result of zub_WriteMesh. While the mini-mesh is shown, what it shows:
-  // its surface and volume elements, without corners, edges or ridges. The viewer's mesh and
-  // scene are not changed.
+  // its surface and volume elements, without corners, edges, ridges or polygons. The lists
+  // beside the elements follow: ridges and required edges the edges written (renumbered as they
+  // are), required vertices and the links of normals and tangents the vertices written; what
+  // they leave out is said in one line (say) before the write. The viewer's mesh and scene are
+  // not changed.
   int zub_WriteVisibleElements(char const* name, ZubInt_Status* status);
   int zub_WriteVisibleElementsClean(char const* name, ZubInt_Status* status);
   // The per-element values of the volume elements cut by the current plane, on the cut-face

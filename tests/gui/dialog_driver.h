@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QAction>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -162,4 +165,20 @@ inline bool chooseContextMenuItem(QWindow* scene, const QString& entry)
   QTest::mousePress(scene, Qt::RightButton, Qt::NoModifier, at);
   QTest::mouseRelease(scene, Qt::RightButton, Qt::NoModifier, at);
   return *chosen;
+}
+
+// The middle of the part of a check box that takes a click (its box and its label).
+inline QPoint clickPoint(QCheckBox* box)
+{
+  QStyleOptionButton option;
+  option.initFrom(box);
+  return box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box).center();
+}
+
+// Clicks into an edit, selects its text and types `text` over it (no Enter).
+inline void typeInto(QLineEdit* edit, const char* text)
+{
+  QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, text);
 }

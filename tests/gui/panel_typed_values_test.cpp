@@ -39,22 +39,6 @@ class TypedValues : public ZubMainWindowTest {
 
 namespace {
 
-// The middle of the part of a check box that takes a click (its box and its label).
-QPoint clickPoint(QCheckBox* box)
-{
-  QStyleOptionButton option;
-  option.initFrom(box);
-  return box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box).center();
-}
-
-// Clicks into an edit, selects its text and types `text` over it (no Enter).
-void typeInto(QLineEdit* edit, const char* text)
-{
-  QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
-  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(edit, text);
-}
-
 struct TypedCase {
   const char* what;
   const char* menu;  // entry of the Tools or State menu that opens the panel
