@@ -974,8 +974,20 @@ TEST(BatchTools, MiniMeshKeepsTheLayersAndTheirFaces) {
 
   r = zubel4(dir.path, {"-minimesh", "cube.mesh", "-typ", "Tet", "-num", "7", "-lvl", "1", "-out", "seven"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(contains(r.out, "  Entity 7 out of range: type 8 has entities 1 to 6\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "  Entity 7 out of range: the mesh has Tet 1 to 6\n")) << r.out;
   EXPECT_FALSE(dir.has("seven.meshb"));
+  // A kind the mesh lacks (its tetrahedra are of degree 2): the kinds -typ can name instead.
+  dir.write("p2.mesh", oneP2Tetrahedron());
+  for (const char *num : {"1", "0"}) {
+    r = zubel4(dir.path, {"-minimesh", "p2.mesh", "-typ", "Tet", "-num", num, "-lvl", "1"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, std::string("  Entity ") + num +
+                                    " out of range: the mesh has no Tet; -typ can name Ver 1 to 10, "
+                                    "TetP2 1 to 1\n"))
+        << r.out;
+    EXPECT_FALSE(contains(r.out, "type 8")) << r.out;
+    EXPECT_FALSE(dir.has("p2.o.meshb"));
+  }
   r = zubel4(dir.path, {"-minimesh", "cube.mesh", "-typ", "Cube", "-num", "1", "-lvl", "1"});
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(contains(r.out, "Unknown type Cube")) << r.out;
