@@ -1187,6 +1187,31 @@ TEST(BatchTools, ConvertReadsCgnsMeshAndFields) {
   EXPECT_TRUE(dir.has("t.solb"));
 }
 
+// A CGNS file of a 1-D base opens and its mesh is refused: the reason, then a line saying the
+// mesh cannot be read (not that the file cannot be opened); status 1, nothing written.
+TEST(BatchTools, ACgnsFileOfALineIsReadAndRefused) {
+  WorkDir dir;
+  {
+    int fn = 0, base = 0;
+    ASSERT_EQ(cg_open(dir.at("line.cgns").c_str(), CG_MODE_WRITE, &fn), 0) << cg_get_error();
+    ASSERT_EQ(cg_base_write(fn, "Base", 1, 3, &base), 0) << cg_get_error();
+    cg_close(fn);
+  }
+  for (const std::vector<std::string> &args :
+       {std::vector<std::string>{"-convert", "line.cgns", "-ascii"},
+        std::vector<std::string>{"-checksurf", "-in", "line.cgns"}}) {
+    SCOPED_TRACE(args[0]);
+    Outcome r = zubel4(dir.path, args);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "  only 2D/3D cell dimensions are allowed in CGNS file\n"
+                                " zub_OpenMesh failed error   2 : Cannot read mesh file line.cgns\n"
+                                "  only 2D/3D cell dimensions are allowed in CGNS file\n"))
+        << r.out;
+    EXPECT_FALSE(contains(r.out, "Cannot open")) << r.out;
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"line.cgns"});
+  }
+}
+
 // A damaged ADF file found by fuzzing (the CGNS fuzz corpus keeps it): its root node counts
 // 2^30+2 children in 6574 bytes, and an HDF5 signature stands 512 bytes in. Given to the CGNS
 // library, it made the library ask for 8 GB for their ids before refusing the file. It is refused
