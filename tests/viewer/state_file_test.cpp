@@ -256,15 +256,20 @@ TEST_P(StateFile, ReadsAndWarns) {
 INSTANTIATE_TEST_SUITE_P(Keywords, StateFile, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
 
+// n bytes of a linear congruential sequence from `seed`: a file that is no state file.
+std::string randomBytes(unsigned seed, int n) {
+  std::string bytes;
+  for (int i = 0; i < n; i++) {
+    seed = seed * 1103515245u + 12345u;
+    bytes.push_back((char)(seed >> 16));
+  }
+  return bytes;
+}
+
 // Keywords counted, whether or not their values could be read: a file without one (random
 // bytes, a keyword cut short, a header alone, nothing) is told apart from any other.
 TEST(StateFileKeywords, CountsTheKeywordsRead) {
-  std::string noise;
-  unsigned x = 12345;
-  for (int i = 0; i < 3000; i++) {
-    x = x * 1103515245u + 12345u;
-    noise.push_back((char)(x >> 16));
-  }
+  const std::string noise = randomBytes(12345, 3000);
   const struct {
     std::string text;
     int keywords;
@@ -367,12 +372,7 @@ TEST(StateFileReadNotes, EachReadProblemIsOneLineAfterTheReadersOwn) {
   const std::string skipped = ": the key is skipped, the setting is kept; reading goes on";
   const std::string stopped =
       ": the setting is kept; reading stops here, the keys after it are not read";
-  std::string noise;
-  unsigned x = 4242;
-  for (int i = 0; i < 3000; i++) {
-    x = x * 1103515245u + 12345u;
-    noise.push_back((char)(x >> 16));
-  }
+  const std::string noise = randomBytes(4242, 3000);
   const struct {
     std::string what, text;
     std::vector<std::string> notes;
