@@ -20,6 +20,26 @@ int toInt(double v) {
   return (int)v;
 }
 
+// The seed outside the entities of its kind, in the words of -typ: the range the mesh has, or,
+// for a kind it lacks, the kinds it has with their ranges.
+void seedOutOfRange(zub_object *obj, const char *keyword, int seed, int count) {
+  if (count > 0) {
+    std::printf("  Entity %d out of range: the mesh has %s 1 to %d\n", seed, keyword, count);
+    return;
+  }
+  std::string kinds;
+  int typ = 0;
+  for (int i = 0; const char *word = zub_GetCommandLineTypKeyword(i, &typ); i++) {
+    int n = 0;
+    ZubInt_Status status{};
+    if (zub_GetNumberOfEntities(obj, typ, &n, &status) != 0 || n < 1) continue;
+    kinds += (kinds.empty() ? "" : ", ") + std::string(word) + " 1 to " + std::to_string(n);
+  }
+  if (kinds.empty()) kinds = "none";
+  std::printf("  Entity %d out of range: the mesh has no %s; -typ can name %s\n", seed, keyword,
+              kinds.c_str());
+}
+
 }  // namespace
 
 int zub_modeMinimesh(int argc, char **argv, zub_optionsIO *options) {
@@ -70,7 +90,7 @@ int zub_modeMinimesh(int argc, char **argv, zub_optionsIO *options) {
     zub_GetNumberOfEntities(obj, typ, &count, &status);
     const int seed = toInt(num);
     if (seed < 1 || seed > count) {
-      std::printf("  Entity %d out of range: type %d has entities 1 to %d\n", seed, typ, count);
+      seedOutOfRange(obj, argv[typAt], seed, count);
       rc = kExitFailed;
     } else {
       // Rings beyond the vertex count add nothing: the count bounds the growth steps.

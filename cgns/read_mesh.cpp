@@ -35,6 +35,7 @@ struct Pass {
   int zone;
   int64_t zoneVer;
   int64_t verOffset;
+  bool opened;  // the library opened the file: a failure after it is one of its content
 };
 
 int fail(Pass &p, const char *msg, bool close) {
@@ -443,6 +444,7 @@ int onePass(Pass &p, const char *file) {
       printf("  %%%% Warning in CGNS File Reader (cg_open function): %s\n", cg_get_error());
     return fail(p, "  unable to open CGNS mesh file", false);
   }
+  p.opened = true;
   int nbases = 0;
   if (cg_nbases(p.fn, &nbases) && p.mode == 0)
     printf("  %%%% Warning in CGNS File Reader: cg_nbases %s\n", cg_get_error());
@@ -555,16 +557,23 @@ int allocateArrays(zub_object *obj, ZubInt_Status *status) {
   return 0;
 }
 
-}  // namespace
-
-int zub_SetMeshArraysFromCGNSFile(int mode, const char *MshFile, zub_object *obj,
-                                  ZubInt_Status *status) {
+// One pass; *opened: the library opened the file.
+int runPass(int mode, const char *MshFile, zub_object *obj, ZubInt_Status *status, bool *opened) {
   Pass p;
   memset(&p, 0, sizeof p);
   p.mode = mode;
   p.obj = obj;
   p.status = status;
-  return onePass(p, MshFile);
+  const int rc = onePass(p, MshFile);
+  if (opened) *opened = p.opened;
+  return rc;
+}
+
+}  // namespace
+
+int zub_SetMeshArraysFromCGNSFile(int mode, const char *MshFile, zub_object *obj,
+                                  ZubInt_Status *status) {
+  return runPass(mode, MshFile, obj, status, nullptr);
 }
 
 int zub_OpenMeshCGNS(zub_object *obj, const char *MshFile, ZubInt_Status *status) {
@@ -597,9 +606,13 @@ int zub_OpenMeshCGNS(zub_object *obj, const char *MshFile, ZubInt_Status *status
       freeMeshObject(obj);
       return 2;
     }
-    if (zub_SetMeshArraysFromCGNSFile(mode, MshFile, obj, &pass)) {
+    bool opened = false;
+    if (runPass(mode, MshFile, obj, &pass, &opened)) {
       printf("%s\n", pass.msg);
-      setStatusMessage(status, "Cannot open mesh file %s\n%s\n", MshFile, pass.msg);
+      // A file the library opened and whose mesh it refused was not a file that cannot be
+      // opened: the first line says which of the two, the reason follows.
+      setStatusMessage(status, "%s mesh file %s\n%s\n", opened ? "Cannot read" : "Cannot open",
+                       MshFile, pass.msg);
       freeMeshObject(obj);
       return 2;
     }

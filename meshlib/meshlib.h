@@ -1196,6 +1196,9 @@ int zub_ModifyObjectToMinimesh(zub_object *obj, int typ, int num, int nbrLayers,
 // Type code of a command-line keyword ("Ver", "Tri", "EdgP4", "HexQ3", ...; case-sensitive),
 // or -1 after printing the unknown keyword and the list of keywords.
 int zub_GetTypFromCommandLine(const char *word);
+// Keyword i (from 0, in the order of comparison) of that table, with its type code in *typ
+// (when typ is not null); null for i outside the table. For messages in the user's words.
+const char *zub_GetCommandLineTypKeyword(int i, int *typ);
 
 // Analytic test fields (L a length scale, not 0). Mode: cos(2 pi x/L) cos(2 pi y/L)
 // cos(2 pi z/L). GaussRad, GaussRad1: exp(-r^2/L^2), r from the origin, from (1, 0, 0).

@@ -242,6 +242,12 @@ int zub_ModifyObjectToMinimesh(zub_object *obj, int typ, int num, int nbrLayers,
   return 0;
 }
 
+const char *zub_GetCommandLineTypKeyword(int i, int *typ) {
+  if (i < 0 || i >= (int)(sizeof keywords / sizeof keywords[0])) return nullptr;
+  if (typ) *typ = keywords[i].typ;
+  return keywords[i].word;
+}
+
 int zub_GetTypFromCommandLine(const char *word) {
   for (const Keyword &k : keywords)
     if (word && strcmp(word, k.word) == 0) return k.typ;

@@ -246,12 +246,19 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
   ctx.solScaled = solScaled;
   ctx.solShifted = solShifted;
   ZubStateFile f = zubParseStateFile(text, ctx);
-  std::fputs(f.console.c_str(), stdout);
   // A line of the file's own on the console and in the terminal panel.
   auto tell = [&](const std::string& what) {
     std::printf("  %%%% %s: %s\n", name, what.c_str());
     printTerm(QString::fromStdString(std::string("State File ") + name + ": " + what));
   };
+  // Each read problem right after the token reader's own line about it.
+  size_t printed = 0;
+  for (const auto& note : f.readNotes) {
+    std::fwrite(f.console.data() + printed, 1, note.first - printed, stdout);
+    printed = note.first;
+    tell(note.second);
+  }
+  std::fputs(f.console.c_str() + printed, stdout);
   if (f.keywordsRead == 0) tell("no state key could be read");
   ZubStateLimits limits;
   largestFramebuffer(getGLfunc(), &limits.maxWidth, &limits.maxHeight);

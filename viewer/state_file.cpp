@@ -98,60 +98,114 @@ bool readDoubles(ZubTokens& tk, const char* keyword, int n, double* out) {
   return true;
 }
 
-// An int within [lo, hi]; out-of-range values print `warning` and leave *has false.
-// False when the value cannot be read (reading stops).
+// What the reader does about a value it cannot read, in the words of its lines.
+constexpr const char* kSkipped = "the key is skipped, the setting is kept; reading goes on";
+constexpr const char* kStopped =
+    "the setting is kept; reading stops here, the keys after it are not read";
+constexpr const char* kKept = "the setting is kept";
+
+// The keywords of one file, read one at a time into f. Read problems are noted with the
+// console's length at the time (ZubStateFile::readNotes).
 struct Reader {
   ZubTokens& tk;
   const ZubStateContext& ctx;
   ZubStateFile& f;
   int curSol;
+  // A keyword whose values failed part way: its values left in the file come next and are no
+  // keywords, not to be reported as unknown ones.
+  bool leftovers = false;
+
+  void note(std::string text) { f.readNotes.emplace_back(tk.console.size(), std::move(text)); }
+  // The token reader's line written since `mark`, without its "  ## ERROR: Zubel: " and line
+  // end ("fovy: ERROR WHILE READING DOUBLE VALUE(y)").
+  std::string reasonSince(size_t mark, const char* keyword) const {
+    std::string r = tk.console.substr(mark);
+    const size_t eol = r.find('\n');
+    if (eol != std::string::npos) r.resize(eol);
+    static const char kPrefix[] = "  ## ERROR: Zubel: ";
+    if (r.compare(0, sizeof kPrefix - 1, kPrefix) == 0) r.erase(0, sizeof kPrefix - 1);
+    while (!r.empty() && r.back() == ' ') r.pop_back();
+    return r.empty() ? std::string(keyword) + ": a value cannot be read" : r;
+  }
+  // A key whose values are taken all or none: none is taken, reading goes on.
+  void skipped(size_t mark, const char* keyword) {
+    note(reasonSince(mark, keyword) + ": " + kSkipped);
+    leftovers = true;
+  }
+  // A key whose values are stored one by one: those read before the failure stay.
+  void partial(size_t mark, const char* keyword, int read) {
+    if (read == 0) return skipped(mark, keyword);
+    note(reasonSince(mark, keyword) + ": the " + std::to_string(read) +
+         (read == 1 ? " value" : " values") + " read before it are kept; reading goes on");
+    leftovers = true;
+  }
+  // A single-value key: reading ends with it (false for the loop).
+  bool stopped(size_t mark, const char* keyword) {
+    note(reasonSince(mark, keyword) + ": " + (tk.remaining() > 0 ? kStopped : kKept));
+    return false;
+  }
 
   // One keyword; false when reading must stop.
   bool keyword(const std::string& kw) {
     const char* k = kw.c_str();
+    const size_t mark = tk.console.size();
     double v[6];
     if (kw == "windowsize") {
       int w, h;
       if (readIntValue(k, tk, &w) && readIntValue(k, tk, &h))
         f.hasWindowSize = true, f.windowSize[0] = w, f.windowSize[1] = h;
+      else
+        skipped(mark, k);
       return true;
     }
     if (kw == "center") {
-      if (readDoubles(tk, k, 3, v)) f.hasCenter = true, std::memcpy(f.center, v, sizeof f.center);
+      if (readDoubles(tk, k, 3, v))
+        f.hasCenter = true, std::memcpy(f.center, v, sizeof f.center);
+      else
+        skipped(mark, k);
       return true;
     }
     if (kw == "rotation") {
       if (readDoubles(tk, k, 4, v))
         f.hasRotation = true, std::memcpy(f.rotation, v, sizeof f.rotation);
+      else
+        skipped(mark, k);
       return true;
     }
     if (kw == "translation") {
       if (readDoubles(tk, k, 3, v))
         f.hasTranslation = true, std::memcpy(f.translation, v, sizeof f.translation);
+      else
+        skipped(mark, k);
       return true;
     }
     if (kw == "cutplaneequation") {
       if (readDoubles(tk, k, 4, v))
         f.hasCutPlane = true, std::memcpy(f.cutPlane, v, sizeof f.cutPlane);
+      else
+        skipped(mark, k);
       return true;
     }
     if (kw == "palette") {
-      for (int i = 0; i < 5 && readDoubleValue(k, tk, &v[0]); i++)
+      int i = 0;
+      for (; i < 5 && readDoubleValue(k, tk, &v[0]); i++)
         f.palette[i] = (float)v[0], f.paletteRead[i] = true;
+      if (i < 5) partial(mark, k, i);
       return true;
     }
     if (kw == "boundingbox") {
-      for (int i = 0; i < 6 && readDoubleValue(k, tk, &v[0]); i++)
-        f.bbox[i] = v[0], f.bboxRead[i] = true;
+      int i = 0;
+      for (; i < 6 && readDoubleValue(k, tk, &v[0]); i++) f.bbox[i] = v[0], f.bboxRead[i] = true;
+      if (i < 6) partial(mark, k, i);
       return true;
     }
     if (kw == "fovy") {
-      if (!readDoubleValue(k, tk, &f.fovy)) return false;
+      if (!readDoubleValue(k, tk, &f.fovy)) return stopped(mark, k);
       f.hasFovy = true;
       return true;
     }
     if (kw == "cutoffbelowval" || kw == "cutoffaboveval") {
-      if (!readDoubleValue(k, tk, &v[0])) return false;
+      if (!readDoubleValue(k, tk, &v[0])) return stopped(mark, k);
       const double narrowed = (double)(float)v[0];
       if (kw == "cutoffbelowval")
         f.hasCutoffBelowVal = true, f.cutoffBelowVal = narrowed;
@@ -160,7 +214,7 @@ struct Reader {
       return true;
     }
     if (kw == "wiresiz" || kw == "isosiz") {
-      if (!readDoubleValue(k, tk, &v[0])) return false;
+      if (!readDoubleValue(k, tk, &v[0])) return stopped(mark, k);
       if (kw == "wiresiz")
         f.hasWireSiz = true, f.wireSiz = (float)v[0];
       else
@@ -170,7 +224,7 @@ struct Reader {
     for (int s = 0; s < ZubStateFile::SwitchCount; s++) {
       if (kw != kSwitchKeywords[s]) continue;
       int b;
-      if (!readIntValue(k, tk, &b)) return false;
+      if (!readIntValue(k, tk, &b)) return stopped(mark, k);
       if (zeroOrOne(b, k)) f.switches[s] = b;
       return true;
     }
@@ -178,13 +232,13 @@ struct Reader {
       // A window without a solution palette has nothing to force: reading stops here.
       if (!ctx.hasPalette) return false;
       int b;
-      if (!readIntValue(k, tk, &b)) return false;
+      if (!readIntValue(k, tk, &b)) return stopped(mark, k);
       if (zeroOrOne(b, k)) f.hasUsePalette = true, f.usePalette = b == 1;
       return true;
     }
     if (kw == "cursol") {
       int c;
-      if (!readIntValue(k, tk, &c)) return false;
+      if (!readIntValue(k, tk, &c)) return stopped(mark, k);
       if (c < 0 || c > 2) {
         tk.say("%% Warning %d is an invalid value for keyword %s, should be equal to %d, %d or "
                "%d\n",
@@ -197,7 +251,7 @@ struct Reader {
     }
     if (kw == "ithsol") {
       int i;
-      if (!readIntValue(k, tk, &i)) return false;
+      if (!readIntValue(k, tk, &i)) return stopped(mark, k);
       // Judged against the kind held now; field numbers count from 1.
       if (curSol == 1 && i >= 1 && i <= ctx.nbrVerSol) f.ithSolKind = 1, f.ithSol = i;
       if (curSol == 2 && i >= 1 && i <= ctx.nbrEltSol) f.ithSolKind = 2, f.ithSol = i;
@@ -205,7 +259,7 @@ struct Reader {
     }
     if (kw == "solon" || kw == "isoon") {
       int m;
-      if (!readIntValue(k, tk, &m)) return false;
+      if (!readIntValue(k, tk, &m)) return stopped(mark, k);
       if (m < 0 || m > 2) {
         tk.say("%% Warning %d is an invalid value for keyword %s, should be equal to 0, 1 or 2\n",
                m, k);
@@ -219,7 +273,7 @@ struct Reader {
     }
     if (kw == "veccomp") {
       int c;
-      if (!readIntValue(k, tk, &c)) return false;
+      if (!readIntValue(k, tk, &c)) return stopped(mark, k);
       if (c < 0 || c > 3) {
         tk.say("%% Warning %d is an invalid value for keyword %s, should be equal to %d, %d, %d "
                "or %d\n",
@@ -231,7 +285,7 @@ struct Reader {
     }
     if (kw == "renmod" || kw == "renedgmod") {
       int m;
-      if (!readIntValue(k, tk, &m)) return false;
+      if (!readIntValue(k, tk, &m)) return stopped(mark, k);
       if (kw == "renmod")
         f.hasRenMod = true, f.renMod = m;
       else
@@ -240,7 +294,7 @@ struct Reader {
     }
     if (kw == "tesslevel" || kw == "shamod") {
       int m;
-      if (!readIntValue(k, tk, &m)) return false;
+      if (!readIntValue(k, tk, &m)) return stopped(mark, k);
       // Both settings hold 8 bits: the low byte, read as a signed value.
       const int low = (int)(int8_t)(uint8_t)(m & 0xff);
       if (kw == "tesslevel")
@@ -251,7 +305,10 @@ struct Reader {
     }
     if (kw == "colormap") {
       std::string name;
-      if (!tk.next(name)) return false;
+      if (!tk.next(name)) {
+        note("colormap: no colormap name: the colormap is kept");
+        return false;
+      }
       lowerCaseToken(name);
       int c = zubColormapIndex(name);
       if (c < 0) {
@@ -262,7 +319,7 @@ struct Reader {
       return true;
     }
     if (kw == "scalesol" || kw == "subsol") {
-      if (!readDoubleValue(k, tk, &v[0])) return false;
+      if (!readDoubleValue(k, tk, &v[0])) return stopped(mark, k);
       if (kw == "scalesol") {
         if (f.hasScale || ctx.solScaled) {
           tk.say("  A solution scaling has already done, reload the solution \n");
@@ -280,13 +337,19 @@ struct Reader {
     }
     if (kw == "numberofhiddenrefobjects") {
       int n;
-      if (!readCountValue(k, tk, 2, &n)) return false;
+      if (!readCountValue(k, tk, 2, &n)) return stopped(mark, k);
       f.hasHidden = true;
       f.hidden.clear();
       for (int i = 0; i < n; i++) {
         std::string name;
         int ref;
-        if (!tk.next(name) || !readIntValue(k, tk, &ref)) break;
+        const size_t entry = tk.console.size();
+        if (!tk.next(name) || !readIntValue(k, tk, &ref)) {
+          note(reasonSince(entry, k) + ": the hidden-object list ends after " +
+               std::to_string(i) + (i == 1 ? " entry" : " entries") + "; reading goes on");
+          leftovers = true;
+          break;
+        }
         f.hidden.emplace_back(name, ref);
       }
       return true;
@@ -305,20 +368,58 @@ struct Reader {
 
 }  // namespace
 
+namespace {
+
+bool isNumber(const std::string& word) {
+  char* end = nullptr;
+  std::strtod(word.c_str(), &end);
+  return end != word.c_str() && *end == '\0';
+}
+
+}  // namespace
+
 ZubStateFile zubParseStateFile(const std::string& text, const ZubStateContext& context) {
   ZubStateFile f;
   ZubTokens tk(text);
   Reader r{tk, context, f, context.curSol};
   std::string kw;
   bool atEnd = false;
-  while (tk.next(kw, &atEnd) && !atEnd) {
+  // On a line begun by a "#" token (a comment, the header's date): words that are no keyword
+  // are said nothing of.
+  bool comment = false;
+  while (tk.next(kw, &atEnd)) {
+    if (tk.startsLine()) comment = false;
+    // A word that is no keyword is reported unless it is a comment's, or a value of the word
+    // or key before it: values follow on the same line or are numbers.
+    const bool report =
+        !comment && kw[0] != '#' && (!r.leftovers || (tk.startsLine() && !isNumber(kw)));
+    if (atEnd) {
+      // A word that runs to the end of the file is not read: the file may be cut inside it.
+      if (report)
+        r.note("the file is cut at the word \"" + kw + "\" (no line end after it): the word is "
+               "skipped");
+      break;
+    }
+    const std::string word = kw;
     lowerCaseToken(kw);
-    if (kw[0] == '#') continue;
+    if (kw[0] == '#') {
+      comment = true;
+      continue;
+    }
     r.matched = true;
+    const bool wasLeftover = r.leftovers;
+    r.leftovers = false;
     const bool goOn = r.keyword(kw);
     f.keywordsRead += r.matched;
+    if (!r.matched) {
+      if (report)
+        r.note("unknown key \"" + word + "\": skipped, with its values up to the next key");
+      r.leftovers = report || wasLeftover;
+    }
     if (!goOn) break;
   }
+  // Nothing of it is a state file: the count of 0 says so, not each word.
+  if (f.keywordsRead == 0) f.readNotes.clear();
   f.console = std::move(tk.console);
   return f;
 }

@@ -44,6 +44,15 @@ std::string ZubTokens::peek() const {
   return pos < spans.size() ? text.substr(spans[pos].first, spans[pos].second) : std::string();
 }
 
+bool ZubTokens::startsLine() const {
+  if (pos == 0) return false;
+  if (pos == 1) return true;
+  const size_t from = spans[pos - 2].first + spans[pos - 2].second, to = spans[pos - 1].first;
+  for (size_t i = from; i < to; i++)
+    if (text[i] == '\n' || text[i] == '\r') return true;
+  return false;
+}
+
 void zubAppendFormat(std::string& text, const char* format, va_list ap) {
   va_list copy;
   va_copy(copy, ap);

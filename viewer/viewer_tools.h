@@ -41,6 +41,9 @@ class ZubTokens {
   size_t remaining() const { return spans.size() - pos; }
   // The next token without reading it; empty when none is left.
   std::string peek() const;
+  // The token last read is the first of its line: the first of the text, or a line end lies
+  // between it and the token before it.
+  bool startsLine() const;
   // Appends printf-formatted text to the console.
   void say(const char* format, ...) __attribute__((format(printf, 2, 3)));
   std::string console;
@@ -272,6 +275,14 @@ struct ZubStateFile {
   std::string console;
   // Tokens that were keywords (whether or not their values could be read).
   int keywordsRead = 0;
+  // What could not be read and what the reader did about it, one line each, without
+  // indentation or line end: a value the token reader refused (its line without "  ## ERROR:
+  // Zubel: ", then whether the key was skipped or reading stopped), a word that is no keyword
+  // (its values, up to the next keyword, go with it), a file cut inside a word. Each comes with
+  // the length `console` had when it arose, so that it can be told right after the token
+  // reader's own line. Words on a line that a "#" token begins are comments and are not
+  // reported; a file without a keyword has only its count of 0 to say.
+  std::vector<std::pair<size_t, std::string>> readNotes;
 };
 
 // Reads the text of a state file against the window's context.

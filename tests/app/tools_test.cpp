@@ -974,8 +974,20 @@ TEST(BatchTools, MiniMeshKeepsTheLayersAndTheirFaces) {
 
   r = zubel4(dir.path, {"-minimesh", "cube.mesh", "-typ", "Tet", "-num", "7", "-lvl", "1", "-out", "seven"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(contains(r.out, "  Entity 7 out of range: type 8 has entities 1 to 6\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "  Entity 7 out of range: the mesh has Tet 1 to 6\n")) << r.out;
   EXPECT_FALSE(dir.has("seven.meshb"));
+  // A kind the mesh lacks (its tetrahedra are of degree 2): the kinds -typ can name instead.
+  dir.write("p2.mesh", oneP2Tetrahedron());
+  for (const char *num : {"1", "0"}) {
+    r = zubel4(dir.path, {"-minimesh", "p2.mesh", "-typ", "Tet", "-num", num, "-lvl", "1"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, std::string("  Entity ") + num +
+                                    " out of range: the mesh has no Tet; -typ can name Ver 1 to 10, "
+                                    "TetP2 1 to 1\n"))
+        << r.out;
+    EXPECT_FALSE(contains(r.out, "type 8")) << r.out;
+    EXPECT_FALSE(dir.has("p2.o.meshb"));
+  }
   r = zubel4(dir.path, {"-minimesh", "cube.mesh", "-typ", "Cube", "-num", "1", "-lvl", "1"});
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(contains(r.out, "Unknown type Cube")) << r.out;
@@ -1173,6 +1185,31 @@ TEST(BatchTools, ConvertReadsCgnsMeshAndFields) {
   ASSERT_EQ(s.rc, 0) << s.st.msg;
   EXPECT_EQ(s.count(5), 4);
   EXPECT_TRUE(dir.has("t.solb"));
+}
+
+// A CGNS file of a 1-D base opens and its mesh is refused: the reason, then a line saying the
+// mesh cannot be read (not that the file cannot be opened); status 1, nothing written.
+TEST(BatchTools, ACgnsFileOfALineIsReadAndRefused) {
+  WorkDir dir;
+  {
+    int fn = 0, base = 0;
+    ASSERT_EQ(cg_open(dir.at("line.cgns").c_str(), CG_MODE_WRITE, &fn), 0) << cg_get_error();
+    ASSERT_EQ(cg_base_write(fn, "Base", 1, 3, &base), 0) << cg_get_error();
+    cg_close(fn);
+  }
+  for (const std::vector<std::string> &args :
+       {std::vector<std::string>{"-convert", "line.cgns", "-ascii"},
+        std::vector<std::string>{"-checksurf", "-in", "line.cgns"}}) {
+    SCOPED_TRACE(args[0]);
+    Outcome r = zubel4(dir.path, args);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "  only 2D/3D cell dimensions are allowed in CGNS file\n"
+                                " zub_OpenMesh failed error   2 : Cannot read mesh file line.cgns\n"
+                                "  only 2D/3D cell dimensions are allowed in CGNS file\n"))
+        << r.out;
+    EXPECT_FALSE(contains(r.out, "Cannot open")) << r.out;
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"line.cgns"});
+  }
 }
 
 // A damaged ADF file found by fuzzing (the CGNS fuzz corpus keeps it): its root node counts

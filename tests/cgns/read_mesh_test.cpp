@@ -279,9 +279,12 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
     const char *name;
     void (*make)(const std::string &);
     const char *printed;
+    // The status's first line: a file the library opened and whose mesh it refused cannot be
+    // read; one it never opened cannot be opened.
+    const char *refusal = "Cannot read";
   };
   const Case cases[] = {
-      {"missing file", [](const std::string &) {}, "  unable to open CGNS mesh file"},
+      {"missing file", [](const std::string &) {}, "  unable to open CGNS mesh file", "Cannot open"},
       // The CGNS library takes such bytes for an ADF header and asserts, ending the program.
       {"bytes that are neither HDF5 nor ADF",
        [](const std::string &p) {
@@ -290,10 +293,10 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
          fwrite(bytes, 1, sizeof bytes - 1, f);
          fclose(f);
        },
-       "  neither an HDF5 nor an ADF file"},
+       "  neither an HDF5 nor an ADF file", "Cannot open"},
       {"empty file",
        [](const std::string &p) { fclose(fopen(p.c_str(), "wb")); },
-       "  neither an HDF5 nor an ADF file"},
+       "  neither an HDF5 nor an ADF file", "Cannot open"},
       // The library allocates what an ADF node header counts before reading it: 0x30000006
       // children are 6.4 GB of child identifiers, for a file of a few kilobytes.
       {"ADF zone counting 805306374 children",
@@ -301,7 +304,7 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
          writeAdfTetrahedron(p);
          patchAdfHeader(p, "Zone01", 68, "30000006");
        },
-       "  damaged ADF file: a node counts more than the file holds"},
+       "  damaged ADF file: a node counts more than the file holds", "Cannot open"},
       // The library decides ADF by the version string at byte 4 before it looks for HDF5: an
       // HDF5 signature 512 bytes in (where a user block would put it) makes no HDF5 file of an
       // ADF one, and its headers are checked. Here the root counts 2^30+2 children: 8 GB.
@@ -314,27 +317,27 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
          fwrite("\x89HDF\r\n\x1a\n", 1, 8, f);
          fclose(f);
        },
-       "  damaged ADF file: a node counts more than the file holds"},
+       "  damaged ADF file: a node counts more than the file holds", "Cannot open"},
       {"ADF child table of 2^32-1 entries",
        [](const std::string &p) {
          writeAdfTetrahedron(p);
          patchAdfHeader(p, "Base", 76, "FFFFFFFF");
        },
-       "  damaged ADF file: a node counts more than the file holds"},
+       "  damaged ADF file: a node counts more than the file holds", "Cannot open"},
       // Two dimensions of 2^31-1 values of 4 or 8 bytes: exabytes.
       {"ADF element range of 2^62 values",
        [](const std::string &p) {
          writeAdfTetrahedron(p);
          patchAdfHeader(p, "ElementRange", 128, "027FFFFFFF7FFFFFFF");
        },
-       "  damaged ADF file: a node counts more than the file holds"},
+       "  damaged ADF file: a node counts more than the file holds", "Cannot open"},
       // The file is read in pieces of 1 MiB: a damaged header 3.6 MB in is found as well.
       {"ADF element range of 2^62 values after 150000 vertices",
        [](const std::string &p) {
          writeAdfTetrahedron(p, 150000);
          patchAdfHeader(p, "ElementRange", 128, "027FFFFFFF7FFFFFFF");
        },
-       "  damaged ADF file: a node counts more than the file holds"},
+       "  damaged ADF file: a node counts more than the file holds", "Cannot open"},
       {"cell dimension 1",
        [](const std::string &p) { Writer w(p, 1, 3); },
        "  only 2D/3D cell dimensions are allowed in CGNS file"},
@@ -441,7 +444,7 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(rc, 2);
     EXPECT_NE(out.find(std::string(c.printed) + "\n"), std::string::npos) << out;
-    EXPECT_EQ(std::string(m.st.msg), "Cannot open mesh file " + path + "\n" + c.printed + "\n");
+    EXPECT_EQ(std::string(m.st.msg), std::string(c.refusal) + " mesh file " + path + "\n" + c.printed + "\n");
     // Nothing of a refused file stays: no count over an array that does not hold it.
     EXPECT_EQ(m.obj->nbrVer, 0);
     EXPECT_EQ(m.obj->verCrd, nullptr);
@@ -497,7 +500,7 @@ TEST(CgnsMeshReader, ReplacesTheWholeObjectAndEmptiesItOnFailure) {
   EXPECT_EQ(m.open(bad), 2);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(std::string(m.st.msg),
-            "Cannot open mesh file " + bad + "\n  node number 10 out of range in zone 1 of CGNS mesh file\n");
+            "Cannot read mesh file " + bad + "\n  node number 10 out of range in zone 1 of CGNS mesh file\n");
   EXPECT_EQ(o->nbrVer + o->maxVer + o->nbrTet + o->maxTet, 0);
   EXPECT_EQ(o->verCrd, nullptr);
   EXPECT_EQ(o->tetIdx, nullptr);

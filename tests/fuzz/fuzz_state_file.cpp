@@ -1,7 +1,8 @@
 // Fuzz target of the state-file reader. Input: one byte of reading context (bits 0-1 the
 // current solution kind, bit 2 a solution palette, bits 3-4 scaled and shifted fields), then the
 // file text. Every hidden-object entry read is written back by the writer and must read back
-// unchanged, and the record's values stay in their ranges.
+// unchanged and without a word, the record's values stay in their ranges, and the read problems
+// come in reading order.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -26,6 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (f.hasUsePalette && !ctx.hasPalette) std::abort();
   for (int s : f.switches)
     if (s < -1 || s > 1) std::abort();
+  // Each read problem is told after the console text before it, in reading order.
+  size_t at = 0;
+  for (const auto& n : f.readNotes) {
+    if (n.first < at || n.first > f.console.size() || n.second.empty()) std::abort();
+    at = n.first;
+  }
 
   ZubStateValues v;
   for (const auto& h : f.hidden) v.hidden.emplace_back(h.first + " ", h.second);
@@ -35,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plain.hasPalette = true;
   const ZubStateFile back = zubParseStateFile(written, plain);
   // Names holding a keyword's text are still names: the count comes first and is exact.
-  if (back.hidden != f.hidden || !back.console.empty()) std::abort();
+  if (back.hidden != f.hidden || !back.console.empty() || !back.readNotes.empty()) std::abort();
   return 0;
 }

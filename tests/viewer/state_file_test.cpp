@@ -256,15 +256,20 @@ TEST_P(StateFile, ReadsAndWarns) {
 INSTANTIATE_TEST_SUITE_P(Keywords, StateFile, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
 
+// n bytes of a linear congruential sequence from `seed`: a file that is no state file.
+std::string randomBytes(unsigned seed, int n) {
+  std::string bytes;
+  for (int i = 0; i < n; i++) {
+    seed = seed * 1103515245u + 12345u;
+    bytes.push_back((char)(seed >> 16));
+  }
+  return bytes;
+}
+
 // Keywords counted, whether or not their values could be read: a file without one (random
 // bytes, a keyword cut short, a header alone, nothing) is told apart from any other.
 TEST(StateFileKeywords, CountsTheKeywordsRead) {
-  std::string noise;
-  unsigned x = 12345;
-  for (int i = 0; i < 3000; i++) {
-    x = x * 1103515245u + 12345u;
-    noise.push_back((char)(x >> 16));
-  }
+  const std::string noise = randomBytes(12345, 3000);
   const struct {
     std::string text;
     int keywords;
@@ -358,6 +363,87 @@ TEST(StateFileRange, ValuesTheViewCannotDrawAreBroughtIntoRange) {
   ZubStateFile f = zubParseStateFile("windowsize 20000 20000 \n", ZubStateContext());
   EXPECT_TRUE(zubStateIntoRange(f, ZubStateLimits()).empty());
   EXPECT_EQ(f.windowSize[0], 20000);
+}
+
+// What cannot be read, one line each (key or word, and what the reader did), told right after
+// the token reader's own line about it; a file whose keys and values are all right, comments
+// and the writer's header included, gives none.
+TEST(StateFileReadNotes, EachReadProblemIsOneLineAfterTheReadersOwn) {
+  const std::string skipped = ": the key is skipped, the setting is kept; reading goes on";
+  const std::string stopped =
+      ": the setting is kept; reading stops here, the keys after it are not read";
+  const std::string noise = randomBytes(4242, 3000);
+  const struct {
+    std::string what, text;
+    std::vector<std::string> notes;
+    std::string readerLine;  // the token reader's line the (first) note follows; "" for none
+  } cases[] = {
+      {"value cut", "WindowSize\n64",
+       {"windowsize: MISSING INTEGER VALUE" + skipped},
+       "  ## ERROR: Zubel: windowsize: MISSING INTEGER VALUE \n"},
+      {"value not a number", "WindowSize\n640 abc\nFovy\n20\n",
+       {"windowsize: ERROR WHILE READING INTEGER VALUE(abc)" + skipped},
+       "  ## ERROR: Zubel: windowsize: ERROR WHILE READING INTEGER VALUE(abc)\n"},
+      // The value left of a key read part way is no unknown key.
+      {"values left", "Center\n1 x 3\nFovy 5\n",
+       {"center: ERROR WHILE READING DOUBLE VALUE(x)" + skipped},
+       "  ## ERROR: Zubel: center: ERROR WHILE READING DOUBLE VALUE(x)\n"},
+      {"single value", "Fovy\nx\nLineOn 1\n", {"fovy: ERROR WHILE READING DOUBLE VALUE(x)" + stopped},
+       "  ## ERROR: Zubel: fovy: ERROR WHILE READING DOUBLE VALUE(x)\n"},
+      {"single value at the end", "LineOn 1\nFovy\n",
+       {"fovy: MISSING DOUBLE VALUE: the setting is kept"},
+       "  ## ERROR: Zubel: fovy: MISSING DOUBLE VALUE \n"},
+      {"palette part way", "Palette\n1 2 z\n",
+       {"palette: ERROR WHILE READING DOUBLE VALUE(z): the 2 values read before it are kept; "
+        "reading goes on"},
+       "  ## ERROR: Zubel: palette: ERROR WHILE READING DOUBLE VALUE(z)\n"},
+      {"hidden entry", "NumberOfHiddenRefObjects\n2\nEdge 1\nVertex x\nFovy 5\n",
+       {"numberofhiddenrefobjects: ERROR WHILE READING INTEGER VALUE(x): the hidden-object list "
+        "ends after 1 entry; reading goes on"},
+       "  ## ERROR: Zubel: numberofhiddenrefobjects: ERROR WHILE READING INTEGER VALUE(x)\n"},
+      {"hidden count", "NumberOfHiddenRefObjects\n5\nEdge 1\nFovy 5\n",
+       {"numberofhiddenrefobjects: INVALID COUNT 5" + stopped},
+       "  ## ERROR: Zubel: numberofhiddenrefobjects: INVALID COUNT 5\n"},
+      {"colormap without a name", "LineOn 1\nColormap\n",
+       {"colormap: no colormap name: the colormap is kept"}, ""},
+      {"file cut in a keyword", "WindowSize\n640 480\nF",
+       {"the file is cut at the word \"F\" (no line end after it): the word is skipped"}, ""},
+      {"file cut after a keyword", "fovy 10 fovy",
+       {"the file is cut at the word \"fovy\" (no line end after it): the word is skipped"}, ""},
+      {"unknown key and its values", "Foo\n3 4\nLineOn\n1\n",
+       {"unknown key \"Foo\": skipped, with its values up to the next key"}, ""},
+      {"two unknown keys", "Foo\n3\nBar\n4 5\nLineOn 1\n",
+       {"unknown key \"Foo\": skipped, with its values up to the next key",
+        "unknown key \"Bar\": skipped, with its values up to the next key"},
+       ""},
+      // Good files.
+      {"comments", "# my view, Foo and Bar\nLineOn 1 # on\n", {}, ""},
+      {"last value without a line end", "LineOn\n1", {}, ""},
+      {"written file", kSampleText, {}, ""},
+      // Not a state file at all: its count of keys says it, not each word.
+      {"noise", noise, {}, ""},
+      {"a word alone", "Window", {}, ""},
+  };
+  ZubStateContext withPalette;
+  withPalette.hasPalette = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ZubStateFile f = zubParseStateFile(c.text, withPalette);
+    std::vector<std::string> notes;
+    for (const auto& n : f.readNotes) notes.push_back(n.second);
+    EXPECT_EQ(notes, c.notes);
+    if (!c.readerLine.empty()) {
+      ASSERT_FALSE(f.readNotes.empty());
+      const size_t at = f.readNotes[0].first;
+      ASSERT_GE(at, c.readerLine.size());
+      EXPECT_EQ(f.console.substr(at - c.readerLine.size(), c.readerLine.size()), c.readerLine);
+    }
+  }
+  // Read on past a damaged value: the keys after it still count.
+  const ZubStateFile f = zubParseStateFile("WindowSize\n640 abc\nFovy\n20\n", withPalette);
+  EXPECT_FALSE(f.hasWindowSize);
+  EXPECT_TRUE(f.hasFovy);
+  EXPECT_EQ(f.fovy, 20);
 }
 
 TEST(StateFileScaling, AFieldScaledByAnEarlierFileIsReadAgain) {
