@@ -16,25 +16,22 @@
 
 #include "bench/tet_grid.h"
 #include "meshlib/meshlib.h"
+#include "tests/common/scratch_dir.h"
 #include "tests/viewer/line_rows.h"
 #include "viewer/viewer_tools.h"
 
 namespace {
 
-class Extraction : public ::testing::Test {
+class Extraction : public ScratchDirTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zub_extr_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    ASSERT_EQ(getcwd(old, sizeof old), old);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ScratchDirTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(zub_NewInterface(&obj), 0);
   }
   void TearDown() override {
     zub_FreeInterface(&obj);
-    ASSERT_EQ(chdir(old), 0);
-    std::system(("rm -rf " + dir).c_str());
+    ScratchDirTest::TearDown();
   }
   void put(const std::string& name, const std::string& text) {
     FILE* f = std::fopen(name.c_str(), "w");
@@ -67,8 +64,6 @@ class Extraction : public ::testing::Test {
     return r;
   }
 
-  std::string dir;
-  char old[4096];
   zub_object* obj = nullptr;
 };
 

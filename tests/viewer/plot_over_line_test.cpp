@@ -24,6 +24,7 @@
 
 #include "bench/tet_grid.h"
 #include "meshlib/meshlib.h"
+#include "tests/common/scratch_dir.h"
 #include "tests/viewer/line_rows.h"
 #include "viewer/viewer_tools.h"
 
@@ -233,22 +234,7 @@ std::vector<std::vector<double>> merged(const std::vector<std::vector<double>>& 
   return ::testing::AssertionFailure() << "rows written:\n" << describe(got) << "rows expected:\n" << describe(want);
 }
 
-class PlotOverLine : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zub_plot_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    ASSERT_EQ(getcwd(old, sizeof old), old);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-  }
-  void TearDown() override {
-    ASSERT_EQ(chdir(old), 0);
-    std::system(("rm -rf " + dir).c_str());
-  }
-  std::string dir;
-  char old[4096];
-};
+class PlotOverLine : public ScratchDirTest {};
 
 TEST_F(PlotOverLine, In3DRowsAreTheBruteForceCrossings) {
   const struct {
