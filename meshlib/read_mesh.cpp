@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -382,6 +383,33 @@ Outcome readPolygons(MeshReader &r) {
   return kOk;
 }
 
+// Keywords of the file that no list of the object takes: a mesh written from the object leaves
+// them out, so they are named once, with their line counts, when the mesh is read. The file's
+// framing (version, dimension, precision, end) is no data, and field keywords belong to the
+// solution reader.
+void warnUnreadKeywords(const MeshReader &r) {
+  bool taken[KmfMaxKwd + 1] = {};
+  for (int k : {1, 3, 4, 54, 77, 78, 155}) taken[k] = true;
+  for (const ZubElementKeyword &e : zubElementKeywords) taken[e.kwd] = taken[e.ordKwd] = true;
+  for (const SingleList &l : kSingleLists) taken[l.kwd] = true;
+  for (const VectorList &l : kVectorLists) taken[l.kwd] = taken[l.linkKwd] = true;
+  for (int k = 203; k <= 208; k++) taken[k] = true;
+  std::string named;
+  for (int k = 1; k <= KmfMaxKwd; k++) {
+    if (taken[k] || strstr(zub_KeywordName(k), "SolAt")) continue;
+    const int64_t n = KmfStatKwd(r.h, k);
+    if (n <= 0) continue;
+    char one[96];
+    snprintf(one, sizeof one, "%s%s (%lld line%s)", named.empty() ? "" : ", ", zub_KeywordName(k), (long long)n,
+             n == 1 ? "" : "s");
+    named += one;
+  }
+  if (!named.empty())
+    printf("  Warning: mesh file %s holds keywords this program does not read: %s; a mesh written from it "
+           "leaves them out\n",
+           r.file, named.c_str());
+}
+
 }  // namespace
 
 // Empties the object after a data error: arrays released, every count and capacity 0.
@@ -517,6 +545,7 @@ int zub_OpenMeshLibKmf(zub_object *obj, const char *MshFile, ZubInt_Status *stat
   for (int k = 1; k < 28 && out == kOk; k++)
     out = zub_ReadElementKeyword(r, zubElementKeywords[zubElementReadOrder[k]]);
   if (out == kOk) out = readPolygons(r);
+  if (out == kOk) warnUnreadKeywords(r);
   KmfCloseMesh(h);
   if (out == kDataError) zub_ClearMeshObject(obj);
   return out == kOk ? 0 : 2;

@@ -264,6 +264,47 @@ TEST(MeshReader, RequiredListsKeepWhatTheyNameAndTangentsTheirPlane) {
                      " name no edge in [1 2] (the first: line 2, edge 3); they are dropped\n");
 }
 
+// A keyword no list of the mesh takes is lost by every write from it: the reader names each
+// with its line count, once, and says nothing of the keywords it keeps, of empty ones, of the
+// file's framing or of fields stored beside the mesh.
+TEST(MeshReader, KeywordsNoListTakesAreNamedWhenTheMeshIsRead) {
+  const std::string head = "MeshVersionFormatted 2\nDimension 3\nVertices\n3\n0 0 0 1\n1 0 0 1\n0 1 0 1\n"
+                           "Triangles\n1\n1 2 3 4\n";
+  const struct Case {
+    const char *label;
+    std::string lists;  // between the triangle and End
+    std::string named;  // the warning's list, empty for no warning
+  } cases[] = {
+      {"kept lists only",
+       "Corners\n1\n1\nRequiredVertices\n1\n2\nNormals\n1\n0 0 1\nNormalAtVertices\n1\n1 1\n"
+       "Tangents\n1\n1 0 0\nTangentAtVertices\n1\n2 1\nTrianglesP2\n0\n",
+       ""},
+      {"required triangles", "RequiredTriangles\n1\n1\n", "RequiredTriangles (1 line)"},
+      {"empty lists", "RequiredTriangles\n0\nTangentAtEdgeVertices\n0\n", ""},
+      {"in the table's order, whatever the file's",
+       "PeriodicVertices\n2\n1 2\n2 3\nRequiredQuadrilaterals\n1\n1\nNormalAtTriangleVertices\n3\n1 1 1\n"
+       "1 2 1\n1 3 1\n",
+       "RequiredQuadrilaterals (1 line), NormalAtTriangleVertices (3 lines), PeriodicVertices (2 lines)"},
+      {"a field beside the mesh", "SolAtVertices\n3\n1 1\n1\n2\n3\n", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    const std::string name = dir.file("lists.mesh");
+    writeFile(name, head + c.lists + "End\n");
+    ObjectHolder h;
+    ZubInt_Status st{};
+    testing::internal::CaptureStdout();
+    const int rc = zub_OpenMeshLibKmf(h.obj, name.c_str(), &st);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(rc, 0) << st.msg;
+    EXPECT_EQ(h.obj->nbrTri, 1);
+    EXPECT_EQ(out, c.named.empty() ? std::string()
+                                   : "  Warning: mesh file " + name + " holds keywords this program does not read: " +
+                                         c.named + "; a mesh written from it leaves them out\n");
+  }
+}
+
 // The getters hand out at most 257 numbers of a polygon or polyhedron: a longer one is named
 // with its size (the first ten of a part, then a count), and kept whole.
 TEST(MeshReader, PolygonsLongerThanTheGettersHandOutAreNamed) {
