@@ -13,6 +13,7 @@
 #include "meshlib/meshlib.h"
 #include "render/render.h"
 #include "scene/zubscenewindow.h"
+#include "tests/common/polyhedral_cube.h"
 
 namespace {
 
@@ -447,19 +448,8 @@ TEST_F(BottomBar, CurvedVolumeElementsPickedByNumber)
 // faces reversed). Vertex (i, j, k) is 1 + i + 2 j + 4 k.
 TEST_F(BottomBar, PolygonsAndPolyhedraPickedByNumber)
 {
-  const std::string faces = "1 2 4 3\n5 6 8 7\n1 2 6 5\n3 4 8 7\n1 3 7 5\n2 4 8 6\n";
-  std::string headers;
-  for (int f = 0; f < 6; f++) headers += std::to_string(1 + 4 * f) + " 3\n";
-  std::string mesh = "MeshVersionFormatted 2\nDimension 3\nVertices\n8\n";
-  for (int v = 0; v < 8; v++)
-    mesh += std::to_string(v & 1) + " " + std::to_string((v >> 1) & 1) + " " +
-            std::to_string((v >> 2) & 1) + " 0\n";
   // Boundary polygon 7 (reference 3) has three vertices on one line: it gives no triangle.
-  mesh += "BoundaryPolygonHeaders\n7\n" + headers + "25 3\nBoundaryPolygonVertices\n27\n" +
-          faces + "1 2 2\nInnerPolygonHeaders\n6\n" + headers + "InnerPolygonVertices\n24\n" +
-          faces +
-          "PolyhedraHeaders\n2\n1 7\n7 8\nPolyhedraFaces\n12\n1 2 3 4 5 6\n-1 -2 -3 -4 -5 -6\n"
-          "End\n";
+  const std::string mesh = twoPolyhedralCubes({1, 2, 2});
   captureStdout([&] { window->openMeshFile(folder.write("poly.mesh", mesh.c_str())); });
   ZubMeshViewer* scene = window->getWindow();
   struct Case {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "kmf/kmf.h"
+#include "tests/common/polyhedral_cube.h"
 
 #include "viewer_fixture.h"
 
@@ -43,23 +44,6 @@ const char* const kTwoTetrahedra =
     "MeshVersionFormatted 2\nDimension 3\nVertices\n5\n"
     "0 0 0 0\n1 0 0 0\n0 1 0 0\n0 0 1 0\n1 1 1 0\n"
     "Tetrahedra\n2\n1 2 3 4 1\n2 3 4 5 2\nEnd\n";
-
-// Two polyhedra (references 7 and 8) on the six faces of the unit cube, the second one with
-// the faces reversed; the faces are also boundary polygons (reference 3). Vertex (i, j, k) is
-// 1 + i + 2 j + 4 k.
-std::string twoPolyhedralCubes() {
-  const std::string faces = "1 2 4 3\n5 6 8 7\n1 2 6 5\n3 4 8 7\n1 3 7 5\n2 4 8 6\n";
-  std::string headers;
-  for (int f = 0; f < 6; f++) headers += std::to_string(1 + 4 * f) + " 3\n";
-  std::string mesh = "MeshVersionFormatted 2\nDimension 3\nVertices\n8\n";
-  for (int v = 0; v < 8; v++)
-    mesh += std::to_string(v & 1) + " " + std::to_string((v >> 1) & 1) + " " +
-            std::to_string((v >> 2) & 1) + " 0\n";
-  return mesh + "BoundaryPolygonHeaders\n6\n" + headers + "BoundaryPolygonVertices\n24\n" +
-         faces + "InnerPolygonHeaders\n6\n" + headers + "InnerPolygonVertices\n24\n" + faces +
-         "PolyhedraHeaders\n2\n1 7\n7 8\nPolyhedraFaces\n12\n1 2 3 4 5 6\n-1 -2 -3 -4 -5 -6\n"
-         "End\n";
-}
 
 }  // namespace
 
