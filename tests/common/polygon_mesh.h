@@ -389,8 +389,8 @@ inline PolyMesh appended(const PolyMesh &a, const PolyMesh &b) {
 }
 
 // The record after vertex v took number newNumber[v] (1-based table, the survivors in their
-// order): coordinates, references and vertex values of the survivors, every vertex number
-// mapped, required vertices kept once each.
+// order; 0 for a vertex dropped, which nothing may name): coordinates, references and vertex
+// values of the survivors, every vertex number mapped, required vertices kept once each.
 inline PolyMesh renumbered(const PolyMesh &m, const std::vector<int> &newNumber) {
   PolyMesh r = m;
   int kept = 0;
@@ -399,6 +399,7 @@ inline PolyMesh renumbered(const PolyMesh &m, const std::vector<int> &newNumber)
   r.vertexRefs.assign((size_t)kept, 0);
   if (!m.vertexField.empty()) r.vertexField.assign((size_t)kept, 0.0);
   for (int v = m.vertices(); v >= 1; v--) {  // the lowest old number of a survivor decides
+    if (newNumber[(size_t)v] == 0) continue;
     const size_t k = (size_t)newNumber[(size_t)v] - 1;
     for (int c = 0; c < 3; c++) r.xyz[3 * k + c] = m.xyz[3 * (size_t)(v - 1) + c];
     r.vertexRefs[k] = m.vertexRefs[(size_t)v - 1];

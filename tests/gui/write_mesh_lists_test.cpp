@@ -9,8 +9,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -231,28 +229,10 @@ std::vector<T> without(const std::vector<T>& list, std::vector<size_t> positions
 // keep their order and every number follows.
 ListsMesh withoutVertices(ListsMesh m, const std::vector<int>& gone)
 {
-  polytest::PolyMesh& l = m.lists;
-  std::vector<int> number((size_t)l.vertices() + 1, 0);
-  std::vector<double> xyz;
-  std::vector<int> refs, field;
-  for (int v = 1, k = 0; v <= l.vertices(); v++) {
-    if (std::find(gone.begin(), gone.end(), v) != gone.end()) continue;
-    number[(size_t)v] = ++k;
-    xyz.insert(xyz.end(), &l.xyz[3 * (size_t)v - 3], &l.xyz[3 * (size_t)v]);
-    refs.push_back(l.vertexRefs[(size_t)v - 1]);
-  }
-  l.xyz = xyz;
-  l.vertexRefs = refs;
-  l.vertexField.clear();
-  auto map = [&](std::vector<int>& list, size_t every) {
-    for (size_t i = 0; i < list.size(); i += every) list[i] = number[(size_t)list[i]];
-  };
-  map(l.corners, 1);
-  map(l.requiredVertices, 1);
-  map(l.edges, 1);
-  map(l.normalLinks, 2);
-  map(l.tangentLinks, 2);
-  for (auto& item : l.boundary.items) map(item, 1);
+  std::vector<int> number((size_t)m.lists.vertices() + 1, 0);
+  for (int v = 1, k = 0; v <= m.lists.vertices(); v++)
+    if (std::find(gone.begin(), gone.end(), v) == gone.end()) number[(size_t)v] = ++k;
+  m.lists = polytest::renumbered(m.lists, number);
   for (auto* rows : {&m.triangles, &m.tetrahedra})
     for (auto& row : *rows)
       for (size_t i = 0; i + 1 < row.size(); i++) row[i] = number[(size_t)row[i]];
