@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QImage>
 #include <QLineEdit>
-#include <QStyleOptionButton>
 #include <QMenuBar>
 #include <QTest>
 #include <QTemporaryDir>
@@ -441,7 +440,8 @@ TEST_F(ZubMainWindowTest, ShownVerticesFormOneCustomPointObject)
 
 // Show Elements Solution over a range that holds no vertex draws no point: with the display of
 // the filtered vertices on, the picture is the one with it off. A range that holds vertices 2
-// and 3 of the same field (x + y) does draw them. All through the panel, as a user runs it.
+// and 3 of the same field (x + y) does draw them; the empty range run after it leaves none of
+// them drawn. All through the panel, as a user runs it.
 TEST_F(ZubMainWindowTest, AVertexRangeWithNoVertexDrawsNoPoint)
 {
   const char* const sumXY =
@@ -455,10 +455,7 @@ TEST_F(ZubMainWindowTest, AVertexRangeWithNoVertexDrawsNoPoint)
     return QImage(file);
   };
   QZubCheckBox* display = c.VerSolFilOnBox;
-  QStyleOptionButton option;
-  option.initFrom(display);
-  const QPoint box =
-      display->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, display).center();
+  const QPoint box = clickPoint(display);
   struct Case {
     const char *lo, *hi;
     const char* label;
@@ -467,9 +464,10 @@ TEST_F(ZubMainWindowTest, AVertexRangeWithNoVertexDrawsNoPoint)
   const Case cases[] = {
       {"0.7", "0.8", "Solution:   0 vertices whose solution is between [ 0.7 , 0.8 ]", false},
       {"0.9", "1.1", "Solution:   2 vertices whose solution is between [ 0.9 , 1.1 ]", true},
+      {"0.7", "0.8", "Solution:   0 vertices whose solution is between [ 0.7 , 0.8 ]", false},
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(k.lo);
+    SCOPED_TRACE(std::to_string(&k - cases) + ": " + k.lo);
     typeOver(c.solMin, k.lo);
     typeOver(c.solMax, k.hi);
     captureLinkedStdout([&] { QTest::mouseClick(c.solShowBox, Qt::LeftButton); });
