@@ -181,3 +181,40 @@ TEST_F(PolygonFields, ThePolygonsShowEachFieldChosen)
 }
 
 }  // namespace
+
+namespace {
+
+// One polygon, the square [0, 3] x [0, 3], with fields of other ranges than the two squares'.
+const char* const kOnePolygon =
+    "MeshVersionFormatted 2\nDimension 2\nVertices\n4\n0 0 0\n3 0 0\n3 3 0\n0 3 0\n"
+    "BoundaryPolygonHeaders\n1\n1 7\nBoundaryPolygonVertices\n4\n1 2 3 4\nEnd\n";
+const char* const kOneFields =
+    "SolAtVertices\n4\n1 1\n100\n300\n200\n400\nSolAtBoundaryPolygons\n1\n1 1\n-5\n";
+
+// A window that showed the fields of another polygon mesh, at the vertices and at the
+// polygons, then opens the two squares: each field it shows is drawn as a fresh window draws
+// it, the palette spanning that field's range.
+TEST_F(PolygonFields, AWindowThatShowedAnotherMeshShowsWhatAFreshOneShows)
+{
+  const QImage x = alone(kX, kFieldsX, false), polygons = alone(kPolygons, kFieldPolygons, true);
+  const QString other = folder.write("one.mesh", kOnePolygon);
+  folder.write("one.sol", solFile(kOneFields).c_str());
+  std::unique_ptr<W> w = shownWindow(other);
+  ZubMeshViewer* v = w->getWindow();
+  ZubBottom* bar = w->getBottom();
+  captureStdout([&] { QTest::keyClick(v, 'm'); });
+  ASSERT_EQ(v->getSolLocation(), 1);
+  choose(bar->getSolEltBox(), "1 Solution at Elements");
+  ASSERT_EQ(v->getSolLocation(), 2);
+  captureStdout([&] {
+    w->openMeshFile(mesh);
+    v->renderNow();
+  });
+  // The field display stays on, with the first field at the vertices.
+  ASSERT_EQ(v->getSolLocation(), 1);
+  expectShows(*w, kX, x);
+  choose(bar->getSolEltBox(), "1 Solution at Elements");
+  expectShows(*w, kPolygons, polygons);
+}
+
+}  // namespace
