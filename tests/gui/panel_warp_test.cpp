@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_driver.h"
 #include "gui/bottom_bar.h"
 #include "gui/qzubwidgets.h"
 #include "gui/terminal.h"
@@ -169,13 +170,15 @@ TEST_F(ZubMainWindowTest, TypedFactorWaitsForEnterAndTheWarpKeepsThePickKind)
   ASSERT_EQ(kinds->currentText(), "Triangle");
   const int triangles = w[0]->getBottom()->getPickKind();
 
-  captureLinkedStdout([&] { call(*w[0], "openMenuModifMesh"); });
+  w[0]->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w[0].get()));
+  captureLinkedStdout([&] { ASSERT_TRUE(chooseMenuItem(w[0]->getMenuBar(), "&Tools", "&Mesh Modifications")); });
   QWidget* panel = modifMeshWindow(*w[0]);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return scaleEdit(0)->isVisible(); }, 20000));
   panel->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
-  scaleEdit(0)->setFocus();
+  typeInto(scaleEdit(0), "3");
   ASSERT_TRUE(QTest::qWaitFor([&] { return scaleEdit(0)->hasFocus(); }));
-  typeOver(scaleEdit(0), "3");
   QZubComboBox* type = controls(*w[0]).chgEltRefTypBox;
   bool left = false;
   const std::string out = captureLinkedStdout([&] {
