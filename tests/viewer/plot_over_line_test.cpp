@@ -430,9 +430,9 @@ TEST_F(PlotOverLine, In2DRowsAreTheBruteForceCrossings) {
       {"inside to inside", {0.3, 0.35, 0}, {0.7, 0.6, 0}},
       {"through the second row of cells", {-0.1, 0.35, 0}, {1.1, 0.35, 0}},
   };
-  // The 2-D tool takes two crossings of one element closer than 1e-7 of the extent in x and y as one, and
-  // an edge's crossing as on it while its two weights sum to 1 within 1e-6: layers between the
-  // tolerance and 1e-7 off are below what it tells apart, and left out here.
+  // The 2-D tool takes two crossings of one element closer than 1e-7 of the mesh's extent in x
+  // and y as one, and an edge's crossing as on it while its two weights sum to 1 within 1e-6:
+  // layers between the tolerance and 1e-7 off are below what it tells apart, and left out here.
   const Shape shapes[] = {
       {"exact", 0, false, false},          {"layers rounded by 1e-12", 1e-12, false, false},
       {"layers off by 1e-11", 1e-11, false, false}, {"layers off by 1e-6", 1e-6, false, false},
