@@ -17,14 +17,11 @@
 // is removed, when an earlier run left one, in the step that puts the run's own files in
 // place, and the line says so.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -85,80 +82,36 @@ std::string dataOutput(int outAt, char **argv, const std::string &mesh) {
 // The tool's status (0 ran, 1 failed, 2 a mesh of another dimension) as the run's end.
 int finish(int rc, const char *farewell) { return zubToolFinish(rc != 0 ? kExitFailed : kExitOk, farewell); }
 
-// The files of an earlier run that this run does not write (a regular file or a link of such a
-// name; a directory is no output and stays), moved aside beside themselves before the run's own
-// files replace their targets and removed once they have, or put back when that fails: a
-// script never finds another run's values beside this run's, and a run that fails leaves
-// every file as it was.
-class StaleOutputs {
- public:
-  ~StaleOutputs() { putBack(); }
-  // False after an ERROR line when one cannot be moved aside (those moved are put back).
-  bool moveAside(const std::vector<ZubUnwrittenOutput> &unwritten) {
-    for (const ZubUnwrittenOutput &u : unwritten) {
-      struct stat st;
-      if (lstat(u.name.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
-      std::string aside = u.name + ".XXXXXX";
-      const int fd = mkstemp(&aside[0]);
-      if (fd >= 0) close(fd);
-      if (fd < 0 || std::rename(u.name.c_str(), aside.c_str()) != 0) {
-        const int error = errno;
-        if (fd >= 0) std::remove(aside.c_str());
-        std::printf("  ## ERROR: cannot remove %s of an earlier run: %s; no output of the run was replaced\n",
-                    u.name.c_str(), std::strerror(error));
-        putBack();
-        return false;
-      }
-      moved.push_back({u.name, aside});
-    }
-    return true;
-  }
-  void putBack() {
-    for (const auto &m : moved) std::rename(m.second.c_str(), m.first.c_str());
-    moved.clear();
-  }
-  // The run's files are in place: the earlier ones go for good.
-  void remove() {
-    for (const auto &m : moved) {
-      std::remove(m.second.c_str());
-      removed.push_back(m.first);
-    }
-    moved.clear();
-  }
-  // "; line.dat of an earlier run removed" for those of names removed, "" for none.
-  std::string removedText(const std::vector<std::string> &names) const {
-    std::string list;
-    for (const std::string &n : names)
-      if (std::find(removed.begin(), removed.end(), n) != removed.end()) list += (list.empty() ? "" : ", ") + n;
-    return list.empty() ? "" : "; " + list + " of an earlier run removed";
-  }
-
- private:
-  std::vector<std::pair<std::string, std::string>> moved;  // target, name aside
-  std::vector<std::string> removed;
-};
+// "; line.dat of an earlier run removed" for those of names among removed, "" for none.
+std::string removedText(const std::vector<std::string> &removed, const std::vector<std::string> &names) {
+  std::string list;
+  for (const std::string &n : names)
+    if (std::find(removed.begin(), removed.end(), n) != removed.end()) list += (list.empty() ? "" : ", ") + n;
+  return list.empty() ? "" : "; " + list + " of an earlier run removed";
+}
 
 // The end of a run whose tool returned rc and did not write `unwritten`: the run's files
-// replace their targets, and those an earlier run left under the names in unwritten are
-// removed in the same step. Then the lines of what was not written: "<head> not written:
-// <why>" for the files left out for want of a field (when why, the reason the mode found, is
-// not empty), with the removed ones named; one line for each other file removed; and the
-// farewell.
+// replace their targets, and those an earlier run left under the names in unwritten (a
+// regular file or a link; a directory is no output and stays) are removed in the same step,
+// or all stay when that step fails (zub_RetireOutput). Then the lines of what was not written:
+// "<head> not written: <why>" for the files left out for want of a field (when why, the reason
+// the mode found, is not empty), with the removed ones named; one line for each other file
+// removed; and the farewell.
 int finishRun(int rc, const char *farewell, const std::vector<ZubUnwrittenOutput> &unwritten, const char *head,
               const std::string &why) {
   if (rc != 0) return finish(rc, farewell);
-  StaleOutputs stale;
-  if (!stale.moveAside(unwritten)) return finish(1, farewell);
+  std::vector<std::string> removed;
+  for (const ZubUnwrittenOutput &u : unwritten)
+    if (zub_RetireOutput(u.name.c_str())) removed.push_back(u.name);
   const int status = zubToolFinish(kExitOk, nullptr);
   if (status != kExitOk) return status;
-  stale.remove();
   std::vector<std::string> fieldless;
   for (const ZubUnwrittenOutput &u : unwritten)
     if (u.noField && !why.empty()) fieldless.push_back(u.name);
-  if (!why.empty()) std::printf("  %s not written: %s%s\n", head, why.c_str(), stale.removedText(fieldless).c_str());
+  if (!why.empty()) std::printf("  %s not written: %s%s\n", head, why.c_str(), removedText(removed, fieldless).c_str());
   for (const ZubUnwrittenOutput &u : unwritten) {
-    const std::string removed = u.noField && !why.empty() ? "" : stale.removedText({u.name});
-    if (!removed.empty()) std::printf("  %s not written: %s%s\n", u.name.c_str(), u.why.c_str(), removed.c_str());
+    const std::string gone = u.noField && !why.empty() ? "" : removedText(removed, {u.name});
+    if (!gone.empty()) std::printf("  %s not written: %s%s\n", u.name.c_str(), u.why.c_str(), gone.c_str());
   }
   zubLine(farewell);
   return kExitOk;

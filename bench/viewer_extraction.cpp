@@ -5,7 +5,7 @@
 //   160,000 chains. The triangles are numbered in a shuffled order, so chain ends that are near
 //   each other are far apart in point number.
 // - The cost of a plane on a large closed surface: a latitude-longitude unit sphere of 1M and
-//   2M triangles with the field x, cut by 1 and by 12 planes of several directions, with its
+//   2M triangles with the field x, cut by 1, 12 and 48 planes of several directions, with its
 //   triangles in the order of the grid and shuffled (no two triangles of a run of numbers lie
 //   near each other, the worst order for anything that groups triangles by number).
 // For each case, the extraction is timed in this process (the files read beforehand; the
@@ -118,14 +118,14 @@ bool writeSphere(int nlat, int nlon, bool shuffled) {
   return ok;
 }
 
-// The parameter file of the first n of twelve planes: normals spread over the directions,
-// offsets within the sphere.
+// The parameter file of n planes: normals spread over the directions, offsets within the
+// sphere (the first twelve the same whatever n).
 void writePlanes(const char* name, int n) {
   FILE* d = std::fopen(name, "w");
   std::fprintf(d, "CutPlaneEquation %d\n", n);
   for (int k = 0; k < n; k++) {
     const double a = std::cos(0.7 * k + 0.1), b = std::sin(0.7 * k + 0.1), c = 0.5 * std::cos(1.3 * k);
-    std::fprintf(d, "%.6f %.6f %.6f %.6f\n", a, b, c, -0.06 * (k - 5.5));
+    std::fprintf(d, "%.6f %.6f %.6f %.6f\n", a, b, c, -0.06 * (k % 12 - 5.5));
   }
   std::fprintf(d, "Reference %d\n", n);
   for (int k = 0; k < n; k++) std::fprintf(d, "1 1\n");
@@ -218,6 +218,7 @@ int main(int argc, char** argv) {
   if (only.empty() || only == "sphere") {
     writePlanes("one.dat", 1);
     writePlanes("twelve.dat", 12);
+    writePlanes("many.dat", 48);
     const struct {
       int nlat, nlon;
       const char* size;
@@ -225,9 +226,9 @@ int main(int argc, char** argv) {
     for (const auto& s : spheres)
       for (bool shuffled : {false, true}) {
         if (!writeSphere(s.nlat, s.nlon, shuffled)) return 1;
-        for (const char* dat : {"one.dat", "twelve.dat"}) {
+        for (const char* dat : {"one.dat", "twelve.dat", "many.dat"}) {
           const std::string label = std::string("sphere ") + s.size + (shuffled ? " shuf" : " grid") + ", " +
-                                    (dat[0] == 'o' ? "1 plane" : "12 planes");
+                                    (dat[0] == 'o' ? "1 plane" : dat[0] == 't' ? "12 planes" : "48 planes");
           timeCase(label.c_str(), "sphere.meshb", "sphere.solb", dat, programs, repeats);
         }
       }

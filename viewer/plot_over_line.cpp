@@ -83,6 +83,10 @@ struct Plot {
   // Two crossings closer than `tol` along the segment are one point: |t1 - t2| len <= tol,
   // len the segment's length in the coordinates that decide the crossings (x, y in 2-D).
   double len = 0, tol = 0;
+  // Two crossings of one 2-D element closer than this in x and y are one: 1e-7 of the mesh's
+  // extent, a thousand times the tolerance (the edges' weights are judged relative to their
+  // lengths, so the two scale together whatever the units).
+  double near2D = 0;
   std::vector<Vec> points;
   std::vector<double> pointT;  // t of each point
   std::vector<double> values;  // columns per point
@@ -143,12 +147,12 @@ struct Plot {
 
   bool sameT(double t1, double t2) const { return std::fabs(t1 - t2) * len <= tol; }
 
-  // Two candidates of one 2-D element that are one crossing: within 1e-7 in x and y, or at the
-  // same place along the segment.
+  // Two candidates of one 2-D element that are one crossing: within near2D in x and y, or at
+  // the same place along the segment.
   bool close(const Candidate& a, const Candidate& b) const {
     if (sameT(a.t, b.t)) return true;
     const Vec &x = a.X, &y = b.X;
-    return (x.x - y.x) * (x.x - y.x) + (x.y - y.y) * (x.y - y.y) < 1e-14;
+    return (x.x - y.x) * (x.x - y.x) + (x.y - y.y) * (x.y - y.y) < near2D * near2D;
   }
 
   // The point of candidate c, from 0: the one made on the same mesh edge or face when there is
@@ -425,6 +429,7 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
     const Vec d = sub(plot.p2, plot.p1);
     plot.len = dim == 2 ? std::hypot(d.x, d.y) : norm(d);
     plot.tol = zub_CutOnLevelTolerance(obj, 1);
+    plot.near2D = 1e3 * plot.tol;
   }
   const int F = zub_GetVerSolutionFieldMax(obj);
   std::printf("  Number of solution fields = %d \n \n", F);

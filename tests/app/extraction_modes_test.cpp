@@ -420,4 +420,37 @@ TEST(ExtractionModes, FailingAndDegenerateLinesAndTheFolderAround) {
   }
 }
 
+// A run whose files cannot be put in place (a folder stands where its mesh of edges goes)
+// removes none of the earlier run's files it does not write: the step that installs the run's
+// files and removes the earlier ones fails as a whole.
+TEST(ExtractionModes, ARunThatCannotBeInstalledKeepsTheEarlierFiles) {
+  const std::string old = "an earlier run's values\n";
+  const std::string cut = "CutPlaneEquation\n1\n1 0 0 -0.5\nReference\n1\n1 1\n";
+  const struct {
+    const char *what;
+    std::vector<std::string> args;
+    const char *earlier;  // the file of the earlier run the run does not write
+  } cases[] = {
+      {"-extr without a field", {"-extr", "-in", "sq.mesh", "-dat", "p.dat"}, "sol_0.dat"},
+      {"-plotline without a field", with({"-plotline", "-in", "sq.mesh"}, kSegment), "line.dat"},
+  };
+  for (const auto &c : cases) {
+    WorkDir dir;
+    dir.write("sq.mesh", planarSquare());
+    dir.write("p.dat", cut);
+    dir.write(c.earlier, old);
+    ASSERT_EQ(mkdir(dir.at("edges.mesh").c_str(), 0755), 0);
+    Outcome r = zubel4(dir.path, c.args);
+    EXPECT_EQ(r.status, 1) << c.what << "\n" << r.out;
+    EXPECT_NE(r.out.find("  ## ERROR: cannot replace edges.mesh: Is a directory; no output of the run was replaced\n"),
+              std::string::npos)
+        << c.what << "\n" << r.out;
+    EXPECT_EQ(r.out.find("of an earlier run removed"), std::string::npos) << c.what << "\n" << r.out;
+    std::vector<std::string> want = {"edges.mesh", c.earlier, "p.dat", "sq.mesh"};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(dir.files(), want) << c.what;
+    EXPECT_EQ(dir.read(c.earlier), old) << c.what;
+  }
+}
+
 }  // namespace

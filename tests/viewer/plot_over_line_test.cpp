@@ -48,6 +48,7 @@ struct Shape {
   double offset;  // inner layer i of each axis moved by +offset (i odd) or -offset (i even)
   bool bent;      // then every vertex moved by a smooth bend that keeps the corners
   bool cavity;    // the six tetrahedra of the cell [0.25, 0.5]^3 left out
+  double scale = 1;  // last, every coordinate multiplied by it
 };
 
 // The cube [0, 1]^3 of 4 x 4 x 4 cells in obj, with the field x + 2 y + 3 z read from solName.
@@ -68,6 +69,7 @@ void buildCube(zub_object* obj, const Shape& shape, const std::string& solName) 
       p = {p.x + 0.08 * std::sin(pi * p.y) * std::sin(pi * p.z), p.y + 0.06 * std::sin(pi * p.x) * p.z,
            p.z + 0.05 * std::sin(pi * p.x) * std::sin(pi * p.y)};
     }
+    p = shape.scale * p;
     x[0] = p.x, x[1] = p.y, x[2] = p.z;
   }
   if (shape.cavity) {
@@ -236,11 +238,14 @@ std::vector<std::vector<double>> merged(const std::vector<std::vector<double>>& 
 
 class PlotOverLine : public ScratchDirTest {};
 
+// A segment of the tables below.
+struct Segment {
+  const char* name;
+  P3 p1, p2;
+};
+
 TEST_F(PlotOverLine, In3DRowsAreTheBruteForceCrossings) {
-  const struct {
-    const char* name;
-    P3 p1, p2;
-  } segments[] = {
+  const Segment segments[] = {
       {"wall to wall, across faces", {0, 0.3, 0.45}, {1, 0.62, 0.8}},
       {"wall to wall, in the faces x = y", {0.3, 0.3, 0}, {0.3, 0.3, 1}},
       {"wall to wall, across faces from outside", {0.3, 0.4, -0.5}, {0.3, 0.4, 1.5}},
@@ -262,19 +267,23 @@ TEST_F(PlotOverLine, In3DRowsAreTheBruteForceCrossings) {
       {"layers off by 1e-1", 1e-1, false, false},   {"bent", 0, true, false},
       {"bent, layers rounded by 1e-12", 1e-12, true, false}, {"bent, layers off by 1e-1", 1e-1, true, false},
       {"with a cavity", 0, false, true},   {"with a cavity, layers rounded by 1e-12", 1e-12, false, true},
+      // Nothing of the tool's depends on the units of the mesh.
+      {"scaled by 1e-8", 0, false, false, 1e-8}, {"scaled by 1e-8, layers off by 1e-4", 1e-4, false, false, 1e-8},
+      {"scaled by 1e6, bent", 0, true, false, 1e6},
   };
-  // The library's on-plane tolerance for a mesh of extent 1 (the bent cube stays within
-  // [0, 1]^3 at its corners, so its extent is 1 too).
-  const double tau = 1e-10;
   for (const Shape& shape : shapes) {
+    // The library's on-plane tolerance for a mesh of extent `scale` (the bent cube stays within
+    // [0, 1]^3 at its corners before it is scaled, so its extent is the scale too).
+    const double tau = 1e-10 * shape.scale;
     zub_object* obj = nullptr;
     ASSERT_EQ(zub_NewInterface(&obj), 0);
     buildCube(obj, shape, "cube.sol");
     for (const auto& s : segments) {
       SCOPED_TRACE(std::string(shape.name) + ": " + s.name);
       std::string out;
-      const auto got = plotRows(obj, s.p1, s.p2, &out);
-      EXPECT_TRUE(sameRows(merged(got, 10 * tau), merged(bruteForceRows(obj, s.p1, s.p2, tau), 10 * tau), 1e-9));
+      const P3 p1 = shape.scale * s.p1, p2 = shape.scale * s.p2;
+      const auto got = plotRows(obj, p1, p2, &out);
+      EXPECT_TRUE(sameRows(merged(got, 10 * tau), merged(bruteForceRows(obj, p1, p2, tau), 10 * tau), 10 * tau));
       size_t points = 0;
       for (const auto& r : got) points += !r.empty();
       EXPECT_NE(out.find("  Number of intersected vertices " + std::to_string(points) + " \n"), std::string::npos)
@@ -301,6 +310,7 @@ void buildSquare(zub_object* obj, const Shape& shape, bool quads, const std::str
         const double pi = std::acos(-1.0), bx = 0.08 * std::sin(pi * y) * x, by = 0.06 * std::sin(pi * x);
         x += bx, y += by * y * (1 - y);
       }
+      x *= shape.scale, y *= shape.scale;
       m << x << " " << y << " 0\n";
       f << x + 2 * y << "\n";
     }
@@ -409,10 +419,7 @@ std::vector<std::vector<double>> bruteForceRows2D(const zub_object* obj, P3 p1, 
 }
 
 TEST_F(PlotOverLine, In2DRowsAreTheBruteForceCrossings) {
-  const struct {
-    const char* name;
-    P3 p1, p2;
-  } segments[] = {
+  const Segment segments[] = {
       {"wall to wall, across edges", {0, 0.3, 0}, {1, 0.62, 0}},
       {"from outside to outside", {-0.5, 0.3, 0}, {1.5, 0.45, 2}},
       {"along an inner grid line", {-0.5, 0.5, 0}, {1.5, 0.5, 0}},
@@ -423,27 +430,31 @@ TEST_F(PlotOverLine, In2DRowsAreTheBruteForceCrossings) {
       {"inside to inside", {0.3, 0.35, 0}, {0.7, 0.6, 0}},
       {"through the second row of cells", {-0.1, 0.35, 0}, {1.1, 0.35, 0}},
   };
-  // The 2-D tool takes two crossings of one element closer than 1e-7 in x and y as one, and
-  // an edge's crossing as on it while its two weights sum to 1 within 1e-6: layers between the
-  // tolerance and 1e-7 off are below what it tells apart, and left out here.
+  // The 2-D tool takes two crossings of one element closer than 1e-7 of the mesh's extent in x
+  // and y as one, and an edge's crossing as on it while its two weights sum to 1 within 1e-6:
+  // layers between the tolerance and 1e-7 off are below what it tells apart, and left out here.
   const Shape shapes[] = {
       {"exact", 0, false, false},          {"layers rounded by 1e-12", 1e-12, false, false},
       {"layers off by 1e-11", 1e-11, false, false}, {"layers off by 1e-6", 1e-6, false, false},
       {"layers off by 1e-4", 1e-4, false, false},   {"layers off by 1e-1", 1e-1, false, false},
       {"bent", 0, true, false},            {"bent, layers rounded by 1e-12", 1e-12, true, false},
       {"with a hole", 0, false, true},     {"with a hole, layers rounded by 1e-12", 1e-12, false, true},
+      // Nothing of the tool's depends on the units of the mesh.
+      {"scaled by 1e-8", 0, false, false, 1e-8}, {"scaled by 1e-8, layers off by 1e-4", 1e-4, false, false, 1e-8},
+      {"scaled by 1e6, bent", 0, true, false, 1e6},
   };
-  const double tau = 1e-10;
   for (const bool quads : {false, true})
     for (const Shape& shape : shapes) {
+      const double tau = 1e-10 * shape.scale;
       zub_object* obj = nullptr;
       ASSERT_EQ(zub_NewInterface(&obj), 0);
       buildSquare(obj, shape, quads, dir);
       for (const auto& s : segments) {
         SCOPED_TRACE(std::string(quads ? "quadrilaterals, " : "triangles, ") + shape.name + ": " + s.name);
         std::string out;
-        const auto got = plotRows(obj, s.p1, s.p2, &out);
-        EXPECT_TRUE(sameRows(merged(got, 10 * tau), merged(bruteForceRows2D(obj, s.p1, s.p2, tau), 10 * tau), 1e-9));
+        const P3 p1 = shape.scale * s.p1, p2 = shape.scale * s.p2;
+        const auto got = plotRows(obj, p1, p2, &out);
+        EXPECT_TRUE(sameRows(merged(got, 10 * tau), merged(bruteForceRows2D(obj, p1, p2, tau), 10 * tau), 10 * tau));
       }
       zub_FreeInterface(&obj);
     }
