@@ -20,6 +20,7 @@
 #include "meshlib/kinds.h"
 #include "meshlib/meshio_tables.h"
 #include "meshlib/meshlib.h"
+#include "meshlib/side_lists.h"
 
 int zubAppendFailingAllocation = 0;
 
@@ -294,60 +295,10 @@ struct Grown {
 
 const size_t kKinds = sizeof appendOrder / sizeof appendOrder[0];
 
-// What a number in a list beside the elements names: each moves past what A held of it.
-enum Named { kVertex, kEdge, kNormal, kTangent, kNamed };
-
-// The lists of numbers beside the elements, rows of `width` numbers, appended after A's.
-struct SideList {
-  int zub_object::*nbr;
-  int zub_object::*max;   // null member: the list keeps no capacity
-  int *zub_object::*idx;
-  int *zub_object::*ref;  // null member: no reference
-  int width;
-  Named names[2];         // what each column of a row names
-  const char *label;      // of the allocation message
-};
-const SideList sideLists[] = {
-    {&zub_object::nbrRid, &zub_object::maxRid, &zub_object::ridIdx, &zub_object::ridRef, 1, {kEdge, kEdge},
-     "ridges"},
-    {&zub_object::nbrReqVer, nullptr, &zub_object::reqVer, nullptr, 1, {kVertex, kVertex}, "required-vertex"},
-    {&zub_object::nbrReqEdg, nullptr, &zub_object::reqEdg, nullptr, 1, {kEdge, kEdge}, "required-edge"},
-    {&zub_object::nbrNorAtVer, nullptr, &zub_object::norAtVer, nullptr, 2, {kVertex, kNormal}, "normal"},
-    {&zub_object::nbrTanAtVer, nullptr, &zub_object::tanAtVer, nullptr, 2, {kVertex, kTangent}, "tangent"},
-};
-const size_t kSideLists = sizeof sideLists / sizeof sideLists[0];
-
-// The vectors the links name: three doubles each.
-struct VectorList {
-  int zub_object::*nbr;
-  int zub_object::*max;  // null member: no capacity
-  double *zub_object::*crd;
-  const char *label;
-};
-const VectorList vectorLists[] = {{&zub_object::nbrNor, &zub_object::maxNor, &zub_object::norCrd, "normal"},
-                                  {&zub_object::nbrTan, nullptr, &zub_object::tanCrd, "tangent"}};
-const size_t kVectorLists = sizeof vectorLists / sizeof vectorLists[0];
-
-int addedRows(const zub_object *B, const SideList &l) { return B->*l.idx && B->*l.nbr > 0 ? B->*l.nbr : 0; }
-int addedVectors(const zub_object *B, const VectorList &l) { return B->*l.crd && B->*l.nbr > 0 ? B->*l.nbr : 0; }
-
-// The three parts of a polygon structure: a count of items, their headers (first position in
-// the list, reference), the list and what its entries name.
-struct PolygonPart {
-  int KmfPolyhedralStructure::*count;
-  int (*KmfPolyhedralStructure::*hdr)[2];
-  int KmfPolyhedralStructure::*length;
-  int *KmfPolyhedralStructure::*list;
-  bool faces;  // entries are inner polygon numbers (negative: taken reversed), else vertices
-};
-const PolygonPart polygonParts[] = {
-    {&KmfPolyhedralStructure::NmbBndHdr, &KmfPolyhedralStructure::BndHdrTab, &KmfPolyhedralStructure::NmbBndVer,
-     &KmfPolyhedralStructure::BndVerTab, false},
-    {&KmfPolyhedralStructure::NmbInnHdr, &KmfPolyhedralStructure::InnHdrTab, &KmfPolyhedralStructure::NmbInnVer,
-     &KmfPolyhedralStructure::InnVerTab, false},
-    {&KmfPolyhedralStructure::NmbVolHdr, &KmfPolyhedralStructure::VolHdrTab, &KmfPolyhedralStructure::NmbVolFac,
-     &KmfPolyhedralStructure::VolFacTab, true},
-};
+// The rows of a list beside the elements (side_lists.h) that B adds: a number in them moves
+// past what A held of what it names.
+int addedRows(const zub_object *B, const ZubSideList &l) { return B->*l.idx && B->*l.nbr > 0 ? B->*l.nbr : 0; }
+int addedVectors(const zub_object *B, const ZubVectorList &l) { return B->*l.crd && B->*l.nbr > 0 ? B->*l.nbr : 0; }
 
 // One append, in the order that keeps A whole: plan every field list and grow every array
 // (nothing of A says anything new yet), then take it all in, where nothing can fail.
@@ -374,10 +325,10 @@ struct Append {
   Grown<double> crd;
   Grown<int> verRef;
   std::vector<Grown<int>> idx = std::vector<Grown<int>>(kKinds), ref = std::vector<Grown<int>>(kKinds);
-  std::vector<Grown<int>> sideIdx = std::vector<Grown<int>>(kSideLists), sideRef = std::vector<Grown<int>>(kSideLists);
-  std::vector<Grown<double>> vectors = std::vector<Grown<double>>(kVectorLists);
+  std::vector<Grown<int>> sideIdx = std::vector<Grown<int>>(zubSideListCount), sideRef = std::vector<Grown<int>>(zubSideListCount);
+  std::vector<Grown<double>> vectors = std::vector<Grown<double>>(zubVectorListCount);
   KmfPolyhedralStructure *joined = nullptr;  // the polygons of the result, when B has any
-  int shift[kNamed] = {};                    // what a number of B's side lists moves by
+  int shift[zubNamedKinds] = {};                    // what a number of B's side lists moves by
 
   int abandon() {
     release(otherPlans);
@@ -442,10 +393,10 @@ struct Append {
   // The lists beside the elements and the vectors their links name, grown like the kinds'
   // arrays. false (after the line) when memory runs out.
   bool growSides() {
-    shift[kVertex] = offset;
-    shift[kEdge] = A->nbrEdg;
-    shift[kNormal] = A->nbrNor;
-    shift[kTangent] = A->nbrTan;
+    shift[zubNamesVertex] = offset;
+    shift[zubNamesEdge] = A->nbrEdg;
+    shift[zubNamesNormal] = A->nbrNor;
+    shift[zubNamesTangent] = A->nbrTan;
     auto failed = [](const char *label, double count, int width) {
       ZubInt_Status local{};
       setStatusMessage(&local, "Allocation failed for %s-arrays, size %lg Mb\n", label,
@@ -453,8 +404,8 @@ struct Append {
       fputs(local.msg, stdout);
       return false;
     };
-    for (size_t r = 0; r < kSideLists; r++) {
-      const SideList &l = sideLists[r];
+    for (size_t r = 0; r < zubSideListCount; r++) {
+      const ZubSideList &l = zubSideLists[r];
       const int count = addedRows(B, l);
       if (count < 1) continue;
       const int former = A->*l.nbr;
@@ -463,8 +414,8 @@ struct Append {
           (l.ref && !sideRef[r].grow(alloc, A->*l.ref, rows)))
         return failed(l.label, (double)former + count, l.width);
     }
-    for (size_t r = 0; r < kVectorLists; r++) {
-      const VectorList &l = vectorLists[r];
+    for (size_t r = 0; r < zubVectorListCount; r++) {
+      const ZubVectorList &l = zubVectorLists[r];
       const int count = addedVectors(B, l);
       if (count < 1) continue;
       const int former = A->*l.nbr;
@@ -486,7 +437,7 @@ struct Append {
     if (!joined) return false;
     memset(joined, 0, sizeof *joined);
     const int innerShift = a ? a->NmbInnHdr : 0;
-    for (const PolygonPart &part : polygonParts) {
+    for (const ZubPolygonPart &part : zubPolygonParts) {
       const int aCount = a ? a->*part.count : 0, bCount = b->*part.count;
       const int aLength = a ? a->*part.length : 0, bLength = b->*part.length;
       if (aCount + (int64_t)bCount == 0) continue;
@@ -523,8 +474,8 @@ struct Append {
   }
 
   void takeSides() {
-    for (size_t r = 0; r < kSideLists; r++) {
-      const SideList &l = sideLists[r];
+    for (size_t r = 0; r < zubSideListCount; r++) {
+      const ZubSideList &l = zubSideLists[r];
       const int count = addedRows(B, l);
       if (count < 1) continue;
       sideIdx[r].place(A->*l.idx);
@@ -544,8 +495,8 @@ struct Append {
       A->*l.nbr = former + count;
       if (l.max) A->*l.max = former + count;
     }
-    for (size_t r = 0; r < kVectorLists; r++) {
-      const VectorList &l = vectorLists[r];
+    for (size_t r = 0; r < zubVectorListCount; r++) {
+      const ZubVectorList &l = zubVectorLists[r];
       const int count = addedVectors(B, l);
       if (count < 1) continue;
       vectors[r].place(A->*l.crd);

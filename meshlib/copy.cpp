@@ -3,6 +3,7 @@
 #include "kmf/kmf.h"
 #include "meshlib/kinds.h"
 #include "meshlib/meshlib.h"
+#include "meshlib/side_lists.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -95,36 +96,6 @@ T *copyRows(const T *from, int count, int width, bool *failed) {
   return rows;
 }
 
-// One list beside the elements: its count, its array and the ints per row.
-struct IntRows {
-  int zub_object::*nbr;
-  int *zub_object::*rows;
-  int width;
-};
-const IntRows kSideRows[] = {
-    {&zub_object::nbrRid, &zub_object::ridIdx, 1},      {&zub_object::nbrRid, &zub_object::ridRef, 1},
-    {&zub_object::nbrReqVer, &zub_object::reqVer, 1},   {&zub_object::nbrReqEdg, &zub_object::reqEdg, 1},
-    {&zub_object::nbrNorAtVer, &zub_object::norAtVer, 2}, {&zub_object::nbrTanAtVer, &zub_object::tanAtVer, 2},
-};
-const size_t kSideRowCount = sizeof kSideRows / sizeof kSideRows[0];
-
-// The three parts of a polygon structure: items, their headers (first position, reference),
-// the list the headers point into.
-struct PolygonRows {
-  int KmfPolyhedralStructure::*count;
-  int (*KmfPolyhedralStructure::*hdr)[2];
-  int KmfPolyhedralStructure::*length;
-  int *KmfPolyhedralStructure::*list;
-};
-const PolygonRows kPolygonRows[] = {
-    {&KmfPolyhedralStructure::NmbBndHdr, &KmfPolyhedralStructure::BndHdrTab, &KmfPolyhedralStructure::NmbBndVer,
-     &KmfPolyhedralStructure::BndVerTab},
-    {&KmfPolyhedralStructure::NmbInnHdr, &KmfPolyhedralStructure::InnHdrTab, &KmfPolyhedralStructure::NmbInnVer,
-     &KmfPolyhedralStructure::InnVerTab},
-    {&KmfPolyhedralStructure::NmbVolHdr, &KmfPolyhedralStructure::VolHdrTab, &KmfPolyhedralStructure::NmbVolFac,
-     &KmfPolyhedralStructure::VolFacTab},
-};
-
 // A copy of a polygon structure that belongs to no file; null for none, *failed set when memory
 // runs out.
 KmfPolyhedralStructure *copyPolygons(const KmfPolyhedralStructure *from, bool *failed) {
@@ -135,7 +106,7 @@ KmfPolyhedralStructure *copyPolygons(const KmfPolyhedralStructure *from, bool *f
     return nullptr;
   }
   bool lost = false;
-  for (const PolygonRows &p : kPolygonRows) {
+  for (const ZubPolygonPart &p : zubPolygonParts) {
     to->*p.hdr = copyRows(from->*p.hdr, from->*p.count, 1, &lost);
     to->*p.list = copyRows(from->*p.list, from->*p.length, 1, &lost);
     // A part is kept only with both its arrays.
@@ -154,42 +125,51 @@ KmfPolyhedralStructure *copyPolygons(const KmfPolyhedralStructure *from, bool *f
 int zub_CopySideLists(const zub_object *src, zub_object *dst) {
   if (!src || !dst || src == dst) return 2;
   bool failed = false;
-  int *ints[kSideRowCount];
-  for (size_t r = 0; r < kSideRowCount; r++)
-    ints[r] = copyRows(src->*kSideRows[r].rows, src->*kSideRows[r].nbr, kSideRows[r].width, &failed);
-  double *nor = copyRows(src->norCrd, src->nbrNor, 3, &failed);
+  int *idx[zubSideListCount], *ref[zubSideListCount];
+  for (size_t r = 0; r < zubSideListCount; r++) {
+    const ZubSideList &l = zubSideLists[r];
+    idx[r] = copyRows(src->*l.idx, src->*l.nbr, l.width, &failed);
+    ref[r] = l.ref ? copyRows(src->*l.ref, src->*l.nbr, 1, &failed) : nullptr;
+  }
+  double *vectors[zubVectorListCount];
+  for (size_t r = 0; r < zubVectorListCount; r++)
+    vectors[r] = copyRows(src->*zubVectorLists[r].crd, src->*zubVectorLists[r].nbr, 3, &failed);
   if (!src->norCrd && src->norCrdFlt && src->nbrNor > 0) {
     // Normals read in single precision: the writer takes them in double.
-    nor = static_cast<double *>(malloc(sizeof(double) * 3 * (size_t(src->nbrNor) + 1)));
+    double *nor = static_cast<double *>(malloc(sizeof(double) * 3 * (size_t(src->nbrNor) + 1)));
     if (nor)
       for (size_t i = 0; i < 3 * (size_t(src->nbrNor) + 1); i++) nor[i] = src->norCrdFlt[i];
     else
       failed = true;
+    for (size_t r = 0; r < zubVectorListCount; r++)
+      if (zubVectorLists[r].crd == &zub_object::norCrd) vectors[r] = nor;
   }
-  double *tan = copyRows(src->tanCrd, src->nbrTan, 3, &failed);
   KmfPolyhedralStructure *pol = copyPolygons(src->polStr, &failed);
   if (failed) {
-    for (int *p : ints) free(p);
-    free(nor), free(tan);
+    for (size_t r = 0; r < zubSideListCount; r++) free(idx[r]), free(ref[r]);
+    for (double *v : vectors) free(v);
     KmfFreePolyghedralStructure(pol);
     return 2;
   }
-  for (size_t r = 0; r < kSideRowCount; r++) {
-    free(dst->*kSideRows[r].rows);
-    dst->*kSideRows[r].rows = ints[r];
-  }
   // A list's count holds only over the array copied (the references of the ridges are optional).
-  dst->nbrRid = dst->maxRid = dst->ridIdx ? src->nbrRid : 0;
-  dst->nbrReqVer = dst->reqVer ? src->nbrReqVer : 0;
-  dst->nbrReqEdg = dst->reqEdg ? src->nbrReqEdg : 0;
-  dst->nbrNorAtVer = dst->norAtVer ? src->nbrNorAtVer : 0;
-  dst->nbrTanAtVer = dst->tanAtVer ? src->nbrTanAtVer : 0;
-  free(dst->norCrd);
-  dst->norCrd = nor;
-  dst->nbrNor = dst->maxNor = nor ? src->nbrNor : 0;
-  free(dst->tanCrd);
-  dst->tanCrd = tan;
-  dst->nbrTan = tan ? src->nbrTan : 0;
+  for (size_t r = 0; r < zubSideListCount; r++) {
+    const ZubSideList &l = zubSideLists[r];
+    free(dst->*l.idx);
+    dst->*l.idx = idx[r];
+    if (l.ref) {
+      free(dst->*l.ref);
+      dst->*l.ref = ref[r];
+    }
+    dst->*l.nbr = idx[r] ? src->*l.nbr : 0;
+    if (l.max) dst->*l.max = dst->*l.nbr;
+  }
+  for (size_t r = 0; r < zubVectorListCount; r++) {
+    const ZubVectorList &l = zubVectorLists[r];
+    free(dst->*l.crd);
+    dst->*l.crd = vectors[r];
+    dst->*l.nbr = vectors[r] ? src->*l.nbr : 0;
+    if (l.max) dst->*l.max = dst->*l.nbr;
+  }
   KmfFreePolyghedralStructure(dst->polStr);
   dst->polStr = pol;
   return 0;

@@ -93,9 +93,23 @@ ZubReadOutcome zub_ReadOrderings(ZubMeshReader &r) {
 
 namespace {
 
+// The keywords read outside the tables of lists (the element keywords, kSingleLists,
+// kVectorLists): the vertices and the three parts of the polygon structure, each with its
+// values per line for the check of its count. warnUnreadKeywords takes them from here.
+const int kVerticesKwd = KmfVertices;
+const struct PolygonKeyword {
+  int kwd, values;  // headers hold two ints, lists one
+} kPolygonKeywords[] = {{KmfBoundaryPolygonHeaders, 2}, {KmfBoundaryPolygonVertices, 1},
+                        {KmfInnerPolygonHeaders, 2},    {KmfInnerPolygonVertices, 1},
+                        {KmfPolyhedraHeaders, 2},       {KmfPolyhedraFaces, 1}};
+// The file's framing, which the file library reads (no data), and the iteration and time of a
+// field, which no mesh keeps.
+const int kFramingKeywords[] = {KmfMeshVersionFormatted, KmfDimension, KmfFloatingPointPrecision, KmfEnd,
+                                KmfIterations, KmfTime};
+
 Outcome readVertices(MeshReader &r) {
   zub_object *o = r.obj;
-  int64_t n = zub_CheckedLineCount(r, 4, r.dim + 1);
+  int64_t n = zub_CheckedLineCount(r, kVerticesKwd, r.dim + 1);
   if (n < 0) return kDataError;
   o->verCrd = allocArray(o->verCrd, (n + 1) * 3);
   if (o->verCrd) o->verRef = allocArray(o->verRef, n + 1);
@@ -111,12 +125,12 @@ Outcome readVertices(MeshReader &r) {
   if (n == 0) return kOk;
   int ok;
   if (r.dim == 3)
-    ok = KmfGetBlock(r.h, 4, 1, n, 0, nullptr, nullptr, 9, &c[3], &c[3 * n], 9, &c[4],
+    ok = KmfGetBlock(r.h, kVerticesKwd, 1, n, 0, nullptr, nullptr, 9, &c[3], &c[3 * n], 9, &c[4],
                      &c[3 * n + 1], 9, &c[5], &c[3 * n + 2], 10, &o->verRef[1], &o->verRef[n]);
   else
-    ok = KmfGetBlock(r.h, 4, 1, n, 0, nullptr, nullptr, 9, &c[3], &c[3 * n], 9, &c[4],
+    ok = KmfGetBlock(r.h, kVerticesKwd, 1, n, 0, nullptr, nullptr, 9, &c[3], &c[3 * n], 9, &c[4],
                      &c[3 * n + 1], 10, &o->verRef[1], &o->verRef[n]);
-  if (!ok) return zub_ReadFailed(r, 4);
+  if (!ok) return zub_ReadFailed(r, kVerticesKwd);
   if (r.dim == 2)
     for (int64_t i = 1; i <= n; i++) c[3 * i + 2] = 0;
   return kOk;
@@ -364,10 +378,8 @@ void warnLongPolygons(const char *file, const KmfPolyhedralStructure *p) {
 // checked against the file size first, and what was read must describe valid polygons.
 Outcome readPolygons(MeshReader &r) {
   zub_object *o = r.obj;
-  for (int kwd = 203; kwd <= 208; kwd++) {
-    int values = (kwd % 2 == 1) ? 2 : 1;  // headers hold two ints, lists one
-    if (zub_CheckedLineCount(r, kwd, values) < 0) return kDataError;
-  }
+  for (const PolygonKeyword &k : kPolygonKeywords)
+    if (zub_CheckedLineCount(r, k.kwd, k.values) < 0) return kDataError;
   KmfFreePolyghedralStructure(o->polStr);
   o->polStr = KmfAllocatePolyhedralStructure(r.h);
   KmfPolyhedralStructure *p = o->polStr;
@@ -384,16 +396,16 @@ Outcome readPolygons(MeshReader &r) {
 }
 
 // Keywords of the file that no list of the object takes: a mesh written from the object leaves
-// them out, so they are named once, with their line counts, when the mesh is read. The file's
-// framing (version, dimension, precision, end) is no data, and field keywords belong to the
-// solution reader.
+// them out, so they are named once, with their line counts, when the mesh is read. The taken
+// ones come from the tables the reader reads with; field keywords belong to the solution reader.
 void warnUnreadKeywords(const MeshReader &r) {
   bool taken[KmfMaxKwd + 1] = {};
-  for (int k : {1, 3, 4, 54, 77, 78, 155}) taken[k] = true;
+  for (int k : kFramingKeywords) taken[k] = true;
+  taken[kVerticesKwd] = true;
   for (const ZubElementKeyword &e : zubElementKeywords) taken[e.kwd] = taken[e.ordKwd] = true;
   for (const SingleList &l : kSingleLists) taken[l.kwd] = true;
   for (const VectorList &l : kVectorLists) taken[l.kwd] = taken[l.linkKwd] = true;
-  for (int k = 203; k <= 208; k++) taken[k] = true;
+  for (const PolygonKeyword &k : kPolygonKeywords) taken[k.kwd] = true;
   std::string named;
   for (int k = 1; k <= KmfMaxKwd; k++) {
     if (taken[k] || strstr(zub_KeywordName(k), "SolAt")) continue;

@@ -756,3 +756,80 @@ TEST(ConformalCapping, APlaneGivesOneCapWhateverItsSignAndShiftsWithinTheToleran
           EXPECT_NEAR(length, 8, 1e-12);
         }
 }
+
+TEST(ConformalCapping, PlanesNearALayerOfCurvedMeshesGiveAConformingCap) {
+  // Two grids of 4^3 cubes of tetrahedra bent off the straight: a quarter of the hollow
+  // cylinder 0.5 <= r <= 1, 0 <= theta <= pi/2, -1 <= z <= 1 (r = 0.5 + x / 8, theta = pi/8 y,
+  // z / 2 - 1), and the ball the cube [-1, 1]^3 gives when each point is drawn in towards the
+  // centre to the length of its largest coordinate. Each is cut by planes z = layer + d, the
+  // layer one of vertices that stays plane (z = -0.5, 0, 0.5 of the cylinder, z = 0 of the
+  // ball), d = 0, +-1e-12 ... +-1e-1, either side of the on-level tolerance: the cap is
+  // conforming (each side of a triangle shared by two of them, or by one and traced by a
+  // boundary edge), faces the positive side, and lies on the plane. The cylinder's section
+  // is the same polygon at every height: four chords of pi/8 on each wall.
+  std::vector<double> offsets = {0};
+  for (int e = -12; e <= -1; e++)
+    for (double s : {-1.0, 1.0}) offsets.push_back(s * std::pow(10.0, e));
+  struct Shape {
+    const char *what;
+    bool ball;
+    std::vector<double> layers;
+  };
+  const Shape shapes[] = {{"hollow cylinder", false, {-0.5, 0.0, 0.5}}, {"ball", true, {0.0}}};
+  const double annulus = 4 * 0.5 * std::sin(M_PI / 8) * (1 - 0.25);
+  for (const Shape &s : shapes)
+    for (double layer : s.layers)
+      for (double d : offsets)
+        for (double sign : {1.0, -1.0}) {
+          char what[96];
+          snprintf(what, sizeof what, "%s, plane z = %g %+g, %s", s.what, layer, d, sign > 0 ? "as written" : "negated");
+          SCOPED_TRACE(what);
+          CapMesh m;
+          m.grid(4, 8);
+          for (int v = 1; v <= m.obj->nbrVer; v++) {
+            double *x = m.obj->verCrd + 3 * v;
+            if (s.ball) {
+              const double c[3] = {x[0] / 2 - 1, x[1] / 2 - 1, x[2] / 2 - 1};
+              const double inf = std::max({std::fabs(c[0]), std::fabs(c[1]), std::fabs(c[2])});
+              const double two = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+              for (int k = 0; k < 3; k++) x[k] = two > 0 ? c[k] * inf / two : 0;
+            } else {
+              const double r = 0.5 + x[0] / 8, t = M_PI / 8 * x[1];
+              x[0] = r * std::cos(t);
+              x[1] = r * std::sin(t);
+              x[2] = x[2] / 2 - 1;
+            }
+          }
+          addBoundaryFaces(m, 8);
+          const std::vector<double> plane = {0, 0, sign, -sign * (layer + d)};
+          int nbrCut = 0, *cut = nullptr;
+          ASSERT_EQ(zub_GetVolumeMeshCappingEntitiesByTyp(m.obj, plane.data(), 8, &nbrCut, &cut, &m.status), 0);
+          std::vector<int> lst(cut, cut + nbrCut);
+          free(cut);
+          Conformal k;
+          k.plane(m, plane, 8, lst);
+          ASSERT_EQ(k.rc, 0);
+          EXPECT_EQ(k.log.find("Warning"), std::string::npos) << k.log;
+          ASSERT_GT(k.out->nbrTri, 0);
+          // Its points on the plane: the section points of the edges, or a vertex within the
+          // tolerance (1e-10 of the extent, 2).
+          for (int p = 1; p <= k.out->nbrVer; p++) EXPECT_NEAR(k.point(p)[2], layer + d, 2.1e-10) << p;
+          std::map<std::pair<int, int>, int> uses;
+          for (int t = 1; t <= k.out->nbrTri; t++) {
+            const int *q = k.out->triIdx + 3 * t;
+            EXPECT_GT(sign * k.normal(t)[2], 0) << "triangle " << t;
+            for (int j = 0; j < 3; j++) uses[{std::min(q[j], q[(j + 1) % 3]), std::max(q[j], q[(j + 1) % 3])}]++;
+          }
+          std::set<std::pair<int, int>> once, traced;
+          for (auto &u : uses) {
+            EXPECT_LE(u.second, 2) << "side " << u.first.first << "-" << u.first.second;
+            if (u.second == 1) once.insert(u.first);
+          }
+          for (int r = 1; r <= k.out->nbrEdg; r++) {
+            const int a = k.out->edgIdx[2 * r], b = k.out->edgIdx[2 * r + 1];
+            EXPECT_TRUE(traced.insert({std::min(a, b), std::max(a, b)}).second) << "edge traced twice";
+          }
+          EXPECT_EQ(traced, once);
+          if (!s.ball) EXPECT_NEAR(k.area(), annulus, 1e-12);
+        }
+}

@@ -279,6 +279,11 @@ TEST(MeshReader, KeywordsNoListTakesAreNamedWhenTheMeshIsRead) {
        "Corners\n1\n1\nRequiredVertices\n1\n2\nNormals\n1\n0 0 1\nNormalAtVertices\n1\n1 1\n"
        "Tangents\n1\n1 0 0\nTangentAtVertices\n1\n2 1\nTrianglesP2\n0\n",
        ""},
+      {"polygons and polyhedra",
+       "BoundaryPolygonHeaders\n1\n1 3\nBoundaryPolygonVertices\n3\n1 2 3\nInnerPolygonHeaders\n1\n1 4\n"
+       "InnerPolygonVertices\n3\n1 2 3\nPolyhedraHeaders\n1\n1 5\nPolyhedraFaces\n1\n1\n",
+       ""},
+      {"a solution's iteration and time", "Iterations\n3\nTime\n0.5\n", ""},
       {"required triangles", "RequiredTriangles\n1\n1\n", "RequiredTriangles (1 line)"},
       {"empty lists", "RequiredTriangles\n0\nTangentAtEdgeVertices\n0\n", ""},
       {"in the table's order, whatever the file's",
