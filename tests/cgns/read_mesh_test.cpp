@@ -420,6 +420,32 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
        },
        "  section Mixed02 of zone 1 of the CGNS mesh file is damaged: an element has a type "
        "without a node count"},
+      // The library reads a MIXED section's offsets whole into the caller's array of range + 1
+      // entries: more offsets than that would be written past it, fewer leave it unread.
+      {"MIXED offsets of 100000 entries for two elements",
+       [](const std::string &p) {
+         {
+           Writer w(p);
+           int z = w.zone(4, 0);
+           w.mixed(z, 1, {CGNS_ENUMV(TRI_3), 1, 2, 3, CGNS_ENUMV(TRI_3), 2, 3, 4}, 2);
+         }
+         std::vector<long long> offsets(100000, 8);
+         offsets[0] = 0, offsets[1] = 4;
+         patchNode(p, "/Base/Zone01/Mixed02/ElementStartOffset", offsets);
+       },
+       "  section Mixed02 of zone 1 of the CGNS mesh file is damaged: its offsets hold 100000 "
+       "values for 2 elements"},
+      {"MIXED offsets of two entries for two elements",
+       [](const std::string &p) {
+         {
+           Writer w(p);
+           int z = w.zone(4, 0);
+           w.mixed(z, 1, {CGNS_ENUMV(TRI_3), 1, 2, 3, CGNS_ENUMV(TRI_3), 2, 3, 4}, 2);
+         }
+         patchNode(p, "/Base/Zone01/Mixed02/ElementStartOffset", {0, 4});
+       },
+       "  section Mixed02 of zone 1 of the CGNS mesh file is damaged: its offsets hold 2 "
+       "values for 2 elements"},
       // A zone's vertex count sizes the coordinates: it must be backed by coordinate data.
       {"second zone claiming 1.5e9 vertices without coordinates",
        [](const std::string &p) {
