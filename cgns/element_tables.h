@@ -61,6 +61,11 @@ const char *gridLocationName(long location);
 // product of its dimensions as the file holds them; -1 when there is no such array.
 int64_t dataArrayLength(int fn, int base, int zone, const char *label, int index,
                         const char *name);
+// Number of values of the element offsets of section SECTION of a zone, as the file holds
+// them (cg_poly_elements_read reads them whole, whatever the section's range says), or -1
+// when the section keeps no offsets (a file from before the library kept them: it then
+// makes them from the range).
+int64_t sectionOffsetsLength(int fn, int base, int zone, int section);
 
 }  // namespace zubcgns
 

@@ -8,7 +8,6 @@
 #include "cgns/cgns.h"
 #include "cgns/element_tables.h"
 
-#include <cgns_io.h>
 #include <cgnslib.h>
 #include <sys/stat.h>
 
@@ -17,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 using namespace zubcgns;
 
@@ -102,26 +100,6 @@ int storeElement(Pass &p, const TypeRow &t, const cgsize_t *conn, int ref) {
   return 0;
 }
 
-// Number of values of the element offsets of section NAME of the pass's zone, as the file
-// holds them, or -1 when the section has no such array (a file from before the library kept
-// them; the library then makes them from the range).
-int64_t offsetsLength(const Pass &p, const char *name) {
-  int cgio = -1, ndims = 0;
-  double zoneId = 0, id = 0;
-  cgsize_t dims[CGIO_MAX_DIMENSIONS] = {0};
-  const std::string path = std::string(name) + "/ElementStartOffset";
-  if (cg_get_cgio(p.fn, &cgio) || cg_zone_id(p.fn, kBase, p.zone, &zoneId) ||
-      cgio_get_node_id(cgio, zoneId, path.c_str(), &id) ||
-      cgio_get_dimensions(cgio, id, &ndims, dims))
-    return -1;
-  int64_t n = 1;
-  for (int d = 0; d < ndims; d++) {
-    if (dims[d] < 0 || (dims[d] > 0 && n > INT64_MAX / dims[d])) return INT64_MAX;
-    n *= dims[d];
-  }
-  return n;
-}
-
 // Walks a MIXED section: counts (fill = false) or stores its elements. A section that
 // cannot be read contributes nothing, alike in both passes.
 int walkMixed(Pass &p, int s, const char *name, cgsize_t start, cgsize_t end, bool fill) {
@@ -137,7 +115,7 @@ int walkMixed(Pass &p, int s, const char *name, cgsize_t start, cgsize_t end, bo
   if (n < 1 || size < 2 * n) return damagedSection(p, name, "its data are shorter than its range");
   // The library reads the offsets whole into an array of range + 1 entries: any other length
   // would be written past it or leave part of it unread.
-  const int64_t offsets = offsetsLength(p, name);
+  const int64_t offsets = sectionOffsetsLength(p.fn, kBase, p.zone, s);
   if (offsets >= 0 && offsets != n + 1) {
     char why[160];
     snprintf(why, sizeof why, "its offsets hold %lld values for %lld elements",

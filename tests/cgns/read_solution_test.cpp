@@ -138,6 +138,33 @@ TEST(CgnsSolutionReader, ReadsStructuredCellFieldsFirstIndexFastest) {
   std::remove(path.c_str());
 }
 
+// A MIXED section whose offsets hold more values than its range (patched after the mesh was
+// read from the file): the library would read them whole into an array of range + 1. The
+// section's elements are not told apart, so the file's cells do not match the mesh's.
+TEST(CgnsSolutionReader, RefusesAMixedSectionWithTooManyOffsets) {
+  std::string path = tempPath("sol_offsets");
+  {
+    Writer w(path, 2, 3);
+    int z = w.zone(4, 2);
+    w.mixed(z, 1, {CGNS_ENUMV(TRI_3), 1, 2, 3, CGNS_ENUMV(TRI_3), 2, 3, 4}, 2);
+    int s = solution(w, z, "FlowSolution", CGNS_ENUMV(CellCenter));
+    field(w, z, s, "q", {1, 2});
+  }
+  Mesh m;
+  ASSERT_EQ(m.open(path), 0) << m.st.msg;
+  ASSERT_EQ(m.count(5), 2);
+  std::vector<long long> offsets(100000, 8);
+  offsets[0] = 0, offsets[1] = 4;
+  patchNode(path, "/Base/Zone01/Mixed02/ElementStartOffset", offsets);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(zub_OpenSolutionCGNS(m.obj, path.c_str(), &m.st), 2);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(std::string(m.st.msg), "  the CGNS solution file gives values for 0 triangle entities "
+                                   "where the mesh has 2\nin CGNS solution file " + path + "\n");
+  EXPECT_EQ(m.obj->triSol, nullptr);
+  std::remove(path.c_str());
+}
+
 // An ADF file whose zone header counts 805,306,374 children is refused before the library
 // opens it (it would allocate 6.4 GB for their identifiers).
 TEST(CgnsSolutionReader, RefusesADamagedAdfFile) {
