@@ -1,5 +1,8 @@
 #include "cgns_fixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -532,6 +535,33 @@ TEST(CgnsMeshReader, ReplacesTheWholeObjectAndEmptiesItOnFailure) {
   EXPECT_EQ(o->tetIdx, nullptr);
   std::remove(good.c_str());
   std::remove(bad.c_str());
+}
+
+// A FIFO would block the library's open until a writer comes, a device would feed it without
+// end: both readers refuse what is no regular file at once, a directory too.
+TEST(CgnsMeshReader, BothReadersRefuseWhatIsNoRegularFileWithoutWaiting) {
+  const std::string dir = tempPath("irregular");
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  const std::string fifo = dir + "/fifo.cgns", zero = dir + "/zero.cgns", sub = dir + "/dir.cgns";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+  ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+  for (const std::string &path : {fifo, zero, sub}) {
+    SCOPED_TRACE(path);
+    Mesh m;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(m.open(path), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "  not a regular file\n");
+    EXPECT_EQ(std::string(m.st.msg), "Cannot open mesh file " + path + "\n  not a regular file\n");
+    EXPECT_EQ(m.obj->verCrd, nullptr);
+    EXPECT_EQ(zub_OpenSolutionCGNS(m.obj, path.c_str(), &m.st), 2);
+    EXPECT_EQ(std::string(m.st.msg), "  unable to open CGNS solution file\n  not a regular file\n"
+                                     "in CGNS solution file " + path + "\n");
+  }
+  std::remove(fifo.c_str());
+  std::remove(zero.c_str());
+  rmdir(sub.c_str());
+  rmdir(dir.c_str());
 }
 
 TEST(CgnsMeshReader, CellDimensionFailureLeavesThePhysicalDimensionSet) {
