@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <numeric>
 
 using namespace cgnstest;
@@ -23,38 +24,11 @@ std::vector<int> concat(std::initializer_list<std::vector<int>> parts) {
   return v;
 }
 
-struct TypeCase {
-  const char *name;
-  CGNS_ENUMT(ElementType_t) type;
-  int entTyp;
-  int npe;
-  std::vector<int> cgnsPosOfStored;  // spelled out for two types, empty for the others
-};
-
-// Kinds, codes and node counts as the mesh object numbers them; the quadratic hexahedron and
-// prism spelled out by position (every type's node places: node_order_test.cpp).
-const std::vector<TypeCase> kTypeCases = {
-    {"BAR_2", CGNS_ENUMV(BAR_2), 3, 2, {}},       {"BAR_3", CGNS_ENUMV(BAR_3), 12, 3, {}},
-    {"BAR_4", CGNS_ENUMV(BAR_4), 19, 4, {}},      {"BAR_5", CGNS_ENUMV(BAR_5), 26, 5, {}},
-    {"TRI_3", CGNS_ENUMV(TRI_3), 5, 3, {}},       {"TRI_6", CGNS_ENUMV(TRI_6), 13, 6, {}},
-    {"TRI_10", CGNS_ENUMV(TRI_10), 20, 10, {}},   {"TRI_15", CGNS_ENUMV(TRI_15), 27, 15, {}},
-    {"QUAD_4", CGNS_ENUMV(QUAD_4), 7, 4, {}},     {"QUAD_9", CGNS_ENUMV(QUAD_9), 14, 9, {}},
-    {"QUAD_16", CGNS_ENUMV(QUAD_16), 21, 16, {}}, {"QUAD_25", CGNS_ENUMV(QUAD_25), 28, 25, {}},
-    {"TETRA_4", CGNS_ENUMV(TETRA_4), 8, 4, {}},   {"TETRA_10", CGNS_ENUMV(TETRA_10), 15, 10, {}},
-    {"TETRA_20", CGNS_ENUMV(TETRA_20), 22, 20, {}},
-    {"TETRA_35", CGNS_ENUMV(TETRA_35), 29, 35, {}},
-    {"PYRA_5", CGNS_ENUMV(PYRA_5), 9, 5, {}},     {"PYRA_14", CGNS_ENUMV(PYRA_14), 17, 14, {}},
-    {"PYRA_30", CGNS_ENUMV(PYRA_30), 24, 30, {}}, {"PYRA_55", CGNS_ENUMV(PYRA_55), 31, 55, {}},
-    {"PENTA_6", CGNS_ENUMV(PENTA_6), 10, 6, {}},
-    {"PENTA_18", CGNS_ENUMV(PENTA_18), 18, 18,
-     concat({iota(0, 8), iota(12, 14), iota(9, 11), iota(15, 17)})},
-    {"PENTA_40", CGNS_ENUMV(PENTA_40), 25, 40, {}},
-    {"PENTA_75", CGNS_ENUMV(PENTA_75), 32, 75, {}},
-    {"HEXA_8", CGNS_ENUMV(HEXA_8), 11, 8, {}},
-    {"HEXA_27", CGNS_ENUMV(HEXA_27), 16, 27,
-     concat({iota(0, 11), iota(16, 19), iota(12, 15), {20, 25}, iota(21, 24), {26}})},
-    {"HEXA_64", CGNS_ENUMV(HEXA_64), 23, 64, {}},
-    {"HEXA_125", CGNS_ENUMV(HEXA_125), 30, 125, {}},
+// The quadratic hexahedron and prism spelled out by position: the CGNS position of each
+// stored node (every type's node places: node_order_test.cpp).
+const std::map<std::string, std::vector<int>> kCgnsPosOfStored = {
+    {"PENTA_18", concat({iota(0, 8), iota(12, 14), iota(9, 11), iota(15, 17)})},
+    {"HEXA_27", concat({iota(0, 11), iota(16, 19), iota(12, 15), {20, 25}, iota(21, 24), {26}})},
 };
 
 }  // namespace
@@ -62,31 +36,33 @@ const std::vector<TypeCase> kTypeCases = {
 // Two elements per type; element 2 is the reverse of element 1, so a wrong position or a
 // wrong stride shows in either. Every element stores each of its nodes once.
 TEST(CgnsMeshReader, StoresEveryElementTypeInItsKindAndNodeOrder) {
-  for (const TypeCase &c : kTypeCases) {
+  for (const StoredType &c : storedTypes()) {
     SCOPED_TRACE(c.name);
+    const int npe = c.npe();
     std::string path = tempPath(std::string("type_") + c.name);
     {
       Writer w(path);
-      int z = w.zone(c.npe, 0);
+      int z = w.zone(npe, 0);
       std::vector<cgsize_t> conn;
-      for (int q = 0; q < c.npe; q++) conn.push_back(q + 1);
-      for (int q = 0; q < c.npe; q++) conn.push_back(c.npe - q);
+      for (int q = 0; q < npe; q++) conn.push_back(q + 1);
+      for (int q = 0; q < npe; q++) conn.push_back(npe - q);
       w.section(z, c.type, 1, 2, conn);
     }
     Mesh m;
     ASSERT_EQ(m.open(path), 0) << m.st.msg;
     EXPECT_EQ(m.count(c.entTyp), 2);
-    EXPECT_EQ(m.count(1), c.npe);
+    EXPECT_EQ(m.count(1), npe);
     const std::vector<int> first = m.nodes(c.entTyp, 1);
     std::vector<int> sorted = first;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, iota(1, c.npe));
+    EXPECT_EQ(sorted, iota(1, npe));
     std::vector<int> reversed;
-    for (int v : first) reversed.push_back(c.npe + 1 - v);
+    for (int v : first) reversed.push_back(npe + 1 - v);
     EXPECT_EQ(m.nodes(c.entTyp, 2), reversed);
-    if (!c.cgnsPosOfStored.empty()) {
+    auto spelled = kCgnsPosOfStored.find(c.name);
+    if (spelled != kCgnsPosOfStored.end()) {
       std::vector<int> expect;
-      for (int q : c.cgnsPosOfStored) expect.push_back(q + 1);
+      for (int q : spelled->second) expect.push_back(q + 1);
       EXPECT_EQ(first, expect);
     }
     for (int e = 1; e <= 2; e++) EXPECT_EQ(m.ref(c.entTyp, e), 1);
