@@ -419,8 +419,7 @@ int checkCoordinates(Pass &p) {
 
 int readCoordinates(Pass &p, bool structured, const cgsize_t *size) {
   if (p.verOffset + p.zoneVer > p.obj->maxVer) return changedBetweenPasses(p);
-  // Zero-filled so a coordinate the library fails to deliver reads as 0, never as garbage.
-  double *buf = (double *)calloc((size_t)p.zoneVer, sizeof(double));
+  double *buf = (double *)malloc((size_t)p.zoneVer * sizeof(double));
   if (!buf) return fail(p, "  unable to malloc CGNS I/O work array", true);
   cgsize_t lo[3] = {1, 1, 1}, hi[3] = {1, 1, 1};
   if (!structured)
@@ -434,9 +433,15 @@ int readCoordinates(Pass &p, bool structured, const cgsize_t *size) {
       for (int64_t i = 1; i <= p.zoneVer; i++) crd[3 * (p.verOffset + i) + 2] = 0.0;
       break;
     }
+    // Its length was checked in the counting pass: a read that fails now is a file cut short
+    // or unreadable, and zeros in place of the coordinates would be a mesh it does not hold.
     if (cg_coord_read(p.fn, kBase, p.zone, names[c], CGNS_ENUMV(RealDouble), lo, hi, buf)) {
       printf("  %%%% Warning in CGNS File Reader in cg_coord_read: %s\n", cg_get_error());
-      memset(buf, 0, (size_t)p.zoneVer * sizeof(double));
+      free(buf);
+      cg_close(p.fn);
+      setStatusMessage(p.status, "  unable to read the %s of zone %d of CGNS mesh file", names[c],
+                       p.zone);
+      return 2;
     }
     for (int64_t i = 1; i <= p.zoneVer; i++) crd[3 * (p.verOffset + i) + c] = buf[i - 1];
   }

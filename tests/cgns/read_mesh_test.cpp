@@ -317,6 +317,26 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
          patchAdfHeader(p, "ElementRange", 128, "027FFFFFFF7FFFFFFF");
        },
        "  damaged ADF file: a node counts more than the file holds", "Cannot open"},
+      // The coordinates written last and the file cut 4 KiB short: the library opens it and
+      // fails on the last coordinate's data. Zeros in its place would be a mesh the file does
+      // not hold.
+      {"ADF file cut short in its coordinates",
+       [](const std::string &p) {
+         cg_set_file_type(CG_FILE_ADF);
+         {
+           Writer w(p);
+           cgsize_t size[3] = {20000, 1, 0};
+           int z = 0;
+           EXPECT_EQ(cg_zone_write(w.fn, w.base, "Zone01", size, CGNS_ENUMV(Unstructured), &z), 0);
+           w.section(z, CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4});
+           w.coords(z, 20000, 3);
+         }
+         cg_set_file_type(CG_FILE_NONE);
+         struct stat sb;
+         ASSERT_EQ(stat(p.c_str(), &sb), 0);
+         ASSERT_EQ(truncate(p.c_str(), sb.st_size - 4096), 0);
+       },
+       "  unable to read the CoordinateZ of zone 1 of CGNS mesh file"},
       {"cell dimension 1",
        [](const std::string &p) { Writer w(p, 1, 3); },
        "  only 2D/3D cell dimensions are allowed in CGNS file"},
