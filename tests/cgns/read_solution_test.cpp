@@ -1,5 +1,8 @@
 #include "cgns_fixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 using namespace cgnstest;
@@ -162,6 +165,31 @@ TEST(CgnsSolutionReader, RefusesAMixedSectionWithTooManyOffsets) {
   EXPECT_EQ(std::string(m.st.msg), "  the CGNS solution file gives values for 0 triangle entities "
                                    "where the mesh has 2\nin CGNS solution file " + path + "\n");
   EXPECT_EQ(m.obj->triSol, nullptr);
+  std::remove(path.c_str());
+}
+
+// An ADF file cut 4 KiB short, in the field written last: the mesh before it reads, the
+// field's data do not. The read fails as a whole; zeros in the field's place would be taken
+// for data.
+TEST(CgnsSolutionReader, RefusesAFileCutShortInAField) {
+  std::string path = tempPath("sol_cut");
+  cg_set_file_type(CG_FILE_ADF);
+  {
+    Writer w(path);
+    int z = w.zone(20000, 1);
+    w.section(z, CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4});
+    int s = solution(w, z, "Sol", CGNS_ENUMV(Vertex));
+    field(w, z, s, "p", std::vector<double>(20000, 1.5));
+  }
+  cg_set_file_type(CG_FILE_NONE);
+  struct stat sb;
+  ASSERT_EQ(stat(path.c_str(), &sb), 0);
+  ASSERT_EQ(truncate(path.c_str(), sb.st_size - 4096), 0);
+  Loaded l(path);
+  EXPECT_EQ(l.rc, 2);
+  EXPECT_EQ(std::string(l.m.st.msg), "  unable to read field p of flow solution Sol in zone 1\n"
+                                     "in CGNS solution file " + path + "\n");
+  EXPECT_EQ(l.m.obj->verSol, nullptr);
   std::remove(path.c_str());
 }
 
