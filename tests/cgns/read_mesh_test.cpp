@@ -24,6 +24,14 @@ std::vector<int> concat(std::initializer_list<std::vector<int>> parts) {
   return v;
 }
 
+// Two triangles in one MIXED section (Mixed02 of Zone01), the file the damaged MIXED cases
+// patch.
+void writeTwoTrianglesMixed(const std::string &p) {
+  Writer w(p);
+  int z = w.zone(4, 0);
+  w.mixed(z, 1, {CGNS_ENUMV(TRI_3), 1, 2, 3, CGNS_ENUMV(TRI_3), 2, 3, 4}, 2);
+}
+
 // The quadratic hexahedron and prism spelled out by position: the CGNS position of each
 // stored node (every type's node places: node_order_test.cpp).
 const std::map<std::string, std::vector<int>> kCgnsPosOfStored = {
@@ -386,11 +394,7 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
        "elements of 4 nodes but its data 4 values"},
       {"MIXED data cut short",
        [](const std::string &p) {
-         {
-           Writer w(p);
-           int z = w.zone(4, 0);
-           w.mixed(z, 1, {CGNS_ENUMV(TRI_3), 1, 2, 3, CGNS_ENUMV(TRI_3), 2, 3, 4}, 2);
-         }
+         writeTwoTrianglesMixed(p);
          patchNode(p, "/Base/Zone01/Mixed02/ElementConnectivity", {CGNS_ENUMV(TRI_3), 1, 2, 3});
        },
        "  section Mixed02 of zone 1 of the CGNS mesh file is damaged: its data end before its "
@@ -409,11 +413,7 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
        "run past its data"},
       {"MIXED element of a type without nodes",
        [](const std::string &p) {
-         {
-           Writer w(p);
-           int z = w.zone(4, 0);
-           w.mixed(z, 1, {CGNS_ENUMV(TRI_3), 1, 2, 3, CGNS_ENUMV(TRI_3), 2, 3, 4}, 2);
-         }
+         writeTwoTrianglesMixed(p);
          patchNode(p, "/Base/Zone01/Mixed02/ElementConnectivity",
                    {CGNS_ENUMV(TRI_3), 1, 2, 3, 0, 2, 3, 4});
        },
@@ -423,11 +423,7 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
       // entries: more offsets than that would be written past it, fewer leave it unread.
       {"MIXED offsets of 100000 entries for two elements",
        [](const std::string &p) {
-         {
-           Writer w(p);
-           int z = w.zone(4, 0);
-           w.mixed(z, 1, {CGNS_ENUMV(TRI_3), 1, 2, 3, CGNS_ENUMV(TRI_3), 2, 3, 4}, 2);
-         }
+         writeTwoTrianglesMixed(p);
          std::vector<long long> offsets(100000, 8);
          offsets[0] = 0, offsets[1] = 4;
          patchNode(p, "/Base/Zone01/Mixed02/ElementStartOffset", offsets);
@@ -436,11 +432,7 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
        "values for 2 elements"},
       {"MIXED offsets of two entries for two elements",
        [](const std::string &p) {
-         {
-           Writer w(p);
-           int z = w.zone(4, 0);
-           w.mixed(z, 1, {CGNS_ENUMV(TRI_3), 1, 2, 3, CGNS_ENUMV(TRI_3), 2, 3, 4}, 2);
-         }
+         writeTwoTrianglesMixed(p);
          patchNode(p, "/Base/Zone01/Mixed02/ElementStartOffset", {0, 4});
        },
        "  section Mixed02 of zone 1 of the CGNS mesh file is damaged: its offsets hold 2 "
