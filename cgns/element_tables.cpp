@@ -102,7 +102,7 @@ int64_t dataArrayLength(int fn, int base, int zone, const char *label, int index
   return -1;
 }
 
-int64_t sectionOffsetsLength(int fn, int base, int zone, int section) {
+int64_t sectionArrayLength(int fn, int base, int zone, int section, const char *array) {
   char name[33] = "";
   CGNS_ENUMT(ElementType_t) type = CGNS_ENUMV(ElementTypeNull);
   cgsize_t start = 0, end = 0;
@@ -111,7 +111,7 @@ int64_t sectionOffsetsLength(int fn, int base, int zone, int section) {
   cgsize_t dims[CGIO_MAX_DIMENSIONS] = {0};
   if (cg_section_read(fn, base, zone, section, name, &type, &start, &end, &nbndry, &parent) ||
       cg_get_cgio(fn, &cgio) || cg_zone_id(fn, base, zone, &zoneId) ||
-      cgio_get_node_id(cgio, zoneId, (std::string(name) + "/ElementStartOffset").c_str(), &id) ||
+      cgio_get_node_id(cgio, zoneId, (std::string(name) + "/" + array).c_str(), &id) ||
       cgio_get_dimensions(cgio, id, &ndims, dims))
     return -1;
   int64_t n = 1;

@@ -113,9 +113,13 @@ int walkMixed(Pass &p, int s, const char *name, cgsize_t start, cgsize_t end, bo
   // Every element takes its type and at least one node: a section whose data cannot hold its
   // range is refused before anything is allocated for it.
   if (n < 1 || size < 2 * n) return damagedSection(p, name, "its data are shorter than its range");
+  // The library's size is the data's first dimension; its read writes all of them.
+  const int64_t values = sectionArrayLength(p.fn, kBase, p.zone, s, "ElementConnectivity");
+  if (values >= 0 && values != size)
+    return damagedSection(p, name, "its data are not one list of values");
   // The library reads the offsets whole into an array of range + 1 entries: any other length
   // would be written past it or leave part of it unread.
-  const int64_t offsets = sectionOffsetsLength(p.fn, kBase, p.zone, s);
+  const int64_t offsets = sectionArrayLength(p.fn, kBase, p.zone, s, "ElementStartOffset");
   if (offsets >= 0 && offsets != n + 1) {
     char why[160];
     snprintf(why, sizeof why, "its offsets hold %lld values for %lld elements",
@@ -187,6 +191,10 @@ int checkPlainSection(Pass &p, int s, const char *name, const TypeRow &t, int64_
              (long long)n, t.npe, (long long)size);
     return damagedSection(p, name, why);
   }
+  // The library's size is the data's first dimension; its read writes all of them.
+  const int64_t values = sectionArrayLength(p.fn, kBase, p.zone, s, "ElementConnectivity");
+  if (values >= 0 && values != size)
+    return damagedSection(p, name, "its data are not one list of values");
   return 0;
 }
 

@@ -172,9 +172,11 @@ std::vector<int> mixedKinds(Reader &r, int z, int s, int64_t n) {
   std::vector<int> kinds;
   cgsize_t size = 0;
   if (n < 1 || cg_ElementDataSize(r.fn, kBase, z, s, &size) || size < 1) return kinds;
-  // Offsets of another length than the range's would be written past the array below.
-  const int64_t offsets = sectionOffsetsLength(r.fn, kBase, z, s);
-  if (offsets >= 0 && offsets != n + 1) return kinds;
+  // Offsets of another length than the range's, or data of more than one dimension, would be
+  // written past the arrays below.
+  const int64_t offsets = sectionArrayLength(r.fn, kBase, z, s, "ElementStartOffset");
+  const int64_t values = sectionArrayLength(r.fn, kBase, z, s, "ElementConnectivity");
+  if ((offsets >= 0 && offsets != n + 1) || (values >= 0 && values != size)) return kinds;
   std::vector<cgsize_t> conn((size_t)size), offs((size_t)n + 1);
   if (cg_poly_elements_read(r.fn, kBase, z, s, conn.data(), offs.data(), nullptr)) return kinds;
   int64_t pos = 0;

@@ -437,6 +437,28 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
        },
        "  section Mixed02 of zone 1 of the CGNS mesh file is damaged: its offsets hold 2 "
        "values for 2 elements"},
+      // The library sizes a section's data by their first dimension and reads all of them.
+      {"section data of two dimensions",
+       [](const std::string &p) {
+         {
+           Writer w(p);
+           int z = w.zone(4, 1);
+           w.section(z, CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4});
+         }
+         patchNode(p, "/Base/Zone01/Sec02/ElementConnectivity",
+                   std::vector<long long>(4 * 10000, 1), {4, 10000});
+       },
+       "  section Sec02 of zone 1 of the CGNS mesh file is damaged: its data are not one list of "
+       "values"},
+      {"MIXED data of two dimensions",
+       [](const std::string &p) {
+         writeTwoTrianglesMixed(p);
+         std::vector<long long> values(8 * 10000, 1);
+         values[0] = values[4] = CGNS_ENUMV(TRI_3);
+         patchNode(p, "/Base/Zone01/Mixed02/ElementConnectivity", values, {8, 10000});
+       },
+       "  section Mixed02 of zone 1 of the CGNS mesh file is damaged: its data are not one list "
+       "of values"},
       // A zone's vertex count sizes the coordinates: it must be backed by coordinate data.
       {"second zone claiming 1.5e9 vertices without coordinates",
        [](const std::string &p) {

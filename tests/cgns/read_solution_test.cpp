@@ -141,31 +141,43 @@ TEST(CgnsSolutionReader, ReadsStructuredCellFieldsFirstIndexFastest) {
   std::remove(path.c_str());
 }
 
-// A MIXED section whose offsets hold more values than its range (patched after the mesh was
-// read from the file): the library would read them whole into an array of range + 1. The
-// section's elements are not told apart, so the file's cells do not match the mesh's.
-TEST(CgnsSolutionReader, RefusesAMixedSectionWithTooManyOffsets) {
-  std::string path = tempPath("sol_offsets");
-  {
-    Writer w(path, 2, 3);
-    int z = w.zone(4, 2);
-    w.mixed(z, 1, {CGNS_ENUMV(TRI_3), 1, 2, 3, CGNS_ENUMV(TRI_3), 2, 3, 4}, 2);
-    int s = solution(w, z, "FlowSolution", CGNS_ENUMV(CellCenter));
-    field(w, z, s, "q", {1, 2});
-  }
-  Mesh m;
-  ASSERT_EQ(m.open(path), 0) << m.st.msg;
-  ASSERT_EQ(m.count(5), 2);
-  std::vector<long long> offsets(100000, 8);
+// A MIXED section whose offsets hold more values than its range, or whose data have a second
+// dimension (patched after the mesh was read from the file): the library would read them
+// whole into arrays sized from the range and the first dimension. The section's elements are
+// not told apart, so the file's cells do not match the mesh's.
+TEST(CgnsSolutionReader, RefusesAMixedSectionWhoseArraysOverrunItsRange) {
+  struct Patch {
+    const char *node;
+    std::vector<long long> values;
+    std::vector<cgsize_t> dims;
+  };
+  std::vector<long long> offsets(100000, 8), connectivity(8 * 10000, 1);
   offsets[0] = 0, offsets[1] = 4;
-  patchNode(path, "/Base/Zone01/Mixed02/ElementStartOffset", offsets);
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(zub_OpenSolutionCGNS(m.obj, path.c_str(), &m.st), 2);
-  testing::internal::GetCapturedStdout();
-  EXPECT_EQ(std::string(m.st.msg), "  the CGNS solution file gives values for 0 triangle entities "
-                                   "where the mesh has 2\nin CGNS solution file " + path + "\n");
-  EXPECT_EQ(m.obj->triSol, nullptr);
-  std::remove(path.c_str());
+  connectivity[0] = connectivity[4] = CGNS_ENUMV(TRI_3);
+  const Patch patches[2] = {{"ElementStartOffset", offsets, {}},
+                            {"ElementConnectivity", connectivity, {8, 10000}}};
+  for (const Patch &patch : patches) {
+    SCOPED_TRACE(patch.node);
+    std::string path = tempPath("sol_offsets");
+    {
+      Writer w(path, 2, 3);
+      int z = w.zone(4, 2);
+      w.mixed(z, 1, {CGNS_ENUMV(TRI_3), 1, 2, 3, CGNS_ENUMV(TRI_3), 2, 3, 4}, 2);
+      int s = solution(w, z, "FlowSolution", CGNS_ENUMV(CellCenter));
+      field(w, z, s, "q", {1, 2});
+    }
+    Mesh m;
+    ASSERT_EQ(m.open(path), 0) << m.st.msg;
+    ASSERT_EQ(m.count(5), 2);
+    patchNode(path, std::string("/Base/Zone01/Mixed02/") + patch.node, patch.values, patch.dims);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(zub_OpenSolutionCGNS(m.obj, path.c_str(), &m.st), 2);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::string(m.st.msg), "  the CGNS solution file gives values for 0 triangle entities "
+                                     "where the mesh has 2\nin CGNS solution file " + path + "\n");
+    EXPECT_EQ(m.obj->triSol, nullptr);
+    std::remove(path.c_str());
+  }
 }
 
 // An ADF file cut 4 KiB short, in the field written last: the mesh before it reads, the
