@@ -24,6 +24,13 @@ std::vector<int> concat(std::initializer_list<std::vector<int>> parts) {
   return v;
 }
 
+// One tetrahedron in a plain section (Sec02 of Zone01), the file the damaged plain-section
+// cases patch.
+void writeTetrahedron(const std::string &p) {
+  Writer w(p);
+  int z = w.zone(4, 1);
+  w.section(z, CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4});
+}
 // Two triangles in one MIXED section (Mixed02 of Zone01), the file the damaged MIXED cases
 // patch.
 void writeTwoTrianglesMixed(const std::string &p) {
@@ -372,22 +379,14 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
       // is sized from them.
       {"element range running backwards",
        [](const std::string &p) {
-         {
-           Writer w(p);
-           int z = w.zone(4, 1);
-           w.section(z, CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4});
-         }
+         writeTetrahedron(p);
          patchNode(p, "/Base/Zone01/Sec02/ElementRange", {5, 2});
        },
        "  section Sec02 of zone 1 of the CGNS mesh file is damaged: its element range runs "
        "backwards"},
       {"element range of 2^31-1 elements over the data of one",
        [](const std::string &p) {
-         {
-           Writer w(p);
-           int z = w.zone(4, 1);
-           w.section(z, CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4});
-         }
+         writeTetrahedron(p);
          patchNode(p, "/Base/Zone01/Sec02/ElementRange", {1, 2147483647});
        },
        "  section Sec02 of zone 1 of the CGNS mesh file is damaged: its range holds 2147483647 "
@@ -440,11 +439,7 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
       // The library sizes a section's data by their first dimension and reads all of them.
       {"section data of two dimensions",
        [](const std::string &p) {
-         {
-           Writer w(p);
-           int z = w.zone(4, 1);
-           w.section(z, CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4});
-         }
+         writeTetrahedron(p);
          patchNode(p, "/Base/Zone01/Sec02/ElementConnectivity",
                    std::vector<long long>(4 * 10000, 1), {4, 10000});
        },
