@@ -1,10 +1,12 @@
 #include "cgns/element_tables.h"
 
+#include <cgns_io.h>
 #include <cgnslib.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace zubcgns {
@@ -98,6 +100,26 @@ int64_t dataArrayLength(int fn, int base, int zone, const char *label, int index
     return n;
   }
   return -1;
+}
+
+int64_t sectionArrayLength(int fn, int base, int zone, int section, const char *array) {
+  char name[33] = "";
+  CGNS_ENUMT(ElementType_t) type = CGNS_ENUMV(ElementTypeNull);
+  cgsize_t start = 0, end = 0;
+  int nbndry = 0, parent = 0, cgio = -1, ndims = 0;
+  double zoneId = 0, id = 0;
+  cgsize_t dims[CGIO_MAX_DIMENSIONS] = {0};
+  if (cg_section_read(fn, base, zone, section, name, &type, &start, &end, &nbndry, &parent) ||
+      cg_get_cgio(fn, &cgio) || cg_zone_id(fn, base, zone, &zoneId) ||
+      cgio_get_node_id(cgio, zoneId, (std::string(name) + "/" + array).c_str(), &id) ||
+      cgio_get_dimensions(cgio, id, &ndims, dims))
+    return -1;
+  int64_t n = 1;
+  for (int d = 0; d < ndims; d++) {
+    if (dims[d] < 0 || (dims[d] > 0 && n > INT64_MAX / dims[d])) return INT64_MAX;
+    n *= dims[d];
+  }
+  return n;
 }
 
 const char *gridLocationName(long location) {

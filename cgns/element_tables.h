@@ -61,6 +61,12 @@ const char *gridLocationName(long location);
 // product of its dimensions as the file holds them; -1 when there is no such array.
 int64_t dataArrayLength(int fn, int base, int zone, const char *label, int index,
                         const char *name);
+// Number of values of array ARRAY ("ElementConnectivity" or "ElementStartOffset") of
+// section SECTION of a zone: the product of its dimensions as the file holds them, which is
+// what the library's element reads write, whatever the section's range and
+// cg_ElementDataSize (its first dimension) say; -1 when the section has no such array (the
+// offsets of a file from before the library kept them: it then makes them from the range).
+int64_t sectionArrayLength(int fn, int base, int zone, int section, const char *array);
 
 }  // namespace zubcgns
 

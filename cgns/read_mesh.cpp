@@ -113,6 +113,19 @@ int walkMixed(Pass &p, int s, const char *name, cgsize_t start, cgsize_t end, bo
   // Every element takes its type and at least one node: a section whose data cannot hold its
   // range is refused before anything is allocated for it.
   if (n < 1 || size < 2 * n) return damagedSection(p, name, "its data are shorter than its range");
+  // The library's size is the data's first dimension; its read writes all of them.
+  const int64_t values = sectionArrayLength(p.fn, kBase, p.zone, s, "ElementConnectivity");
+  if (values >= 0 && values != size)
+    return damagedSection(p, name, "its data are not one list of values");
+  // The library reads the offsets whole into an array of range + 1 entries: any other length
+  // would be written past it or leave part of it unread.
+  const int64_t offsets = sectionArrayLength(p.fn, kBase, p.zone, s, "ElementStartOffset");
+  if (offsets >= 0 && offsets != n + 1) {
+    char why[160];
+    snprintf(why, sizeof why, "its offsets hold %lld values for %lld elements",
+             (long long)offsets, (long long)n);
+    return damagedSection(p, name, why);
+  }
   if (n + 1 > INT_MAX) return fail(p, "  a MIXED section of the CGNS mesh file is too large", true);
   cgsize_t *conn = (cgsize_t *)malloc((size_t)size * sizeof(cgsize_t));
   cgsize_t *offs = (cgsize_t *)malloc((size_t)(n + 1) * sizeof(cgsize_t));
@@ -178,6 +191,10 @@ int checkPlainSection(Pass &p, int s, const char *name, const TypeRow &t, int64_
              (long long)n, t.npe, (long long)size);
     return damagedSection(p, name, why);
   }
+  // The library's size is the data's first dimension; its read writes all of them.
+  const int64_t values = sectionArrayLength(p.fn, kBase, p.zone, s, "ElementConnectivity");
+  if (values >= 0 && values != size)
+    return damagedSection(p, name, "its data are not one list of values");
   return 0;
 }
 
@@ -410,8 +427,7 @@ int checkCoordinates(Pass &p) {
 
 int readCoordinates(Pass &p, bool structured, const cgsize_t *size) {
   if (p.verOffset + p.zoneVer > p.obj->maxVer) return changedBetweenPasses(p);
-  // Zero-filled so a coordinate the library fails to deliver reads as 0, never as garbage.
-  double *buf = (double *)calloc((size_t)p.zoneVer, sizeof(double));
+  double *buf = (double *)malloc((size_t)p.zoneVer * sizeof(double));
   if (!buf) return fail(p, "  unable to malloc CGNS I/O work array", true);
   cgsize_t lo[3] = {1, 1, 1}, hi[3] = {1, 1, 1};
   if (!structured)
@@ -425,9 +441,15 @@ int readCoordinates(Pass &p, bool structured, const cgsize_t *size) {
       for (int64_t i = 1; i <= p.zoneVer; i++) crd[3 * (p.verOffset + i) + 2] = 0.0;
       break;
     }
+    // Its length was checked in the counting pass: a read that fails now is a file cut short
+    // or unreadable, and zeros in place of the coordinates would be a mesh it does not hold.
     if (cg_coord_read(p.fn, kBase, p.zone, names[c], CGNS_ENUMV(RealDouble), lo, hi, buf)) {
       printf("  %%%% Warning in CGNS File Reader in cg_coord_read: %s\n", cg_get_error());
-      memset(buf, 0, (size_t)p.zoneVer * sizeof(double));
+      free(buf);
+      cg_close(p.fn);
+      setStatusMessage(p.status, "  unable to read the %s of zone %d of CGNS mesh file", names[c],
+                       p.zone);
+      return 2;
     }
     for (int64_t i = 1; i <= p.zoneVer; i++) crd[3 * (p.verOffset + i) + c] = buf[i - 1];
   }

@@ -172,6 +172,11 @@ std::vector<int> mixedKinds(Reader &r, int z, int s, int64_t n) {
   std::vector<int> kinds;
   cgsize_t size = 0;
   if (n < 1 || cg_ElementDataSize(r.fn, kBase, z, s, &size) || size < 1) return kinds;
+  // Offsets of another length than the range's, or data of more than one dimension, would be
+  // written past the arrays below.
+  const int64_t offsets = sectionArrayLength(r.fn, kBase, z, s, "ElementStartOffset");
+  const int64_t values = sectionArrayLength(r.fn, kBase, z, s, "ElementConnectivity");
+  if ((offsets >= 0 && offsets != n + 1) || (values >= 0 && values != size)) return kinds;
   std::vector<cgsize_t> conn((size_t)size), offs((size_t)n + 1);
   if (cg_poly_elements_read(r.fn, kBase, z, s, conn.data(), offs.data(), nullptr)) return kinds;
   int64_t pos = 0;
@@ -214,11 +219,17 @@ int countZone(Reader &r, int z, int64_t *add) {
   return 0;
 }
 
-int readField(Reader &r, int z, int s, const char *field, cgsize_t *lo, cgsize_t *hi,
-              double *dst) {
-  if (cg_field_read(r.fn, kBase, z, s, field, CGNS_ENUMV(RealDouble), lo, hi, dst))
-    return 1;  // not reported; the slots keep their zeros
-  return 0;
+// Reads field FIELD of solution S over [lo, hi] into dst; 2 when the library cannot. Its
+// length was checked before: a read that fails is a file cut short or unreadable, and the
+// read fails as a whole (zeros in the field's place would be taken for data).
+int readField(Reader &r, int z, int s, const SolScan &sc, const std::string &field,
+              cgsize_t *lo, cgsize_t *hi, double *dst) {
+  if (!cg_field_read(r.fn, kBase, z, s, field.c_str(), CGNS_ENUMV(RealDouble), lo, hi, dst))
+    return 0;
+  char msg[400];
+  snprintf(msg, sizeof msg, "  unable to read field %s of flow solution %s in zone %d",
+           field.c_str(), sc.name.c_str(), z);
+  return r.fail(msg);
 }
 
 }  // namespace
@@ -373,7 +384,8 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
           if (start[KIND_VERTEX] + zoneVer > rec->nbrEnt) return r.mismatch();
           int64_t have = dataArrayLength(r.fn, kBase, z, "FlowSolution_t", s, sc.fields[f].c_str());
           if (have != zoneVer) return r.fieldSize(z, sc, sc.fields[f], have, zoneVer);
-          readField(r, z, s, sc.fields[f].c_str(), lo, hi, rec->sol + start[KIND_VERTEX] + 1);
+          if (readField(r, z, s, sc, sc.fields[f], lo, hi, rec->sol + start[KIND_VERTEX] + 1))
+            return 2;
         }
       } else if (sc.location == CGNS_ENUMV(CellCenter) && structured) {
         cgsize_t lo[3] = {1, 1, 1}, hi[3] = {(cgsize_t)(ni - 1), (cgsize_t)(nj - 1), (cgsize_t)(nk - 1)};
@@ -387,7 +399,8 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
           if (start[cellKind] + n > rec->nbrEnt) return r.mismatch();
           int64_t have = dataArrayLength(r.fn, kBase, z, "FlowSolution_t", s, sc.fields[f].c_str());
           if (have != n) return r.fieldSize(z, sc, sc.fields[f], have, n);
-          readField(r, z, s, sc.fields[f].c_str(), lo, hi, rec->sol + start[cellKind] + 1);
+          if (readField(r, z, s, sc, sc.fields[f], lo, hi, rec->sol + start[cellKind] + 1))
+            return 2;
         }
       } else if (sc.location == CGNS_ENUMV(CellCenter)) {
         int64_t w[NBR_KINDS];
@@ -423,7 +436,7 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
               if (!sc.real[f]) continue;
               size_t c = ci++;
               std::fill(scratch.begin(), scratch.end(), 0.0);
-              readField(r, z, s, sc.fields[f].c_str(), lo, hi, scratch.data());
+              if (readField(r, z, s, sc, sc.fields[f], lo, hi, scratch.data())) return 2;
               int64_t wk[NBR_KINDS];
               memcpy(wk, w, sizeof wk);
               for (size_t i = 0; i < kinds.size(); i++) {
@@ -442,7 +455,9 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
               size_t c = ci++;
               if (c >= r.recs[t->kind].size() || w[t->kind] + n > r.recs[t->kind][c]->nbrEnt)
                 return r.mismatch();
-              readField(r, z, s, sc.fields[f].c_str(), lo, hi, r.recs[t->kind][c]->sol + w[t->kind] + 1);
+              if (readField(r, z, s, sc, sc.fields[f], lo, hi,
+                            r.recs[t->kind][c]->sol + w[t->kind] + 1))
+                return 2;
             }
             w[t->kind] += n;
           }

@@ -153,6 +153,55 @@ inline void patchRealNode(const std::string &file, const std::string &path,
   cgio_close_file(cgio);
 }
 
+// The CGNS element types the readers store: the mesh object's type code for each, and the
+// lattice kind and degree of the program's numbering of its nodes; the node count is the
+// CGNS library's.
+struct StoredType {
+  const char *name;
+  CGNS_ENUMT(ElementType_t) type;
+  int entTyp;
+  int kind;
+  int deg;
+  int npe() const {
+    int n = 0;
+    cg_npe(type, &n);
+    return n;
+  }
+};
+inline const std::vector<StoredType> &storedTypes() {
+  static const std::vector<StoredType> types = {
+      {"BAR_2", CGNS_ENUMV(BAR_2), 3, ZUB_LAT_EDG, 1},
+      {"BAR_3", CGNS_ENUMV(BAR_3), 12, ZUB_LAT_EDG, 2},
+      {"BAR_4", CGNS_ENUMV(BAR_4), 19, ZUB_LAT_EDG, 3},
+      {"BAR_5", CGNS_ENUMV(BAR_5), 26, ZUB_LAT_EDG, 4},
+      {"TRI_3", CGNS_ENUMV(TRI_3), 5, ZUB_LAT_TRI, 1},
+      {"TRI_6", CGNS_ENUMV(TRI_6), 13, ZUB_LAT_TRI, 2},
+      {"TRI_10", CGNS_ENUMV(TRI_10), 20, ZUB_LAT_TRI, 3},
+      {"TRI_15", CGNS_ENUMV(TRI_15), 27, ZUB_LAT_TRI, 4},
+      {"QUAD_4", CGNS_ENUMV(QUAD_4), 7, ZUB_LAT_QUA, 1},
+      {"QUAD_9", CGNS_ENUMV(QUAD_9), 14, ZUB_LAT_QUA, 2},
+      {"QUAD_16", CGNS_ENUMV(QUAD_16), 21, ZUB_LAT_QUA, 3},
+      {"QUAD_25", CGNS_ENUMV(QUAD_25), 28, ZUB_LAT_QUA, 4},
+      {"TETRA_4", CGNS_ENUMV(TETRA_4), 8, ZUB_LAT_TET, 1},
+      {"TETRA_10", CGNS_ENUMV(TETRA_10), 15, ZUB_LAT_TET, 2},
+      {"TETRA_20", CGNS_ENUMV(TETRA_20), 22, ZUB_LAT_TET, 3},
+      {"TETRA_35", CGNS_ENUMV(TETRA_35), 29, ZUB_LAT_TET, 4},
+      {"PYRA_5", CGNS_ENUMV(PYRA_5), 9, ZUB_LAT_PYR, 1},
+      {"PYRA_14", CGNS_ENUMV(PYRA_14), 17, ZUB_LAT_PYR, 2},
+      {"PYRA_30", CGNS_ENUMV(PYRA_30), 24, ZUB_LAT_PYR, 3},
+      {"PYRA_55", CGNS_ENUMV(PYRA_55), 31, ZUB_LAT_PYR, 4},
+      {"PENTA_6", CGNS_ENUMV(PENTA_6), 10, ZUB_LAT_PRI, 1},
+      {"PENTA_18", CGNS_ENUMV(PENTA_18), 18, ZUB_LAT_PRI, 2},
+      {"PENTA_40", CGNS_ENUMV(PENTA_40), 25, ZUB_LAT_PRI, 3},
+      {"PENTA_75", CGNS_ENUMV(PENTA_75), 32, ZUB_LAT_PRI, 4},
+      {"HEXA_8", CGNS_ENUMV(HEXA_8), 11, ZUB_LAT_HEX, 1},
+      {"HEXA_27", CGNS_ENUMV(HEXA_27), 16, ZUB_LAT_HEX, 2},
+      {"HEXA_64", CGNS_ENUMV(HEXA_64), 23, ZUB_LAT_HEX, 3},
+      {"HEXA_125", CGNS_ENUMV(HEXA_125), 30, ZUB_LAT_HEX, 4},
+  };
+  return types;
+}
+
 struct Mesh {
   zub_object *obj = nullptr;
   ZubInt_Status st{};

@@ -45,44 +45,6 @@ const std::map<std::string, std::vector<std::array<int, 2>>> kEdges = {
     {"TETRA", {{1, 2}, {2, 3}, {3, 1}, {1, 4}, {2, 4}, {3, 4}}},
 };
 
-struct OrderCase {
-  const char *name;
-  CGNS_ENUMT(ElementType_t) type;
-  int entTyp;  // the mesh object's type code
-  int kind;    // lattice kind of the numbering rule
-  int deg;
-};
-const std::vector<OrderCase> kOrderCases = {
-    {"BAR_2", CGNS_ENUMV(BAR_2), 3, ZUB_LAT_EDG, 1},
-    {"BAR_3", CGNS_ENUMV(BAR_3), 12, ZUB_LAT_EDG, 2},
-    {"BAR_4", CGNS_ENUMV(BAR_4), 19, ZUB_LAT_EDG, 3},
-    {"BAR_5", CGNS_ENUMV(BAR_5), 26, ZUB_LAT_EDG, 4},
-    {"TRI_3", CGNS_ENUMV(TRI_3), 5, ZUB_LAT_TRI, 1},
-    {"TRI_6", CGNS_ENUMV(TRI_6), 13, ZUB_LAT_TRI, 2},
-    {"TRI_10", CGNS_ENUMV(TRI_10), 20, ZUB_LAT_TRI, 3},
-    {"TRI_15", CGNS_ENUMV(TRI_15), 27, ZUB_LAT_TRI, 4},
-    {"QUAD_4", CGNS_ENUMV(QUAD_4), 7, ZUB_LAT_QUA, 1},
-    {"QUAD_9", CGNS_ENUMV(QUAD_9), 14, ZUB_LAT_QUA, 2},
-    {"QUAD_16", CGNS_ENUMV(QUAD_16), 21, ZUB_LAT_QUA, 3},
-    {"QUAD_25", CGNS_ENUMV(QUAD_25), 28, ZUB_LAT_QUA, 4},
-    {"TETRA_4", CGNS_ENUMV(TETRA_4), 8, ZUB_LAT_TET, 1},
-    {"TETRA_10", CGNS_ENUMV(TETRA_10), 15, ZUB_LAT_TET, 2},
-    {"TETRA_20", CGNS_ENUMV(TETRA_20), 22, ZUB_LAT_TET, 3},
-    {"TETRA_35", CGNS_ENUMV(TETRA_35), 29, ZUB_LAT_TET, 4},
-    {"PYRA_5", CGNS_ENUMV(PYRA_5), 9, ZUB_LAT_PYR, 1},
-    {"PYRA_14", CGNS_ENUMV(PYRA_14), 17, ZUB_LAT_PYR, 2},
-    {"PYRA_30", CGNS_ENUMV(PYRA_30), 24, ZUB_LAT_PYR, 3},
-    {"PYRA_55", CGNS_ENUMV(PYRA_55), 31, ZUB_LAT_PYR, 4},
-    {"PENTA_6", CGNS_ENUMV(PENTA_6), 10, ZUB_LAT_PRI, 1},
-    {"PENTA_18", CGNS_ENUMV(PENTA_18), 18, ZUB_LAT_PRI, 2},
-    {"PENTA_40", CGNS_ENUMV(PENTA_40), 25, ZUB_LAT_PRI, 3},
-    {"PENTA_75", CGNS_ENUMV(PENTA_75), 32, ZUB_LAT_PRI, 4},
-    {"HEXA_8", CGNS_ENUMV(HEXA_8), 11, ZUB_LAT_HEX, 1},
-    {"HEXA_27", CGNS_ENUMV(HEXA_27), 16, ZUB_LAT_HEX, 2},
-    {"HEXA_64", CGNS_ENUMV(HEXA_64), 23, ZUB_LAT_HEX, 3},
-    {"HEXA_125", CGNS_ENUMV(HEXA_125), 30, ZUB_LAT_HEX, 4},
-};
-
 std::string shapeOf(const std::string &type) { return type.substr(0, type.find('_')); }
 
 Place lerp(const Place &a, const Place &b, double t) {
@@ -165,7 +127,7 @@ const std::map<std::string, std::vector<Place>> &tablePlaces() {
 }
 
 // CGNS places of a type: the table's, or by the standard's rule for the unlisted ones.
-std::vector<Place> cgnsPlaces(const OrderCase &c) {
+std::vector<Place> cgnsPlaces(const StoredType &c) {
   auto listed = tablePlaces().find(c.name);
   if (listed != tablePlaces().end()) return listed->second;
   const std::vector<Place> &N = kCorners.at(shapeOf(c.name));
@@ -187,18 +149,14 @@ bool near(const double *got, const Place &want) {
 
 TEST(CgnsNodeOrder, TheTableHoldsTheSeventeenListedTypes) {
   EXPECT_EQ(tablePlaces().size(), 17u);
-  for (const OrderCase &c : kOrderCases) {
-    int npe = 0;
-    cg_npe(c.type, &npe);
-    EXPECT_EQ((int)cgnsPlaces(c).size(), npe) << c.name;
-  }
+  for (const StoredType &c : storedTypes()) EXPECT_EQ((int)cgnsPlaces(c).size(), c.npe()) << c.name;
 }
 
 // Vertex v of the file holds CGNS node npe - v, so the file's vertex order is not the node
 // order; the element comes once in a plain section and once in a MIXED one. A vertex field
 // of a smooth function must follow the nodes it was written with.
 TEST(CgnsNodeOrder, EveryTypeStoresEachNodeWhereTheNumberingPutsIt) {
-  for (const OrderCase &c : kOrderCases) {
+  for (const StoredType &c : storedTypes()) {
     SCOPED_TRACE(c.name);
     const std::vector<Place> places = cgnsPlaces(c);
     const int npe = (int)places.size();

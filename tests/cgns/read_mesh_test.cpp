@@ -1,8 +1,12 @@
 #include "cgns_fixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <numeric>
 
 using namespace cgnstest;
@@ -20,38 +24,26 @@ std::vector<int> concat(std::initializer_list<std::vector<int>> parts) {
   return v;
 }
 
-struct TypeCase {
-  const char *name;
-  CGNS_ENUMT(ElementType_t) type;
-  int entTyp;
-  int npe;
-  std::vector<int> cgnsPosOfStored;  // spelled out for two types, empty for the others
-};
+// One tetrahedron in a plain section (Sec02 of Zone01), the file the damaged plain-section
+// cases patch.
+void writeTetrahedron(const std::string &p) {
+  Writer w(p);
+  int z = w.zone(4, 1);
+  w.section(z, CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4});
+}
+// Two triangles in one MIXED section (Mixed02 of Zone01), the file the damaged MIXED cases
+// patch.
+void writeTwoTrianglesMixed(const std::string &p) {
+  Writer w(p);
+  int z = w.zone(4, 0);
+  w.mixed(z, 1, {CGNS_ENUMV(TRI_3), 1, 2, 3, CGNS_ENUMV(TRI_3), 2, 3, 4}, 2);
+}
 
-// Kinds, codes and node counts as the mesh object numbers them; the quadratic hexahedron and
-// prism spelled out by position (every type's node places: node_order_test.cpp).
-const std::vector<TypeCase> kTypeCases = {
-    {"BAR_2", CGNS_ENUMV(BAR_2), 3, 2, {}},       {"BAR_3", CGNS_ENUMV(BAR_3), 12, 3, {}},
-    {"BAR_4", CGNS_ENUMV(BAR_4), 19, 4, {}},      {"BAR_5", CGNS_ENUMV(BAR_5), 26, 5, {}},
-    {"TRI_3", CGNS_ENUMV(TRI_3), 5, 3, {}},       {"TRI_6", CGNS_ENUMV(TRI_6), 13, 6, {}},
-    {"TRI_10", CGNS_ENUMV(TRI_10), 20, 10, {}},   {"TRI_15", CGNS_ENUMV(TRI_15), 27, 15, {}},
-    {"QUAD_4", CGNS_ENUMV(QUAD_4), 7, 4, {}},     {"QUAD_9", CGNS_ENUMV(QUAD_9), 14, 9, {}},
-    {"QUAD_16", CGNS_ENUMV(QUAD_16), 21, 16, {}}, {"QUAD_25", CGNS_ENUMV(QUAD_25), 28, 25, {}},
-    {"TETRA_4", CGNS_ENUMV(TETRA_4), 8, 4, {}},   {"TETRA_10", CGNS_ENUMV(TETRA_10), 15, 10, {}},
-    {"TETRA_20", CGNS_ENUMV(TETRA_20), 22, 20, {}},
-    {"TETRA_35", CGNS_ENUMV(TETRA_35), 29, 35, {}},
-    {"PYRA_5", CGNS_ENUMV(PYRA_5), 9, 5, {}},     {"PYRA_14", CGNS_ENUMV(PYRA_14), 17, 14, {}},
-    {"PYRA_30", CGNS_ENUMV(PYRA_30), 24, 30, {}}, {"PYRA_55", CGNS_ENUMV(PYRA_55), 31, 55, {}},
-    {"PENTA_6", CGNS_ENUMV(PENTA_6), 10, 6, {}},
-    {"PENTA_18", CGNS_ENUMV(PENTA_18), 18, 18,
-     concat({iota(0, 8), iota(12, 14), iota(9, 11), iota(15, 17)})},
-    {"PENTA_40", CGNS_ENUMV(PENTA_40), 25, 40, {}},
-    {"PENTA_75", CGNS_ENUMV(PENTA_75), 32, 75, {}},
-    {"HEXA_8", CGNS_ENUMV(HEXA_8), 11, 8, {}},
-    {"HEXA_27", CGNS_ENUMV(HEXA_27), 16, 27,
-     concat({iota(0, 11), iota(16, 19), iota(12, 15), {20, 25}, iota(21, 24), {26}})},
-    {"HEXA_64", CGNS_ENUMV(HEXA_64), 23, 64, {}},
-    {"HEXA_125", CGNS_ENUMV(HEXA_125), 30, 125, {}},
+// The quadratic hexahedron and prism spelled out by position: the CGNS position of each
+// stored node (every type's node places: node_order_test.cpp).
+const std::map<std::string, std::vector<int>> kCgnsPosOfStored = {
+    {"PENTA_18", concat({iota(0, 8), iota(12, 14), iota(9, 11), iota(15, 17)})},
+    {"HEXA_27", concat({iota(0, 11), iota(16, 19), iota(12, 15), {20, 25}, iota(21, 24), {26}})},
 };
 
 }  // namespace
@@ -59,31 +51,33 @@ const std::vector<TypeCase> kTypeCases = {
 // Two elements per type; element 2 is the reverse of element 1, so a wrong position or a
 // wrong stride shows in either. Every element stores each of its nodes once.
 TEST(CgnsMeshReader, StoresEveryElementTypeInItsKindAndNodeOrder) {
-  for (const TypeCase &c : kTypeCases) {
+  for (const StoredType &c : storedTypes()) {
     SCOPED_TRACE(c.name);
+    const int npe = c.npe();
     std::string path = tempPath(std::string("type_") + c.name);
     {
       Writer w(path);
-      int z = w.zone(c.npe, 0);
+      int z = w.zone(npe, 0);
       std::vector<cgsize_t> conn;
-      for (int q = 0; q < c.npe; q++) conn.push_back(q + 1);
-      for (int q = 0; q < c.npe; q++) conn.push_back(c.npe - q);
+      for (int q = 0; q < npe; q++) conn.push_back(q + 1);
+      for (int q = 0; q < npe; q++) conn.push_back(npe - q);
       w.section(z, c.type, 1, 2, conn);
     }
     Mesh m;
     ASSERT_EQ(m.open(path), 0) << m.st.msg;
     EXPECT_EQ(m.count(c.entTyp), 2);
-    EXPECT_EQ(m.count(1), c.npe);
+    EXPECT_EQ(m.count(1), npe);
     const std::vector<int> first = m.nodes(c.entTyp, 1);
     std::vector<int> sorted = first;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, iota(1, c.npe));
+    EXPECT_EQ(sorted, iota(1, npe));
     std::vector<int> reversed;
-    for (int v : first) reversed.push_back(c.npe + 1 - v);
+    for (int v : first) reversed.push_back(npe + 1 - v);
     EXPECT_EQ(m.nodes(c.entTyp, 2), reversed);
-    if (!c.cgnsPosOfStored.empty()) {
+    auto spelled = kCgnsPosOfStored.find(c.name);
+    if (spelled != kCgnsPosOfStored.end()) {
       std::vector<int> expect;
-      for (int q : c.cgnsPosOfStored) expect.push_back(q + 1);
+      for (int q : spelled->second) expect.push_back(q + 1);
       EXPECT_EQ(first, expect);
     }
     for (int e = 1; e <= 2; e++) EXPECT_EQ(m.ref(c.entTyp, e), 1);
@@ -338,6 +332,26 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
          patchAdfHeader(p, "ElementRange", 128, "027FFFFFFF7FFFFFFF");
        },
        "  damaged ADF file: a node counts more than the file holds", "Cannot open"},
+      // The coordinates written last and the file cut 4 KiB short: the library opens it and
+      // fails on the last coordinate's data. Zeros in its place would be a mesh the file does
+      // not hold.
+      {"ADF file cut short in its coordinates",
+       [](const std::string &p) {
+         cg_set_file_type(CG_FILE_ADF);
+         {
+           Writer w(p);
+           cgsize_t size[3] = {20000, 1, 0};
+           int z = 0;
+           EXPECT_EQ(cg_zone_write(w.fn, w.base, "Zone01", size, CGNS_ENUMV(Unstructured), &z), 0);
+           w.section(z, CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4});
+           w.coords(z, 20000, 3);
+         }
+         cg_set_file_type(CG_FILE_NONE);
+         struct stat sb;
+         ASSERT_EQ(stat(p.c_str(), &sb), 0);
+         ASSERT_EQ(truncate(p.c_str(), sb.st_size - 4096), 0);
+       },
+       "  unable to read the CoordinateZ of zone 1 of CGNS mesh file"},
       {"cell dimension 1",
        [](const std::string &p) { Writer w(p, 1, 3); },
        "  only 2D/3D cell dimensions are allowed in CGNS file"},
@@ -365,33 +379,21 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
       // is sized from them.
       {"element range running backwards",
        [](const std::string &p) {
-         {
-           Writer w(p);
-           int z = w.zone(4, 1);
-           w.section(z, CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4});
-         }
+         writeTetrahedron(p);
          patchNode(p, "/Base/Zone01/Sec02/ElementRange", {5, 2});
        },
        "  section Sec02 of zone 1 of the CGNS mesh file is damaged: its element range runs "
        "backwards"},
       {"element range of 2^31-1 elements over the data of one",
        [](const std::string &p) {
-         {
-           Writer w(p);
-           int z = w.zone(4, 1);
-           w.section(z, CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4});
-         }
+         writeTetrahedron(p);
          patchNode(p, "/Base/Zone01/Sec02/ElementRange", {1, 2147483647});
        },
        "  section Sec02 of zone 1 of the CGNS mesh file is damaged: its range holds 2147483647 "
        "elements of 4 nodes but its data 4 values"},
       {"MIXED data cut short",
        [](const std::string &p) {
-         {
-           Writer w(p);
-           int z = w.zone(4, 0);
-           w.mixed(z, 1, {CGNS_ENUMV(TRI_3), 1, 2, 3, CGNS_ENUMV(TRI_3), 2, 3, 4}, 2);
-         }
+         writeTwoTrianglesMixed(p);
          patchNode(p, "/Base/Zone01/Mixed02/ElementConnectivity", {CGNS_ENUMV(TRI_3), 1, 2, 3});
        },
        "  section Mixed02 of zone 1 of the CGNS mesh file is damaged: its data end before its "
@@ -410,16 +412,48 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
        "run past its data"},
       {"MIXED element of a type without nodes",
        [](const std::string &p) {
-         {
-           Writer w(p);
-           int z = w.zone(4, 0);
-           w.mixed(z, 1, {CGNS_ENUMV(TRI_3), 1, 2, 3, CGNS_ENUMV(TRI_3), 2, 3, 4}, 2);
-         }
+         writeTwoTrianglesMixed(p);
          patchNode(p, "/Base/Zone01/Mixed02/ElementConnectivity",
                    {CGNS_ENUMV(TRI_3), 1, 2, 3, 0, 2, 3, 4});
        },
        "  section Mixed02 of zone 1 of the CGNS mesh file is damaged: an element has a type "
        "without a node count"},
+      // The library reads a MIXED section's offsets whole into the caller's array of range + 1
+      // entries: more offsets than that would be written past it, fewer leave it unread.
+      {"MIXED offsets of 100000 entries for two elements",
+       [](const std::string &p) {
+         writeTwoTrianglesMixed(p);
+         std::vector<long long> offsets(100000, 8);
+         offsets[0] = 0, offsets[1] = 4;
+         patchNode(p, "/Base/Zone01/Mixed02/ElementStartOffset", offsets);
+       },
+       "  section Mixed02 of zone 1 of the CGNS mesh file is damaged: its offsets hold 100000 "
+       "values for 2 elements"},
+      {"MIXED offsets of two entries for two elements",
+       [](const std::string &p) {
+         writeTwoTrianglesMixed(p);
+         patchNode(p, "/Base/Zone01/Mixed02/ElementStartOffset", {0, 4});
+       },
+       "  section Mixed02 of zone 1 of the CGNS mesh file is damaged: its offsets hold 2 "
+       "values for 2 elements"},
+      // The library sizes a section's data by their first dimension and reads all of them.
+      {"section data of two dimensions",
+       [](const std::string &p) {
+         writeTetrahedron(p);
+         patchNode(p, "/Base/Zone01/Sec02/ElementConnectivity",
+                   std::vector<long long>(4 * 10000, 1), {4, 10000});
+       },
+       "  section Sec02 of zone 1 of the CGNS mesh file is damaged: its data are not one list of "
+       "values"},
+      {"MIXED data of two dimensions",
+       [](const std::string &p) {
+         writeTwoTrianglesMixed(p);
+         std::vector<long long> values(8 * 10000, 1);
+         values[0] = values[4] = CGNS_ENUMV(TRI_3);
+         patchNode(p, "/Base/Zone01/Mixed02/ElementConnectivity", values, {8, 10000});
+       },
+       "  section Mixed02 of zone 1 of the CGNS mesh file is damaged: its data are not one list "
+       "of values"},
       // A zone's vertex count sizes the coordinates: it must be backed by coordinate data.
       {"second zone claiming 1.5e9 vertices without coordinates",
        [](const std::string &p) {
@@ -506,6 +540,33 @@ TEST(CgnsMeshReader, ReplacesTheWholeObjectAndEmptiesItOnFailure) {
   EXPECT_EQ(o->tetIdx, nullptr);
   std::remove(good.c_str());
   std::remove(bad.c_str());
+}
+
+// A FIFO would block the library's open until a writer comes, a device would feed it without
+// end: both readers refuse what is no regular file at once, a directory too.
+TEST(CgnsMeshReader, BothReadersRefuseWhatIsNoRegularFileWithoutWaiting) {
+  const std::string dir = tempPath("irregular");
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  const std::string fifo = dir + "/fifo.cgns", zero = dir + "/zero.cgns", sub = dir + "/dir.cgns";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+  ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+  for (const std::string &path : {fifo, zero, sub}) {
+    SCOPED_TRACE(path);
+    Mesh m;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(m.open(path), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "  not a regular file\n");
+    EXPECT_EQ(std::string(m.st.msg), "Cannot open mesh file " + path + "\n  not a regular file\n");
+    EXPECT_EQ(m.obj->verCrd, nullptr);
+    EXPECT_EQ(zub_OpenSolutionCGNS(m.obj, path.c_str(), &m.st), 2);
+    EXPECT_EQ(std::string(m.st.msg), "  unable to open CGNS solution file\n  not a regular file\n"
+                                     "in CGNS solution file " + path + "\n");
+  }
+  std::remove(fifo.c_str());
+  std::remove(zero.c_str());
+  rmdir(sub.c_str());
+  rmdir(dir.c_str());
 }
 
 TEST(CgnsMeshReader, CellDimensionFailureLeavesThePhysicalDimensionSet) {

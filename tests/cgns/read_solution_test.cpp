@@ -1,5 +1,8 @@
 #include "cgns_fixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 using namespace cgnstest;
@@ -135,6 +138,70 @@ TEST(CgnsSolutionReader, ReadsStructuredCellFieldsFirstIndexFastest) {
   ASSERT_EQ(l.rc, 0) << l.m.st.msg;
   EXPECT_STREQ(l.m.obj->hexSol->name, "A/c");
   EXPECT_EQ(values(l.m.obj->hexSol), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
+  std::remove(path.c_str());
+}
+
+// A MIXED section whose offsets hold more values than its range, or whose data have a second
+// dimension (patched after the mesh was read from the file): the library would read them
+// whole into arrays sized from the range and the first dimension. The section's elements are
+// not told apart, so the file's cells do not match the mesh's.
+TEST(CgnsSolutionReader, RefusesAMixedSectionWhoseArraysOverrunItsRange) {
+  struct Patch {
+    const char *node;
+    std::vector<long long> values;
+    std::vector<cgsize_t> dims;
+  };
+  std::vector<long long> offsets(100000, 8), connectivity(8 * 10000, 1);
+  offsets[0] = 0, offsets[1] = 4;
+  connectivity[0] = connectivity[4] = CGNS_ENUMV(TRI_3);
+  const Patch patches[2] = {{"ElementStartOffset", offsets, {}},
+                            {"ElementConnectivity", connectivity, {8, 10000}}};
+  for (const Patch &patch : patches) {
+    SCOPED_TRACE(patch.node);
+    std::string path = tempPath("sol_offsets");
+    {
+      Writer w(path, 2, 3);
+      int z = w.zone(4, 2);
+      w.mixed(z, 1, {CGNS_ENUMV(TRI_3), 1, 2, 3, CGNS_ENUMV(TRI_3), 2, 3, 4}, 2);
+      int s = solution(w, z, "FlowSolution", CGNS_ENUMV(CellCenter));
+      field(w, z, s, "q", {1, 2});
+    }
+    Mesh m;
+    ASSERT_EQ(m.open(path), 0) << m.st.msg;
+    ASSERT_EQ(m.count(5), 2);
+    patchNode(path, std::string("/Base/Zone01/Mixed02/") + patch.node, patch.values, patch.dims);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(zub_OpenSolutionCGNS(m.obj, path.c_str(), &m.st), 2);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::string(m.st.msg), "  the CGNS solution file gives values for 0 triangle entities "
+                                     "where the mesh has 2\nin CGNS solution file " + path + "\n");
+    EXPECT_EQ(m.obj->triSol, nullptr);
+    std::remove(path.c_str());
+  }
+}
+
+// An ADF file cut 4 KiB short, in the field written last: the mesh before it reads, the
+// field's data do not. The read fails as a whole; zeros in the field's place would be taken
+// for data.
+TEST(CgnsSolutionReader, RefusesAFileCutShortInAField) {
+  std::string path = tempPath("sol_cut");
+  cg_set_file_type(CG_FILE_ADF);
+  {
+    Writer w(path);
+    int z = w.zone(20000, 1);
+    w.section(z, CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 3, 4});
+    int s = solution(w, z, "Sol", CGNS_ENUMV(Vertex));
+    field(w, z, s, "p", std::vector<double>(20000, 1.5));
+  }
+  cg_set_file_type(CG_FILE_NONE);
+  struct stat sb;
+  ASSERT_EQ(stat(path.c_str(), &sb), 0);
+  ASSERT_EQ(truncate(path.c_str(), sb.st_size - 4096), 0);
+  Loaded l(path);
+  EXPECT_EQ(l.rc, 2);
+  EXPECT_EQ(std::string(l.m.st.msg), "  unable to read field p of flow solution Sol in zone 1\n"
+                                     "in CGNS solution file " + path + "\n");
+  EXPECT_EQ(l.m.obj->verSol, nullptr);
   std::remove(path.c_str());
 }
 
