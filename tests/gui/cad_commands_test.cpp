@@ -49,15 +49,6 @@ void answerFileDialogSeeing(const QStringList& names, SeenDialog* seen)
                   });
 }
 
-QAction* cadAction(QMenuBar* bar, const QString& text)
-{
-  for (QAction* menu : bar->actions())
-    if (menu->menu() && menu->text() == "&CAD")
-      for (QAction* a : menu->menu()->actions())
-        if (a->text() == text) return a;
-  return nullptr;
-}
-
 class CadCommands : public ZubMainWindowTest {
  protected:
   void SetUp() override
@@ -77,16 +68,31 @@ class CadCommands : public ZubMainWindowTest {
     folder.reset();
   }
 
+  // Chooses an entry of the CAD menu by clicks on the shown window; what it prints.
+  std::string choose(const QString& text)
+  {
+    if (!w->isVisible()) {
+      w->show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    bool chosen = false;
+    const std::string out = captureStdout([&] { chosen = chooseMenuItem(menuBar(*w), "&CAD", text); });
+    EXPECT_TRUE(chosen) << text.toStdString();
+    return out;
+  }
   // Runs a menu command of the CAD menu, its dialog answered with `names`.
   std::string menu(const QString& text, const QStringList& names, SeenDialog* seen = nullptr)
   {
     SeenDialog ignored;
     answerFileDialogSeeing(names, seen ? seen : &ignored);
-    QAction* a = cadAction(menuBar(*w), text);
-    EXPECT_NE(a, nullptr) << text.toStdString();
-    return captureStdout([&] {
-      if (a) a->trigger();
-    });
+    return choose(text);
+  }
+  // The CAD Manager's window, opened from the menu as a user opens it to type into it.
+  QWidget* manager()
+  {
+    if (!cadWindow(*w)->isVisible()) choose("&CAD Manager");
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(cadWindow(*w)));
+    return cadWindow(*w);
   }
   QLineEdit* edit(const char* name)
   {
@@ -98,12 +104,30 @@ class CadCommands : public ZubMainWindowTest {
     for (int i = 0; i < 6; i++) t[i] = edit(QString("CADbbox%1Edi").arg(i + 1).toUtf8())->text();
     return t;
   }
-  // Types into an edit and finishes the editing, as a user does.
-  void type(const char* name, const QString& text)
+  // Types over the text of an edit of the CAD Manager as a user does (the text selected with
+  // Ctrl+A and typed over, or deleted), and finishes the editing with Return unless `enter` is
+  // false (the text then stays typed and not entered, until the focus leaves the edit).
+  void type(const char* name, const QString& text, bool enter = true)
   {
+    manager();
     QLineEdit* e = edit(name);
-    e->setText(text);
-    emit e->editingFinished();
+    QTest::mouseClick(e, Qt::LeftButton, Qt::NoModifier, e->rect().center());
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+      QTest::keyClick(e, Qt::Key_Delete);
+    else
+      QTest::keyClicks(e, text);
+    EXPECT_EQ(e->text(), text) << name;
+    if (enter) QTest::keyClick(e, Qt::Key_Return);
+  }
+  // Clicks a button of the CAD Manager at its middle; what it prints.
+  std::string click(const char* name)
+  {
+    QPushButton* button = manager()->findChild<QPushButton*>(name);
+    EXPECT_NE(button, nullptr) << name;
+    return captureStdout([&] {
+      if (button) QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    });
   }
   std::array<double, 6> meshBox()
   {
@@ -219,7 +243,7 @@ TEST_F(CadCommands, CadManagerFillsTheBoxEditsFromTheSceneBox)
 {
   menu("&Open CAD File as Tessellation", {boxFile});
   ASSERT_FALSE(cadWindow(*w)->isVisible());
-  captureStdout([&] { cadAction(menuBar(*w), "&CAD Manager")->trigger(); });
+  choose("&CAD Manager");
   EXPECT_TRUE(cadWindow(*w)->isVisible());
   EXPECT_EQ(boxTexts(), (std::array<QString, 6>{"0", "-1", "0", "2", "2", "0.5"}));
   // Only the edits change: the box in use follows at the next reading of the edits.
@@ -228,7 +252,7 @@ TEST_F(CadCommands, CadManagerFillsTheBoxEditsFromTheSceneBox)
   // Without its tool window the manager says so.
   QWidget* kept = cadWindow(*w);
   cadWindow(*w) = nullptr;
-  const std::string out = captureStdout([&] { cadAction(menuBar(*w), "&CAD Manager")->trigger(); });
+  const std::string out = choose("&CAD Manager");
   cadWindow(*w) = kept;
   EXPECT_EQ(out, "%Warning Widget CAD does not exist \n");
 }
@@ -244,13 +268,12 @@ TEST_F(CadCommands, BoxFieldsShowTheModelsBoxThroughEveryFrame)
                    otherFile.toUtf8().constData());
   auto render = [&] { captureStdout([&] { QTest::keyClick(w->getWindow(), 'K'); }); };
   menu("&Open CAD File as Tessellation", {boxFile});
-  captureStdout([&] { cadAction(menuBar(*w), "&CAD Manager")->trigger(); });
+  choose("&CAD Manager");
   render();
   const std::array<QString, 6> box{"0", "-1", "0", "2", "2", "0.5"};
   EXPECT_EQ(boxTexts(), box);
 
-  QPushButton* solid = cadWindow(*w)->findChild<QPushButton*>("CADSolidBoolBox:1");
-  const std::string out = captureStdout([&] { QTest::mouseClick(solid, Qt::LeftButton); });
+  const std::string out = click("CADSolidBoolBox:1");
   EXPECT_EQ(out.find("FAILS"), std::string::npos) << out;
   expectMeshBox({0, 2, -1, 1, 0, 0.5});
   render();
@@ -258,9 +281,7 @@ TEST_F(CadCommands, BoxFieldsShowTheModelsBoxThroughEveryFrame)
 
   // Typed and not entered: a frame leaves the text as typed. Another model then replaces it.
   QLineEdit* dx = edit("CADbbox4Edi");
-  dx->setFocus();
-  QTest::keyClick(dx, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(dx, "1,5");
+  type("CADbbox4Edi", "1,5", false);
   render();
   EXPECT_EQ(dx->text(), "1,5");
   menu("&Open CAD File", {otherFile});
@@ -271,8 +292,8 @@ TEST_F(CadCommands, BoxFieldsShowTheModelsBoxThroughEveryFrame)
   render();
   EXPECT_EQ(boxTexts(), box);
 
-  edit("CADscalingEdi")->setText("2");
-  captureStdout([&] { QTest::mouseClick(cadWindow(*w)->findChild<QPushButton*>("CADscaleBox:1"), Qt::LeftButton); });
+  type("CADscalingEdi", "2", false);
+  click("CADscaleBox:1");
   render();
   EXPECT_EQ(boxTexts(), (std::array<QString, 6>{"0", "-2", "0", "4", "4", "1"}));
 }
@@ -295,17 +316,13 @@ TEST_F(CadCommands, FactorTextsReadWithACommaAsPoint)
 TEST_F(CadCommands, ScaleCadScalesAboutTheOriginAndRefillsTheBox)
 {
   // Without a model the viewer says so, and the factor is still read and printed.
-  edit("CADscalingEdi")->setText("2,5");
-  std::string out = captureStdout([&] {
-    cadWindow(*w)->findChild<QPushButton*>("CADscaleBox:1")->click();
-  });
+  type("CADscalingEdi", "2,5", false);
+  std::string out = click("CADscaleBox:1");
   EXPECT_EQ(out, "\n Scaling CAD with factor 2.5 \n \nNo CAD model found \n");
 
   menu("&Open CAD File as Tessellation", {boxFile});
-  edit("CADscalingEdi")->setText("2,5");
-  out = captureStdout([&] {
-    cadWindow(*w)->findChild<QPushButton*>("CADscaleBox:1")->click();
-  });
+  type("CADscalingEdi", "2,5", false);
+  out = click("CADscaleBox:1");
   EXPECT_EQ(out.rfind("\n Scaling CAD with factor 2.5 \n \n", 0), 0u) << out;
   EXPECT_EQ(cadScaling(*w), 2.5);
   EXPECT_EQ(edit("CADscalingEdi")->text(), "2,5");
@@ -321,6 +338,7 @@ TEST_F(CadCommands, BoxEditsSetTheDrawnBoxAndTheCut)
   const char* names[6] = {"CADbbox1Edi", "CADbbox2Edi", "CADbbox3Edi",
                           "CADbbox4Edi", "CADbbox5Edi", "CADbbox6Edi"};
   const QString texts[6] = {"0,5", "-5", "-5", "100", "100", "x"};
+  manager();
   captureStdout([&] {
     for (int i = 0; i < 6; i++) type(names[i], texts[i]);
   });
@@ -334,19 +352,19 @@ TEST_F(CadCommands, BoxEditsSetTheDrawnBoxAndTheCut)
 
   // The show box reads the edits first, then switches the drawing.
   QCheckBox* show = cadWindow(*w)->findChild<QCheckBox*>("cli:CADshowSolidBox:1");
-  edit("CADbbox6Edi")->setText("100");
-  captureStdout([&] { show->setChecked(true); });
+  type("CADbbox6Edi", "100", false);
+  captureStdout([&] { QTest::mouseClick(show, Qt::LeftButton, Qt::NoModifier, clickPoint(show)); });
   EXPECT_TRUE(w->getWindow()->getRen().CADBox);
   EXPECT_EQ(cadBox(*w)[5], 100.0);
-  captureStdout([&] { show->setChecked(false); });
+  captureStdout([&] { QTest::mouseClick(show, Qt::LeftButton, Qt::NoModifier, clickPoint(show)); });
   EXPECT_FALSE(w->getWindow()->getRen().CADBox);
   const std::string odd = captureStdout([&] { QMetaObject::invokeMethod(w.get(), "doCADshowBox", Q_ARG(int, 1)); });
   EXPECT_EQ(odd, "%Warning: Cut Plane Menu: unknown check box status: 1 \n");
   EXPECT_FALSE(w->getWindow()->getRen().CADBox);
 
   // The cut keeps the part of the model with x >= 0.5.
-  edit("CADbbox1Edi")->setText("0.5");
-  captureStdout([&] { cadWindow(*w)->findChild<QPushButton*>("CADSolidBoolBox:1")->click(); });
+  type("CADbbox1Edi", "0.5", false);
+  click("CADSolidBoolBox:1");
   expectMeshBox({0.5, 2, -1, 1, 0, 0.5});
   EXPECT_EQ(w->getWindow()->getCADMode(), 1);
 }
