@@ -222,11 +222,36 @@ bool adfOverclaims(FILE *f, int64_t size) {
 
 }  // namespace
 
+namespace {
+
+// Whether the 186 bytes of `head` hold the ADF header's tagged fields at their places.
+bool hasAdfTags(const unsigned char *head, size_t got) {
+  static const struct {
+    int at;
+    const char *text;
+  } marks[] = {{32, "AdF0"}, {64, "AdF1"}, {96, "AdF2"},
+               {102, "AdF3"}, {130, "AdF4"}, {182, "AdF5"}};
+  if (got < 186) return false;
+  for (const auto &m : marks)
+    if (memcmp(head + m.at, m.text, strlen(m.text)) != 0) return false;
+  return true;
+}
+
+// Whether the ADF file f overclaims; a file whose size cannot be had counts as damaged.
+bool adfDamaged(FILE *f) {
+  int64_t size = -1;
+  if (fseek(f, 0, SEEK_END) == 0) size = (int64_t)ftello(f);
+  return size < 0 || adfOverclaims(f, size);
+}
+
+}  // namespace
+
 int ContainerKind(const char *file) {
   FILE *f = fopen(file, "rb");
   if (!f) return -1;
   unsigned char head[186];
   const size_t got = fread(head, 1, sizeof head, f);
+  const bool tags = hasAdfTags(head, got);
   // The library reads a file as ADF when its version string stands at byte 4, whatever the
   // bytes that follow hold (an HDF5 signature at 512 among them): such a file is checked as
   // ADF here too. Only the others may be HDF5.
@@ -240,25 +265,17 @@ int ContainerKind(const char *file) {
       if (fseek(f, at, SEEK_SET) != 0 || fread(sig, 1, 8, f) != 8) break;
       if (memcmp(sig, hdf5, 8) == 0) kind = 1;
     }
+    // The library does not read the version string's words: with the header's tags in place
+    // and an HDF5 signature in a user block's place, it may still read the file as ADF and
+    // size its buffers from the node headers, so those are checked as well.
+    if (kind == 1 && tags && adfDamaged(f)) kind = 2;
     fclose(f);
     return kind;
   }
   // The ADF header: a 32-byte "what" string, then tagged fields at fixed places.
-  static const struct {
-    int at;
-    const char *text;
-  } marks[] = {{32, "AdF0"}, {64, "AdF1"}, {96, "AdF2"},
-               {102, "AdF3"}, {130, "AdF4"}, {182, "AdF5"}};
-  for (const auto &m : marks)
-    if (got < sizeof head || memcmp(head + m.at, m.text, strlen(m.text)) != 0) {
-      fclose(f);
-      return 0;
-    }
-  int64_t size = -1;
-  if (fseek(f, 0, SEEK_END) == 0) size = (int64_t)ftello(f);
-  const bool damaged = size < 0 || adfOverclaims(f, size);
+  const bool damaged = tags && adfDamaged(f);
   fclose(f);
-  return damaged ? 2 : 1;
+  return !tags ? 0 : damaged ? 2 : 1;
 }
 
 }  // namespace zubcgns

@@ -312,6 +312,20 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
          fclose(f);
        },
        "  damaged ADF file: a node counts more than the file holds", "Cannot open"},
+      // Nor does it read the version string's words: changed ones, the header's tags in place
+      // and an HDF5 signature at 512 still make an ADF file to the library.
+      {"ADF root counting 1073741826 children, other version words, an HDF5 signature at 512",
+       [](const std::string &p) {
+         writeAdfTetrahedron(p);
+         patchAdfHeader(p, "ADF MotherNode", 68, "40000002");
+         FILE *f = fopen(p.c_str(), "r+b");
+         fseek(f, 4, SEEK_SET);
+         fwrite("ADa DFatbase", 1, 12, f);
+         fseek(f, 512, SEEK_SET);
+         fwrite("\x89HDF\r\n\x1a\n", 1, 8, f);
+         fclose(f);
+       },
+       "  damaged ADF file: a node counts more than the file holds", "Cannot open"},
       {"ADF child table of 2^32-1 entries",
        [](const std::string &p) {
          writeAdfTetrahedron(p);
