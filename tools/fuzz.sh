@@ -40,6 +40,13 @@ for exe in "$build"/tests/fuzz/fuzz_*; do
   [ -x "$exe" ] && targets+=("$exe")
 done
 slots=$(nproc)
+# On fewer cores than targets they take turns; past two turns each target's time is cut so that
+# the stage lasts two turns of the set time (two cores, five targets: three turns of 40 s).
+turns=$(( (${#targets[@]} + slots - 1) / slots ))
+if [ "$turns" -gt 2 ]; then
+  seconds=$(( seconds * 2 / turns ))
+  [ "$seconds" -ge 1 ] || seconds=1
+fi
 running=0
 for exe in "${targets[@]}"; do
   if [ "$running" -ge "$slots" ]; then
