@@ -19,8 +19,11 @@ const ZubToolSpec kConcatenate = {"  Launching the concatenation of meshes ",
 const ZubToolSpec kDuplicate = {"  Launching the duplication of meshes ",
                                 "  Thank you for using the duplication of meshes of Zubel 4", printHelpDuplicate, 3};
 
-// Degrees to radians with the factor files written by earlier runs were made with.
-const double kDegreeToRadian = 0.0174532925;
+// Degrees to radians with pi / 180 to the last digit, for the line that prints the angle; the
+// copies are turned by the cosine and sine of the angle in degrees, exact at quarter turns (a
+// factor rounded to ten digits made them miss the angle asked for by 1e-9 of their radius, and
+// their seams did not merge).
+const double kDegreeToRadian = 3.14159265358979323846 / 180.0;
 
 // The fields an append left out, gathered over the run for its one line.
 struct LeftOutFields {
@@ -183,6 +186,16 @@ int zub_modeDuplicate(int argc, char **argv, zub_optionsIO *options) {
   ZubInt_Status status{};
   zub_object *obj = zubToolReadMesh(in.c_str(), options, &status);
   if (!obj) return kExitFailed;
+  // A 2-D mesh is written without its z: a copy turned about another axis than z would be
+  // written flat onto the plane, with no area, so such a line names no duplication.
+  if (obj->dim == 2 && (axis[0] != 0 || axis[1] != 0)) {
+    std::printf("  ERROR: -axis %.17g %.17g %.17g turns the 2-D mesh %s out of its plane: a 2-D mesh turns "
+                "about the z axis only (0 0 1)\n",
+                axis[0], axis[1], axis[2], in.c_str());
+    std::fflush(stdout);
+    zubToolFree(obj);
+    return kExitUsage;
+  }
   const int fields = zubToolReadFields(obj, sol.c_str(), solRequired, &status);
   int rc = fields < 0 ? kExitFailed : kExitOk;
   LeftOutFields left;
@@ -197,7 +210,7 @@ int zub_modeDuplicate(int argc, char **argv, zub_optionsIO *options) {
     std::printf("Angle (degree): %g\n", angles[k]);
     std::printf("Angle (radian): %g\n", radians);
     std::fflush(stdout);
-    zub_RotateObject(copy, axis, centre, radians);
+    zub_RotateObjectByDegrees(copy, axis, centre, angles[k]);
     char copyName[128];
     std::snprintf(copyName, sizeof copyName, "the copy turned by %g degrees", angles[k]);
     rc = appendAndRelease(obj, copy, k == 0 ? in : "the input and its earlier copies", copyName, left);

@@ -24,15 +24,15 @@ int writeOrReport(zub_object *obj, char *file, ZubInt_Status *status) {
   return 0;
 }
 
-// The edges follow the degree-1 surface only: the sides of higher-degree elements are curves
-// that a straight edge does not carry. Says how many were left out, so that a mesh of them
-// does not come back without edges and without a word.
-void reportLeftOut(zub_object *obj) {
+// The edges and corners follow the degree-1 surface only: the sides of higher-degree elements
+// are curves that a straight edge does not carry. Says how many were left out (what names
+// what is added: "edges are added along", "corners are found on"), so that a mesh of them does
+// not come back without edges or corners and without a word.
+void reportLeftOut(zub_object *obj, const char *what) {
   const int count = zub_CountElementsOfKinds(obj, ZUB_FAMILY_SURFACES, 2, 4);
   if (count > 0)
-    printf("  %d surface elements of degree 2 to 4 left out: edges are added along degree-1 triangles and "
-           "quadrilaterals only\n",
-           count);
+    printf("  %d surface elements of degree 2 to 4 left out: %s degree-1 triangles and quadrilaterals only\n",
+           count, what);
 }
 
 // Ridges and required edges name edges by number: once the edges are replaced those numbers
@@ -183,7 +183,8 @@ int zub_AddEdges(zub_object *obj, char *file) {
   }
 
   if (bndLen > 0) {
-    if (obj->edgIdx) printf(" %d existing edges will be removed \n", obj->nbrEdg);
+    // An edge array without edges removes nothing.
+    if (obj->edgIdx && obj->nbrEdg > 0) printf(" %d existing edges will be removed \n", obj->nbrEdg);
     printf(" %d new edges will be added [%d refs]\n \n", bndLen, chain);
     int *idx = (int *)freeAndMalloc(sizeof(int) * 2 * (size_t)(bndLen + 1), obj->edgIdx);
     int *ref = (int *)freeAndMalloc(sizeof(int) * (size_t)(bndLen + 1), obj->edgRef);
@@ -207,7 +208,7 @@ int zub_AddEdges(zub_object *obj, char *file) {
     dropEdgeLists(obj);
   }
   free(out);
-  reportLeftOut(obj);
+  reportLeftOut(obj, "edges are added along");
   const int written = writeOrReport(obj, file, &status);
   zub_PrintMeshInfo(obj, &status);
   return written;
@@ -265,6 +266,7 @@ int zub_AddCorners(zub_object *obj, char *file) {
         cor[c] = node->key[0];
         ref[c] = 0;
       }
+  reportLeftOut(obj, "corners are found on");
   int written = 0;
   if (file)
     written = writeOrReport(obj, file, &status);

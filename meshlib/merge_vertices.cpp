@@ -46,6 +46,34 @@ int componentsOf(int kind, int dim) {
   return dim == 2 ? byKind2[kind] : byKind3[kind];
 }
 
+// The corners follow the new numbers; two corners that became one vertex give one corner, the
+// first in the list, with its reference and its values in the fields at corners (a corner named
+// twice would be counted, drawn and written twice).
+void keepMergedCornersOnce(zub_object *obj, const int *oldToNew, int nbrNew) {
+  if (!obj->corIdx) return;
+  std::vector<char> seen((size_t)nbrNew + 1, 0);
+  const int dim = obj->dim;
+  int kept = 0;
+  for (int c = 1; c <= obj->nbrCor; c++) {
+    const int v = oldToNew[obj->corIdx[c]];
+    if (v >= 1 && v <= nbrNew) {
+      if (seen[(size_t)v]) continue;
+      seen[(size_t)v] = 1;
+    }
+    kept++;
+    obj->corIdx[kept] = v;
+    if (obj->corRef) obj->corRef[kept] = obj->corRef[c];
+    for (zub_solution *sol = obj->corSol; sol; sol = sol->next) {
+      const size_t row = (size_t)(sol->nbrNod > 0 ? sol->nbrNod : 1) * (size_t)componentsOf(sol->kind, dim);
+      if (sol->sol && row > 0 && c <= sol->nbrEnt)
+        memmove(&sol->sol[(size_t)kept * row], &sol->sol[(size_t)c * row], sizeof(double) * row);
+    }
+  }
+  for (zub_solution *sol = obj->corSol; sol; sol = sol->next)
+    if (sol->nbrEnt == obj->nbrCor) sol->nbrEnt = kept;
+  obj->nbrCor = kept;
+}
+
 }  // namespace
 
 void zub_FollowVertices(zub_object *obj, const int *newNumber, int nbrVer) {
@@ -65,12 +93,17 @@ void zub_FollowVertices(zub_object *obj, const int *newNumber, int nbrVer) {
     }
     obj->nbrReqVer = kept;
   }
-  // The links of normals and tangents name their vertex first.
+  // The links of normals and tangents name their vertex first; a vertex keeps one normal and
+  // one tangent, the first link that names it (two vertices that became one bring one each).
   auto links = [&](int *pairs, int *count) {
+    int top = 0;
+    for (int l = 1; pairs && l <= *count; l++) top = std::max(top, renumbered(pairs[2 * l]));
+    std::vector<char> seen((size_t)top + 1, 0);
     int kept = 0;
     for (int l = 1; pairs && l <= *count; l++) {
       const int v = renumbered(pairs[2 * l]);
-      if (v <= 0) continue;
+      if (v <= 0 || seen[(size_t)v]) continue;
+      seen[(size_t)v] = 1;
       kept++;
       pairs[2 * kept] = v;
       pairs[2 * kept + 1] = pairs[2 * l + 1];
@@ -110,7 +143,7 @@ int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *sav
         memmove(&obj->warpCrd[3 * (size_t)k], &obj->warpCrd[3 * (size_t)newToOld[k]],
                 sizeof(double) * 3);
   }
-  for (int c = 1; obj->corIdx && c <= obj->nbrCor; c++) obj->corIdx[c] = oldToNew[obj->corIdx[c]];
+  keepMergedCornersOnce(obj, oldToNew, nbrNew);
   zub_FollowVertices(obj, oldToNew, formerVer);
   if (KmfPolyhedralStructure *pol = obj->polStr) {
     for (int i = 1; pol->BndVerTab && i <= pol->NmbBndVer; i++) pol->BndVerTab[i] = oldToNew[pol->BndVerTab[i]];

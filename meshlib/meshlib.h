@@ -1082,6 +1082,13 @@ int zub_AddCorners(zub_object *obj, char *file);
 // becomes R M R^T (directions: only the rotation applies). Those of a 2-D mesh stay, with one
 // line each on stdout.
 int zub_RotateObject(zub_object *obj, const double axis[3], const double centre[3], double angle);
+// The same turn by an angle in degrees, its cosine and sine taken as zub_CosSinOfDegrees gives
+// them: exact at every multiple of 90 degrees, so copies turned by quarter turns land on the
+// very coordinates of the vertices they meet.
+int zub_RotateObjectByDegrees(zub_object *obj, const double axis[3], const double centre[3], double degrees);
+// Cosine and sine of an angle in degrees: exactly 0 and +-1 at multiples of 90, within an ulp
+// of the true values elsewhere (the angle is reduced in degrees, not in radians).
+void zub_CosSinOfDegrees(double degrees, double *c, double *s);
 
 // Reference of entity i of a kind (vertices, edges, elements of degrees 1 to 4). Modify: 0, or
 // 2 (with a line for a number out of range or a kind without references). Get: the reference,

@@ -2,7 +2,6 @@
 // number per vertex, grown and shrunk one ring at a time; the reduction of an object to its
 // first layers; and the element-type keywords of the command line.
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,16 +54,6 @@ const Keyword keywords[] = {
     {"HexQ3", 23}, {"HexQ4", 30},
 };
 
-// Corners of a face, ascending, a triangle's padded with a leading 0: the key under which a
-// surface element meets the face of a volume element whatever the order of its nodes.
-using FaceKey = std::array<int, 4>;
-FaceKey faceKey(const int *corners, int n) {
-  FaceKey k = {0, 0, 0, 0};
-  for (int j = 0; j < n; j++) k[4 - n + j] = corners[j];
-  std::sort(k.begin(), k.end());
-  return k;
-}
-
 // Zeroes the rows of the elements of one kind that the mini-mesh does not keep (kept: one flag
 // per element, 1-based), leaving them to the removal of invalid elements.
 void zeroRowsNotKept(zub_object *obj, int typ, const int *kept) {
@@ -75,16 +64,11 @@ void zeroRowsNotKept(zub_object *obj, int typ, const int *kept) {
 
 }  // namespace
 
-// Ring k + 1 is made of the elements that share a node with ring k. Every node of such an
-// element joins layer k + 1 at the latest, but an element whose nodes all lie in the layers is
-// not always one of them: a degree-1 element can have every vertex in the outermost layer,
-// each brought there by another element, without touching any inner layer (the pyramids of a
-// cube's far side, around its centre). So a volume element stays when its nodes all lie in
-// the layers and one of them lies in an inner layer. A surface element stays on the same
-// terms, or when it is a face of a volume element that stays: the boundary faces of the outer
-// ring keep their references instead of being rebuilt without them, and no face is left over
-// an element that went. At level 1 (an element seed and no ring grown) no layer is inner: the
-// elements made of the seed's nodes stay.
+// An element stays when every one of its nodes, high-order nodes included, carries a layer
+// from 1 to the current level. Ring k + 1 is made of the elements that share a node with ring
+// k, so every element of a ring stays, and so does an element all of whose vertices some
+// other elements brought into the layers: the mini-mesh is the set of elements the layers
+// span, without dents between its rings.
 int zub_GetMiniMeshKeptElements(zub_object *obj, int *kept[ZUB_MINIMESH_TYPE_SLOTS], ZubInt_Status *status) {
   if (!kept) {
     setStatusMessage(status, "NULL (kept) parameter on input\n");
@@ -98,14 +82,10 @@ int zub_GetMiniMeshKeptElements(zub_object *obj, int *kept[ZUB_MINIMESH_TYPE_SLO
   const int *layer = obj->miniMeshLayer;
   const int level = obj->nbrMiniMeshLayers;
   const int nbrVer = vertexCount(obj);
-  const auto inLayers = [&](int v, int top) { return v >= 1 && v <= nbrVer && layer[v] >= 1 && layer[v] <= top; };
   const auto stays = [&](const int *row, int nod) {
-    bool inner = level <= 1;
-    for (int j = 0; j < nod; j++) {
-      if (!inLayers(row[j], level)) return false;
-      inner = inner || inLayers(row[j], level - 1);
-    }
-    return inner;
+    for (int j = 0; j < nod; j++)
+      if (row[j] < 1 || row[j] > nbrVer || layer[row[j]] < 1 || layer[row[j]] > level) return false;
+    return true;
   };
   // One flag array, all 0, per kind that has elements.
   const auto allocate = [&](int typ) {
@@ -121,33 +101,12 @@ int zub_GetMiniMeshKeptElements(zub_object *obj, int *kept[ZUB_MINIMESH_TYPE_SLO
     setStatusMessage(status, "Not enough memory for the mini-mesh elements\n");
     return 2;
   }
-  // The volume elements first, and the faces of those that stay.
-  std::vector<FaceKey> faces;
-  for (int typ : volumeKinds) {
+  const auto mark = [&](int typ) {
     const Rows r = rowsOf(obj, typ);
-    for (int e = 1; e <= r.count; e++) {
-      if (!stays(&r.idx[(size_t)e * r.nod], r.nod)) continue;
-      kept[typ][e] = 1;
-      ZubInt_Status local{};
-      int nbrFac = 0, nod[6] = {}, corners[6][4];
-      if (level > 1 && zub_GetP1EntityFaces(obj, e, typ, &nbrFac, nod, corners, &local) == 0)
-        for (int f = 0; f < nbrFac && f < 6; f++) faces.push_back(faceKey(corners[f], nod[f]));
-    }
-  }
-  std::sort(faces.begin(), faces.end());
-  for (int typ : surfaceKinds) {
-    const Rows r = rowsOf(obj, typ);
-    int lat = 0, deg = 0;
-    zubTypeLattice(typ, &lat, &deg);
-    const int nbrCorners = lat == ZUB_LAT_TRI ? 3 : 4;
-    for (int e = 1; e <= r.count; e++) {
-      const int *row = &r.idx[(size_t)e * r.nod];
-      bool onVolume = true;
-      for (int j = 0; j < r.nod && onVolume; j++) onVolume = inLayers(row[j], level);
-      onVolume = onVolume && std::binary_search(faces.begin(), faces.end(), faceKey(row, nbrCorners));
-      kept[typ][e] = stays(row, r.nod) || onVolume ? 1 : 0;
-    }
-  }
+    for (int e = 1; e <= r.count; e++) kept[typ][e] = stays(&r.idx[(size_t)e * r.nod], r.nod) ? 1 : 0;
+  };
+  for (int typ : surfaceKinds) mark(typ);
+  for (int typ : volumeKinds) mark(typ);
   return 0;
 }
 

@@ -8,9 +8,11 @@
 #include "meshlib/kinds.h"
 #include "meshlib/meshlib.h"
 
-int zub_RotateObject(zub_object *obj, const double axis[3], const double centre[3], double angle) {
+namespace {
+
+// The rotation by the angle whose cosine and sine are c and s.
+int rotateBy(zub_object *obj, const double axis[3], const double centre[3], double c, double s) {
   const double x = axis[0], y = axis[1], z = axis[2];
-  const double c = cos(angle), s = sin(angle);
   const double r[3][3] = {{x * x + (1 - x * x) * c, x * y * (1 - c) - z * s, x * z * (1 - c) + y * s},
                           {x * y * (1 - c) + z * s, y * y + (1 - y * y) * c, y * z * (1 - c) - x * s},
                           {x * z * (1 - c) - y * s, y * z * (1 - c) + x * s, z * z + (1 - z * z) * c}};
@@ -92,4 +94,37 @@ int zub_RotateObject(zub_object *obj, const double axis[3], const double centre[
       }
     }
   return 0;
+}
+
+}  // namespace
+
+int zub_RotateObject(zub_object *obj, const double axis[3], const double centre[3], double angle) {
+  return rotateBy(obj, axis, centre, cos(angle), sin(angle));
+}
+
+void zub_CosSinOfDegrees(double degrees, double *c, double *s) {
+  // The angle brought to [-45, 45] degrees about the nearest quarter turn, both steps exact in
+  // degrees (fmod is exact; so are 90 q and the difference near it): a quarter turn gives the
+  // exact 0 and 1 that cos and sin of a rounded pi / 2 miss by 6e-17.
+  double r = std::fmod(degrees, 360.0);
+  if (!std::isfinite(r)) {
+    *c = *s = std::nan("");
+    return;
+  }
+  const double q = std::nearbyint(r / 90.0);
+  r -= 90.0 * q;
+  const double t = r * (3.14159265358979323846 / 180.0);
+  const double cs = std::cos(t), sn = std::sin(t);
+  switch (((long)q % 4 + 4) % 4) {
+    case 0: *c = cs, *s = sn; break;
+    case 1: *c = -sn, *s = cs; break;
+    case 2: *c = -cs, *s = -sn; break;
+    default: *c = sn, *s = -cs; break;
+  }
+}
+
+int zub_RotateObjectByDegrees(zub_object *obj, const double axis[3], const double centre[3], double degrees) {
+  double c = 1, s = 0;
+  zub_CosSinOfDegrees(degrees, &c, &s);
+  return rotateBy(obj, axis, centre, c, s);
 }

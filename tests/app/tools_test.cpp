@@ -5,9 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "tests/app/app_fixture.h"
 
@@ -34,6 +39,45 @@ TEST(BatchTools, MergeRemovesTheCoincidentVertices) {
   // The second triangle now names the vertices of the first: 2 (1,0,0) and 3 (0,1,0).
   const int *t = m.obj->triIdx;
   EXPECT_EQ(std::vector<int>(t + 6, t + 9), (std::vector<int>{2, 4, 3}));
+}
+
+// The numbers that follow a keyword of a text mesh file, read as words up to the next keyword:
+// the count, then the rows.
+std::vector<std::string> wordsAfter(const std::string &text, const std::string &keyword) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  std::string w;
+  bool on = false;
+  while (in >> w) {
+    if (std::isalpha((unsigned char)w[0])) {
+      if (on) break;
+      on = w == keyword;
+      continue;
+    }
+    if (on) words.push_back(w);
+  }
+  return words;
+}
+
+// Two triangles meeting on a side whose two vertices are given twice: the corners, required
+// vertices and normal links that named both copies name the merged vertex once (the first
+// entry staying, with its reference or its normal), read back from the text file.
+TEST(BatchTools, MergedVerticesAreNamedOnceInEveryListOfVertices) {
+  WorkDir dir;
+  dir.write("twice.mesh",
+            "MeshVersionFormatted 2\nDimension 3\nVertices\n6\n0 0 0 1\n1 0 0 2\n0 1 0 3\n1 0 0 4\n1 1 0 5\n0 1 0 6\n"
+            "Triangles\n2\n1 2 3 1\n4 5 6 2\nCorners\n3\n2 4 1\nRequiredVertices\n3\n4 2 3\n"
+            "Normals\n2\n0 0 1\n0 0 -1\nNormalAtVertices\n3\n2 1\n4 2\n5 2\nEnd\n");
+  Outcome r = zubel4(dir.path, {"-mergevertices", "twice.mesh", "-dist", "0", "-ascii"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::ifstream f(dir.at("twice.merge.mesh"));
+  const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  using W = std::vector<std::string>;
+  EXPECT_EQ(wordsAfter(text, "Vertices").front(), "4") << text;
+  EXPECT_EQ(wordsAfter(text, "Corners"), (W{"2", "2", "1"})) << text;
+  EXPECT_EQ(wordsAfter(text, "RequiredVertices"), (W{"2", "2", "3"})) << text;
+  EXPECT_EQ(wordsAfter(text, "NormalAtVertices"), (W{"2", "2", "1", "4", "2"})) << text;
+  EXPECT_EQ(wordsAfter(text, "Triangles"), (W{"2", "1", "2", "3", "1", "2", "4", "3", "2"})) << text;
 }
 
 // Names are used whole: a path of some nine hundred characters is read and written as given;
@@ -630,6 +674,100 @@ TEST(BatchTools, DuplicationTakesNegativeAngles) {
   }
 }
 
+// A sector of an annulus, radii R to 2R, from angle 0 to `degrees`, triangles of (rings + 1) x
+// (spokes + 1) points; the points of its two straight sides are given at their exact angle
+// (long double), those at 0 and 90 degrees exactly on the axes.
+std::string sectorMesh(double R, int degrees, int dim, int rings = 2, int spokes = 3) {
+  std::ostringstream s;
+  s.precision(17);
+  s << "MeshVersionFormatted 2\nDimension " << dim << "\nVertices\n" << (rings + 1) * (spokes + 1) << "\n";
+  const long double pi = 3.141592653589793238462643383279502884L;
+  for (int j = 0; j <= spokes; j++)
+    for (int i = 0; i <= rings; i++) {
+      const long double r = R * (1.0L + (long double)i / rings), a = pi * degrees * j / (180.0L * spokes);
+      double x = (double)(r * cosl(a)), y = (double)(r * sinl(a));
+      if (j == 0) y = 0;
+      if (j == spokes && degrees == 90) x = 0;
+      s << x << " " << y << (dim == 3 ? " 0" : "") << " 0\n";
+    }
+  s << "Triangles\n" << 2 * rings * spokes << "\n";
+  for (int j = 0; j < spokes; j++)
+    for (int i = 0; i < rings; i++) {
+      const int a = 1 + i + (rings + 1) * j, b = a + 1, c = a + rings + 1, d = c + 1;
+      s << a << " " << b << " " << d << " 1\n" << a << " " << d << " " << c << " 1\n";
+    }
+  s << "End\n";
+  return s.str();
+}
+
+// The copies of -duplicate lie at the angle asked for: a quarter of an annulus turned by 90,
+// 180 and 270 degrees gives copies whose vertices are the exact quarter turns of the original
+// ((x, y) -> (-y, x)), bit for bit, at radius 1 and 1000, so an exact merge closes every seam
+// (4 seams of 3 vertices); a sixth turned by 60 ... 300 degrees has its seams within 1e-12 of
+// the radius (6 seams of 3 vertices merged), where the ten-digit factor of degrees to radians
+// left them 1e-9 of the radius apart. In 2-D and 3-D.
+TEST(BatchTools, DuplicatedSectorsMeetOnTheirSeams) {
+  for (int dim : {2, 3})
+    for (double R : {1.0, 1000.0}) {
+      SCOPED_TRACE("dimension " + std::to_string(dim) + ", radius " + std::to_string(R));
+      WorkDir dir;
+      dir.write("quarter.mesh", sectorMesh(R, 90, dim));
+      Outcome r = zubel4(dir.path, {"-duplicate", "-in", "quarter.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0",
+                                    "-angle", "90", "180", "270", "-ascii"});
+      ASSERT_EQ(r.status, 0) << r.out;
+      Mesh in(dir.at("quarter.mesh")), out(dir.at("quarter.merge.mesh"));
+      ASSERT_EQ(out.rc, 0) << out.st.msg;
+      const int n = in.count(1);
+      ASSERT_EQ(out.count(1), 4 * n);
+      for (int k = 1; k <= 3; k++)
+        for (int v = 1; v <= n; v++) {
+          double x = coord(in, v, 0), y = coord(in, v, 1);
+          for (int q = 0; q < k; q++) {
+            const double t = x;
+            x = -y, y = t;
+          }
+          EXPECT_EQ(coord(out, k * n + v, 0), x) << "copy " << k << ", vertex " << v;
+          EXPECT_EQ(coord(out, k * n + v, 1), y) << "copy " << k << ", vertex " << v;
+        }
+      r = zubel4(dir.path, {"-mergevertices", "quarter.merge.mesh", "-dist", "0", "-ascii"});
+      ASSERT_EQ(r.status, 0) << r.out;
+      EXPECT_TRUE(contains(r.out, "  Merge vertices: 12 vertices are removed \n")) << r.out;
+
+      dir.write("sixth.mesh", sectorMesh(R, 60, dim));
+      char dist[32];
+      std::snprintf(dist, sizeof dist, "%.17g", 1e-12 * R);
+      r = zubel4(dir.path, {"-duplicate", "-in", "sixth.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle",
+                            "60", "120", "180", "240", "300", "-ascii"});
+      ASSERT_EQ(r.status, 0) << r.out;
+      r = zubel4(dir.path, {"-mergevertices", "sixth.merge.mesh", "-dist", dist, "-ascii"});
+      ASSERT_EQ(r.status, 0) << r.out;
+      EXPECT_TRUE(contains(r.out, "  Merge vertices: 18 vertices are removed \n")) << r.out;
+    }
+}
+
+// A 2-D mesh is written without z: a copy turned about an axis that leaves its plane would be
+// written flat, so such a line is refused (status 2, nothing written); about z, either way
+// round, it is turned.
+TEST(BatchTools, DuplicationOfA2DMeshTurnsAboutZOnly) {
+  const struct {
+    std::vector<std::string> axis;
+    int status;
+  } cases[] = {{{"1", "0", "0"}, 2}, {{"0", "1", "1"}, 2}, {{"1e-30", "0", "1"}, 2}, {{"0", "0", "1"}, 0},
+               {{"0", "0", "-3"}, 0}};
+  for (const auto &c : cases) {
+    WorkDir dir;
+    dir.write("rect.mesh", sectorMesh(1, 90, 2));
+    std::vector<std::string> args = {"-duplicate", "-in", "rect.mesh", "-axis"};
+    args.insert(args.end(), c.axis.begin(), c.axis.end());
+    args.insert(args.end(), {"-cent", "0", "0", "0", "-angle", "90"});
+    Outcome r = zubel4(dir.path, args);
+    EXPECT_EQ(r.status, c.status) << c.axis[0] << " " << c.axis[1] << " " << c.axis[2] << "\n" << r.out;
+    EXPECT_EQ(access(dir.at("rect.merge.meshb").c_str(), F_OK) == 0, c.status == 0) << c.axis[0];
+    if (c.status == 2)
+      EXPECT_TRUE(contains(r.out, "out of its plane: a 2-D mesh turns about the z axis only (0 0 1)\n")) << r.out;
+  }
+}
+
 TEST(BatchTools, ConcatenationAppendsWithShiftedNumbers) {
   WorkDir dir;
   dir.write("cube.mesh", cubeOfTetrahedra());
@@ -1024,21 +1162,25 @@ std::string pyramidMesh(const std::vector<std::vector<int>> &pyramids) {
   return s + "End\n";
 }
 
-// Two layers about pyramid 1 are the pyramids that share a vertex with it, found here by
-// comparing the vertex lists: the first cube's six and four of the second cube's, not the two
-// on its far sides y = 1 and x = 2, whose vertices all lie in the second layer without one in
-// the first.
-TEST(BatchTools, MiniMeshAboutAPyramidTakesThePyramidsSharingAVertex) {
+// Two layers about pyramid 1 reach the vertices of the pyramids that share a vertex with it
+// (the first cube's six and four of the second cube's); the pyramids kept are those whose
+// vertices all lie among them, found here by comparing the vertex lists: all twelve, the two
+// on the second cube's far sides y = 1 and x = 2 too, though they share no vertex with pyramid 1.
+TEST(BatchTools, MiniMeshAboutAPyramidTakesThePyramidsItsLayersSpan) {
   WorkDir dir;
   const std::vector<std::vector<int>> pyramids = pyramidsOfTwoCubes();
   dir.write("pyr.mesh", pyramidMesh(pyramids));
   Outcome r = zubel4(dir.path, {"-minimesh", "pyr.mesh", "-typ", "Pyr", "-num", "1", "-lvl", "2", "-ascii"});
   ASSERT_EQ(r.status, 0) << r.out;
+  const auto holds = [](const std::vector<int> &list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); };
+  std::set<int> reached;
+  for (const std::vector<int> &p : pyramids)
+    if (std::any_of(p.begin(), p.end(), [&](int v) { return holds(pyramids[0], v); })) reached.insert(p.begin(), p.end());
   std::set<int> want;
   for (size_t e = 0; e < pyramids.size(); e++)
-    for (int v : pyramids[e])
-      if (std::find(pyramids[0].begin(), pyramids[0].end(), v) != pyramids[0].end()) want.insert(int(e) + 1);
-  EXPECT_EQ(want.size(), 10u);
+    if (std::all_of(pyramids[e].begin(), pyramids[e].end(), [&](int v) { return reached.count(v) > 0; }))
+      want.insert(int(e) + 1);
+  EXPECT_EQ(want.size(), 12u);
   Mesh m(dir.at("pyr.o.mesh"));
   ASSERT_EQ(m.rc, 0) << m.st.msg;
   std::set<int> kept;
@@ -1109,10 +1251,10 @@ TEST(BatchTools, EdgesAndCornersOfASurface) {
   EXPECT_EQ(c.obj->corIdx[1], 5);  // the centre, where four references meet
 }
 
-// Edges follow the degree-1 triangles and quadrilaterals only; the others are named by their
-// count in one line, and the run still ends with 0 and writes the mesh. A quadrilateral 1 2 3 4
-// beside one element of nodes 5 and up.
-TEST(BatchTools, AddEdgesSaysWhatItLeavesOut) {
+// Edges and corners follow the degree-1 triangles and quadrilaterals only; the others are named
+// by their count in one line, and the run still ends with 0 and writes the mesh. A
+// quadrilateral 1 2 3 4 beside one element of nodes 5 and up.
+TEST(BatchTools, AddEdgesAndAddCornersSayWhatTheyLeaveOut) {
   const struct {
     const char *keyword;  // the element beside the quadrilateral, none for ""
     int nodes;
@@ -1123,9 +1265,8 @@ TEST(BatchTools, AddEdgesSaysWhatItLeavesOut) {
                {"QuadrilateralsQ2", 9},
                {"QuadrilateralsQ3", 16},
                {"QuadrilateralsQ4", 25}};
-  const std::string leftOut =
-      "  1 surface elements of degree 2 to 4 left out: edges are added along degree-1 triangles and quadrilaterals "
-      "only\n";
+  const std::string leftOut = "  1 surface elements of degree 2 to 4 left out: ";
+  const std::string only = " degree-1 triangles and quadrilaterals only\n";
   for (const auto &c : cases) {
     std::string mesh = "MeshVersionFormatted 2\nDimension 3\nVertices\n" + std::to_string(4 + c.nodes) + "\n";
     for (int v = 0; v < 4 + c.nodes; v++) mesh += std::to_string(v) + " " + std::to_string(v * v % 7) + " 0 0\n";
@@ -1139,11 +1280,35 @@ TEST(BatchTools, AddEdgesSaysWhatItLeavesOut) {
     dir.write("s.mesh", mesh + "End\n");
     Outcome r = zubel4(dir.path, {"-addedges", "s.mesh", "-ascii"});
     ASSERT_EQ(r.status, 0) << c.keyword << "\n" << r.out;
-    EXPECT_EQ(contains(r.out, leftOut), c.nodes > 0) << c.keyword << "\n" << r.out;
+    EXPECT_EQ(contains(r.out, leftOut + "edges are added along" + only), c.nodes > 0) << c.keyword << "\n" << r.out;
     EXPECT_TRUE(contains(r.out, " 4 new edges will be added [1 refs]\n")) << c.keyword << "\n" << r.out;
     Mesh m(dir.at("s.e.mesh"));
     ASSERT_EQ(m.rc, 0) << m.st.msg;
     EXPECT_EQ(m.count(3), 4) << c.keyword;  // the sides of the quadrilateral alone
+    r = zubel4(dir.path, {"-addcorners", "s.mesh", "-ascii"});
+    ASSERT_EQ(r.status, 0) << c.keyword << "\n" << r.out;
+    EXPECT_EQ(contains(r.out, leftOut + "corners are found on" + only), c.nodes > 0) << c.keyword << "\n" << r.out;
+  }
+}
+
+// -addedges names the edges it replaces, and only when there are some: none for a mesh without
+// edges or with an empty Edges list, two for a mesh of two.
+TEST(BatchTools, AddEdgesNamesTheEdgesItReplaces) {
+  const struct {
+    const char *edges;
+    const char *line;  // expected, or null for none of its kind
+  } cases[] = {{"", nullptr}, {"Edges\n0\n", nullptr}, {"Edges\n2\n1 2 5\n2 3 5\n", " 2 existing edges will be removed \n"}};
+  for (const auto &c : cases) {
+    WorkDir dir;
+    dir.write("q.mesh", std::string("MeshVersionFormatted 2\nDimension 3\nVertices\n4\n0 0 0 0\n1 0 0 0\n1 1 0 0\n0 1 0 0\n"
+                                    "Quadrilaterals\n1\n1 2 3 4 1\n") +
+                            c.edges + "End\n");
+    Outcome r = zubel4(dir.path, {"-addedges", "q.mesh", "-ascii"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    if (c.line)
+      EXPECT_TRUE(contains(r.out, c.line)) << r.out;
+    else
+      EXPECT_FALSE(contains(r.out, "existing edges will be removed")) << c.edges << "\n" << r.out;
   }
 }
 

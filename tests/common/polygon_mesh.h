@@ -408,18 +408,26 @@ inline PolyMesh renumbered(const PolyMesh &m, const std::vector<int> &newNumber)
   auto map = [&](std::vector<int> &list, size_t every) {
     for (size_t i = 0; i < list.size(); i += every) list[i] = newNumber[(size_t)list[i]];
   };
-  map(r.corners, 1);
   map(r.edges, 1);
-  map(r.normalLinks, 2);
-  map(r.tangentLinks, 2);
   for (auto &item : r.boundary.items) map(item, 1);
   for (auto &item : r.inner.items) map(item, 1);
-  std::vector<int> once;
-  for (int v : m.requiredVertices) {
-    const int n = newNumber[(size_t)v];
-    if (std::find(once.begin(), once.end(), n) == once.end()) once.push_back(n);
-  }
-  r.requiredVertices = once;
+  // Lists of vertices name a vertex once, the first entry that names it after the renumbering
+  // staying (a link keeps its vector).
+  auto once = [&](const std::vector<int> &list, size_t every) {
+    std::vector<int> kept, seen;
+    for (size_t i = 0; i < list.size(); i += every) {
+      const int n = newNumber[(size_t)list[i]];
+      if (std::find(seen.begin(), seen.end(), n) != seen.end()) continue;
+      seen.push_back(n);
+      kept.push_back(n);
+      kept.insert(kept.end(), list.begin() + (long)i + 1, list.begin() + (long)(i + every));
+    }
+    return kept;
+  };
+  r.corners = once(m.corners, 1);
+  r.requiredVertices = once(m.requiredVertices, 1);
+  r.normalLinks = once(m.normalLinks, 2);
+  r.tangentLinks = once(m.tangentLinks, 2);
   return r;
 }
 

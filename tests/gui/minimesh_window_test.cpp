@@ -1,9 +1,10 @@
 // The window's mini-mesh grown as a user grows it: an element picked by number from the bottom
 // bar, "&Mini Mesh" clicked in the context menu that a right click on the scene opens, "+" and
-// "-" pressed on the scene. The faces the scene draws are compared with the rings computed by
-// brute force from the element lists (ring 1 the picked element, ring k + 1 every element
-// sharing a corner with ring k), and the picture with that of a fresh window showing the
-// -minimesh output of the same seed and level.
+// "-" pressed on the scene. The faces the scene draws are compared with a brute force over
+// vertex sets (the picked element's vertices, grown ring by ring by the vertices of every
+// element holding one already reached; kept, the elements whose vertices are all reached),
+// and the picture with that of a fresh window showing the -minimesh output of the same seed and
+// level.
 #include <QImage>
 #include <QMenu>
 #include <QTest>
@@ -123,35 +124,39 @@ Corners sorted(Corners c)
   return c;
 }
 
-bool shareCorner(const Corners& a, const Corners& b)
-{
-  for (int v : a)
-    if (std::find(b.begin(), b.end(), v) != b.end()) return true;
-  return false;
-}
-
 // What the window should draw at `level` rings about element `seed` (from 1), by brute force:
-// the outer faces of the ring (the faces of its elements found once among them), counted per
-// element, and the boundary quadrilaterals (numbers from 1) lying on the ring's elements
-// (their corners among an element's).
+// the outer faces of the elements kept (the faces of its elements found once among them),
+// counted per element, and the boundary quadrilaterals (numbers from 1) kept.
 struct Drawn {
   std::map<std::pair<int, int>, int> faces;  // (type code, element number) -> its faces drawn
   std::set<std::pair<int, int>> quads;       // (type code, quadrilateral number)
 };
 
-// The elements (numbers from 1) of `level` rings about element `seed`.
-std::set<int> ringsAbout(const Fixture& f, int seed, int level)
+// The vertices `level` rings about element `seed` reach: its own, then level - 1 times the
+// vertices of every element or boundary quadrilateral holding one reached.
+std::set<int> reachedAbout(const Fixture& f, int seed, int level)
 {
-  std::set<int> ring = {seed};
+  std::set<int> reached(f.elements[(size_t)seed - 1].begin(), f.elements[(size_t)seed - 1].end());
   for (int k = 1; k < level; k++) {
-    std::set<int> next = ring;
-    for (size_t e = 0; e < f.elements.size(); e++)
-      for (int r : ring)
-        if (shareCorner(f.elements[e], f.elements[r - 1])) next.insert((int)e + 1);
-    ring = next;
+    std::set<int> next = reached;
+    for (const auto* rows : {&f.elements, &f.quads})
+      for (const Corners& e : *rows)
+        if (std::any_of(e.begin(), e.end(), [&](int v) { return reached.count(v) > 0; })) next.insert(e.begin(), e.end());
+    reached = next;
   }
-  return ring;
+  return reached;
 }
+
+// The rows (numbers from 1) whose vertices are all reached.
+std::set<int> keptOf(const std::vector<Corners>& rows, const std::set<int>& reached)
+{
+  std::set<int> kept;
+  for (size_t e = 0; e < rows.size(); e++)
+    if (std::all_of(rows[e].begin(), rows[e].end(), [&](int v) { return reached.count(v) > 0; })) kept.insert((int)e + 1);
+  return kept;
+}
+
+std::set<int> ringsAbout(const Fixture& f, int seed, int level) { return keptOf(f.elements, reachedAbout(f, seed, level)); }
 
 Drawn expected(const Fixture& f, int seed, int level)
 {
@@ -166,13 +171,7 @@ Drawn expected(const Fixture& f, int seed, int level)
   Drawn d;
   for (const auto& o : owners)
     if (o.second.size() == 1) d.faces[{f.shape->typ, o.second[0]}]++;
-  for (size_t q = 0; q < f.quads.size(); q++)
-    for (int r : ring) {
-      const Corners& e = f.elements[r - 1];
-      bool on = true;
-      for (int v : f.quads[q]) on = on && std::find(e.begin(), e.end(), v) != e.end();
-      if (on) d.quads.insert({EntTyp::Quadrilateral, (int)q + 1});
-    }
+  for (int q : keptOf(f.quads, reachedAbout(f, seed, level))) d.quads.insert({EntTyp::Quadrilateral, q});
   return d;
 }
 
@@ -261,9 +260,9 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* os) { *os << c.fixture.what << ", keys \"" << c.keys << "\""; }
 
 // Level 1 is the picked element; "+" adds a ring, "-" takes the outer one off. Two rings about
-// pyramid 1 leave out the upper cube's pyramids on its sides y = 1 and z = 2, whose vertices
-// all lie in the second layer without one in the first; two rings about hexahedron 2 leave out
-// hexahedron 4 in the same way.
+// pyramid 1 reach every vertex of the two cubes, so they keep the upper cube's pyramids on its
+// sides y = 1 and z = 2 too, though these share no vertex with pyramid 1; two rings about
+// hexahedron 2 keep hexahedron 4 in the same way.
 const Case kCases[] = {
     {stackedPyramids(), 1, "", 1, false},
     {stackedPyramids(), 1, "+", 2, true},
@@ -353,21 +352,21 @@ Shapes shapesOf(const Fixture& f, const std::vector<Corners>& rows, const std::s
   return out;
 }
 
-// Save Visible Elements, both buttons, clicked while the mini-mesh of two rings about pyramid 1
-// is shown: the file holds the pyramids and boundary quadrilaterals the view shows (counted by
-// brute force), all vertices in the first form, only those of the written elements in the
-// clean one.
+// Save Visible Elements, both buttons, clicked while the mini-mesh of two rings about pyramid 10
+// (the upper cube's top) is shown: the file holds the pyramids and boundary quadrilaterals the
+// view shows (counted by brute force: the upper cube's), all vertices in the first form, only
+// those of the written elements in the clean one.
 TEST_F(MiniMeshWindow, SaveVisibleElementsWritesTheShownMiniMesh)
 {
   const Fixture f = stackedPyramids();
   TempFolder folder;
   const QString mesh = folder.write("m.mesh", f.text().c_str());
   auto w = makeWindow();
-  grow(*w, mesh, f.shape->pickRow, 1, "+");
-  const std::set<int> ring = ringsAbout(f, 1, 2);
+  grow(*w, mesh, f.shape->pickRow, 10, "+");
+  const std::set<int> ring = ringsAbout(f, 10, 2);
   ASSERT_LT(ring.size(), f.elements.size());
   std::set<int> quads;
-  for (const auto& q : expected(f, 1, 2).quads) quads.insert(q.second);
+  for (const auto& q : expected(f, 10, 2).quads) quads.insert(q.second);
   ASSERT_FALSE(quads.empty());
   captureStdout(
       [&] { ASSERT_TRUE(chooseMenuItem(menuBar(*w), "&Tools", "&Other Specific Parameters")); });

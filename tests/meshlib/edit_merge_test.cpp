@@ -58,6 +58,26 @@ TEST(EditMergeVertices, ExactModeKeepsLowestOfGroupAndRenumbersEverything) {
   EXPECT_EQ(8, m.obj->corIdx[2]);
 }
 
+// Corners that become one vertex are one corner: the first in the list stays, with its
+// reference and its values in the fields at corners; the others follow the new numbers.
+TEST(EditMergeVertices, CornersThatMergeAreOneCornerWithTheFirstOnesValues) {
+  EditMesh m;
+  tenWithThreeCoincident(m);  // 4, 7 and 9 share a point
+  m.triangles({{1, 2, 3}}, {1});
+  m.obj->nbrCor = m.obj->maxCor = 5;
+  m.obj->corIdx = EditMesh::refs({7, 10, 4, 9, 2});
+  m.obj->corRef = EditMesh::refs({71, 100, 41, 91, 21});
+  EditMesh::field(&m.obj->corSol, 1, 1, 1, {7.5, 10.5, 4.5, 9.5, 2.5});
+  captured([&] { EXPECT_EQ(0, zub_MergeVertices(m.obj, nullptr, 0.0)); });
+  // Survivors 1 2 3 4 5 6 8 10: old 7 and 9 are new 4, old 10 is new 8.
+  ASSERT_EQ(3, m.obj->nbrCor);
+  EXPECT_EQ(std::vector<int>(m.obj->corIdx + 1, m.obj->corIdx + 4), (std::vector<int>{4, 8, 2}));
+  EXPECT_EQ(std::vector<int>(m.obj->corRef + 1, m.obj->corRef + 4), (std::vector<int>{71, 100, 21}));
+  ASSERT_NE(m.obj->corSol, nullptr);
+  EXPECT_EQ(3, m.obj->corSol->nbrEnt);
+  EXPECT_EQ(std::vector<double>(m.obj->corSol->sol + 1, m.obj->corSol->sol + 4), (std::vector<double>{7.5, 10.5, 2.5}));
+}
+
 TEST(EditMergeVertices, DegenerateTriangleStaysAfterMerge) {
   EditMesh m;
   m.vertices({{0, 0, 0}, {1, 0, 0}, {0, 0, 0}});

@@ -1,8 +1,10 @@
-// The rings of a mini-mesh against the vertex-sharing rings computed by brute force from the
-// element lists: every element kind at degrees 1 to 4, on small meshes where a degree-1
-// element has all its vertices in the outer layer without sharing one with the inner rings
-// (the pyramids of a cube's far side around its centre, the element facing the seed across an
-// inner triangle or quadrilateral).
+// The elements a mini-mesh keeps against a brute force over node sets: the layers as the set
+// of nodes reached by growing from the seed through elements that hold a reached node, and the
+// elements whose nodes all lie in it. Every element kind at degrees 1 to 4, on small meshes
+// where a degree-1 element has all its vertices in the outer layer without sharing one with
+// the inner rings (the pyramids of a cube's far side around its centre, the element facing the
+// seed across an inner triangle or quadrilateral): such an element stays, where its high-order
+// nodes are reached too.
 #include <algorithm>
 #include <map>
 #include <set>
@@ -128,7 +130,7 @@ std::vector<Fixture> fixtures() {
   }
   f.push_back({"two cubes of 6 pyramids around their centres", pyramidCubes(two), {}});
   {
-    // The cubes' outer sides as surface faces: the two far ones lie on pyramids that go.
+    // The cubes' outer sides as surface faces: the two far ones lie on pyramids the rings miss.
     Fixture b = {"the same pyramids with their boundary quadrilaterals", pyramidCubes(two), {}};
     for (int c = 0; c < 2; c++) {
       const std::vector<Corners> q = two.faces(c);
@@ -168,6 +170,7 @@ Fixture fixtureNamed(const std::string &what) {
 struct Built {
   EditMesh m;
   std::vector<std::pair<int, int>> seeds;
+  std::vector<std::pair<Corners, int>> all;  // every element and face: its nodes, its reference
 };
 
 void build(const Fixture &fx, int d, Built &b) {
@@ -213,6 +216,7 @@ void build(const Fixture &fx, int d, Built &b) {
       nodes.push_back(node(kk));
     }
     const int typ = s.typ[d];
+    b.all.push_back({nodes, ref});
     rows[typ].push_back(nodes);
     refs[typ].push_back(ref);
     return std::make_pair(typ, (int)rows[typ].size());
@@ -243,43 +247,33 @@ std::set<int> keptRefs(zub_object *obj) {
   return r;
 }
 
-bool shareCorner(const Corners &a, const Corners &b) {
-  for (int v : a)
-    if (std::find(b.begin(), b.end(), v) != b.end()) return true;
-  return false;
-}
-
-// Brute force: ring 1 is the seed (an element) or the elements holding the seed (a vertex);
-// ring k + 1 adds every element that shares a corner with an element of ring k. Then the faces
-// whose corners are those of a face of a ring element. As references.
-std::set<int> expectedRefs(const Fixture &fx, int seedElement, int seedVertex, int layers) {
-  const std::vector<Element> &el = fx.elements;
-  std::set<int> ring;
-  for (size_t i = 0; i < el.size(); i++)
-    if (seedElement ? (int)i + 1 == seedElement : shareCorner(el[i].corners, {seedVertex})) ring.insert((int)i + 1);
-  for (int k = 1; k < layers; k++) {
-    std::set<int> next = ring;
-    for (size_t i = 0; i < el.size(); i++)
-      for (int j : ring)
-        if (shareCorner(el[i].corners, el[j - 1].corners)) next.insert((int)i + 1);
-    ring = next;
+// Brute force: the reached nodes start as the seed's nodes and grow, growths times, by the
+// nodes of every element or face holding a reached node; the elements and faces kept are those
+// whose nodes are all reached. As references.
+std::set<int> expectedRefs(const Built &b, std::set<int> reached, int growths) {
+  for (int g = 0; g < growths; g++) {
+    std::set<int> next = reached;
+    for (const auto &e : b.all)
+      if (std::any_of(e.first.begin(), e.first.end(), [&](int v) { return reached.count(v) > 0; }))
+        next.insert(e.first.begin(), e.first.end());
+    reached = next;
   }
-  std::set<int> r = ring;
-  for (size_t f = 0; f < fx.faces.size(); f++) {
-    Corners fc = fx.faces[f].corners;
-    std::sort(fc.begin(), fc.end());
-    for (int j : ring)
-      for (const Corners &side : el[j - 1].shape->faces) {
-        Corners sc;
-        for (int c : side) sc.push_back(el[j - 1].corners[c]);
-        std::sort(sc.begin(), sc.end());
-        if (sc == fc) r.insert(1000 + (int)f + 1);
-      }
-  }
+  std::set<int> r;
+  for (const auto &e : b.all)
+    if (std::all_of(e.first.begin(), e.first.end(), [&](int v) { return reached.count(v) > 0; }))
+      r.insert(e.second);
   return r;
 }
 
-TEST(EditMiniMeshRings, EveryKindAndDegreeKeepsTheVertexSharingRings) {
+// An element seed reaches its nodes and grows layers - 1 times; a vertex seed reaches itself
+// and grows once more.
+std::set<int> expectedForElement(const Built &b, size_t i, int layers) {
+  const Corners &nodes = b.all[i - 1].first;
+  return expectedRefs(b, std::set<int>(nodes.begin(), nodes.end()), layers - 1);
+}
+std::set<int> expectedForVertex(const Built &b, int v, int layers) { return expectedRefs(b, {v}, layers); }
+
+TEST(EditMiniMeshRings, EveryKindAndDegreeKeepsTheElementsWhoseNodesTheLayersReach) {
   for (const Fixture &fx : fixtures())
     for (int d = 1; d <= 4; d++) {
       const int nbrCorners = [&] {
@@ -293,16 +287,18 @@ TEST(EditMiniMeshRings, EveryKindAndDegreeKeepsTheVertexSharingRings) {
           Built b;
           build(fx, d, b);
           ZubInt_Status st{};
+          const std::set<int> want = expectedForElement(b, i, layers);
           ASSERT_EQ(0, zub_ModifyObjectToMinimesh(b.m.obj, b.seeds[i].first, b.seeds[i].second, layers, &st));
-          EXPECT_EQ(expectedRefs(fx, (int)i, 0, layers), keptRefs(b.m.obj))
+          EXPECT_EQ(want, keptRefs(b.m.obj))
               << fx.what << ", degree " << d << ", element " << i << ", " << layers << " layers";
         }
         for (int v = 1; v <= nbrCorners && layers <= 2; v++) {
           Built b;
           build(fx, d, b);
           ZubInt_Status st{};
+          const std::set<int> want = expectedForVertex(b, v, layers);
           ASSERT_EQ(0, zub_ModifyObjectToMinimesh(b.m.obj, 1, v, layers, &st));
-          EXPECT_EQ(expectedRefs(fx, 0, v, layers), keptRefs(b.m.obj))
+          EXPECT_EQ(want, keptRefs(b.m.obj))
               << fx.what << ", degree " << d << ", vertex " << v << ", " << layers << " layers";
         }
       }
@@ -323,8 +319,8 @@ std::set<int> flaggedRefs(zub_object *obj, int *const kept[ZUB_MINIMESH_TYPE_SLO
 
 // The window's road: the layers grown as its mini-mesh start and "+" grow them (the seed's
 // nodes in layer 1, level 1, then one ring a press), the object left whole, and the kept
-// elements asked for. They are the rings the brute force finds, and the object is unchanged.
-TEST(EditMiniMeshRings, KeptElementsOfGrownLayersAreTheRings) {
+// elements asked for. They are those the brute force finds, and the object is unchanged.
+TEST(EditMiniMeshRings, KeptElementsOfGrownLayersAreThoseTheLayersReach) {
   for (const Fixture &fx : fixtures())
     for (int d = 1; d <= 4; d++)
       for (int layers = 1; layers <= 3; layers++)
@@ -343,7 +339,7 @@ TEST(EditMiniMeshRings, KeptElementsOfGrownLayersAreTheRings) {
           const std::set<int> before = keptRefs(obj);
           int *kept[ZUB_MINIMESH_TYPE_SLOTS];
           ASSERT_EQ(0, zub_GetMiniMeshKeptElements(obj, kept, &st)) << st.msg;
-          EXPECT_EQ(expectedRefs(fx, (int)i, 0, layers), flaggedRefs(obj, kept))
+          EXPECT_EQ(expectedForElement(b, i, layers), flaggedRefs(obj, kept))
               << fx.what << ", degree " << d << ", element " << i << ", " << layers << " layers";
           EXPECT_EQ(before, keptRefs(obj)) << fx.what;
           EXPECT_EQ(layers, obj->nbrMiniMeshLayers);
@@ -374,20 +370,23 @@ TEST(EditMiniMeshRings, KeptElementsNeedAnObjectWithLayers) {
 }
 
 // Two layers grown from pyramid 1, on the side y = 0 of the first cube, over the pyramids of
-// two cubes with their boundary quadrilaterals. The ten pyramids sharing a vertex with it stay (the first cube's six; the second cube's on its sides
-// y = 0, z = 0, z = 1 and x = 1); the two on its far sides y = 1 and x = 2 (pyramids 8 and 12),
-// whose vertices all lie in the second layer, go, and so do the boundary faces under them
-// (faces 7 and 10).
-TEST(EditMiniMeshRings, PyramidsOfTheFarSidesGo) {
+// two cubes with their boundary quadrilaterals. The ten pyramids sharing a vertex with it bring
+// every vertex of the two cubes into the layers, so at degree 1 the two on the second cube's far
+// sides y = 1 and x = 2 (pyramids 8 and 12) stay too, with the boundary faces under them (faces
+// 7 and 10): no dent. At degree 2 the edge the two share, (2, 1, 0)-(2, 1, 1), lies on no
+// pyramid of the rings: its middle node is outside the layers, and they go with their faces.
+TEST(EditMiniMeshRings, PyramidsOfTheFarSidesStayWhereTheLayersReachAllTheirNodes) {
   const Fixture fx = fixtureNamed("the same pyramids with their boundary quadrilaterals");
   ASSERT_EQ(10u, fx.faces.size()) << fx.what;
+  const std::set<int> rings = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 1001, 1002, 1003, 1004, 1005, 1006, 1008, 1009};
+  std::set<int> whole = rings;
+  whole.insert({8, 12, 1007, 1010});
   for (int d = 1; d <= 2; d++) {
     Built b;
     build(fx, d, b);
     ZubInt_Status st{};
     ASSERT_EQ(0, zub_ModifyObjectToMinimesh(b.m.obj, kPyr.typ[d], 1, 2, &st));
-    const std::set<int> want = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 1001, 1002, 1003, 1004, 1005, 1006, 1008, 1009};
-    EXPECT_EQ(want, keptRefs(b.m.obj)) << d;
+    EXPECT_EQ(d == 1 ? whole : rings, keptRefs(b.m.obj)) << d;
   }
 }
 

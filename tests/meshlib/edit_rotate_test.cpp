@@ -213,4 +213,50 @@ TEST(EditRotate, TwoDimensionalVectorsStayAndAreReportedOnce) {
   EXPECT_NEAR(1.0, m.obj->verCrd[4], 1e-12);
 }
 
+// Cosine and sine of an angle in degrees against long double values of the true ones: exact at
+// every multiple of 90 degrees (0 and +-1, where cos and sin of a rounded pi / 2 give 6e-17),
+// within an ulp elsewhere, at any number of turns.
+TEST(EditRotate, CosineAndSineOfDegreesAreExactAtQuarterTurns) {
+  const double quarter[][3] = {{0, 1, 0},    {90, 0, 1},    {180, -1, 0}, {270, 0, -1}, {360, 1, 0},
+                               {-90, 0, -1}, {-180, -1, 0}, {450, 0, 1},  {-630, 0, 1}, {9e15, 1, 0}};
+  for (const auto &q : quarter) {
+    double c = 7, s = 7;
+    zub_CosSinOfDegrees(q[0], &c, &s);
+    EXPECT_EQ(c, q[1]) << q[0];
+    EXPECT_EQ(s, q[2]) << q[0];
+  }
+  const long double pi = 3.141592653589793238462643383279502884L;
+  for (double d : {1.0, 30.0, 44.99, 45.0, 45.01, 60.0, 120.0, 135.0, 200.5, -30.0, 359.0, 3600.0 + 17.0}) {
+    double c = 7, s = 7;
+    zub_CosSinOfDegrees(d, &c, &s);
+    const long double a = pi * (long double)std::fmod(d, 360.0) / 180.0L;
+    EXPECT_NEAR(c, (double)cosl(a), 1.2e-16) << d;
+    EXPECT_NEAR(s, (double)sinl(a), 1.2e-16) << d;
+  }
+  double c = 0, s = 0;
+  zub_CosSinOfDegrees(std::nan(""), &c, &s);
+  EXPECT_TRUE(std::isnan(c) && std::isnan(s));
+}
+
+// By degrees, a quarter turn about z through the origin takes (x, y, z) to (-y, x, z) bit for
+// bit, at any scale; about x through a centre, a half turn to the mirror across the axis.
+TEST(EditRotate, QuarterTurnsByDegreesLandOnExactCoordinates) {
+  for (double scale : {1e-8, 1.0, 1e6, 1e300}) {
+    EditMesh m;
+    m.vertices({{0.3 * scale, -0.7 * scale, 0.1 * scale}});
+    const double axis[3] = {0, 0, 1}, centre[3] = {0, 0, 0};
+    captured([&] { EXPECT_EQ(0, zub_RotateObjectByDegrees(m.obj, axis, centre, 90)); });
+    EXPECT_EQ(m.obj->verCrd[3], 0.7 * scale);
+    EXPECT_EQ(m.obj->verCrd[4], 0.3 * scale);
+    EXPECT_EQ(m.obj->verCrd[5], 0.1 * scale);
+  }
+  EditMesh m;
+  m.vertices({{5, 3, -2}});
+  const double axis[3] = {1, 0, 0}, centre[3] = {0, 1, 1};
+  captured([&] { EXPECT_EQ(0, zub_RotateObjectByDegrees(m.obj, axis, centre, 180)); });
+  EXPECT_EQ(m.obj->verCrd[3], 5);
+  EXPECT_EQ(m.obj->verCrd[4], -1);
+  EXPECT_EQ(m.obj->verCrd[5], 4);
+}
+
 }  // namespace
