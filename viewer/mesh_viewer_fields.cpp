@@ -149,6 +149,7 @@ void ZubMeshViewer::updateSolution(int step) {
   const int surfaces[8] = {EntTyp::Triangle,      EntTyp::P2Triangle,      EntTyp::P3Triangle,
                            EntTyp::P4Triangle,    EntTyp::Quadrilateral,   EntTyp::Q2Quadrilateral,
                            EntTyp::Q3Quadrilateral, EntTyp::Q4Quadrilateral};
+  linkSurfacesForElementField();
   for (int typ : surfaces) {
     int n = 0;
     zub_GetNumberOfEntities(obj, typ, &n, &status);

@@ -265,6 +265,10 @@ class ZubMeshViewer : public ZubSceneWindow {
                                   int* volSolTypes, int* faceCodes, int (*triLinks)[6],
                                   int (*quaLinks)[6], ZubInt_Status* status);
   void launchSurfaceReconstruction();
+  // While an element field is displayed: the link arrays of the surface kinds that have none,
+  // made for every degree whose volume kinds carry element fields, so that a surface element
+  // without a field of its own shows the value of the volume element it bounds.
+  void linkSurfacesForElementField();
   void displayAllFacesVolumeObjects() override;
   int showVolumeElements(int typ, int n, const int* ids, int ref);
   int showPolyhedraVolumeElements(int n, const int* ids);
@@ -556,6 +560,10 @@ class ZubMeshViewer : public ZubSceneWindow {
 
   // The command of both jacobian slots (minimal: one value per element).
   void runJacobian(bool minimal);
+  // The dimension the jacobian is computed in: the scene's, except for a mesh recorded in 3-D
+  // without volume elements whose vertices all lie in one plane z = constant (as Gmsh writes
+  // planar meshes), whose triangles and quadrilaterals take the 2-D jacobian.
+  int jacobianDimension() const;
   // resetJacobian without its console line.
   void dropJacobian(zub_object* o);
   // Run by freeScene: no jacobian, quality, extrema or display of them stays behind.
