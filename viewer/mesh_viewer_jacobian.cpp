@@ -56,6 +56,19 @@ void ZubMeshViewer::performJacobianComputation() { runJacobian(false); }
 
 void ZubMeshViewer::performJacobianMinMax() { runJacobian(true); }
 
+// A key asks for one kind while the other is shown: its fields are dropped first, since a
+// computation skips the types that still hold a field and would leave the other kind on view,
+// and so is the palette's range, which would otherwise be widened over both kinds' values.
+void ZubMeshViewer::keyJacobian(bool minimal) {
+  if (jacMode == (minimal ? 1 : 2)) {
+    dropJacobian(obj);
+    if (ZubDrawPalette* pal = getJacPal()) pal->resetPalette();
+  }
+  runJacobian(minimal);
+}
+void ZubMeshViewer::keyJacobianFull() { keyJacobian(false); }
+void ZubMeshViewer::keyJacobianMinimal() { keyJacobian(true); }
+
 int ZubMeshViewer::jacobianDimension() const {
   const int s = getDim();
   if (s != 3 || !obj || hasVolumeElements(obj)) return s;
@@ -82,9 +95,6 @@ int ZubMeshViewer::jacobianDimension() const {
 void ZubMeshViewer::runJacobian(bool minimal) {
   if (!obj) return;
   const int s = jacobianDimension();
-  // The fields of the other kind are shown: they are dropped, so that the kind asked for is
-  // computed (a computation skips the types that still hold a field).
-  if (jacMode != 0 && jacMode != (minimal ? 2 : 1)) dropJacobian(obj);
   if (s == 3 && !hasVolumeElements(obj)) {
     const char* line = "The jacobian of a 3-D mesh is computed on volume elements: this mesh has none";
     std::printf("  %%%% %s\n", line);

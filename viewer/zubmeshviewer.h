@@ -479,6 +479,9 @@ class ZubMeshViewer : public ZubSceneWindow {
   void performShowPlaneCenter();
   void performJacobianComputation();
   void performJacobianMinMax();
+  // The answers to the keys J and j: the kind asked for, whichever kind was shown before.
+  void keyJacobianFull();
+  void keyJacobianMinimal();
   void performQuality();
   void performQualityMinMax();
   void centerScene(ZubDrawObject* o, double* box = nullptr);
@@ -560,6 +563,7 @@ class ZubMeshViewer : public ZubSceneWindow {
 
   // The command of both jacobian slots (minimal: one value per element).
   void runJacobian(bool minimal);
+  void keyJacobian(bool minimal);
   // The dimension the jacobian is computed in: the scene's, except for a mesh recorded in 3-D
   // without volume elements whose vertices all lie in one plane z = constant (as Gmsh writes
   // planar meshes), whose triangles and quadrilaterals take the 2-D jacobian.
