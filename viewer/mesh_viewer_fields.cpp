@@ -47,12 +47,27 @@ bool ZubMeshViewer::addSolution(const char* fileName) {
     return false;
   }
   zub_FreeInterface(&held);
-  solScaled = solShifted = false;
   std::printf("  Open solution in     %5.2f s \n", myTimer.elapsed() / 1000.0 - t0);
   std::printf("  %%%% %s OPENED\n", status.fileName);
   printTerm(QString::asprintf("Solution File %s OPENED", status.fileName));
   solNam = fileName;
   zub_PrintSolutionInfo(obj, &status);
+  showObjectFields();
+  return true;
+}
+
+bool ZubMeshViewer::dropObjectFields() {
+  if (!obj) return false;
+  zub_object* none = nullptr;
+  if (zub_NewInterface(&none) != 0 || !none) return false;
+  zub_SwapSolutions(obj, none);
+  zub_FreeInterface(&none);
+  showObjectFields();
+  return true;
+}
+
+void ZubMeshViewer::showObjectFields() {
+  solScaled = solShifted = false;
   setMaxDegSol(zub_GetSolutionDegMax(obj));
   nbrVerSol = zub_GetVerSolutionFieldMax(obj);
   nbrEltSol = zub_GetEltSolutionFieldMax(obj);
@@ -77,7 +92,6 @@ bool ZubMeshViewer::addSolution(const char* fileName) {
   QWidget* main = mainWindow();
   if (warpOn && main && zubViewerShell().resetAndApplyWarp)
     zubViewerShell().resetAndApplyWarp(main);
-  return true;
 }
 
 void ZubMeshViewer::dropFieldDisplays() {
@@ -100,6 +114,8 @@ void ZubMeshViewer::updateSolution(int step) {
     ithVerSol = t;
   else
     ithEltSol = t;
+  // The arrows and metric glyphs are drawn from the field shown: made again at the next frame.
+  vecArrowsReady = metrixReady = false;
   updateBottom();
   ZubInt_Status status = {};
   int nbrVer = 0, nbrNod = 0;
