@@ -63,6 +63,8 @@ bool ZubMeshViewer::dropObjectFields() {
   zub_SwapSolutions(obj, none);
   zub_FreeInterface(&none);
   showObjectFields();
+  // No field is left in the scene: the palette bar, which would name the one before, goes too.
+  solExist = false;
   return true;
 }
 
@@ -80,10 +82,11 @@ void ZubMeshViewer::showObjectFields() {
   zub_SetEltSolutionFieldNames(obj, (char(*)[kSolNameSize])eltSolNames);
   updateSolution(0);
   // A file that holds fewer fields than the index shown leaves nothing to show: the colours of
-  // the previous file go too.
+  // the previous file go too, and so does the palette bar's range.
   if (!fieldInRange(solLocation, ithVerSol, nbrVerSol, ithEltSol, nbrEltSol)) {
     for (auto it = solutionObjects.constBegin(); it != solutionObjects.constEnd(); ++it)
       if (ZubBufferObject* buf = getBuffer(it.key())) buf->setPal(nullptr);
+    if (ZubDrawPalette* pal = getpal()) pal->resetPalette();
   }
   if (bottom) {
     connectBottom();

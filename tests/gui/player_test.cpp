@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QMenuBar>
 #include <QSlider>
 #include <QStyleOptionSlider>
@@ -348,3 +349,75 @@ TEST_F(ZubMainWindowTest, PlayWithoutAListOpensNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels of a screenshot of the window that are not grey: the field's colours (and its palette
+// bar); none when the mesh is drawn without a field.
+int colouredPixels(ZubMeshViewer* v, const QString& shot)
+{
+  captureLinkedStdout([&] { v->performScreenShot(shot.toUtf8().constData()); });
+  const QImage image(shot);
+  int n = 0;
+  for (int y = 0; y < image.height(); y++)
+    for (int x = 0; x < image.width(); x++) {
+      const QColor c = image.pixelColor(x, y);
+      n += c.red() != c.green() || c.green() != c.blue();
+    }
+  return n;
+}
+
+}  // namespace
+
+// A series whose second file is missing, stepped with the keys F10 and F9 and the number box:
+// the step to it says the file cannot be opened, the number box shows it, and no field is left under its
+// number (neither on the mesh object nor in the picture's colours); the step after it reads
+// the third file, and going back reads the first.
+TEST_F(ZubMainWindowTest, FileThatCannotBeReadLeavesNoFieldUnderItsNumber)
+{
+  w[0]->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(scene(0)));
+  captureLinkedStdout(
+      [&] { ASSERT_TRUE(chooseMenuItem(menuBar(*w[0]), "&Utilities", "&Non Stationary Solutions Menu")); });
+  QZubComboBox* box = numberBox(*w[0]);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return box->isVisible(); }, 20000));
+  loadList(write("series.txt", "s0.sol\nmissing.sol\ns2.sol\n"));
+  captureLinkedStdout([&] { call(*w[0], "allSolsGoTo1"); });
+  ASSERT_EQ(field(), 1);
+  struct Step {
+    const char* what;
+    std::function<void()> give;
+    int index;
+    double value;  // -1: no field
+    bool refused;
+  };
+  const Step steps[] = {
+      {"F10 to the missing file", [&] { QTest::keyClick(scene(0), Qt::Key_F10); }, 1, -1, true},
+      {"F10 past it", [&] { QTest::keyClick(scene(0), Qt::Key_F10); }, 2, 21, false},
+      {"F9 back to it", [&] { QTest::keyClick(scene(0), Qt::Key_F9); }, 1, -1, true},
+      {"F9 to the first", [&] { QTest::keyClick(scene(0), Qt::Key_F9); }, 0, 1, false},
+      {"the number box on it",
+       [&] {
+         QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+         QTest::keyClick(box, Qt::Key_Down);
+         QTest::keyClick(box, Qt::Key_Return);
+       },
+       1, -1, true},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    const std::string out = captureLinkedStdout([&] {
+      st.give();
+      scene(0)->renderNow();
+    });
+    EXPECT_EQ(out.find("Cannot open solution file missing.sol") != std::string::npos, st.refused) << out;
+    EXPECT_EQ(scene(0)->getISolFile(), st.index);
+    EXPECT_EQ(box->currentData().toInt(), st.index);
+    EXPECT_EQ(field(), st.value);
+    const int coloured = colouredPixels(scene(0), QString::fromStdString(path("shot.png")));
+    if (st.value >= 0)
+      EXPECT_GT(coloured, 500);
+    else
+      EXPECT_EQ(coloured, 0);
+  }
+}
