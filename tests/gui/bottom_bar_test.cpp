@@ -566,3 +566,37 @@ TEST_F(BottomBar, VectorArrowsAndMetricGlyphsFollowTheFieldShown)
   EXPECT_EQ(seen.glyphs, 0) << "vector again";
   EXPECT_GT(seen.arrows, 100) << "vector again";
 }
+
+// A P2 tetrahedron with its four faces as P2 triangles and a field of one value at the
+// element, chosen in the bottom bar's element list with its keys: the faces show it (coloured,
+// not grey) and the palette spans it.
+TEST_F(BottomBar, ElementFieldOfTheTetrahedronColoursItsFaces)
+{
+  std::string mesh = p2TetrahedronText();
+  mesh.replace(mesh.find("End\n"), 4,
+               "TrianglesP2\n4\n1 3 2 7 6 5 3\n1 2 4 5 9 8 3\n2 3 4 6 10 9 3\n1 4 3 8 10 7 3\nEnd\n");
+  folder.write("tet.sol", "MeshVersionFormatted 2\nDimension 3\nHOSolAtTetrahedraP2\n1\n1 1\n0 1\n0.625\nEnd\n");
+  captureStdout([&] { window->openMeshFile(folder.write("tet.mesh", mesh.c_str())); });
+  ZubMeshViewer* scene = window->getWindow();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(scene));
+  scene->setRenLineOn(false);
+  scene->setRenPalOn(false);
+  QComboBox* fields = bar->getSolEltBox();
+  ASSERT_EQ(fields->count(), 2);
+  captureStdout([&] { QTest::keyClick(fields, Qt::Key_Down); });
+  ASSERT_EQ(scene->getSolLocation(), 2);
+  ASSERT_EQ(scene->getRen().SolOn, 1);
+  EXPECT_FLOAT_EQ(scene->getpal()->getPal()[0], 0.625f);
+  EXPECT_FLOAT_EQ(scene->getpal()->getPal()[4], 0.625f);
+  const QString shot = folder.path("tet.png");
+  captureStdout([&] { scene->performScreenShot(shot.toUtf8().constData()); });
+  const QImage image(shot);
+  int coloured = 0;
+  for (int y = 0; y < image.height(); y++)
+    for (int x = 0; x < image.width(); x++) {
+      const QColor c = image.pixelColor(x, y);
+      coloured += c.red() != c.green() || c.green() != c.blue();
+    }
+  EXPECT_GT(coloured, 1000);
+}
