@@ -14,6 +14,7 @@
 #include "render/render.h"
 #include "scene/zubscenewindow.h"
 #include "tests/common/polyhedral_cube.h"
+#include "view_geometry.h"
 
 namespace {
 
@@ -490,23 +491,19 @@ TEST_F(BottomBar, PolygonsAndPolyhedraPickedByNumber)
 
 namespace {
 
-// Pixels of a screenshot of the window: those of the vector arrows (black, the face being
-// plain grey or coloured) and those of the metric glyphs (the metric program's red,
-// 120 40 40).
+// Pixels of the view's picture: those of the vector arrows (black, the face being plain grey or
+// coloured) and those of the metric glyphs (the metric program's red, 120 40 40).
 struct OverlayPixels {
   int arrows = 0, glyphs = 0;
 };
 OverlayPixels overlayPixels(ZubMeshViewer* v, const QString& shot)
 {
-  captureStdout([&] { v->performScreenShot(shot.toUtf8().constData()); });
-  const QImage image(shot);
+  const QImage image = viewPicture(v, shot, [](const std::function<void()>& f) { captureStdout(f); });
   OverlayPixels n;
-  for (int y = 0; y < image.height(); y++)
-    for (int x = 0; x < image.width(); x++) {
-      const QColor c = image.pixelColor(x, y);
-      n.arrows += c.red() < 60 && c.green() < 60 && c.blue() < 60;
-      n.glyphs += std::abs(c.red() - 120) <= 12 && std::abs(c.green() - 40) <= 12 && std::abs(c.blue() - 40) <= 12;
-    }
+  n.arrows = pixelsWhere(image, [](const QColor& c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; });
+  n.glyphs = pixelsWhere(image, [](const QColor& c) {
+    return std::abs(c.red() - 120) <= 12 && std::abs(c.green() - 40) <= 12 && std::abs(c.blue() - 40) <= 12;
+  });
   return n;
 }
 
@@ -589,14 +586,7 @@ TEST_F(BottomBar, ElementFieldOfTheTetrahedronColoursItsFaces)
   ASSERT_EQ(scene->getRen().SolOn, 1);
   EXPECT_FLOAT_EQ(scene->getpal()->getPal()[0], 0.625f);
   EXPECT_FLOAT_EQ(scene->getpal()->getPal()[4], 0.625f);
-  const QString shot = folder.path("tet.png");
-  captureStdout([&] { scene->performScreenShot(shot.toUtf8().constData()); });
-  const QImage image(shot);
-  int coloured = 0;
-  for (int y = 0; y < image.height(); y++)
-    for (int x = 0; x < image.width(); x++) {
-      const QColor c = image.pixelColor(x, y);
-      coloured += c.red() != c.green() || c.green() != c.blue();
-    }
-  EXPECT_GT(coloured, 1000);
+  const QImage image =
+      viewPicture(scene, folder.path("tet.png"), [](const std::function<void()>& f) { captureStdout(f); });
+  EXPECT_GT(pixelsWhere(image, notGrey), 1000);
 }

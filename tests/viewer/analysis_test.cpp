@@ -341,25 +341,7 @@ class JacobianKeysTest : public AnalysisTest {
     if (out) *out = text;
     // A mesh recorded in 3-D is first seen from an angle: both are seen from above.
     viewer->trackBallRef().setRotation(QQuaternion());
-    renderFrame();
-    const std::string path = dir.path().toStdString() + "/keys.png";
-    saveImage(path.c_str());
-    return QImage(QString::fromStdString(path));
-  }
-  static int differ(const QImage& a, const QImage& b) {
-    int n = 0;
-    for (int y = 0; y < a.height(); y++)
-      for (int x = 0; x < a.width(); x++) n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-  }
-  static int coloured(const QImage& a) {
-    int n = 0;
-    for (int y = 0; y < a.height(); y++)
-      for (int x = 0; x < a.width(); x++) {
-        const QRgb p = a.pixel(x, y);
-        n += qRed(p) != qGreen(p) || qGreen(p) != qBlue(p);
-      }
-    return n;
+    return picture("keys.png");
   }
 };
 
@@ -381,8 +363,8 @@ TEST_F(JacobianKeysTest, PlanarMeshRecordedIn3DShowsTheJacobianOfTheSameMeshIn2D
         EXPECT_DOUBLE_EQ(viewer->getJacMin(), lo);
         EXPECT_DOUBLE_EQ(viewer->getJacMax(), hi);
         EXPECT_LT(lo, hi);  // curved: the jacobian varies
-        EXPECT_EQ(differ(planar, flat), 0);
-        EXPECT_GT(coloured(planar), 2000);
+        EXPECT_EQ(differingPixels(planar, flat), 0);
+        EXPECT_GT(colouredPixels(planar), 2000);
       }
 }
 
@@ -414,8 +396,8 @@ TEST_F(JacobianKeysTest, SecondKindOfJacobianIsTheOneShown) {
       const QImage other = pressed(mesh, c.sequence[0] == 'J' ? "J" : "j");
       const QImage after = pressed(mesh, c.sequence);
       EXPECT_EQ(viewer->getJacMode(), c.mode);
-      EXPECT_EQ(differ(after, fresh), 0);
-      EXPECT_GT(differ(other, fresh), 500);  // the two kinds look different
-      EXPECT_GT(coloured(after), 2000);
+      EXPECT_EQ(differingPixels(after, fresh), 0);
+      EXPECT_GT(differingPixels(other, fresh), 500);  // the two kinds look different
+      EXPECT_GT(colouredPixels(after), 2000);
     }
 }

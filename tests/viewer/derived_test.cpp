@@ -582,19 +582,13 @@ TEST_F(DerivedTest, CrossedPolyhedronIsDrawnOverTheBoundaryPolygonsItLiesOn) {
         viewer->updateCutPlaneEntities();
         testing::internal::GetCapturedStdout();
         viewer->trackBallRef().setRotation(view);
-        renderFrame();
-        const std::string path = dir.path().toStdString() + "/cut" + std::to_string(whole) + ".png";
-        saveImage(path.c_str());
-        pictures[whole] = QImage(QString::fromStdString(path));
+        pictures[whole] = picture("cut.png");
         ASSERT_FALSE(pictures[whole].isNull());
       }
-      int differ = 0, black = 0;
+      int black = 0;
       for (int y = 0; y < kSize; y++)
-        for (int x = 0; x < kSize; x++) {
-          differ += pictures[1].pixel(x, y) != pictures[0].pixel(x, y);
-          black += qRed(pictures[1].pixel(x, y)) < 30;
-        }
-      EXPECT_EQ(differ, 0);
+        for (int x = 0; x < kSize; x++) black += qRed(pictures[1].pixel(x, y)) < 30;
+      EXPECT_EQ(differingPixels(pictures[1], pictures[0]), 0);
       EXPECT_GT(black, 1000);  // the crossed polyhedron is seen
     }
 }
@@ -630,19 +624,13 @@ TEST_F(DerivedTest, FacesTwoCrossedPolyhedraShareAreDrawnOnce) {
       viewer->updateCutPlaneEntities();
       testing::internal::GetCapturedStdout();
       viewer->trackBallRef().setRotation(QQuaternion(0.9f, 0.3f, 0.3f, 0.1f).normalized());
-      renderFrame();
-      const std::string path = dir.path().toStdString() + "/two" + std::to_string(both) + ".png";
-      saveImage(path.c_str());
-      pictures[both] = QImage(QString::fromStdString(path));
+      pictures[both] = picture("two.png");
       ASSERT_FALSE(pictures[both].isNull());
     }
-    int differ = 0, white = 0;
+    int white = 0;
     for (int y = 0; y < kSize; y++)
-      for (int x = 0; x < kSize; x++) {
-        differ += pictures[1].pixel(x, y) != pictures[0].pixel(x, y);
-        white += pictures[1].pixel(x, y) == qRgb(255, 255, 255);
-      }
-    EXPECT_EQ(differ, 0);
+      for (int x = 0; x < kSize; x++) white += pictures[1].pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_EQ(differingPixels(pictures[1], pictures[0]), 0);
     EXPECT_LT(white, kSize * kSize - 4000);  // the cube is seen
   }
 }

@@ -173,6 +173,27 @@ class ReconstructionFieldsTest : public ViewerTest {
     viewer->trackBallRef().setRotation(QQuaternion());
     renderFrame();
   }
+  // The mesh completed by the batch reconstruction (the mesh library's zub_CheckSurfMesh), with
+  // the fields it gives the faces, as the text of the files it writes.
+  void completeByBatch(const std::string& mesh, const std::string& field, std::string* completed,
+                       std::string* completedSol) {
+    const std::string in = write("b_in.mesh", mesh), inSol = write("b_in.sol", field);
+    const std::string done = dir.path().toStdString() + "/b.mesh";
+    const std::string doneSol = dir.path().toStdString() + "/b.sol";
+    zub_object* obj = nullptr;
+    zub_NewInterface(&obj);
+    ZubInt_Status status = {};
+    ASSERT_EQ(zub_OpenMesh(obj, in.c_str(), &status), 0) << status.msg;
+    ASSERT_EQ(zub_OpenSolution(obj, inSol.c_str(), &status), 0) << status.msg;
+    testing::internal::CaptureStdout();
+    const int rc = zub_CheckSurfMesh(obj, done.c_str(), doneSol.c_str(), 1, 0);
+    testing::internal::GetCapturedStdout();
+    zub_FreeInterface(&obj);
+    ASSERT_EQ(rc, 0);
+    std::ifstream batchMesh(done), batchSol(doneSol);
+    completed->assign((std::istreambuf_iterator<char>(batchMesh)), {});
+    completedSol->assign((std::istreambuf_iterator<char>(batchSol)), {});
+  }
   // Pixel where the viewer draws mesh point p, through its own scaling and matrices.
   std::array<int, 4> drawnAt(const std::array<double, 3>& p) {
     const double* c = viewer->getScaling();
@@ -241,22 +262,8 @@ TEST_F(ReconstructionFieldsTest, ReconstructedFacesShowTheFieldAsTheAddedSurface
         const std::string field =
             elementField(k, d, q, [n](int e, int m) { return 0.3 * e + 0.4 * (7 * m % n) / n; });
         // The batch road: the faces added to the mesh with their fields.
-        const std::string in = write("b_in.mesh", mesh), inSol = write("b_in.sol", field);
-        const std::string done = dir.path().toStdString() + "/b.mesh";
-        const std::string doneSol = dir.path().toStdString() + "/b.sol";
-        zub_object* obj = nullptr;
-        zub_NewInterface(&obj);
-        ZubInt_Status status = {};
-        ASSERT_EQ(zub_OpenMesh(obj, in.c_str(), &status), 0) << status.msg;
-        ASSERT_EQ(zub_OpenSolution(obj, inSol.c_str(), &status), 0) << status.msg;
-        testing::internal::CaptureStdout();
-        const int rc = zub_CheckSurfMesh(obj, done.c_str(), doneSol.c_str(), 1, 0);
-        testing::internal::GetCapturedStdout();
-        zub_FreeInterface(&obj);
-        ASSERT_EQ(rc, 0);
-        std::ifstream batchMesh(done), batchSol(doneSol);
-        const std::string completed((std::istreambuf_iterator<char>(batchMesh)), {});
-        const std::string completedSol((std::istreambuf_iterator<char>(batchSol)), {});
+        std::string completed, completedSol;
+        ASSERT_NO_FATAL_FAILURE(completeByBatch(mesh, field, &completed, &completedSol));
         for (const char* state : states) {
           std::string pictures[2];
           for (int reconstruction : {1, 0}) {
@@ -461,22 +468,8 @@ TEST_F(ReconstructionFieldsTest, BoundaryFacesShowTheElementFieldAsTheirOwnField
         const int n = copies[e - 1].kind->fieldNodes[q];
         return 0.3 * e + 0.4 * (7 * m % n) / n;
       });
-      const std::string in = write("b_in.mesh", mesh), inSol = write("b_in.sol", field);
-      const std::string done = dir.path().toStdString() + "/b.mesh";
-      const std::string doneSol = dir.path().toStdString() + "/b.sol";
-      zub_object* obj = nullptr;
-      zub_NewInterface(&obj);
-      ZubInt_Status status = {};
-      ASSERT_EQ(zub_OpenMesh(obj, in.c_str(), &status), 0) << status.msg;
-      ASSERT_EQ(zub_OpenSolution(obj, inSol.c_str(), &status), 0) << status.msg;
-      testing::internal::CaptureStdout();
-      const int rc = zub_CheckSurfMesh(obj, done.c_str(), doneSol.c_str(), 1, 0);
-      testing::internal::GetCapturedStdout();
-      zub_FreeInterface(&obj);
-      ASSERT_EQ(rc, 0);
-      std::ifstream batchMesh(done), batchSol(doneSol);
-      const std::string completed((std::istreambuf_iterator<char>(batchMesh)), {});
-      const std::string completedSol((std::istreambuf_iterator<char>(batchSol)), {});
+      std::string completed, completedSol;
+      ASSERT_NO_FATAL_FAILURE(completeByBatch(mesh, field, &completed, &completedSol));
       // The faces carry a field of their own there.
       ASSERT_TRUE(completedSol.find("Triangles") != std::string::npos ||
                   completedSol.find("Quadrilaterals") != std::string::npos)
@@ -487,21 +480,11 @@ TEST_F(ReconstructionFieldsTest, BoundaryFacesShowTheElementFieldAsTheirOwnField
           const std::string out = own ? loadWithState("c", completed, completedSol, false, state)
                                       : loadWithState("w", mesh, field, false, state);
           EXPECT_EQ(out.find("not applied"), std::string::npos) << out;
-          renderFrame();
-          const std::string path = dir.path().toStdString() + "/shot" + std::to_string(own) + ".png";
-          saveImage(path.c_str());
-          pictures[own] = QImage(QString::fromStdString(path));
+          pictures[own] = picture("shot.png");
           ASSERT_FALSE(pictures[own].isNull());
         }
-        int differ = 0, coloured = 0;
-        for (int y = 0; y < kSize; y++)
-          for (int x = 0; x < kSize; x++) {
-            const QRgb a = pictures[1].pixel(x, y), b = pictures[0].pixel(x, y);
-            differ += a != b;
-            coloured += qRed(a) != qGreen(a) || qGreen(a) != qBlue(a);
-          }
-        EXPECT_EQ(differ, 0) << state;
-        EXPECT_GT(coloured, 1000) << state;  // the field is shown, not grey
+        EXPECT_EQ(differingPixels(pictures[1], pictures[0]), 0) << state;
+        EXPECT_GT(colouredPixels(pictures[1]), 1000) << state;  // the field is shown, not grey
       }
     }
 }
