@@ -32,8 +32,10 @@ bool namesFile(const ZubMeshViewer* v, int k)
 void selectFile(ZubMeshViewer* v, int k)
 {
   if (v->getNbrSolFiles() > 0 && !namesFile(v, k)) return;
-  v->setISolFile(k);
-  if (namesFile(v, k)) v->addSolution(v->getSolFileNames()[k].c_str());
+  if (namesFile(v, k))
+    v->showSeriesFile(k);
+  else
+    v->setISolFile(k);
 }
 
 }  // namespace

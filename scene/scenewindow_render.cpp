@@ -131,9 +131,9 @@ void ZubSceneWindow::render() {
   // 3. vector arrows
   drawVecArrowsOverlay();
   // 4. cut-plane block
+  const int faceMode = ren.getFaceRendering();
+  const bool offset = faceMode == 2 || faceMode == 0 || ren.HideSolSurfOn || ren.HideSolVolOn;
   if (useCutPlane) {
-    const int faceMode = ren.getFaceRendering();
-    const bool offset = faceMode == 2 || faceMode == 0 || ren.HideSolSurfOn || ren.HideSolVolOn;
     if (offset) {
       gl->glEnable(GL_POLYGON_OFFSET_FILL);
       gl->glPolygonOffset(1.0f, 1.0f);
@@ -240,7 +240,17 @@ void ZubSceneWindow::render() {
   compileDrawQkQuadrilaterals(64, 4, q4QuaSha, q4QuaShaCompiled);
   if (hasObjects(83) || hasObjects(81)) {
     compileOnNeed(polygonSha, polygonShaCompiled, "PolygonSha", true);
+    // The crossed polyhedra were drawn whole in the cut-plane block, their own triangles over
+    // the boundary polygons they lie on: the polygons are pushed back behind them, so that one
+    // of the two shows there instead of both fighting in depth. (Under the offset rule the
+    // polyhedra were pushed back instead, and the polygons show.)
+    const bool behind = useCutPlane && trackBall.mode == 1 && hasObjects(84) && !offset;
+    if (behind) {
+      gl->glEnable(GL_POLYGON_OFFSET_FILL);
+      gl->glPolygonOffset(1.0f, 1.0f);
+    }
     drawPerObjectPass(83, polygonSha, false);
+    if (behind) gl->glDisable(GL_POLYGON_OFFSET_FILL);
     drawPerObjectPass(81, polygonSha, false);
   }
   if (hasObjects(34)) {

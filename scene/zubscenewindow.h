@@ -393,7 +393,12 @@ class ZubSceneWindow : public OpenGLWindow {
   int getVecComp() const { return vecComp; }
   void setVecComp(int c) { vecComp = c; }
   int getSolLocation() const { return solLocation; }
-  void setSolLocation(int l) { solLocation = l; }
+  // Another kind of field shown: the arrows and metric glyphs drawn from the one before are made
+  // again at the next frame.
+  void setSolLocation(int l) {
+    if (l != solLocation) vecArrowsReady = metrixReady = false;
+    solLocation = l;
+  }
   int getWindowIndex() const { return windowIndex; }
   void setWindowIndex(int i) { windowIndex = i; }
   int getFrameCount() const { return frameCount; }

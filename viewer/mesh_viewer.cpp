@@ -73,8 +73,8 @@ ZubMeshViewer::ZubMeshViewer(QSurfaceFormat format, bool embedded) : ZubSceneWin
   connect(this, SIGNAL(edgpickingDone(ZubDrawObject*)), this, SLOT(setEdgPicking(ZubDrawObject*)));
   connect(this, SIGNAL(doCenterScene(ZubDrawObject*)), this, SLOT(centerScene(ZubDrawObject*)));
   connect(this, SIGNAL(showSceneCenter(void)), this, SLOT(performShowCenter(void)));
-  connect(this, SIGNAL(computeMeshJacobian(void)), this, SLOT(performJacobianComputation()));
-  connect(this, SIGNAL(computeMeshJacobianMinimal(void)), this, SLOT(performJacobianMinMax()));
+  connect(this, SIGNAL(computeMeshJacobian(void)), this, SLOT(keyJacobianFull()));
+  connect(this, SIGNAL(computeMeshJacobianMinimal(void)), this, SLOT(keyJacobianMinimal()));
   connect(this, SIGNAL(showPlaneCenter()), this, SLOT(performShowPlaneCenter()));
 }
 

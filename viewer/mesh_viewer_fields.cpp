@@ -47,12 +47,29 @@ bool ZubMeshViewer::addSolution(const char* fileName) {
     return false;
   }
   zub_FreeInterface(&held);
-  solScaled = solShifted = false;
   std::printf("  Open solution in     %5.2f s \n", myTimer.elapsed() / 1000.0 - t0);
   std::printf("  %%%% %s OPENED\n", status.fileName);
   printTerm(QString::asprintf("Solution File %s OPENED", status.fileName));
   solNam = fileName;
   zub_PrintSolutionInfo(obj, &status);
+  showObjectFields();
+  return true;
+}
+
+bool ZubMeshViewer::dropObjectFields() {
+  if (!obj) return false;
+  zub_object* none = nullptr;
+  if (zub_NewInterface(&none) != 0 || !none) return false;
+  zub_SwapSolutions(obj, none);
+  zub_FreeInterface(&none);
+  showObjectFields();
+  // No field is left in the scene: the palette bar, which would name the one before, goes too.
+  solExist = false;
+  return true;
+}
+
+void ZubMeshViewer::showObjectFields() {
+  solScaled = solShifted = false;
   setMaxDegSol(zub_GetSolutionDegMax(obj));
   nbrVerSol = zub_GetVerSolutionFieldMax(obj);
   nbrEltSol = zub_GetEltSolutionFieldMax(obj);
@@ -65,10 +82,11 @@ bool ZubMeshViewer::addSolution(const char* fileName) {
   zub_SetEltSolutionFieldNames(obj, (char(*)[kSolNameSize])eltSolNames);
   updateSolution(0);
   // A file that holds fewer fields than the index shown leaves nothing to show: the colours of
-  // the previous file go too.
+  // the previous file go too, and so does the palette bar's range.
   if (!fieldInRange(solLocation, ithVerSol, nbrVerSol, ithEltSol, nbrEltSol)) {
     for (auto it = solutionObjects.constBegin(); it != solutionObjects.constEnd(); ++it)
       if (ZubBufferObject* buf = getBuffer(it.key())) buf->setPal(nullptr);
+    if (ZubDrawPalette* pal = getpal()) pal->resetPalette();
   }
   if (bottom) {
     connectBottom();
@@ -77,7 +95,6 @@ bool ZubMeshViewer::addSolution(const char* fileName) {
   QWidget* main = mainWindow();
   if (warpOn && main && zubViewerShell().resetAndApplyWarp)
     zubViewerShell().resetAndApplyWarp(main);
-  return true;
 }
 
 void ZubMeshViewer::dropFieldDisplays() {
@@ -100,6 +117,8 @@ void ZubMeshViewer::updateSolution(int step) {
     ithVerSol = t;
   else
     ithEltSol = t;
+  // The arrows and metric glyphs are drawn from the field shown: made again at the next frame.
+  vecArrowsReady = metrixReady = false;
   updateBottom();
   ZubInt_Status status = {};
   int nbrVer = 0, nbrNod = 0;
@@ -149,6 +168,7 @@ void ZubMeshViewer::updateSolution(int step) {
   const int surfaces[8] = {EntTyp::Triangle,      EntTyp::P2Triangle,      EntTyp::P3Triangle,
                            EntTyp::P4Triangle,    EntTyp::Quadrilateral,   EntTyp::Q2Quadrilateral,
                            EntTyp::Q3Quadrilateral, EntTyp::Q4Quadrilateral};
+  linkSurfacesForElementField();
   for (int typ : surfaces) {
     int n = 0;
     zub_GetNumberOfEntities(obj, typ, &n, &status);

@@ -39,15 +39,68 @@ const int kFaceTypes[4][2] = {{EntTyp::Triangle, EntTyp::Quadrilateral},
                               {EntTyp::P3Triangle, EntTyp::Q3Quadrilateral},
                               {EntTyp::P4Triangle, EntTyp::Q4Quadrilateral}};
 
+bool hasVolumeElements(zub_object* obj) {
+  ZubInt_Status status = {};
+  for (const ZubDegreeTables& tab : kZubDegreeTables)
+    for (int t : tab.volTypes) {
+      int n = 0;
+      zub_GetNumberOfEntities(obj, t, &n, &status);
+      if (n > 0) return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 void ZubMeshViewer::performJacobianComputation() { runJacobian(false); }
 
 void ZubMeshViewer::performJacobianMinMax() { runJacobian(true); }
 
+// A key asks for one kind while the other is shown: its fields are dropped first, since a
+// computation skips the types that still hold a field and would leave the other kind on view,
+// and so is the palette's range, which would otherwise be widened over both kinds' values.
+void ZubMeshViewer::keyJacobian(bool minimal) {
+  if (jacMode == (minimal ? 1 : 2)) {
+    dropJacobian(obj);
+    if (ZubDrawPalette* pal = getJacPal()) pal->resetPalette();
+  }
+  runJacobian(minimal);
+}
+void ZubMeshViewer::keyJacobianFull() { keyJacobian(false); }
+void ZubMeshViewer::keyJacobianMinimal() { keyJacobian(true); }
+
+int ZubMeshViewer::jacobianDimension() const {
+  const int s = getDim();
+  if (s != 3 || !obj || hasVolumeElements(obj)) return s;
+  ZubInt_Status status = {};
+  int nbrVer = 0;
+  zub_GetNumberOfVertices(obj, &nbrVer, &status);
+  if (nbrVer < 1 || (!obj->verCrd && !obj->verCrdFlt)) return 3;
+  double lo = INFINITY, hi = -INFINITY, side = 0;
+  for (int c = 0; c < 3; c++) {
+    double a = INFINITY, b = -INFINITY;
+    for (int v = 1; v <= nbrVer; v++) {
+      const double x = obj->verCrd ? obj->verCrd[3 * (size_t)v + c] : obj->verCrdFlt[3 * (size_t)v + c];
+      a = std::fmin(a, x);
+      b = std::fmax(b, x);
+    }
+    side = std::fmax(side, b - a);
+    if (c == 2) lo = a, hi = b;
+  }
+  // Relative to the mesh's size, so that coordinates written with rounding still count as one
+  // plane at every scale.
+  return hi - lo <= 1e-12 * side ? 2 : 3;
+}
+
 void ZubMeshViewer::runJacobian(bool minimal) {
   if (!obj) return;
-  const int s = getDim();
+  const int s = jacobianDimension();
+  if (s == 3 && !hasVolumeElements(obj)) {
+    const char* line = "The jacobian of a 3-D mesh is computed on volume elements: this mesh has none";
+    std::printf("  %%%% %s\n", line);
+    printTerm(line);
+    return;
+  }
   int e = 0;
   auto raiseDegree = [&]() {
     if (e > getMaxDegJac()) {

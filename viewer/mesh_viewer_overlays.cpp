@@ -339,8 +339,10 @@ void ZubMeshViewer::displayVertexPicked(GLSLProgram program) {
 
 namespace {
 
-// The current vertex field when it is of `kind` on every vertex; null otherwise.
-const double* vertexFieldOfKind(zub_object* obj, int field, int kind) {
+// The vertex field shown when it is of `kind` on every vertex; null otherwise (an element
+// field shown names no vertex field).
+const double* vertexFieldOfKind(zub_object* obj, int location, int field, int kind) {
+  if (location != 1) return nullptr;
   ZubInt_Status status = {};
   int nbrVer = 0, n = 0, k = 0, ite = 0, deg = 0, nn = 0;
   double tim = 0;
@@ -368,7 +370,7 @@ bool metricAt(int dim, const double* field, int v, float len, double* lambda, do
 
 void ZubMeshViewer::updateMetrix() {
   if (!obj || cadMode != 0 || cadSceneOn || !ren.MetOn || !glFunc || !mtxH) return;
-  const double* field = vertexFieldOfKind(obj, ithVerSol, 3);
+  const double* field = vertexFieldOfKind(obj, solLocation, ithVerSol, 3);
   if (!field) return;
   sol = true;
   const bool clip = clipActive;
@@ -406,7 +408,7 @@ void ZubMeshViewer::updateMetrix() {
 
 void ZubMeshViewer::displayVerticesMetrix(GLSLProgram program) {
   if (!obj || cadMode != 0 || cadSceneOn || !glFunc || !mtxH || !mtxH3d) return;
-  const double* field = vertexFieldOfKind(obj, ithVerSol, 3);
+  const double* field = vertexFieldOfKind(obj, solLocation, ithVerSol, 3);
   if (!field) return;
   sol = true;
   int dim = 3;
@@ -458,7 +460,7 @@ void ZubMeshViewer::displayVerticesMatrices(GLSLProgram program) {
   program.use();
   setUniformVariables(program);
   setUniformScaling(program, bbox);
-  const double* field = vertexFieldOfKind(obj, ithVerSol, 4);
+  const double* field = vertexFieldOfKind(obj, solLocation, ithVerSol, 4);
   if (!field) return;
   int dim = 3, nbrVer = 0;
   ZubInt_Status status = {};
@@ -717,8 +719,12 @@ void ZubMeshViewer::updateVecArrows() {
   ZubInt_Status status = {};
   int nbrVer = 0, nbrNod = 0;
   const double* crd = (const double*)zub_GetIndicesArray(obj, EntTyp::Vertex, &nbrVer, &nbrNod, &status);
-  const double* field = vertexFieldOfKind(obj, ithVerSol, 2);
-  if (!crd || !field) return;
+  const double* field = vertexFieldOfKind(obj, solLocation, ithVerSol, 2);
+  if (!crd || !field) {
+    // The field shown is no vector field: no arrow, rather than those of the field before.
+    vecArrowsH->nbrVertices = 0;
+    return;
+  }
   int dim = 3;
   zub_GetDimension(obj, &dim, &status);
   const int n = cachedSurfaceVertices(this, obj, "  %d arrow vertices to display \n");

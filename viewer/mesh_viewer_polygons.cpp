@@ -196,6 +196,9 @@ void ZubMeshViewer::updatePolygonCutPlaneEntities() {
   int nCut = 0, *lst = nullptr;
   zub_GetPolygonVolumeMeshCutEntities(obj, plane, &nCut, &lst, &status);
   std::vector<int> faces, owners;
+  // A face two crossed polyhedra share is drawn once, with the first of them: two copies of one
+  // polygon, tessellated from either side, would fight in depth.
+  std::vector<bool> taken((size_t)pol->NmbInnHdr + 1, false);
   int fac[KmfMaxPolygonSize], vers[KmfMaxPolygonSize];
   for (int i = 0; i < nCut; i++) {
     const int p = lst[i];
@@ -207,6 +210,9 @@ void ZubMeshViewer::updatePolygonCutPlaneEntities() {
     }
     if (!valid) continue;
     for (int f = 0; f < nf; f++) {
+      const int inner = std::abs(fac[f]);
+      if (inner <= pol->NmbInnHdr && taken[inner]) continue;
+      if (inner <= pol->NmbInnHdr) taken[inner] = true;
       faces.push_back(fac[f]);
       owners.push_back(p);
     }

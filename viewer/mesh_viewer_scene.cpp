@@ -137,6 +137,7 @@ zub_object* ZubMeshViewer::displayObject(zub_object* object, bool verbose) {
                                                rows[d].srfTypes, &status);
 
     const double tObjects = myTimer.elapsed() / 1000.0;
+    linkSurfacesForElementField();
     total += addSTLObjectsLst(nbrVer, crd, bbox, count(EntTyp::Triangle), srfVolLinks[0],
                               rows[0].volCounts, rows[0].volTypes, rows[0].volSolTypes, verbose,
                               &status);

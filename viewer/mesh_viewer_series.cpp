@@ -47,34 +47,36 @@ void ZubMeshViewer::readSolutionsFilesNames(const char* listFile) {
   if (ren.SolOn == 0 && ren.IsoOn == 0) setRenSolOn(1);
 }
 
+void ZubMeshViewer::showSeriesFile(int i) {
+  iSolFile = i;
+  if (nbrSolFiles <= 0 || i < 0 || i >= (int)solFileNames.size()) return;
+  if (!addSolution(solFileNames[i].c_str())) dropObjectFields();
+}
+
 void ZubMeshViewer::allSolPlayAll() {
   if (nbrSolFiles <= 0) return;
   if (iSolFile >= nbrSolFiles - 1) iSolFile = 0;
   for (int i = iSolFile; i < nbrSolFiles; i++) {
-    addSolution(solFileNames[i].c_str());
-    iSolFile = i;
+    showSeriesFile(i);
     renderNow();
   }
 }
 
 void ZubMeshViewer::animateSolPlayAll() {
   if (iSolFile >= nbrSolFiles - 1) iSolFile = -1;
-  iSolFile++;
-  if (nbrSolFiles > 0) addSolution(solFileNames[iSolFile].c_str());
+  showSeriesFile(iSolFile + 1);
   renderNow();
 }
 
 void ZubMeshViewer::allSolsPrev() {
   if (iSolFile <= 0) return;
-  iSolFile--;
-  if (nbrSolFiles > 0) addSolution(solFileNames[iSolFile].c_str());
+  showSeriesFile(iSolFile - 1);
   renderNow();
 }
 
 void ZubMeshViewer::allSolsNext() {
   if (iSolFile >= nbrSolFiles - 1) return;
-  iSolFile++;
-  if (nbrSolFiles > 0) addSolution(solFileNames[iSolFile].c_str());
+  showSeriesFile(iSolFile + 1);
   renderNow();
 }
 

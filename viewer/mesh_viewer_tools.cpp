@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -125,6 +127,63 @@ std::vector<int> writtenEdgeNumbers(zub_object* source, std::vector<NumberedEdge
   return newNumber;
 }
 
+// The references of a polygon slot's group whose objects are all hidden (one object per
+// reference); none when the slot holds no group.
+void addHiddenReferences(ZubDrawObject* group, std::set<int>* hidden, std::set<int>* shown) {
+  ZubDrawObject** objs = group ? group->getObjectsList() : nullptr;
+  for (int j = 0; objs && j < group->getNbrObjects(); j++)
+    if (objs[j]) (objs[j]->getVisibility() ? shown : hidden)->insert(objs[j]->getRef());
+}
+
+// Keeps, in order, the items of one part of a polygon structure (count items, 1-based headers
+// of first list position and reference, a 1-based list of `length` entries) that `keep` takes
+// by number, each with its whole list (the getters' 257-entry cap plays no part), entries
+// rewritten by `entry`. Returns the new number of each old item, 0 for one left out.
+std::vector<int> keepPolygonItems(int* count, int (*hdr)[2], int* length, int* list,
+                                  const std::function<bool(int)>& keep,
+                                  const std::function<int(int)>& entry) {
+  std::vector<int> renumbered((size_t)*count + 1, 0);
+  int n = 0, at = 0;
+  for (int i = 1; i <= *count; i++) {
+    const int first = hdr[i][0], end = i < *count ? hdr[i + 1][0] : *length + 1;
+    if (!keep(i)) continue;
+    renumbered[i] = ++n;
+    const int ref = hdr[i][1];
+    hdr[n][0] = at + 1;
+    hdr[n][1] = ref;
+    for (int p = first; p < end; p++) list[++at] = entry(list[p]);
+  }
+  *count = n;
+  *length = at;
+  return renumbered;
+}
+
+// Leaves out of a polygon structure the boundary polygons and the polyhedra of hidden
+// references, and the inner polygons that only left-out polyhedra named; the faces of the
+// polyhedra kept are renumbered. Reads the headers before it rewrites them in place.
+void keepVisiblePolygons(KmfPolyhedralStructure* pol, const std::set<int>& hiddenPolygons,
+                         const std::set<int>& hiddenPolyhedra) {
+  auto same = [](int v) { return v; };
+  if (!hiddenPolygons.empty() && pol->BndHdrTab && pol->BndVerTab)
+    keepPolygonItems(&pol->NmbBndHdr, pol->BndHdrTab, &pol->NmbBndVer, pol->BndVerTab,
+                     [&](int i) { return !hiddenPolygons.count(pol->BndHdrTab[i][1]); }, same);
+  if (hiddenPolyhedra.empty() || !pol->VolHdrTab || !pol->VolFacTab || !pol->InnHdrTab || !pol->InnVerTab)
+    return;
+  keepPolygonItems(&pol->NmbVolHdr, pol->VolHdrTab, &pol->NmbVolFac, pol->VolFacTab,
+                   [&](int i) { return !hiddenPolyhedra.count(pol->VolHdrTab[i][1]); }, same);
+  std::vector<bool> named((size_t)pol->NmbInnHdr + 1, false);
+  for (int p = 1; p <= pol->NmbVolFac; p++) {
+    const int f = std::abs(pol->VolFacTab[p]);
+    if (f <= pol->NmbInnHdr) named[f] = true;
+  }
+  const std::vector<int> inner = keepPolygonItems(&pol->NmbInnHdr, pol->InnHdrTab, &pol->NmbInnVer,
+                                                  pol->InnVerTab, [&](int i) { return named[i]; }, same);
+  for (int p = 1; p <= pol->NmbVolFac; p++) {
+    const int f = pol->VolFacTab[p], a = std::abs(f);
+    if (a < (int)inner.size()) pol->VolFacTab[p] = f < 0 ? -inner[a] : inner[a];
+  }
+}
+
 }  // namespace
 
 int ZubMeshViewer::writeVisibleElements(char const* name, bool clean, ZubInt_Status* status) {
@@ -177,6 +236,17 @@ int ZubMeshViewer::writeVisibleElements(char const* name, bool clean, ZubInt_Sta
     copy->nbrRid = copy->nbrReqEdg = 0;
     KmfFreePolyghedralStructure(copy->polStr);
     copy->polStr = nullptr;
+  }
+  // Polygons and polyhedra of references hidden in the view go as the hidden surface elements
+  // do; a reference counts as hidden when no object of it is visible (the crossed polyhedra and
+  // those shown on request are two slots of one kind).
+  if (copy->polStr) {
+    std::set<int> hiddenPolygons, shownPolygons, hiddenPolyhedra, shownPolyhedra;
+    addHiddenReferences(polygonObjects.value(-16 + 4 + 1, nullptr), &hiddenPolygons, &shownPolygons);
+    for (int slot : {2, 3})
+      addHiddenReferences(polygonObjects.value(-16 + 4 + slot, nullptr), &hiddenPolyhedra, &shownPolyhedra);
+    for (int r : shownPolyhedra) hiddenPolyhedra.erase(r);
+    keepVisiblePolygons(copy->polStr, hiddenPolygons, hiddenPolyhedra);
   }
   // The degree-1 edges written, while ridges or required edges name edges.
   const bool edgeLists = copy->nbrRid > 0 || copy->nbrReqEdg > 0;
@@ -256,7 +326,8 @@ int ZubMeshViewer::writeVisibleElements(char const* name, bool clean, ZubInt_Sta
     }
     zub_SetNumberOfEntities(copy, 1, (int)kept.size(), &st);
   }
-  const std::string leftOut = zubListsLeftOutText(obj, copy, miniMeshOn ? "the mini-mesh shows none" : nullptr);
+  const std::string leftOut =
+      zubListsLeftOutText(obj, copy, miniMeshOn ? "the mini-mesh shows none" : "their references are hidden");
   if (!leftOut.empty()) say(leftOut);
   const int written = zub_WriteMesh(copy, name, status);
   zub_PrintMeshInfo(copy, &st);

@@ -151,6 +151,33 @@ int ZubMeshViewer::getSurfaceFromVolumeData(ZubDrawObject* o, int* nbrFac, int**
   return 1;
 }
 
+void ZubMeshViewer::linkSurfacesForElementField() {
+  if (!obj || solLocation != 2) return;
+  ZubInt_Status status = {};
+  for (const ZubDegreeTables& t : kZubDegreeTables) {
+    int counts[4] = {0, 0, 0, 0};
+    bool fields = false;
+    for (int k = 0; k < 4; k++) {
+      zub_GetNumberOfEntities(obj, t.volTypes[k], &counts[k], &status);
+      fields = fields || (counts[k] > 0 && zub_GetNumberOfFields(obj, t.volSolTypes[k]) > 0);
+    }
+    if (!fields) continue;
+    // Arrays the reconstruction made are kept: only the missing ones are filled.
+    int(*made[2])[6] = {nullptr, nullptr};
+    for (int shape = 0; shape < 2; shape++) {
+      const int slot = zubSurfaceLinkSlot(t.srfTypes[shape]);
+      int n = 0;
+      zub_GetNumberOfEntities(obj, t.srfTypes[shape], &n, &status);
+      if (n <= 0 || srfVolLinks[slot]) continue;
+      made[shape] = srfVolLinks[slot] = (int(*)[6])std::calloc((size_t)n + 1, sizeof(int[6]));
+    }
+    if (!made[0] && !made[1]) continue;
+    for (int k = 0; k < 4; k++)
+      if (counts[k] > 0)
+        zub_SetSurface2VolumeByTypAndRef(obj, t.volTypes[k], made[0], made[1], &status);
+  }
+}
+
 void ZubMeshViewer::launchSurfaceReconstruction() {
   if (!obj) return;
   updateContext();

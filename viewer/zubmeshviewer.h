@@ -171,6 +171,9 @@ class ZubMeshViewer : public ZubSceneWindow {
   // file that cannot be read leaves the fields, the palettes and the field display as they
   // were, and the terminal panel says why.
   bool addSolution(const char* fileName);
+  // The mesh object's fields all go, and the scene shows it without one (no colours, the
+  // palettes and field counts reset) as after a file holding no field; false without a mesh.
+  bool dropObjectFields();
   // A mesh without a field was loaded: every display that draws a field goes off (field
   // colours, isolines, metrics, vector arrows and the field cut-offs), so none of them outlives
   // the field it showed. The panels and the bottom bar's field lists follow at the next
@@ -192,6 +195,10 @@ class ZubMeshViewer : public ZubSceneWindow {
   void allSolPlayAll() override;
   void allSolsPrev() override;
   void allSolsNext() override;
+  // Makes slot i of the series current and reads its file; a file that cannot be read leaves
+  // no field shown (the index names it: the field of the file before would be shown under
+  // another file's number). Does nothing to the fields without a series.
+  void showSeriesFile(int i);
   void applyCrdWarp();
   // The warp itself, for the main window's warp command: prints "  Warp with vector field %d
   // with scaling %f \n"; when vertex field `field` is a vector field of the mesh's dimension
@@ -265,6 +272,10 @@ class ZubMeshViewer : public ZubSceneWindow {
                                   int* volSolTypes, int* faceCodes, int (*triLinks)[6],
                                   int (*quaLinks)[6], ZubInt_Status* status);
   void launchSurfaceReconstruction();
+  // While an element field is displayed: the link arrays of the surface kinds that have none,
+  // made for every degree whose volume kinds carry element fields, so that a surface element
+  // without a field of its own shows the value of the volume element it bounds.
+  void linkSurfacesForElementField();
   void displayAllFacesVolumeObjects() override;
   int showVolumeElements(int typ, int n, const int* ids, int ref);
   int showPolyhedraVolumeElements(int n, const int* ids);
@@ -475,6 +486,9 @@ class ZubMeshViewer : public ZubSceneWindow {
   void performShowPlaneCenter();
   void performJacobianComputation();
   void performJacobianMinMax();
+  // The answers to the keys J and j: the kind asked for, whichever kind was shown before.
+  void keyJacobianFull();
+  void keyJacobianMinimal();
   void performQuality();
   void performQualityMinMax();
   void centerScene(ZubDrawObject* o, double* box = nullptr);
@@ -556,6 +570,14 @@ class ZubMeshViewer : public ZubSceneWindow {
 
   // The command of both jacobian slots (minimal: one value per element).
   void runJacobian(bool minimal);
+  // The fields the mesh object holds now, put on the scene: field counts, palettes, the field
+  // shown, its colours on every family of objects, the bottom bar and the warp.
+  void showObjectFields();
+  void keyJacobian(bool minimal);
+  // The dimension the jacobian is computed in: the scene's, except for a mesh recorded in 3-D
+  // without volume elements whose vertices all lie in one plane z = constant (as Gmsh writes
+  // planar meshes), whose triangles and quadrilaterals take the 2-D jacobian.
+  int jacobianDimension() const;
   // resetJacobian without its console line.
   void dropJacobian(zub_object* o);
   // Run by freeScene: no jacobian, quality, extrema or display of them stays behind.

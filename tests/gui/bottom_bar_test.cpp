@@ -14,6 +14,7 @@
 #include "render/render.h"
 #include "scene/zubscenewindow.h"
 #include "tests/common/polyhedral_cube.h"
+#include "view_geometry.h"
 
 namespace {
 
@@ -486,4 +487,106 @@ TEST_F(BottomBar, PolygonsAndPolyhedraPickedByNumber)
     EXPECT_EQ(picked->getRef(), c.ref);
     for (int k = 0; k < 3; k++) EXPECT_NEAR(picked->pickedCrd[k], c.centre[k], 1e-12) << k;
   }
+}
+
+namespace {
+
+// Pixels of the view's picture: those of the vector arrows (black, the face being plain grey or
+// coloured) and those of the metric glyphs (the metric program's red, 120 40 40).
+struct OverlayPixels {
+  int arrows = 0, glyphs = 0;
+};
+OverlayPixels overlayPixels(ZubMeshViewer* v, const QString& shot)
+{
+  const QImage image = viewPicture(v, shot, [](const std::function<void()>& f) { captureStdout(f); });
+  OverlayPixels n;
+  n.arrows = pixelsWhere(image, [](const QColor& c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; });
+  n.glyphs = pixelsWhere(image, [](const QColor& c) {
+    return std::abs(c.red() - 120) <= 12 && std::abs(c.green() - 40) <= 12 && std::abs(c.blue() - 40) <= 12;
+  });
+  return n;
+}
+
+}  // namespace
+
+// Three vertex fields, a scalar, a vector (0.3, 0.3, 0) and an isotropic metric, chosen one
+// after the other in the bottom bar with its keys, the vector arrows on and "Display all
+// metrics" ticked by a click while the scalar is shown: the arrows are drawn only while the
+// vector field is shown, the glyphs only while the metric is, each from the field shown.
+TEST_F(BottomBar, VectorArrowsAndMetricGlyphsFollowTheFieldShown)
+{
+  folder.write("three.sol",
+               "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n5\n3 1 2 3\n"
+               "1 0.3 0.3 0 100 0 100 0 0 100\n2 0.3 0.3 0 100 0 100 0 0 100\n"
+               "3 0.3 0.3 0 100 0 100 0 0 100\n4 0.3 0.3 0 100 0 100 0 0 100\n"
+               "5 0.3 0.3 0 100 0 100 0 0 100\nEnd\n");
+  captureStdout([&] { window->openMeshFile(folder.write("three.mesh", smallMeshText())); });
+  ZubMeshViewer* scene = window->getWindow();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(scene));
+  scene->setRenSha(3);
+  scene->setRenLineOn(false);
+  scene->setRenPalOn(false);
+  scene->setShowVecArrows(true);
+  QComboBox* fields = bar->getSolVerBox();
+  ASSERT_EQ(fields->count(), 4);
+  auto choose = [&](int row) {
+    // Each arrow key that moves the row activates it, as a user steps through the box.
+    captureStdout([&] {
+      while (fields->currentIndex() != row)
+        QTest::keyClick(fields, fields->currentIndex() < row ? Qt::Key_Down : Qt::Key_Up);
+    });
+    ASSERT_EQ(scene->getIthVerSol(), row);
+  };
+  const QString shot = folder.path("overlays.png");
+  choose(2);
+  OverlayPixels seen = overlayPixels(scene, shot);
+  EXPECT_GT(seen.arrows, 100) << "vector";
+  EXPECT_EQ(seen.glyphs, 0) << "vector";
+  choose(1);
+  seen = overlayPixels(scene, shot);
+  EXPECT_EQ(seen.arrows, 0) << "scalar";
+  // "Display all metrics" ticked while the scalar is shown.
+  captureStdout([&] { ASSERT_TRUE(chooseMenuItem(menuBar(*window), "&Tools", "&Solution Visualization")); });
+  QZubCheckBox* metrics = controls(*window).MetOnBox;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return metrics->isVisible(); }, 20000));
+  captureStdout([&] { QTest::mouseClick(metrics, Qt::LeftButton, Qt::NoModifier, clickPoint(metrics)); });
+  ASSERT_TRUE(scene->getRen().MetOn);
+  seen = overlayPixels(scene, shot);
+  EXPECT_EQ(seen.glyphs, 0) << "scalar, metrics ticked";
+  choose(3);
+  seen = overlayPixels(scene, shot);
+  EXPECT_GT(seen.glyphs, 100) << "metric";
+  EXPECT_EQ(seen.arrows, 0) << "metric";
+  choose(2);
+  seen = overlayPixels(scene, shot);
+  EXPECT_EQ(seen.glyphs, 0) << "vector again";
+  EXPECT_GT(seen.arrows, 100) << "vector again";
+}
+
+// A P2 tetrahedron with its four faces as P2 triangles and a field of one value at the
+// element, chosen in the bottom bar's element list with its keys: the faces show it (coloured,
+// not grey) and the palette spans it.
+TEST_F(BottomBar, ElementFieldOfTheTetrahedronColoursItsFaces)
+{
+  std::string mesh = p2TetrahedronText();
+  mesh.replace(mesh.find("End\n"), 4,
+               "TrianglesP2\n4\n1 3 2 7 6 5 3\n1 2 4 5 9 8 3\n2 3 4 6 10 9 3\n1 4 3 8 10 7 3\nEnd\n");
+  folder.write("tet.sol", "MeshVersionFormatted 2\nDimension 3\nHOSolAtTetrahedraP2\n1\n1 1\n0 1\n0.625\nEnd\n");
+  captureStdout([&] { window->openMeshFile(folder.write("tet.mesh", mesh.c_str())); });
+  ZubMeshViewer* scene = window->getWindow();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(scene));
+  scene->setRenLineOn(false);
+  scene->setRenPalOn(false);
+  QComboBox* fields = bar->getSolEltBox();
+  ASSERT_EQ(fields->count(), 2);
+  captureStdout([&] { QTest::keyClick(fields, Qt::Key_Down); });
+  ASSERT_EQ(scene->getSolLocation(), 2);
+  ASSERT_EQ(scene->getRen().SolOn, 1);
+  EXPECT_FLOAT_EQ(scene->getpal()->getPal()[0], 0.625f);
+  EXPECT_FLOAT_EQ(scene->getpal()->getPal()[4], 0.625f);
+  const QImage image =
+      viewPicture(scene, folder.path("tet.png"), [](const std::function<void()>& f) { captureStdout(f); });
+  EXPECT_GT(pixelsWhere(image, notGrey), 1000);
 }

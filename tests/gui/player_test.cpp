@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QMenuBar>
 #include <QSlider>
 #include <QStyleOptionSlider>
@@ -22,6 +23,7 @@
 #include "dialog_driver.h"
 #include "gui/qzubwidgets.h"
 #include "linked_windows.h"
+#include "view_geometry.h"
 
 using W = ZubMeshViewerWidget;
 
@@ -58,6 +60,15 @@ class ZubMainWindowTest : public LinkedWindowsTest {
     f.open(QIODevice::WriteOnly);
     f.write(text.c_str());
     return path(name);
+  }
+  // The window shown and its player panel opened from the menu, as a user does.
+  void openPlayer()
+  {
+    w[0]->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(scene(0)));
+    captureLinkedStdout(
+        [&] { ASSERT_TRUE(chooseMenuItem(menuBar(*w[0]), "&Utilities", "&Non Stationary Solutions Menu")); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slider(*w[0])->isVisible(); }, 20000));
   }
   // Reads a list through Load Files and its file dialog.
   std::string loadList(const std::string& list, QString* title = nullptr)
@@ -200,12 +211,8 @@ QPoint handleOf(QSlider* s)
 // file; a click on the groove to its right moves it a page on (the last file) and reads that one.
 TEST_F(ZubMainWindowTest, SliderFollowsTheFileInForce)
 {
-  w[0]->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(scene(0)));
-  captureLinkedStdout(
-      [&] { ASSERT_TRUE(chooseMenuItem(menuBar(*w[0]), "&Utilities", "&Non Stationary Solutions Menu")); });
+  ASSERT_NO_FATAL_FAILURE(openPlayer());
   QSlider* bar = slider(*w[0]);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 20000));
   loadList(write("series.txt", "s0.sol\ns1.sol\ns2.sol\n"));
   captureLinkedStdout([&] { scene(0)->renderNow(); });
   EXPECT_EQ(bar->value(), 0);
@@ -348,3 +355,55 @@ TEST_F(ZubMainWindowTest, PlayWithoutAListOpensNothing)
 }
 
 }  // namespace
+
+// A series whose second file is missing, stepped with the keys F10 and F9 and the number box:
+// the step to it says the file cannot be opened, the number box shows it, and no field is left under its
+// number (neither on the mesh object nor in the picture's colours); the step after it reads
+// the third file, and going back reads the first.
+TEST_F(ZubMainWindowTest, FileThatCannotBeReadLeavesNoFieldUnderItsNumber)
+{
+  ASSERT_NO_FATAL_FAILURE(openPlayer());
+  QZubComboBox* box = numberBox(*w[0]);
+  loadList(write("series.txt", "s0.sol\nmissing.sol\ns2.sol\n"));
+  captureLinkedStdout([&] { call(*w[0], "allSolsGoTo1"); });
+  ASSERT_EQ(field(), 1);
+  struct Step {
+    const char* what;
+    std::function<void()> give;
+    int index;
+    double value;  // -1: no field
+    bool refused;
+  };
+  const Step steps[] = {
+      {"F10 to the missing file", [&] { QTest::keyClick(scene(0), Qt::Key_F10); }, 1, -1, true},
+      {"F10 past it", [&] { QTest::keyClick(scene(0), Qt::Key_F10); }, 2, 21, false},
+      {"F9 back to it", [&] { QTest::keyClick(scene(0), Qt::Key_F9); }, 1, -1, true},
+      {"F9 to the first", [&] { QTest::keyClick(scene(0), Qt::Key_F9); }, 0, 1, false},
+      {"the number box on it",
+       [&] {
+         QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+         QTest::keyClick(box, Qt::Key_Down);
+         QTest::keyClick(box, Qt::Key_Return);
+       },
+       1, -1, true},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    const std::string out = captureLinkedStdout([&] {
+      st.give();
+      scene(0)->renderNow();
+    });
+    EXPECT_EQ(out.find("Cannot open solution file missing.sol") != std::string::npos, st.refused) << out;
+    EXPECT_EQ(scene(0)->getISolFile(), st.index);
+    EXPECT_EQ(box->currentData().toInt(), st.index);
+    EXPECT_EQ(field(), st.value);
+    const int coloured = pixelsWhere(
+        viewPicture(scene(0), QString::fromStdString(path("shot.png")),
+                    [](const std::function<void()>& f) { captureLinkedStdout(f); }),
+        notGrey);
+    if (st.value >= 0)
+      EXPECT_GT(coloured, 500);
+    else
+      EXPECT_EQ(coloured, 0);
+  }
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 #include <QMenuBar>
 #include <QRect>
@@ -44,3 +45,22 @@ inline void expectViewOfSize(ZubMeshViewerWidget& w, QSize size, const QString& 
   ASSERT_TRUE(written) << shot.toStdString();
   EXPECT_EQ(QImage(shot).size(), size);
 }
+
+// The picture the view gives now, through its own screenshot into `shot` (a PNG path); `quiet`
+// runs the screenshot (it prints on the console).
+inline QImage viewPicture(ZubMeshViewer* view, const QString& shot,
+                          const std::function<void(const std::function<void()>&)>& quiet)
+{
+  quiet([&] { view->performScreenShot(shot.toUtf8().constData()); });
+  return QImage(shot);
+}
+
+// Pixels of a picture that pass `test`; notGrey is the test of a field's colours.
+inline int pixelsWhere(const QImage& image, const std::function<bool(const QColor&)>& test)
+{
+  int n = 0;
+  for (int y = 0; y < image.height(); y++)
+    for (int x = 0; x < image.width(); x++) n += test(image.pixelColor(x, y));
+  return n;
+}
+inline bool notGrey(const QColor& c) { return c.red() != c.green() || c.green() != c.blue(); }

@@ -492,3 +492,64 @@ TEST_F(NewMeshWrites, MiniMeshWriteNamesTheEdgeListsAndPolygons)
   EXPECT_EQ(countOf(said.first, "  " + line + "\n"), 1) << said.first;
   EXPECT_EQ(said.second.count(QString::fromStdString(line)), 1) << said.second.toStdString();
 }
+
+// The two polyhedral cubes, the boundary polygon of reference 3 and polyhedron 2 (reference 8)
+// each picked by number in the bottom bar and hidden with the key s: the writes of the visible
+// elements, in both forms of the file, hold the other polygons and polyhedron 1 with its
+// faces, and leave out the hidden ones with the inner polygons only polyhedron 2 named; the
+// console and the terminal say so once. (A mesh without surface elements shows its edges:
+// they are written with what names them.)
+TEST_F(NewMeshWrites, VisibleElementWritesLeaveOutThePolygonsOfHiddenReferences)
+{
+  const polytest::PolyMesh cubes = polytest::twoCubes();
+  polytest::writeFiles(folder.path("cubes").toStdString(), cubes, 2, false);
+  captureStdout([&] { w->openMeshFile(folder.path("cubes.mesh")); });
+  ZubMeshViewer* scene = w->getWindow();
+  ASSERT_NE(scene->getObj(), nullptr);
+  ZubBottom* bar = w->getBottom();
+  const struct {
+    int kind;
+    const char* number;
+    int ref;
+  } hidden[] = {{kDrawPolygon, "3", 3}, {kDrawPolyhedron, "2", 8}};
+  for (const auto& h : hidden) {
+    SCOPED_TRACE(h.number);
+    captureStdout([&] { ASSERT_TRUE(stepTo(bar->getPickBox(), h.kind)); });
+    QLineEdit* input = bar->getInputEdit();
+    QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, input->rect().center());
+    input->clear();
+    QTest::keyClicks(input, h.number);
+    captureStdout([&] { QTest::keyClick(input, Qt::Key_Return); });
+    ASSERT_FALSE(scene->getPickedStack().isEmpty());
+    ZubDrawObject* picked = scene->getPickedStack().top();
+    ASSERT_EQ(picked->getRef(), h.ref);
+    captureStdout([&] { QTest::keyClick(scene, 's'); });
+    EXPECT_FALSE(picked->getVisibility());
+  }
+
+  polytest::PolyMesh expected = cubes;
+  expected.vertexField.clear();
+  expected.boundaryScalar.clear();
+  expected.boundaryVector.clear();
+  expected.polyhedronField.clear();
+  expected.boundary.items.erase(expected.boundary.items.begin() + 2);
+  expected.boundary.refs.erase(expected.boundary.refs.begin() + 2);
+  expected.inner.items.resize(6);
+  expected.inner.refs.resize(6);
+  expected.polyhedra.items.resize(1);
+  expected.polyhedra.refs.resize(1);
+  const std::string line =
+      "Left out: 1 boundary polygon, 5 inner polygons, 1 polyhedron (their references are hidden)";
+  for (const char* file : {"visible.mesh", "visible.meshb"}) {
+    SCOPED_TRACE(file);
+    const auto said = write(folder.path(file), [&] {
+      clickToolButton("&Tools", "&Other Specific Parameters", controls(*w).saveVisibleElementsBox);
+    });
+    EXPECT_EQ(polytest::describe(expected), polytest::describe(polytest::readBack(folder.path(file).toStdString())));
+    EXPECT_EQ(countOf(said.first, "  " + line + "\n"), 1) << said.first;
+    EXPECT_EQ(said.second.count(QString::fromStdString(line)), 1) << said.second.toStdString();
+  }
+  // The window's own mesh keeps them all.
+  EXPECT_EQ(scene->getObj()->polStr->NmbBndHdr, 10);
+  EXPECT_EQ(scene->getObj()->polStr->NmbVolHdr, 2);
+}

@@ -12,6 +12,9 @@
 //   t = -1/4   (curved):    det = 4 + 2 xi, mean 14/3: 6/7 at xi = 0 to 9/7 at xi = 1;
 //   t = 3/4    (inverted):  det = 4 - 6 xi, mean 2:    2 at xi = 0 to -1 at xi = 1.
 // Being linear, each is its own Bezier bound: the palette spans the same extrema.
+#include <QImage>
+#include <QQuaternion>
+#include <QTest>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -140,15 +143,17 @@ TEST_F(AnalysisTest, VolumeJacobianAndTheDimensionWarning) {
   EXPECT_EQ(viewer->getJacDim(), -1);
   EXPECT_EQ(viewer->getJacMode(), 0);
   EXPECT_EQ(viewer->getJacMin(), std::numeric_limits<double>::infinity());
-  // A 2-D jacobian stored while the scene records dimension 3: nothing computed, the warning
+  // A 3-D jacobian stored while the scene records dimension 2: nothing computed, the warning
   // only.
+  load(write("tets.mesh", tetrahedra()), "");
   run(&ZubMeshViewer::performJacobianMinMax);
-  EXPECT_EQ(viewer->getJacDim(), 2);
-  viewer->setDim(3);
+  EXPECT_EQ(viewer->getJacDim(), 3);
+  viewer->unsetDim();
+  viewer->setDim(2);
   EXPECT_EQ(run(&ZubMeshViewer::performJacobianMinMax),
             "WARNING in normalized jacobian display\nIncompatiblity between the view dimension "
-            "and object dimension\nSwitch to 2D view by pressing 'k'\n");
-  EXPECT_EQ(viewer->getJacDim(), 2);
+            "and object dimension\nSwitch to 3D view by pressing 'k'\n");
+  EXPECT_EQ(viewer->getJacDim(), 3);
 }
 
 TEST_F(AnalysisTest, QualityOfRegularCornerAndFlatTetrahedra) {
@@ -289,4 +294,110 @@ TEST_F(AnalysisTest, QualityReachesSurfacesAndBoundaryFaces) {
   ASSERT_NE(pal, nullptr);
   EXPECT_NEAR(pal[0], 0.0, 1e-6);
   EXPECT_NEAR(pal[4], kCornerQuality, 1e-6);
+}
+
+namespace {
+
+// A disk of radius `scale` made of six curved P2 triangles around its centre: the mid-side
+// nodes of the outer sides lie on the circle, so the normalized jacobian varies over each
+// triangle. With `dimension` 3 every vertex is written with the same z, as Gmsh writes a
+// planar mesh; with 2, without z.
+std::string p2Disk(int dimension, double scale, double z) {
+  std::ostringstream s;
+  s.precision(17);
+  std::vector<std::array<double, 2>> p = {{0, 0}};
+  for (int k = 0; k < 6; k++) p.push_back({std::cos(k * M_PI / 3), std::sin(k * M_PI / 3)});
+  for (int k = 0; k < 6; k++) p.push_back({0.5 * std::cos(k * M_PI / 3), 0.5 * std::sin(k * M_PI / 3)});
+  for (int k = 0; k < 6; k++) p.push_back({std::cos((k + 0.5) * M_PI / 3), std::sin((k + 0.5) * M_PI / 3)});
+  s << "MeshVersionFormatted 2\nDimension " << dimension << "\nVertices\n" << p.size() << "\n";
+  for (const auto& q : p) {
+    s << scale * q[0] << " " << scale * q[1] << " ";
+    if (dimension == 3) s << z << " ";
+    s << "0\n";
+  }
+  // Triangle k: centre, outer corners k and k + 1; mid-side nodes on (c, k), (k, k + 1), (k + 1, c).
+  s << "TrianglesP2\n6\n";
+  for (int k = 0; k < 6; k++) {
+    const int a = 2 + k, b = 2 + (k + 1) % 6;
+    s << "1 " << a << " " << b << " " << 8 + k << " " << 14 + k << " " << 8 + (k + 1) % 6 << " 1\n";
+  }
+  s << "End\n";
+  return s.str();
+}
+
+}  // namespace
+
+class JacobianKeysTest : public AnalysisTest {
+ protected:
+  // Loads the mesh, presses the keys on the window, draws with plain colours; the picture and
+  // the console.
+  QImage pressed(const std::string& mesh, const char* keys, std::string* out = nullptr) {
+    load(write("k.mesh", mesh), "");
+    viewer->setRenSha(3);
+    viewer->setRenLineOn(false);
+    testing::internal::CaptureStdout();
+    for (const char* k = keys; *k; k++) QTest::keyClick(viewer.get(), *k);
+    const std::string text = testing::internal::GetCapturedStdout();
+    if (out) *out = text;
+    // A mesh recorded in 3-D is first seen from an angle: both are seen from above.
+    viewer->trackBallRef().setRotation(QQuaternion());
+    return picture("keys.png");
+  }
+};
+
+// A planar mesh written with Dimension 3 takes the 2-D jacobian: J and j show it as the same
+// file written with Dimension 2 does, pixel for pixel, at every scale and height of its plane.
+TEST_F(JacobianKeysTest, PlanarMeshRecordedIn3DShowsTheJacobianOfTheSameMeshIn2D) {
+  const double scales[] = {1e-8, 1, 1e6};
+  for (double scale : scales)
+    for (double z : {0.0, 0.75 * scale})
+      for (const char* key : {"J", "j"}) {
+        SCOPED_TRACE(std::string(key) + " at scale " + std::to_string(scale) + ", z " + std::to_string(z));
+        std::string out;
+        const QImage flat = pressed(p2Disk(2, scale, 0), key);
+        const double lo = viewer->getJacMin(), hi = viewer->getJacMax();
+        const QImage planar = pressed(p2Disk(3, scale, z), key, &out);
+        EXPECT_EQ(viewer->getJacDim(), 2);
+        EXPECT_EQ(viewer->getJacMode(), key[0] == 'J' ? 1 : 2);
+        EXPECT_EQ(out.find("WARNING"), std::string::npos) << out;
+        EXPECT_DOUBLE_EQ(viewer->getJacMin(), lo);
+        EXPECT_DOUBLE_EQ(viewer->getJacMax(), hi);
+        EXPECT_LT(lo, hi);  // curved: the jacobian varies
+        EXPECT_EQ(differingPixels(planar, flat), 0);
+        EXPECT_GT(colouredPixels(planar), 2000);
+      }
+}
+
+// A curved surface in 3-D has no jacobian of its own: the key says so in one line.
+TEST_F(JacobianKeysTest, CurvedSurfaceIn3DSaysTheJacobianNeedsVolumeElements) {
+  std::string disk = p2Disk(3, 1, 0);
+  // The centre lifted: the triangles no longer lie in one plane.
+  disk.replace(disk.find("0 0 0 0\n"), 8, "0 0 0.3 0\n");
+  std::string out;
+  pressed(disk, "J", &out);
+  EXPECT_EQ(out, "  %% The jacobian of a 3-D mesh is computed on volume elements: this mesh has none\n");
+  EXPECT_EQ(viewer->getJacDim(), -1);
+}
+
+// One kind after the other (the first key pressed twice to switch it off): the picture of the
+// second kind, as a fresh scene pressing only the second key shows it, on a 2-D disk and on a
+// curved 3-D block of P2 tetrahedra.
+TEST_F(JacobianKeysTest, SecondKindOfJacobianIsTheOneShown) {
+  const std::string meshes[] = {
+      p2Disk(2, 1, 0), cubeMeshP2(2, [](int, double z) { return z + 0.15 * z * (1 - z) * (1 + z); })};
+  const struct {
+    const char *sequence, *alone;
+    int mode;
+  } cases[] = {{"JJj", "j", 2}, {"jjJ", "J", 1}};
+  for (const std::string& mesh : meshes)
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.sequence) + (mesh.find("Dimension 2") != std::string::npos ? " in 2-D" : " in 3-D"));
+      const QImage fresh = pressed(mesh, c.alone);
+      const QImage other = pressed(mesh, c.sequence[0] == 'J' ? "J" : "j");
+      const QImage after = pressed(mesh, c.sequence);
+      EXPECT_EQ(viewer->getJacMode(), c.mode);
+      EXPECT_EQ(differingPixels(after, fresh), 0);
+      EXPECT_GT(differingPixels(other, fresh), 500);  // the two kinds look different
+      EXPECT_GT(colouredPixels(after), 2000);
+    }
 }

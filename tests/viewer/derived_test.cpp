@@ -1,6 +1,7 @@
 // Surfaces derived from the volume elements: isosurfaces, user capping planes and their keys,
 // the surface reconstruction, the all-faces view, shown element subsets, the mini-mesh, the
 // shrink rebuild, edge visibility, and the polyhedra the cut plane crosses.
+#include <QImage>
 #include <QQuaternion>
 #include <set>
 
@@ -375,11 +376,11 @@ TEST_F(DerivedTest, EdgeObjectsFollowTheEdgeSwitch) {
 }
 
 TEST_F(DerivedTest, PolyhedraFacesFollowTheCutPlaneWithTheirField) {
-  load(write("poly.mesh", twoPolyhedralCubes()), "");
+  load(write("poly.mesh", polyhedralCubesSideBySide()), "");
   ZubDrawObject* boundary = viewer->polygonObjects.value(-16 + 4 + 1, nullptr);
   ASSERT_NE(boundary, nullptr);
   EXPECT_EQ(boundary->getTyp(), kDrawPolygon);
-  EXPECT_EQ(boundary->getNbrEnt(), 12);
+  EXPECT_EQ(boundary->getNbrEnt(), 20);
   EXPECT_EQ(refsOf(boundary), std::vector<int>({3}));
 
   // One value per polyhedron at the elements; a field shorter than the polyhedra the plane
@@ -411,7 +412,8 @@ TEST_F(DerivedTest, PolyhedraFacesFollowTheCutPlaneWithTheirField) {
     ZubDrawObject* cut = viewer->polygonObjects.value(-16 + 4 + 2, nullptr);
     ASSERT_NE(cut, nullptr);
     EXPECT_EQ(cut->getTyp(), kDrawPolyhedron);
-    EXPECT_EQ(cut->getNbrEnt(), 24);
+    // Eleven faces: the one the two cubes share is drawn once.
+    EXPECT_EQ(cut->getNbrEnt(), 22);
     EXPECT_EQ(refsOf(cut), std::vector<int>({7, 8}));
     EXPECT_EQ(viewer->solutionObjects.value(cut, nullptr) != nullptr, c.shown);
     EXPECT_EQ(out.find("error invalid number of solution") != std::string::npos, !c.shown) << out;
@@ -425,9 +427,11 @@ TEST_F(DerivedTest, PolyhedraFacesFollowTheCutPlaneWithTheirField) {
   EXPECT_EQ(shown->getTyp(), kDrawCustomPolygon);
   EXPECT_EQ(shown->getNbrEnt(), 24);
   EXPECT_EQ(refsOf(shown), std::vector<int>({7, 8}));
-  viewer->getObj()->polStr->InnVerTab[1] = 99;
+  // The shared face (inner polygon 6, from list position 21) names the missing vertex.
+  const int kept = viewer->getObj()->polStr->InnVerTab[21];
+  viewer->getObj()->polStr->InnVerTab[21] = 99;
   EXPECT_EQ(viewer->showPolyhedraVolumeElements(2, both), 0);
-  viewer->getObj()->polStr->InnVerTab[1] = 1;
+  viewer->getObj()->polStr->InnVerTab[21] = kept;
   // A plane past the polyhedra takes their faces away.
   viewer->setClipPlane(0, 0, 1, -5);
   testing::internal::CaptureStdout();
@@ -441,21 +445,21 @@ TEST_F(DerivedTest, PolyhedraFacesFollowTheCutPlaneWithTheirField) {
 
 // A step to another element field under a cut plane through both polyhedra: the boundary
 // polygons take the new field's values as the crossed polyhedra do, and the palette spans both
-// (polygons 0 ... 5 and polyhedra 100 and 200, then polygons 50 ... 55 and polyhedra -1 and
+// (polygons 0 ... 9 and polyhedra 100 and 200, then polygons 50 ... 59 and polyhedra -1 and
 // -2), not the polyhedra's values alone.
 TEST_F(DerivedTest, PolygonsAndCutPolyhedraTakeEachElementField) {
   const std::string sol =
       "MeshVersionFormatted 2\nDimension 3\n"
-      "SolAtBoundaryPolygons\n6\n2 1 1\n50 0\n51 1\n52 2\n53 3\n54 4\n55 5\n"
+      "SolAtBoundaryPolygons\n10\n2 1 1\n50 0\n51 1\n52 2\n53 3\n54 4\n55 5\n56 6\n57 7\n58 8\n59 9\n"
       "SolAtPolyhedra\n2\n2 1 1\n-1 100\n-2 200\nEnd\n";
-  load(write("poly.mesh", twoPolyhedralCubes()), write("poly.sol", sol));
+  load(write("poly.mesh", polyhedralCubesSideBySide()), write("poly.sol", sol));
   viewer->setSolLocation(2);
   viewer->setuseCutPlane(true);
   viewer->setClipPlane(0, 0, 1, -0.5);
   const struct {
     int step;
     float low, high;
-  } steps[] = {{1, 0, 200}, {-1, -2, 55}};
+  } steps[] = {{1, 0, 200}, {-1, -2, 59}};
   for (const auto& c : steps) {
     SCOPED_TRACE(c.step);
     testing::internal::CaptureStdout();
@@ -548,5 +552,85 @@ TEST_F(DerivedTest, FieldChangesReachTheSurfacesTakenFromTheVolume) {
     const auto second = at(0.3, 0.5, box);
     EXPECT_GT(first[0], 150);
     EXPECT_NEAR(first[0] + second[0], 255, 4);
+  }
+}
+
+// Two polyhedral cubes side by side, a field of 0.5 on the boundary polygons and 1 on the
+// polyhedra, the plane x = 1.5 through the second: the crossed polyhedron is drawn whole in its
+// own value over the polygons it lies on, as in the picture of the same mesh without the
+// second cube's boundary polygons, pixel for pixel, at every scale and seen from two sides.
+TEST_F(DerivedTest, CrossedPolyhedronIsDrawnOverTheBoundaryPolygonsItLiesOn) {
+  auto field = [](int polygons) {
+    std::string s = "MeshVersionFormatted 2\nDimension 3\nSolAtBoundaryPolygons\n" + std::to_string(polygons) + "\n1 1\n";
+    for (int p = 0; p < polygons; p++) s += "0.5\n";
+    return s + "SolAtPolyhedra\n2\n1 1\n1\n1\nEnd\n";
+  };
+  const QQuaternion views[] = {QQuaternion(0.9f, 0.3f, 0.3f, 0.1f).normalized(),
+                               QQuaternion(0.3f, -0.8f, 0.2f, 0.4f).normalized()};
+  for (double scale : {1e-8, 1.0, 1e6})
+    for (const QQuaternion& view : views) {
+      SCOPED_TRACE("scale " + std::to_string(scale) + ", view " + std::to_string(view.scalar()));
+      QImage pictures[2];
+      for (int whole : {1, 0}) {
+        load(write("p.mesh", polyhedralCubesSideBySide(whole == 1, scale)), write("p.sol", field(whole ? 10 : 5)));
+        greyField(0, 1);
+        viewer->setSolLocation(2);
+        viewer->setuseCutPlane(true);
+        viewer->setClipPlane(1, 0, 0, -1.5 * scale);
+        testing::internal::CaptureStdout();
+        viewer->updateSolution(0);
+        viewer->updateCutPlaneEntities();
+        testing::internal::GetCapturedStdout();
+        viewer->trackBallRef().setRotation(view);
+        pictures[whole] = picture("cut.png");
+        ASSERT_FALSE(pictures[whole].isNull());
+      }
+      int black = 0;
+      for (int y = 0; y < kSize; y++)
+        for (int x = 0; x < kSize; x++) black += qRed(pictures[1].pixel(x, y)) < 30;
+      EXPECT_EQ(differingPixels(pictures[1], pictures[0]), 0);
+      EXPECT_GT(black, 1000);  // the crossed polyhedron is seen
+    }
+}
+
+// Two polyhedra on the faces of one cube (the second with them reversed), both crossed by the
+// plane x = 0.5: each face is drawn once, with the first polyhedron, as in the picture of the
+// same cube holding the first polyhedron alone, pixel for pixel, coloured by a field and by
+// references.
+TEST_F(DerivedTest, FacesTwoCrossedPolyhedraShareAreDrawnOnce) {
+  std::string alone = twoPolyhedralCubes();
+  const std::string two = "PolyhedraHeaders\n2\n1 7\n7 8\nPolyhedraFaces\n12\n1 2 3 4 5 6\n-1 -2 -3 -4 -5 -6\n";
+  ASSERT_NE(alone.find(two), std::string::npos);
+  alone.replace(alone.find(two), two.size(), "PolyhedraHeaders\n1\n1 7\nPolyhedraFaces\n6\n1 2 3 4 5 6\n");
+  const std::string polygons = "SolAtBoundaryPolygons\n6\n1 1\n0.5\n0.5\n0.5\n0.5\n0.5\n0.5\n";
+  const std::string fields[2] = {"MeshVersionFormatted 2\nDimension 3\n" + polygons + "SolAtPolyhedra\n1\n1 1\n1\nEnd\n",
+                                 "MeshVersionFormatted 2\nDimension 3\n" + polygons +
+                                     "SolAtPolyhedra\n2\n1 1\n1\n0.25\nEnd\n"};
+  for (bool referenceColours : {false, true}) {
+    SCOPED_TRACE(referenceColours ? "reference colours" : "field");
+    QImage pictures[2];
+    for (int both : {0, 1}) {
+      load(write("p.mesh", both ? twoPolyhedralCubes() : alone), write("p.sol", fields[both]));
+      greyField(0, 1);
+      if (referenceColours) {
+        viewer->setRenSolOn(0);
+        viewer->ren.setFaceRendering(2);
+      }
+      viewer->setSolLocation(2);
+      viewer->setuseCutPlane(true);
+      viewer->setClipPlane(1, 0, 0, -0.5);
+      testing::internal::CaptureStdout();
+      viewer->updateSolution(0);
+      viewer->updateCutPlaneEntities();
+      testing::internal::GetCapturedStdout();
+      viewer->trackBallRef().setRotation(QQuaternion(0.9f, 0.3f, 0.3f, 0.1f).normalized());
+      pictures[both] = picture("two.png");
+      ASSERT_FALSE(pictures[both].isNull());
+    }
+    int white = 0;
+    for (int y = 0; y < kSize; y++)
+      for (int x = 0; x < kSize; x++) white += pictures[1].pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_EQ(differingPixels(pictures[1], pictures[0]), 0);
+    EXPECT_LT(white, kSize * kSize - 4000);  // the cube is seen
   }
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "meshlib/meshlib.h"
@@ -172,6 +173,27 @@ class ReconstructionFieldsTest : public ViewerTest {
     viewer->trackBallRef().setRotation(QQuaternion());
     renderFrame();
   }
+  // The mesh completed by the batch reconstruction (the mesh library's zub_CheckSurfMesh), with
+  // the fields it gives the faces, as the text of the files it writes.
+  void completeByBatch(const std::string& mesh, const std::string& field, std::string* completed,
+                       std::string* completedSol) {
+    const std::string in = write("b_in.mesh", mesh), inSol = write("b_in.sol", field);
+    const std::string done = dir.path().toStdString() + "/b.mesh";
+    const std::string doneSol = dir.path().toStdString() + "/b.sol";
+    zub_object* obj = nullptr;
+    zub_NewInterface(&obj);
+    ZubInt_Status status = {};
+    ASSERT_EQ(zub_OpenMesh(obj, in.c_str(), &status), 0) << status.msg;
+    ASSERT_EQ(zub_OpenSolution(obj, inSol.c_str(), &status), 0) << status.msg;
+    testing::internal::CaptureStdout();
+    const int rc = zub_CheckSurfMesh(obj, done.c_str(), doneSol.c_str(), 1, 0);
+    testing::internal::GetCapturedStdout();
+    zub_FreeInterface(&obj);
+    ASSERT_EQ(rc, 0);
+    std::ifstream batchMesh(done), batchSol(doneSol);
+    completed->assign((std::istreambuf_iterator<char>(batchMesh)), {});
+    completedSol->assign((std::istreambuf_iterator<char>(batchSol)), {});
+  }
   // Pixel where the viewer draws mesh point p, through its own scaling and matrices.
   std::array<int, 4> drawnAt(const std::array<double, 3>& p) {
     const double* c = viewer->getScaling();
@@ -240,22 +262,8 @@ TEST_F(ReconstructionFieldsTest, ReconstructedFacesShowTheFieldAsTheAddedSurface
         const std::string field =
             elementField(k, d, q, [n](int e, int m) { return 0.3 * e + 0.4 * (7 * m % n) / n; });
         // The batch road: the faces added to the mesh with their fields.
-        const std::string in = write("b_in.mesh", mesh), inSol = write("b_in.sol", field);
-        const std::string done = dir.path().toStdString() + "/b.mesh";
-        const std::string doneSol = dir.path().toStdString() + "/b.sol";
-        zub_object* obj = nullptr;
-        zub_NewInterface(&obj);
-        ZubInt_Status status = {};
-        ASSERT_EQ(zub_OpenMesh(obj, in.c_str(), &status), 0) << status.msg;
-        ASSERT_EQ(zub_OpenSolution(obj, inSol.c_str(), &status), 0) << status.msg;
-        testing::internal::CaptureStdout();
-        const int rc = zub_CheckSurfMesh(obj, done.c_str(), doneSol.c_str(), 1, 0);
-        testing::internal::GetCapturedStdout();
-        zub_FreeInterface(&obj);
-        ASSERT_EQ(rc, 0);
-        std::ifstream batchMesh(done), batchSol(doneSol);
-        const std::string completed((std::istreambuf_iterator<char>(batchMesh)), {});
-        const std::string completedSol((std::istreambuf_iterator<char>(batchSol)), {});
+        std::string completed, completedSol;
+        ASSERT_NO_FATAL_FAILURE(completeByBatch(mesh, field, &completed, &completedSol));
         for (const char* state : states) {
           std::string pictures[2];
           for (int reconstruction : {1, 0}) {
@@ -281,4 +289,202 @@ TEST_F(ReconstructionFieldsTest, ReconstructedFacesShowTheFieldAsTheAddedSurface
           EXPECT_GT(coloured, 1000) << state;  // the field is shown, not grey
         }
       }
+}
+
+// --- element fields on the boundary faces the mesh holds -------------------------------------
+
+namespace {
+
+// The faces of each kind, by corners, in the order a surface element lists them.
+const std::vector<std::vector<int>>& facesOf(const VolumeKind& k) {
+  static const std::vector<std::vector<int>> tet = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}};
+  static const std::vector<std::vector<int>> pyr = {{0, 3, 2, 1}, {0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}};
+  static const std::vector<std::vector<int>> pri = {{0, 2, 1}, {3, 4, 5}, {0, 1, 4, 3}, {1, 2, 5, 4}, {2, 0, 3, 5}};
+  static const std::vector<std::vector<int>> hex = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                                    {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  const std::string name = k.name;
+  return name == "tetrahedron" ? tet : name == "pyramid" ? pyr : name == "prism" ? pri : hex;
+}
+
+// One element of a mesh: its kind and degree; copy e (from 1) lies at x + (e - 1) * kShift.
+struct Copy {
+  const VolumeKind* kind;
+  int d;
+};
+
+std::string copyName(const std::vector<Copy>& copies) {
+  std::string s;
+  for (const Copy& c : copies) s += std::string(s.empty() ? "" : " and ") + c.kind->name + " P" + std::to_string(c.d);
+  return s;
+}
+
+// The copies with every face of each as a surface element of the element's degree, reference
+// 2: corners, then at degree 2 the nodes at the middles of the sides and, for a quadrilateral,
+// at its centre, found among the element's nodes by place.
+std::string withFaces(const std::vector<Copy>& copies) {
+  std::ostringstream out;
+  out.precision(17);
+  std::vector<std::vector<std::array<double, 3>>> nodes;
+  size_t total = 0;
+  for (size_t e = 0; e < copies.size(); e++) {
+    nodes.push_back(nodePlaces(*copies[e].kind, copies[e].d, (int)e + 1));
+    total += nodes.back().size();
+  }
+  out << "MeshVersionFormatted 2\nDimension 3\nVertices\n" << total << "\n";
+  for (const auto& n : nodes)
+    for (const auto& p : n) out << p[0] << " " << p[1] << " " << p[2] << " 0\n";
+  // Elements and faces by keyword; a node's number is its place in the vertex list.
+  std::map<std::string, std::vector<std::vector<int>>> blocks;
+  int first = 1;
+  for (size_t e = 0; e < copies.size(); e++) {
+    const VolumeKind& k = *copies[e].kind;
+    const int d = copies[e].d;
+    std::vector<int> all;
+    for (size_t i = 0; i < nodes[e].size(); i++) all.push_back(first + (int)i);
+    blocks[k.keyword[d]].push_back(all);
+    auto numberAt = [&](std::vector<int> group) {
+      std::array<double, 3> p = {0, 0, 0};
+      for (int c : group)
+        for (int i = 0; i < 3; i++) p[i] += nodes[e][c][i] / group.size();
+      for (size_t i = 0; i < nodes[e].size(); i++)
+        if (std::fabs(nodes[e][i][0] - p[0]) + std::fabs(nodes[e][i][1] - p[1]) +
+                std::fabs(nodes[e][i][2] - p[2]) < 1e-12)
+          return first + (int)i;
+      ADD_FAILURE() << "no node at the middle of the group";
+      return 0;
+    };
+    for (const auto& f : facesOf(k)) {
+      std::vector<int> face;
+      for (int c : f) face.push_back(first + c);
+      if (d == 2) {
+        for (size_t c = 0; c < f.size(); c++) face.push_back(numberAt({f[c], f[(c + 1) % f.size()]}));
+        if (f.size() == 4) face.push_back(numberAt(f));
+      }
+      const char* word = f.size() == 3 ? (d == 1 ? "Triangles" : "TrianglesP2")
+                                       : (d == 1 ? "Quadrilaterals" : "QuadrilateralsQ2");
+      blocks[word].push_back(face);
+    }
+    first += (int)nodes[e].size();
+  }
+  for (const auto& b : blocks) {
+    const bool element = b.first.find("Tri") != 0 && b.first.find("Quad") != 0;
+    out << b.first << "\n" << b.second.size() << "\n";
+    for (const auto& row : b.second) {
+      for (int v : row) out << v << " ";
+      out << (element ? 1 : 2) << "\n";
+    }
+  }
+  out << "End\n";
+  return out.str();
+}
+
+// A field of degree q on every copy, node m of copy e holding value(e, m); copies of one kind
+// and degree share one block, in copy order.
+std::string fieldOfCopies(const std::vector<Copy>& copies, int q, const std::function<double(int, int)>& value) {
+  std::ostringstream out;
+  out.precision(17);
+  out << "MeshVersionFormatted 2\nDimension 3\n";
+  std::vector<bool> done(copies.size(), false);
+  for (size_t a = 0; a < copies.size(); a++) {
+    if (done[a]) continue;
+    std::vector<int> members;
+    for (size_t b = a; b < copies.size(); b++)
+      if (copies[b].kind == copies[a].kind && copies[b].d == copies[a].d) {
+        members.push_back((int)b + 1);
+        done[b] = true;
+      }
+    const VolumeKind& k = *copies[a].kind;
+    const int d = copies[a].d;
+    if (d == 1 && q == 0)
+      out << k.fieldWord[0] << "\n" << members.size() << "\n1 1\n";
+    else
+      out << k.fieldWord[d] << "\n" << members.size() << "\n1 1\n" << q << " " << k.fieldNodes[q] << "\n";
+    for (int e : members) {
+      for (int m = 0; m < k.fieldNodes[q]; m++) out << value(e, m) << " ";
+      out << "\n";
+    }
+  }
+  out << "End\n";
+  return out.str();
+}
+
+// Every kind twice at degrees 1 and 2, and meshes of two kinds, of two degrees, of both.
+std::vector<std::vector<Copy>> boundaryCases() {
+  std::vector<std::vector<Copy>> cases;
+  for (const VolumeKind& k : kKinds)
+    for (int d : {1, 2}) cases.push_back({{&k, d}, {&k, d}});
+  cases.push_back({{&kKinds[0], 1}, {&kKinds[2], 1}});
+  cases.push_back({{&kKinds[1], 2}, {&kKinds[3], 2}});
+  cases.push_back({{&kKinds[0], 1}, {&kKinds[0], 2}});
+  cases.push_back({{&kKinds[2], 1}, {&kKinds[3], 2}});
+  return cases;
+}
+
+}  // namespace
+
+// A mesh with its boundary faces and a field at its volume elements, shown without the surface
+// reconstruction: each face shows the value of its element, 0.25 and 0.75, grey 191 and 64 on
+// a grey palette from 0 to 1; the palette the field made spans those values.
+TEST_F(ReconstructionFieldsTest, ElementFieldsColourTheBoundaryFacesTheMeshHolds) {
+  const double box[4] = {0, 1 + kShift, 0, 1};
+  for (const auto& copies : boundaryCases())
+    for (int q : {0, 1}) {
+      SCOPED_TRACE(copyName(copies) + ", field of degree " + std::to_string(q));
+      if (viewer->getpal()) viewer->getpal()->setIsForced(false);  // the grey palette of the case before
+      testing::internal::CaptureStderr();
+      const std::string out = loadWithState("f", withFaces(copies),
+                                            fieldOfCopies(copies, q, [](int e, int) { return e == 1 ? 0.25 : 0.75; }),
+                                            false, "SolOn\n1\n");
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+      EXPECT_EQ(out.find("not applied"), std::string::npos) << out;
+      const float* levels = viewer->getpal()->getPal();
+      EXPECT_FLOAT_EQ(levels[0], 0.25f);
+      EXPECT_FLOAT_EQ(levels[2], 0.5f);
+      EXPECT_FLOAT_EQ(levels[4], 0.75f);
+      greyField(0, 1);
+      viewer->trackBallRef().setRotation(QQuaternion());
+      renderFrame();
+      for (int e = 1; e <= 2; e++) {
+        const VolumeKind& k = *copies[e - 1].kind;
+        const auto p = at(k.centre[0] + (e - 1) * kShift, k.centre[1], box);
+        EXPECT_NEAR(p[0], e == 1 ? 191 : 64, 4) << "element " << e;
+        EXPECT_EQ(p[0], p[1]);
+      }
+    }
+}
+
+// Values that change from node to node, on the faces the mesh holds: the picture is the one of
+// the same mesh whose faces carry the fields the batch reconstruction gives them (the mesh
+// library's zub_CheckSurfMesh, written and loaded again), pixel for pixel, whole and cut.
+TEST_F(ReconstructionFieldsTest, BoundaryFacesShowTheElementFieldAsTheirOwnFieldDoes) {
+  const char* states[] = {"Rotation\n0.9 0.3 0.3 0.1\nSolOn\n1\nCurSol\n2\n",
+                          "Rotation\n0.9 0.3 0.3 0.1\nSolOn\n1\nCurSol\n2\nUseCutPlane\n1\n"
+                          "CutPlaneEquation\n1 0 0 -0.4\n"};
+  for (const auto& copies : boundaryCases())
+    for (int q : {2}) {
+      SCOPED_TRACE(copyName(copies) + ", field of degree " + std::to_string(q));
+      const std::string mesh = withFaces(copies);
+      const std::string field = fieldOfCopies(copies, q, [&copies, q](int e, int m) {
+        const int n = copies[e - 1].kind->fieldNodes[q];
+        return 0.3 * e + 0.4 * (7 * m % n) / n;
+      });
+      std::string completed, completedSol;
+      ASSERT_NO_FATAL_FAILURE(completeByBatch(mesh, field, &completed, &completedSol));
+      // The faces carry a field of their own there.
+      ASSERT_TRUE(completedSol.find("Triangles") != std::string::npos ||
+                  completedSol.find("Quadrilaterals") != std::string::npos)
+          << completedSol;
+      for (const char* state : states) {
+        QImage pictures[2];
+        for (int own : {0, 1}) {
+          const std::string out = own ? loadWithState("c", completed, completedSol, false, state)
+                                      : loadWithState("w", mesh, field, false, state);
+          EXPECT_EQ(out.find("not applied"), std::string::npos) << out;
+          pictures[own] = picture("shot.png");
+          ASSERT_FALSE(pictures[own].isNull());
+        }
+        EXPECT_EQ(differingPixels(pictures[1], pictures[0]), 0) << state;
+        EXPECT_GT(colouredPixels(pictures[1]), 1000) << state;  // the field is shown, not grey
+      }
+    }
 }

@@ -130,6 +130,30 @@ void ViewerTest::saveImage(const char* path) {
   target.save(path);
 }
 
+QImage ViewerTest::picture(const std::string& name) {
+  renderFrame();
+  const std::string path = dir.path().toStdString() + "/" + name;
+  saveImage(path.c_str());
+  return QImage(QString::fromStdString(path));
+}
+
+int differingPixels(const QImage& a, const QImage& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); y++)
+    for (int x = 0; x < a.width(); x++) n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
+
+int colouredPixels(const QImage& a) {
+  int n = 0;
+  for (int y = 0; y < a.height(); y++)
+    for (int x = 0; x < a.width(); x++) {
+      const QRgb p = a.pixel(x, y);
+      n += qRed(p) != qGreen(p) || qGreen(p) != qBlue(p);
+    }
+  return n;
+}
+
 void ViewerTest::greyField(float lo, float hi) {
   viewer->setRenSha(3);
   viewer->setRenLineOn(false);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QOpenGLFunctions_4_0_Core>
 #include <QTemporaryDir>
 #include <array>
@@ -78,6 +79,8 @@ class ViewerTest : public ::testing::Test {
   // Pixel of mesh point (x, y) of a 2-D mesh whose box is `box` (xmin, xmax, ymin, ymax).
   std::array<int, 4> at(double x, double y, const double* box);
   void saveImage(const char* path);
+  // The frame drawn now, written as `name` in the temporary folder and read back.
+  QImage picture(const std::string& name);
   // Plain colours (no lighting, no mesh lines) and a grey-scale palette forced to [lo, hi]
   // (white at lo, black at hi).
   void greyField(float lo, float hi);
@@ -89,6 +92,10 @@ class ViewerTest : public ::testing::Test {
   QOpenGLFunctions_4_0_Core* gl = nullptr;
   OffscreenTarget target;
 };
+
+// Pixels of two pictures of one size that differ; those of `a` that are not grey.
+int differingPixels(const QImage& a, const QImage& b);
+int colouredPixels(const QImage& a);
 
 // Console text with every "%5.2f s" time replaced by "T s".
 std::string maskTimes(const std::string& text);
