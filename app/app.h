@@ -26,7 +26,7 @@ enum ZubExit { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
 void printZubelHeader();  // framed banner with the current year and the build date and time
 void printHelp();         // general usage text
 void printHelpFull();     // banner, general usage text, farewell
-void printHelpModes();    // banner, thirteen mode titles each with its usage text, farewell
+void printHelpModes();    // banner, each mode's title with its usage text, farewell
 void printHelpSeqState();
 void printHelpImages();
 void printHelpConvert();
@@ -36,6 +36,8 @@ void printHelpPlotLine();
 void printHelpRadial();
 void printHelpNormalsVerticesEdges();
 void printHelpSolAna();
+void printHelpMovie();
+void printHelpDemo();  // -demo, -demofull, -poly
 void printHelpMergeVertices();
 void printHelpBasicIO();
 void printHelpCheckSurf();

@@ -68,9 +68,19 @@ int zubModeConvert(int argc, char **argv) {
     std::fflush(stdout);
     if (written != 0) return kExitFailed;
   }
-  const int rc = zubToolFinish(kExitOk, "  Thank you for using the convert mode of Zubel 4");
-  // Nothing to convert: the line named no CGNS file.
-  return converted > 0 || rc != kExitOk ? rc : kExitUsage;
+  // Nothing to convert: the line named no CGNS file, and says which files it passed over.
+  if (converted == 0) {
+    std::string passed;
+    int count = 0;
+    for (int i = 2; i < argc; i++)
+      if (isFileArgument(argv[i])) passed += std::string(count++ ? ", " : "") + argv[i];
+    zubLine(count == 0 ? "  ERROR: nothing to convert: the line names no CGNS file"
+                       : ("  ERROR: nothing to convert: " + passed + (count > 1 ? " are not CGNS files" : " is not a CGNS file") +
+                          " (a name holding .cgns)")
+                             .c_str());
+    return kExitUsage;
+  }
+  return zubToolFinish(kExitOk, "  Thank you for using the convert mode of Zubel 4");
 }
 
 int zubModeCapping(int argc, char **argv) {

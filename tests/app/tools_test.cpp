@@ -1271,6 +1271,30 @@ TEST(BatchTools, SolutionGeneratorWritesTheTestField) {
   EXPECT_NEAR(m.obj->verSol->sol[7], want7, 1e-12);
 }
 
+// A conversion line without a CGNS file says which files it passed over, with the status of a
+// malformed line, and writes nothing.
+TEST(BatchTools, ConvertWithoutACgnsFileSaysWhy) {
+  const struct {
+    std::vector<std::string> args;
+    const char *last;
+  } cases[] = {
+      {{"-convert", "cube.mesh", "-ascii"}, "  ERROR: nothing to convert: cube.mesh is not a CGNS file (a name holding .cgns)"},
+      {{"-convert", "a.step", "cube.mesh"},
+       "  ERROR: nothing to convert: a.step, cube.mesh are not CGNS files (a name holding .cgns)"},
+      {{"-convert", "-ascii", "-checksurf"}, "  ERROR: nothing to convert: the line names no CGNS file"},
+  };
+  for (const auto &c : cases) {
+    WorkDir dir;
+    dir.write("cube.mesh", cubeOfTetrahedra());
+    Outcome r = zubel4(dir.path, c.args);
+    EXPECT_EQ(r.status, 2) << r.out;
+    const std::string last = std::string(c.last) + "\n";
+    ASSERT_GE(r.out.size(), last.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - last.size()), last) << r.out;
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"cube.mesh"});
+  }
+}
+
 // The field of each analytic keyword at the cube's vertices, under the name -out gives (its own
 // form for ".sol" and ".solb", else ".sol" after the name cut before ".mesh"), checked against
 // the functions worked out by hand at vertices 1 (0,0,0), 2 (1,0,0), 3 (1,1,0) and 7 (1,1,1).
