@@ -74,10 +74,10 @@ int zubModeConvert(int argc, char **argv) {
     int count = 0;
     for (int i = 2; i < argc; i++)
       if (isFileArgument(argv[i])) passed += std::string(count++ ? ", " : "") + argv[i];
-    zubLine(count == 0 ? "  ERROR: nothing to convert: the line names no CGNS file"
-                       : ("  ERROR: nothing to convert: " + passed + (count > 1 ? " are not CGNS files" : " is not a CGNS file") +
-                          " (a name holding .cgns)")
-                             .c_str());
+    const std::string why = count == 0 ? "the line names no CGNS file"
+                            : passed + (count > 1 ? " are not CGNS files" : " is not a CGNS file") +
+                                  " (a name holding .cgns)";
+    zubLine(("  ERROR: nothing to convert: " + why).c_str());
     return kExitUsage;
   }
   return zubToolFinish(kExitOk, "  Thank you for using the convert mode of Zubel 4");
