@@ -26,7 +26,7 @@ enum ZubExit { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
 void printZubelHeader();  // framed banner with the current year and the build date and time
 void printHelp();         // general usage text
 void printHelpFull();     // banner, general usage text, farewell
-void printHelpModes();    // banner, thirteen mode titles each with its usage text, farewell
+void printHelpModes();    // banner, each mode's title with its usage text, farewell
 void printHelpSeqState();
 void printHelpImages();
 void printHelpConvert();
@@ -36,6 +36,8 @@ void printHelpPlotLine();
 void printHelpRadial();
 void printHelpNormalsVerticesEdges();
 void printHelpSolAna();
+void printHelpMovie();
+void printHelpDemo();  // -demo, -demofull, -poly
 void printHelpMergeVertices();
 void printHelpBasicIO();
 void printHelpCheckSurf();
@@ -54,15 +56,44 @@ void zubLine(const char *text);
 // 1 when the argument exists and does not begin with '-' (an empty text counts), else 0.
 int isFileArgument(const char *arg);
 // 1 for an argument that can stand as a value: a file argument, or a number such as -90 or
-// -1e-3 (a negative number is a value, not an option name).
+// -1e-3 (a negative number is a value, not an option name), or a word that begins as a
+// negative number does (-0.5x: a value the number checks refuse).
 int isValueArgument(const char *arg);
 // Position of the value of option name: the index after its last exact occurrence among
 // argv[1 .. argc-1]; 0 when absent. A flag is present when the result is above 0.
 int zubOptionIndex(int argc, char **argv, const char *name);
-// Reads count numbers from argv[at ..] (C locale; text that is no number reads 0) into out.
-// 0, or 2 (after "Argument missing, please check your command \n") when one of them is
-// missing or is an option name.
-int zubReadNumbers(int argc, char **argv, int at, int count, double *out);
+// What the numbers of an option must be besides whole words that read as numbers (NaN and the
+// infinities are such words): rules the value as read, before any narrowing.
+struct ZubNumberRule {
+  bool finite = false;       // NaN and the infinities refused
+  bool integer = false;      // a whole number within the int range (so finite)
+  bool nonNegative = false;  // 0 or more
+  bool positive = false;     // above 0
+  bool nonZero = false;      // anything but 0
+};
+// The rules the options take (fields in the order of the record).
+inline constexpr ZubNumberRule kFiniteNumber{true};
+inline constexpr ZubNumberRule kIntegerNumber{false, true};
+inline constexpr ZubNumberRule kFiniteNonNegative{true, false, true};
+inline constexpr ZubNumberRule kFinitePositive{true, false, false, true};
+inline constexpr ZubNumberRule kFiniteNonZero{true, false, false, false, true};
+// True when all of word (not empty) is one number in the C locale ("1e-3", "-90", "nan", "inf";
+// not "9O", " 1 " or "1,5"); its value in *value when value is given.
+bool zubIsNumber(const char *word, double *value);
+// True when v keeps rule.
+bool zubNumberFits(const ZubNumberRule &rule, double v);
+// The refusal of word as a value of option: "  ERROR: <option> takes <what>, not \"<word>\"\n",
+// what saying the count (0 for a list) and the rule ("4 numbers", "3 finite numbers", "an
+// integer", "a finite number, 0 or more"). Returns 2.
+int zubRefuseNumber(const char *option, const char *word, int count, const ZubNumberRule &rule);
+// word as a value of option under rule, into *out (when given): 0, or 2 after the refusal.
+int zubCheckNumber(const char *option, const char *word, int count, const ZubNumberRule &rule, double *out);
+// Reads count numbers from argv[at ..] (C locale) into out; the option is argv[at - 1]. 0, or 2
+// after "Argument missing, please check your command \n" when one of them is missing or is an
+// option name, or after zubCheckNumber's line for the first word that is no number or breaks
+// the rule (by default any number, NaN and the infinities included: the mode says what those
+// name).
+int zubReadNumbers(int argc, char **argv, int at, int count, double *out, const ZubNumberRule &rule = {});
 // 0 when argv[at] is a usable file name (at > 0 and below argc, not an option name); else 2
 // after "Argument missing, please check your command \n". Absent options (at 0) pass.
 int zubCheckFileValue(int argc, char **argv, int at);

@@ -151,13 +151,16 @@ int zub_modeDuplicate(int argc, char **argv, zub_optionsIO *options) {
   const bool solGiven = solAt > 0;
   if (!solGiven) solAt = inAt;
   // The angles run from the value of -angle to the end of the line, an option name of the mode
-  // or any other argument that is no value. Negative numbers are angles.
+  // or any other argument that begins with '-' and is no number. Negative numbers are angles;
+  // every other word among them must be a finite number.
   std::vector<double> angles;
   for (int at = angleAt; at < argc; at++) {
     bool isName = false;
     for (const char *name : names) isName |= std::strcmp(argv[at], name) == 0;
     if (isName || !isValueArgument(argv[at])) break;
-    angles.push_back(std::strtod(argv[at], nullptr));
+    double angle = 0;
+    if (zubCheckNumber("-angle", argv[at], 0, kFiniteNumber, &angle) != 0) return kExitUsage;
+    angles.push_back(angle);
   }
   std::printf("NbrAngles %d \n", (int)angles.size());
   std::fflush(stdout);
@@ -168,7 +171,7 @@ int zub_modeDuplicate(int argc, char **argv, zub_optionsIO *options) {
     return kExitUsage;
   }
   if (zubCheckFileValue(argc, argv, solAt) != 0 || zubReadNumbers(argc, argv, axisAt, 3, axis) != 0 ||
-      zubReadNumbers(argc, argv, centAt, 3, centre) != 0)
+      zubReadNumbers(argc, argv, centAt, 3, centre, kFiniteNumber) != 0)
     return kExitUsage;
   // A zero axis names no rotation; a short or long one is turned into a unit direction without
   // underflow or overflow (a rotation about a vector that is not of unit length is no rotation).

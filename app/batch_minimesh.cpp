@@ -1,7 +1,5 @@
 // The mini-mesh tool: the elements within a few layers of one vertex or element, with the
 // boundary faces the cut exposes and their fields.
-#include <climits>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -11,14 +9,6 @@ namespace {
 
 const ZubToolSpec kMinimesh = {"  Launching the minimesh ", "  Thank you for using the minimesh mode of Zubel 4",
                                printHelpMinimesh, 3};
-
-// A number of the command line as an int: truncated toward zero, held inside the int range.
-int toInt(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= (double)INT_MAX) return INT_MAX;
-  if (v <= (double)INT_MIN) return INT_MIN;
-  return (int)v;
-}
 
 // The seed outside the entities of its kind, in the words of -typ: the range the mesh has, or,
 // for a kind it lacks, the kinds it has with their ranges.
@@ -70,7 +60,9 @@ int zub_modeMinimesh(int argc, char **argv, zub_optionsIO *options) {
   for (int at : {inAt, solAt, outAt, typAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
   double num = 0, lvl = 0;
-  if (zubReadNumbers(argc, argv, numAt, 1, &num) != 0 || zubReadNumbers(argc, argv, lvlAt, 1, &lvl) != 0)
+  // Counts: whole numbers within the int range (2.7 layers is no count of layers).
+  if (zubReadNumbers(argc, argv, numAt, 1, &num, kIntegerNumber) != 0 ||
+      zubReadNumbers(argc, argv, lvlAt, 1, &lvl, kIntegerNumber) != 0)
     return kExitUsage;
   const int typ = zub_GetTypFromCommandLine(argv[typAt]);
   if (typ < 0) return kExitUsage;
@@ -88,13 +80,13 @@ int zub_modeMinimesh(int argc, char **argv, zub_optionsIO *options) {
     // The seed must name an entity of its type; a type without entities has none to name.
     int count = 0;
     zub_GetNumberOfEntities(obj, typ, &count, &status);
-    const int seed = toInt(num);
+    const int seed = (int)num;
     if (seed < 1 || seed > count) {
       seedOutOfRange(obj, argv[typAt], seed, count);
       rc = kExitFailed;
     } else {
       // Rings beyond the vertex count add nothing: the count bounds the growth steps.
-      int layers = toInt(lvl);
+      int layers = (int)lvl;
       if (layers > obj->nbrVer + 1) layers = obj->nbrVer + 1;
       if (zub_ModifyObjectToMinimesh(obj, typ, seed, layers, &status) != 0) {
         std::printf("  %s", status.msg);

@@ -37,7 +37,8 @@ int scanOneMesh(int argc, char **argv, unsigned flags, OneMeshArgs &a) {
   // Every value must be there and must not be an option name.
   for (int at : {inAt, solAt, outAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
-  if (distAt && zubReadNumbers(argc, argv, distAt, 1, &a.dist) != 0) return kExitUsage;
+  // Any finite tolerance: 0 or below merges vertices at the same place only.
+  if (distAt && zubReadNumbers(argc, argv, distAt, 1, &a.dist, kFiniteNumber) != 0) return kExitUsage;
   a.in = argv[inAt];
   a.solGiven = solAt > 0;
   a.sol = solAt ? argv[solAt] : a.in;

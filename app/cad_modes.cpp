@@ -3,6 +3,8 @@
 // ends once the model is drawn; -cad and -cadtess with -out write the tessellation as a mesh
 // and end; otherwise the window stays in the event loop.
 #include <QApplication>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,12 +17,45 @@
 
 namespace {
 
-// True when text is a whole number in the C locale.
-bool isNumber(const char *text) {
-  if (!text || !*text) return false;
-  char *end = nullptr;
-  std::strtod(text, &end);
-  return end && *end == '\0';
+// The tessellation parameters after the CAD file, in the kernel's terms: the angle in degrees
+// and the side 0 or more, the sag above 0 (a sag of 0 would refine without end). They reach the
+// viewer in single precision, so each is checked as that float: 1e300 would become infinite
+// and a sag of 1e-50 zero.
+struct CadParameter {
+  const char *name;
+  ZubNumberRule rule;
+};
+const CadParameter kCadParameters[3] = {{"the tessellation angle (argument 3)", kFiniteNonNegative},
+                                        {"the tessellation side (argument 4)", kFiniteNonNegative},
+                                        {"the tessellation sag (argument 5)", kFinitePositive}};
+
+// How many tessellation parameters the line gives: the words from argument 3 on up to the
+// first option of the mode ("-0", "-out") or other option name, at most three. 0 or 3 is a
+// usable line; -1 after the refusal of a word (or of a line that gives one or two of them).
+int cadParameters(int argc, char **argv) {
+  int given = 0;
+  while (given < 3 && 3 + given < argc) {
+    const char *word = argv[3 + given];
+    if (std::strcmp(word, "-0") == 0 || std::strcmp(word, "-out") == 0 || !isValueArgument(word)) break;
+    given++;
+  }
+  if (given == 0) return 0;
+  if (given < 3) {
+    std::printf("Argument missing, please check your command \n");
+    std::fflush(stdout);
+    return -1;
+  }
+  for (int k = 0; k < 3; k++) {
+    const CadParameter &p = kCadParameters[k];
+    double v = 0;
+    const bool fits = zubIsNumber(argv[3 + k], &v) && std::isfinite(v) && std::fabs(v) <= FLT_MAX &&
+                      zubNumberFits(p.rule, (double)(float)v);
+    if (!fits) {
+      zubRefuseNumber(p.name, argv[3 + k], 1, p.rule);
+      return -1;
+    }
+  }
+  return 3;
 }
 
 void farewell() {
@@ -41,14 +76,16 @@ int zubModeCAD(int argc, char **argv, const QSurfaceFormat &format) {
     return kExitUsage;
   }
   if (zubCheckFileValue(argc, argv, outAt) != 0) return kExitUsage;
+  // Arguments 3 to 5, when the line gives them, are the tessellation angle, side and sag (the
+  // viewer takes them whenever it gets six arguments or more).
+  const int given = cadParameters(argc, argv);
+  if (given < 0) return kExitUsage;
+  const int cadArgc = given == 3 ? argc : 3;
   if (!zubOpenGLAvailable(format)) return kExitFailed;
   auto *w = new ZubMeshViewerWidget(format, 1, 1);
   if (!w->openGLReady()) return kExitFailed;
   w->setWidgetNameFromFileName(QString::fromUtf8(argv[2]));
   ZubMeshViewer *scene = w->getWindow();
-  // Arguments 3 to 5 are the tessellation angle, side and sag only when all three are numbers
-  // (an option in their place would give a tessellation of zero sizes).
-  const int cadArgc = argc >= 6 && isNumber(argv[3]) && isNumber(argv[4]) && isNumber(argv[5]) ? argc : 3;
   scene->displayFileCAD(cadArgc, argv, mode, true);
   const bool shown = scene->getCADModel() != nullptr;
   if (once) {

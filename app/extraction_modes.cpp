@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -131,6 +133,34 @@ bool sharesOneZ(zub_object *obj, const std::string &mesh) {
   return true;
 }
 
+// One integer of a reference list, from text up to *end, within the int range.
+bool readReference(const char *text, const char **end) {
+  char *stop = nullptr;
+  errno = 0;
+  const long v = std::strtol(text, &stop, 10);
+  *end = stop;
+  return stop != text && errno != ERANGE && v >= INT_MIN && v <= INT_MAX;
+}
+
+// The value of -ref as the reference parser reads it: integers and ranges (two integers joined
+// by one character, 5-8) separated by blanks or commas. A word that reads as another number
+// (1.5, 1e3) is refused: the parser would take it for the range 1 to 5, or 1 to 3.
+bool isReferenceList(const std::string &list) {
+  size_t at = 0;
+  while (at <= list.size()) {
+    size_t stop = list.find_first_of(" ,", at);
+    if (stop == std::string::npos) stop = list.size();
+    const std::string token = list.substr(at, stop - at);
+    at = stop + 1;
+    if (token.empty()) continue;
+    const char *end = nullptr;
+    if (!readReference(token.c_str(), &end)) return false;
+    if (*end == '\0') continue;
+    if (zubIsNumber(token.c_str(), nullptr) || !readReference(end + 1, &end) || *end != '\0') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int zubModeExtrSurf(int argc, char **argv) {
@@ -233,7 +263,13 @@ int zubModeNormalsVerticesEdges(int argc, char **argv) {
   double dist = 1.0;
   for (int at : {inAt, refAt, outAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
-  if (distAt && zubReadNumbers(argc, argv, distAt, 1, &dist) != 0) return kExitUsage;
+  // A negative distance draws the normals inward.
+  if (distAt && zubReadNumbers(argc, argv, distAt, 1, &dist, kFiniteNumber) != 0) return kExitUsage;
+  if (!isReferenceList(argv[refAt])) {
+    std::printf("  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"%s\"\n", argv[refAt]);
+    std::fflush(stdout);
+    return kExitUsage;
+  }
   int nbrRef = 0;
   int *refs = uti_String2Array(argv[refAt], &nbrRef);
   // A list such as "8-5" or ",": no reference to extract.

@@ -25,9 +25,9 @@ const char L5[] = "        -ascii is optional to set ascii output (binary by def
 const char L6[] = "  ";
 
 const char *const kHelp[] = {
-    "** Required input (3 options) \n",
+    "** Required input (one of 5 options) \n",
     " -in       file       : name of the input mesh file, format .mesh[b] \n",
-    " -cadfast  file       : name of the input CAD file, CAD format: .igs, .iges, stp, .step, .brep or .egads \n",
+    " -cadfast  file       : name of the input CAD file, CAD format: .igs, .iges, .stp, .step or .brep \n",
     " -cad      file       : name of the input CAD file (tessellation + uv parameters), CAD formats \n",
     " -cadtess  file       : name of the input CAD file (tessellation + uv parameters), CAD formats \n",
     " -cadedges file       : name of the input CAD file (tessellation + edges), CAD formats  \n",
@@ -44,6 +44,7 @@ const char *const kHelp[] = {
     " -help or -h          : print this message \n",
     " -helpmodes           : print the help of all modes \n",
     " \n",
+    " -demo                : demonstration scenes (also -demofull and -poly) \n",
     " -images              : images generator \n",
     " -movie               : movie generator (a zubel.movie file is needed) \n",
     " -seq                 : state sequences \n",
@@ -53,12 +54,15 @@ const char *const kHelp[] = {
     " -capping             : capping \n",
     " -checksurf           : surface reconstruction \n",
     " -concatenate         : concatenate several meshes into one \n",
+    " -convert             : CGNS converter \n",
     " -duplicate           : duplicate meshes \n",
     " -extr                : surface extraction (with a plane) \n",
     " -mergevertices       : merge duplicated vertices \n",
+    " -minimesh            : minimesh around an entity to a given level \n",
     " -normalsveredg       : normals at edges vertices generator in 2D \n",
     " -plotline            : plot over line \n",
     " -rad                 : radial distance \n",
+    " -solana              : analytic solution generator \n",
     "\n** Keywords in default.zubel (not case sensitive)\n",
     "  Palette             : 5 reals to define the range of the palette \n",
     "  Colormap            : a string to define the colormap \n",
@@ -149,8 +153,23 @@ const char *const kSolAna[] = {
     "  The format is zubel4 -solana -in xxx.mesh[b] ('-keyword par_1 ... par_n' -out xxx)",
     "  where -in  is required to define the input mesh files",
     "        '-keyword' is required to define the keyword of the analytical solution",
-    "        'par_1 ... par_n' are parameters associated to the keyword",
-    "        -out is optional to define the solution output file name",
+    "                   -test, -Mode L, -GaussRad L, -GaussRad1 L, -SolQ1, -SolQ2, -SolP1, -SolP2, -PlaneWave L,",
+    "                   -SolLos or -Test L",
+    "        'par_1 ... par_n' are parameters associated to the keyword (L a length, not 0)",
+    "        -out is optional to define the solution output file name (test.sol otherwise)",
+    L6,
+    nullptr};
+const char *const kMovie[] = {
+    "  The format is zubel4 -movie (-state xxx)",
+    "  where zubel.movie is required to list the images, one per line: mesh (field (image))",
+    "        -state is optional to define the state file of every image (zubel.state otherwise)",
+    L6,
+    nullptr};
+const char *const kDemo[] = {
+    "  The format is zubel4 -demo, zubel4 -demofull or zubel4 -poly",
+    "  where -demo     shows edges, triangles and quadrilaterals of degree 1 to 4 with fields of degree 1",
+    "        -demofull shows them with fields of degree 1 to 10",
+    "        -poly     shows a triangulated polygon",
     L6,
     nullptr};
 const char *const kMergeVertices[] = {
@@ -175,11 +194,12 @@ const char *const kConcatenate[] = {
     "  The format is zubel4 -concatenate -in file1.mesh[b] file2.mesh[b] ... filen.mesh[b]  (-out xxx -ascii)",
     "  where file1.mesh[b] file2.mesh[b] ... filen.mesh[b] are the input mesh files", L3, L5, L6, nullptr};
 const char *const kDuplicate[] = {
-    "  The format is zubel4 -duplicate -in xxx.mesh[b] -axis a b c -cent cx cy cz -angle a (-sol xxx.sol[b] -out xxx)",
+    "  The format is zubel4 -duplicate -in xxx.mesh[b] -axis a b c -cent cx cy cz -angle a1 ... an (-sol xxx.sol[b] "
+    "-out xxx)",
     L2,
     "        -axis  is required to define the axis ",
     "        -cent  is required to define the center ",
-    "        -angle is required to define the angle ",
+    "        -angle is required to define the angles in degrees, one copy per angle ",
     L4,
     "        -out   is optional to define the output file",
     L5,
@@ -190,7 +210,7 @@ const char *const kAddEdges[] = {"  The format is zubel4 -addedges xxx.mesh[b] (
 const char *const kAddCorners[] = {"  The format is zubel4 -addcorners xxx.mesh[b] (-out xxx -ascii)", L1, L3, L5,
                                    L6, nullptr};
 
-// The thirteen modes of printHelpModes, in order.
+// The modes of printHelpModes, in order: the thirteen it always had, then those it lacked.
 struct ModeHelp {
   const char *title;
   void (*usage)();
@@ -209,6 +229,11 @@ const ModeHelp kModeHelps[] = {
     {"-rad: radial distance", printHelpRadial},
     {"-normalsveredg: normals at edges vertices generator in 2D", printHelpNormalsVerticesEdges},
     {"-minimesh: minimesh around an entity to a given level", printHelpMinimesh},
+    {"-concatenate: concatenate several meshes into one", printHelpConcatenate},
+    {"-duplicate: duplicate meshes (copies turned about an axis)", printHelpDuplicate},
+    {"-solana: analytic solution generator (a field at the vertices)", printHelpSolAna},
+    {"-movie: movie generator (to generate images from the list zubel.movie)", printHelpMovie},
+    {"-demo: demonstration scenes", printHelpDemo},
 };
 
 }  // namespace
@@ -274,6 +299,8 @@ void printHelpPlotLine() { printLines(kPlotLine); }
 void printHelpRadial() { printLines(kRadial); }
 void printHelpNormalsVerticesEdges() { printLines(kNormals); }
 void printHelpSolAna() { printLines(kSolAna); }
+void printHelpMovie() { printLines(kMovie); }
+void printHelpDemo() { printLines(kDemo); }
 void printHelpMergeVertices() { printLines(kMergeVertices); }
 void printHelpBasicIO() { printLines(kBasicIO); }
 void printHelpCheckSurf() { printLines(kCheckSurf); }

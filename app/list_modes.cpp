@@ -8,12 +8,21 @@
 // line short of its four names; the list goes on and the launcher ends with status 1. A
 // missing list file is told on the console, and in a message box only when a user asked from a
 // window.
+//
+// An image never replaces an input of the run: the list file, a mesh, field or state file read
+// so far (the line's own included; a one-name line takes its name for the image too), under
+// any of its names. Such a line gives no image either.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app.h"
@@ -63,6 +72,37 @@ struct HeldFrames {
 };
 
 void line(const std::string &text) { std::cout << text << std::endl; }
+
+// The files a list run has read or is about to read, by name and by file (device and inode),
+// so that a picture reaching one of them by another name is caught as well.
+class RunInputs {
+ public:
+  void add(const std::string &name) {
+    if (!names.insert(name).second) return;
+    struct stat st;
+    if (stat(name.c_str(), &st) == 0) files.emplace(std::make_pair(st.st_dev, st.st_ino), name);
+  }
+  // True, after the line that says so, when the picture of image would replace an input.
+  bool overwrittenBy(const std::string &image) const {
+    ZubImageFormat format;
+    const std::string path = zubScreenshotPath(image.c_str(), 0, &format);
+    std::string input = names.count(path) ? path : "";
+    struct stat st;
+    if (input.empty() && stat(path.c_str(), &st) == 0) {
+      const auto same = files.find({st.st_dev, st.st_ino});
+      if (same != files.end()) input = same->second;
+    }
+    if (input.empty()) return false;
+    std::printf("  ## ERROR: the image %s would overwrite %s, an input of the run: no image written\n", path.c_str(),
+                input.c_str());
+    std::fflush(stdout);
+    return true;
+  }
+
+ private:
+  std::set<std::string> names;
+  std::map<std::pair<dev_t, ino_t>, std::string> files;
+};
 
 void tellMissing(bool askUser, const char *boxText) {
   if (!askUser) return;
@@ -125,11 +165,20 @@ int launchMovieMode(ZubMeshViewer *viewer, const char *stateFile, bool stateRequ
   int status = kExitOk;
   std::vector<std::string> names;
   HeldFrames held(v);
+  RunInputs inputs;
+  inputs.add("zubel.movie");
+  inputs.add(stateFile);
   while (zubReadListLine(list, &names)) {
     if (names.empty()) continue;
     const std::string &mesh = names[0];
     const std::string &sol = names.size() > 1 ? names[1] : names[0];
     const std::string &image = names.size() > 2 ? names[2] : sol;
+    inputs.add(mesh);
+    inputs.add(sol);
+    if (inputs.overwrittenBy(image)) {
+      status = kExitFailed;
+      continue;
+    }
     v->freeScene();
     bool ok = loadMesh(v, mesh, sol);
     ok = loadState(v, stateFile, stateRequired) && ok;
@@ -147,7 +196,8 @@ int launchMovieMode(ZubMeshViewer *viewer, const char *stateFile, bool stateRequ
   return status;
 }
 
-int launchSeqState(ZubMeshViewer *viewer, const char *listFile, bool askUser) {
+int launchSeqState(ZubMeshViewer *viewer, const char *listFile, bool askUser,
+                   const std::vector<std::string> &loaded) {
   LauncherViewer lv(viewer);
   ZubMeshViewer *v = lv.viewer;
   const double start = lv.now();
@@ -163,10 +213,18 @@ int launchSeqState(ZubMeshViewer *viewer, const char *listFile, bool askUser) {
   int status = kExitOk;
   std::vector<std::string> names;
   HeldFrames held(v);
+  RunInputs inputs;
+  inputs.add(listFile);
+  for (const std::string &name : loaded) inputs.add(name);
   while (zubReadListLine(list, &names)) {
     if (names.empty()) continue;
     const std::string &state = names[0];
     const std::string &image = names.size() > 1 ? names[1] : names[0];
+    inputs.add(state);
+    if (inputs.overwrittenBy(image)) {
+      status = kExitFailed;
+      continue;
+    }
     if (!loadState(v, state, true)) {
       noImage(image);
       status = kExitFailed;
@@ -198,6 +256,8 @@ int launchImages(ZubMeshViewer *viewer, const char *listFile) {
   int status = kExitOk;
   std::vector<std::string> names;
   HeldFrames held(v);
+  RunInputs inputs;
+  inputs.add(listFile);
   int lineNumber = 0;
   while (zubReadListLine(list, &names)) {
     lineNumber++;
@@ -209,6 +269,12 @@ int launchImages(ZubMeshViewer *viewer, const char *listFile) {
       continue;
     }
     const std::string &mesh = names[0], &sol = names[1], &state = names[2], &image = names[3];
+    for (const std::string *name : {&mesh, &sol, &state}) inputs.add(*name);
+    if (inputs.overwrittenBy(image)) {
+      // Nothing of it is loaded, as for a short line.
+      status = kExitFailed;
+      continue;
+    }
     bool ok = true;
     if (mesh != prevMesh) {
       v->freeScene();
@@ -304,7 +370,7 @@ int zubModeSeq(int argc, char **argv, const QSurfaceFormat &format) {
   const std::string mesh = argv[inAt], sol = solAt ? argv[solAt] : mesh;
   w->setWidgetNameFromFileName(QString::fromUtf8(mesh.c_str()));
   int rc = loadMesh(w->getWindow(), mesh, sol) ? kExitOk : kExitFailed;
-  if (rc == kExitOk) rc = launchSeqState(w->getWindow(), seqAt ? argv[seqAt] : "zubel.seq", false);
+  if (rc == kExitOk) rc = launchSeqState(w->getWindow(), seqAt ? argv[seqAt] : "zubel.seq", false, {mesh, sol});
   line("  Thank you for using the state sequences mode of Zubel 4");
   return rc;
 }

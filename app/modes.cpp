@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/tool_frame.h"
 
@@ -67,9 +68,19 @@ int zubModeConvert(int argc, char **argv) {
     std::fflush(stdout);
     if (written != 0) return kExitFailed;
   }
-  const int rc = zubToolFinish(kExitOk, "  Thank you for using the convert mode of Zubel 4");
-  // Nothing to convert: the line named no CGNS file.
-  return converted > 0 || rc != kExitOk ? rc : kExitUsage;
+  // Nothing to convert: the line named no CGNS file, and says which files it passed over.
+  if (converted == 0) {
+    std::string passed;
+    int count = 0;
+    for (int i = 2; i < argc; i++)
+      if (isFileArgument(argv[i])) passed += std::string(count++ ? ", " : "") + argv[i];
+    const std::string why = count == 0 ? "the line names no CGNS file"
+                            : passed + (count > 1 ? " are not CGNS files" : " is not a CGNS file") +
+                                  " (a name holding .cgns)";
+    zubLine(("  ERROR: nothing to convert: " + why).c_str());
+    return kExitUsage;
+  }
+  return zubToolFinish(kExitOk, "  Thank you for using the convert mode of Zubel 4");
 }
 
 int zubModeCapping(int argc, char **argv) {
@@ -125,7 +136,7 @@ int zubModeRadial(int argc, char **argv) {
   for (int at : {inAt, solAt, outAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
   if (zubReadNumbers(argc, argv, distAt, 1, &dist) != 0 || zubReadNumbers(argc, argv, axisAt, 3, axis) != 0 ||
-      zubReadNumbers(argc, argv, centAt, 3, centre) != 0)
+      zubReadNumbers(argc, argv, centAt, 3, centre, kFiniteNumber) != 0)
     return kExitUsage;
   // A zero axis has no direction to measure the distance from (it would cut by a sphere).
   double direction[3] = {axis[0], axis[1], axis[2]};
@@ -144,6 +155,59 @@ int zubModeRadial(int argc, char **argv) {
   return zubToolFinish(rc, "  Thank you for using the radial distance mode of Zubel 4");
 }
 
+namespace {
+
+// The field a -solana line asks for: -test (the test field of length 1, as it always was), or
+// one of the analytic keywords as an option, with its length when it takes one.
+struct AnalyticAsked {
+  std::string keyword;  // "" for -test
+  double length = 1.0;
+};
+
+// The keyword options of the line, "-test" first. -1 to go on, else the exit status after the
+// line that says what is wrong: no keyword, several, or a length that is no finite number but 0.
+int askedField(int argc, char **argv, AnalyticAsked *asked) {
+  std::vector<std::string> given;
+  std::string all = "-test";
+  if (zubOptionIndex(argc, argv, "-test") > 0) given.push_back("-test");
+  int takesLength = 0;
+  for (int i = 0; const char *keyword = zub_GetAnalyticalKeyword(i, &takesLength); i++) {
+    const std::string option = std::string("-") + keyword;
+    all += std::string(", ") + option + (takesLength ? " L" : "");
+    const int at = zubOptionIndex(argc, argv, option.c_str());
+    if (at == 0) continue;
+    given.push_back(option);
+    asked->keyword = keyword;
+    if (takesLength && zubReadNumbers(argc, argv, at, 1, &asked->length, kFiniteNonZero) != 0) return kExitUsage;
+  }
+  if (given.empty()) {
+    zubLine(("  ERROR: no analytic field asked: give one of " + all).c_str());
+    return kExitUsage;
+  }
+  if (given.size() > 1) {
+    std::string list;
+    for (size_t k = 0; k < given.size(); k++) list += (k ? k + 1 < given.size() ? ", " : " and " : "") + given[k];
+    zubLine(("  ERROR: one analytic field at a time: " + list + " given").c_str());
+    return kExitUsage;
+  }
+  return -1;
+}
+
+// The field file: the -out value when it ends in ".sol" or ".solb" (the form follows), else cut
+// before ".mesh" with ".sol" added; without -out "test.sol".
+std::string solAnaOutput(const char *out) {
+  if (!out) return "test.sol";
+  const std::string name = out;
+  auto endsWith = [&](const char *end) {
+    const size_t n = std::strlen(end);
+    return name.size() > n && name.compare(name.size() - n, n, end) == 0;
+  };
+  if (endsWith(".sol") || endsWith(".solb")) return name;
+  return zubBase(name) + ".sol";
+}
+
+}  // namespace
+
 int zubModeSolAna(int argc, char **argv) {
   printZubelHeader();
   if (argc < 4) {
@@ -154,11 +218,14 @@ int zubModeSolAna(int argc, char **argv) {
   printHelpSolAna();
   const int inAt = zubOptionIndex(argc, argv, "-in");
   const int outAt = zubOptionIndex(argc, argv, "-out");
-  const bool test = zubOptionIndex(argc, argv, "-test") > 0;
   const int checked = zubCheckRequired({{inAt, "  ERROR: -in is missing"}});
   if (checked >= 0) return checked;
   for (int at : {inAt, outAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  AnalyticAsked asked;
+  const int usable = askedField(argc, argv, &asked);
+  if (usable >= 0) return usable;
+  const std::string out = solAnaOutput(outAt ? argv[outAt] : nullptr);
   zub_object *obj = nullptr;
   const int made = zub_NewInterface(&obj);
   ZubInt_Status status{};
@@ -174,10 +241,16 @@ int zubModeSolAna(int argc, char **argv) {
     zubToolFree(obj);
     return kExitFailed;
   }
-  int rc = kExitOk;
-  // The field file keeps its fixed name, whatever -out says.
-  if (test && zub_CreateAnalyticalSolutionAtVertices(obj, "test.sol", "test", 3, 1.0, &status) != 0)
-    rc = kExitFailed;
+  const int written = asked.keyword.empty()
+                          ? zub_CreateAnalyticalSolutionAtVertices(obj, out.c_str(), "test", 3, 1.0, &status)
+                          : zub_CreateAnalyticalFieldAtVertices(obj, out.c_str(), asked.keyword.c_str(),
+                                                                asked.length, &status);
+  if (written != 0)
+    std::printf(" zub_WriteSolution failed error %3d : %s\n", written, status.msg);
+  else
+    std::printf("  %%%% Solution written in %s\n", out.c_str());
+  std::fflush(stdout);
   zubToolFree(obj);
-  return zubToolFinish(rc, "  Thank you for using the solution generator mode of Zubel 4");
+  return zubToolFinish(written != 0 ? kExitFailed : kExitOk,
+                       "  Thank you for using the solution generator mode of Zubel 4");
 }

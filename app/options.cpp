@@ -1,7 +1,14 @@
 // The option scan shared by every mode: exact names found anywhere on the line (the last
 // occurrence wins, a value is the next argument), the tests that tell a value from an option
 // name, number reading in the C locale and the cut of a name before an extension.
+//
+// A number of the command line is the whole word: "9O", "abc" or "1,5" are refused with a line
+// that names the option and the word, never read as their leading digits or as 0. What else an
+// option's numbers must be (finite, an integer, 0 or more) is its rule, checked on the value as
+// read, before a caller narrows it.
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +18,59 @@
 
 namespace {
 const char kArgumentMissing[] = "Argument missing, please check your command \n";
+
+// How the refusal names what an option takes: "a number", "4 numbers", "finite numbers" (a
+// list, count 0), "an integer", "a finite number, 0 or more"; wide, an integer says its range.
+std::string describe(int count, const ZubNumberRule &rule, bool wide) {
+  const std::string noun = rule.integer ? "integer" : "number";
+  const std::string kind = (rule.finite && !rule.integer ? "finite " : "") + noun;
+  std::string text;
+  if (count == 1)
+    text = (std::strchr("aeiou", kind[0]) ? "an " : "a ") + kind;
+  else
+    text = (count > 1 ? std::to_string(count) + " " : "") + kind + "s";
+  if (rule.integer && wide) text += " from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
+  if (rule.nonNegative) text += ", 0 or more";
+  if (rule.positive) text += " above 0";
+  if (rule.nonZero) text += " other than 0";
+  return text;
+}
+}  // namespace
+
+bool zubNumberFits(const ZubNumberRule &rule, double v) {
+  if ((rule.finite || rule.integer) && !std::isfinite(v)) return false;
+  if (rule.integer && (v != std::floor(v) || v < (double)INT_MIN || v > (double)INT_MAX)) return false;
+  if (rule.nonNegative && !(v >= 0)) return false;
+  if (rule.positive && !(v > 0)) return false;
+  if (rule.nonZero && !(v != 0)) return false;
+  return true;
+}
+
+int zubRefuseNumber(const char *option, const char *word, int count, const ZubNumberRule &rule) {
+  // A whole number beyond the int range is refused for its size, and the line says so.
+  double v = 0;
+  const bool wide = rule.integer && zubIsNumber(word, &v) && std::isfinite(v) && v == std::floor(v) &&
+                    (v < (double)INT_MIN || v > (double)INT_MAX);
+  std::printf("  ERROR: %s takes %s, not \"%s\"\n", option, describe(count, rule, wide).c_str(), word ? word : "");
+  std::fflush(stdout);
+  return kExitUsage;
+}
+
+bool zubIsNumber(const char *word, double *value) {
+  if (!word || !*word) return false;
+  char *end = nullptr;
+  errno = 0;
+  const double v = std::strtod(word, &end);
+  if (end == word || *end != '\0') return false;
+  if (value) *value = v;
+  return true;
+}
+
+int zubCheckNumber(const char *option, const char *word, int count, const ZubNumberRule &rule, double *out) {
+  double v = 0;
+  if (!zubIsNumber(word, &v) || !zubNumberFits(rule, v)) return zubRefuseNumber(option, word, count, rule);
+  if (out) *out = v;
+  return 0;
 }
 
 int isFileArgument(const char *arg) { return arg && arg[0] != '-' ? 1 : 0; }
@@ -18,10 +78,12 @@ int isFileArgument(const char *arg) { return arg && arg[0] != '-' ? 1 : 0; }
 int isValueArgument(const char *arg) {
   if (!arg) return 0;
   if (arg[0] != '-') return 1;
-  // An argument that begins with '-' is a value only when all of it is a number.
-  char *end = nullptr;
-  std::strtod(arg, &end);
-  return end != arg && *end == '\0' ? 1 : 0;
+  // An argument that begins with '-' is a value when all of it is a number, or when it begins
+  // as a negative number does (-0.5x, -1,5): no option name does, and such a word is refused as
+  // the number it was meant to be instead of being passed over as an unknown option.
+  const unsigned char next = (unsigned char)arg[1];
+  const bool numberLike = std::isdigit(next) || (next == '.' && std::isdigit((unsigned char)arg[2]));
+  return zubIsNumber(arg, nullptr) || numberLike ? 1 : 0;
 }
 
 int zubOptionIndex(int argc, char **argv, const char *name) {
@@ -31,15 +93,17 @@ int zubOptionIndex(int argc, char **argv, const char *name) {
   return at;
 }
 
-int zubReadNumbers(int argc, char **argv, int at, int count, double *out) {
+int zubReadNumbers(int argc, char **argv, int at, int count, double *out, const ZubNumberRule &rule) {
   for (int k = 0; k < count; k++) {
     if (at + k >= argc || !isValueArgument(argv[at + k])) {
       std::printf("%s", kArgumentMissing);
       std::fflush(stdout);
       return kExitUsage;
     }
-    out[k] = std::strtod(argv[at + k], nullptr);
   }
+  // The option name stands right before its first value.
+  for (int k = 0; k < count; k++)
+    if (zubCheckNumber(argv[at - 1], argv[at + k], count, rule, &out[k]) != 0) return kExitUsage;
   return 0;
 }
 

@@ -11,6 +11,8 @@
 #define ZUB_APP_WINDOWS_H
 
 #include <QSurfaceFormat>
+#include <string>
+#include <vector>
 
 class ZubMeshViewer;
 
@@ -53,13 +55,15 @@ int zubModeDemo(const char *name);
 // missing list file is also told in a message box; the command line never opens one.
 //   launchMovieMode: the list "zubel.movie": mesh [field [image]]; stateFile loaded before
 //                    every frame, required only when the caller names it (stateRequired).
-//   launchSeqState:  the list listFile: state [image]; the mesh is loaded beforehand.
+//   launchSeqState:  the list listFile: state [image]; the mesh is loaded beforehand (from
+//                    the files named in loaded, which no image replaces either).
 //   launchImages:    the list listFile: mesh field state image; a line of one to three names
 //                    is a failed line (named with its number); a line reloads only what
 //                    differs from the line before.
 int launchMovieMode(ZubMeshViewer *viewer, const char *stateFile, bool stateRequired = false,
                     bool askUser = false);
-int launchSeqState(ZubMeshViewer *viewer, const char *listFile, bool askUser = false);
+int launchSeqState(ZubMeshViewer *viewer, const char *listFile, bool askUser = false,
+                   const std::vector<std::string> &loaded = {});
 int launchImages(ZubMeshViewer *viewer, const char *listFile);
 // Merges the coincident vertices of the viewer's mesh (written to outName when given and
 // vertices were removed) and shows the displayed field again. A null viewer does nothing.

@@ -22,25 +22,74 @@ double gauss(double x, double y, double z, double cx, double cy, double cz, doub
 
 struct Analytic {
   const char *keyword;
+  bool takesLength;
   double (*f)(double x, double y, double z, double L);
 };
 const Analytic analytics[] = {
-    {"Mode", [](double x, double y, double z, double L) { return zub_AnalyticalMode(x, y, z, L); }},
-    {"GaussRad", [](double x, double y, double z, double L) { return zub_AnalyticalGaussRad(x, y, z, L); }},
-    {"GaussRad1", [](double x, double y, double z, double L) { return zub_AnalyticalGaussRad1(x, y, z, L); }},
-    {"SolQ1", [](double x, double y, double z, double) { return zub_AnalyticalSolQ1(x, y, z); }},
-    {"SolQ2", [](double x, double y, double z, double) { return zub_AnalyticalSolQ2(x, y, z); }},
-    {"SolP1", [](double x, double y, double z, double) { return zub_AnalyticalSolP1(x, y, z); }},
-    {"SolP2", [](double x, double y, double z, double) { return zub_AnalyticalSolP2(x, y, z); }},
-    {"PlaneWave", [](double x, double, double, double L) { return zub_AnalyticalPlaneWave(x, L); }},
-    {"SolLos", [](double x, double y, double z, double) { return zub_AnalyticalSolLos(x, y, z); }},
-    {"Test", [](double x, double y, double z, double L) { return zub_AnalyticalTest(x, y, z, L); }},
+    {"Mode", true, [](double x, double y, double z, double L) { return zub_AnalyticalMode(x, y, z, L); }},
+    {"GaussRad", true, [](double x, double y, double z, double L) { return zub_AnalyticalGaussRad(x, y, z, L); }},
+    {"GaussRad1", true,
+     [](double x, double y, double z, double L) { return zub_AnalyticalGaussRad1(x, y, z, L); }},
+    {"SolQ1", false, [](double x, double y, double z, double) { return zub_AnalyticalSolQ1(x, y, z); }},
+    {"SolQ2", false, [](double x, double y, double z, double) { return zub_AnalyticalSolQ2(x, y, z); }},
+    {"SolP1", false, [](double x, double y, double z, double) { return zub_AnalyticalSolP1(x, y, z); }},
+    {"SolP2", false, [](double x, double y, double z, double) { return zub_AnalyticalSolP2(x, y, z); }},
+    {"PlaneWave", true, [](double x, double, double, double L) { return zub_AnalyticalPlaneWave(x, L); }},
+    {"SolLos", false, [](double x, double y, double z, double) { return zub_AnalyticalSolLos(x, y, z); }},
+    {"Test", true, [](double x, double y, double z, double L) { return zub_AnalyticalTest(x, y, z, L); }},
 };
 
 const Analytic *analyticOf(const char *keyword) {
   for (const Analytic &a : analytics)
     if (keyword && strcmp(keyword, a.keyword) == 0) return &a;
   return nullptr;
+}
+
+// fn at the vertices of obj with length L, put in front of the vertex fields (named fieldName
+// when given) and written with them to file, with the generator's lines: the vertex count, the
+// keyword, the degree when deg is given, each vertex's value.
+int vertexField(zub_object *obj, const char *file, const Analytic &fn, const char *fieldName, const char *keyword,
+                const int *deg, double L, ZubInt_Status *status) {
+  ZubInt_Status local{};
+  int n = 0;
+  zub_GetNumberOfVertices(obj, &n, &local);
+  printf("nbrVer = %d \n", n);
+  printf("Keyword %s \n", keyword ? keyword : "");
+  if (deg) printf("degSol %d \n", *deg);
+
+  zub_solution *rec = zub_addsol(nullptr);
+  double *values = (double *)calloc((size_t)(n > 0 ? n : 0) + 1, sizeof(double));
+  if (!rec || !values) {
+    free(rec);
+    free(values);
+    setStatusMessage(status, "Not enough memory for the analytic field\n");
+    return 2;
+  }
+  rec->own = 1;
+  rec->dim = obj->dim;
+  rec->nbrEnt = n;
+  rec->kind = 1;
+  rec->sol = values;
+  rec->nbrNod = 1;
+  if (fieldName) snprintf(rec->name, sizeof rec->name, "%s", fieldName);
+  for (int i = 1; i <= n; i++) {
+    double p[3] = {0, 0, 0};
+    for (int c = 0; c < 3; c++)
+      p[c] = obj->verCrd ? obj->verCrd[3 * i + c] : obj->verCrdFlt ? obj->verCrdFlt[3 * i + c] : 0.0;
+    const double v = fn.f(p[0], p[1], p[2], L);
+    printf("iVer %d, val %f \n", i, v);
+    values[i] = v;
+  }
+  // The new field goes in front; fields already there stay behind it instead of being lost.
+  rec->next = obj->verSol;
+  obj->verSol = rec;
+
+  printf("Now write the solution \n");
+  if (zub_WriteSolution(obj, file, -2, status ? status : &local) != 0) {
+    printf("Error while writing the solution d \n");
+    return 2;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -79,45 +128,28 @@ int zub_CreateAnalyticalSolutionAtVertices(zub_object *obj, const char *name, co
     setStatusMessage(status, "NULL (ZubObject) parameter on input\n");
     return 2;
   }
-  ZubInt_Status local{};
-  int n = 0;
-  zub_GetNumberOfVertices(obj, &n, &local);
-  printf("nbrVer = %d \n", n);
-  printf("Keyword %s \n", keyword ? keyword : "");
-  printf("degSol %d \n", deg);
+  // The keyword and the degree are only printed: the field is always the Test function's, unnamed.
+  return vertexField(obj, name, *analyticOf("Test"), nullptr, keyword, &deg, L, status);
+}
 
-  zub_solution *rec = zub_addsol(nullptr);
-  double *values = (double *)calloc((size_t)(n > 0 ? n : 0) + 1, sizeof(double));
-  if (!rec || !values) {
-    free(rec);
-    free(values);
-    setStatusMessage(status, "Not enough memory for the analytic field\n");
+const char *zub_GetAnalyticalKeyword(int i, int *takesLength) {
+  if (i < 0 || i >= (int)(sizeof analytics / sizeof analytics[0])) return nullptr;
+  if (takesLength) *takesLength = analytics[i].takesLength ? 1 : 0;
+  return analytics[i].keyword;
+}
+
+int zub_CreateAnalyticalFieldAtVertices(zub_object *obj, const char *name, const char *keyword, double L,
+                                        ZubInt_Status *status) {
+  if (!obj) {
+    setStatusMessage(status, "NULL (ZubObject) parameter on input\n");
     return 2;
   }
-  rec->own = 1;
-  rec->dim = obj->dim;
-  rec->nbrEnt = n;
-  rec->kind = 1;
-  rec->sol = values;
-  rec->nbrNod = 1;
-  for (int i = 1; i <= n; i++) {
-    double p[3] = {0, 0, 0};
-    for (int c = 0; c < 3; c++)
-      p[c] = obj->verCrd ? obj->verCrd[3 * i + c] : obj->verCrdFlt ? obj->verCrdFlt[3 * i + c] : 0.0;
-    const double v = zub_AnalyticalTest(p[0], p[1], p[2], L);
-    printf("iVer %d, val %f \n", i, v);
-    values[i] = v;
-  }
-  // The new field goes in front; fields already there stay behind it instead of being lost.
-  rec->next = obj->verSol;
-  obj->verSol = rec;
-
-  printf("Now write the solution \n");
-  if (zub_WriteSolution(obj, name, -2, status ? status : &local) != 0) {
-    printf("Error while writing the solution d \n");
+  const Analytic *fn = analyticOf(keyword);
+  if (!fn) {
+    setStatusMessage(status, "Unknown analytic function %s\n", keyword ? keyword : "");
     return 2;
   }
-  return 0;
+  return vertexField(obj, name, *fn, fn->keyword, fn->keyword, nullptr, L, status);
 }
 
 int zub_CreateAnalyticalSolutionFromMesh(zub_object *obj, const char *name, const char *keyword, int deg,

@@ -1228,6 +1228,16 @@ double zub_AnalyticalTest(double x, double y, double z, double L);
 // failed ("Error while writing the solution d \n" on stdout; the field stays on the object).
 int zub_CreateAnalyticalSolutionAtVertices(zub_object *obj, const char *name, const char *keyword, int deg,
                                            double L, ZubInt_Status *status);
+// Keyword i (0 to 9) of the analytic functions above, in that order ("Mode" to "Test"); null
+// for any other i. *takesLength (when given) is 1 for the functions of a length scale L.
+const char *zub_GetAnalyticalKeyword(int i, int *takesLength);
+// The function of keyword (one of those ten, case-sensitive) at the vertices with length L (not
+// 0 for the functions that take it), a field named by the keyword put in front of the vertex
+// fields and written with them to name; the lines of the vertex generator, without the degree.
+// 0; 2 for a null object or an unknown keyword (nothing added, a message in status), or when
+// the write failed (as above).
+int zub_CreateAnalyticalFieldAtVertices(zub_object *obj, const char *name, const char *keyword, double L,
+                                        ZubInt_Status *status);
 // The function of keyword at the nodes of a field of degree deg (0 to 10) on every triangle and
 // quadrilateral kind of degrees 1 to 4, the element taken straight-sided through its corners;
 // each kind with elements gets a scalar field named by the keyword after its fields. 0; 2 for

@@ -37,14 +37,19 @@ const char* formatName(ZubImageFormat f) {
 
 std::string zubScreenshotPath(const char* name, long now, ZubImageFormat* format) {
   std::string path = name ? std::string(name) : "screenshot_" + std::to_string(now) + ".jpg";
-  if (path.find(".png") != std::string::npos) {
+  // The ending alone says the form: run.png.mesh is no picture's name, and gets its own ending
+  // instead of the picture being written over it.
+  auto endsWith = [&](const char* end) {
+    const size_t n = std::strlen(end);
+    return path.size() >= n && path.compare(path.size() - n, n, end) == 0;
+  };
+  if (endsWith(".png")) {
     *format = ZubImageFormat::Png;
-  } else if (path.find(".bmp") != std::string::npos) {
+  } else if (endsWith(".bmp")) {
     *format = ZubImageFormat::Bmp;
   } else {
     *format = ZubImageFormat::Jpg;
-    if (path.find(".jpg") == std::string::npos && path.find(".jpeg") == std::string::npos)
-      path += ".jpg";
+    if (!endsWith(".jpg") && !endsWith(".jpeg")) path += ".jpg";
   }
   return path;
 }

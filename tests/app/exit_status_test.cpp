@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Successful, ExitStatus, testing::ValuesIn(std::vector<C
       {{"-checksurf", "-in", "hex.mesh", "-sol", "hex.mesh"}, 0, {"hex.surfOK.meshb"}},
       // The field at the vertices of cube.sol goes with the mini-mesh.
       {{"-minimesh", "cube.mesh", "-typ", "Tet", "-num", "1", "-lvl", "1"}, 0, {"cube.o.meshb", "cube.o.solb"}},
-      {{"-minimesh", "cube.mesh", "-typ", "Ver", "-num", "7", "-lvl", "2.7", "-ascii"},
+      {{"-minimesh", "cube.mesh", "-typ", "Ver", "-num", "7", "-lvl", "2", "-ascii"},
        0,
        {"cube.o.mesh", "cube.o.sol"}},
       {{"-minimesh", "hex.mesh", "-typ", "Hex", "-num", "1", "-lvl", "2"}, 0, {"hex.o.meshb"}},
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Successful, ExitStatus, testing::ValuesIn(std::vector<C
       {{"-convert", "bare.cgns", "t.cgns"}, 0, {"bare.meshb", "t.meshb", "t.solb"}},
       {{"-convert", "bare.cgns", "-checksurf", "-ascii"}, 0, {"bare.mesh"}},
       {{"-solana", "-in", "cube.mesh", "-test"}, 0, {"test.sol"}},
-      {{"-solana", "-in", "cube.mesh"}, 0, {}},
+      {{"-solana", "-in", "cube.mesh", "-SolP1", "-out", "p1"}, 0, {"p1.sol"}},
       {{"-extr", "-in", "sq.mesh", "-dat", "cut.dat"}, 0, {"sol_0.dat", "edges.mesh"}},
       {{"-extr", "-in", "cube.mesh", "-dat", "cut.dat"}, 0, {}},  // no triangle to cut
       {with({"-plotline", "-in", "sq.mesh"}, kSegment), 0, {"line.dat", "edges.mesh"}},
@@ -172,6 +172,10 @@ INSTANTIATE_TEST_SUITE_P(Malformed, ExitStatus, testing::ValuesIn(std::vector<Ca
       {{"-duplicate", "-in", "cube.mesh", "-axis", "0", "0", "-cent", "0", "0", "0", "-angle", "90"}, 2, {}},
       {{"-duplicate", "-in", "cube.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0"}, 2, {}},
       {{"-solana", "-test"}, 2, {}},
+      {{"-solana", "-in", "cube.mesh"}, 2, {}},  // no field asked
+      {{"-solana", "-in", "cube.mesh", "-test", "-SolQ1"}, 2, {}},
+      {{"-solana", "-in", "cube.mesh", "-Mode"}, 2, {}},
+      {{"-minimesh", "cube.mesh", "-typ", "Ver", "-num", "7", "-lvl", "2.7"}, 2, {}},
       {{"-solana", "-test", "-out", "x.sol"}, 2, {}},
       {{"-convert", "-ascii"}, 2, {}},
       {{"-convert", "cube.mesh", "-ascii"}, 2, {}},

@@ -67,6 +67,26 @@ TEST(HelpTexts, BannerCarriesThisYearAndFramedLinesAre69Wide) {
       << banner;
 }
 
+// Every mode of the command line has its line in -h and its title and usage in -helpmodes, and
+// no help offers a CAD form the program cannot open (it reads STEP, IGES and BREP only).
+TEST(HelpTexts, HelpNamesEveryModeAndOnlyFilesThatOpen) {
+  WorkDir dir;
+  const std::string full = zubel4(dir.path, {"-h"}).out, modes = zubel4(dir.path, {"-helpmodes"}).out;
+  for (const char *mode : {"-movie", "-seq", "-images", "-convert", "-checksurf", "-extr", "-plotline", "-capping",
+                           "-rad", "-normalsveredg", "-solana", "-mergevertices", "-concatenate", "-duplicate",
+                           "-minimesh", "-addedges", "-addcorners", "-demo"}) {
+    std::string padded = std::string("\n ") + mode;
+    padded.resize(23, ' ');
+    EXPECT_NE(full.find(padded + ": "), std::string::npos) << mode;
+    // A title is the mode and a colon ("-seq :" has a blank before it).
+    const bool titled = modes.find(std::string("\n") + mode + ":") != std::string::npos ||
+                        modes.find(std::string("\n") + mode + " :") != std::string::npos;
+    EXPECT_TRUE(titled) << mode;
+    EXPECT_NE(modes.find(std::string("The format is zubel4 ") + mode), std::string::npos) << mode;
+  }
+  for (const std::string &text : {full, modes}) EXPECT_EQ(text.find(".egads"), std::string::npos);
+}
+
 // A mode given alone: banner, launch line, the missing-arguments line and the mode's usage;
 // nothing is read or written and the status says the line was incomplete.
 struct Reminder {

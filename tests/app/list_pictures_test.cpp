@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -285,6 +286,68 @@ TEST(ListPictures, ImageLineWithoutItsFourNamesIsAFailedLine) {
   loadMeshAndState(fresh->getWindow(), "tet.mesh", "tet.sol", "plain.state");
   shootDrawingEveryFrame(fresh->getWindow(), "fresh-e.png");
   expectSamePicture("e.png", "fresh-e.png");
+}
+
+// No image replaces an input of the run: a one-name line whose name holds ".png" gets a picture
+// of its own (the form is the name's ending), and a line whose image is an input, by its name
+// or by another name of the same file, gives no image and says why (status 1); every input is
+// left byte for byte.
+TEST(ListPictures, NoImageReplacesAnInputOfTheRun) {
+  InTemporaryDir here;
+  writeInputs();
+  writeFile("run.png.mesh", smallMeshText());
+  writeFile("run.png.sol", smallSolText());
+  writeFile("v.png.state", "Rotation\n1 0 0 0\n");
+  writeFile("x.png", "Rotation\n1 0 0 0\n");
+  auto inputs = [] {
+    std::vector<std::string> all;
+    for (const char *f : {"run.png.mesh", "run.png.sol", "v.png.state", "x.png", "small.mesh", "small.sol"})
+      all.push_back(readFile(f));
+    return all;
+  };
+  const std::vector<std::string> before = inputs();
+  const char kJpeg[] = "\xff\xd8\xff", kPng[] = "\x89PNG";
+  auto startsWith = [](const std::string &file, const char *magic) {
+    return readFile(file).compare(0, std::strlen(magic), magic) == 0;
+  };
+  auto w = newWindow();
+  ZubMeshViewer *v = w->getWindow();
+
+  writeFile("zubel.movie", "run.png.mesh\nsmall.mesh small.sol a.png.jpg\nsmall.mesh x.png\n");
+  std::string out;
+  int status = -1;
+  out = captureStdout([&] { status = launchMovieMode(v, "plain.state", true, false); });
+  EXPECT_EQ(status, 1) << out;
+  EXPECT_TRUE(startsWith("run.png.mesh.jpg", kJpeg));
+  EXPECT_TRUE(startsWith("a.png.jpg", kJpeg));
+  EXPECT_EQ(countOf(out, "  ## ERROR: the image x.png would overwrite x.png, an input of the run: no image "
+                         "written\n"),
+            1)
+      << out;
+
+  writeFile("views.seq", "v.png.state\nplain.state b.jpg.png\nx.png\n");
+  ASSERT_TRUE(v->displayMesh("small.mesh", "small.sol", true));
+  out = captureStdout([&] { status = launchSeqState(v, "views.seq", false, {"small.mesh", "small.sol"}); });
+  EXPECT_EQ(status, 1) << out;
+  EXPECT_TRUE(startsWith("v.png.state.jpg", kJpeg));
+  EXPECT_TRUE(startsWith("b.jpg.png", kPng));
+  EXPECT_EQ(countOf(out, "  ## ERROR: the image x.png would overwrite x.png"), 1) << out;
+
+  // The list itself, and a state reached by another name.
+  writeFile("list.png", "small.mesh small.sol plain.state c.png\nsmall.mesh small.sol x.png ./x.png\n"
+                        "small.mesh small.sol plain.state list.png\nsmall.mesh small.sol plain.state d.png\n");
+  const std::string list = readFile("list.png");
+  out = captureStdout([&] { status = launchImages(v, "list.png"); });
+  EXPECT_EQ(status, 1) << out;
+  EXPECT_EQ(countOf(out, "  ## ERROR: the image ./x.png would overwrite x.png, an input of the run: no image "
+                         "written\n"),
+            1)
+      << out;
+  EXPECT_EQ(countOf(out, "  ## ERROR: the image list.png would overwrite list.png"), 1) << out;
+  EXPECT_EQ(readFile("list.png"), list);
+  EXPECT_TRUE(startsWith("c.png", kPng));
+  EXPECT_TRUE(startsWith("d.png", kPng));
+  EXPECT_EQ(inputs(), before);
 }
 
 }  // namespace

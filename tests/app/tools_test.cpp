@@ -1436,4 +1436,106 @@ TEST(BatchTools, SolutionGeneratorWritesTheTestField) {
   EXPECT_NEAR(m.obj->verSol->sol[7], want7, 1e-12);
 }
 
+// A conversion line without a CGNS file says which files it passed over, with the status of a
+// malformed line, and writes nothing.
+TEST(BatchTools, ConvertWithoutACgnsFileSaysWhy) {
+  const struct {
+    std::vector<std::string> args;
+    const char *last;
+  } cases[] = {
+      {{"-convert", "cube.mesh", "-ascii"}, "  ERROR: nothing to convert: cube.mesh is not a CGNS file (a name holding .cgns)"},
+      {{"-convert", "a.step", "cube.mesh"},
+       "  ERROR: nothing to convert: a.step, cube.mesh are not CGNS files (a name holding .cgns)"},
+      {{"-convert", "-ascii", "-checksurf"}, "  ERROR: nothing to convert: the line names no CGNS file"},
+  };
+  for (const auto &c : cases) {
+    WorkDir dir;
+    dir.write("cube.mesh", cubeOfTetrahedra());
+    Outcome r = zubel4(dir.path, c.args);
+    EXPECT_EQ(r.status, 2) << r.out;
+    const std::string last = std::string(c.last) + "\n";
+    ASSERT_GE(r.out.size(), last.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - last.size()), last) << r.out;
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"cube.mesh"});
+  }
+}
+
+// The field of each analytic keyword at the cube's vertices, under the name -out gives (its own
+// form for ".sol" and ".solb", else ".sol" after the name cut before ".mesh"), checked against
+// the functions worked out by hand at vertices 1 (0,0,0), 2 (1,0,0), 3 (1,1,0) and 7 (1,1,1).
+TEST(BatchTools, SolutionGeneratorWritesTheFieldOfItsKeywordWhereOutSays) {
+  const double e = std::exp(1.0);
+  const struct {
+    std::vector<std::string> options;
+    const char *file;
+    bool binary;
+    double at1, at2, at3, at7;
+  } cases[] = {
+      // cos(pi x) cos(pi y) cos(pi z)
+      {{"-Mode", "2", "-out", "m"}, "m.sol", false, 1, -1, 1, -1},
+      {{"-SolP1", "-out", "p.solb"}, "p.solb", true, 0, 1, 2, 3},
+      // exp(-r^2), r from (1, 0, 0)
+      {{"-GaussRad1", "1", "-out", "wing.mesh"}, "wing.sol", false, 1 / e, 1, 1 / e, 1 / (e * e)},
+      {{"-SolQ2"}, "test.sol", false, 0, 1, 3, 8},
+      // x + y + z + xy + xz + yz + x^2 + y^2 + z^2
+      {{"-out", "r.sol", "-SolP2"}, "r.sol", false, 0, 2, 5, 9},
+      // cos(2 pi x / L) with L = -1: the sign of L changes nothing
+      {{"-PlaneWave", "-1"}, "test.sol", false, 1, 1, 1, 1},
+      // cos(2 pi x) exp(-r^2), r from (0.5, 0.5, 0): the field of -test
+      {{"-test", "-out", "t.sol"}, "t.sol", false, std::exp(-0.5), std::exp(-0.5), std::exp(-0.5), std::exp(-1.5)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.file);
+    WorkDir dir;
+    dir.write("cube.mesh", cubeOfTetrahedra());
+    std::vector<std::string> args = {"-solana", "-in", "cube.mesh"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    Outcome r = zubel4(dir.path, args);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, std::string("  %% Solution written in ") + c.file + "\n")) << r.out;
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"cube.mesh", c.file}));
+    EXPECT_EQ(dir.read(c.file).rfind("MeshVersionFormatted", 0) != 0, c.binary);
+    Mesh m(dir.at("cube.mesh"));
+    ASSERT_EQ(zub_OpenSolution(m.obj, dir.at(c.file).c_str(), &m.st), 0) << m.st.msg;
+    ASSERT_NE(m.obj->verSol, nullptr);
+    const double *v = m.obj->verSol->sol;
+    EXPECT_NEAR(v[1], c.at1, 1e-15);
+    EXPECT_NEAR(v[2], c.at2, 1e-15);
+    EXPECT_NEAR(v[3], c.at3, 1e-15);
+    EXPECT_NEAR(v[7], c.at7, 1e-15);
+  }
+}
+
+// A line that asks for no analytic field, for two, or for one of a length that is no number,
+// is malformed: status 2, nothing read or written.
+TEST(BatchTools, SolutionGeneratorRefusesALineWithoutOneField) {
+  const struct {
+    std::vector<std::string> options;
+    const char *last;
+  } cases[] = {
+      {{}, "  ERROR: no analytic field asked: give one of -test, -Mode L, -GaussRad L, -GaussRad1 L, -SolQ1, -SolQ2, "
+           "-SolP1, -SolP2, -PlaneWave L, -SolLos, -Test L"},
+      {{"-mode", "1"}, "  ERROR: no analytic field asked: give one of -test, -Mode L, -GaussRad L, -GaussRad1 L, "
+                       "-SolQ1, -SolQ2, -SolP1, -SolP2, -PlaneWave L, -SolLos, -Test L"},
+      {{"-test", "-SolQ1"}, "  ERROR: one analytic field at a time: -test and -SolQ1 given"},
+      {{"-SolLos", "-Mode", "1", "-Test", "2"}, "  ERROR: one analytic field at a time: -Mode, -SolLos and -Test given"},
+      {{"-Mode"}, "Argument missing, please check your command "},
+      {{"-Mode", "-out", "m"}, "Argument missing, please check your command "},
+  };
+  for (const auto &c : cases) {
+    WorkDir dir;
+    dir.write("cube.mesh", cubeOfTetrahedra());
+    std::vector<std::string> args = {"-solana", "-in", "cube.mesh"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    Outcome r = zubel4(dir.path, args);
+    SCOPED_TRACE(r.out);
+    EXPECT_EQ(r.status, 2);
+    const std::string last = std::string(c.last) + "\n";
+    ASSERT_GE(r.out.size(), last.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - last.size()), last);
+    EXPECT_FALSE(contains(r.out, "OPENED"));
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"cube.mesh"});
+  }
+}
+
 }  // namespace

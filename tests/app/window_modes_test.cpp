@@ -304,6 +304,11 @@ TEST(CADModes, EndOrWriteTheTessellation) {
       {{"-cad", "missing.brep", "-out", "box"}, 1, false},
       {{"-cad", "box.brep", "-out", "file/box"}, 1, false},
       {{"-cad", "box.brep", "-out"}, 2, false},
+      // The tessellation angle, side and sag after the file, with the options after them.
+      {{"-cad", "box.brep", "20", "0.25", "0.01", "-out", "box"}, 0, true},
+      {{"-cadfast", "box.brep", "20", "0.25", "1e-3", "-0"}, 0, false},
+      {{"-cad", "box.brep", "20", "0.25", "-out", "box"}, 2, false},
+      {{"-cad", "box.brep", "20", "x", "0.01", "-out", "box"}, 2, false},
   };
   for (const auto &c : cases) {
     WorkDir dir;
@@ -320,6 +325,21 @@ TEST(CADModes, EndOrWriteTheTessellation) {
       EXPECT_GT(m.count(5), 0) << line;  // the faces' triangles
     }
   }
+  // The side after the file reaches the tessellation: a side ten times the default one (a
+  // fortieth of the box's size) gives fewer triangles.
+  int triangles[2] = {0, 0};
+  const std::vector<std::string> lines[2] = {{"-cad", "box.brep", "-out", "box"},
+                                             {"-cad", "box.brep", "15", "0.5", "0.002", "-out", "box"}};
+  for (int k = 0; k < 2; k++) {
+    WorkDir dir;
+    BRepTools::Write(BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 2, 1, 1).Shape(), dir.at("box.brep").c_str());
+    Outcome r = zubel4(dir.path, lines[k], onDisplay());
+    ASSERT_EQ(r.status, 0) << r.out;
+    Mesh m(dir.at("box.meshb"));
+    triangles[k] = m.count(5);
+  }
+  EXPECT_GT(triangles[1], 0);
+  EXPECT_LT(triangles[1], triangles[0]);
 }
 
 // The shipped example, drawn by -movie, shows curved sides: its outer boundary is a circle

@@ -210,6 +210,9 @@ TEST_F(FileCommands, FailedWritesSayWhyInTheTerminal)
        {{"Image", nowhere + "shot.png", missing}}, ""},
       {{"&File", "&Save Image (screenshot)"}, nowhere + "shot",
        {{"Image", nowhere + "shot.jpg", missing}}, ""},
+      // The ending says the form: a name that only holds ".png" is no picture's name.
+      {{"&File", "&Save Image (screenshot)"}, nowhere + "run.png.mesh",
+       {{"Image", nowhere + "run.png.mesh.jpg", missing}}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command.entry) + " " + c.chosen.toStdString());

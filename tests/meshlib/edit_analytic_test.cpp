@@ -143,6 +143,43 @@ TEST(EditAnalytic, FailedWriteIsReportedAndReturned) {
   EXPECT_EQ(2, zub_CreateAnalyticalSolutionAtVertices(nullptr, (char *)"x.sol", "test", 3, 1.0, &st));
 }
 
+// The field of a keyword: the keyword names it and its lines, no degree line; a keyword outside
+// the ten (they are case-sensitive) adds nothing and writes nothing.
+TEST(EditAnalytic, VertexFieldOfAKeyword) {
+  EditMesh m;
+  m.vertices({{0.25, 0, 0}, {1, 2, 3}});
+  const std::string file = tempName("mode.sol");
+  ZubInt_Status st{};
+  std::string out = captured([&] {
+    EXPECT_EQ(0, zub_CreateAnalyticalFieldAtVertices(m.obj, file.c_str(), "SolQ1", 1.0, &st));
+  });
+  EXPECT_EQ(0u, out.find("nbrVer = 2 \nKeyword SolQ1 \niVer 1, val 0.250000 \niVer 2, val 23.000000 \n"
+                         "Now write the solution \n"))
+      << out;
+  ASSERT_NE(nullptr, m.obj->verSol);
+  EXPECT_STREQ("SolQ1", m.obj->verSol->name);
+  EXPECT_EQ(1 + 2 + 3 + 2 + 3 + 6 + 6, m.obj->verSol->sol[2]);
+  remove(file.c_str());
+  rmdir(file.substr(0, file.rfind('/')).c_str());
+
+  for (const char *keyword : {"mode", "Sol", "", "Tests"}) {
+    EditMesh other;
+    other.vertices({{0, 0, 0}});
+    captured([&] {
+      EXPECT_EQ(2, zub_CreateAnalyticalFieldAtVertices(other.obj, "never.sol", keyword, 1.0, &st)) << keyword;
+    });
+    EXPECT_EQ(nullptr, other.obj->verSol) << keyword;
+  }
+  EXPECT_EQ(2, zub_CreateAnalyticalFieldAtVertices(nullptr, "never.sol", "Mode", 1.0, &st));
+  // The keywords in order, with the functions that take a length.
+  std::string keywords;
+  int takes = 0;
+  for (int i = 0; const char *k = zub_GetAnalyticalKeyword(i, &takes); i++)
+    keywords += std::string(k) + (takes ? "(L) " : " ");
+  EXPECT_EQ("Mode(L) GaussRad(L) GaussRad1(L) SolQ1 SolQ2 SolP1 SolP2 PlaneWave(L) SolLos Test(L) ", keywords);
+  EXPECT_EQ(nullptr, zub_GetAnalyticalKeyword(-1, nullptr));
+}
+
 // Straight-sided elements: the field nodes sit at the affine (triangle) or bilinear
 // (quadrilateral) images of their reference positions.
 TEST(EditAnalytic, FieldsAtHighOrderNodesOfTrianglesAndQuadrilaterals) {

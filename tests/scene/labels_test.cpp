@@ -253,12 +253,20 @@ TEST(Screenshots, NameRules) {
   } cases[] = {
       {"a.png", "a.png", ZubImageFormat::Png},
       {"a.PNG", "a.PNG.jpg", ZubImageFormat::Jpg},
-      {"frame.png.bak", "frame.png.bak", ZubImageFormat::Png},
+      {"frame.png.bak", "frame.png.bak.jpg", ZubImageFormat::Jpg},
+      {"run.png.mesh", "run.png.mesh.jpg", ZubImageFormat::Jpg},
+      {"v.png.state", "v.png.state.jpg", ZubImageFormat::Jpg},
+      {"a.bmp.png", "a.bmp.png", ZubImageFormat::Png},
+      {"a.jpg.bmp", "a.jpg.bmp", ZubImageFormat::Bmp},
+      {"a.png.jpeg", "a.png.jpeg", ZubImageFormat::Jpg},
+      {".png", ".png", ZubImageFormat::Png},
+      {"png", "png.jpg", ZubImageFormat::Jpg},
       {"x.bmp", "x.bmp", ZubImageFormat::Bmp},
       {"x.jpeg", "x.jpeg", ZubImageFormat::Jpg},
       {"x.jpg", "x.jpg", ZubImageFormat::Jpg},
       {"x", "x.jpg", ZubImageFormat::Jpg},
       {"dir.bmp/x.png", "dir.bmp/x.png", ZubImageFormat::Png},
+      {"dir.png/x", "dir.png/x.jpg", ZubImageFormat::Jpg},
       {nullptr, "screenshot_1700000000.jpg", ZubImageFormat::Jpg},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,209 @@
+// The numbers of the command line, option by option: a word that is no number, NaN, an
+// infinity and a value out of the option's range end the run with the malformed-line status 2,
+// nothing written, and a last line that names the option and the word (or the check the mode
+// always had). Beside them, the legal values a script gives, negative numbers among them,
+// still run.
+#include <set>
+
+#include "tests/app/app_fixture.h"
+
+using namespace apptest;
+
+namespace {
+
+void writeInputs(const WorkDir &dir) {
+  dir.write("cube.mesh", cubeOfTetrahedra());
+  dir.write("cube.sol", cubeVertexField());
+  dir.write("dup.mesh", trianglesWithDuplicates());
+  dir.write("sq.mesh", planarSquare());
+  dir.write("sq.sol", planarSquareField());
+}
+const std::set<std::string> kInputs = {"cube.mesh", "cube.sol", "dup.mesh", "sq.mesh", "sq.sol"};
+
+std::set<std::string> outputs(const WorkDir &dir) {
+  std::set<std::string> left;
+  for (const std::string &f : dir.files())
+    if (!kInputs.count(f)) left.insert(f);
+  return left;
+}
+
+std::vector<std::string> line(std::vector<std::string> a, const std::vector<std::string> &b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+struct Refusal {
+  std::vector<std::string> args;
+  const char *last;  // the last line of the run
+};
+
+void PrintTo(const Refusal &c, std::ostream *os) {
+  for (const std::string &a : c.args) *os << a << " ";
+}
+
+class NumericOption : public testing::TestWithParam<Refusal> {};
+
+TEST_P(NumericOption, RefusesTheWordWithStatusTwoAndWritesNothing) {
+  const Refusal &c = GetParam();
+  WorkDir dir;
+  writeInputs(dir);
+  Outcome r = zubel4(dir.path, c.args);
+  EXPECT_EQ(r.status, 2) << r.out;
+  const std::string last = std::string(c.last) + "\n";
+  ASSERT_GE(r.out.size(), last.size()) << r.out;
+  EXPECT_EQ(r.out.substr(r.out.size() - last.size()), last) << r.out;
+  EXPECT_EQ(outputs(dir), std::set<std::string>{});
+}
+
+const std::vector<std::string> kCap = {"-capping", "-in", "cube.mesh", "-plane"};
+const std::vector<std::string> kRad = {"-rad", "-in", "cube.mesh"};
+const std::vector<std::string> kPlot = {"-plotline", "-in", "sq.mesh"};
+const std::vector<std::string> kNormals = {"-normalsveredg", "-in", "sq.mesh"};
+const std::vector<std::string> kMini = {"-minimesh", "cube.mesh", "-typ", "Tet"};
+const std::vector<std::string> kDup = {"-duplicate", "-in", "cube.mesh"};
+const std::vector<std::string> kSolana = {"-solana", "-in", "cube.mesh"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, NumericOption,
+    testing::ValuesIn(std::vector<Refusal>{
+        // -capping -plane: a word, then the checks the mode has for the values of numbers.
+        {line(kCap, {"1", "0", "O", "-0.5"}), "  ERROR: -plane takes 4 numbers, not \"O\""},
+        {line(kCap, {"1", "0", "0", "-0.5x"}), "  ERROR: -plane takes 4 numbers, not \"-0.5x\""},
+        {line(kCap, {"1", "0", "0", "-x"}), "Argument missing, please check your command "},
+        {line(kCap, {"1,0", "0", "0", "1"}), "  ERROR: -plane takes 4 numbers, not \"1,0\""},
+        {line(kCap, {"1", "0", "0", "nan"}),
+         "  ERROR: -plane names no plane (1 0 0 nan): a coefficient is not a finite number"},
+        {line(kCap, {"1", "-inf", "0", "0"}),
+         "  ERROR: -plane names no plane (1 -inf 0 0): a coefficient is not a finite number"},
+        {line(kCap, {"1", "0", "0", "1e309"}),
+         "  ERROR: -plane names no plane (1 0 0 1e309): a coefficient is not a finite number"},
+        {line(kCap, {"0", "0", "0", "1"}), "  ERROR: -plane names no plane (0 0 0 1): its normal is zero"},
+        // -rad: -dist, -axis and -cent.
+        {line(kRad, {"-axis", "0", "0", "1", "-cent", "0", "0", "0", "-dist", "abc"}),
+         "  ERROR: -dist takes a number, not \"abc\""},
+        {line(kRad, {"-axis", "0", "0", "1", "-cent", "0", "0", "0", "-dist", "nan"}),
+         "  ERROR: -dist names no distance (a finite number, 0 or more)"},
+        {line(kRad, {"-axis", "0", "0", "1", "-cent", "0", "0", "0", "-dist", "-1e-300"}),
+         "  ERROR: -dist names no distance (a finite number, 0 or more)"},
+        {line(kRad, {"-axis", "0", "0", "z", "-cent", "0", "0", "0", "-dist", "0.5"}),
+         "  ERROR: -axis takes 3 numbers, not \"z\""},
+        {line(kRad, {"-axis", "0", "0", "inf", "-cent", "0", "0", "0", "-dist", "0.5"}),
+         "  ERROR: -axis names no direction"},
+        {line(kRad, {"-axis", "0", "0", "1", "-cent", "0", "O", "0", "-dist", "0.5"}),
+         "  ERROR: -cent takes 3 finite numbers, not \"O\""},
+        {line(kRad, {"-axis", "0", "0", "1", "-cent", "0", "nan", "0", "-dist", "0.5"}),
+         "  ERROR: -cent takes 3 finite numbers, not \"nan\""},
+        {line(kRad, {"-axis", "0", "0", "1", "-cent", "1e999", "0", "0", "-dist", "0.5"}),
+         "  ERROR: -cent takes 3 finite numbers, not \"1e999\""},
+        // -plotline -p1 -p2.
+        {line(kPlot, {"-p1", "0", "1", "x", "-p2", "2", "1", "0"}), "  ERROR: -p1 takes 3 numbers, not \"x\""},
+        {line(kPlot, {"-p1", "0", "1", "0", "-p2", "2", "1", "0.5.1"}), "  ERROR: -p2 takes 3 numbers, not \"0.5.1\""},
+        {line(kPlot, {"-p1", "0", "1", "nan", "-p2", "2", "1", "0"}),
+         "  ERROR: -p1 names no point (0 1 nan): a coordinate is not a finite number"},
+        // -normalsveredg -dist and -ref.
+        {line(kNormals, {"-ref", "2", "-dist", "abc"}), "  ERROR: -dist takes a finite number, not \"abc\""},
+        {line(kNormals, {"-ref", "2", "-dist", "nan"}), "  ERROR: -dist takes a finite number, not \"nan\""},
+        {line(kNormals, {"-ref", "2", "-dist", "-inf"}), "  ERROR: -dist takes a finite number, not \"-inf\""},
+        {line(kNormals, {"-ref", "2", "-dist", "1e400"}), "  ERROR: -dist takes a finite number, not \"1e400\""},
+        {line(kNormals, {"-ref", "abc"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"abc\""},
+        {line(kNormals, {"-ref", "1.5"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"1.5\""},
+        {line(kNormals, {"-ref", "1e3"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"1e3\""},
+        {line(kNormals, {"-ref", "2,x"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"2,x\""},
+        {line(kNormals, {"-ref", "1-2-3"}),
+         "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"1-2-3\""},
+        {line(kNormals, {"-ref", "2147483648"}),
+         "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"2147483648\""},
+        {line(kNormals, {"-ref", "3-1"}), "  ERROR: -ref names no reference"},
+        // -mergevertices -dist: any finite tolerance.
+        {{"-mergevertices", "dup.mesh", "-dist", "abc"}, "  ERROR: -dist takes a finite number, not \"abc\""},
+        {{"-mergevertices", "dup.mesh", "-dist", "1e-3x"}, "  ERROR: -dist takes a finite number, not \"1e-3x\""},
+        {{"-mergevertices", "dup.mesh", "-dist", "nan"}, "  ERROR: -dist takes a finite number, not \"nan\""},
+        {{"-mergevertices", "dup.mesh", "-dist", "inf"}, "  ERROR: -dist takes a finite number, not \"inf\""},
+        // -minimesh -num and -lvl: integers within the int range.
+        {line(kMini, {"-num", "abc", "-lvl", "1"}), "  ERROR: -num takes an integer, not \"abc\""},
+        {line(kMini, {"-num", "1.5", "-lvl", "1"}), "  ERROR: -num takes an integer, not \"1.5\""},
+        {line(kMini, {"-num", "nan", "-lvl", "1"}), "  ERROR: -num takes an integer, not \"nan\""},
+        {line(kMini, {"-num", "inf", "-lvl", "1"}), "  ERROR: -num takes an integer, not \"inf\""},
+        {line(kMini, {"-num", "2147483648", "-lvl", "1"}),
+         "  ERROR: -num takes an integer from -2147483648 to 2147483647, not \"2147483648\""},
+        {line(kMini, {"-num", "1", "-lvl", "2.7"}), "  ERROR: -lvl takes an integer, not \"2.7\""},
+        {line(kMini, {"-num", "1", "-lvl", "two"}), "  ERROR: -lvl takes an integer, not \"two\""},
+        {line(kMini, {"-num", "1", "-lvl", "-1e10"}),
+         "  ERROR: -lvl takes an integer from -2147483648 to 2147483647, not \"-1e10\""},
+        // -duplicate: the angles to the next option, -cent, -axis.
+        {line(kDup, {"-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "9O"}),
+         "  ERROR: -angle takes finite numbers, not \"9O\""},
+        {line(kDup, {"-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "90", "x"}),
+         "  ERROR: -angle takes finite numbers, not \"x\""},
+        {line(kDup, {"-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "nan"}),
+         "  ERROR: -angle takes finite numbers, not \"nan\""},
+        {line(kDup, {"-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "90", "-inf"}),
+         "  ERROR: -angle takes finite numbers, not \"-inf\""},
+        {line(kDup, {"-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "90", "-9O"}),
+         "  ERROR: -angle takes finite numbers, not \"-9O\""},
+        {line(kDup, {"-axis", "0", "0", "1", "-cent", "0", "nan", "0", "-angle", "90"}),
+         "  ERROR: -cent takes 3 finite numbers, not \"nan\""},
+        {line(kDup, {"-axis", "0", "0", "1", "-cent", "O", "0", "0", "-angle", "90"}),
+         "  ERROR: -cent takes 3 finite numbers, not \"O\""},
+        {line(kDup, {"-axis", "0", "O", "1", "-cent", "0", "0", "0", "-angle", "90"}),
+         "  ERROR: -axis takes 3 numbers, not \"O\""},
+        {line(kDup, {"-axis", "0", "nan", "1", "-cent", "0", "0", "0", "-angle", "90"}),
+         "  ERROR: -axis names no direction"},
+        // -solana: the length of an analytic keyword.
+        {line(kSolana, {"-Mode", "abc"}), "  ERROR: -Mode takes a finite number other than 0, not \"abc\""},
+        {line(kSolana, {"-Mode", "0"}), "  ERROR: -Mode takes a finite number other than 0, not \"0\""},
+        {line(kSolana, {"-GaussRad", "nan"}), "  ERROR: -GaussRad takes a finite number other than 0, not \"nan\""},
+        {line(kSolana, {"-PlaneWave", "inf"}),
+         "  ERROR: -PlaneWave takes a finite number other than 0, not \"inf\""},
+        // The CAD modes: the tessellation angle, side and sag after the file, checked before
+        // anything is opened, each as the single-precision number the tessellation takes.
+        {{"-cad", "box.brep", "30", "abc", "0.01"},
+         "  ERROR: the tessellation side (argument 4) takes a finite number, 0 or more, not \"abc\""},
+        {{"-cadtess", "box.brep", "nan", "0.1", "0.01", "-out", "b"},
+         "  ERROR: the tessellation angle (argument 3) takes a finite number, 0 or more, not \"nan\""},
+        {{"-cadfast", "box.brep", "15", "-0.1", "0.01"},
+         "  ERROR: the tessellation side (argument 4) takes a finite number, 0 or more, not \"-0.1\""},
+        {{"-cadedges", "box.brep", "15", "0.1", "0"},
+         "  ERROR: the tessellation sag (argument 5) takes a finite number above 0, not \"0\""},
+        {{"-cad", "box.brep", "15", "0.1", "1e-50"},
+         "  ERROR: the tessellation sag (argument 5) takes a finite number above 0, not \"1e-50\""},
+        {{"-cad", "box.brep", "1e300", "0.1", "0.01"},
+         "  ERROR: the tessellation angle (argument 3) takes a finite number, 0 or more, not \"1e300\""},
+        {{"-cad", "box.brep", "15", "0.1"}, "Argument missing, please check your command "},
+        {{"-cad", "box.brep", "15", "-out", "b"}, "Argument missing, please check your command "},
+    }));
+
+// The legal counterparts: negative numbers, exponents, integers written as reals, the lists
+// that end at the next option; each runs and writes its outputs.
+TEST(NumericOptions, LegalValuesRun) {
+  const struct {
+    std::vector<std::string> args;
+    std::set<std::string> outputs;
+  } cases[] = {
+      {line(kCap, {"1", "0", "0", "-0.5"}), {"cube.capping.meshb", "cube.capping.solb"}},
+      {line(kCap, {"2E0", "-0", "+0", "-1"}), {"cube.capping.meshb", "cube.capping.solb"}},
+      {line(kRad, {"-axis", "0", "0", "-1", "-cent", "-1", "-0.0", "0", "-dist", "1.5"}),
+       {"cube.rad.meshb", "cube.rad.solb"}},
+      {line(kPlot, {"-p1", "-1e-1", "1", "0", "-p2", "2", "1", "-0"}), {"line.dat", "edges.mesh"}},
+      {line(kNormals, {"-ref", "1,2-3 4", "-dist", "-0.1"}), {"normals_vertices_edges.dat", "normals.mesh"}},
+      {{"-mergevertices", "dup.mesh", "-dist", "-0.5"}, {"dup.merge.meshb"}},
+      {{"-mergevertices", "dup.mesh", "-dist", "1e-300"}, {"dup.merge.meshb"}},
+      {line(kMini, {"-num", "1.0", "-lvl", "0"}), {"cube.o.meshb", "cube.o.solb"}},
+      {line(kMini, {"-num", "6", "-lvl", "-3"}), {"cube.o.meshb", "cube.o.solb"}},
+      {line(kDup, {"-axis", "0", "0", "1", "-cent", "-1", "0", "0", "-angle", "-90", "1e1", "-ascii"}),
+       {"cube.merge.mesh", "cube.merge.sol"}},
+      {line(kSolana, {"-Mode", "-2"}), {"test.sol"}},
+  };
+  for (const auto &c : cases) {
+    std::string text;
+    for (const std::string &a : c.args) text += a + " ";
+    SCOPED_TRACE(text);
+    WorkDir dir;
+    writeInputs(dir);
+    Outcome r = zubel4(dir.path, c.args);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(outputs(dir), c.outputs);
+  }
+}
+
+}  // namespace
