@@ -832,7 +832,8 @@ void zub_InstallReadGuard(void (*const handlers[5])(int));
 void zub_RemoveReadGuard(void);
 int zub_ReadGuardActive(void);
 
-// Mesh writer: version 3, each element keyword followed by its ordering keyword.
+// Mesh writer: version 3 binary, version 2 text, each element keyword followed by its ordering
+// keyword.
 int zub_WriteMeshLibKmf(zub_object *obj, const char *MshFile, ZubInt_Status *status);
 // Text mesh of independent degree-1 tetrahedra (4 points of crd per tetrahedron).
 int zub_WriteMeshLibKmf3DOfDeg1FromCrd(const char *MshFile, int *nbTet, double (**crd)[3]);
