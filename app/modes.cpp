@@ -105,18 +105,20 @@ int zubModeConvert(int argc, char **argv) {
     int written;
     if (checkSurf) {
       written = launchCheckSurfMode(obj, meshOut.c_str(), fields ? solOut.c_str() : nullptr);
+      if (written == 0 && fields) zubToolRetireShadowingFields(solOut);
     } else {
       written = zub_WriteMesh(obj, meshOut.c_str(), &status);
       if (written != 0)
         std::printf(" zub_WriteMesh failed error %3d : %s\n", written, status.msg);
       else
-        std::printf("  %%%% Mesh written in %s\n", status.fileName);
+        zub_ReportOutput("  %%%% Mesh written in %s\n", status.fileName);
       if (written == 0 && fields) {
         written = zub_WriteSolution(obj, solOut.c_str(), -1, &status);
         if (written != 0)
           std::printf(" zub_WriteSolution failed error %3d : %s\n", written, status.msg);
         else
-          std::printf("  %%%% Solution written in %s\n", status.fileName);
+          zub_ReportOutput("  %%%% Solution written in %s\n", status.fileName);
+        if (written == 0) zubToolRetireShadowingFields(solOut);
       }
     }
     // A file without fields: the field file of an earlier conversion must not stay beside
