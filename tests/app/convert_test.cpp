@@ -13,21 +13,6 @@ namespace {
 
 bool contains(const std::string &out, const std::string &text) { return out.find(text) != std::string::npos; }
 
-// Every file below the folder, folders named with a trailing '/', sorted.
-std::vector<std::string> tree(const WorkDir &dir) {
-  std::vector<std::string> v;
-  const std::string cmd = "cd '" + dir.path + "' && find . -mindepth 1 \\( -type d -printf '%P/\\n' \\) -o -printf '%P\\n' | sort";
-  FILE *p = popen(cmd.c_str(), "r");
-  char line[4096];
-  while (p && std::fgets(line, sizeof line, p)) {
-    std::string s = line;
-    if (!s.empty() && s.back() == '\n') s.pop_back();
-    v.push_back(s);
-  }
-  if (p) pclose(p);
-  return v;
-}
-
 // What a file holds: one tetrahedron (vertices 1 to 4) with a vertex field p = 1.5, 2.5, 3.5,
 // 4.5; with `boundary` also its four faces in one MIXED section after it and a cell-centred
 // field q = 7.25. `badField`: the faces come first and the zone counts two cells, so q holds
@@ -107,7 +92,7 @@ TEST(Convert, NamesItsOutputsFromTheFilesOwnName) {
         dir.write(f.first, f.second);
     const Outcome r = zubel4(dir.path, c.args);
     EXPECT_EQ(r.status, c.status) << r.out;
-    EXPECT_EQ(tree(dir), c.after) << r.out;
+    EXPECT_EQ(dir.tree(), c.after) << r.out;
     for (const auto &f : c.before) {
       if (f.second == "<cgns>") continue;
       EXPECT_EQ(dir.read(f.first), f.second) << f.first;

@@ -2,14 +2,13 @@
 // an earlier run left beside it, in the step that installs the mesh, and says so; a run that
 // fails or writes nothing leaves every file as it was. And the fields an append leaves out
 // name a field file that exists but cannot be read, with the reason.
-#include <cgnslib.h>
-
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "tests/app/app_fixture.h"
+#include "tests/app/cgns_inputs.h"
 
 using namespace apptest;
 
@@ -113,18 +112,7 @@ TEST(StaleOutputs, AConversionWithoutFieldsTakesTheEarlierFieldFileAway) {
   for (bool checkSurf : {false, true}) {
     SCOPED_TRACE(checkSurf ? "with the surface reconstruction" : "plain");
     WorkDir dir;
-    int fn = 0, base = 0, zone = 0, c = 0, sec = 0;
-    ASSERT_EQ(cg_open(dir.at("t.cgns").c_str(), CG_MODE_WRITE, &fn), 0) << cg_get_error();
-    cg_base_write(fn, "Base", 3, 3, &base);
-    cgsize_t size[3] = {4, 1, 0};
-    cg_zone_write(fn, base, "Zone", size, CGNS_ENUMV(Unstructured), &zone);
-    const double x[4] = {0, 1, 0, 0}, y[4] = {0, 0, 1, 0}, z[4] = {0, 0, 0, 1};
-    cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateX", x, &c);
-    cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateY", y, &c);
-    cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateZ", z, &c);
-    const cgsize_t tet[4] = {1, 2, 3, 4};
-    cg_section_write(fn, base, zone, "Tets", CGNS_ENUMV(TETRA_4), 1, 1, 0, tet, &sec);
-    cg_close(fn);
+    writeCgnsTetrahedron(dir.at("t.cgns"), true);
     const std::string fields = checkSurf ? "t.solb" : "t.sol";
     dir.write(fields, kEarlierFields);
     const Outcome r = zubel4(dir.path, {"-convert", "t.cgns", checkSurf ? "-checksurf" : "-ascii"});
@@ -166,26 +154,6 @@ TEST(StaleOutputs, ARunThatWritesNothingOrFailsLeavesTheEarlierFiles) {
        {"a.merge.solb"}},
   };
   for (const Case &c : cases) run(c);
-}
-
-// A CGNS file of one tetrahedron, with a vertex field unless bare.
-void writeCgnsTetrahedron(const std::string &path, bool bare) {
-  int fn = 0, base = 0, zone = 0, c = 0, sec = 0, sol = 0, f = 0;
-  ASSERT_EQ(cg_open(path.c_str(), CG_MODE_WRITE, &fn), 0) << cg_get_error();
-  cg_base_write(fn, "Base", 3, 3, &base);
-  cgsize_t size[3] = {4, 1, 0};
-  cg_zone_write(fn, base, "Zone", size, CGNS_ENUMV(Unstructured), &zone);
-  const double x[4] = {0, 1, 0, 0}, y[4] = {0, 0, 1, 0}, z[4] = {0, 0, 0, 1}, p[4] = {1, 2, 3, 4};
-  cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateX", x, &c);
-  cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateY", y, &c);
-  cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateZ", z, &c);
-  const cgsize_t tet[4] = {1, 2, 3, 4};
-  cg_section_write(fn, base, zone, "Tets", CGNS_ENUMV(TETRA_4), 1, 1, 0, tet, &sec);
-  if (!bare) {
-    cg_sol_write(fn, base, zone, "Flow", CGNS_ENUMV(Vertex), &sol);
-    cg_field_write(fn, base, zone, sol, CGNS_ENUMV(RealDouble), "p", p, &f);
-  }
-  cg_close(fn);
 }
 
 // Two runs under one output name, in both forms, the first with fields: after the second the
