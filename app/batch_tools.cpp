@@ -115,6 +115,7 @@ int zub_modeChecksurf(int argc, char **argv, zub_optionsIO *options) {
                       const bool written = obj->nbrVer > 0;
                       const int rc = zub_CheckSurfMesh(obj, meshOut.c_str(), fields ? fieldOut.c_str() : nullptr, 1, 1);
                       if (rc == 0 && written && !fields) zubToolRetireFields(fieldOut, meshOut);
+                      if (rc == 0 && written && fields) zubToolRetireShadowingFields(fieldOut);
                       return rc;
                     });
 }

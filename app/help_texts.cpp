@@ -99,7 +99,8 @@ const char *const kImages[] = {
 const char *const kConvert[] = {
     "  The format is zubel4 -convert xxx.cgns (-ascii) (-checksurf)",
     "  no -in needed",
-    "  several cgns files can be provided",
+    "  several cgns files can be provided (xxx.cgns or xxx.hdf), each converted beside itself",
+    "  -out is optional to name the output of one cgns file",
     "  -ascii is optional to set ascii output (binary by default otherwise)",
     "  -checksurf is optional to launch the surface reconstruction  (not used by default otherwise)",
     L6,

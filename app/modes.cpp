@@ -4,9 +4,42 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/tool_frame.h"
+
+namespace {
+
+// The name of a CGNS file in the folder it lies in: everything after its last '/'.
+std::string ownName(const std::string &path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A CGNS file to convert: its own name holds ".cgns" or ".hdf", the names the reader dispatch
+// sends to the CGNS reader. A folder named run.cgns.d does not make the files in it CGNS files.
+bool isCgnsInput(const std::string &path) {
+  const std::string own = ownName(path);
+  return own.find(".cgns") != std::string::npos || own.find(".hdf") != std::string::npos;
+}
+
+// The outputs of a CGNS file are named from its own name, cut before its first ".cgns" (or,
+// without one, its first ".hdf"), and lie beside it: dir/case.cgns gives dir/case.meshb.
+std::string convertBase(const std::string &path) {
+  const std::string own = ownName(path);
+  const std::string cut = own.find(".cgns") != std::string::npos ? zubCutBefore(own, ".cgns") : zubCutBefore(own, ".hdf");
+  return path.substr(0, path.size() - own.size()) + cut;
+}
+
+// The reader's message for a file that holds no field to read (no flow solution of real values
+// at the vertices or the cells): such a file converts to a mesh alone. Any other failure of the
+// field read is a file whose fields cannot be read.
+bool holdsNoField(const ZubInt_Status &status) {
+  return std::strncmp(status.msg, "  No Solution field is given in CGNS file", 41) == 0;
+}
+
+}  // namespace
 
 int zubModeConvert(int argc, char **argv) {
   printZubelHeader();
@@ -23,41 +56,69 @@ int zubModeConvert(int argc, char **argv) {
     }
   }
   std::fflush(stdout);
-  int converted = 0;
+  const int outAt = zubOptionIndex(argc, argv, "-out");
+  if (zubCheckFileValue(argc, argv, outAt) != 0) return kExitUsage;
+  // The files to convert and their outputs, all named before anything is read: -out names the
+  // output of one file, and two files may not give one output, the second replacing the first.
+  std::vector<std::pair<std::string, std::string>> jobs;  // input, output base
   for (int i = 2; i < argc; i++) {
-    if (!isFileArgument(argv[i]) || !std::strstr(argv[i], ".cgns")) continue;
-    converted++;
-    std::printf("Case of cgns file: %s\n", argv[i]);
-    const std::string base = zubCutBefore(argv[i], ".cgns");
-    const std::string meshOut = base + (ascii ? ".mesh" : ".meshb");
-    const std::string solOut = base + (ascii ? ".sol" : ".solb");
+    if (i == outAt || !isFileArgument(argv[i]) || !isCgnsInput(argv[i])) continue;
+    jobs.push_back({argv[i], outAt ? zubBase(argv[outAt]) : convertBase(argv[i])});
+  }
+  if (outAt && jobs.size() > 1) {
+    std::printf("  ERROR: -out names the output of one cgns file, and the line gives %d\n", (int)jobs.size());
+    std::fflush(stdout);
+    return kExitUsage;
+  }
+  for (size_t a = 0; a < jobs.size(); a++)
+    for (size_t b = 0; b < a; b++)
+      if (jobs[a].second == jobs[b].second) {
+        std::printf("  ERROR: %s and %s would both be converted to %s\n", jobs[b].first.c_str(), jobs[a].first.c_str(),
+                    (jobs[a].second + (ascii ? ".mesh" : ".meshb")).c_str());
+        std::fflush(stdout);
+        return kExitUsage;
+      }
+  for (const auto &job : jobs) {
+    const char *input = job.first.c_str();
+    std::printf("Case of cgns file: %s\n", input);
+    const std::string meshOut = job.second + (ascii ? ".mesh" : ".meshb");
+    const std::string solOut = job.second + (ascii ? ".sol" : ".solb");
     ZubInt_Status status{};
-    zub_object *obj = zubToolReadMesh(argv[i], nullptr, &status);
+    zub_object *obj = zubToolReadMesh(input, nullptr, &status);
     if (!obj) return kExitFailed;
-    // The fields live in the same file; a file without fields converts to a mesh alone.
-    const int rc = zub_OpenSolution(obj, argv[i], &status);
+    // The fields live in the same file; a file without fields converts to a mesh alone, one
+    // whose fields cannot be read is not converted.
+    const int rc = zub_OpenSolution(obj, input, &status);
     if (rc != 0)
       std::printf(" zub_OpenSolution failed error %3d : %s\n", rc, status.msg);
     else
       std::printf("  %%%% %s OPENED\n", status.fileName);
     zub_PrintSolutionInfo(obj, &status);
     std::fflush(stdout);
+    if (rc != 0 && !holdsNoField(status)) {
+      std::printf("  ## ERROR: the fields of %s cannot be read; nothing is converted\n", input);
+      std::fflush(stdout);
+      zubToolFree(obj);
+      return kExitFailed;
+    }
     const bool fields = rc == 0;
     int written;
     if (checkSurf) {
       written = launchCheckSurfMode(obj, meshOut.c_str(), fields ? solOut.c_str() : nullptr);
+      if (written == 0 && fields) zubToolRetireShadowingFields(solOut);
     } else {
       written = zub_WriteMesh(obj, meshOut.c_str(), &status);
       if (written != 0)
         std::printf(" zub_WriteMesh failed error %3d : %s\n", written, status.msg);
       else
-        std::printf("  %%%% Mesh written in %s\n", status.fileName);
+        zub_ReportOutput("  %%%% Mesh written in %s\n", status.fileName);
       if (written == 0 && fields) {
         written = zub_WriteSolution(obj, solOut.c_str(), -1, &status);
         if (written != 0)
           std::printf(" zub_WriteSolution failed error %3d : %s\n", written, status.msg);
         else
-          std::printf("  %%%% Solution written in %s\n", status.fileName);
+          zub_ReportOutput("  %%%% Solution written in %s\n", status.fileName);
+        if (written == 0) zubToolRetireShadowingFields(solOut);
       }
     }
     // A file without fields: the field file of an earlier conversion must not stay beside
@@ -69,14 +130,14 @@ int zubModeConvert(int argc, char **argv) {
     if (written != 0) return kExitFailed;
   }
   // Nothing to convert: the line named no CGNS file, and says which files it passed over.
-  if (converted == 0) {
+  if (jobs.empty()) {
     std::string passed;
     int count = 0;
     for (int i = 2; i < argc; i++)
-      if (isFileArgument(argv[i])) passed += std::string(count++ ? ", " : "") + argv[i];
+      if (i != outAt && isFileArgument(argv[i])) passed += std::string(count++ ? ", " : "") + argv[i];
     const std::string why = count == 0 ? "the line names no CGNS file"
                             : passed + (count > 1 ? " are not CGNS files" : " is not a CGNS file") +
-                                  " (a name holding .cgns)";
+                                  " (a name holding .cgns or .hdf)";
     zubLine(("  ERROR: nothing to convert: " + why).c_str());
     return kExitUsage;
   }

@@ -2,10 +2,12 @@
 // output names and writes, each with the console lines scripts look for.
 #include "app/tool_frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 int zubToolStart(const ZubToolSpec &spec, int argc) {
   zubLine(spec.launch);
@@ -85,11 +87,35 @@ std::string zubFieldsUnreadable(const ZubInt_Status &status, const std::string &
   return "the field file of " + mesh + " cannot be read: " + oneLine;
 }
 
+namespace {
+
+// The names under which the readers look for the fields of mesh meshOut, in their order
+// (zub_OpenSolution given the mesh's name): the name cut before its first ".mesh", then
+// ".solb", then ".sol"; a cut name that holds ".sol" is opened as it is.
+std::vector<std::string> readerFieldNames(const std::string &meshOut) {
+  const std::string base = zubBase(meshOut);
+  if (base.find(".sol") != std::string::npos) return {base};
+  return {base + ".solb", base + ".sol"};
+}
+
+}  // namespace
+
 void zubToolRetireFields(const std::string &fields, const std::string &meshOut) {
-  if (!zub_RetireOutput(fields.c_str())) return;
-  std::printf("  %%%% Solution file %s removed: this run writes no fields beside %s\n", fields.c_str(),
-              meshOut.c_str());
-  std::fflush(stdout);
+  std::vector<std::string> names = readerFieldNames(meshOut);
+  if (std::find(names.begin(), names.end(), fields) == names.end()) names.insert(names.begin(), fields);
+  for (const std::string &name : names)
+    if (zub_RetireOutput(name.c_str()))
+      zub_ReportOutput("  %%%% Solution file %s removed: this run writes no fields beside %s\n", name.c_str(),
+                       meshOut.c_str());
+}
+
+void zubToolRetireShadowingFields(const std::string &written) {
+  const size_t n = written.size();
+  if (n < 4 || written.compare(n - 4, 4, ".sol") != 0) return;
+  const std::string binary = written + "b";
+  if (zub_RetireOutput(binary.c_str()))
+    zub_ReportOutput("  %%%% Solution file %s removed: readers would take it before %s, written by this run\n",
+                     binary.c_str(), written.c_str());
 }
 
 int zubToolFinish(int rc, const char *closing) {
@@ -134,17 +160,19 @@ int zubToolWriteMesh(zub_object *obj, const std::string &name, ZubInt_Status *st
   if (rc != 0)
     std::printf(" zub_WriteMeshLibKmf failed error %3d : %s\n", rc, status->msg);
   else
-    std::printf("  %%%% Mesh written in %s\n", name.c_str());
+    zub_ReportOutput("  %%%% Mesh written in %s\n", name.c_str());
   std::fflush(stdout);
   return rc != 0 ? kExitFailed : kExitOk;
 }
 
 int zubToolWriteFields(zub_object *obj, const std::string &name, ZubInt_Status *status) {
   const int rc = zub_WriteSolution(obj, name.c_str(), -1, status);
-  if (rc != 0)
+  if (rc != 0) {
     std::printf(" zub_WriteSolution failed error %3d : %s\n", rc, status->msg);
-  else
-    std::printf("  %%%% Solution written in %s\n", name.c_str());
+  } else {
+    zub_ReportOutput("  %%%% Solution written in %s\n", name.c_str());
+    zubToolRetireShadowingFields(name);
+  }
   std::fflush(stdout);
   return rc != 0 ? kExitFailed : kExitOk;
 }

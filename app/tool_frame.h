@@ -38,9 +38,15 @@ int zubToolReadFields(zub_object *obj, const char *name, bool required, ZubInt_S
 // of b.mesh cannot be read: Invalid number of solution ...", the message on one line).
 std::string zubFieldsUnreadable(const ZubInt_Status &status, const std::string &mesh);
 
-// A run that writes a mesh without fields: the field file of the pair, left by an earlier run,
-// goes when the run's files replace their targets (zub_RetireOutput), and a line says so.
+// A run that writes a mesh without fields: `fields`, the name its fields would take, and every
+// other name under which the readers look for the fields of meshOut (".solb", then ".sol"),
+// left by an earlier run, go when the run's files replace their targets (zub_RetireOutput),
+// each with a line that says so, printed once it is gone.
 void zubToolRetireFields(const std::string &fields, const std::string &meshOut);
+// A run that writes its fields in the text form (`written`, a name ending in ".sol"): the
+// binary file of that name left by an earlier run, which the readers of the mesh beside it
+// would take first, goes the same way, with its line. Nothing for any other name.
+void zubToolRetireShadowingFields(const std::string &written);
 
 // The end of a batch run. Every file the run wrote waits, complete, under a temporary name
 // beside its target (the entry point opens the thread's output group around each batch
@@ -55,7 +61,9 @@ int zubToolFinish(int rc, const char *closing);
 // the bit. False, v unchanged, when v gives no direction: zero, or a component not finite.
 bool zubUnitDirection(double *v);
 
-// Mesh and field writes with their console lines; 0 or kExitFailed.
+// Mesh and field writes with their console lines (the line of a write printed once the file is
+// in place, zub_ReportOutput); 0 or kExitFailed. A field file written in the text form takes
+// away the binary one of its name (zubToolRetireShadowingFields).
 int zubToolWriteMesh(zub_object *obj, const std::string &name, ZubInt_Status *status);
 int zubToolWriteFields(zub_object *obj, const std::string &name, ZubInt_Status *status);
 

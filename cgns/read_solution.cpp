@@ -11,6 +11,7 @@
 #include <cgnslib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -197,8 +198,29 @@ std::vector<int> mixedKinds(Reader &r, int z, int s, int64_t n) {
   return kinds;
 }
 
-// Element counts of an unstructured zone per kind row, as the mesh reader numbers them.
-int countZone(Reader &r, int z, int64_t *add) {
+// The cells of one section of an unstructured zone: its elements of the base's cell
+// dimension, which alone carry cell-centred values. Faces and edges beside them, in a plain or
+// a MIXED section, are boundary elements and have none.
+struct SectionCells {
+  bool mixed = false;
+  int64_t first = 0;            // the section's first element number
+  int kind = -1;                // plain section: the kind row of its elements
+  std::vector<int> kinds;       // MIXED section: the kind row of each element, -1 for no cell
+  int64_t cells = 0;            // cells of the section
+  int64_t lastCell = 0;         // element number of its last cell
+  int64_t before = 0;           // cells of the zone numbered below the section's first element
+};
+
+struct ZoneCells {
+  std::vector<SectionCells> sections;  // the sections that hold cells, in file order
+  int64_t cells = 0;                   // the zone's cells
+  int64_t firstCell = 0, lastCell = 0; // the smallest and largest element number of a cell
+};
+
+// The cells of an unstructured zone, section by section in file order, and their counts per
+// kind row added to `add` as the mesh reader numbers them. 2 (file closed) for a zone without
+// sections.
+int zoneCells(Reader &r, int z, ZoneCells &zc, int64_t *add) {
   int nsec = 0;
   if (cg_nsections(r.fn, kBase, z, &nsec)) nsec = 0;
   if (nsec < 1) return r.fail(" no element sections are specified in CGNS mesh file");
@@ -208,14 +230,41 @@ int countZone(Reader &r, int z, int64_t *add) {
     cgsize_t start = 0, end = -1;
     int nb, pf;
     if (cg_section_read(r.fn, kBase, z, s, name, &type, &start, &end, &nb, &pf)) continue;
-    int64_t n = (int64_t)end - start + 1;
+    SectionCells sec;
+    sec.first = start;
+    const int64_t n = (int64_t)end - start + 1;
     if ((int)type == CG_TYPE_MIXED) {
-      for (int k : mixedKinds(r, z, s, n))
-        if (k >= 0) add[k]++;
+      sec.mixed = true;
+      sec.kinds = mixedKinds(r, z, s, n);
+      for (size_t i = 0; i < sec.kinds.size(); i++)
+        if (sec.kinds[i] >= 0) {
+          add[sec.kinds[i]]++;
+          sec.cells++;
+          sec.lastCell = sec.first + (int64_t)i;
+        }
     } else if (const TypeRow *t = findType(type)) {
-      if (t->cellDim >= 2 && n > 0) add[t->kind] += n;
+      if (t->cellDim == r.cellDim && n > 0) {
+        sec.kind = t->kind;
+        sec.cells = n;
+        sec.lastCell = end;
+        add[t->kind] += n;
+      }
     }
+    if (sec.cells > 0) zc.sections.push_back(std::move(sec));
   }
+  // A cell's place among the zone's cells follows its element number, whatever the order of
+  // the sections in the file; the ranges of a zone's sections do not overlap.
+  std::vector<size_t> byFirst(zc.sections.size());
+  for (size_t i = 0; i < byFirst.size(); i++) byFirst[i] = i;
+  std::sort(byFirst.begin(), byFirst.end(),
+            [&](size_t a, size_t b) { return zc.sections[a].first < zc.sections[b].first; });
+  for (size_t i : byFirst) {
+    SectionCells &sec = zc.sections[i];
+    sec.before = zc.cells;
+    zc.cells += sec.cells;
+    zc.lastCell = std::max(zc.lastCell, sec.lastCell);
+  }
+  if (!byFirst.empty()) zc.firstCell = zc.sections[byFirst.front()].first;
   return 0;
 }
 
@@ -230,6 +279,49 @@ int readField(Reader &r, int z, int s, const SolScan &sc, const std::string &fie
   snprintf(msg, sizeof msg, "  unable to read field %s of flow solution %s in zone %d",
            field.c_str(), sc.name.c_str(), z);
   return r.fail(msg);
+}
+
+// Reads real field FIELD of cell-centred solution S of unstructured zone Z into the records at
+// cell-field position C of each kind, from the zone's starting indices START on. The values
+// are found by either of the two layouts files hold: one value per element number up to the
+// last cell (a file whose cells are numbered from 1, or whose field also covers its boundary
+// elements), or one value per cell of the zone, the cells taken in the order of their element
+// numbers (the zone's cell count, which the CGNS library writes whatever the numbering, so
+// boundary elements numbered before the cells or among them, in MIXED sections too). Where the
+// cells are numbered 1 to their count the two are one.
+int readCellField(Reader &r, int z, int s, const SolScan &sc, const std::string &field,
+                  const ZoneCells &zc, const int64_t *start, size_t c) {
+  const int64_t have = dataArrayLength(r.fn, kBase, z, "FlowSolution_t", s, field.c_str());
+  const bool byNumber = zc.firstCell >= 1 && have >= zc.lastCell;
+  if (!byNumber && have != zc.cells) return r.fieldSize(z, sc, field, have, zc.cells);
+  int64_t w[NBR_KINDS];
+  memcpy(w, start, sizeof w);
+  std::vector<double> scratch;
+  for (const SectionCells &sec : zc.sections) {
+    cgsize_t lo[1], hi[1];
+    lo[0] = (cgsize_t)(byNumber ? sec.first : sec.before + 1);
+    hi[0] = (cgsize_t)(byNumber ? sec.lastCell : sec.before + sec.cells);
+    if (!sec.mixed) {
+      const int k = sec.kind;
+      if (c >= r.recs[k].size() || w[k] + sec.cells > r.recs[k][c]->nbrEnt) return r.mismatch();
+      if (readField(r, z, s, sc, field, lo, hi, r.recs[k][c]->sol + w[k] + 1)) return 2;
+      w[k] += sec.cells;
+      continue;
+    }
+    scratch.assign((size_t)(hi[0] - lo[0] + 1), 0.0);
+    if (readField(r, z, s, sc, field, lo, hi, scratch.data())) return 2;
+    // By number the i-th element of the section takes the i-th value read; by cell the j-th
+    // cell takes the j-th.
+    size_t j = 0;
+    for (size_t i = 0; i < sec.kinds.size(); i++) {
+      const int k = sec.kinds[i];
+      if (k < 0) continue;
+      if (c >= r.recs[k].size() || w[k] + 1 > r.recs[k][c]->nbrEnt) return r.mismatch();
+      r.recs[k][c]->sol[++w[k]] = scratch[byNumber ? i : j];
+      j++;
+    }
+  }
+  return 0;
 }
 
 }  // namespace
@@ -358,9 +450,10 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
     if (zoneVer < 1) return r.fail("  no vertices are specified in CGNS mesh file");
     r.count[KIND_VERTEX] += zoneVer;
     int cellKind = r.physDim == 3 ? KIND_HEX : KIND_QUAD;
+    ZoneCells zc;
     if (structured)
       r.count[cellKind] += (ni - 1) * (nj - 1) * (r.physDim == 3 ? nk - 1 : 1);
-    else if (countZone(r, z, r.count))
+    else if (zoneCells(r, z, zc, r.count))
       return 2;
 
     int nsols = 0;
@@ -403,66 +496,12 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
             return 2;
         }
       } else if (sc.location == CGNS_ENUMV(CellCenter)) {
-        int64_t w[NBR_KINDS];
-        memcpy(w, start, sizeof w);
-        size_t c0 = cellIdx;
-        int nsec = 0;
-        if (cg_nsections(r.fn, kBase, z, &nsec)) nsec = 0;
-        if (nsec < 1) return r.fail(" no element sections are specified in CGNS mesh file");
-        for (int sec = 1; sec <= nsec; sec++) {
-          char name[33];
-          CGNS_ENUMT(ElementType_t) type;
-          cgsize_t first_ = 0, last = -1;
-          int nb, pf;
-          if (cg_section_read(r.fn, kBase, z, sec, name, &type, &first_, &last, &nb, &pf)) continue;
-          int64_t n = (int64_t)last - first_ + 1;
-          if (n < 1) continue;
-          cgsize_t lo[1] = {first_}, hi[1] = {last};
-          const TypeRow *t = findType(type);
-          // Cell-centred data are indexed by element number: the section's range must lie
-          // within every field it is read from.
-          if ((int)type == CG_TYPE_MIXED || (t && t->cellDim == r.cellDim))
-            for (int f = 0; f < sc.nfields; f++) {
-              if (!sc.real[f]) continue;
-              int64_t have =
-                  dataArrayLength(r.fn, kBase, z, "FlowSolution_t", s, sc.fields[f].c_str());
-              if (first_ < 1 || have < last) return r.fieldSize(z, sc, sc.fields[f], have, last);
-            }
-          if ((int)type == CG_TYPE_MIXED) {
-            std::vector<int> kinds = mixedKinds(r, z, sec, n);
-            std::vector<double> scratch((size_t)n, 0.0);
-            size_t ci = c0;
-            for (int f = 0; f < sc.nfields; f++) {
-              if (!sc.real[f]) continue;
-              size_t c = ci++;
-              std::fill(scratch.begin(), scratch.end(), 0.0);
-              if (readField(r, z, s, sc, sc.fields[f], lo, hi, scratch.data())) return 2;
-              int64_t wk[NBR_KINDS];
-              memcpy(wk, w, sizeof wk);
-              for (size_t i = 0; i < kinds.size(); i++) {
-                int k = kinds[i];
-                if (k < 0) continue;
-                if (c >= r.recs[k].size() || wk[k] + 1 > r.recs[k][c]->nbrEnt) return r.mismatch();
-                r.recs[k][c]->sol[++wk[k]] = scratch[i];
-              }
-            }
-            for (int k : kinds)
-              if (k >= 0) w[k]++;
-          } else if (t && t->cellDim == r.cellDim) {
-            size_t ci = c0;
-            for (int f = 0; f < sc.nfields; f++) {
-              if (!sc.real[f]) continue;
-              size_t c = ci++;
-              if (c >= r.recs[t->kind].size() || w[t->kind] + n > r.recs[t->kind][c]->nbrEnt)
-                return r.mismatch();
-              if (readField(r, z, s, sc, sc.fields[f], lo, hi,
-                            r.recs[t->kind][c]->sol + w[t->kind] + 1))
-                return 2;
-            }
-            w[t->kind] += n;
-          }
+        for (int f = 0; f < sc.nfields; f++) {
+          if (!sc.real[f]) continue;
+          const size_t c = cellIdx++;
+          if (zc.cells < 1) continue;
+          if (readCellField(r, z, s, sc, sc.fields[f], zc, start, c)) return 2;
         }
-        cellIdx = c0 + sc.nreal;
       }
     }
   }

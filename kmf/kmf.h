@@ -69,6 +69,9 @@ KmfHandle KmfOpenMesh(const char* name, int mode, int* version, int* dimension);
 // is written under a temporary name in the same directory and replaces NAME only when
 // KmfCloseMesh succeeds, so a failed write never destroys an existing file.
 KmfHandle KmfOpenMesh(const char* name, int mode, int version, int dimension);
+// 1 when NAME gives the text form (".mesh" or ".sol" without a "b", by the rule above), 0 for
+// the binary form or a name of neither.
+int KmfIsTextName(const char* name);
 
 // Why the last call of this thread failed, as one line without a line break: the cause, the
 // system's reason when a system call failed, and the keyword when one was being read, e.g.

@@ -532,6 +532,8 @@ KmfHandle KmfOpenMesh(const char* name, int mode, int* version, int* dimension) 
   return Open(name, mode, version, dimension, 0, 0);
 }
 
+int KmfIsTextName(const char* name) { return name && kmf::FormOfName(name) == kmf::FormText ? 1 : 0; }
+
 KmfHandle KmfOpenMesh(const char* name, int mode, int version, int dimension) {
   if (mode != KmfWrite) return 0;
   return Open(name, mode, nullptr, nullptr, version, dimension);

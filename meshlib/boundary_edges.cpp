@@ -20,7 +20,7 @@ int writeOrReport(zub_object *obj, char *file, ZubInt_Status *status) {
     printf(" zub_WriteMeshLibKmf failed error %3d : %s\n", code, status->msg);
     return 2;
   }
-  printf("  %%%% Mesh written in %s\n", status->fileName);
+  zub_ReportOutput("  %%%% Mesh written in %s\n", status->fileName);
   return 0;
 }
 

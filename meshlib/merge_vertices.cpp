@@ -634,7 +634,7 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
         printf(" zub_WriteMeshLibKmf failed error %3d : %s\n", code, status.msg);
         result = 2;
       } else
-        printf("  %%%% Mesh written in %s\n", status.fileName);
+        zub_ReportOutput("  %%%% Mesh written in %s\n", status.fileName);
     }
     zub_PrintMeshInfo(obj, &status);
   }

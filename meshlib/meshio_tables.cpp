@@ -91,7 +91,11 @@ KmfHandle zub_OpenSafeWrite(const char *name, char *tmp, int dim, char *cause, s
     snprintf(cause, size, "the file cannot be created: %s", strerror(errno));
     return 0;
   }
-  KmfHandle h = KmfOpenMesh(tmp, 2, 3, dim);
+  // Text files are headed version 2, binary files version 3. In the text form the two say the
+  // same (doubles, and integers of 32 bits: every integer the writers take is an int), and
+  // some readers (Gmsh 4.8) refuse a text file headed 3; the binary form keeps the 64-bit
+  // positions of version 3.
+  KmfHandle h = KmfOpenMesh(tmp, 2, KmfIsTextName(name) ? 2 : 3, dim);
   if (!h) {
     snprintf(cause, size, "%s", KmfErrorText());
     zub_EndSafeWrite(name, tmp, 0);

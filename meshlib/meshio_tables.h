@@ -46,7 +46,7 @@ int64_t zub_FileSize(const char *name);
 int zub_BeginSafeWrite(const char *name, char *tmp);
 int zub_EndSafeWrite(const char *name, const char *tmp, int ok);
 // Opens a new mesh or solution file `name` of dimension `dim` through a temporary made by
-// zub_BeginSafeWrite. On failure returns 0, leaves nothing behind and puts in `cause` the line
+// zub_BeginSafeWrite: version 2 for the text form, 3 for the binary form. On failure returns 0, leaves nothing behind and puts in `cause` the line
 // that says why (the name too long, the temporary not created, the format refused).
 KmfHandle zub_OpenSafeWrite(const char *name, char *tmp, int dim, char *cause, size_t size);
 

@@ -772,7 +772,13 @@ typedef int64_t KmfHandle;  // as in kmf/kmf.h
 // the same step as the replacements (and put back with them when one fails). 1 when such a
 // file is there, 0 when there is none (anything else there, a directory, is left alone). The
 // last call for a target decides: a later zub_PlaceOutput of it writes it after all.
+// zub_ReportOutput is the console line that says what became of an output ("  %% Mesh written
+// in ..."), formatted as by printf: printed at once outside a group; inside one it waits with
+// the files, and the commit that puts them in place prints the waiting lines in their order,
+// while a discard or a failed commit drops them, so that no line tells of a file written or
+// removed that was not.
 void zub_OpenOutputGroup(void);
+void zub_ReportOutput(const char *format, ...) __attribute__((format(printf, 1, 2)));
 int zub_PlaceOutput(const char *temporary, const char *target);
 int zub_RetireOutput(const char *target);
 int zub_CommitOutputGroup(ZubInt_Status *status);
@@ -832,7 +838,8 @@ void zub_InstallReadGuard(void (*const handlers[5])(int));
 void zub_RemoveReadGuard(void);
 int zub_ReadGuardActive(void);
 
-// Mesh writer: version 3, each element keyword followed by its ordering keyword.
+// Mesh writer: version 3 binary, version 2 text, each element keyword followed by its ordering
+// keyword.
 int zub_WriteMeshLibKmf(zub_object *obj, const char *MshFile, ZubInt_Status *status);
 // Text mesh of independent degree-1 tetrahedra (4 points of crd per tetrahedron).
 int zub_WriteMeshLibKmf3DOfDeg1FromCrd(const char *MshFile, int *nbTet, double (**crd)[3]);

@@ -5,11 +5,13 @@
 //
 // The group is the calling thread's: the batch modes that write several files (a mesh and its
 // fields, a data file per plane and a mesh of edges) open it around their run, so a run that
-// fails part way leaves every output as it was.
+// fails part way leaves every output as it was. The console lines that tell of the outputs
+// wait with them and are printed once they are in place.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +53,7 @@ void forget(std::vector<HeldOutput> &held, const char *target) {
 struct OutputGroup {
   int depth = 0;
   std::vector<HeldOutput> held;
+  std::vector<std::string> lines;  // zub_ReportOutput's lines, printed by the commit
   // A run that ends the program part way (exit after a fatal error) leaves no temporary
   // behind: exit destroys the calling thread's objects too.
   ~OutputGroup() { removeTemporaries(held); }
@@ -89,6 +92,24 @@ int failedReplacement(ZubInt_Status *status, const std::string &target, int erro
 
 void zub_OpenOutputGroup(void) { group.depth++; }
 
+void zub_ReportOutput(const char *format, ...) {
+  va_list ap, again;
+  va_start(ap, format);
+  va_copy(again, ap);
+  const int n = std::vsnprintf(nullptr, 0, format, ap);
+  va_end(ap);
+  std::vector<char> text(n > 0 ? (size_t)n + 1 : 1, '\0');
+  if (n > 0) std::vsnprintf(text.data(), text.size(), format, again);
+  va_end(again);
+  const std::string line(text.data());
+  if (group.depth > 0) {
+    group.lines.push_back(line);
+    return;
+  }
+  std::fputs(line.c_str(), stdout);
+  std::fflush(stdout);
+}
+
 int zub_PlaceOutput(const char *temporary, const char *target) {
   if (!temporary || !target) return 0;
   if (group.depth == 0) {
@@ -119,6 +140,8 @@ int zub_RetireOutput(const char *target) {
 int zub_CommitOutputGroup(ZubInt_Status *status) {
   std::vector<HeldOutput> held;
   held.swap(group.held);
+  std::vector<std::string> lines;
+  lines.swap(group.lines);
   // A directory is never replaced by a file: found before anything moves. One that took the
   // place of a retired file is no output of the run and stays.
   for (size_t i = held.size(); i-- > 0;)
@@ -163,10 +186,15 @@ int zub_CommitOutputGroup(ZubInt_Status *status) {
   }
   for (const std::string &k : kept)
     if (!k.empty()) std::remove(k.c_str());
+  for (const std::string &line : lines) std::fputs(line.c_str(), stdout);
+  std::fflush(stdout);
   return 0;
 }
 
-void zub_DiscardOutputGroup(void) { removeTemporaries(group.held); }
+void zub_DiscardOutputGroup(void) {
+  removeTemporaries(group.held);
+  group.lines.clear();
+}
 
 int zub_CloseOutputGroup(int commit, ZubInt_Status *status) {
   if (group.depth > 0) group.depth--;

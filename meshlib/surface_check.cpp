@@ -85,7 +85,7 @@ int zub_CheckSurfMesh(zub_object *obj, const char *meshOut, const char *solOut, 
     if (w != 0)
       printf(" zub_WriteMeshLibKmf failed error %3d : %s\n", w, status.msg);
     else
-      printf("  %%%% Mesh written in %s\n", status.fileName);
+      zub_ReportOutput("  %%%% Mesh written in %s\n", status.fileName);
   }
   if (verbose) zub_PrintMeshInfo(obj, &status);
 
@@ -101,7 +101,7 @@ int zub_CheckSurfMesh(zub_object *obj, const char *meshOut, const char *solOut, 
     if (w != 0)
       printf(" zub_WriteSolutionLibKmf failed error %3d : %s\n", w, status.msg);
     else
-      printf("  %%%% Solution written in %s\n", status.fileName);
+      zub_ReportOutput("  %%%% Solution written in %s\n", status.fileName);
   }
   if (verbose) zub_PrintSolutionInfo(obj, &status);
   zub_FreeInterface(&temp);

@@ -1,6 +1,7 @@
-// The mesh writer: a zub_object to a version-3 file of the mesh-file format, every element
-// keyword followed by the ordering keyword of the program's node order, so that any reader
-// can map the nodes and this program's reader finds the identity order.
+// The mesh writer: a zub_object to a file of the mesh-file format (the binary form of version 3,
+// the text form of version 2: zub_OpenSafeWrite), every element keyword followed by the
+// ordering keyword of the program's node order, so that any reader can map the nodes and this
+// program's reader finds the identity order.
 //
 // Besides the elements it writes the lists read with them: corners, ridges, required vertices
 // and edges, normals and tangents with their links to vertices, and the boundary polygons,
@@ -152,7 +153,7 @@ int zub_WriteMeshLibKmf3DOfDeg1FromCrd(const char *MshFile, int *nbTet, double (
     exit(1);
   }
   int n = *nbTet;
-  fprintf(f, "MeshVersionFormatted 3\n");
+  fprintf(f, "MeshVersionFormatted 2\n");
   fprintf(f, "  \n");
   fprintf(f, "Dimension\n");
   fprintf(f, "3\n");

@@ -128,7 +128,7 @@ int zubExtrNormalsFromEdgesAtVertices2D(zub_object* obj, int nbrRef, const int* 
     zubOutputFailureLines(f);
     return 1;
   }
-  f.print("MeshVersionFormatted 3\n  \nDimension\n2\n\n");
+  f.print("MeshVersionFormatted 2\n  \nDimension\n2\n\n");
   f.print("Vertices \n%d \n", 2 * m);
   for (const Out& o : out) f.print("%f %f %d \n", crd[3 * o.v], crd[3 * o.v + 1], 0);
   for (const Out& o : out)

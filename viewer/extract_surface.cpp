@@ -693,7 +693,7 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix,
     zubOutputFailureLines(out);
     return 1;
   }
-  out.print("MeshVersionFormatted 3\n  \nDimension\n3\n\n");
+  out.print("MeshVersionFormatted 2\n  \nDimension\n3\n\n");
   out.print("Vertices \n%d \n", (int)nbrPts);
   for (const PlaneCut& pc : cuts)
     for (const auto& x : pc.xyz) out.print("%f %f %f %d \n", x[0], x[1], x[2], 1);

@@ -513,7 +513,7 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
       failedOutput(out, "Mesh", "edges.mesh", failure);
       result = 1;
     } else {
-      out.print("MeshVersionFormatted 3\n  \nDimension\n%d\n\n", dim);
+      out.print("MeshVersionFormatted 2\n  \nDimension\n%d\n\n", dim);
       out.print("Vertices \n%d \n", n);
       for (int i = 0; i < n; i++) {
         const Vec& X = plot.points[chains.holds[i]];

@@ -236,6 +236,7 @@ bool ZubSafeOutput::commit() {
   bool ok = std::fflush(fp) == 0 && !std::ferror(fp);
   ok = (std::fclose(fp) == 0) && ok;
   fp = nullptr;
+  shortWrite = !ok;
   // Placed over the target now, or with the other outputs of the thread's open group.
   if (ok && zub_PlaceOutput(temporary.c_str(), target.c_str())) {
     temporary.clear();
@@ -248,7 +249,7 @@ bool ZubSafeOutput::commit() {
 }
 
 void zubOutputFailureLines(const ZubSafeOutput& out) {
-  std::printf("Error opening file!\n");
+  if (!out.writeFailed()) std::printf("Error opening file!\n");
   std::printf("  ## ERROR: cannot write %s: %s\n", out.name().c_str(), std::strerror(out.failure() ? out.failure() : EIO));
 }
 

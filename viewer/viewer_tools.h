@@ -117,16 +117,22 @@ class ZubSafeOutput {
   // The errno of the step that failed (making the temporary, writing it, renaming it over the
   // target); 0 while nothing failed.
   int failure() const { return error; }
+  // True when the file was made and its bytes could not all be written (a full disk), as
+  // against a file that could not be made or put in the target's place.
+  bool writeFailed() const { return shortWrite; }
   const std::string& name() const { return target; }
 
  private:
   std::string target, temporary;
   FILE* fp = nullptr;
   int error = 0;
+  bool shortWrite = false;
 };
 
 // The lines of an output of the extraction tools that could not be written, on standard output:
-// "Error opening file!", then "  ## ERROR: cannot write <target>: <the system's reason>".
+// "Error opening file!" when the file could not be made or put in place, then "  ## ERROR:
+// cannot write <target>: <the system's reason>" (a file made and then not written whole, on a
+// full disk say, gives the second line alone).
 void zubOutputFailureLines(const ZubSafeOutput& out);
 
 // ---- parameter file --------------------------------------------------------------------------

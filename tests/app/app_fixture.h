@@ -59,9 +59,15 @@ struct WorkDir {
     return s.str();
   }
   // Every file of the directory, sorted.
-  std::vector<std::string> files() const {
+  std::vector<std::string> files() const { return lines("ls -1 '" + path + "'"); }
+  // Every file and folder below the directory, by its path from it, folders with a trailing
+  // '/', sorted.
+  std::vector<std::string> tree() const {
+    return lines("cd '" + path + "' && find . -mindepth 1 \\( -type d -printf '%P/\\n' \\) -o -printf '%P\\n' | sort");
+  }
+  // The lines a shell command prints.
+  static std::vector<std::string> lines(const std::string &cmd) {
     std::vector<std::string> v;
-    std::string cmd = "ls -1 '" + path + "'";
     FILE *p = popen(cmd.c_str(), "r");
     char line[4096];
     while (p && std::fgets(line, sizeof line, p)) {

@@ -1,10 +1,10 @@
 // Exit status and output files of every batch mode, as a table: the arguments, the status
 // the run must end with and exactly the files it must leave beside its inputs.
 #include <algorithm>
-#include <cgnslib.h>
 #include <set>
 
 #include "tests/app/app_fixture.h"
+#include "tests/app/cgns_inputs.h"
 
 using namespace apptest;
 
@@ -12,29 +12,6 @@ namespace {
 
 const std::vector<std::string> kInputs = {"cube.mesh", "cube.sol", "hex.mesh",  "p2.mesh", "quads.mesh", "dup.mesh",
                                           "t.cgns",    "bare.cgns", "file",     "sq.mesh", "sq.sol",     "cut.dat"};
-
-// A CGNS file written by the CGNS library: one tetrahedron, with a pressure at its vertices
-// unless bare.
-void writeCgns(const std::string &path, bool bare = false) {
-  int fn = 0, base = 0, zone = 0, c = 0, sec = 0, sol = 0, f = 0;
-  ASSERT_EQ(cg_open(path.c_str(), CG_MODE_WRITE, &fn), 0) << cg_get_error();
-  cg_base_write(fn, "Base", 3, 3, &base);
-  cgsize_t size[3] = {4, 1, 0};
-  cg_zone_write(fn, base, "Zone", size, CGNS_ENUMV(Unstructured), &zone);
-  const double x[4] = {0, 1, 0, 0}, y[4] = {0, 0, 1, 0}, z[4] = {0, 0, 0, 1}, p[4] = {1, 2, 3, 4};
-  cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateX", x, &c);
-  cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateY", y, &c);
-  cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateZ", z, &c);
-  const cgsize_t tet[4] = {1, 2, 3, 4};
-  cg_section_write(fn, base, zone, "Tets", CGNS_ENUMV(TETRA_4), 1, 1, 0, tet, &sec);
-  if (bare) {
-    cg_close(fn);
-    return;
-  }
-  cg_sol_write(fn, base, zone, "Flow", CGNS_ENUMV(Vertex), &sol);
-  ASSERT_EQ(cg_field_write(fn, base, zone, sol, CGNS_ENUMV(RealDouble), "Pressure", p, &f), 0) << cg_get_error();
-  cg_close(fn);
-}
 
 void writeInputs(const WorkDir &dir) {
   dir.write("cube.mesh", cubeOfTetrahedra());
@@ -47,8 +24,8 @@ void writeInputs(const WorkDir &dir) {
   dir.write("sq.mesh", planarSquare());
   dir.write("sq.sol", planarSquareField());
   dir.write("cut.dat", "CutPlaneEquation\n1\n1 0 0 -0.5\nReference\n1\n1 1\n");
-  writeCgns(dir.at("t.cgns"));
-  writeCgns(dir.at("bare.cgns"), true);
+  writeCgnsTetrahedron(dir.at("t.cgns"));
+  writeCgnsTetrahedron(dir.at("bare.cgns"), true);
 }
 
 struct Case {

@@ -27,7 +27,7 @@ const char kCutData[] =
     "0.500000 0.500000 0.000000 0.500000   \n"
     "0.500000 2.000000 0.000000 0.500000   \n";
 const char kCutEdges[] =
-    "MeshVersionFormatted 3\n  \nDimension\n3\n\n"
+    "MeshVersionFormatted 2\n  \nDimension\n3\n\n"
     "Vertices \n3 \n0.500000 0.000000 0.000000 1 \n0.500000 0.500000 0.000000 1 \n0.500000 2.000000 0.000000 1 \n"
     "\nCorners \n2 \n1 \n3 \n"
     "\nEdges \n2 \n1 2 1\n2 3 1\n"
@@ -42,7 +42,7 @@ const char kLineData[] =
     "1.5 0.5 0.5 0 0.5   \n"
     "3 2 0.5 0 2   \n";
 const char kLineEdges[] =
-    "MeshVersionFormatted 3\n  \nDimension\n2\n\n"
+    "MeshVersionFormatted 2\n  \nDimension\n2\n\n"
     "Vertices \n3 \n0.000000 0.500000 1 \n0.500000 0.500000 1 \n2.000000 0.500000 1 \n"
     "\nCorners \n2 \n3 \n1 \n"
     "\nEdges \n2 \n3 2 1\n2 1 1\n"
@@ -56,7 +56,7 @@ std::string normalsData(const char *tipBottom, const char *tipTop) {
 }
 std::string normalsMesh(const char *tipBottom, const char *tipTop) {
   const std::string b = tipBottom, t = tipTop;
-  return "MeshVersionFormatted 3\n  \nDimension\n2\n\nVertices \n8 \n"
+  return "MeshVersionFormatted 2\n  \nDimension\n2\n\nVertices \n8 \n"
          "2.000000 0.000000 0 \n0.000000 0.000000 0 \n0.000000 2.000000 0 \n2.000000 2.000000 0 \n"
          "2.000000 " + b + " 1 \n0.000000 " + b + " 1 \n0.000000 " + t + " 1 \n2.000000 " + t + " 1 \n"
          "\nEdges \n4 \n1 5 2\n2 6 2\n3 7 2\n4 8 2\n\nEnd \n\n";

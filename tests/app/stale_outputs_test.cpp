@@ -2,13 +2,13 @@
 // an earlier run left beside it, in the step that installs the mesh, and says so; a run that
 // fails or writes nothing leaves every file as it was. And the fields an append leaves out
 // name a field file that exists but cannot be read, with the reason.
-#include <cgnslib.h>
-
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "tests/app/app_fixture.h"
+#include "tests/app/cgns_inputs.h"
 
 using namespace apptest;
 
@@ -32,12 +32,12 @@ struct Case {
   std::vector<std::string> kept;   // files of before that must hold what they held
 };
 
-void run(const Case &c) {
+Outcome run(const Case &c) {
   SCOPED_TRACE(c.label);
   WorkDir dir;
   for (const auto &f : c.before) {
     if (f.second == "<dir>")
-      ASSERT_EQ(mkdir(dir.at(f.first).c_str(), 0755), 0);
+      EXPECT_EQ(mkdir(dir.at(f.first).c_str(), 0755), 0);
     else
       dir.write(f.first, f.second);
   }
@@ -46,6 +46,7 @@ void run(const Case &c) {
   for (const std::string &line : c.lines) EXPECT_NE(r.out.find("\n" + line + "\n"), std::string::npos) << line << "\n" << r.out;
   EXPECT_EQ(dir.files(), c.after) << r.out;
   for (const std::string &name : c.kept) EXPECT_EQ(dir.read(name), c.before.at(name)) << name;
+  return r;
 }
 
 TEST(StaleOutputs, AMeshWrittenWithoutFieldsTakesTheEarlierFieldFileAway) {
@@ -111,18 +112,7 @@ TEST(StaleOutputs, AConversionWithoutFieldsTakesTheEarlierFieldFileAway) {
   for (bool checkSurf : {false, true}) {
     SCOPED_TRACE(checkSurf ? "with the surface reconstruction" : "plain");
     WorkDir dir;
-    int fn = 0, base = 0, zone = 0, c = 0, sec = 0;
-    ASSERT_EQ(cg_open(dir.at("t.cgns").c_str(), CG_MODE_WRITE, &fn), 0) << cg_get_error();
-    cg_base_write(fn, "Base", 3, 3, &base);
-    cgsize_t size[3] = {4, 1, 0};
-    cg_zone_write(fn, base, "Zone", size, CGNS_ENUMV(Unstructured), &zone);
-    const double x[4] = {0, 1, 0, 0}, y[4] = {0, 0, 1, 0}, z[4] = {0, 0, 0, 1};
-    cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateX", x, &c);
-    cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateY", y, &c);
-    cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateZ", z, &c);
-    const cgsize_t tet[4] = {1, 2, 3, 4};
-    cg_section_write(fn, base, zone, "Tets", CGNS_ENUMV(TETRA_4), 1, 1, 0, tet, &sec);
-    cg_close(fn);
+    writeCgnsTetrahedron(dir.at("t.cgns"), true);
     const std::string fields = checkSurf ? "t.solb" : "t.sol";
     dir.write(fields, kEarlierFields);
     const Outcome r = zubel4(dir.path, {"-convert", "t.cgns", checkSurf ? "-checksurf" : "-ascii"});
@@ -166,6 +156,136 @@ TEST(StaleOutputs, ARunThatWritesNothingOrFailsLeavesTheEarlierFiles) {
   for (const Case &c : cases) run(c);
 }
 
+// Two runs under one output name, in both forms, the first with fields: after the second the
+// field files of the first that a reader of the new mesh would open are gone (".solb" is tried
+// before ".sol"), each named in a line, and the reader of the new mesh opens the second run's
+// fields or none. A text field file left beside a binary one of the second run is never
+// opened for it and stays.
+TEST(StaleOutputs, TheSecondOfTwoRunsLeavesNoFieldFileTheReaderWouldTake) {
+  struct Pair {
+    const char *label;
+    std::vector<std::string> first, second;
+    std::vector<std::string> lines;  // of the second run
+    std::vector<std::string> after;  // outputs after the second run (inputs left out)
+    const char *mesh;                // the second run's mesh
+    const char *opened;              // the field file its reader opens, "" for none
+  };
+  const std::vector<std::string> withFields = {"-concatenate", "-in", "a.mesh", "a.mesh"},
+                                 without = {"-concatenate", "-in", "a.mesh", "c.mesh"};
+  auto ascii = [](std::vector<std::string> v) {
+    v.push_back("-ascii");
+    return v;
+  };
+  const Pair pairs[] = {
+      {"text with fields, then binary without",
+       ascii(withFields),
+       without,
+       {"  %% Solution file a.merge.sol removed: this run writes no fields beside a.merge.meshb"},
+       {"a.merge.mesh", "a.merge.meshb"},
+       "a.merge.meshb",
+       ""},
+      {"binary with fields, then text without",
+       withFields,
+       ascii(without),
+       {"  %% Solution file a.merge.solb removed: this run writes no fields beside a.merge.mesh"},
+       {"a.merge.mesh", "a.merge.meshb"},
+       "a.merge.mesh",
+       ""},
+      {"binary with fields, then text with fields",
+       withFields,
+       ascii(withFields),
+       {"  %% Solution file a.merge.solb removed: readers would take it before a.merge.sol, written by this run"},
+       {"a.merge.mesh", "a.merge.meshb", "a.merge.sol"},
+       "a.merge.mesh",
+       "a.merge.sol"},
+      {"text with fields, then binary with fields",
+       ascii(withFields),
+       withFields,
+       {},
+       {"a.merge.mesh", "a.merge.meshb", "a.merge.sol", "a.merge.solb"},
+       "a.merge.meshb",
+       "a.merge.solb"},
+      {"surface reconstruction, binary then text",
+       {"-checksurf", "-in", "cube.mesh"},
+       {"-checksurf", "-in", "cube.mesh", "-ascii"},
+       {"  %% Solution file cube.surfOK.solb removed: readers would take it before cube.surfOK.sol, written by this "
+        "run"},
+       {"cube.surfOK.mesh", "cube.surfOK.meshb", "cube.surfOK.sol"},
+       "cube.surfOK.mesh",
+       "cube.surfOK.sol"},
+      {"conversion with fields, then without, under one -out",
+       {"-convert", "t.cgns", "-out", "o"},
+       {"-convert", "bare.cgns", "-out", "o", "-ascii"},
+       {"  %% Solution file o.solb removed: this run writes no fields beside o.mesh"},
+       {"o.mesh", "o.meshb"},
+       "o.mesh",
+       ""},
+  };
+  const std::vector<std::string> inputs = {"a.mesh", "a.sol", "bare.cgns", "c.mesh", "cube.mesh", "cube.sol", "t.cgns"};
+  for (const Pair &p : pairs) {
+    SCOPED_TRACE(p.label);
+    WorkDir dir;
+    dir.write("a.mesh", kTetrahedron);
+    dir.write("a.sol", kFourValues);
+    dir.write("c.mesh", kTetrahedron);
+    dir.write("cube.mesh", cubeOfTetrahedra());
+    dir.write("cube.sol", cubeVertexField());
+    writeCgnsTetrahedron(dir.at("t.cgns"), false);
+    writeCgnsTetrahedron(dir.at("bare.cgns"), true);
+    const Outcome first = zubel4(dir.path, p.first);
+    ASSERT_EQ(first.status, 0) << first.out;
+    const Outcome second = zubel4(dir.path, p.second);
+    ASSERT_EQ(second.status, 0) << second.out;
+    for (const std::string &line : p.lines)
+      EXPECT_NE(second.out.find("\n" + line + "\n"), std::string::npos) << line << "\n" << second.out;
+    EXPECT_EQ(second.out.find("removed:") != std::string::npos, !p.lines.empty()) << second.out;
+    std::vector<std::string> outputs;
+    for (const std::string &f : dir.files())
+      if (std::find(inputs.begin(), inputs.end(), f) == inputs.end()) outputs.push_back(f);
+    EXPECT_EQ(outputs, p.after);
+    Mesh m(dir.at(p.mesh));
+    ASSERT_EQ(m.rc, 0) << m.st.msg;
+    const int fields = zub_OpenSolution(m.obj, dir.at(p.mesh).c_str(), &m.st);
+    EXPECT_EQ(fields == 0 ? std::string(m.st.fileName) : std::string(), *p.opened ? dir.at(p.opened) : std::string())
+        << m.st.msg;
+  }
+}
+
+// The lines of the writes and removals are printed once the files are in place: a run whose
+// files cannot replace their targets (a folder stands where one goes) says so, and no line
+// tells of a mesh or field file written or of a field file removed.
+TEST(StaleOutputs, AFailedReplacementTellsOfNoWrittenOrRemovedFile) {
+  const Case cases[] = {
+      {"the field file's place is a folder",
+       {{"a.mesh", kTetrahedron}, {"a.sol", kFourValues}, {"a.merge.solb", "<dir>"}},
+       {"-concatenate", "-in", "a.mesh", "a.mesh"},
+       1,
+       {},
+       {"a.merge.solb", "a.mesh", "a.sol"},
+       {}},
+      {"the mesh's place is a folder, beside an earlier field file",
+       {{"a.mesh", kTetrahedron}, {"c.mesh", kTetrahedron}, {"a.merge.meshb", "<dir>"}, {"a.merge.solb", kEarlierFields}},
+       {"-concatenate", "-in", "a.mesh", "c.mesh"},
+       1,
+       {},
+       {"a.merge.meshb", "a.merge.solb", "a.mesh", "c.mesh"},
+       {"a.merge.solb"}},
+      {"a section whose field file's place is a folder",
+       {{"cube.mesh", cubeOfTetrahedra()}, {"cube.sol", cubeVertexField()}, {"cube.capping.solb", "<dir>"}},
+       {"-capping", "-in", "cube.mesh", "-plane", "1", "0", "0", "-0.5"},
+       1,
+       {},
+       {"cube.capping.solb", "cube.mesh", "cube.sol"},
+       {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    const Outcome r = run(c);
+    EXPECT_NE(r.out.find("  ## ERROR: cannot replace "), std::string::npos) << r.out;
+    for (const char *claim : {"written in", "removed:"}) EXPECT_EQ(r.out.find(claim), std::string::npos) << r.out;
+  }
+}
+
 // A field file that exists and cannot be read is not "none": the line says it cannot be read,
 // and why; a missing one is still "none".
 TEST(StaleOutputs, FieldsLeftOutNameAFieldFileThatCannotBeRead) {
@@ -203,6 +323,37 @@ TEST(StaleOutputs, FieldsLeftOutNameAFieldFileThatCannotBeRead) {
        {}},
   };
   for (const Case &c : cases) run(c);
+}
+
+}  // namespace
+
+namespace {
+
+// Files of one byte at most, as on a full disk: every output of the extraction tools is made,
+// and writing it fails. The run ends with 1 and says the file could not be written, and why,
+// not that it could not be opened; nothing is left.
+TEST(OutputLines, AFullDiskIsNotTakenForAFileThatCannotBeOpened) {
+  const struct {
+    std::vector<std::string> args;
+    const char *file;
+  } cases[] = {
+      {{"-plotline", "-in", "sq.mesh", "-p1", "-1", "0.5", "0", "-p2", "3", "0.5", "0"}, "line.dat"},
+      {{"-extr", "-in", "sq.mesh", "-dat", "cut.dat"}, "sol_0.dat"},
+      {{"-normalsveredg", "-in", "sq.mesh", "-ref", "1"}, "normals_vertices_edges.dat"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    WorkDir dir;
+    dir.write("sq.mesh", planarSquare());
+    dir.write("sq.sol", planarSquareField());
+    dir.write("cut.dat", "CutPlaneEquation\n1\n1 0 0 -0.5\nReference\n1\n1 1\n");
+    const Outcome r = zubel4(dir.path, c.args, 1);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("\n  ## ERROR: cannot write " + std::string(c.file) + ": File too large\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("Error opening file!"), std::string::npos) << r.out;
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"cut.dat", "sq.mesh", "sq.sol"}));
+  }
 }
 
 }  // namespace

@@ -1039,12 +1039,12 @@ TEST(BatchTools, FieldsThatCannotCoverTheResultAreLeftOut) {
     for (const auto &f : c.files) dir.write(f.first, f.second);
     Outcome r = zubel4(dir.path, c.args);
     EXPECT_EQ(r.status, 0) << r.out;
-    // The line comes before the mesh is written; no line when nothing is left out.
+    // The line comes before the line of the mesh written; no line when nothing is left out.
     const size_t written = r.out.find("  %% Mesh written in ");
     if (c.line.empty()) {
       EXPECT_FALSE(contains(r.out, "Fields left out")) << r.out;
     } else {
-      EXPECT_TRUE(contains(r.out, c.line + "  %% Mesh written in ")) << r.out;
+      EXPECT_LT(r.out.find(c.line), written) << r.out;
     }
     EXPECT_NE(written, std::string::npos) << r.out;
     Mesh m(dir.at(c.meshOut));
@@ -1443,9 +1443,9 @@ TEST(BatchTools, ConvertWithoutACgnsFileSaysWhy) {
     std::vector<std::string> args;
     const char *last;
   } cases[] = {
-      {{"-convert", "cube.mesh", "-ascii"}, "  ERROR: nothing to convert: cube.mesh is not a CGNS file (a name holding .cgns)"},
+      {{"-convert", "cube.mesh", "-ascii"}, "  ERROR: nothing to convert: cube.mesh is not a CGNS file (a name holding .cgns or .hdf)"},
       {{"-convert", "a.step", "cube.mesh"},
-       "  ERROR: nothing to convert: a.step, cube.mesh are not CGNS files (a name holding .cgns)"},
+       "  ERROR: nothing to convert: a.step, cube.mesh are not CGNS files (a name holding .cgns or .hdf)"},
       {{"-convert", "-ascii", "-checksurf"}, "  ERROR: nothing to convert: the line names no CGNS file"},
   };
   for (const auto &c : cases) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace cgnstest;
@@ -324,4 +325,243 @@ TEST(CgnsSolutionReader, AFailedReadLeavesTheFieldsAsTheyWere) {
   }
   std::remove(three.c_str());
   std::remove(five.c_str());
+}
+
+namespace {
+
+// One element of a layout: its CGNS type, its nodes, and the value a cell-centred field gives
+// it (0 for a boundary element, which has none).
+struct Element {
+  CGNS_ENUMT(ElementType_t) type;
+  std::vector<cgsize_t> nodes;
+  double value;
+};
+// Three cells and three boundary faces on eight vertices: tetrahedra A and C, prism B.
+const Element kA{CGNS_ENUMV(TETRA_4), {1, 2, 3, 4}, 10}, kB{CGNS_ENUMV(PENTA_6), {1, 2, 3, 5, 6, 7}, 20},
+    kC{CGNS_ENUMV(TETRA_4), {2, 3, 4, 8}, 30}, kTri{CGNS_ENUMV(TRI_3), {1, 2, 3}, 0},
+    kQuad{CGNS_ENUMV(QUAD_4), {1, 2, 6, 5}, 0}, kTri2{CGNS_ENUMV(TRI_3), {2, 3, 4}, 0};
+// A 2-D base: triangles s and u and quadrilateral q are its cells, edges its boundary.
+const Element kS{CGNS_ENUMV(TRI_3), {1, 2, 3}, 1}, kQ{CGNS_ENUMV(QUAD_4), {2, 4, 5, 3}, 2},
+    kU{CGNS_ENUMV(TRI_3), {4, 6, 5}, 3}, kBar{CGNS_ENUMV(BAR_2), {1, 2}, 0}, kBar2{CGNS_ENUMV(BAR_2), {2, 4}, 0};
+
+// A section: MIXED, or plain of its elements' one type, numbered from `start`.
+struct Section {
+  bool mixed;
+  cgsize_t start;
+  std::vector<Element> elements;
+};
+
+// How the cell-centred field is laid out: one value per cell of the zone, the cells taken by
+// element number (what the library writes for a zone of that many cells), or one value per
+// element number from 1 to the last element (a zone that counts its boundary elements as cells).
+enum class Values { PerCell, PerElementNumber };
+
+struct Layout {
+  const char *label;
+  int cellDim;
+  std::vector<std::vector<Section>> zones;
+  Values values;
+  // The values expected in the mesh reader's numbering, per kind.
+  std::vector<double> tet, pri, tri, qua;
+};
+
+// Writes one layout: per zone its sections in order, a vertex field p (100 z + v at vertex v of
+// zone z) and a cell-centred field q. `partial`: the MIXED sections are written in two parts,
+// through the library's partial writes.
+void writeLayout(const std::string &path, const Layout &l, bool partial) {
+  Writer w(path, l.cellDim, 3);
+  int zi = 0;
+  for (const std::vector<Section> &sections : l.zones) {
+    zi++;
+    std::vector<std::pair<cgsize_t, const Element *>> numbered;
+    for (const Section &sec : sections)
+      for (size_t i = 0; i < sec.elements.size(); i++) numbered.push_back({sec.start + (cgsize_t)i, &sec.elements[i]});
+    std::sort(numbered.begin(), numbered.end(),
+              [](const std::pair<cgsize_t, const Element *> &a, const std::pair<cgsize_t, const Element *> &b) {
+                return a.first < b.first;
+              });
+    std::vector<double> q;
+    for (const auto &e : numbered) {
+      const bool cell = e.second->value != 0;
+      if (l.values == Values::PerCell && cell) q.push_back(e.second->value);
+      if (l.values == Values::PerElementNumber) {
+        q.resize((size_t)e.first, -1.0);
+        q[(size_t)e.first - 1] = cell ? e.second->value : -1.0;
+      }
+    }
+    const int z = w.zone(8, (int)q.size());
+    for (const Section &sec : sections) {
+      std::vector<cgsize_t> conn;
+      for (const Element &e : sec.elements) {
+        if (sec.mixed) conn.push_back(e.type);
+        conn.insert(conn.end(), e.nodes.begin(), e.nodes.end());
+      }
+      const cgsize_t n = (cgsize_t)sec.elements.size();
+      if (!sec.mixed) {
+        w.section(z, sec.elements[0].type, sec.start, sec.start + n - 1, conn);
+      } else if (!partial || n < 2) {
+        w.mixed(z, sec.start, conn, (int)n);
+      } else {
+        int s = 0;
+        ASSERT_EQ(cg_section_partial_write(w.fn, w.base, z, w.next("Mixed").c_str(), CGNS_ENUMV(MIXED), sec.start,
+                                           sec.start + n - 1, 0, &s),
+                  0)
+            << cg_get_error();
+        // The first element, then the others.
+        const size_t split = 1 + sec.elements[0].nodes.size();
+        std::vector<cgsize_t> head(conn.begin(), conn.begin() + (long)split), tail(conn.begin() + (long)split, conn.end());
+        std::vector<cgsize_t> headOffsets = {0, (cgsize_t)split}, tailOffsets = {0};
+        for (size_t i = 1; i < sec.elements.size(); i++)
+          tailOffsets.push_back(tailOffsets.back() + 1 + (cgsize_t)sec.elements[i].nodes.size());
+        ASSERT_EQ(cg_poly_elements_partial_write(w.fn, w.base, z, s, sec.start, sec.start, head.data(), headOffsets.data()),
+                  0)
+            << cg_get_error();
+        ASSERT_EQ(cg_poly_elements_partial_write(w.fn, w.base, z, s, sec.start + 1, sec.start + n - 1, tail.data(),
+                                                 tailOffsets.data()),
+                  0)
+            << cg_get_error();
+      }
+    }
+    std::vector<double> p;
+    for (int v = 1; v <= 8; v++) p.push_back(100.0 * zi + v);
+    field(w, z, solution(w, z, "Nodes", CGNS_ENUMV(Vertex)), "p", p);
+    field(w, z, solution(w, z, "Cells", CGNS_ENUMV(CellCenter)), "q", q);
+  }
+}
+
+}  // namespace
+
+// Boundary elements in MIXED sections, beside the cells or among them, numbered before or
+// after them, from 1 or from 11, in one zone or two, written whole or in parts, HDF5 and ADF:
+// the vertex field reads whole and each cell takes its own value, in the numbering of the mesh
+// reader (sections in file order, a MIXED section element by element).
+TEST(CgnsSolutionReader, ReadsTheFieldsOfEveryLayoutOfMixedBoundarySections) {
+  const Layout layouts[] = {
+      {"boundary in one MIXED section after the cells",
+       3,
+       {{{false, 1, {kA, kC}}, {false, 3, {kB}}, {true, 4, {kTri, kQuad, kTri2}}}},
+       Values::PerCell,
+       {10, 30},
+       {20},
+       {},
+       {}},
+      {"boundary in two MIXED sections",
+       3,
+       {{{false, 1, {kA, kC}}, {false, 3, {kB}}, {true, 4, {kTri, kQuad}}, {true, 6, {kTri2}}}},
+       Values::PerCell,
+       {10, 30},
+       {20},
+       {},
+       {}},
+      {"faces and cells in one MIXED section",
+       3,
+       {{{true, 1, {kTri, kA, kQuad, kB, kTri2, kC}}}},
+       Values::PerCell,
+       {10, 30},
+       {20},
+       {},
+       {}},
+      {"cells in a MIXED section, boundary in plain sections",
+       3,
+       {{{true, 1, {kA, kB, kC}}, {false, 4, {kTri, kTri2}}, {false, 6, {kQuad}}}},
+       Values::PerCell,
+       {10, 30},
+       {20},
+       {},
+       {}},
+      {"boundary MIXED section first, cells numbered from 4",
+       3,
+       {{{true, 1, {kTri, kQuad, kTri2}}, {false, 4, {kA, kC}}, {false, 6, {kB}}}},
+       Values::PerCell,
+       {10, 30},
+       {20},
+       {},
+       {}},
+      {"ranges from 11, sections out of their numbers' order",
+       3,
+       {{{false, 13, {kB}}, {true, 14, {kTri, kQuad, kTri2}}, {false, 11, {kA, kC}}}},
+       Values::PerCell,
+       {10, 30},
+       {20},
+       {},
+       {}},
+      {"cells spread over three MIXED sections with faces",
+       3,
+       {{{true, 1, {kA, kTri}}, {true, 3, {kQuad, kB}}, {true, 5, {kC, kTri2}}}},
+       Values::PerCell,
+       {10, 30},
+       {20},
+       {},
+       {}},
+      {"a field over every element number, boundary first",
+       3,
+       {{{true, 1, {kTri, kQuad, kTri2}}, {false, 4, {kA, kC}}, {false, 6, {kB}}}},
+       Values::PerElementNumber,
+       {10, 30},
+       {20},
+       {},
+       {}},
+      {"two zones, the second with its boundary first",
+       3,
+       {{{false, 1, {kA}}, {true, 2, {kTri, kQuad}}},
+        {{true, 1, {kTri2, kTri}}, {true, 3, {kC, kB}}}},
+       Values::PerCell,
+       {10, 30},
+       {20},
+       {},
+       {}},
+      {"a 2-D base, edges in MIXED sections",
+       2,
+       {{{true, 1, {kBar, kS, kBar2}}, {false, 4, {kQ}}, {true, 5, {kBar2, kU}}}},
+       Values::PerCell,
+       {},
+       {},
+       {1, 3},
+       {2}},
+  };
+  const struct {
+    const char *label;
+    int type;
+  } containers[] = {{"HDF5", CG_FILE_HDF5}, {"ADF", CG_FILE_ADF}};
+  for (const auto &container : containers)
+    for (bool partial : {false, true})
+      for (const Layout &l : layouts) {
+        SCOPED_TRACE(std::string(l.label) + ", " + container.label + (partial ? ", written in parts" : ""));
+        const std::string path = tempPath("mixed_layout");
+        ASSERT_EQ(cg_set_file_type(container.type), 0);
+        writeLayout(path, l, partial);
+        cg_set_file_type(CG_FILE_NONE);
+        Loaded r(path);
+        ASSERT_EQ(r.rc, 0) << r.m.st.msg << r.out;
+        std::vector<double> p;
+        for (size_t z = 1; z <= l.zones.size(); z++)
+          for (int v = 1; v <= 8; v++) p.push_back(100.0 * (double)z + v);
+        ASSERT_NE(r.m.obj->verSol, nullptr);
+        EXPECT_STREQ(r.m.obj->verSol->name, "p");
+        EXPECT_EQ(values(r.m.obj->verSol), p);
+        EXPECT_EQ(values(r.m.obj->tetSol), l.tet);
+        EXPECT_EQ(values(r.m.obj->priSol), l.pri);
+        EXPECT_EQ(values(r.m.obj->triSol), l.tri);
+        EXPECT_EQ(values(r.m.obj->quaSol), l.qua);
+        std::remove(path.c_str());
+      }
+}
+
+// A cell-centred field that matches neither layout (here one value short of the zone's three
+// cells) is refused with the count the zone asks for.
+TEST(CgnsSolutionReader, RefusesACellFieldOfNeitherLayout) {
+  const std::string path = tempPath("mixed_short");
+  {
+    Writer w(path);
+    const int z = w.zone(8, 2);
+    w.mixed(z, 1, {CGNS_ENUMV(TRI_3), 1, 2, 3, CGNS_ENUMV(TETRA_4), 1, 2, 3, 4}, 2);
+    w.section(z, CGNS_ENUMV(TETRA_4), 3, 4, {2, 3, 4, 8, 1, 2, 3, 5});
+    field(w, z, solution(w, z, "Cells", CGNS_ENUMV(CellCenter)), "q", {1, 2});
+  }
+  Loaded r(path);
+  EXPECT_EQ(r.rc, 2);
+  EXPECT_EQ(std::string(r.m.st.msg), "  field q of flow solution Cells in zone 1 holds 2 values for 3 cells\n"
+                                     "in CGNS solution file " + path + "\n");
+  EXPECT_EQ(r.m.obj->tetSol, nullptr);
+  std::remove(path.c_str());
 }

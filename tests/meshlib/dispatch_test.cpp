@@ -81,7 +81,7 @@ TEST(Dispatch, WritersReturnTheirCalleesResult) {
                                        values, &st),
             0);
   EXPECT_EQ(readFile(dir.file("w.sol")),
-            "MeshVersionFormatted 3\n\nDimension 3\n\nSolAtVertices\n1\n1 1 \n4.5 \n\nEnd\n");
+            "MeshVersionFormatted 2\n\nDimension 3\n\nSolAtVertices\n1\n1 1 \n4.5 \n\nEnd\n");
 }
 
 }  // namespace

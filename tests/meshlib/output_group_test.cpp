@@ -179,6 +179,44 @@ TEST(OutputGroupUse, OnlyTheLastClosingCommits) {
   EXPECT_EQ(dir.entries(), (std::map<std::string, std::string>{{"a", "new"}}));
 }
 
+// The lines that tell of the outputs: at once outside a group; inside one, printed in their
+// order by the commit that puts the files in place, after nothing else, and dropped by a
+// discard or a commit that fails.
+TEST(OutputGroupUse, ReportLinesComeWithTheFilesInPlace) {
+  const struct {
+    const char *label;
+    bool group, blocked, discard;
+    std::string printedBefore, printedAtEnd;
+  } cases[] = {
+      {"outside a group", false, false, false, "  line 1 a\n  line 2\n", ""},
+      {"a group that commits", true, false, false, "", "  line 1 a\n  line 2\n"},
+      {"a group whose commit fails", true, true, false, "", ""},
+      {"a discarded group", true, false, true, "", ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.label);
+    Dir dir;
+    if (c.blocked) ASSERT_EQ(mkdir(dir.at("a").c_str(), 0755), 0);
+    if (c.group) zub_OpenOutputGroup();
+    const std::string t = dir.temporary("a", "new");
+    zub_PlaceOutput(t.c_str(), dir.at("a").c_str());
+    testing::internal::CaptureStdout();
+    zub_ReportOutput("  line %d %s\n", 1, "a");
+    zub_ReportOutput("  line 2\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printedBefore);
+    testing::internal::CaptureStdout();
+    ZubInt_Status st{};
+    if (c.discard) zub_DiscardOutputGroup();
+    if (c.group) EXPECT_EQ(zub_CloseOutputGroup(1, &st), c.blocked ? 2 : 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printedAtEnd);
+    // A later group starts with no line of this one.
+    zub_OpenOutputGroup();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(zub_CloseOutputGroup(1, &st), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  }
+}
+
 // A run that ends the program part way (a fatal error) leaves its targets and no temporary.
 TEST(OutputGroupDeathTest, EndingTheProgramPartWayLeavesNoTemporary) {
   Dir dir;

@@ -6,6 +6,9 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "meshio_allkinds.h"
 #include "meshio_fixtures.h"
 #include "meshlib/meshlib.h"
@@ -54,7 +57,7 @@ TEST(MeshWriter, WritesTrianglesWithTheirOrderingExactly) {
   ASSERT_EQ(zub_WriteMeshLibKmf(h.obj, name.c_str(), &st), 0) << st.msg;
   EXPECT_EQ(std::string(st.fileName), name);
   EXPECT_EQ(readFile(name),
-            "MeshVersionFormatted 3\n\nDimension 3\n\nVertices\n3\n0 0 0 1\n1 0 0 2\n0 1 0 3\n"
+            "MeshVersionFormatted 2\n\nDimension 3\n\nVertices\n3\n0 0 0 1\n1 0 0 2\n0 1 0 3\n"
             "\nTriangles\n1\n1 2 3 7\n\nTrianglesP1Ordering\n3\n1 0 0\n0 1 0\n0 0 1\n\nEnd\n");
 }
 
@@ -200,7 +203,7 @@ TEST(MeshWriter, IndependentTetrahedraAsText) {
   EXPECT_EQ(zub_WriteMeshLibKmf3DOfDeg1FromCrd(name.c_str(), &n, &crd), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "write mesh: " + name + "\n");
   EXPECT_EQ(readFile(name),
-            "MeshVersionFormatted 3\n  \nDimension\n3\n\nVertices \n4 \n0 0 0 1 \n1 0 0 1 \n"
+            "MeshVersionFormatted 2\n  \nDimension\n3\n\nVertices \n4 \n0 0 0 1 \n1 0 0 1 \n"
             "0 1 0 1 \n0 0 0.5 1 \n\nTetrahedra \n1 \n1 2 3 4 1  \n\nEnd \n\n");
 }
 
@@ -226,6 +229,20 @@ TEST(MeshWriter, PolygonsAndTheListsBesideTheElementsComeBackFromEveryForm) {
         ASSERT_EQ(zub_WriteMesh(h.obj, mesh.c_str(), &st), 0) << st.msg;
         ASSERT_EQ(zub_WriteSolution(h.obj, fields.c_str(), -1, &st), 0) << st.msg;
         EXPECT_EQ(polytest::describe(polytest::readBack(mesh, fields)), expected);
+        // Text outputs are headed 2, which every reader of the text form takes; binary ones
+        // keep version 3 (its code word 1, then 3).
+        for (const std::string &file : {mesh, fields}) {
+          const std::string bytes = readFile(file);
+          if (binaryOut) {
+            ASSERT_GE(bytes.size(), 8u);
+            int32_t words[2];
+            std::memcpy(words, bytes.data(), sizeof words);
+            EXPECT_EQ(words[0], 1) << file;
+            EXPECT_EQ(words[1], 3) << file;
+          } else {
+            EXPECT_EQ(bytes.compare(0, 24, "MeshVersionFormatted 2\n\n"), 0) << file << "\n" << bytes.substr(0, 40);
+          }
+        }
       }
 }
 

@@ -51,7 +51,7 @@ std::string written(zub_object *o, int solDeg, const char *ext = ".sol", int *rc
   return readFile(name);
 }
 
-const std::string kHead = "MeshVersionFormatted 3\n\nDimension 3\n";
+const std::string kHead = "MeshVersionFormatted 2\n\nDimension 3\n";
 
 TEST(SolutionWriter, GroupsTheFieldsOfAListIntoOneKeyword) {
   ObjectHolder h;
@@ -69,7 +69,7 @@ TEST(SolutionWriter, SymmetricMatrixGoesOutInFileOrder) {
   flat.obj->verSol = record(nullptr, 3, 1, 0, 1, {0, 0, 0, 1, 2, 3});
   flat.obj->verSol->dim = 2;
   EXPECT_EQ(written(flat.obj, -1),
-            "MeshVersionFormatted 3\n\nDimension 2\n\nSolAtVertices\n1\n1 3 \n1 2 3 \n\nEnd\n");
+            "MeshVersionFormatted 2\n\nDimension 2\n\nSolAtVertices\n1\n1 3 \n1 2 3 \n\nEnd\n");
 }
 
 TEST(SolutionWriter, WritesMaximaAndNamesAfterTheFields) {

@@ -115,7 +115,7 @@ TEST_F(Extraction, PlaneAcrossAStripGivesOneChain) {
             "0.500000 0.500000 0.000000 5.500000   \n"
             "0.500000 1.000000 0.000000 10.500000   \n");
   EXPECT_EQ(get("edges.mesh"),
-            "MeshVersionFormatted 3\n  \nDimension\n3\n\n"
+            "MeshVersionFormatted 2\n  \nDimension\n3\n\n"
             "Vertices \n3 \n0.500000 0.000000 0.000000 1 \n0.500000 0.500000 0.000000 1 \n"
             "0.500000 1.000000 0.000000 1 \n\n"
             "Corners \n2 \n1 \n3 \n\n"
@@ -524,7 +524,7 @@ TEST_F(Extraction, SquareNormalsPointOutwards) {
   EXPECT_EQ(run([&] { return zubExtrNormalsFromEdgesAtVertices2D(obj, 1, refs, 1, "x.dat"); }, &out), 0);
   EXPECT_NE(out.find("Number of edges found 4 \nNumber of vertices found 4 \n"), std::string::npos);
   EXPECT_EQ(get("normals.mesh"),
-            "MeshVersionFormatted 3\n  \nDimension\n2\n\n"
+            "MeshVersionFormatted 2\n  \nDimension\n2\n\n"
             "Vertices \n8 \n0.000000 0.000000 0 \n1.000000 0.000000 0 \n1.000000 1.000000 0 \n"
             "0.000000 1.000000 0 \n-0.707107 -0.707107 1 \n1.707107 -0.707107 1 \n"
             "1.707107 1.707107 1 \n-0.707107 1.707107 1 \n\n"
@@ -607,7 +607,7 @@ TEST_F(Extraction, PlotAcrossTwoQuadrilaterals) {
             "2 1 0.5 0 6   \n"
             "3 2 0.5 0 7   \n");
   EXPECT_EQ(get("edges.mesh"),
-            "MeshVersionFormatted 3\n  \nDimension\n2\n\n"
+            "MeshVersionFormatted 2\n  \nDimension\n2\n\n"
             "Vertices \n3 \n0.000000 0.500000 1 \n1.000000 0.500000 1 \n2.000000 0.500000 1 \n\n"
             "Corners \n2 \n1 \n3 \n\n"
             "Edges \n2 \n2 1 1\n3 2 1\n\nEnd \n\n");

@@ -1,4 +1,4 @@
-MeshVersionFormatted 3
+MeshVersionFormatted 2
 
 Dimension 3
 
