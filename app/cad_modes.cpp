@@ -50,7 +50,9 @@ int zubModeCAD(int argc, char **argv, const QSurfaceFormat &format) {
   // (an option in their place would give a tessellation of zero sizes).
   const int cadArgc = argc >= 6 && isNumber(argv[3]) && isNumber(argv[4]) && isNumber(argv[5]) ? argc : 3;
   scene->displayFileCAD(cadArgc, argv, mode, true);
-  const bool shown = scene->getCADModel() != nullptr;
+  // A model read whose tessellation was refused (it would pass the memory left) is a failure
+  // too: nothing was shown, and nothing is written.
+  const bool shown = scene->getCADModel() != nullptr && !scene->getCADTessRefused();
   if (once) {
     farewell();
     scene->closeWindow();
