@@ -247,9 +247,11 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
     out.push_back(b + 1);
     out.push_back(c + 1);
   };
+  // Made so far, and at least one for each triangle still to come: looked at every 1024
+  // triangles on the way, so that a pass past the budget stops early, and once at the end.
+  auto pastBudget = [&](size_t t) { return budget.used + out.size() / 3 + (ntri - t) > budget.limit; };
   for (size_t t = 0; t < ntri; ++t) {
-    // Made so far, and at least one for each triangle still to come.
-    if (budget.used + out.size() / 3 + (ntri - t) > budget.limit) {
+    if ((t & 1023) == 0 && pastBudget(t)) {
       *overBudget = true;
       return false;
     }
@@ -284,6 +286,10 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
     emit(mab, b, mbc);
     emit(a, mab, mbc);
     emit(a, mbc, c);
+  }
+  if (pastBudget(ntri)) {
+    *overBudget = true;
+    return false;
   }
   tess.tris.swap(out);
   return split;
