@@ -564,7 +564,9 @@ bool ZubMeshViewer::solidBooleanCAD(double* box) {
   egObject *solid = nullptr, *result = nullptr, *copy = nullptr;
   if (zub_CadMakeSolidBody(egadsContext, ZUB_CAD_BOX, box, &solid) != ZUB_CAD_SUCCESS) {
     std::printf(" EG_makeSolidBody FAILS \n");
-    reportCADFailure(kSolidBody, "the box's extents dx, dy and dz must be numbers above 0");
+    const bool corner = std::isfinite(box[0]) && std::isfinite(box[1]) && std::isfinite(box[2]);
+    reportCADFailure(kSolidBody, corner ? "the box's extents dx, dy and dz must be numbers above 0"
+                                        : "the box's corner x, y and z must be finite numbers");
     return false;
   }
   double model[6];

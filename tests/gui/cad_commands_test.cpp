@@ -410,6 +410,8 @@ TEST_F(CadCommands, AFailedCutOrScalingKeepsTheTypedBoxAndSaysWhy)
        "CAD Solid Body FAILED\nthe box's extents dx, dy and dz must be numbers above 0"},
       {{"0.5", "-5", "-5", "nan", "10", "10"}, "CADSolidBoolBox:1", "",
        "CAD Solid Body FAILED\nthe box's extents dx, dy and dz must be numbers above 0"},
+      {{"inf", "0", "0", "1", "1", "1"}, "CADSolidBoolBox:1", "",
+       "CAD Solid Body FAILED\nthe box's corner x, y and z must be finite numbers"},
       {{"1", "0", "0", "1", "1", "1"}, "CADscaleBox:1", "0",
        "CAD Scaling FAILED\nthe factor gives no transform: it must be a number other than 0"},
       {{"1", "0", "0", "1", "1", "1"}, "CADscaleBox:1", "nan",
