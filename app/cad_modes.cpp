@@ -87,7 +87,9 @@ int zubModeCAD(int argc, char **argv, const QSurfaceFormat &format) {
   w->setWidgetNameFromFileName(QString::fromUtf8(argv[2]));
   ZubMeshViewer *scene = w->getWindow();
   scene->displayFileCAD(cadArgc, argv, mode, true);
-  const bool shown = scene->getCADModel() != nullptr;
+  // A model read whose tessellation was refused (it would pass the memory left) is a failure
+  // too: nothing was shown, and nothing is written.
+  const bool shown = scene->getCADModel() != nullptr && !scene->getCADTessRefused();
   if (once) {
     farewell();
     scene->closeWindow();

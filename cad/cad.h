@@ -28,6 +28,7 @@ enum {
   ZUB_CAD_WRITERR = -7,      // the file could not be written (nothing is left in its place)
   ZUB_CAD_GEOMERR = -8,      // the geometry operation failed (degenerate input, empty result)
   ZUB_CAD_RANGERR = -9,      // a parameter out of its range
+  ZUB_CAD_MEMERR = -10,      // more memory than the process can still get
 };
 
 // Object classes (egObject::oclass).
@@ -76,6 +77,10 @@ int zub_CadSaveModel(egObject* model, const char* name);
 // Axis-aligned bounding box (xmin, ymin, zmin, xmax, ymax, zmax) of a model, body, face or edge,
 // tight to the geometry (not to a tessellation).
 int zub_CadGetBoundingBox(egObject* object, double box[6]);
+// Faces of a model (of all its bodies, each shape once) into *faces, and into *loose those that
+// share no edge with another face (an edge of their own only, or one they meet on twice, as a
+// seam): a solid has none, an IGES file of separate faces nothing else.
+int zub_CadGetLooseFaces(egObject* model, int* loose, int* faces);
 // Bodies of a model: count and an array owned by the model (valid while the model lives).
 int zub_CadGetTopology(egObject* model, int* nbody, egObject*** bodies);
 // Faces (ZUB_CAD_FACE) or edges (ZUB_CAD_EDGE) of a body, in a stable order, each shape once:
@@ -94,7 +99,13 @@ int zub_CadEvaluate(egObject* face, const double uv[2], double result[18]);
 // point lies on its surface or curve, and triangles turn like their face (counter-clockwise seen
 // from outside a solid). Faces that share an edge have the same points on it, to the bit, so
 // merging coincident points closes the surface of a solid; no triangle has two corners at one
-// point.
+// point. Faces that share no edge (an IGES file of separate faces) are tessellated apart and
+// meet nowhere: nothing is sewn (see zub_CadGetLooseFaces).
+// ZUB_CAD_MEMERR, before the memory runs out, when the triangles would take more than the
+// memory the process can still get at 512 bytes each (the tessellation, a mesh made of it and
+// its draw buffers), less those of the other tessellations alive in the context: the least of
+// the system's available memory, what the address-space limit (ulimit -v) leaves, what a memory
+// cgroup leaves, and the environment's ZUB_CAD_MEMORY (bytes), which can only lower it.
 int zub_CadMakeTessBody(egObject* body, const double params[3], egObject** tess);
 // Face `index` (from 1) of a tessellation: point count, coordinates (3 per point), surface
 // parameters (2 per point), triangle count and triangles (3 per triangle, 1-based points).

@@ -4,6 +4,7 @@
 #include <gp_GTrsf.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <cstddef>
 #include <unordered_set>
 #include <vector>
 
@@ -46,3 +47,7 @@ egObject* zubCadNewModel(egObject* context, const TopoDS_Shape& shape);
 void zubCadMakeTopos(egObject* body);
 // Silences OpenCASCADE's console printers (once per process).
 void zubCadSilence();
+// Bytes this process can still allocate: the least of the system's available memory, what the
+// address-space limit leaves, what a memory cgroup leaves, and ZUB_CAD_MEMORY (a whole number
+// of bytes, which can only lower the figure); SIZE_MAX when nothing bounds it.
+size_t zubCadMemoryLeft();

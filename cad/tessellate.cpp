@@ -2,13 +2,21 @@
 // triangle sides and edge segments longer than the requested side are split, each new point
 // evaluated on its surface or curve, so every point of the result lies on the geometry.
 //
-// A face's triangles meet its neighbours' along the edges they share, point for point: the
-// mesher gives both faces the same points there, and a side on an edge is split on the edge's
-// own curve at the mean of its ends' curve parameters, never at the face's own (u, v) midpoint
-// (on a curved edge the two faces' midpoints are different points: the seam would open). Each
-// face does this alone, and gets the same points as its neighbour because the choice depends
-// only on the edge and the two parameters; the edge's own points follow the same rule. The
-// triangles the mesher leaves with two corners at a face's pole are dropped.
+// A face's triangles meet its neighbours' along the edges they share, point for point, to the
+// bit. The mesher makes one set of points per edge, but each face keeps them in its own frame,
+// and faces with different placements (those of a boolean of placed solids) bring them back to
+// the model's frame a last bit apart: every face therefore takes one position per mesher point
+// on an edge, the first face's, and one per vertex. A side on an edge is split on the edge's own
+// curve at the mean of its ends' curve parameters, never at the face's own (u, v) midpoint (on
+// a curved edge the two faces' midpoints are different points: the seam would open). Each face
+// does this alone, and gets the same points as its neighbour because the choice depends only on
+// the edge and the two parameters; the edge's own points follow the same rule. The triangles
+// the mesher leaves with two corners at a face's pole are dropped.
+//
+// A tessellation is refused before it is made when its triangles would take more memory than
+// the process can still get (kBytesPerTriangle each): after the mesher, and during the
+// splitting as soon as the count would pass the budget, so that memory never runs out on the
+// way.
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -20,6 +28,7 @@
 #include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Standard_Failure.hxx>
+#include <Standard_OutOfMemory.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -32,9 +41,12 @@
 #include <gp_Pnt2d.hxx>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <unordered_map>
 #include <utility>
 
@@ -48,6 +60,20 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr size_t kMaxFaceTriangles = 8u << 20;
 // Bisections of one segment of an edge, in faces as in the edge's own points.
 constexpr int kMaxEdgeDepth = 24;
+// Memory a triangle of a tessellation takes once shown: the tessellation itself (about 40
+// bytes), the mesh made of it with its normals and (u, v) fields, and the draw buffers of the
+// viewer; zubel4 -cad with -out peaks at about 460 bytes a triangle over a 3.4 million
+// triangle tessellation.
+constexpr size_t kBytesPerTriangle = 512;
+
+// How many triangles the tessellation of a body may hold, and how many its faces done so far
+// hold.
+struct TriangleBudget {
+  size_t limit = 0;
+  size_t used = 0;
+};
+
+enum class Outcome { Done, Failed, OverBudget };
 
 double distance(const double* a, const double* b) {
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
@@ -162,9 +188,12 @@ void readBoundary(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mes
 // One pass: every triangle side longer than `side` is split, shared sides once, and each
 // triangle is replaced by 2, 3 or 4 that keep its turning. A side on an edge is split on the
 // edge's curve (and judged by the curve's points, so the faces on the edge agree); an inner side
-// at its (u, v) midpoint, and only while `inner`. Returns false when no side was split.
+// at its (u, v) midpoint, and only while `inner`. Returns false when no side was split; stops
+// and sets *overBudget as soon as the face's triangles, with those of the faces before it, would
+// pass the budget.
 bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
-                    FaceBoundary& boundary, double side, bool inner) {
+                    FaceBoundary& boundary, double side, bool inner, const TriangleBudget& budget,
+                    bool* overBudget) {
   std::unordered_map<uint64_t, int> midpoints;
   auto addPoint = [&](const gp_Pnt& p, double u, double v, bool onEdge) {
     const int index = static_cast<int>(tess.uv.size() / 2);
@@ -218,7 +247,14 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
     out.push_back(b + 1);
     out.push_back(c + 1);
   };
+  // Made so far, and at least one for each triangle still to come: looked at every 1024
+  // triangles on the way, so that a pass past the budget stops early, and once at the end.
+  auto pastBudget = [&](size_t t) { return budget.used + out.size() / 3 + (ntri - t) > budget.limit; };
   for (size_t t = 0; t < ntri; ++t) {
+    if ((t & 1023) == 0 && pastBudget(t)) {
+      *overBudget = true;
+      return false;
+    }
     const int v[3] = {tess.tris[3 * t] - 1, tess.tris[3 * t + 1] - 1, tess.tris[3 * t + 2] - 1};
     // m[i]: midpoint of the side from v[i] to v[i + 1].
     int m[3];
@@ -251,6 +287,10 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
     emit(a, mab, mbc);
     emit(a, mbc, c);
   }
+  if (pastBudget(ntri)) {
+    *overBudget = true;
+    return false;
+  }
   tess.tris.swap(out);
   return split;
 }
@@ -276,11 +316,76 @@ void dropCollapsedTriangles(ZubCadFaceTess& tess) {
   tess.tris.resize(kept);
 }
 
-bool tessellateFace(const TopoDS_Face& face, double side, const TopTools_IndexedMapOfShape& edgeMap,
-                    const EdgeCurves& curves, ZubCadFaceTess& tess) {
+// The positions of a body's mesher points on its edges, set by the first face met: one per
+// vertex (every edge and face there), and one per edge and curve parameter inside the edges.
+struct SharedEdgePoints {
+  struct Key {
+    int edge;
+    double t;
+    bool operator==(const Key& o) const { return edge == o.edge && t == o.t; }
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      uint64_t bits;
+      std::memcpy(&bits, &k.t, sizeof bits);
+      return static_cast<size_t>(bits * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(k.edge));
+    }
+  };
+  TopTools_IndexedMapOfShape vertices;
+  std::vector<std::array<double, 3>> atVertex;
+  std::vector<char> vertexSet;
+  std::unordered_map<Key, std::array<double, 3>, KeyHash> alongEdge;
+};
+
+// Gives the face's points on its edges the shared positions, or makes the face's own the shared
+// ones where it is the first face there.
+void shareEdgePoints(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mesh,
+                     const TopLoc_Location& location, const TopTools_IndexedMapOfShape& edgeMap,
+                     SharedEdgePoints& shared, ZubCadFaceTess& tess) {
+  auto share = [](std::array<double, 3>& slot, bool set, double* p) {
+    if (set)
+      std::copy(slot.begin(), slot.end(), p);
+    else
+      std::copy(p, p + 3, slot.begin());
+  };
+  for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
+    const int index = edgeMap.FindIndex(edge);
+    if (index < 1) continue;
+    const Handle(Poly_PolygonOnTriangulation)& polygon =
+        BRep_Tool::PolygonOnTriangulation(edge, mesh, location);
+    if (polygon.IsNull() || !polygon->HasParameters()) continue;
+    double first, last;
+    BRep_Tool::Range(edge, first, last);
+    TopoDS_Vertex atFirst, atLast;
+    TopExp::Vertices(TopoDS::Edge(edge.Oriented(TopAbs_FORWARD)), atFirst, atLast);
+    // Every point of a degenerate edge is its one vertex.
+    const bool degenerated = BRep_Tool::Degenerated(edge);
+    const int n = polygon->NbNodes();
+    for (int i = 1; i <= n; ++i) {
+      double* p = &tess.xyz[3 * static_cast<size_t>(polygon->Node(i) - 1)];
+      const double t = polygon->Parameter(i);
+      if (degenerated || i == 1 || i == n) {
+        const TopoDS_Vertex& vertex = std::fabs(t - first) <= std::fabs(t - last) ? atFirst : atLast;
+        const int v = shared.vertices.FindIndex(vertex) - 1;
+        if (v < 0) continue;
+        share(shared.atVertex[v], shared.vertexSet[v], p);
+        shared.vertexSet[v] = 1;
+        continue;
+      }
+      auto found = shared.alongEdge.try_emplace(SharedEdgePoints::Key{index, t});
+      share(found.first->second, !found.second, p);
+    }
+  }
+}
+
+Outcome tessellateFace(const TopoDS_Face& face, double side, const TopTools_IndexedMapOfShape& edgeMap,
+                       const EdgeCurves& curves, SharedEdgePoints& shared, TriangleBudget& budget,
+                       ZubCadFaceTess& tess) {
   TopLoc_Location location;
   const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
-  if (mesh.IsNull() || !mesh->HasUVNodes()) return false;
+  if (mesh.IsNull() || !mesh->HasUVNodes()) return Outcome::Failed;
+  if (budget.used + static_cast<size_t>(mesh->NbTriangles()) > budget.limit) return Outcome::OverBudget;
   const gp_Trsf placement = location.Transformation();
   const int npts = mesh->NbNodes();
   tess.xyz.resize(3 * static_cast<size_t>(npts));
@@ -294,6 +399,7 @@ bool tessellateFace(const TopoDS_Face& face, double side, const TopTools_Indexed
     tess.uv[2 * (i - 1)] = q.X();
     tess.uv[2 * (i - 1) + 1] = q.Y();
   }
+  shareEdgePoints(face, mesh, location, edgeMap, shared, tess);
   // The mesher turns triangles with the surface; a reversed face turns them back.
   const bool reversed = face.Orientation() == TopAbs_REVERSED;
   const int ntri = mesh->NbTriangles();
@@ -311,32 +417,35 @@ bool tessellateFace(const TopoDS_Face& face, double side, const TopTools_Indexed
     FaceBoundary boundary;
     readBoundary(face, mesh, location, edgeMap, curves, boundary);
     // Past the cap the sides on edges are still split, so that the neighbours still meet.
+    bool overBudget = false;
     while (splitLongSides(tess, surface, boundary, side,
-                          tess.tris.size() / 3 < kMaxFaceTriangles)) {
+                          tess.tris.size() / 3 < kMaxFaceTriangles, budget, &overBudget)) {
     }
+    if (overBudget) return Outcome::OverBudget;
   }
   bool closesOnAPoint = false;
   for (TopExp_Explorer it(face, TopAbs_EDGE); it.More() && !closesOnAPoint; it.Next())
     closesOnAPoint = BRep_Tool::Degenerated(TopoDS::Edge(it.Current()));
   if (closesOnAPoint) dropCollapsedTriangles(tess);
-  return true;
+  budget.used += tess.tris.size() / 3;
+  return Outcome::Done;
 }
 
 // The mesher's points on an edge, from the first face whose triangulation has them: curve
-// parameters and the face's own node positions (every face on the edge has the same).
+// parameters and the face's positions of them, the ones every face on the edge shares.
 struct EdgePolygon {
   std::vector<double> t, xyz;
 };
 
 std::vector<EdgePolygon> readEdgePolygons(const std::vector<egObject*>& faces,
+                                          const std::vector<ZubCadFaceTess>& faceTess,
                                           const TopTools_IndexedMapOfShape& edgeMap) {
   std::vector<EdgePolygon> polygons(edgeMap.Extent());
-  for (const egObject* object : faces) {
-    const TopoDS_Face& face = TopoDS::Face(object->data->shape);
+  for (size_t f = 0; f < faces.size(); ++f) {
+    const TopoDS_Face& face = TopoDS::Face(faces[f]->data->shape);
     TopLoc_Location location;
     const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
     if (mesh.IsNull()) continue;
-    const gp_Trsf placement = location.Transformation();
     for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
       const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
       const int index = edgeMap.FindIndex(edge);
@@ -345,10 +454,11 @@ std::vector<EdgePolygon> readEdgePolygons(const std::vector<egObject*>& faces,
           BRep_Tool::PolygonOnTriangulation(edge, mesh, location);
       if (polygon.IsNull() || !polygon->HasParameters() || polygon->NbNodes() < 2) continue;
       EdgePolygon& out = polygons[index - 1];
+      // The mesher's points come first in the face's list; splitting only appends.
       for (int i = 1; i <= polygon->NbNodes(); ++i) {
-        const gp_Pnt p = mesh->Node(polygon->Node(i)).Transformed(placement);
+        const double* p = &faceTess[f].xyz[3 * static_cast<size_t>(polygon->Node(i) - 1)];
         out.t.push_back(polygon->Parameter(i));
-        out.xyz.insert(out.xyz.end(), {p.X(), p.Y(), p.Z()});
+        out.xyz.insert(out.xyz.end(), p, p + 3);
       }
     }
   }
@@ -424,6 +534,16 @@ int zub_CadMakeTessBody(egObject* body, const double params[3], egObject** tess)
   // With no angle criterion the mesher still needs one: a right angle never refines on its own.
   const double angle = angleDegrees > 0 ? angleDegrees * kPi / 180.0 : 0.5 * kPi;
   zubCadMakeTopos(body);
+  // The other tessellations alive in the context are shown with this one.
+  TriangleBudget budget;
+  budget.limit = zubCadMemoryLeft() / kBytesPerTriangle;
+  for (const egObject* other : body->context->data->objects) {
+    if (other->oclass != ZUB_CAD_TESSELLATION) continue;
+    for (const ZubCadFaceTess& face : other->data->faceTess) {
+      const size_t n = face.tris.size() / 3;
+      budget.limit = budget.limit > n ? budget.limit - n : 0;
+    }
+  }
   egObject* result = nullptr;
   try {
     const TopoDS_Shape& shape = body->data->shape;
@@ -446,22 +566,34 @@ int zub_CadMakeTessBody(egObject* body, const double params[3], egObject** tess)
       curves.push_back(BRep_Tool::Degenerated(e) ? nullptr
                                                  : std::make_unique<BRepAdaptor_Curve>(e));
     }
+    SharedEdgePoints shared;
+    TopExp::MapShapes(shape, TopAbs_VERTEX, shared.vertices);
+    shared.atVertex.resize(shared.vertices.Extent());
+    shared.vertexSet.assign(shared.vertices.Extent(), 0);
     data->faceTess.resize(body->data->faces.size());
     for (size_t i = 0; i < body->data->faces.size(); ++i) {
-      if (!tessellateFace(TopoDS::Face(body->data->faces[i]->data->shape), side, edgeMap, curves,
-                          data->faceTess[i])) {
+      const Outcome made = tessellateFace(TopoDS::Face(body->data->faces[i]->data->shape), side,
+                                          edgeMap, curves, shared, budget, data->faceTess[i]);
+      if (made != Outcome::Done) {
         zub_CadDeleteObject(result);
-        return ZUB_CAD_GEOMERR;
+        return made == Outcome::OverBudget ? ZUB_CAD_MEMERR : ZUB_CAD_GEOMERR;
       }
     }
-    const std::vector<EdgePolygon> polygons = readEdgePolygons(body->data->faces, edgeMap);
+    const std::vector<EdgePolygon> polygons =
+        readEdgePolygons(body->data->faces, data->faceTess, edgeMap);
     data->edgeTess.resize(body->data->edges.size());
     for (size_t i = 0; i < body->data->edges.size(); ++i)
       tessellateEdge(TopoDS::Edge(body->data->edges[i]->data->shape), curves[i].get(), polygons[i],
                      side, sag, angle, data->edgeTess[i]);
+  } catch (const Standard_OutOfMemory&) {
+    if (result) zub_CadDeleteObject(result);
+    return ZUB_CAD_MEMERR;
   } catch (const Standard_Failure&) {
     if (result) zub_CadDeleteObject(result);
     return ZUB_CAD_GEOMERR;
+  } catch (const std::bad_alloc&) {
+    if (result) zub_CadDeleteObject(result);
+    return ZUB_CAD_MEMERR;
   }
   *tess = result;
   return ZUB_CAD_SUCCESS;

@@ -8,7 +8,10 @@
 #include <Bnd_Box.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
@@ -46,6 +49,35 @@ int zub_CadGetTopology(egObject* model, int* nbody, egObject*** bodies) {
   if (model->oclass != ZUB_CAD_MODEL) return ZUB_CAD_BADOBJ;
   *nbody = static_cast<int>(model->data->bodies.size());
   *bodies = model->data->bodies.data();
+  return ZUB_CAD_SUCCESS;
+}
+
+int zub_CadGetLooseFaces(egObject* model, int* loose, int* faces) {
+  if (!model || !loose || !faces) return ZUB_CAD_NULLOBJ;
+  if (model->oclass != ZUB_CAD_MODEL) return ZUB_CAD_BADOBJ;
+  try {
+    const TopoDS_Shape& shape = model->data->shape;
+    TopTools_IndexedMapOfShape all;
+    TopExp::MapShapes(shape, TopAbs_FACE, all);
+    TopTools_IndexedDataMapOfShapeListOfShape facesOfEdge;
+    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, facesOfEdge);
+    int count = 0;
+    for (int f = 1; f <= all.Extent(); ++f) {
+      const TopoDS_Shape& face = all(f);
+      bool shares = false;
+      for (TopExp_Explorer it(face, TopAbs_EDGE); it.More() && !shares; it.Next()) {
+        const TopTools_ListOfShape* owners = facesOfEdge.Seek(it.Current());
+        if (!owners) continue;
+        for (const TopoDS_Shape& other : *owners)
+          if (!other.IsSame(face)) shares = true;
+      }
+      count += !shares;
+    }
+    *loose = count;
+    *faces = all.Extent();
+  } catch (const Standard_Failure&) {
+    return ZUB_CAD_GEOMERR;
+  }
   return ZUB_CAD_SUCCESS;
 }
 

@@ -522,8 +522,12 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void saveVisible(bool clean);
   // The CAD open commands: display mode 1 (fast) or 0 (tessellation with u and v).
   void openCADFile(int mode);
-  // The six box edits filled from the scene's bounding box (corner, then extents).
+  // The six box edits filled from the model's own box (corner, then extents), or from the
+  // scene's bounding box without a model.
   void fillCADBoxEdits();
+  // A value of the CAD box as its edits show it: the shortest digits that read back to it, so
+  // that a box read back from the edits is the box shown.
+  static QString cadBoxText(double value);
   zub_object* meshObject() const;
   // Puts back the coordinates kept before the warp (main_window_warp.cpp).
   void resetCrdWarp();

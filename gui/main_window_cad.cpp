@@ -3,7 +3,11 @@
 // origin, the box the model is cut by, and its display). They act on this window only.
 //
 // Numbers typed into the edits read with "," taken as "." (C locale; a text that is not a
-// number reads as 0); numbers written into them are six significant digits.
+// number reads as 0). The box edits show the model's own box, from its exact geometry, in the
+// shortest digits that read back to the same values: Solid Body of the box as shown then keeps
+// the whole model. They change only when the model does: a Scale or Solid Body that fails
+// leaves what the user typed.
+#include <QLocale>
 #include <QString>
 #include <cstdio>
 
@@ -52,12 +56,19 @@ void ZubMeshViewerWidget::openCADFile(int mode)
 
 void ZubMeshViewerWidget::fillCADBoxEdits()
 {
+  // Without a model, the scene's box.
   const double* b = meshViewer->getbbox();
-  const double values[6] = {b[0], b[2], b[4], b[1] - b[0], b[3] - b[2], b[5] - b[4]};
+  double values[6] = {b[0], b[2], b[4], b[1] - b[0], b[3] - b[2], b[5] - b[4]};
+  meshViewer->getCADModelBox(values);
   QZubLineEdit* const edits[6] = {CADbbox1Edi, CADbbox2Edi, CADbbox3Edi,
                                   CADbbox4Edi, CADbbox5Edi, CADbbox6Edi};
   for (int i = 0; i < 6; i++)
-    if (edits[i]) edits[i]->setText(QString::number(values[i], 'g', 6));
+    if (edits[i]) edits[i]->setText(cadBoxText(values[i]));
+}
+
+QString ZubMeshViewerWidget::cadBoxText(double value)
+{
+  return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 void ZubMeshViewerWidget::openCADManager()
@@ -107,9 +118,9 @@ void ZubMeshViewerWidget::setCADscaling()
   transform[0] = transform[5] = transform[10] = cadScaling;
   std::printf("\n Scaling CAD with factor %.17g \n \n", cadScaling);
   std::fflush(stdout);
-  meshViewer->scaleCAD(transform);
+  const bool scaled = meshViewer->scaleCAD(transform);
   std::fflush(stdout);
-  fillCADBoxEdits();
+  if (scaled) fillCADBoxEdits();
 }
 
 void ZubMeshViewerWidget::setCADbbox()
@@ -127,8 +138,7 @@ void ZubMeshViewerWidget::setCADbbox()
 void ZubMeshViewerWidget::doCADsolidBool()
 {
   setCADbbox();
-  meshViewer->solidBooleanCAD(cadBox);
-  fillCADBoxEdits();
+  if (meshViewer->solidBooleanCAD(cadBox)) fillCADBoxEdits();
   std::fflush(stdout);
 }
 

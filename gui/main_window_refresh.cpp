@@ -279,7 +279,7 @@ void ZubMeshViewerWidget::ZubUpdateStateMenu()
   v->getCADBoundingBox(cad);
   QZubLineEdit* const cadEdits[6] = {CADbbox1Edi, CADbbox2Edi, CADbbox3Edi,
                                      CADbbox4Edi, CADbbox5Edi, CADbbox6Edi};
-  for (int k = 0; k < 6; k++) setUntypedText(cadEdits[k], number(cad[k]));
+  for (int k = 0; k < 6; k++) setUntypedText(cadEdits[k], cadBoxText(cad[k]));
   setCheck(CADshowSolidBox, r.CADBox);
 }
 

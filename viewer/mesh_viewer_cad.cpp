@@ -5,9 +5,16 @@
 //
 // The viewer owns its CAD context and model: a model replaced by a transform or a cut, and the
 // context of a previous file, are released here (the kernel would otherwise keep them all).
+//
+// The CAD box starts as the model's own box, from its exact geometry: the tessellation's lies
+// inside a curved model (its chords cut across the curves), and a cut by it would trim the
+// model. A box that holds the whole model keeps the model whole without a boolean, which would
+// cut along every face the box touches (a sphere's extreme points, a torus's top circle).
 #include <QOpenGLFunctions_4_0_Core>
 #include <QString>
+#include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +70,38 @@ void defaultParameters(const double box[6], double params[3]) {
   params[2] = 15.0;
 }
 
+// Whether the CAD box (corner, extents) holds the model's box (xmin, ymin, zmin, xmax, ymax,
+// zmax). The box's far side is corner + extent, which for the model's own box read back from
+// its fields may fall an ulp or two short of the model's bound: that much is let through.
+bool boxHoldsModel(const double box[6], const double model[6]) {
+  for (int k = 0; k < 3; k++) {
+    const double slack = 4 * DBL_EPSILON * std::max(std::fabs(model[k]), std::fabs(model[k + 3]));
+    if (!(box[k] <= model[k] + slack) || !(box[k] + box[k + 3] >= model[k + 3] - slack)) return false;
+  }
+  return true;
+}
+
+// Whether the CAD box and the model's box share any point.
+bool boxMeetsModel(const double box[6], const double model[6]) {
+  for (int k = 0; k < 3; k++)
+    if (!(box[k] <= model[k + 3]) || !(box[k] + box[k + 3] >= model[k])) return false;
+  return true;
+}
+
 }  // namespace
+
+bool ZubMeshViewer::getCADModelBox(double box[6]) const {
+  double b[6];
+  if (!cadModel || zub_CadGetBoundingBox(cadModel, b) != ZUB_CAD_SUCCESS) return false;
+  const double cad[6] = {b[0], b[1], b[2], b[3] - b[0], b[4] - b[1], b[5] - b[2]};
+  std::copy(cad, cad + 6, box);
+  return true;
+}
+
+// A CAD operation that failed, in the terminal panel as a file failure is: what, then why.
+void ZubMeshViewer::reportCADFailure(const char* operation, const char* reason) {
+  printTerm(QString::asprintf("CAD %s FAILED\n%s", operation, reason));
+}
 
 float (*ZubMeshViewer::ComputeNormals(egObject* face, int nPoints, const double* uv))[3] {
   auto* normals = static_cast<float(*)[3]>(std::calloc((size_t)nPoints + 1, sizeof(float[3])));
@@ -157,6 +195,7 @@ zub_object* ZubMeshViewer::displayModelCAD(zub_object* mesh, egObject* model, do
   std::printf(" \n");
   const double t0 = myTimer.elapsed() / 1000.0;
   ZubInt_Status status = {};
+  cadTessRefused = false;
 
   // The scene is prepared before the model is asked anything.
   cadMode = mode;
@@ -242,6 +281,13 @@ zub_object* ZubMeshViewer::displayModelCAD(zub_object* mesh, egObject* model, do
     if (made != ZUB_CAD_SUCCESS) {
       tessellations[i] = nullptr;
       std::printf(" EG_makeTessBody %d = %d\n", i, made);
+      // Past the memory left the whole model is refused: leaving the body out would show a
+      // model with a hole as if it were whole, and the next bodies would not fit either.
+      if (made == ZUB_CAD_MEMERR) {
+        cadTessRefused = true;
+        failed = true;
+        break;
+      }
       continue;
     }
     int n = 0;
@@ -312,7 +358,14 @@ zub_object* ZubMeshViewer::displayModelCAD(zub_object* mesh, egObject* model, do
   }
   if (failed) {
     release();
-    return mesh;
+    if (!cadTessRefused) return mesh;
+    std::printf("  ## ERROR: the tessellation with side %g, sag %g and angle %g would take more "
+                "memory than is left: nothing is shown (a larger side or sag makes fewer "
+                "triangles)\n",
+                params[0], params[1], params[2]);
+    reportCADFailure("tessellation", "it would take more memory than is left: a larger side or "
+                                     "sag makes fewer triangles");
+    return nullptr;
   }
   const int nbrFac = (int)facCrd.size();
   const int nbrEdg = mode == 2 ? (int)edgCrd.size() : 0;
@@ -335,6 +388,17 @@ zub_object* ZubMeshViewer::displayModelCAD(zub_object* mesh, egObject* model, do
   std::printf("  Pre-Process CAD done in   %5.2f s \n", myTimer.elapsed() / 1000.0 - t0);
   std::printf("  Number of faces to display %d\n", nface);
   displayObjectCAD(mesh, mode);
+  // Faces are never sewn: faces that share no edge (an IGES file of separate faces) keep each
+  // its own points on its border, and no merge closes them.
+  int loose = 0, faces = 0;
+  if (zub_CadGetLooseFaces(model, &loose, &faces) == ZUB_CAD_SUCCESS && faces > 1 && loose > 0) {
+    const QString note = QString::asprintf(
+        "%d of the %d faces share no edge with another face: they are not sewn, and the "
+        "tessellation is open along their edges",
+        loose, faces);
+    std::printf("  %%%% %s\n", note.toUtf8().constData());
+    printTerm(note);
+  }
   return mesh;
 }
 
@@ -351,8 +415,9 @@ zub_object* ZubMeshViewer::displayObjectCAD(zub_object* mesh, int mode) {
     zub_ComputeMeshBoundingBoxVertices(obj, box, &status);
     setBoundingBox(box);
     // The CAD box (corner, then extents) starts as the model's box, the one the CAD panel
-    // shows and cuts by until the user types another.
-    const double cad[6] = {box[0], box[2], box[4], box[1] - box[0], box[3] - box[2], box[5] - box[4]};
+    // shows and cuts by until the user types another; the tessellation's without a model.
+    double cad[6] = {box[0], box[2], box[4], box[1] - box[0], box[3] - box[2], box[5] - box[4]};
+    getCADModelBox(cad);
     setCADBoundingBox(cad);
     double(*crd)[3] = (double(*)[3])obj->verCrd;
     int nbrEdg = 0, nbrTri = 0;
@@ -456,57 +521,77 @@ zub_object* ZubMeshViewer::calldisplayModelCAD(egObject* model) {
   return obj;
 }
 
-void ZubMeshViewer::scaleCAD(double* transform) {
+bool ZubMeshViewer::scaleCAD(double* transform) {
+  const char* kScaling = "Scaling";
   if (!cadModel) {
     std::printf("No CAD model found \n");
-    return;
+    reportCADFailure(kScaling, "no CAD model is open");
+    return false;
   }
   egObject *mapping = nullptr, *mapped = nullptr, *copy = nullptr;
   if (zub_CadMakeTransform(egadsContext, transform, &mapping) != ZUB_CAD_SUCCESS) {
     std::printf(" EG_makeTransform FAILS \n");
-    return;
+    reportCADFailure(kScaling, "the factor gives no transform: it must be a number other than 0");
+    return false;
   }
   if (zub_CadCopyObject(cadModel, mapping, &mapped) != ZUB_CAD_SUCCESS) {
     std::printf(" EG_copyObject FAILS \n");
     zub_CadDeleteObject(mapping);
-    return;
+    reportCADFailure(kScaling, "the CAD kernel could not map the model");
+    return false;
   }
   if (zub_CadCopyObject(mapped, nullptr, &copy) != ZUB_CAD_SUCCESS) {
     std::printf(" EG_copyObject FAILS \n");
     zub_CadDeleteObject(mapping);
     zub_CadDeleteObject(mapped);
-    return;
+    reportCADFailure(kScaling, "the CAD kernel could not copy the mapped model");
+    return false;
   }
   if (zub_CadDeleteObject(mapping) != ZUB_CAD_SUCCESS) std::printf(" EG_deleteObject FAILS \n");
   if (zub_CadDeleteObject(mapped) != ZUB_CAD_SUCCESS) std::printf(" EG_deleteObject FAILS \n");
   replaceModel(copy);
   calldisplayModelCAD(cadModel);
+  return true;
 }
 
-void ZubMeshViewer::solidBooleanCAD(double* box) {
+bool ZubMeshViewer::solidBooleanCAD(double* box) {
+  const char* kSolidBody = "Solid Body";
   if (!cadModel) {
     std::printf("No CAD model found \n");
-    return;
+    reportCADFailure(kSolidBody, "no CAD model is open");
+    return false;
   }
   egObject *solid = nullptr, *result = nullptr, *copy = nullptr;
   if (zub_CadMakeSolidBody(egadsContext, ZUB_CAD_BOX, box, &solid) != ZUB_CAD_SUCCESS) {
     std::printf(" EG_makeSolidBody FAILS \n");
-    return;
+    const bool corner = std::isfinite(box[0]) && std::isfinite(box[1]) && std::isfinite(box[2]);
+    reportCADFailure(kSolidBody, corner ? "the box's extents dx, dy and dz must be numbers above 0"
+                                        : "the box's corner x, y and z must be finite numbers");
+    return false;
   }
-  const int s = zub_CadSolidBoolean(cadModel, solid, ZUB_CAD_INTERSECTION, &result);
+  double model[6];
+  const bool bounded = zub_CadGetBoundingBox(cadModel, model) == ZUB_CAD_SUCCESS;
+  const bool whole = bounded && boxHoldsModel(box, model);
+  const int s = whole ? ZUB_CAD_SUCCESS
+                      : zub_CadSolidBoolean(cadModel, solid, ZUB_CAD_INTERSECTION, &result);
   zub_CadDeleteObject(solid);
   if (s != ZUB_CAD_SUCCESS) {
     std::printf(" EG_solidBoolean FAILS %d \n", s);
-    return;
+    reportCADFailure(kSolidBody, bounded && !boxMeetsModel(box, model)
+                                     ? "the box holds no part of the model"
+                                     : "the CAD kernel found no part of the model in the box");
+    return false;
   }
-  if (zub_CadCopyObject(result, nullptr, &copy) != ZUB_CAD_SUCCESS) {
+  if (zub_CadCopyObject(whole ? cadModel : result, nullptr, &copy) != ZUB_CAD_SUCCESS) {
     std::printf(" EG_copyObject FAILS \n");
-    zub_CadDeleteObject(result);
-    return;
+    if (result) zub_CadDeleteObject(result);
+    reportCADFailure(kSolidBody, "the CAD kernel could not copy the model's part in the box");
+    return false;
   }
-  zub_CadDeleteObject(result);
+  if (result) zub_CadDeleteObject(result);
   replaceModel(copy);
   calldisplayModelCAD(cadModel);
+  return true;
 }
 
 // The viewer's mesh object emptied and replaced by a new one; when no new one can be made the

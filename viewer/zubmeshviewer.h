@@ -128,6 +128,9 @@ class ZubMeshViewer : public ZubSceneWindow {
   // The same for a file a tool or a launcher noted as not written; nothing for a record that
   // names no file.
   void reportFileFailure(const ZubFileFailure& failure);
+  // A CAD operation ("Scaling", "Solid Body", "tessellation") that failed: the terminal panel
+  // gets "CAD <operation> FAILED" and the reason on the line after it.
+  void reportCADFailure(const char* operation, const char* reason);
 
   // --- loading and scene building ----------------------------------------------------------
   // Loads meshFile and solFile (never null; an empty name only fails to open) into a new mesh
@@ -368,7 +371,9 @@ class ZubMeshViewer : public ZubSceneWindow {
   // were.
   zub_object* displayFileCAD(int argc, char** argv, int mode, bool initView);
   // Tessellates `model` into the empty `mesh` and shows it; null when its topology cannot be
-  // read (the viewer keeps an empty mesh object).
+  // read or the kernel refused a tessellation that would pass the memory left (the viewer
+  // keeps an empty mesh object, and getCADTessRefused tells the second). A model whose faces
+  // are not all sewn together is said to stay open, on the console and in the terminal.
   zub_object* displayModelCAD(zub_object* mesh, egObject* model, double* params, int mode);
   zub_object* displayObjectCAD(zub_object* mesh, int mode);
   int addPatchObjectsLst(int nVer, double (*xyz)[3], double* box, float (*normals)[3], int nTri,
@@ -377,15 +382,23 @@ class ZubMeshViewer : public ZubSceneWindow {
   // the array cannot be allocated.
   float (*ComputeNormals(egObject* face, int nPoints, const double* uv))[3];
   // Replace the model by its image under a 3 x 4 transform, or by its part inside the box
-  // (x, y, z, dx, dy, dz), and show it again; the replaced model is released.
-  void scaleCAD(double* transform);
-  void solidBooleanCAD(double* box);
+  // (x, y, z, dx, dy, dz), and show it again; the replaced model is released. A box that holds
+  // the whole model keeps it whole. True when the model was replaced; a failure changes
+  // nothing and is said on the console and in the terminal panel.
+  bool scaleCAD(double* transform);
+  bool solidBooleanCAD(double* box);
   zub_object* calldisplayModelCAD(egObject* model);
   void showBoxCAD(GLSLProgram program) override;
   // Writes the model (format by suffix): 0, or a negative kernel status; refused without one. A
   // write that failed is reported in the terminal panel, with its reason.
   int saveModelCAD(const char* name);
   egObject* getCADModel() const { return cadModel; }
+  // The model's own box from its exact geometry, as the CAD box is given: corner x, y, z, then
+  // extents dx, dy, dz; false without a model.
+  bool getCADModelBox(double box[6]) const;
+  // Whether the last CAD display was refused because its tessellation would pass the memory
+  // left (nothing is shown then).
+  bool getCADTessRefused() const { return cadTessRefused; }
   int getCADMode() const { return cadMode; }
   bool getCADSceneOn() const { return cadSceneOn; }
 
@@ -635,6 +648,7 @@ class ZubMeshViewer : public ZubSceneWindow {
   int* edgRefVal[4] = {};
   egObject* egadsContext = nullptr;
   egObject* cadModel = nullptr;
+  bool cadTessRefused = false;
   int cadMode = 0;
   std::vector<std::string> solFileNames;
   int nbrSolFiles = -1;

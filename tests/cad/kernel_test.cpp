@@ -3,6 +3,7 @@
 // BREP. Expected values come from the shapes' dimensions: face counts, boxes, areas and volumes
 // worked out by hand, and the exact surfaces the tessellations' points must lie on.
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -21,17 +22,22 @@
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
+#include <gp_Trsf.hxx>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <unordered_map>
 #include <sstream>
@@ -80,15 +86,40 @@ TopoDS_Shape roundedCube() {
 // A unit sphere: one face with a seam and a pole at each end.
 TopoDS_Shape unitSphere() { return BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, 0), 1.0).Shape(); }
 
+// `shape` moved by a rotation of `angle` about an axis through `origin`: by a placement (a
+// location on the shape, as DRAW's trotate and an assembly's instances place it), its geometry
+// untouched.
+TopoDS_Shape placed(const TopoDS_Shape& shape, const gp_Pnt& origin, const gp_Dir& axis, double angle) {
+  gp_Trsf rotation;
+  rotation.SetRotation(gp_Ax1(origin, axis), angle);
+  return BRepBuilderAPI_Transform(shape, rotation, false).Shape();
+}
+// A cylinder of radius 1 and height 4 with a cylinder of radius 0.5 bored across it, each placed
+// by its own rotation: the faces of the two meet along the intersection curves.
+TopoDS_Shape placedCrossedCylinders() {
+  const TopoDS_Shape body = placed(BRepPrimAPI_MakeCylinder(1.0, 4.0).Shape(), gp_Pnt(0.1, 0.2, 0), gp_Dir(1, 0.1, 0.3), 0.37);
+  const TopoDS_Shape bore = placed(
+      BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -2), gp_Dir(0, 0, 1)), 0.5, 4.0).Shape(), gp_Pnt(0, 0, 2), gp_Dir(0.3, 1, 0.2), 1.1);
+  return BRepAlgoAPI_Cut(body, bore).Shape();
+}
+// The box with a hole, with the box and the hole placed by two different rotations.
+TopoDS_Shape placedBoxWithHole() {
+  const TopoDS_Shape box = placed(BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 2, 2, 1).Shape(), gp_Pnt(0, 0, 0), gp_Dir(1, 2, 3), 0.7);
+  const TopoDS_Shape hole = placed(
+      BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(1, 1, -1), gp_Dir(0, 0, 1)), 0.5, 3.0).Shape(), gp_Pnt(0, 0, 0), gp_Dir(1, 2, 3), 0.7);
+  return BRepAlgoAPI_Cut(box, hole).Shape();
+}
+
 void writeShape(const TopoDS_Shape& shape, const std::string& name) {
   const std::string suffix = name.substr(name.find_last_of('.') + 1);
   if (suffix == "step") {
     STEPControl_Writer writer;
     writer.Transfer(shape, STEPControl_AsIs);
     ASSERT_EQ(writer.Write(name.c_str()), IFSelect_RetDone);
-  } else if (suffix == "iges") {
+  } else if (suffix == "iges" || suffix == "igs") {
+    // .iges as solids (BRep mode); .igs as separate faces, OpenCASCADE's default form.
     IGESControl_Controller::Init();
-    IGESControl_Writer writer("MM", 1);
+    IGESControl_Writer writer("MM", suffix == "iges" ? 1 : 0);
     writer.AddShape(shape);
     writer.ComputeModel();
     ASSERT_TRUE(writer.Write(name.c_str()));
@@ -193,9 +224,10 @@ struct Closure {
 };
 
 // How the triangles share their sides once the points within `tol` of each other in every
-// coordinate are merged: in a closed surface every side belongs to two; in an open one, the
-// sides with both ends on its `border` to one. Points are binned in cubes of side tol; two
-// points within tol lie in the same or neighbouring cubes.
+// coordinate are merged (with tol 0, the points equal to the bit, as -mergevertices -dist 0
+// merges): in a closed surface every side belongs to two; in an open one, the sides with both
+// ends on its `border` to one. Points are binned in cubes of side tol; two points within tol
+// lie in the same or neighbouring cubes.
 Closure closureOf(const Surface& s, double tol,
                   const std::function<bool(const double*)>& border = nullptr) {
   Closure c;
@@ -210,8 +242,15 @@ Closure closureOf(const Surface& s, double tol,
     return static_cast<uint64_t>(i) * 73856093u ^ static_cast<uint64_t>(j) * 19349663u ^ static_cast<uint64_t>(k) * 83492791u;
   };
   std::unordered_multimap<uint64_t, int> cells;
+  std::map<std::array<double, 3>, int> exact;
+  if (tol == 0) {
+    for (int a = 0; a < n; ++a) {
+      const auto placed = exact.emplace(std::array<double, 3>{s.xyz[3 * a], s.xyz[3 * a + 1], s.xyz[3 * a + 2]}, a);
+      rep[a] = placed.first->second;
+    }
+  }
   cells.reserve(n);
-  for (int a = 0; a < n; ++a) {
+  for (int a = 0; a < n && tol > 0; ++a) {
     const double* p = &s.xyz[3 * a];
     long long cell[3];
     for (int k = 0; k < 3; ++k) cell[k] = std::llround(std::floor(p[k] / tol));
@@ -735,6 +774,202 @@ TEST(CadKernel, EdgesInsideAFaceAreSplitOnceForBothSides) {
     EXPECT_EQ(offCircle, 0);
     EXPECT_EQ(zub_CadDeleteObject(tess), ZUB_CAD_SUCCESS);
   }
+}
+
+// Solids placed by locations, and booleans of them (as DRAW's trotate and bcut make them): each
+// face keeps the mesher's points in its own frame, and differently placed faces share edges. The
+// surfaces close under a merge of the points equal to the bit, at every splitting, on both
+// forms; a rounded cube and a sphere, placed, keep their blends' corners and poles closed too.
+// The crossed cylinders also at a thousandth and at 10^5 times their size, the sizes scaled.
+TEST(CadKernel, PlacedSolidsCloseUnderAnExactMerge) {
+  auto scaled = [](const TopoDS_Shape& shape, double factor) {
+    gp_Trsf scaling;
+    scaling.SetScale(gp_Pnt(0, 0, 0), factor);
+    return BRepBuilderAPI_Transform(shape, scaling, true).Shape();
+  };
+  const struct {
+    const char* name;
+    std::function<TopoDS_Shape()> make;
+    double scale;
+  } models[] = {
+      {"crossed", placedCrossedCylinders, 1},
+      {"small", [&] { return placed(scaled(placedCrossedCylinders(), 1e-3), gp_Pnt(0, 0, 0), gp_Dir(1, 1, 0), 0.3); }, 1e-3},
+      {"large", [&] { return placed(scaled(placedCrossedCylinders(), 1e5), gp_Pnt(0, 0, 0), gp_Dir(1, 1, 0), 0.3); }, 1e5},
+      {"hole", placedBoxWithHole, 1},
+      {"rounded", [] { return placed(roundedCube(), gp_Pnt(1, 1, 1), gp_Dir(2, -1, 1), 0.9); }, 1},
+      {"sphere", [] { return placed(unitSphere(), gp_Pnt(0.3, 0, 0), gp_Dir(0.2, 1, 0.4), 2.1); }, 1},
+  };
+  const struct {
+    double side, sag, angle;
+  } sizes[] = {{0, 0.01, 0}, {0.3, 0.01, 0}, {0.1, 0.004, 15}};
+  TempDir dir;
+  for (const auto& m : models) {
+    for (const char* suffix : {"brep", "step"}) {
+      const std::string name = dir.file(std::string(m.name) + "." + suffix);
+      writeShape(m.make(), name);
+      Kernel kernel;
+      egObject* body = bodiesOf(kernel.load(name))[0];
+      for (const auto& p : sizes) {
+        // The scaled copies on one form and without the finest sides, for time.
+        if (m.scale != 1 && (std::string(suffix) != "brep" || p.side == 0.1)) continue;
+        SCOPED_TRACE(name + " side " + std::to_string(p.side));
+        egObject* tess = tessellate(body, p.side * m.scale, p.sag * m.scale, p.angle);
+        ASSERT_NE(tess, nullptr);
+        const Closure c = closureOf(gather(body, tess), 0);
+        EXPECT_EQ(c.usedOnce, 0);
+        EXPECT_EQ(c.usedMore, 0);
+        EXPECT_EQ(c.collapsed, 0);
+        EXPECT_EQ(c.segmentsOff, 0);
+        EXPECT_EQ(zub_CadDeleteObject(tess), ZUB_CAD_SUCCESS);
+      }
+    }
+  }
+}
+
+// Faces that share no edge with another face: none in a solid, every one in an IGES file of
+// separate faces (OpenCASCADE's default IGES form, .igs here), whose tessellation then stays
+// open along every edge; a sphere's one face meets only itself, at its seam.
+TEST(CadKernel, CountsTheFacesThatShareNoEdge) {
+  TempDir dir;
+  BRep_Builder builder;
+  TopoDS_Compound boxAndSquare;
+  builder.MakeCompound(boxAndSquare);
+  builder.Add(boxAndSquare, boxShape());
+  builder.Add(boxAndSquare, BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), -1, 1, -1, 1).Face());
+  const struct {
+    const char* name;
+    TopoDS_Shape shape;
+    int loose, faces;
+  } cases[] = {
+      {"hole.igs", boxWithHole(), 7, 7},        {"hole.iges", boxWithHole(), 0, 7},
+      {"hole.step", boxWithHole(), 0, 7},       {"sphere.brep", unitSphere(), 1, 1},
+      {"two.brep", boxAndSquare, 1, 7},         {"cylinder.igs", cylinderShape(), 3, 3},
+  };
+  for (const auto& c : cases) {
+    writeShape(c.shape, dir.file(c.name));
+    Kernel kernel;
+    egObject* model = kernel.load(dir.file(c.name));
+    ASSERT_NE(model, nullptr) << c.name;
+    int loose = -1, faces = -1;
+    ASSERT_EQ(zub_CadGetLooseFaces(model, &loose, &faces), ZUB_CAD_SUCCESS) << c.name;
+    EXPECT_EQ(loose, c.loose) << c.name;
+    EXPECT_EQ(faces, c.faces) << c.name;
+  }
+  Kernel kernel;
+  egObject* model = kernel.load(dir.file("hole.igs"));
+  // One body per face, each closed on nothing: its border sides are used once.
+  int open = 0;
+  for (egObject* body : bodiesOf(model)) {
+    egObject* tess = tessellate(body, 0.3, 0.01, 15);
+    ASSERT_NE(tess, nullptr);
+    open += closureOf(gather(body, tess), 0).usedOnce;
+  }
+  EXPECT_GT(open, 0);
+  int loose = 0, faces = 0;
+  EXPECT_EQ(zub_CadGetLooseFaces(bodiesOf(model)[0], &loose, &faces), ZUB_CAD_BADOBJ);
+  EXPECT_EQ(zub_CadGetLooseFaces(nullptr, &loose, &faces), ZUB_CAD_NULLOBJ);
+}
+
+// Sets ZUB_CAD_MEMORY for the life of the object.
+struct MemoryLimit {
+  explicit MemoryLimit(const std::string& bytes) { setenv("ZUB_CAD_MEMORY", bytes.c_str(), 1); }
+  ~MemoryLimit() { unsetenv("ZUB_CAD_MEMORY"); }
+};
+
+size_t triangleCount(egObject* body, egObject* tess) { return gather(body, tess).tris.size() / 3; }
+
+// The rule: a tessellation of N triangles needs N x 512 bytes of the memory left, less what the
+// other tessellations alive in the context hold; past that it is refused with ZUB_CAD_MEMERR and
+// nothing is made. The limit is lowered here through ZUB_CAD_MEMORY, which never raises it.
+TEST(CadKernel, RefusesATessellationPastTheMemoryLeft) {
+  TempDir dir;
+  writeShape(plateWithHole(), dir.file("p.brep"));
+  Kernel kernel;
+  egObject* body = bodiesOf(kernel.load(dir.file("p.brep")))[0];
+  const double params[3] = {0.05, 0.01, 15};
+  egObject* tess = tessellate(body, params[0], params[1], params[2]);
+  ASSERT_NE(tess, nullptr);
+  const size_t n = triangleCount(body, tess);
+  ASSERT_GT(n, 10000u);
+  EXPECT_EQ(zub_CadDeleteObject(tess), ZUB_CAD_SUCCESS);
+  const struct {
+    std::string bytes;
+    int status;
+  } cases[] = {
+      {std::to_string(512 * n), ZUB_CAD_SUCCESS},
+      {std::to_string(512 * n - 1), ZUB_CAD_MEMERR},
+      // Below the mesher's own triangles, before any splitting.
+      {std::to_string(512 * 100), ZUB_CAD_MEMERR},
+      {"0", ZUB_CAD_MEMERR},
+      // Not a whole number of bytes: no limit of its own.
+      {"lots", ZUB_CAD_SUCCESS},
+      {"-1", ZUB_CAD_SUCCESS},
+      {"1e3", ZUB_CAD_SUCCESS},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("ZUB_CAD_MEMORY=" + c.bytes);
+    MemoryLimit limit(c.bytes);
+    egObject* made = nullptr;
+    EXPECT_EQ(zub_CadMakeTessBody(body, params, &made), c.status);
+    if (c.status != ZUB_CAD_SUCCESS) {
+      EXPECT_EQ(made, nullptr);
+      continue;
+    }
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(triangleCount(body, made), n);
+    EXPECT_EQ(zub_CadDeleteObject(made), ZUB_CAD_SUCCESS);
+  }
+  // A tessellation alive in the context takes its share.
+  egObject* first = tessellate(body, params[0], params[1], params[2]);
+  ASSERT_NE(first, nullptr);
+  for (const size_t share : {2 * n - 1, 2 * n}) {
+    MemoryLimit limit(std::to_string(512 * share));
+    egObject* second = nullptr;
+    EXPECT_EQ(zub_CadMakeTessBody(body, params, &second), share == 2 * n ? ZUB_CAD_SUCCESS : ZUB_CAD_MEMERR) << share;
+    if (second) {
+      EXPECT_EQ(zub_CadDeleteObject(second), ZUB_CAD_SUCCESS);
+    }
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZUB_SKIP_RLIMIT 1
+#endif
+
+// Under an address-space limit (ulimit -v) 256 MiB above what the process holds, a side of
+// 0.002 on the plate (some 50 million triangles, 25 GB once shown) is refused before the
+// memory runs out, in a child process; a side of 0.2 still tessellates there.
+TEST(CadKernel, RefusesATessellationUnderAnAddressSpaceLimit) {
+#ifdef ZUB_SKIP_RLIMIT
+  GTEST_SKIP() << "sanitizers reserve address space of their own";
+#else
+  TempDir dir;
+  writeShape(plateWithHole(), dir.file("p.brep"));
+  Kernel kernel;
+  egObject* body = bodiesOf(kernel.load(dir.file("p.brep")))[0];
+  countOf(body, ZUB_CAD_FACE);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(60);
+    size_t pages = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm || std::fscanf(statm, "%zu", &pages) != 1) _exit(10);
+    std::fclose(statm);
+    const rlim_t held = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    const struct rlimit limit = {held + (256u << 20), held + (256u << 20)};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(11);
+    const double fine[3] = {0.002, 0.01, 15}, coarse[3] = {0.2, 0.01, 15};
+    egObject* tess = nullptr;
+    if (zub_CadMakeTessBody(body, fine, &tess) != ZUB_CAD_MEMERR || tess) _exit(12);
+    if (zub_CadMakeTessBody(body, coarse, &tess) != ZUB_CAD_SUCCESS) _exit(13);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the tessellation crashed or hung, signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 TEST(CadKernel, RevisionNamesTheGeometryLibrary) {

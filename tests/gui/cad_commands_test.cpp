@@ -3,10 +3,16 @@
 // with a dialog driver, then scaled, cut and saved through the panel's controls. Expected
 // boxes come from the shapes' dimensions.
 #include <BRep_Builder.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
+#include <STEPControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Compound.hxx>
 
 #include <QFileDialog>
@@ -15,6 +21,7 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QImage>
+#include <QLocale>
 #include <QQuaternion>
 #include <QTest>
 #include <array>
@@ -29,6 +36,33 @@
 #include "viewer/zubmeshviewer.h"
 
 namespace {
+
+// Writes `shape` as STEP; whether it was written.
+bool writeStep(const TopoDS_Shape& shape, const QString& name)
+{
+  IFSelect_ReturnStatus written = IFSelect_RetVoid;
+  captureStdout([&] {
+    STEPControl_Writer writer;
+    writer.Transfer(shape, STEPControl_AsIs);
+    written = writer.Write(name.toUtf8().constData());
+  });
+  return written == IFSelect_RetDone;
+}
+
+// The faces of a STEP file, read by OpenCASCADE's own reader; -1 when it cannot be read.
+int stepFaces(const QString& name)
+{
+  int faces = -1;
+  captureStdout([&] {
+    STEPControl_Reader reader;
+    if (reader.ReadFile(name.toUtf8().constData()) != IFSelect_RetDone || reader.TransferRoots() <= 0)
+      return;
+    TopTools_IndexedMapOfShape map;
+    TopExp::MapShapes(reader.OneShape(), TopAbs_FACE, map);
+    faces = map.Extent();
+  });
+  return faces;
+}
 
 struct SeenDialog {
   QString title;
@@ -296,6 +330,104 @@ TEST_F(CadCommands, BoxFieldsShowTheModelsBoxThroughEveryFrame)
   click("CADscaleBox:1");
   render();
   EXPECT_EQ(boxTexts(), (std::array<QString, 6>{"0", "-2", "0", "4", "4", "1"}));
+}
+
+// The box fields of curved models show the model's own box, not its tessellation's (whose chords
+// lie inside the curves: y from 1.25018 on the sphere), in digits that read back, and Solid Body
+// of the box as shown keeps the model whole: the saved STEP has the model's faces. The exact
+// boxes: the sphere of centre (-1, 2, 0.25) and radius 0.75; the torus of centre (0.5, -1, 2),
+// radii 2 and 0.5, axis z; the 2 x 2 x 1 box with a hole of radius 0.5 (7 faces).
+TEST_F(CadCommands, SolidBodyOfTheShownBoxKeepsACurvedModelWhole)
+{
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 2, 2, 1).Shape();
+  const TopoDS_Shape hole = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(1, 1, -1), gp_Dir(0, 0, 1)), 0.5, 3.0).Shape();
+  const struct {
+    const char* name;
+    TopoDS_Shape shape;
+    std::array<double, 6> exact;  // x, y, z, dx, dy, dz
+    int faces;
+    // The texts, where OpenCASCADE's box is the exact one.
+    std::array<QString, 6> texts;
+  } models[] = {
+      {"sphere.step", BRepPrimAPI_MakeSphere(gp_Pnt(-1, 2, 0.25), 0.75).Shape(), {-1.75, 1.25, -0.5, 1.5, 1.5, 1.5}, 1,
+       {"-1.75", "1.25", "-0.5", "1.5", "1.5", "1.5"}},
+      {"torus.step", BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0.5, -1, 2), gp_Dir(0, 0, 1)), 2.0, 0.5).Shape(),
+       {-2, -3.5, 1.5, 5, 5, 1}, 1, {}},
+      {"hole.step", BRepAlgoAPI_Cut(box, hole).Shape(), {0, 0, 0, 2, 2, 1}, 7, {"0", "0", "0", "2", "2", "1"}},
+  };
+  for (const auto& m : models) {
+    SCOPED_TRACE(m.name);
+    const QString file = folder->path(m.name);
+    ASSERT_TRUE(writeStep(m.shape, file));
+    menu("&Open CAD File as Tessellation", {file});
+    manager();
+    const std::array<QString, 6> texts = boxTexts();
+    if (!m.texts[0].isEmpty()) {
+      EXPECT_EQ(texts, m.texts);
+    }
+    // Each text the shortest that reads back; the box holds the model, and by no more than
+    // OpenCASCADE's precision (1e-7) on a side.
+    double b[6];
+    for (int i = 0; i < 6; i++) {
+      bool number = false;
+      b[i] = texts[i].toDouble(&number);
+      EXPECT_TRUE(number) << texts[i].toStdString();
+      EXPECT_EQ(QString::number(b[i], 'g', QLocale::FloatingPointShortest), texts[i]);
+    }
+    for (int k = 0; k < 3; k++) {
+      const double lo = m.exact[k], hi = m.exact[k] + m.exact[k + 3];
+      EXPECT_LE(b[k], lo) << k;
+      EXPECT_GE(b[k], lo - 2e-7) << k;
+      EXPECT_GE(b[k] + b[k + 3], hi) << k;
+      EXPECT_LE(b[k] + b[k + 3], hi + 2e-7) << k;
+    }
+    const std::string out = click("CADSolidBoolBox:1");
+    EXPECT_EQ(out.find("FAILS"), std::string::npos) << out;
+    EXPECT_EQ(boxTexts(), texts);
+    const QString saved = folder->path(QString("cut_%1").arg(m.name).replace(".step", ".stp"));
+    menu("&Save CAD Model", {saved});
+    EXPECT_EQ(stepFaces(saved), m.faces);
+  }
+}
+
+// A Solid Body or a Scale that fails says why in the terminal panel, and leaves the model, its
+// tessellation and the box the user typed as they were.
+TEST_F(CadCommands, AFailedCutOrScalingKeepsTheTypedBoxAndSaysWhy)
+{
+  menu("&Open CAD File as Tessellation", {boxFile});
+  const egObject* model = w->getWindow()->getCADModel();
+  const char* names[6] = {"CADbbox1Edi", "CADbbox2Edi", "CADbbox3Edi",
+                          "CADbbox4Edi", "CADbbox5Edi", "CADbbox6Edi"};
+  struct Case {
+    std::array<QString, 6> box;
+    const char* button;
+    QString scaling;
+    QString said;
+  };
+  const Case cases[] = {
+      {{"100", "100", "100", "1", "1", "1"}, "CADSolidBoolBox:1", "", "CAD Solid Body FAILED\nthe box holds no part of the model"},
+      {{"0", "-1", "0", "0", "2", "0.5"}, "CADSolidBoolBox:1", "",
+       "CAD Solid Body FAILED\nthe box's extents dx, dy and dz must be numbers above 0"},
+      {{"0.5", "-5", "-5", "nan", "10", "10"}, "CADSolidBoolBox:1", "",
+       "CAD Solid Body FAILED\nthe box's extents dx, dy and dz must be numbers above 0"},
+      {{"inf", "0", "0", "1", "1", "1"}, "CADSolidBoolBox:1", "",
+       "CAD Solid Body FAILED\nthe box's corner x, y and z must be finite numbers"},
+      {{"1", "0", "0", "1", "1", "1"}, "CADscaleBox:1", "0",
+       "CAD Scaling FAILED\nthe factor gives no transform: it must be a number other than 0"},
+      {{"1", "0", "0", "1", "1", "1"}, "CADscaleBox:1", "nan",
+       "CAD Scaling FAILED\nthe factor gives no transform: it must be a number other than 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said.toStdString());
+    for (int i = 0; i < 6; i++) type(names[i], c.box[i]);
+    if (!c.scaling.isEmpty()) type("CADscalingEdi", c.scaling);
+    w->getTerm()->clear();
+    click(c.button);
+    EXPECT_EQ(w->getTerm()->toPlainText(), c.said);
+    EXPECT_EQ(boxTexts(), c.box);
+    EXPECT_EQ(w->getWindow()->getCADModel(), model);
+    expectMeshBox({0, 2, -1, 1, 0, 0.5});
+  }
 }
 
 TEST_F(CadCommands, FactorTextsReadWithACommaAsPoint)

@@ -1,12 +1,20 @@
-// CAD models in the viewer: files made here with OpenCASCADE (a 10 x 40 x 5 box, a cylinder),
-// opened through displayFileCAD in its three modes, then scaled and cut by a box. Expected
-// values come from the shapes' dimensions.
+// CAD models in the viewer: files made here with OpenCASCADE (a 10 x 40 x 5 box, a cylinder,
+// spheres, a box with a hole), opened through displayFileCAD in its three modes, then scaled
+// and cut by a box. Expected values come from the shapes' dimensions.
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepTools.hxx>
+#include <IGESControl_Controller.hxx>
+#include <IGESControl_Writer.hxx>
+#include <gp_Pln.hxx>
 
 #include <cstdlib>
 #include <set>
+
+#include "cad/cad.h"
 
 #include "viewer_fixture.h"
 
@@ -31,6 +39,20 @@ class CadViewerTest : public ViewerTest {
     if (clearFirst) viewer->freeScene();
     viewer->displayFileCAD((int)argv.size(), argv.data(), mode, true);
     return maskTimes(testing::internal::GetCapturedStdout());
+  }
+  // Faces of the viewer's model, over its bodies.
+  int modelFaces() {
+    int nbody = 0, faces = 0;
+    egObject** bodies = nullptr;
+    EXPECT_EQ(zub_CadGetTopology(viewer->getCADModel(), &nbody, &bodies), ZUB_CAD_SUCCESS);
+    for (int b = 0; b < nbody; b++) {
+      int n = 0;
+      egObject** list = nullptr;
+      EXPECT_EQ(zub_CadGetBodyTopos(bodies[b], ZUB_CAD_FACE, &n, &list), ZUB_CAD_SUCCESS);
+      zub_CadFree(list);
+      faces += n;
+    }
+    return faces;
   }
   int count(int typ) {
     int n = 0;
@@ -265,6 +287,111 @@ TEST_F(CadViewerTest, CadBoxIsDrawnInBlackOnlyWhileSwitchedOn) {
   EXPECT_GT(changed, 20);
   saveImage((dir.path().toStdString() + "/cadbox.png").c_str());
   if (std::getenv("ZUB_KEEP_IMAGES")) saveImage("/tmp/cadbox.png");
+}
+
+// A model whose faces share no edge (an IGES file of separate faces, OpenCASCADE's default IGES
+// form) comes out open, since no faces are sewn: the display says so, in every mode. The same
+// model as solids in IGES (BRep mode) or BREP, and a model of one face, say nothing of it.
+TEST_F(CadViewerTest, FacesThatShareNoEdgeAreSaidToStayOpen) {
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 2, 2, 1).Shape();
+  const TopoDS_Shape hole = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(1, 1, -1), gp_Dir(0, 0, 1)), 0.5, 3.0).Shape();
+  const TopoDS_Shape model = BRepAlgoAPI_Cut(box, hole).Shape();
+  const std::string folder = dir.path().toStdString() + "/";
+  testing::internal::CaptureStdout();
+  IGESControl_Controller::Init();
+  for (int form : {0, 1}) {
+    IGESControl_Writer writer("MM", form);
+    writer.AddShape(model);
+    writer.ComputeModel();
+    EXPECT_TRUE(writer.Write((folder + (form ? "solid.igs" : "faces.igs")).c_str()));
+  }
+  testing::internal::GetCapturedStdout();
+  BRepTools::Write(model, (folder + "solid.brep").c_str());
+  BRepTools::Write(BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0, 2, 0, 2).Face(), (folder + "face.brep").c_str());
+  const std::string said =
+      "  %% 7 of the 7 faces share no edge with another face: they are not sewn, and the "
+      "tessellation is open along their edges\n";
+  const struct {
+    const char* file;
+    int mode;
+    bool open;
+  } cases[] = {{"faces.igs", 0, true},   {"faces.igs", 1, true},  {"faces.igs", 2, true},
+               {"solid.igs", 0, false},  {"solid.brep", 2, false}, {"face.brep", 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " mode " + std::to_string(c.mode));
+    const std::string out = open(folder + c.file, c.mode, {"15", "0.5", "0.01"});
+    EXPECT_EQ(out.find("share no edge") != std::string::npos, c.open) << out;
+    if (c.open) {
+      // Last of the display's lines, after the scene's box.
+      EXPECT_TRUE(inOrder(out, {"  x:[", said})) << out;
+    }
+  }
+}
+
+// A tessellation that would take more memory than is left is refused before it is made: the
+// display says so and shows nothing (no body left out and the rest shown as if whole), the
+// model stays open; the next display within the memory shows it. ZUB_CAD_MEMORY lowers the
+// memory left to 1 MB: room for 2048 triangles, where side 0.5 on the 10 x 40 x 5 box needs
+// some 10,000.
+TEST_F(CadViewerTest, ATessellationPastTheMemoryLeftShowsNothing) {
+  const std::string file = boxFile();
+  setenv("ZUB_CAD_MEMORY", "1048576", 1);
+  std::string out = open(file, 0, {"15", "0.5", "0.04"});
+  unsetenv("ZUB_CAD_MEMORY");
+  EXPECT_TRUE(inOrder(out, {" EG_makeTessBody 0 = -10\n",
+                            "  ## ERROR: the tessellation with side 0.5, sag 0.04 and angle 15 would take more "
+                            "memory than is left: nothing is shown (a larger side or sag makes fewer triangles)\n"}))
+      << out;
+  EXPECT_EQ(out.find("Number of faces to display"), std::string::npos) << out;
+  EXPECT_TRUE(viewer->getCADTessRefused());
+  EXPECT_NE(viewer->getCADModel(), nullptr);
+  EXPECT_EQ(count(EntTyp::Vertex), 0);
+  out = open(file, 0, {"15", "0.5", "0.04"});
+  EXPECT_FALSE(viewer->getCADTessRefused());
+  EXPECT_GT(count(EntTyp::Triangle), 10000);
+}
+
+// Solid Body of the model's own box keeps the model whole, whatever the rounding of corner +
+// extent (spheres whose bounds are not sums of the corner and the extent in floating point), and
+// so does any larger box; a box a hair inside cuts, on either side.
+TEST_F(CadViewerTest, ABoxThatHoldsTheModelKeepsItWhole) {
+  const struct {
+    double x, y, z, r;
+  } spheres[] = {{0.1, 0.2, 0.3, 0.7}, {1e5 + 0.1, -3.3, 7.7, 0.3}, {1e-3, 2e-3, 0, 1.1e-3}};
+  for (const auto& sp : spheres) {
+    const std::string file = dir.path().toStdString() + "/sphere.brep";
+    BRepTools::Write(BRepPrimAPI_MakeSphere(gp_Pnt(sp.x, sp.y, sp.z), sp.r).Shape(), file.c_str());
+    // Grown (> 0) or shrunk (< 0) by this share of the radius on the far side of x, or the
+    // near side of y.
+    const struct {
+      double change;
+      int side;  // 0: far x, 1: near y
+      bool whole;
+    } boxes[] = {{0, 0, true}, {10, 1, true}, {-1e-3, 0, false}};
+    // The model is opened again after a cut only: a whole model is the one opened.
+    bool cut = true;
+    for (const auto& b : boxes) {
+      SCOPED_TRACE("sphere at " + std::to_string(sp.x) + " radius " + std::to_string(sp.r) + " change " +
+                   std::to_string(b.change) + " side " + std::to_string(b.side));
+      if (cut) open(file, 0);
+      cut = !b.whole;
+      double box[6];
+      ASSERT_TRUE(viewer->getCADModelBox(box));
+      const double d = b.change * sp.r;
+      if (b.side == 0) {
+        box[3] += d;
+      } else {
+        box[1] -= d;
+        box[4] += d;
+      }
+      testing::internal::CaptureStdout();
+      EXPECT_TRUE(viewer->solidBooleanCAD(box));
+      const std::string out = testing::internal::GetCapturedStdout();
+      EXPECT_EQ(out.find("FAILS"), std::string::npos) << out;
+      // A cut cap is a face of its own.
+      EXPECT_EQ(modelFaces() == 1, b.whole);
+    }
+  }
 }
 
 }  // namespace
