@@ -1,34 +1,50 @@
 // Surface reconstruction (zub_CheckSurfMesh, nothing written) of generated meshes without any
-// surface face: an n^3 block of hexahedra, a block of 6 n^3 tetrahedra, and the two side by
-// side in one mesh (apart, so that its faces are those of the two blocks), each with a vertex
+// surface face. First an n^3 block of hexahedra, a block of 6 n^3 tetrahedra, and the two side
+// by side in one mesh (apart, so that its faces are those of the two blocks), each with a vertex
 // field, then with a field on every element instead (which the reconstruction carries to the
-// added faces). A mesh of two kinds should cost no more than its parts alone: the last column
-// gives its time over the sum of theirs. Each case runs in a child process of its own, so that
-// its peak resident memory is its own: the mesh alone, and the peak during the reconstruction;
-// the cases take turns, each keeping its best time. Then a ball of tetrahedra all sharing its
-// centre vertex (no field), a vertex shared by every element, at three sizes each four times
-// the last: the time should grow about four times too.
+// added faces): a mesh of two kinds should cost no more than its parts alone, and the last
+// column gives its time over the sum of theirs. Then the shapes around one busy vertex or edge,
+// no field, each at sizes four times apart, whose time should grow four times too: a ball of
+// tetrahedra all sharing its centre vertex, a cone of tetrahedra all sharing one edge, a fan of
+// prisms all sharing its axis; the ball and the cone also with the other vertices numbered at
+// random around the busy ones, and half a cone and half a fan around one edge. Last a box of
+// about 2.3 million tetrahedra whose vertices are numbered at random, as a mesher numbers
+// them, for its peak memory.
+// Each case runs in a child process of its own, so that its peak resident memory is its own:
+// the mesh alone, and the peak during the reconstruction. The cases take turns, so that what
+// else runs on the machine weighs on all of them alike, and each gives the median of its times.
 // One thread (the reconstruction has no other); times are processor time, which other work on
-// the machine disturbs less than the wall clock. Usage: bench_meshlib_checksurf [n [repeats]]
-// (default 50 and 3; 64 gives 262,144 hexahedra and 1,572,864 tetrahedra).
+// the machine disturbs less than the wall clock.
+// Usage: bench_meshlib_checksurf [n [repeats [case]]] (default 50 and 7; 64 gives 262,144
+// hexahedra and 1,572,864 tetrahedra; a case name runs that case alone).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <initializer_list>
+#include <vector>
 
 #include "bench/tet_grid.h"
 #include "meshlib/meshlib.h"
 
 namespace {
 
-enum Blocks { kHexahedra = 1, kTetrahedra = 2, kBoth = 3, kStarBall = 4 };
-
-// The star balls: latitude bands and longitude cells.
-const int kStar[3][2] = {{25, 50}, {50, 100}, {100, 200}};
+enum Shape {
+  kHexahedra,
+  kTetrahedra,
+  kBoth,
+  kStarBall,
+  kShuffledStarBall,
+  kEdgeCone,
+  kShuffledEdgeCone,
+  kPrismFan,
+  kConeAndFan,
+  kShuffledBox
+};
 
 // One scalar per vertex or per element: the x coordinate of the vertex or of the element's
 // first node.
@@ -40,17 +56,66 @@ zub_solution *field(int nbrEnt, const int *idx, int nodes, const double *crd) {
   return f;
 }
 
-// Case n of blocks kStarBall is star ball n.
-zub_object *mesh(int n, int blocks, bool elementFields) {
+struct Case {
+  const char *name;
+  Shape shape;
+  int size;  // the blocks' n (0: the command line's), the star ball's bands, else the elements
+  bool elementFields;
+  // The column after the peak: 'p' this case's time over the sum of the two before it (its
+  // parts), 'g' over the case before it (growth), else nothing.
+  char ratio;
+};
+
+const Case kCases[] = {
+    {"hexahedra, vertex field", kHexahedra, 0, false, 0},
+    {"tetrahedra, vertex field", kTetrahedra, 0, false, 0},
+    {"both, vertex field", kBoth, 0, false, 'p'},
+    {"hexahedra, element field", kHexahedra, 0, true, 0},
+    {"tetrahedra, element field", kTetrahedra, 0, true, 0},
+    {"both, element field", kBoth, 0, true, 'p'},
+    {"star ball 25 x 50", kStarBall, 25, false, 0},
+    {"star ball 50 x 100", kStarBall, 50, false, 'g'},
+    {"star ball 100 x 200", kStarBall, 100, false, 'g'},
+    {"star ball 100 x 200, rim shuffled", kShuffledStarBall, 100, false, 0},
+    {"edge cone 250,000", kEdgeCone, 250000, false, 0},
+    {"edge cone 1,000,000", kEdgeCone, 1000000, false, 'g'},
+    {"edge cone 1,000,000, rim shuffled", kShuffledEdgeCone, 1000000, false, 0},
+    {"prism fan 200,000", kPrismFan, 200000, false, 0},
+    {"prism fan 800,000", kPrismFan, 800000, false, 'g'},
+    {"cone and fan 2 x 400,000", kConeAndFan, 400000, false, 0},
+    {"shuffled box 73x73x72", kShuffledBox, 0, false, 0},
+};
+
+zub_object *mesh(const Case &c, int n) {
   zub_object *obj = nullptr;
   zub_NewInterface(&obj);
-  if (blocks == kStarBall) {
-    zubBenchStarBall(obj, kStar[n][0], kStar[n][1]);
-    return obj;
+  switch (c.shape) {
+    case kStarBall:
+    case kShuffledStarBall:
+      zubBenchStarBall(obj, c.size, 2 * c.size);
+      if (c.shape == kShuffledStarBall) zubBenchShuffleVertices(obj, 2, 39600);
+      return obj;
+    case kEdgeCone:
+    case kShuffledEdgeCone:
+      zubBenchAxisFan(obj, c.size, 0);
+      if (c.shape == kShuffledEdgeCone) zubBenchShuffleVertices(obj, 3, 1000000);
+      return obj;
+    case kPrismFan:
+      zubBenchAxisFan(obj, 0, c.size);
+      return obj;
+    case kConeAndFan:
+      zubBenchAxisFan(obj, c.size, c.size);
+      return obj;
+    case kShuffledBox:
+      zubBenchTetGrid(obj, 73, 73, 72, 6 * 73 * 73 * 72);
+      zubBenchShuffleVertices(obj, 1, 2291000);
+      return obj;
+    default:
+      break;
   }
-  if (blocks & kTetrahedra) zubBenchTetGrid(obj, n, n, n, 6 * n * n * n);
-  if (blocks & kHexahedra) zubBenchHexGrid(obj, n, n, n, blocks & kTetrahedra ? n + 2.0 : 0.0);
-  if (!elementFields) {
+  if (c.shape != kHexahedra) zubBenchTetGrid(obj, n, n, n, 6 * n * n * n);
+  if (c.shape != kTetrahedra) zubBenchHexGrid(obj, n, n, n, c.shape == kBoth ? n + 2.0 : 0.0);
+  if (!c.elementFields) {
     obj->verSol = field(obj->nbrVer, nullptr, 0, obj->verCrd);
   } else {
     if (obj->nbrTet) obj->tetSol = field(obj->nbrTet, obj->tetIdx, 4, obj->verCrd);
@@ -73,21 +138,22 @@ double peakMB() {
 
 struct Figures {
   double seconds, meshMB, peakMB;
-  int faces;
+  int elements, faces;
 };
 
 // One reconstruction on a fresh mesh, in a child process.
-Figures run(int n, int blocks, bool elementFields) {
+Figures run(const Case &c, int n) {
   int pipeEnds[2];
-  Figures f = {0, 0, 0, 0};
+  Figures f = {0, 0, 0, 0, 0};
   if (pipe(pipeEnds) != 0) return f;
   fflush(stdout);
   const pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    Figures mine = {0, 0, 0, 0};
-    zub_object *obj = mesh(n, blocks, elementFields);
+    Figures mine = {0, 0, 0, 0, 0};
+    zub_object *obj = mesh(c, n);
     mine.meshMB = peakMB();
+    mine.elements = obj->nbrTet + obj->nbrPyr + obj->nbrPri + obj->nbrHex;
     const int before = obj->nbrTri + obj->nbrQua;
     // The reconstruction's report goes to standard output: silence it.
     fflush(stdout);
@@ -106,55 +172,48 @@ Figures run(int n, int blocks, bool elementFields) {
     _exit(0);
   }
   close(pipeEnds[1]);
-  if (read(pipeEnds[0], &f, sizeof f) != (ssize_t)sizeof f) f = {0, 0, 0, 0};
+  if (read(pipeEnds[0], &f, sizeof f) != (ssize_t)sizeof f) f = {0, 0, 0, 0, 0};
   close(pipeEnds[0]);
   waitpid(child, nullptr, 0);
   return f;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t m = v.size() / 2;
+  return v.empty() ? 0 : v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
   const int n = argc > 1 ? atoi(argv[1]) : 50;
-  const int repeats = argc > 2 ? atoi(argv[2]) : 3;
-  printf("surface reconstruction, best of %d, one thread, processor time; %d hexahedra, %d tetrahedra\n", repeats, n * n * n,
-         6 * n * n * n);
-  printf("  %-10s %-24s %9s %9s %12s %9s %13s\n", "fields", "mesh", "time s", "faces", "mesh MB", "peak MB",
-         "both / parts");
-  // The cases take turns, so that what else runs on the machine weighs on all of them alike;
-  // each keeps its best time.
-  const int blocksOf[3] = {kHexahedra, kTetrahedra, kBoth};
-  Figures best[2][3], star[3];
-  for (int r = 0; r < repeats; r++) {
-    for (int fields = 0; fields < 2; fields++)
-      for (int b = 0; b < 3; b++) {
-        const Figures f = run(n, blocksOf[b], fields == 1);
-        if (r == 0 || f.seconds < best[fields][b].seconds) best[fields][b] = f;
-      }
-    for (int b = 0; b < 3; b++) {
-      const Figures f = run(b, kStarBall, false);
-      if (r == 0 || f.seconds < star[b].seconds) star[b] = f;
+  const int repeats = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
+  const char *only = argc > 3 ? argv[3] : nullptr;
+  const int nbrCases = int(sizeof kCases / sizeof kCases[0]);
+  printf("surface reconstruction, median of %d, one thread, processor time; blocks of %d hexahedra, %d tetrahedra\n",
+         repeats, n * n * n, 6 * n * n * n);
+  printf("  %-34s %9s %9s %9s %9s %9s %7s\n", "mesh", "elements", "time s", "faces", "mesh MB", "peak MB", "ratio");
+  std::vector<std::vector<double>> times{size_t(nbrCases)};
+  std::vector<Figures> last{size_t(nbrCases)};
+  for (int r = 0; r < repeats; r++)
+    for (int c = 0; c < nbrCases; c++) {
+      if (only && strcmp(only, kCases[c].name) != 0) continue;
+      last[size_t(c)] = run(kCases[c], n);
+      times[size_t(c)].push_back(last[size_t(c)].seconds);
     }
-  }
-  for (int fields = 0; fields < 2; fields++)
-    for (int b = 0; b < 3; b++) {
-      const Figures &f = best[fields][b];
-      const char *name = b == 0 ? "hexahedra" : b == 1 ? "tetrahedra" : "both side by side";
-      printf("  %-10s %-24s %9.3f %9d %12.1f %9.1f", fields ? "elements" : "vertices", name, f.seconds, f.faces,
-             f.meshMB, f.peakMB);
-      if (b == 2)
-        printf(" %13.2f\n", f.seconds / (best[fields][0].seconds + best[fields][1].seconds));
-      else
-        printf("\n");
-    }
-  printf("  %-35s %9s %9s %12s %9s %13s\n", "star ball (one centre vertex)", "time s", "faces", "mesh MB", "peak MB",
-         "time / last");
-  for (int b = 0; b < 3; b++) {
-    const Figures &f = star[b];
-    printf("  %6d tetrahedra, %3d x %3d cells %9.3f %9d %12.1f %9.1f", 2 * kStar[b][1] * (kStar[b][0] - 1),
-           kStar[b][0], kStar[b][1], f.seconds, f.faces, f.meshMB, f.peakMB);
-    if (b > 0)
-      printf(" %13.2f\n", f.seconds / star[b - 1].seconds);
+  std::vector<double> med(static_cast<size_t>(nbrCases));
+  for (int c = 0; c < nbrCases; c++) {
+    if (times[size_t(c)].empty()) continue;
+    const Figures &f = last[size_t(c)];
+    med[size_t(c)] = median(times[size_t(c)]);
+    printf("  %-34s %9d %9.4f %9d %9.1f %9.1f", kCases[c].name, f.elements, med[size_t(c)], f.faces, f.meshMB,
+           f.peakMB);
+    const double before = c > 0 ? med[size_t(c - 1)] : 0, parts = c > 1 ? before + med[size_t(c - 2)] : 0;
+    if (kCases[c].ratio == 'p' && parts > 0)
+      printf(" %7.2f\n", med[size_t(c)] / parts);
+    else if (kCases[c].ratio == 'g' && before > 0)
+      printf(" %7.2f\n", med[size_t(c)] / before);
     else
       printf("\n");
   }

@@ -160,4 +160,81 @@ inline void zubBenchStarBall(zub_object *obj, int nlat, int nlon) {
   obj->nbrTet = obj->maxTet = (int)all;
 }
 
+// Elements all around one edge, the axis from vertex 1 at the origin to vertex 2 at (0, 0, 1):
+// the unit disk at z = 0 cut into nbrPri + nbrTet sectors by the points of its rim (vertices
+// 3, 4, ..., angle growing), the first nbrPri sectors prisms up to z = 1 (their corners above
+// the rim numbered after it), the others tetrahedra with the apex 2 (a cone); positive volumes,
+// reference 1, no surface face. Each sector's faces through the axis join it to its neighbours,
+// but where a prism meets a tetrahedron (a quadrilateral against a triangle); all other faces
+// are the boundary: a triangle at each end of a prism and its outer side, a triangle on the base
+// and one on the side of the cone for each tetrahedron.
+inline void zubBenchAxisFan(zub_object *obj, int nbrTet, int nbrPri) {
+  const double pi = 3.14159265358979323846;
+  const int m = nbrTet + nbrPri, nbrTop = nbrPri == 0 ? 0 : nbrTet == 0 ? m : nbrPri + 1;
+  const int nbrVer = 2 + m + nbrTop;
+  obj->dim = 3;
+  obj->nbrVer = obj->maxVer = nbrVer;
+  obj->verCrd = (double *)calloc(3 * (size_t)(nbrVer + 1), sizeof(double));
+  obj->verRef = (int *)calloc((size_t)nbrVer + 1, sizeof(int));
+  obj->verCrd[3 * 2 + 2] = 1;
+  auto rim = [&](int i) { return 3 + i % m; };
+  auto top = [&](int i) { return 3 + m + i % m; };
+  for (int i = 0; i < m; i++) {
+    double *v = obj->verCrd + 3 * (size_t)rim(i);
+    v[0] = cos(2 * pi * i / m), v[1] = sin(2 * pi * i / m);
+  }
+  for (int i = 0; i < nbrTop; i++) {
+    double *v = obj->verCrd + 3 * (size_t)top(i);
+    v[0] = cos(2 * pi * i / m), v[1] = sin(2 * pi * i / m), v[2] = 1;
+  }
+  obj->priIdx = (int *)calloc(6 * ((size_t)nbrPri + 1), sizeof(int));
+  obj->priRef = (int *)calloc((size_t)nbrPri + 1, sizeof(int));
+  for (int i = 0; i < nbrPri; i++) {
+    // The bottom triangle counterclockwise seen from above, then the one over it.
+    int *p = obj->priIdx + 6 * (size_t)(i + 1);
+    p[0] = 1, p[1] = rim(i), p[2] = rim(i + 1), p[3] = 2, p[4] = top(i), p[5] = top(i + 1);
+    obj->priRef[i + 1] = 1;
+  }
+  obj->nbrPri = obj->maxPri = nbrPri;
+  obj->tetIdx = (int *)calloc(4 * ((size_t)nbrTet + 1), sizeof(int));
+  obj->tetRef = (int *)calloc((size_t)nbrTet + 1, sizeof(int));
+  for (int i = 0; i < nbrTet; i++) {
+    int *t = obj->tetIdx + 4 * (size_t)(i + 1);
+    t[0] = 1, t[1] = rim(nbrPri + i), t[2] = rim(nbrPri + i + 1), t[3] = 2;
+    obj->tetRef[i + 1] = 1;
+  }
+  obj->nbrTet = obj->maxTet = nbrTet;
+}
+
+// Renumbers the vertices first, first + 1, ... of obj among themselves by a fixed
+// pseudo-random permutation (the same for a seed on every machine), in the elements of every
+// kind: a mesh numbered as a mesher leaves it, where the neighbours of a vertex are anywhere in
+// the numbering. The vertices below first keep their numbers.
+inline void zubBenchShuffleVertices(zub_object *obj, int first, unsigned long long seed) {
+  const int n = obj->nbrVer;
+  int *to = (int *)malloc(((size_t)n + 1) * sizeof(int));
+  for (int v = 0; v <= n; v++) to[v] = v;
+  for (int v = n; v > first; v--) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    const int w = first + (int)((seed >> 33) % (unsigned long long)(v - first + 1));
+    const int s = to[v];
+    to[v] = to[w], to[w] = s;
+  }
+  double *crd = (double *)malloc(3 * ((size_t)n + 1) * sizeof(double));
+  int *ref = (int *)malloc(((size_t)n + 1) * sizeof(int));
+  for (int v = 0; v <= n; v++) {
+    for (int c = 0; c < 3; c++) crd[3 * (size_t)to[v] + c] = obj->verCrd[3 * (size_t)v + c];
+    ref[to[v]] = obj->verRef[v];
+  }
+  free(obj->verCrd), free(obj->verRef);
+  obj->verCrd = crd, obj->verRef = ref;
+  const struct {
+    int *idx, nbr, nodes;
+  } kinds[] = {{obj->tetIdx, obj->nbrTet, 4}, {obj->pyrIdx, obj->nbrPyr, 5}, {obj->priIdx, obj->nbrPri, 6},
+               {obj->hexIdx, obj->nbrHex, 8}, {obj->triIdx, obj->nbrTri, 3}, {obj->quaIdx, obj->nbrQua, 4}};
+  for (const auto &k : kinds)
+    for (size_t i = (size_t)k.nodes; k.idx && i < (size_t)k.nodes * ((size_t)k.nbr + 1); i++) k.idx[i] = to[k.idx[i]];
+  free(to);
+}
+
 #endif

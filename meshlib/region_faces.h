@@ -38,14 +38,24 @@ struct ZubRegionFace {
 // The table: the faces whose smallest corner is vertex v lie in the window of slots
 // [start[v], start[v + 1]), so that the faces of neighbouring vertices lie side by side in
 // memory. A window has one slot per element face met there, filled from its start, or, past
-// a few dozen, twice as many, filled as a hash table of the other corners, so that a vertex
-// shared by many elements costs no more per face than any other; it never runs out.
+// 128, twice as many, filled as a hash table of the other corners in blocks that neighbouring
+// faces share, so that a vertex shared by many elements costs no more per face than any
+// other; it never runs out.
 struct ZubRegionFaces {
   int deg = 0, nbrKinds = 0, nbrVer = 0;
   bool built = false;
   ZubKindRegions kinds[5];  // a search of one kind that is not a volume kind adds it to the four
   uint32_t *start = nullptr;
   ZubRegionFace *slots = nullptr;
+  // Noted by the marking (noted true), per kind position and element (from 1): bit f when
+  // face f is a face of the element alone in its region (a missing face), bit 8 + f when it
+  // carries a surface face that no other element of the region has. lookUp: the windows
+  // holding a surface face that two elements or more of one region have, whose faces are
+  // looked up in the table (null when there is none). Without room, nothing is noted and
+  // every face is looked up.
+  bool noted = false;
+  uint16_t *own[5] = {};
+  uint8_t *lookUp = nullptr;
   ZubRegionFaces() = default;
   ZubRegionFaces(const ZubRegionFaces &) = delete;
   ZubRegionFaces &operator=(const ZubRegionFaces &) = delete;
@@ -62,7 +72,8 @@ int zubBuildRegionFaces(zub_object *obj, const int *types, int nbrTypes, ZubRegi
                         ZubInt_Status *status);
 
 // Replaces the count of every region face that a surface face j of the degree (triangles, then
-// quadrilaterals, j ascending) lies on by -j.
+// quadrilaterals, j ascending) lies on by -j, then notes each element's missing and surface
+// faces (own, lookUp) for the missing-face search. Once per table.
 void zubMarkSurfaceFaces(zub_object *obj, ZubRegionFaces *faces, ZubInt_Status *status);
 
 // The missing faces of one kind of the table, per reference of the kind (ascending): node

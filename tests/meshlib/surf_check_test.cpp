@@ -316,9 +316,9 @@ TEST(SurfaceCheck, HybridMeshesGainTheirTrueBoundaryOnly) {
 // turned away from its region's tetrahedron; each given triangle takes the value of its
 // tetrahedron of reference 2 (the later of the two).
 TEST(SurfaceCheck, StarBallAroundOneVertexGainsEachBoundaryFaceOnceOutward) {
-  // The centre meets 3 faces per tetrahedron: 30 (a window read from its start), 36 (one
+  // The centre meets 3 faces per tetrahedron: 126 (a window read from its start), 132 (one
   // just past it, hashed) and 6900.
-  const int sizes[3][2] = {{2, 5}, {2, 6}, {24, 50}};
+  const int sizes[3][2] = {{2, 21}, {2, 22}, {24, 50}};
   for (const auto &size : sizes) {
     const int nlat = size[0], nlon = size[1], middle = nlat / 2;
     SCOPED_TRACE(std::to_string(nlat) + " x " + std::to_string(nlon) + " cells");
@@ -399,6 +399,221 @@ TEST(SurfaceCheck, StarBallAroundOneVertexGainsEachBoundaryFaceOnceOutward) {
     for (int t = 1; t <= nbrGiven; t++) {
       const std::vector<int> key = sortedCorners(m.obj->triIdx + 3 * t, 3);
       EXPECT_EQ(f->sol[t], 10.0 * owners.at({key, 2})[0]) << "given triangle " << t;
+    }
+  }
+}
+
+// ---- an edge shared by every element ----
+
+// Sectors all around the axis 1-2 (zubBenchAxisFan: prisms, then tetrahedra), the rim numbered
+// at random around the axis when asked, references 1 and 2 in bands of `band` sectors (1
+// throughout when band is 0). Some faces come as surface faces of reference 77, in the order of
+// their element face turned on by one corner: every fifth face on the boundary of a region
+// (the interfaces between bands among them) and every fourth inside one, which two elements
+// of one region have. Expected values by brute force over every face of every element.
+struct AxisFanCase {
+  std::vector<Cell> cells;  // prisms, then tetrahedra, each kind in element order
+  std::vector<int> number;  // of each cell among the elements of its kind, from 1
+  std::vector<std::array<double, 3>> crd;
+  // Per face (sorted corners, reference): the cells that have it, with their local face.
+  std::map<std::pair<std::vector<int>, int>, std::vector<std::pair<int, int>>> owners;
+  std::map<std::vector<int>, std::vector<int>> given;  // sorted corners: the face as given
+  int nbrCorners = 0;
+
+  AxisFanCase(int tets, int prisms, int band, bool shuffled) {
+    zub_object *o = nullptr;
+    zub_NewInterface(&o);
+    zubBenchAxisFan(o, tets, prisms);
+    if (shuffled) zubBenchShuffleVertices(o, 3, 1234567);
+    nbrCorners = o->nbrVer;
+    for (int v = 1; v <= o->nbrVer; v++) crd.push_back({o->verCrd[3 * v], o->verCrd[3 * v + 1], o->verCrd[3 * v + 2]});
+    auto ref = [band](int sector) { return band ? 1 + sector / band % 2 : 1; };
+    for (int e = 1; e <= o->nbrPri; e++) {
+      cells.push_back({2, std::vector<int>(o->priIdx + 6 * e, o->priIdx + 6 * e + 6), ref(e - 1)});
+      number.push_back(e);
+    }
+    for (int e = 1; e <= o->nbrTet; e++) {
+      cells.push_back({0, std::vector<int>(o->tetIdx + 4 * e, o->tetIdx + 4 * e + 4), ref(prisms + e - 1)});
+      number.push_back(e);
+    }
+    zub_FreeInterface(&o);
+    for (int c = 0; c < int(cells.size()); c++)
+      for (int f = 0; f < int(kCornerFaces[cells[c].kind].size()); f++)
+        owners[{sortedCorners(cycle(c, f).data(), int(cycle(c, f).size())), cells[c].ref}].push_back({c, f});
+    int boundary = 0, inside = 0;
+    for (const auto &o2 : owners) {
+      const std::vector<int> &key = o2.first.first;
+      const bool pick = o2.second.size() == 1 ? boundary++ % 5 == 0 : inside++ % 4 == 0;
+      if (!pick || given.count(key)) continue;
+      std::vector<int> face = cycle(o2.second[0].first, o2.second[0].second);
+      std::rotate(face.begin(), face.begin() + 1, face.end());
+      given[key] = face;
+    }
+  }
+
+  // The corners of face f of cell c, in the order the cell goes round it.
+  std::vector<int> cycle(int c, int f) const {
+    std::vector<int> v;
+    for (int k : kCornerFaces[cells[size_t(c)].kind][size_t(f)]) v.push_back(cells[size_t(c)].corners[size_t(k)]);
+    return v;
+  }
+
+  // The mesh at degree 1 or 2 with the given faces.
+  void write(SurfMesh &m, int degree) const {
+    writeCells(m, cells, nbrCorners, degree);
+    for (int v = 1; v <= nbrCorners; v++)
+      for (int k = 0; k < 3; k++) m.obj->verCrd[3 * v + k] = crd[size_t(v - 1)][size_t(k)];
+    Rows srf[2];
+    for (const auto &g : given) {
+      std::vector<int> row = g.second;
+      // The other nodes of a degree-2 face name no face: any vertex does.
+      const int nodes = row.size() == 3 ? (degree == 1 ? 3 : 6) : (degree == 1 ? 4 : 9);
+      while (int(row.size()) < nodes) row.push_back(g.second[0]);
+      srf[g.second.size() == 3 ? 0 : 1].push_back(row);
+    }
+    const int codes[3][2] = {{}, {5, 7}, {13, 14}};
+    for (int s = 0; s < 2; s++)
+      if (!srf[s].empty()) m.elements(codes[degree][s], srf[s], std::vector<int>(srf[s].size(), 77));
+  }
+};
+
+TEST(SurfaceCheck, ElementsAroundOneEdgeGainTheirTrueBoundaryOnceOutward) {
+  // The axis end 1 is the smallest corner of 3 faces of each sector: 42 sectors make a window
+  // of 126 read from its start, 43 one of 129 just past it, hashed, 1200 a long hashed one.
+  const struct {
+    const char *name;
+    int tets, prisms, band;
+    bool shuffled;
+  } cases[] = {
+      {"cone of 42", 42, 0, 0, false},
+      {"cone of 43", 43, 0, 0, false},
+      {"cone of 1200", 1200, 0, 0, false},
+      {"cone of 1200, rim at random", 1200, 0, 0, true},
+      {"fan of 43 prisms", 0, 43, 0, false},
+      {"fan of 1200 prisms in bands of 7", 0, 1200, 7, false},
+      {"half cone, half fan", 600, 600, 0, false},
+      {"half cone, half fan in bands of 5, rim at random", 600, 600, 5, true},
+  };
+  for (const auto &c : cases) {
+    const AxisFanCase fan(c.tets, c.prisms, c.band, c.shuffled);
+    std::multiset<std::pair<std::vector<int>, int>> want;
+    for (const auto &o : fan.owners)
+      if (o.second.size() == 1 && !fan.given.count(o.first.first)) want.insert(o.first);
+    for (int degree : {1, 2}) {
+      SCOPED_TRACE(std::string(c.name) + ", degree " + std::to_string(degree));
+      SurfMesh m;
+      fan.write(m, degree);
+      const int srfTyp[2] = {degree == 1 ? 5 : 13, degree == 1 ? 7 : 14};
+      int before[2];
+      for (int s = 0; s < 2; s++) zub_GetNumberOfEntities(m.obj, srfTyp[s], &before[s], &m.status);
+      stdoutOf([&] { EXPECT_EQ(zub_CheckSurfMesh(m.obj, nullptr, nullptr, 0, 0), 0); });
+      std::multiset<std::pair<std::vector<int>, int>> got;
+      for (int s = 0; s < 2; s++) {
+        int n = 0, nodes = 0;
+        const int *idx = static_cast<const int *>(zub_GetIndicesArray(m.obj, srfTyp[s], &n, &nodes, &m.status));
+        const int *ref = zub_GetReferenceArray(m.obj, srfTyp[s], &m.status);
+        for (int j = before[s] + 1; j <= n; j++) {
+          const int *v = idx + size_t(j) * size_t(nodes);
+          const std::vector<int> key = sortedCorners(v, 3 + s);
+          got.insert({key, ref[j]});
+          const auto o = fan.owners.find({key, ref[j]});
+          ASSERT_NE(o, fan.owners.end()) << "face " << j;
+          // Every node as the element's face lists it, turned away from the element.
+          const int cell = o->second[0].first;
+          const Cell &e = fan.cells[size_t(cell)];
+          int nbrFac = 0, nbrNodFac[6], lst[6][25];
+          ASSERT_EQ(zub_GetEntityFaces(m.obj, fan.number[size_t(cell)], degree == 1 ? (e.kind ? 10 : 8) : (e.kind ? 18 : 15),
+                                       &nbrFac, nbrNodFac, lst, &m.status),
+                    0);
+          int f = 0;
+          while (f < nbrFac && sortedCorners(lst[f], 3 + s) != key) f++;
+          ASSERT_LT(f, nbrFac) << "face " << j;
+          EXPECT_EQ(std::vector<int>(v, v + nodes), std::vector<int>(lst[f], lst[f] + nbrNodFac[f])) << "face " << j;
+          double mid[3] = {0, 0, 0};
+          for (int corner : e.corners)
+            for (int k = 0; k < 3; k++) mid[k] += m.crd(corner)[k] / double(e.corners.size());
+          const double *a = m.crd(v[0]), *b = m.crd(v[1]), *d = m.crd(v[2]);
+          const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, w[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
+          const double nrm[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+          EXPECT_GT(nrm[0] * (a[0] - mid[0]) + nrm[1] * (a[1] - mid[1]) + nrm[2] * (a[2] - mid[2]), 0) << "face " << j;
+        }
+      }
+      EXPECT_EQ(got, want);
+    }
+  }
+}
+
+// The links the two searches of one kind give the faces of an axis fan: the search of the
+// missing faces names the last element visited (references ascending, then elements), the
+// link-only call the first element of the highest reference; both with the corner positions of
+// the face as the element lists it.
+TEST(SurfaceByReference, FacesAroundOneEdgeLinkTheLastOrTheFirstElement) {
+  const AxisFanCase fan(600, 600, 5, true);
+  for (int degree : {1, 2}) {
+    SurfMesh m;
+    fan.write(m, degree);
+    const int srfTyp[2] = {degree == 1 ? 5 : 13, degree == 1 ? 7 : 14};
+    const int volTyp[2][2] = {{8, 10}, {15, 18}};  // tetrahedra, prisms
+    int nbrSrf[2], nodes[2];
+    const int *srf[2];
+    for (int s = 0; s < 2; s++)
+      srf[s] = static_cast<const int *>(zub_GetIndicesArray(m.obj, srfTyp[s], &nbrSrf[s], &nodes[s], &m.status));
+    for (int kind : {0, 2}) {
+      const int typ = volTyp[degree - 1][kind ? 1 : 0];
+      SCOPED_TRACE("degree " + std::to_string(degree) + ", type " + std::to_string(typ));
+      LinkRows last[2] = {LinkRows(nbrSrf[0]), LinkRows(nbrSrf[1])}, first[2] = {LinkRows(nbrSrf[0]), LinkRows(nbrSrf[1])};
+      int nbrRef = 0, nbrInvalid = 0, triSiz = 0, quaSiz = 0;
+      int *refs = nullptr, *nbrTri = nullptr, *nbrQua = nullptr;
+      int **triNod = nullptr, **triPar = nullptr, **quaNod = nullptr, **quaPar = nullptr;
+      stdoutOf([&] {
+        EXPECT_EQ(zub_GetSurfaceMeshFromVolumeMeshByTypAndRef(m.obj, typ, &nbrRef, &nbrInvalid, &refs, &nbrTri, &triNod,
+                                                              &triPar, last[0].data(), &triSiz, &nbrQua, &quaNod,
+                                                              &quaPar, last[1].data(), &quaSiz, &m.status),
+                  0);
+        EXPECT_EQ(zub_SetSurface2VolumeByTypAndRef(m.obj, typ, first[0].data(), first[1].data(), &m.status), 0);
+      });
+      for (int r = 0; r < nbrRef; r++) free(triNod[r]), free(triPar[r]), free(quaNod[r]), free(quaPar[r]);
+      free(triNod), free(triPar), free(quaNod), free(quaPar), free(nbrTri), free(nbrQua), free(refs);
+      for (int s = 0; s < 2; s++)
+        for (int j = 1; j <= nbrSrf[s]; j++) {
+          const int *v = srf[s] + size_t(j) * size_t(nodes[s]);
+          const std::vector<int> key = sortedCorners(v, 3 + s);
+          // The cells of the kind that have the face, by (reference, element).
+          std::vector<std::pair<int, int>> by;
+          for (int ref : {1, 2}) {
+            const auto o = fan.owners.find({key, ref});
+            if (o == fan.owners.end()) continue;
+            for (const auto &cf : o->second)
+              if (fan.cells[size_t(cf.first)].kind == kind) by.push_back({ref, fan.number[size_t(cf.first)]});
+          }
+          std::sort(by.begin(), by.end());
+          if (by.empty()) {
+            EXPECT_EQ(last[s][j][0], 0) << "face " << j;
+            EXPECT_EQ(first[s][j][0], 0) << "face " << j;
+            continue;
+          }
+          int earliest = 0;
+          while (by[size_t(earliest)].first != by.back().first) earliest++;
+          const std::pair<const LinkRows &, int> expect[2] = {{last[s], by.back().second},
+                                                              {first[s], by[size_t(earliest)].second}};
+          for (const auto &x : expect) {
+            const std::array<int, 6> &row = x.first[j];
+            EXPECT_EQ(row[0], typ) << "face " << j;
+            EXPECT_EQ(row[1], x.second) << "face " << j;
+            int nbrFac = 0, nbrNodFac[6], lst[6][25];
+            ASSERT_EQ(zub_GetEntityFaces(m.obj, row[1], typ, &nbrFac, nbrNodFac, lst, &m.status), 0);
+            ASSERT_LT(row[2], nbrFac);
+            const int *face = lst[row[2]];
+            EXPECT_EQ(sortedCorners(face, 3 + s), key) << "face " << j;
+            if (s == 0) {
+              for (int k = 0; k < 3; k++) EXPECT_EQ(v[row[3 + k]], face[k]) << "face " << j << ", corner " << k;
+            } else {
+              EXPECT_EQ(face[row[5]], v[0]) << "face " << j;
+              EXPECT_EQ(row[4], face[(row[5] + 1) % 4] == v[1] ? 1 : 0) << "face " << j;
+              EXPECT_EQ(row[3], 1 - row[4]) << "face " << j;
+            }
+          }
+        }
     }
   }
 }
