@@ -148,6 +148,8 @@ void ZubMeshViewerWidget::runJacobianCommand(int mode)
   meshViewer->setRenJacOn(1);
   if (meshViewer->getJacMode() != mode) {
     meshViewer->resetJacobian(meshViewer->getObj());
+    // The palette's range came from the values just dropped: kept, it would span both kinds.
+    if (ZubDrawPalette* pal = meshViewer->getJacPal()) pal->resetPalette();
     if (mode == 2)
       meshViewer->performJacobianMinMax();
     else

@@ -33,7 +33,7 @@ void ZubMeshViewerWidget::openCADFile(int mode)
 {
   const QString name =
       askOpenName("Select one CAD file to open",
-                  "CAD (*.iges *.igs *.step *.stp *.brep *.egads);;All Files (*.*)", false);
+                  "CAD (*.iges *.igs *.step *.stp *.brep);;All Files (*.*)", false);
   if (!name.isEmpty()) {
     QByteArray bytes = name.toUtf8();
     std::printf("\n  Loading CAD file %s\n", bytes.constData());
@@ -83,8 +83,8 @@ void ZubMeshViewerWidget::openCADManager()
 
 void ZubMeshViewerWidget::saveModelCAD()
 {
-  const QString name = askSaveName("Choose an output file name",
-                                   "stp File (*.stp);;egads File (*.egads);;All Files (*.*)", false);
+  // The dialogs offer the forms the CAD layer reads and writes: EGADS files are neither.
+  const QString name = askSaveName("Choose an output file name", "stp File (*.stp);;All Files (*.*)", false);
   if (name.isEmpty()) return;
   const QByteArray bytes = name.toUtf8();
   // Without a model the viewer refuses and says so; nothing is written.
@@ -97,7 +97,6 @@ void ZubMeshViewerWidget::saveModelCAD()
   if (status != 0) {
     std::printf(" EG_saveModel FAILS \n");
   } else {
-    if (name.contains(QLatin1String(".egads"))) std::printf("  Save EGADS model %s\n", bytes.constData());
     // Said as a mesh write is, and in the terminal panel beside the failures' reports.
     std::printf("  %%%% CAD model written in %s\n", bytes.constData());
     meshViewer->printTerm("CAD File " + name + " WRITTEN");

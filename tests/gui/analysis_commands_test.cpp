@@ -12,7 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QTest>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
@@ -20,7 +22,9 @@
 #include <string>
 
 #include "gui/qzubwidgets.h"
+#include "dialog_driver.h"
 #include "linked_windows.h"
+#include "view_geometry.h"
 
 using W = ZubMeshViewerWidget;
 
@@ -91,6 +95,7 @@ class ZubMainWindowTest : public LinkedWindowsTest {
   }
 
   static ZubPanelControls& c(W& x) { return x; }
+  static QMenuBar* bar(W& x) { return x.menuBar; }
   // A field's text, or "disabled" when it is not enabled.
   static QString field(QZubLineEdit* e) { return e->isEnabled() ? e->text() : "disabled"; }
 
@@ -364,3 +369,51 @@ TEST_F(ZubMainWindowTest, ReloadForgetsTheJacobianAndTheQuality)
 }
 
 }  // namespace
+
+// The Jacobian panel's buttons clicked one kind after the other: the picture is the second
+// kind's as a fresh window clicking only its button shows it; the palette spans that kind's
+// values, not both kinds' (the exact jacobian of the curved triangle reaches 9/7, the minimal
+// one 1).
+TEST_F(ZubMainWindowTest, JacobianPanelShowsTheKindClickedAfterTheOther)
+{
+  struct Button {
+    const char* name;
+    QZubPushButton* ZubPanelControls::*button;
+  };
+  const Button full = {"exact", &ZubPanelControls::jacFullBox}, minimal = {"minimal", &ZubPanelControls::jacMinMaxBox};
+  auto picture = [&](std::vector<Button> clicks) {
+    open(0, kTwoP2Triangles);
+    w[0]->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w[0].get()));
+    captureLinkedStdout([&] { ASSERT_TRUE(chooseMenuItem(bar(*w[0]), "&Filters", "&Jacobian")); });
+    for (const Button& b : clicks) {
+      QZubPushButton* button = c(*w[0]).*b.button;
+      EXPECT_TRUE(QTest::qWaitFor([&] { return button->isVisible(); }, 20000)) << b.name;
+      captureLinkedStdout([&] { QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center()); });
+    }
+    return viewPicture(scene(0), dir.path() + "/shot" + QString::number(counter) + ".png",
+                       [](const std::function<void()>& f) { captureLinkedStdout(f); });
+  };
+  const QImage minimalAlone = picture({minimal});
+  const QImage fullAlone = picture({full});
+  ASSERT_FALSE(minimalAlone.isNull());
+  EXPECT_GT(pixelsWhere(minimalAlone, notGrey), 2000);
+  int differ = 0;
+  for (int y = 0; y < minimalAlone.height(); y++)
+    for (int x = 0; x < minimalAlone.width(); x++) differ += minimalAlone.pixel(x, y) != fullAlone.pixel(x, y);
+  EXPECT_GT(differ, 500) << "the two kinds look alike";
+  const struct {
+    std::vector<Button> clicks;
+    const QImage* alone;
+    int mode;
+  } cases[] = {{{full, minimal}, &minimalAlone, 2}, {{minimal, full}, &fullAlone, 1}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.clicks[0].name) + " then " + k.clicks[1].name);
+    const QImage after = picture(k.clicks);
+    EXPECT_EQ(scene(0)->getJacMode(), k.mode);
+    int differing = 0;
+    for (int y = 0; y < after.height(); y++)
+      for (int x = 0; x < after.width(); x++) differing += after.pixel(x, y) != k.alone->pixel(x, y);
+    EXPECT_EQ(differing, 0);
+  }
+}

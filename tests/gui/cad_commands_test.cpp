@@ -195,7 +195,7 @@ TEST_F(CadCommands, OpenCommandsLoadTheFirstChosenFileInTheirMode)
     SeenDialog seen;
     const std::string out = menu(c.action, {boxFile, cylinderFile}, &seen);
     EXPECT_EQ(seen.title, "Select one CAD file to open");
-    EXPECT_EQ(seen.filters, QStringList({"CAD (*.iges *.igs *.step *.stp *.brep *.egads)",
+    EXPECT_EQ(seen.filters, QStringList({"CAD (*.iges *.igs *.step *.stp *.brep)",
                                          "All Files (*.*)"}));
     EXPECT_TRUE(seen.nonNative);
     const std::string path = boxFile.toStdString();
@@ -508,7 +508,7 @@ TEST_F(CadCommands, SaveModelReportsOnlyWhatHappened)
   std::string out = menu("&Save CAD Model", {folder->path("none.egads")}, &seen);
   EXPECT_EQ(seen.title, "Choose an output file name");
   EXPECT_EQ(seen.filters,
-            QStringList({"stp File (*.stp)", "egads File (*.egads)", "All Files (*.*)"}));
+            QStringList({"stp File (*.stp)", "All Files (*.*)"}));
   EXPECT_TRUE(seen.nonNative);
   EXPECT_EQ(out, "No CAD model found \n");
   EXPECT_FALSE(QFileInfo::exists(folder->path("none.egads")));
