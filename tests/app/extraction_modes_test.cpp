@@ -43,7 +43,7 @@ const char kLineData[] =
     "3 2 0.5 0 2   \n";
 const char kLineEdges[] =
     "MeshVersionFormatted 3\n  \nDimension\n2\n\n"
-    "Vertices \n3 \n0.000000 0.500000 1 \n0.500000 0.500000 1 \n2.000000 0.500000 1 \n"
+    "Vertices \n3 \n0 0.5 1 \n0.5 0.5 1 \n2 0.5 1 \n"
     "\nCorners \n2 \n3 \n1 \n"
     "\nEdges \n2 \n3 2 1\n2 1 1\n"
     "\nEnd \n\n";

@@ -608,7 +608,7 @@ TEST_F(Extraction, PlotAcrossTwoQuadrilaterals) {
             "3 2 0.5 0 7   \n");
   EXPECT_EQ(get("edges.mesh"),
             "MeshVersionFormatted 3\n  \nDimension\n2\n\n"
-            "Vertices \n3 \n0.000000 0.500000 1 \n1.000000 0.500000 1 \n2.000000 0.500000 1 \n\n"
+            "Vertices \n3 \n0 0.5 1 \n1 0.5 1 \n2 0.5 1 \n\n"
             "Corners \n2 \n1 \n3 \n\n"
             "Edges \n2 \n2 1 1\n3 2 1\n\nEnd \n\n");
   EXPECT_TRUE(exists("line.dat") && !exists("plotline.dat"));
@@ -725,9 +725,11 @@ TEST_F(Extraction, PlotAlongAndAcrossEdgesIn2D) {
     through.push_back({std::sqrt(2.0) * (x + 0.25), x, 1 - x, 0, 2 - x});
   }
   const Case cases[] = {
-      // Along the grid line y = 0.5, from inside to inside: the three vertices it passes.
+      // Along the grid line y = 0.5, from inside to inside: its two ends, which lie on edges of
+      // that line, and the three vertices it passes.
       {"along edges", {0.1, 0.5, 0}, {0.9, 0.5, 0},
-       {{0.15, 0.25, 0.5, 0, 1.25}, {0.4, 0.5, 0.5, 0, 1.5}, {0.65, 0.75, 0.5, 0, 1.75}}},
+       {{0, 0.1, 0.5, 0, 1.1}, {0.15, 0.25, 0.5, 0, 1.25}, {0.4, 0.5, 0.5, 0, 1.5}, {0.65, 0.75, 0.5, 0, 1.75},
+        {0.8, 0.9, 0.5, 0, 1.9}}},
       // Along the boundary y = 0, from outside to outside.
       {"along the boundary", {-0.5, 0, 0}, {1.5, 0, 0},
        {{0.5, 0, 0, 0, 0}, {0.75, 0.25, 0, 0, 0.25}, {1, 0.5, 0, 0, 0.5}, {1.25, 0.75, 0, 0, 0.75},
