@@ -716,8 +716,8 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix,
       }
       out.print("# X Y Z Sol\n");
       auto point = [&](int i) {
-        out.print("%.17g %.17g %.17g ", pc.xyz[i][0], pc.xyz[i][1], pc.xyz[i][2]);
-        for (int c = 0; c < C; c++) out.print("%.17g ", pc.values[(size_t)C * i + c]);
+        for (double x : pc.xyz[i]) out.number(x);
+        for (int c = 0; c < C; c++) out.number(pc.values[(size_t)C * i + c]);
         out.print("  \n");
       };
       std::vector<char> isEnd(pc.xyz.size(), 0);
@@ -758,7 +758,10 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix,
   out.print("MeshVersionFormatted 3\n  \nDimension\n3\n\n");
   out.print("Vertices \n%d \n", (int)nbrPts);
   for (const PlaneCut& pc : cuts)
-    for (const auto& x : pc.xyz) out.print("%.17g %.17g %.17g %d \n", x[0], x[1], x[2], 1);
+    for (const auto& x : pc.xyz) {
+      for (double c : x) out.number(c);
+      out.print("%d \n", 1);
+    }
   out.print("\nCorners \n%d \n", (int)nbrEnds);
   size_t offset = 0;
   for (const PlaneCut& pc : cuts) {

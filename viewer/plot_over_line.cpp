@@ -76,6 +76,10 @@ struct Candidate {
   double w[4];
   int nv;
   bool keyed = true;
+  // A key of its own, {0, 0, vertex} or {0, A, B} (A < B) for a point at a vertex or on an
+  // edge of a tetrahedron; {0, 0, 0}: the key is the sorted v[0], v[1] (2-D edge) or v[0..2]
+  // (3-D face).
+  std::array<int, 3> key = {0, 0, 0};
 };
 
 struct Plot {
@@ -120,10 +124,55 @@ struct Plot {
     return true;
   }
 
-  // Distance in the x-y plane of p from the line of a-b, positive to its left.
+  // Distance in the x-y plane of p from the line of a-b, positive to its left (the coordinates
+  // are scaled, so no square overflows).
   static double leftOf(Vec a, Vec b, Vec p) {
-    const double l = std::hypot(b.x - a.x, b.y - a.y);
-    return (b.x - a.x) / l * (p.y - a.y) - (b.y - a.y) / l * (p.x - a.x);
+    const double dx = b.x - a.x, dy = b.y - a.y, l = std::sqrt(dx * dx + dy * dy);
+    return dx / l * (p.y - a.y) - dy / l * (p.x - a.x);
+  }
+
+  // The segment's frame: its unit direction and, across it, one unit vector (2-D, in the x-y
+  // plane) or two (3-D); none for a segment of no length.
+  Vec along{0, 0, 0}, across[2] = {{0, 0, 0}, {0, 0, 0}};
+  void makeFrame() {
+    if (!(len > 0)) return;
+    const Vec d = sub(p2, p1);
+    if (dim == 2) {
+      along = {d.x / len, d.y / len, 0};
+      across[0] = {-along.y, along.x, 0};
+      return;
+    }
+    along = {d.x / len, d.y / len, d.z / len};
+    // Across it: from the axis least along it, then the third direction.
+    const double ax = std::fabs(along.x), ay = std::fabs(along.y), az = std::fabs(along.z);
+    const Vec e = ax <= ay && ax <= az ? Vec{1, 0, 0} : ay <= az ? Vec{0, 1, 0} : Vec{0, 0, 1};
+    const Vec c = cross(along, e);
+    const double l = norm(c);
+    across[0] = {c.x / l, c.y / l, c.z / l};
+    across[1] = cross(along, across[0]);
+  }
+
+  // The element of nc corners lies beyond the tolerance of the segment: all its corners more
+  // than the tolerance before P1 or past P2 along it, or to one side of a line (2-D) or plane
+  // (3-D) that holds it. Such an element holds no point within the tolerance of the segment, so
+  // it is not met at all: most elements of a mesh cost these few products.
+  bool misses(const int* corner, int nc) const {
+    if (!(len > 0)) return false;
+    const int axes = dim == 2 ? 1 : 2;
+    bool before = true, past = true, below[2] = {true, true}, above[2] = {true, true};
+    for (int k = 0; k < nc; k++) {
+      Vec d = sub(vertex(corner[k]), p1);
+      if (dim == 2) d.z = 0;
+      const double u = dot(d, along);
+      before = before && u < -tol;
+      past = past && u > len + tol;
+      for (int a = 0; a < axes; a++) {
+        const double v = dot(d, across[a]);
+        below[a] = below[a] && v < -tol;
+        above[a] = above[a] && v > tol;
+      }
+    }
+    return before || past || below[0] || above[0] || (axes == 2 && (below[1] || above[1]));
   }
 
   // The crossing of the segment with the line of the 2-D edge A-B, which the segment does not
@@ -146,6 +195,13 @@ struct Plot {
       c.w[1] = std::min(1.0, std::max(0.0, along / ab));
       c.w[0] = 1 - c.w[1];
     }
+    return c;
+  }
+
+  // c keyed by a vertex or an edge of its own.
+  static Candidate keyedBy(Candidate c, const std::array<int, 3>& key) {
+    c.keyed = true;
+    c.key = key;
     return c;
   }
 
@@ -185,7 +241,7 @@ struct Plot {
 
   // The four lines printed for a face's crossing whose weights do not sum to 1.
   void checkWeights(const Candidate& c) const {
-    if (!c.keyed || std::fabs(c.w[0] + c.w[1] + c.w[2] - 1) <= 1e-6) return;
+    if (!c.keyed || c.nv != 3 || std::fabs(c.w[0] + c.w[1] + c.w[2] - 1) <= 1e-6) return;
     const Vec a = vertex(c.v[0]), b = vertex(c.v[1]), cc = vertex(c.v[2]);
     const Vec n = cross(sub(b, a), sub(cc, a));
     const Vec NA = cross(sub(b, c.X), sub(cc, c.X)), NB = cross(sub(cc, c.X), sub(a, c.X)),
@@ -198,15 +254,23 @@ struct Plot {
 
   bool sameT(double t1, double t2) const { return std::fabs(t1 - t2) * len <= tol; }
 
-  // The point of candidate c, from 0: the one made on the same mesh edge or face when there is
-  // one, else a new one.
-  int point(const Candidate& c) {
-    std::array<int, 3> key = {c.v[0], c.v[1], dim == 2 ? 0 : c.v[2]};
-    if (c.keyed) {
+  // The key of a keyed candidate: its own, else its sorted edge (2-D) or face (3-D).
+  std::array<int, 3> keyOf(const Candidate& c) const {
+    std::array<int, 3> key = c.key;
+    if (key[2] == 0) {
+      key = {c.v[0], c.v[1], dim == 2 ? 0 : c.v[2]};
       if (dim == 2)
         sortTwo(&key[0], &key[1]);
       else
         sortThree(&key[0], &key[1], &key[2]);
+    }
+    return key;
+  }
+  // The point of candidate c, from 0: the one made under the same key (mesh edge, face, or a
+  // vertex or edge of its own) when there is one, else a new one.
+  int point(const Candidate& c) {
+    const std::array<int, 3> key = c.keyed ? keyOf(c) : std::array<int, 3>{0, 0, 0};
+    if (c.keyed) {
       auto it = keys.find(key);
       if (it != keys.end()) return it->second;
     }
@@ -232,6 +296,13 @@ struct Plot {
   // elements the segment only touches, or enters or leaves through an end inside them.
   std::vector<std::array<Candidate, 2>> formerPieces, newPieces;
   std::vector<Candidate> touches;
+  // The keys of the keyed touches kept: a later touch of the same key would give the point the
+  // first one gives (made from the pieces or that touch), so it is not kept (all the elements
+  // around a vertex the segment passes through touch it).
+  std::set<std::array<int, 3>> touchKeys;
+  void touch(const Candidate& c) {
+    if (!c.keyed || touchKeys.insert(keyOf(c)).second) touches.push_back(c);
+  }
 
   // The two crossings the former test gives the element whose sides (edges in 2-D, faces in
   // 3-D) are listed: in list order, an edge's crossing that edgeCandidate keeps, or a face's
@@ -299,16 +370,32 @@ struct Plot {
   // Which sides hold an end decides whether it is sampled, not on which side of a side's line
   // or plane an end lies: an end on the element's boundary is (an end of the segment inside
   // it is not). Two sampled ends apart make a piece of the segment inside the mesh: the two
-  // crossings of the former test when they are its ends, else the points candidate(t, on)
-  // makes (on: the sides holding the point, as bits).
-  template <class MakeCandidate>
+  // crossings of the former test when they are its ends, else the points made(t, on) makes
+  // (on: the sides holding the point, as bits); each point then as rekey(point, on) keys it,
+  // so that a point at a vertex (or on an edge in 3-D) is one for all elements around it.
+  // A convex element is inside all its sides' lines, so within its stretch a point is on a side
+  // when within the tolerance of its line; in a quadrilateral with a reflex corner (`reflex`)
+  // a point inside may lie beyond the line of a side at that corner, and is on the side when
+  // within the tolerance of the side itself.
+  template <class Make, class Rekey>
   void stretch(double lo, double hi, const std::vector<std::array<int, 3>>& sides, const double* g1,
-               const double* g2, MakeCandidate candidate) {
+               const double* g2, Make made, Rekey rekey, bool reflex = false) {
+    auto candidate = [&](double t, int on) { return rekey(made(t, on), on); };
     const int n = (int)sides.size();
     auto sidesAt = [&](double t) {
       int on = 0;
-      for (int f = 0; f < n; f++)
-        if (g1[f] + t * (g2[f] - g1[f]) <= tol) on |= 1 << f;
+      for (int f = 0; f < n; f++) {
+        const double g = g1[f] + t * (g2[f] - g1[f]);
+        if (!reflex) {
+          if (g <= tol) on |= 1 << f;
+          continue;
+        }
+        if (!(std::fabs(g) <= tol)) continue;
+        const Vec a = vertex(sides[f][0]), b = vertex(sides[f][1]), x = at(t);
+        const double dx = b.x - a.x, dy = b.y - a.y, l = std::sqrt(dx * dx + dy * dy);
+        const double along = dx / l * (x.x - a.x) + dy / l * (x.y - a.y);
+        if (along >= -tol && along <= l + tol) on |= 1 << f;
+      }
       return on;
     };
     int onLo = sidesAt(lo), onHi = sidesAt(hi);
@@ -316,7 +403,8 @@ struct Plot {
       std::array<Candidate, 2> former;
       if (formerPair(sides, former) &&
           ((sameT(former[0].t, lo) && sameT(former[1].t, hi)) || (sameT(former[0].t, hi) && sameT(former[1].t, lo)))) {
-        formerPieces.push_back(former);
+        const bool loFirst = sameT(former[0].t, lo) && sameT(former[1].t, hi);
+        formerPieces.push_back({rekey(former[0], loFirst ? onLo : onHi), rekey(former[1], loFirst ? onHi : onLo)});
         return;
       }
       // The two points in the order of their first sides, as the sides are listed.
@@ -326,8 +414,8 @@ struct Plot {
       return;
     }
     if (sameT(lo, hi)) onLo = onHi = onLo | onHi;
-    if (onLo) touches.push_back(candidate(lo, onLo));
-    if (onHi && !sameT(lo, hi)) touches.push_back(candidate(hi, onHi));
+    if (onLo) touch(candidate(lo, onLo));
+    if (onHi && !sameT(lo, hi)) touch(candidate(hi, onHi));
   }
 
   // The 2-D element of nc corners `corner` (in order around it) whose edges are listed. The
@@ -342,16 +430,25 @@ struct Plot {
     if (n != nc || n < 3 || n > 4) return;
     Vec c[4];
     for (int k = 0; k < nc; k++) c[k] = vertex(corner[k]);
-    // The orientation, from twice the signed area of differences scaled by a power of two
-    // (exactly, whatever the units) so that no product overflows or underflows.
-    double span = 0;
-    for (int k = 1; k < nc; k++) span = std::max({span, std::fabs(c[k].x - c[0].x), std::fabs(c[k].y - c[0].y)});
-    if (!(span > 0) || !std::isfinite(span)) return;
-    const int e = std::ilogb(span);
+    // The orientation, from twice the signed area. The coordinates are scaled, so it neither
+    // overflows nor, but for an element some 1e-140 of the mesh's size, underflows; such an
+    // element's differences are scaled by a power of two (exactly) first.
+    auto twiceArea = [&](int e) {
+      double area = 0;
+      for (int k = 1; k + 1 < nc; k++)
+        area += std::scalbn(c[k].x - c[0].x, e) * std::scalbn(c[k + 1].y - c[0].y, e) -
+                std::scalbn(c[k + 1].x - c[0].x, e) * std::scalbn(c[k].y - c[0].y, e);
+      return area;
+    };
     double area = 0;
     for (int k = 1; k + 1 < nc; k++)
-      area += std::scalbn(c[k].x - c[0].x, -e) * std::scalbn(c[k + 1].y - c[0].y, -e) -
-              std::scalbn(c[k + 1].x - c[0].x, -e) * std::scalbn(c[k].y - c[0].y, -e);
+      area += (c[k].x - c[0].x) * (c[k + 1].y - c[0].y) - (c[k + 1].x - c[0].x) * (c[k].y - c[0].y);
+    if (!(std::fabs(area) > 1e-280)) {
+      double span = 0;
+      for (int k = 1; k < nc; k++) span = std::max({span, std::fabs(c[k].x - c[0].x), std::fabs(c[k].y - c[0].y)});
+      if (!(span > 0) || !std::isfinite(span)) return;
+      area = twiceArea(-std::ilogb(span));
+    }
     const double turn = area > 0 ? 1 : -1;
     // Per side: the distances (positive inside) of P1 and P2; the cycle edge it is (k: from
     // corner k to k + 1). Every other corner lies inside all sides of a convex element.
@@ -368,14 +465,17 @@ struct Plot {
         k = (k + nc - 1) % nc;
       }
       sideOf[k] = f;
+      // The side's unit direction, turned so that its left is the element's inside.
       const Vec a = vertex(sides[f][0]), b = vertex(sides[f][1]);
-      const double sign = forward ? turn : -turn;
-      g1[f] = sign * leftOf(a, b, p1);
-      g2[f] = sign * leftOf(a, b, p2);
+      const double sign = forward ? turn : -turn, dx = b.x - a.x, dy = b.y - a.y;
+      const double l = sign / std::sqrt(dx * dx + dy * dy), ux = dx * l, uy = dy * l;
+      auto inward = [&](Vec p) { return ux * (p.y - a.y) - uy * (p.x - a.x); };
+      g1[f] = inward(p1);
+      g2[f] = inward(p2);
       double height = 0;
       for (int j = 0; j < nc; j++) {
         if (corner[j] == sides[f][0] || corner[j] == sides[f][1]) continue;
-        const double h = sign * leftOf(a, b, c[j]);
+        const double h = inward(c[j]);
         height = std::max(height, h);
         convex = convex && h >= -tol;
       }
@@ -383,7 +483,7 @@ struct Plot {
     }
     for (int k = 0; k < nc; k++)
       if (sideOf[k] < 0) return;
-    auto candidate = [&](double t, int on) {
+    auto made = [&](double t, int on) {
       // A point where the segment crosses the line of a side holding it is that edge's
       // crossing (of the first such side, in list order, that holds it, else of the first
       // one): its digits are those of the edge, the same from both elements that share it.
@@ -401,9 +501,20 @@ struct Plot {
       while (!(on & 1 << f)) f++;
       return onEdge(sides[f][0], sides[f][1], t);
     };
+    // A point that two sides meeting at a corner hold is keyed by that vertex, so every
+    // element around it gives one point (the first one made stands for it).
+    auto rekey = [&](const Candidate& c, int on) {
+      for (int f = 0; f < n && (on & (on - 1)); f++)
+        for (int e = f + 1; e < n; e++) {
+          if (!(on & 1 << f) || !(on & 1 << e)) continue;
+          for (int a : {sides[f][0], sides[f][1]})
+            if (a == sides[e][0] || a == sides[e][1]) return keyedBy(c, {0, 0, a});
+        }
+      return c;
+    };
     double lo = 0, hi = 1;
     if (convex) {
-      if (clip(g1, g2, n, &lo, &hi)) stretch(lo, hi, sides, g1, g2, candidate);
+      if (clip(g1, g2, n, &lo, &hi)) stretch(lo, hi, sides, g1, g2, made, rekey);
       return;
     }
     // A reflex corner r (the turn at it against the element's): the triangles (r, r+1, r+2)
@@ -424,11 +535,11 @@ struct Plot {
       met[1] = clip(b1, b2, 3, &lo2, &hi2);
     }
     if (met[0] && met[1] && (lo2 - hi) * len <= tol && (lo - hi2) * len <= tol) {
-      stretch(std::min(lo, lo2), std::max(hi, hi2), sides, g1, g2, candidate);
+      stretch(std::min(lo, lo2), std::max(hi, hi2), sides, g1, g2, made, rekey, true);
       return;
     }
-    if (met[0]) stretch(lo, hi, sides, g1, g2, candidate);
-    if (met[1]) stretch(lo2, hi2, sides, g1, g2, candidate);
+    if (met[0]) stretch(lo, hi, sides, g1, g2, made, rekey, true);
+    if (met[1]) stretch(lo2, hi2, sides, g1, g2, made, rekey, true);
   }
 
   // The tetrahedron whose four faces are listed. The segment meets the closed tetrahedron in
@@ -470,7 +581,7 @@ struct Plot {
     // the same from both tetrahedra that share a face crossed away from its edges. Any other
     // point (in a face the segment runs in) is placed along the segment and weighted by the
     // tetrahedron's barycentric coordinates.
-    auto candidate = [&](double t, int on) {
+    auto made = [&](double t, int on) {
       Candidate first;
       bool found = false;
       for (int f = 0; f < 4; f++) {
@@ -492,7 +603,26 @@ struct Plot {
       }
       return c;
     };
-    stretch(lo, hi, faces, g1, g2, candidate);
+    // A point that three faces hold is keyed by their vertex (the one opposite the fourth
+    // face), one that two faces hold by their edge: every tetrahedron around the vertex or the
+    // edge gives one point (the first one made stands for it).
+    auto rekey = [&](const Candidate& c, int on) {
+      int held = 0, free = 0, off[2] = {0, 0};
+      for (int f = 0; f < 4; f++)
+        if (on & 1 << f) {
+          if (held < 2) off[held] = opposite[f];
+          held++;
+        } else {
+          free = f;
+        }
+      if (held == 3) return keyedBy(c, {0, 0, opposite[free]});
+      if (held != 2) return c;
+      int edge[2], m = 0;
+      for (int k = 0; k < 4; k++)
+        if (corner[k] != off[0] && corner[k] != off[1]) edge[m++] = corner[k];
+      return keyedBy(c, {0, std::min(edge[0], edge[1]), std::max(edge[0], edge[1])});
+    };
+    stretch(lo, hi, faces, g1, g2, made, rekey);
   }
 };
 
@@ -588,6 +718,7 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
     const Vec d = sub(plot.p2, plot.p1);
     plot.len = dim == 2 ? std::hypot(d.x, d.y) : norm(d);
     plot.tol = zub_CutOnLevelTolerance(obj, 1) * plot.scale;
+    plot.makeFrame();
   }
   const double unscale = 1 / plot.scale;
   const int F = zub_GetVerSolutionFieldMax(obj);
@@ -598,13 +729,37 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
   const int kinds2[2] = {5, 7}, kinds3[1] = {8};
   const int* kinds = dim == 2 ? kinds2 : kinds3;
   const int nbrKinds = dim == 2 ? 2 : 1;
+  std::vector<std::array<int, 3>> sides;
   for (int k = 0; k < nbrKinds; k++) {
     int count = 0, npe = 0;
     zub_GetNumberOfEntities(obj, kinds[k], &count, &st);
-    // In 2-D the corners in order around each element, as the mesh lists them.
-    const int* corners = dim == 2 && count > 0 ? (const int*)zub_GetIndicesArray(obj, kinds[k], &count, &npe, &st) : nullptr;
+    // The corners of each element, in order around it in 2-D, as the mesh lists them, and the
+    // sides (edges, or faces by their first three nodes) as the library lists them, by corner.
+    const int* corners = count > 0 ? (const int*)zub_GetIndicesArray(obj, kinds[k], &count, &npe, &st) : nullptr;
+    std::vector<std::array<int, 3>> local;
+    for (int e = 0;; e++) {
+      int m = 0;
+      const int* l = dim == 2 ? zubEdgeTables(k == 0 ? ZUB_LAT_TRI : ZUB_LAT_QUA, 1, e, &m)
+                              : zubFaceTables(ZUB_LAT_TET, 1, e, &m);
+      if (!l || m < (dim == 2 ? 2 : 3)) break;
+      local.push_back({l[0], l[1], dim == 2 ? 0 : l[2]});
+    }
     for (int i = 1; i <= count; i++) {
-      std::vector<std::array<int, 3>> sides;
+      // An element beyond the tolerance of the segment is passed by; one with a vertex number
+      // out of range goes on to the library's listing of its sides, which names it.
+      const int* c = corners ? corners + (size_t)npe * i : nullptr;
+      bool known = c != nullptr;
+      for (int j = 0; known && j < npe; j++) known = c[j] >= 1 && c[j] <= nbrVer;
+      if (known && plot.misses(c, npe)) continue;
+      sides.clear();
+      if (known) {
+        for (const auto& l : local) sides.push_back({c[l[0]], c[l[1]], dim == 2 ? 0 : c[l[2]]});
+        if (dim == 3)
+          plot.tetrahedron(sides);
+        else
+          plot.element(c, npe, sides);
+        continue;
+      }
       int n = 0, r;
       if (dim == 2) {
         int edges[12][5];
@@ -625,8 +780,8 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
       }
       if (dim == 3)
         plot.tetrahedron(sides);
-      else if (corners)
-        plot.element(corners + (size_t)npe * i, npe, sides);
+      else if (c)
+        plot.element(c, npe, sides);
     }
   }
   plot.makePoints();
@@ -678,10 +833,10 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
       out.print("Vertices \n%d \n", n);
       for (int i = 0; i < n; i++) {
         const Vec& X = plot.points[chains.holds[i]];
-        if (dim == 2)
-          out.print("%.17g %.17g %d \n", X.x * unscale, X.y * unscale, 1);
-        else
-          out.print("%.17g %.17g %.17g %d \n", X.x * unscale, X.y * unscale, X.z * unscale, 1);
+        out.number(X.x * unscale);
+        out.number(X.y * unscale);
+        if (dim == 3) out.number(X.z * unscale);
+        out.print("%d \n", 1);
       }
       out.print("\nCorners \n%d \n", (int)chains.ends.size());
       for (int p : chains.ends) out.print("%d \n", chains.at[p] + 1);

@@ -113,6 +113,9 @@ class ZubSafeOutput {
   // Null when the temporary could not be made.
   FILE* file() const { return fp; }
   void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // v with the fewest digits that read back to it (std::to_chars: "0.1", "1e-08", "nan"), then
+  // a blank.
+  void number(double v);
   bool commit();
   // The errno of the step that failed (making the temporary, writing it, renaming it over the
   // target); 0 while nothing failed.

@@ -325,6 +325,25 @@ TEST_F(Extraction, VerticesOnThePlaneAreOnePointEach) {
   }
 }
 
+// The rows x y z value of a data file of one scalar field, after its header; a row that does not
+// read fails the test and ends the list.
+std::vector<std::array<double, 4>> dataRows(const std::string& text) {
+  std::istringstream data(text);
+  std::string line;
+  std::getline(data, line);
+  std::vector<std::array<double, 4>> rows;
+  while (std::getline(data, line)) {
+    std::array<double, 4> r;
+    std::istringstream row(line);
+    if (!(row >> r[0] >> r[1] >> r[2] >> r[3])) {
+      ADD_FAILURE() << "not a row: " << line;
+      break;
+    }
+    rows.push_back(r);
+  }
+  return rows;
+}
+
 // The surface of the cube [0,2]^3 (the boundary of the shared grid of tetrahedra) cut through
 // its middle layer of vertices, z = 1: one closed loop around the eight vertices of the layer,
 // each once, then the first again; no edge of zero length.
@@ -347,16 +366,7 @@ TEST_F(Extraction, CubeSurfaceCutThroughAVertexLayerIsOneLoop) {
                      "  0 vertices belong to less than 2 edges\n"),
             std::string::npos)
       << out;
-  std::istringstream data(get("sol_0.dat"));
-  std::string line;
-  std::getline(data, line);
-  std::vector<std::array<double, 4>> rows;
-  while (std::getline(data, line)) {
-    std::array<double, 4> r;
-    std::istringstream row(line);
-    ASSERT_TRUE(row >> r[0] >> r[1] >> r[2] >> r[3]) << line;
-    rows.push_back(r);
-  }
+  const auto rows = dataRows(get("sol_0.dat"));
   ASSERT_EQ(rows.size(), 9u);
   EXPECT_EQ(rows[0], rows[8]);
   std::set<std::pair<double, double>> seen;
@@ -412,16 +422,7 @@ TEST_F(Extraction, PlaneThroughAVertexLayerFindsItAtEveryScale) {
       put("cut.dat", t.str());
       std::string out;
       ASSERT_EQ(run([&] { return zubExtrSurf(obj, "cut.dat", "sol"); }, &out), 0) << out;
-      std::istringstream data(get("sol_0.dat"));
-      std::string line;
-      std::getline(data, line);
-      std::vector<std::array<double, 4>> rows;
-      while (std::getline(data, line)) {
-        std::array<double, 4> r;
-        std::istringstream row(line);
-        ASSERT_TRUE(row >> r[0] >> r[1] >> r[2] >> r[3]) << line;
-        rows.push_back(r);
-      }
+      const auto rows = dataRows(get("sol_0.dat"));
       ASSERT_EQ(rows.size(), 13u);
       EXPECT_EQ(rows[0], rows[12]);
       std::set<std::array<double, 3>> seen;
@@ -459,9 +460,9 @@ TEST_F(Extraction, VertexWithinRoundingOfThePlaneIsOnIt) {
   // points are the vertices, with their coordinates as the mesh gives them.
   EXPECT_EQ(get("sol_0.dat"),
             "# X Y Z Sol\n"
-            "0.99999999999989997 1 0 11   \n"
+            "0.9999999999999 1 0 11   \n"
             "NaN NaN NaN NaN   \n"
-            "1.0000000000000999 0 0 1   \n");
+            "1.0000000000001 0 0 1   \n");
   EXPECT_NE(get("edges.mesh").find("Edges \n1 \n1 2 1\n"), std::string::npos);
 }
 
@@ -562,7 +563,7 @@ TEST_F(Extraction, ManyOpenChainsFollowTheNearestEnd) {
   for (const auto& s : segs) partner[s[0]] = s[1], partner[s[1]] = s[0];
   std::vector<char> used(pts.size(), 0);
   std::ostringstream expected;
-  expected << std::setprecision(17) << "# X Y Z Sol\n";
+  expected << "# X Y Z Sol\n";
   int at = *std::min_element(ends.begin(), ends.end());
   for (int c = 0; c < count; c++) {
     for (int p : {at, partner[at]}) {
@@ -867,6 +868,10 @@ TEST_F(Extraction, PlotAcrossAQuadrilateralWithAReflexCorner) {
        {{1.125, 0.25, 0.125, 0, 0.5}, {1.5, 0.25, 0.5, 0, 1.25}, {}, {2.5, 0.25, 1.5, 0, 3.25},
         {2.875, 0.25, 1.875, 0, 4}}},
       {"across the body", {-1, 0.8, 0}, {3, 0.8, 0}, {{1.4, 0.4, 0.8, 0, 2}, {2.6, 1.6, 0.8, 0, 3.2}}},
+      // From (0.75, 0.5), inside, on the line of the side (0, 2)-(0.5, 1) beyond the reflex
+      // corner but not on that side: only the point where the segment leaves is a row.
+      {"out to the right from inside", {0.75, 0.5, 0}, {3, 0.5, 0}, {{0.25, 1, 0.5, 0, 2}}},
+      {"out to the left from inside", {0.75, 0.5, 0}, {-1, 0.5, 0}, {{0.5, 0.25, 0.5, 0, 1.25}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -968,6 +973,18 @@ TEST_F(Extraction, PlotEdgeCases) {
   EXPECT_EQ(run([&] { return zubPlotOverLine(empty, a, a, nullptr); }, &out), 2);
   EXPECT_EQ(out, "");
   zub_FreeInterface(&empty);
+}
+
+// An element with a vertex number out of range is named and passed by; the others are crossed.
+TEST_F(Extraction, PlotPassesByAnElementOfUnknownVertices) {
+  std::string m, f, out;
+  triangleGrid(1, &m, &f);  // triangles (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1)
+  mesh(m, f);
+  obj->triIdx[3 * 2 + 1] = 99;
+  const double p1[3] = {-1, 0.25, 0}, p2[3] = {2, 0.25, 0};
+  EXPECT_EQ(run([&] { return zubPlotOverLine(obj, p1, p2, nullptr); }, &out), 0);
+  EXPECT_NE(out.find("  .... problem id entity with iEnt 2 [0-1] nbrFac 3 \n"), std::string::npos) << out;
+  EXPECT_TRUE(rowsNear(lineRows(get("line.dat")), {{1.25, 0.25, 0.25, 0, 0.75}, {2, 1, 0.25, 0, 1.5}}, 1e-15));
 }
 
 TEST_F(Extraction, PlotOutputThatCannotBeWrittenFails) {
