@@ -13,9 +13,11 @@
 // Without a field at the vertices -extr and -plotline write their mesh of edges alone; one
 // line says which files were not written and why (no field file, a field file found beside
 // the mesh that cannot be read, or one without fields at the vertices). A file of their set
-// that a run does not write (also a plane's data file or the mesh of edges without a point)
-// is removed, when an earlier run left one, in the step that puts the run's own files in
-// place, and the line says so.
+// that a run does not write (also a plane's data file, or the mesh of edges, without a point,
+// and the data files under the prefix of planes beyond the parameter file's count) is removed,
+// when an earlier run left one, in the step that puts the run's own files in place, and the
+// line says so. Both modes write the mesh of edges under one name, so a run of one replaces,
+// or removes, the other's.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -84,12 +86,19 @@ std::string dataOutput(int outAt, char **argv, const std::string &mesh) {
 // The tool's status (0 ran, 1 failed, 2 a mesh of another dimension) as the run's end.
 int finish(int rc, const char *farewell) { return zubToolFinish(rc != 0 ? kExitFailed : kExitOk, farewell); }
 
-// "; line.dat of an earlier run removed" for those of names among removed, "" for none.
+// "; line.dat of an earlier run removed" for those of names among removed, "" for none. The
+// mesh of edges is written under one name by both modes, so the one removed may be the other
+// mode's: the line says so.
 std::string removedText(const std::vector<std::string> &removed, const std::vector<std::string> &names) {
   std::string list;
+  bool shared = false;
   for (const std::string &n : names)
-    if (std::find(removed.begin(), removed.end(), n) != removed.end()) list += (list.empty() ? "" : ", ") + n;
-  return list.empty() ? "" : "; " + list + " of an earlier run removed";
+    if (std::find(removed.begin(), removed.end(), n) != removed.end()) {
+      list += (list.empty() ? "" : ", ") + n;
+      shared = shared || n == "edges.mesh";
+    }
+  if (list.empty()) return "";
+  return "; " + list + " of an earlier run removed" + (shared ? " (both -extr and -plotline write edges.mesh)" : "");
 }
 
 // The end of a run whose tool returned rc and did not write `unwritten`: the run's files

@@ -130,9 +130,17 @@ int zubExtrNormalsFromEdgesAtVertices2D(zub_object* obj, int nbrRef, const int* 
   }
   f.print("MeshVersionFormatted 2\n  \nDimension\n2\n\n");
   f.print("Vertices \n%d \n", 2 * m);
-  for (const Out& o : out) f.print("%f %f %d \n", crd[3 * o.v], crd[3 * o.v + 1], 0);
-  for (const Out& o : out)
-    f.print("%f %f %d \n", crd[3 * o.v] + dist * o.nx, crd[3 * o.v + 1] + dist * o.ny, 1);
+  // The digits that read back, as in the data file: a mesh in small units keeps its places.
+  for (const Out& o : out) {
+    f.number(crd[3 * o.v]);
+    f.number(crd[3 * o.v + 1]);
+    f.print("%d \n", 0);
+  }
+  for (const Out& o : out) {
+    f.number(crd[3 * o.v] + dist * o.nx);
+    f.number(crd[3 * o.v + 1] + dist * o.ny);
+    f.print("%d \n", 1);
+  }
   f.print("\nEdges \n%d \n", m);
   for (int i = 1; i <= m; i++) f.print("%d %d %d\n", i, i + m, 2);
   f.print("\nEnd \n\n");

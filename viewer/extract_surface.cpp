@@ -7,6 +7,10 @@
 // around it; a triangle that only touches the plane at a vertex gives no segment, and a mesh
 // edge lying in the plane gives one segment however many triangles hold it.
 //
+// Planes are held in double precision as written, and every coordinate and value of the files
+// is written with the digits that read back, so a mesh in any units is cut where its planes say
+// and written as it is.
+//
 // The walk of a plane visits the open chains first (from the lowest chain end, then each time
 // the unused end nearest to where the last chain stopped), then the closed loops, each from the
 // point its rule picks. A data file separates two chains by a line of NaN and closes each loop
@@ -20,8 +24,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include "meshlib/meshlib.h"
 #include "viewer/viewer_tools.h"
@@ -90,31 +98,29 @@ bool readCount(ZubTokens& tk, const char* k, const char* keyword, const char* wh
   return false;
 }
 
-// A plane a x + b y + c z + d = 0 as read, rounded in place to the single precision the tool
-// holds planes in; empty, or why it is no plane. A plane whose every coefficient rounds to a
-// normal single-precision number (or is zero) is rounded as it is, so that a plane through
-// vertices, such as x + 3 y = 1, still holds them exactly as written. Any other (a coefficient
-// of 1e50 would round to infinity, one of 1e-50 to zero) is first scaled to a unit normal,
-// through its largest normal component so that no square overflows, and then cuts where its
-// equation says.
-std::string roundPlane(double v[4]) {
+// A plane a x + b y + c z + d = 0 as read, held in double precision (in place); empty, or why
+// it is no plane. Its coefficients are not rounded: a plane through a layer of vertices, such
+// as x = 0.0001 in a mesh in metres of a part in tenths of millimetres, holds them exactly as
+// written, at any scale. A plane whose every coefficient is zero or between 1e-38 and 3e38 (the
+// range of single precision, far inside that of double) is kept as written; any other (1e200
+// or 1e-200 would make the squared normal overflow or underflow) is first scaled to a unit
+// normal, through its largest normal component so that no square overflows, and then cuts
+// where its equation says.
+std::string checkPlane(double v[4]) {
   for (int c = 0; c < 4; c++)
     if (!std::isfinite(v[c])) return formatted("has a coefficient that is not a finite number (coefficient %d)", c + 1);
   if (v[0] == 0 && v[1] == 0 && v[2] == 0) return "has a zero normal (a, b and c all 0)";
   bool asGiven = true;
   for (int c = 0; c < 4; c++)
     asGiven = asGiven && (v[c] == 0 || (std::fabs(v[c]) >= FLT_MIN && std::fabs(v[c]) <= FLT_MAX));
-  if (!asGiven) {
-    const int exponent = std::ilogb(std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])}));
-    double sum = 0;
-    for (int c = 0; c < 4; c++) v[c] = std::scalbn(v[c], -exponent);
-    for (int c = 0; c < 3; c++) sum += v[c] * v[c];
-    const double length = std::sqrt(sum);
-    for (int c = 0; c < 4; c++) v[c] /= length;
-    if (!(std::fabs(v[3]) <= FLT_MAX))
-      return formatted("lies %g from the origin, beyond the range of single precision", std::fabs(v[3]));
-  }
-  for (int c = 0; c < 4; c++) v[c] = (double)(float)v[c];
+  if (asGiven) return "";
+  const int exponent = std::ilogb(std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])}));
+  double sum = 0;
+  for (int c = 0; c < 4; c++) v[c] = std::scalbn(v[c], -exponent);
+  for (int c = 0; c < 3; c++) sum += v[c] * v[c];
+  const double length = std::sqrt(sum);
+  for (int c = 0; c < 4; c++) v[c] /= length;
+  if (!std::isfinite(v[3])) return "lies farther from the origin than double precision holds";
   return "";
 }
 
@@ -146,7 +152,7 @@ void readExtraction(ZubTokens& tk, Extraction& e) {
                             j + 1, i));
           break;
         }
-        const std::string why = roundPlane(v);
+        const std::string why = checkPlane(v);
         if (!why.empty()) {
           fail(e, formatted("keyword CutPlaneEquation: plane %d (%s) %s", i, written.c_str(), why.c_str()));
           break;
@@ -465,6 +471,49 @@ double unitOnLevelTolerance(const double* crd, int nbrVer) {
   return tol;
 }
 
+// Why the parameter file `name` cannot be read, as the system says it (zubReadTextFile takes
+// regular files only).
+std::string unreadableReason(const char* name) {
+  struct stat st;
+  if (stat(name, &st) != 0) return std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  FILE* f = std::fopen(name, "rb");
+  if (!f) return std::strerror(errno);
+  std::fclose(f);
+  return std::strerror(EIO);
+}
+
+// The data files an earlier run left under `prefix` that a run cutting by P planes does not
+// write: the names "<prefix>_<k>.dat" in the prefix's folder with k >= P, k written as the
+// tool writes a plane number (decimal digits, no leading zero), in ascending k. A folder that
+// cannot be listed gives none.
+std::vector<std::string> dataFilesBeyond(const std::string& prefix, int P) {
+  const size_t slash = prefix.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : prefix.substr(0, slash + 1);
+  const std::string head = prefix.substr(folder.size()) + "_";
+  std::vector<std::pair<long long, std::string>> found;
+  DIR* d = opendir(folder.empty() ? "." : folder.c_str());
+  if (!d) return {};
+  while (const dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.size() <= head.size() + 4 || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - 4, 4, ".dat") != 0)
+      continue;
+    const std::string digits = name.substr(head.size(), name.size() - head.size() - 4);
+    if (digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos ||
+        (digits.size() > 1 && digits[0] == '0'))
+      continue;
+    const long long k = std::stoll(digits);
+    if (k >= P && k <= INT_MAX) found.push_back({k, folder + name});
+  }
+  closedir(d);
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> names;
+  for (const auto& f : found) names.push_back(f.second);
+  return names;
+}
+
 }  // namespace
 
 int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix,
@@ -472,6 +521,9 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix,
   std::string text;
   if (!datFile || !zubReadTextFile(datFile, text)) {
     std::printf("\n  Please provide a parameters file with -dat \n \n");
+    if (datFile)
+      std::printf("  ## ERROR: extraction parameter file %s cannot be read: %s\n", datFile,
+                  unreadableReason(datFile).c_str());
     return 1;
   }
   std::printf("  %% %s OPENED\n", datFile);
@@ -502,10 +554,19 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix,
   auto notWritten = [&](const std::string& name, const std::string& why, bool noField = false) {
     if (unwritten) unwritten->push_back({name, why, noField});
   };
+  // The data files of planes beyond those of this run, which an earlier run by more planes
+  // under the same prefix left, are of the run's set too: the caller removes them with the
+  // others it does not write, named after the planes' own files.
+  auto notWrittenBeyond = [&] {
+    if (unwritten)
+      for (const std::string& name : dataFilesBeyond(prefix ? prefix : "sol", P))
+        notWritten(name, formatted("the parameter file gives %d plane%s", P, P == 1 ? "" : "s"));
+  };
   ZubInt_Status st = {};
   int nbrVer = 0;
   if (!obj || zub_GetNumberOfVertices(obj, &nbrVer, &st) != 0 || nbrVer < 1) {
     for (int p = 0; p < P; p++) notWritten(dataFile(p), "the mesh has no vertex");
+    notWrittenBeyond();
     notWritten("edges.mesh", "the mesh has no vertex");
     return 0;
   }
@@ -655,8 +716,8 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix,
       }
       out.print("# X Y Z Sol\n");
       auto point = [&](int i) {
-        out.print("%f %f %f ", pc.xyz[i][0], pc.xyz[i][1], pc.xyz[i][2]);
-        for (int c = 0; c < C; c++) out.print("%f ", pc.values[(size_t)C * i + c]);
+        for (double x : pc.xyz[i]) out.number(x);
+        for (int c = 0; c < C; c++) out.number(pc.values[(size_t)C * i + c]);
         out.print("  \n");
       };
       std::vector<char> isEnd(pc.xyz.size(), 0);
@@ -680,6 +741,7 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix,
     }
   }
 
+  notWrittenBeyond();
   size_t nbrPts = 0, nbrEnds = 0, nbrSeg = 0;
   for (const PlaneCut& pc : cuts)
     nbrPts += pc.xyz.size(), nbrEnds += pc.ends.size(), nbrSeg += pc.segments.size();
@@ -696,7 +758,10 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix,
   out.print("MeshVersionFormatted 2\n  \nDimension\n3\n\n");
   out.print("Vertices \n%d \n", (int)nbrPts);
   for (const PlaneCut& pc : cuts)
-    for (const auto& x : pc.xyz) out.print("%f %f %f %d \n", x[0], x[1], x[2], 1);
+    for (const auto& x : pc.xyz) {
+      for (double c : x) out.number(c);
+      out.print("%d \n", 1);
+    }
   out.print("\nCorners \n%d \n", (int)nbrEnds);
   size_t offset = 0;
   for (const PlaneCut& pc : cuts) {

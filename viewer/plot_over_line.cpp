@@ -1,5 +1,5 @@
-// Plot over a line: the points where the segment P1-P2 crosses the edges of degree-1 triangles
-// and quadrilaterals (2-D) or the faces of degree-1 tetrahedra (3-D), with the vertex fields
+// Plot over a line: the points where the segment P1-P2 meets the boundaries of degree-1
+// triangles and quadrilaterals (2-D) or of degree-1 tetrahedra (3-D), with the vertex fields
 // interpolated there, chained from the end nearest to P1 and written as "line.dat" (distance
 // from P1, coordinates, values) and "edges.mesh"; and the line that counts the elements it
 // leaves out, which the batch mode and the window both show.
@@ -11,14 +11,17 @@
 // dimensions. The point and piece tables grow with what the segment crosses (no table is sized
 // by the vertex count).
 //
-// In 3-D each tetrahedron is met as a whole: the segment is clipped against its four faces,
-// within the library's on-level tolerance, so that what a point is (a face's crossing, a point
-// on an edge or at a vertex, an end of the segment on the boundary) follows from the faces that
-// hold it and not from the side of a face's plane an end happens to lie on. A segment from wall
-// to wall keeps its two ends, one along mesh edges or in a face (also with the vertex layers
-// rounded by a mesher) meets the tetrahedra around it, and a tetrahedron the segment only
-// touches, or ends in, still gives its boundary point. A crossing of one face away from its
-// edges is computed as before, from that face's plane, so such rows keep their digits.
+// Each element is met as a whole, in both dimensions: the segment is clipped against its sides
+// (the edges of a triangle or quadrilateral in the x-y plane, the faces of a tetrahedron),
+// within the library's on-level tolerance, so that what a point is (an edge's or a face's
+// crossing, a point on an edge or at a vertex, an end of the segment on an element's boundary)
+// follows from the sides that hold it and not from the side of a line or plane an end happens
+// to lie on. A segment through a vertex, along edges or in a face (also with the vertex layers
+// rounded by a mesher) meets the elements around it, an end of the segment on an inner edge or
+// face is a point, and an element the segment only touches, or ends in, still gives its
+// boundary point; an end inside an element is none. A crossing of one edge or face away from
+// its ends is computed as before, from that edge's line or that face's plane, so such rows keep
+// their digits.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -73,42 +76,146 @@ struct Candidate {
   double w[4];
   int nv;
   bool keyed = true;
+  // A key of its own, {0, 0, vertex} or {0, A, B} (A < B) for a point at a vertex or on an
+  // edge of a tetrahedron; {0, 0, 0}: the key is the sorted v[0], v[1] (2-D edge) or v[0..2]
+  // (3-D face).
+  std::array<int, 3> key = {0, 0, 0};
 };
 
 struct Plot {
   int dim;
-  Vec p1, p2;
+  // Every coordinate is taken times `scale`, a power of two that brings the largest of the mesh
+  // and the segment near 1: the products of two and three coordinates the crossings are made
+  // of then neither overflow nor underflow in a mesh of any units (1e-300 to 1e300), and
+  // since the scaling is exact they are the same to the bit, once scaled back, as those of
+  // the coordinates as given wherever these did neither.
+  double scale = 1;
+  Vec p1, p2;  // scaled
   const double* crd;
   ZubVertexFields fields;
   // Two crossings closer than `tol` along the segment are one point: |t1 - t2| len <= tol,
   // len the segment's length in the coordinates that decide the crossings (x, y in 2-D).
   double len = 0, tol = 0;
-  // Two crossings of one 2-D element closer than this in x and y are one: 1e-7 of the mesh's
-  // extent, a thousand times the tolerance (the edges' weights are judged relative to their
-  // lengths, so the two scale together whatever the units).
-  double near2D = 0;
-  std::vector<Vec> points;
+  std::vector<Vec> points;     // scaled
   std::vector<double> pointT;  // t of each point
   std::vector<double> values;  // columns per point
   std::vector<int> pieces;     // three ints per piece: points from 1, then 0
   std::map<std::array<int, 3>, int> keys;
 
-  Vec vertex(int v) const { return {crd[3 * v], crd[3 * v + 1], crd[3 * v + 2]}; }
+  Vec vertex(int v) const { return {crd[3 * v] * scale, crd[3 * v + 1] * scale, crd[3 * v + 2] * scale}; }
+  Vec at(double t) const { return {p1.x + t * (p2.x - p1.x), p1.y + t * (p2.y - p1.y), p1.z + t * (p2.z - p1.z)}; }
 
-  // 2-D candidate on the edge A-B.
+  // 2-D candidate on the edge A-B as the tool first computed it: the crossing of the segment
+  // with the edge's line when its ends lie on either side (an end on the line counting with
+  // the negative side), kept when its weights by the distances to A and B sum to 1 within
+  // 1e-6.
   bool edgeCandidate(int A, int B, Candidate& c) const {
     const Vec a = vertex(A), b = vertex(B);
     const double la = a.y - b.y, lb = b.x - a.x, lc = -la * a.x - lb * a.y;
     const double f1 = la * p1.x + lb * p1.y + lc, f2 = la * p2.x + lb * p2.y + lc;
     if ((f1 > 0) == (f2 > 0)) return false;
     const double t = std::fabs(f2 - f1) > 0 ? std::fabs(f1 / (f2 - f1)) : 0;
-    const Vec X = {p1.x + t * (p2.x - p1.x), p1.y + t * (p2.y - p1.y), p1.z + t * (p2.z - p1.z)};
+    const Vec X = at(t);
     const double ab = std::hypot(b.x - a.x, b.y - a.y);
     const double wA = std::hypot(X.x - b.x, X.y - b.y) / ab;
     const double wB = std::hypot(X.x - a.x, X.y - a.y) / ab;
     if (!(std::fabs(wA + wB - 1) < 1e-6)) return false;
     c = {X, t, {A, B, 0}, {wA, wB, 0}, 2};
     return true;
+  }
+
+  // Distance in the x-y plane of p from the line of a-b, positive to its left (the coordinates
+  // are scaled, so no square overflows).
+  static double leftOf(Vec a, Vec b, Vec p) {
+    const double dx = b.x - a.x, dy = b.y - a.y, l = std::sqrt(dx * dx + dy * dy);
+    return dx / l * (p.y - a.y) - dy / l * (p.x - a.x);
+  }
+
+  // The segment's frame: its unit direction and, across it, one unit vector (2-D, in the x-y
+  // plane) or two (3-D); none for a segment of no length.
+  Vec along{0, 0, 0}, across[2] = {{0, 0, 0}, {0, 0, 0}};
+  void makeFrame() {
+    if (!(len > 0)) return;
+    const Vec d = sub(p2, p1);
+    if (dim == 2) {
+      along = {d.x / len, d.y / len, 0};
+      across[0] = {-along.y, along.x, 0};
+      return;
+    }
+    along = {d.x / len, d.y / len, d.z / len};
+    // Across it: from the axis least along it, then the third direction.
+    const double ax = std::fabs(along.x), ay = std::fabs(along.y), az = std::fabs(along.z);
+    const Vec e = ax <= ay && ax <= az ? Vec{1, 0, 0} : ay <= az ? Vec{0, 1, 0} : Vec{0, 0, 1};
+    const Vec c = cross(along, e);
+    const double l = norm(c);
+    across[0] = {c.x / l, c.y / l, c.z / l};
+    across[1] = cross(along, across[0]);
+  }
+
+  // The element of nc corners lies beyond the tolerance of the segment: all its corners more
+  // than the tolerance before P1 or past P2 along it, or to one side of a line (2-D) or plane
+  // (3-D) that holds it. Such an element holds no point within the tolerance of the segment, so
+  // it is not met at all: most elements of a mesh cost these few products.
+  bool misses(const int* corner, int nc) const {
+    if (!(len > 0)) return false;
+    const int axes = dim == 2 ? 1 : 2;
+    bool before = true, past = true, below[2] = {true, true}, above[2] = {true, true};
+    for (int k = 0; k < nc; k++) {
+      Vec d = sub(vertex(corner[k]), p1);
+      if (dim == 2) d.z = 0;
+      const double u = dot(d, along);
+      before = before && u < -tol;
+      past = past && u > len + tol;
+      for (int a = 0; a < axes; a++) {
+        const double v = dot(d, across[a]);
+        below[a] = below[a] && v < -tol;
+        above[a] = above[a] && v > tol;
+      }
+    }
+    return before || past || below[0] || above[0] || (axes == 2 && (below[1] || above[1]));
+  }
+
+  // The crossing of the segment with the line of the 2-D edge A-B, which the segment does not
+  // run along, computed as the first tool did (edgeCandidate) so that such rows keep their
+  // digits. *inside: it lies on the closed edge within the tolerance; it is then weighted as
+  // before by its distances to A and B, else by its place along the edge, clamped to it.
+  Candidate edgeCrossing(int A, int B, bool* inside) const {
+    const Vec a = vertex(A), b = vertex(B);
+    const double la = a.y - b.y, lb = b.x - a.x, lc = -la * a.x - lb * a.y;
+    const double f1 = la * p1.x + lb * p1.y + lc, f2 = la * p2.x + lb * p2.y + lc;
+    const double t = std::fabs(f2 - f1) > 0 ? std::fabs(f1 / (f2 - f1)) : 0;
+    Candidate c = {at(t), t, {A, B, 0}, {0, 0, 0}, 2};
+    const double ab = std::hypot(b.x - a.x, b.y - a.y);
+    const double along = (b.x - a.x) / ab * (c.X.x - a.x) + (b.y - a.y) / ab * (c.X.y - a.y);
+    *inside = along >= -tol && along <= ab + tol;
+    if (*inside) {
+      c.w[0] = std::hypot(c.X.x - b.x, c.X.y - b.y) / ab;
+      c.w[1] = std::hypot(c.X.x - a.x, c.X.y - a.y) / ab;
+    } else {
+      c.w[1] = std::min(1.0, std::max(0.0, along / ab));
+      c.w[0] = 1 - c.w[1];
+    }
+    return c;
+  }
+
+  // c keyed by a vertex or an edge of its own.
+  static Candidate keyedBy(Candidate c, const std::array<int, 3>& key) {
+    c.keyed = true;
+    c.key = key;
+    return c;
+  }
+
+  // The point of parameter t on the 2-D edge A-B (the segment runs along it there, or meets
+  // it at a corner), weighted by its place along the edge; merged with the others at its
+  // place along the segment (not keyed).
+  Candidate onEdge(int A, int B, double t) const {
+    const Vec a = vertex(A), b = vertex(B);
+    Candidate c = {at(t), t, {A, B, 0}, {0, 0, 0}, 2, false};
+    const double ab = std::hypot(b.x - a.x, b.y - a.y);
+    const double along = (b.x - a.x) / ab * (c.X.x - a.x) + (b.y - a.y) / ab * (c.X.y - a.y);
+    c.w[1] = std::min(1.0, std::max(0.0, along / ab));
+    c.w[0] = 1 - c.w[1];
+    return c;
   }
 
   // The crossing of the segment with the plane of the face A, B, C (vertices as listed), and
@@ -124,7 +231,7 @@ struct Plot {
     const double f1 = dot(n, p1) + d, f2 = dot(n, p2) + d;
     if (apart) *apart = (f1 > 0) != (f2 > 0);
     const double t = std::fabs(f2 - f1) > 0 ? std::fabs(f1 / (f2 - f1)) : 0;
-    const Vec X = {p1.x + t * (p2.x - p1.x), p1.y + t * (p2.y - p1.y), p1.z + t * (p2.z - p1.z)};
+    const Vec X = at(t);
     const Vec NA = cross(sub(b, X), sub(cc, X)), NB = cross(sub(cc, X), sub(a, X)),
               NC = cross(sub(a, X), sub(b, X));
     *inside = dot(n, NA) >= 0 && dot(n, NB) >= 0 && dot(n, NC) >= 0;
@@ -134,7 +241,7 @@ struct Plot {
 
   // The four lines printed for a face's crossing whose weights do not sum to 1.
   void checkWeights(const Candidate& c) const {
-    if (!c.keyed || std::fabs(c.w[0] + c.w[1] + c.w[2] - 1) <= 1e-6) return;
+    if (!c.keyed || c.nv != 3 || std::fabs(c.w[0] + c.w[1] + c.w[2] - 1) <= 1e-6) return;
     const Vec a = vertex(c.v[0]), b = vertex(c.v[1]), cc = vertex(c.v[2]);
     const Vec n = cross(sub(b, a), sub(cc, a));
     const Vec NA = cross(sub(b, c.X), sub(cc, c.X)), NB = cross(sub(cc, c.X), sub(a, c.X)),
@@ -147,23 +254,23 @@ struct Plot {
 
   bool sameT(double t1, double t2) const { return std::fabs(t1 - t2) * len <= tol; }
 
-  // Two candidates of one 2-D element that are one crossing: within near2D in x and y, or at
-  // the same place along the segment.
-  bool close(const Candidate& a, const Candidate& b) const {
-    if (sameT(a.t, b.t)) return true;
-    const Vec &x = a.X, &y = b.X;
-    return (x.x - y.x) * (x.x - y.x) + (x.y - y.y) * (x.y - y.y) < near2D * near2D;
-  }
-
-  // The point of candidate c, from 0: the one made on the same mesh edge or face when there is
-  // one, else a new one.
-  int point(const Candidate& c) {
-    std::array<int, 3> key = {c.v[0], c.v[1], dim == 2 ? 0 : c.v[2]};
-    if (c.keyed) {
+  // The key of a keyed candidate: its own, else its sorted edge (2-D) or face (3-D).
+  std::array<int, 3> keyOf(const Candidate& c) const {
+    std::array<int, 3> key = c.key;
+    if (key[2] == 0) {
+      key = {c.v[0], c.v[1], dim == 2 ? 0 : c.v[2]};
       if (dim == 2)
         sortTwo(&key[0], &key[1]);
       else
         sortThree(&key[0], &key[1], &key[2]);
+    }
+    return key;
+  }
+  // The point of candidate c, from 0: the one made under the same key (mesh edge, face, or a
+  // vertex or edge of its own) when there is one, else a new one.
+  int point(const Candidate& c) {
+    const std::array<int, 3> key = c.keyed ? keyOf(c) : std::array<int, 3>{0, 0, 0};
+    if (c.keyed) {
       auto it = keys.find(key);
       if (it != keys.end()) return it->second;
     }
@@ -182,41 +289,38 @@ struct Plot {
     return id;
   }
 
-  // The 2-D element whose edges are listed.
-  void element(const std::vector<std::array<int, 3>>& sides) {
-    std::vector<Candidate> accepted;
-    for (const auto& s : sides) {
-      Candidate c;
-      if (!edgeCandidate(s[0], s[1], c)) continue;
-      bool near = false;
-      for (const Candidate& a : accepted) near = near || close(a, c);
-      if (!near) accepted.push_back(c);
-    }
-    if (accepted.size() != 2) return;
-    for (const Candidate& c : accepted) pieces.push_back(point(c) + 1);
-    pieces.push_back(0);
-  }
-
-  // What the tetrahedra give, made into points after the scan in this order, so that a point
+  // What the elements give, made into points after the scan in this order, so that a point
   // several of them give keeps the number, and so the place and the digits, of the first list:
-  // the pieces of tetrahedra whose two crossings the former face-by-face test finds (where
-  // that test was right, the points and pieces it made, in its order), the other pieces, then
-  // the points of tetrahedra the segment only touches, or enters or leaves through an end
-  // inside them.
+  // the pieces of elements whose two crossings the former test finds (where that test was
+  // right, the points and pieces it made, in its order), the other pieces, then the points of
+  // elements the segment only touches, or enters or leaves through an end inside them.
   std::vector<std::array<Candidate, 2>> formerPieces, newPieces;
   std::vector<Candidate> touches;
+  // The keys of the keyed touches kept: a later touch of the same key would give the point the
+  // first one gives (made from the pieces or that touch), so it is not kept (all the elements
+  // around a vertex the segment passes through touch it).
+  std::set<std::array<int, 3>> touchKeys;
+  void touch(const Candidate& c) {
+    if (!c.keyed || touchKeys.insert(keyOf(c)).second) touches.push_back(c);
+  }
 
-  // The two crossings the former test gives the tetrahedron: the faces in list order whose
-  // plane has the segment's ends on either side and whose closed triangle holds the crossing,
-  // one of two crossings at one place kept; false unless there are exactly two.
-  bool formerPair(const std::vector<std::array<int, 3>>& faces, std::array<Candidate, 2>& pair) const {
+  // The two crossings the former test gives the element whose sides (edges in 2-D, faces in
+  // 3-D) are listed: in list order, an edge's crossing that edgeCandidate keeps, or a face's
+  // whose plane has the segment's ends on either side and whose closed triangle holds it, one
+  // of two crossings at one place kept; false unless there are exactly two.
+  bool formerPair(const std::vector<std::array<int, 3>>& sides, std::array<Candidate, 2>& pair) const {
     int n = 0;
-    for (const auto& f : faces) {
-      bool inside = false, apart = false;
-      const Candidate c = faceCrossing(f[0], f[1], f[2], &inside, &apart);
-      if (!apart || !inside) continue;
+    for (const auto& s : sides) {
+      Candidate c;
+      if (dim == 2) {
+        if (!edgeCandidate(s[0], s[1], c)) continue;
+      } else {
+        bool inside = false, apart = false;
+        c = faceCrossing(s[0], s[1], s[2], &inside, &apart);
+        if (!apart || !inside) continue;
+      }
       bool near = false;
-      for (int k = 0; k < n; k++) near = near || sameT(pair[k].t, c.t) || norm(sub(pair[k].X, c.X)) < 1e-14;
+      for (int k = 0; k < n; k++) near = near || sameT(pair[k].t, c.t) || (dim == 3 && norm(sub(pair[k].X, c.X)) < 1e-14);
       if (near) continue;
       if (n == 2) return false;
       pair[n++] = c;
@@ -229,24 +333,219 @@ struct Plot {
     for (const auto* list : {&formerPieces, &newPieces})
       for (const auto& piece : *list) {
         for (const Candidate& c : piece) {
-          checkWeights(c);
+          if (dim == 3) checkWeights(c);
           pieces.push_back(point(c) + 1);
         }
         pieces.push_back(0);
       }
     for (const Candidate& c : touches) {
-      checkWeights(c);
+      if (dim == 3) checkWeights(c);
       point(c);
     }
+  }
+
+  // The stretch [*lo, *hi] of the segment's parameter on the inner side of n lines (2-D) or
+  // planes (3-D), each moved out by the tolerance; g1 and g2 are the distances of P1 and P2
+  // from them, positive inside. False when the segment misses it (also for a distance that
+  // is not a number).
+  bool clip(const double* g1, const double* g2, int n, double* lo, double* hi) const {
+    *lo = 0, *hi = 1;
+    for (int f = 0; f < n; f++) {
+      const bool in1 = g1[f] >= -tol, in2 = g2[f] >= -tol;
+      if (!in1 && !in2) return false;
+      if (in1 == in2) continue;
+      const double t = std::min(1.0, std::max(0.0, g1[f] / (g1[f] - g2[f])));
+      if (in2)
+        *lo = std::max(*lo, t);
+      else
+        *hi = std::min(*hi, t);
+    }
+    if ((*lo - *hi) * len > tol) return false;
+    if (*lo > *hi) *lo = *hi = 0.5 * (*lo + *hi);
+    return true;
+  }
+
+  // What an element gives of the stretch [lo, hi] of the segment inside it, its boundary being
+  // n sides (edges in 2-D, faces in 3-D) at distances g1, g2 of P1 and P2 (positive inside).
+  // Which sides hold an end decides whether it is sampled, not on which side of a side's line
+  // or plane an end lies: an end on the element's boundary is (an end of the segment inside
+  // it is not). Two sampled ends apart make a piece of the segment inside the mesh: the two
+  // crossings of the former test when they are its ends, else the points made(t, on) makes
+  // (on: the sides holding the point, as bits); each point then as rekey(point, on) keys it,
+  // so that a point at a vertex (or on an edge in 3-D) is one for all elements around it.
+  // A convex element is inside all its sides' lines, so within its stretch a point is on a side
+  // when within the tolerance of its line; in a quadrilateral with a reflex corner (`reflex`)
+  // a point inside may lie beyond the line of a side at that corner, and is on the side when
+  // within the tolerance of the side itself.
+  template <class Make, class Rekey>
+  void stretch(double lo, double hi, const std::vector<std::array<int, 3>>& sides, const double* g1,
+               const double* g2, Make made, Rekey rekey, bool reflex = false) {
+    auto candidate = [&](double t, int on) { return rekey(made(t, on), on); };
+    const int n = (int)sides.size();
+    auto sidesAt = [&](double t) {
+      int on = 0;
+      for (int f = 0; f < n; f++) {
+        const double g = g1[f] + t * (g2[f] - g1[f]);
+        if (!reflex) {
+          if (g <= tol) on |= 1 << f;
+          continue;
+        }
+        if (!(std::fabs(g) <= tol)) continue;
+        const Vec a = vertex(sides[f][0]), b = vertex(sides[f][1]), x = at(t);
+        const double dx = b.x - a.x, dy = b.y - a.y, l = std::sqrt(dx * dx + dy * dy);
+        const double along = dx / l * (x.x - a.x) + dy / l * (x.y - a.y);
+        if (along >= -tol && along <= l + tol) on |= 1 << f;
+      }
+      return on;
+    };
+    int onLo = sidesAt(lo), onHi = sidesAt(hi);
+    if (!sameT(lo, hi) && onLo && onHi) {
+      std::array<Candidate, 2> former;
+      if (formerPair(sides, former) &&
+          ((sameT(former[0].t, lo) && sameT(former[1].t, hi)) || (sameT(former[0].t, hi) && sameT(former[1].t, lo)))) {
+        const bool loFirst = sameT(former[0].t, lo) && sameT(former[1].t, hi);
+        formerPieces.push_back({rekey(former[0], loFirst ? onLo : onHi), rekey(former[1], loFirst ? onHi : onLo)});
+        return;
+      }
+      // The two points in the order of their first sides, as the sides are listed.
+      const bool loFirst = (onLo & -onLo) <= (onHi & -onHi);
+      const double first = loFirst ? lo : hi, second = loFirst ? hi : lo;
+      newPieces.push_back({candidate(first, loFirst ? onLo : onHi), candidate(second, loFirst ? onHi : onLo)});
+      return;
+    }
+    if (sameT(lo, hi)) onLo = onHi = onLo | onHi;
+    if (onLo) touch(candidate(lo, onLo));
+    if (onHi && !sameT(lo, hi)) touch(candidate(hi, onHi));
+  }
+
+  // The 2-D element of nc corners `corner` (in order around it) whose edges are listed. The
+  // segment meets the closed element in the x-y plane as a tetrahedron is met in 3-D: it is
+  // clipped against the element's sides, each moved out by the tolerance, so that a segment
+  // through a corner, along an edge, across one edge only, or with an end on an edge gives its
+  // points once. A quadrilateral with a reflex corner is met as the two triangles on either
+  // side of the diagonal from that corner, whose stretches are joined; a flat element, or one
+  // whose sides cross, gives nothing (its neighbours hold what it would).
+  void element(const int* corner, int nc, const std::vector<std::array<int, 3>>& sides) {
+    const int n = (int)sides.size();
+    if (n != nc || n < 3 || n > 4) return;
+    Vec c[4];
+    for (int k = 0; k < nc; k++) c[k] = vertex(corner[k]);
+    // The orientation, from twice the signed area. The coordinates are scaled, so it neither
+    // overflows nor, but for an element some 1e-140 of the mesh's size, underflows; such an
+    // element's differences are scaled by a power of two (exactly) first.
+    auto twiceArea = [&](int e) {
+      double area = 0;
+      for (int k = 1; k + 1 < nc; k++)
+        area += std::scalbn(c[k].x - c[0].x, e) * std::scalbn(c[k + 1].y - c[0].y, e) -
+                std::scalbn(c[k + 1].x - c[0].x, e) * std::scalbn(c[k].y - c[0].y, e);
+      return area;
+    };
+    double area = 0;
+    for (int k = 1; k + 1 < nc; k++)
+      area += (c[k].x - c[0].x) * (c[k + 1].y - c[0].y) - (c[k + 1].x - c[0].x) * (c[k].y - c[0].y);
+    if (!(std::fabs(area) > 1e-280)) {
+      double span = 0;
+      for (int k = 1; k < nc; k++) span = std::max({span, std::fabs(c[k].x - c[0].x), std::fabs(c[k].y - c[0].y)});
+      if (!(span > 0) || !std::isfinite(span)) return;
+      area = twiceArea(-std::ilogb(span));
+    }
+    const double turn = area > 0 ? 1 : -1;
+    // Per side: the distances (positive inside) of P1 and P2; the cycle edge it is (k: from
+    // corner k to k + 1). Every other corner lies inside all sides of a convex element.
+    double g1[4], g2[4];
+    int sideOf[4] = {-1, -1, -1, -1};
+    bool convex = true;
+    for (int f = 0; f < n; f++) {
+      int k = 0;
+      while (k < nc && corner[k] != sides[f][0]) k++;
+      if (k == nc) return;
+      bool forward = corner[(k + 1) % nc] == sides[f][1];
+      if (!forward) {
+        if (corner[(k + nc - 1) % nc] != sides[f][1]) return;
+        k = (k + nc - 1) % nc;
+      }
+      sideOf[k] = f;
+      // The side's unit direction, turned so that its left is the element's inside.
+      const Vec a = vertex(sides[f][0]), b = vertex(sides[f][1]);
+      const double sign = forward ? turn : -turn, dx = b.x - a.x, dy = b.y - a.y;
+      const double l = sign / std::sqrt(dx * dx + dy * dy), ux = dx * l, uy = dy * l;
+      auto inward = [&](Vec p) { return ux * (p.y - a.y) - uy * (p.x - a.x); };
+      g1[f] = inward(p1);
+      g2[f] = inward(p2);
+      double height = 0;
+      for (int j = 0; j < nc; j++) {
+        if (corner[j] == sides[f][0] || corner[j] == sides[f][1]) continue;
+        const double h = inward(c[j]);
+        height = std::max(height, h);
+        convex = convex && h >= -tol;
+      }
+      if (!(height > tol)) return;  // also a NaN height
+    }
+    for (int k = 0; k < nc; k++)
+      if (sideOf[k] < 0) return;
+    auto made = [&](double t, int on) {
+      // A point where the segment crosses the line of a side holding it is that edge's
+      // crossing (of the first such side, in list order, that holds it, else of the first
+      // one): its digits are those of the edge, the same from both elements that share it.
+      Candidate first;
+      bool found = false;
+      for (int f = 0; f < n; f++) {
+        if (!(on & 1 << f) || !(std::fabs(g2[f] - g1[f]) > tol) || !sameT(g1[f] / (g1[f] - g2[f]), t)) continue;
+        bool inside = false;
+        const Candidate x = edgeCrossing(sides[f][0], sides[f][1], &inside);
+        if (inside) return x;
+        if (!found) first = x, found = true;
+      }
+      if (found) return first;
+      int f = 0;
+      while (!(on & 1 << f)) f++;
+      return onEdge(sides[f][0], sides[f][1], t);
+    };
+    // A point that two sides meeting at a corner hold is keyed by that vertex, so every
+    // element around it gives one point (the first one made stands for it).
+    auto rekey = [&](const Candidate& c, int on) {
+      for (int f = 0; f < n && (on & (on - 1)); f++)
+        for (int e = f + 1; e < n; e++) {
+          if (!(on & 1 << f) || !(on & 1 << e)) continue;
+          for (int a : {sides[f][0], sides[f][1]})
+            if (a == sides[e][0] || a == sides[e][1]) return keyedBy(c, {0, 0, a});
+        }
+      return c;
+    };
+    double lo = 0, hi = 1;
+    if (convex) {
+      if (clip(g1, g2, n, &lo, &hi)) stretch(lo, hi, sides, g1, g2, made, rekey);
+      return;
+    }
+    // A reflex corner r (the turn at it against the element's): the triangles (r, r+1, r+2)
+    // and (r+2, r+3, r) on either side of the diagonal r - r+2, inside on opposite sides of it.
+    int r = -1, reflex = 0;
+    for (int k = 0; k < nc; k++)
+      if (turn * leftOf(c[(k + nc - 1) % nc], c[k], c[(k + 1) % nc]) < 0) r = k, reflex++;
+    if (reflex != 1) return;
+    const int q = (r + 2) % 4;
+    const double d1 = turn * leftOf(c[r], c[q], p1), d2 = turn * leftOf(c[r], c[q], p2);
+    const int first[3] = {sideOf[r], sideOf[(r + 1) % 4], -1}, second[3] = {sideOf[q], sideOf[(q + 1) % 4], -1};
+    double lo2 = 0, hi2 = 1;
+    bool met[2];
+    {
+      const double a1[3] = {g1[first[0]], g1[first[1]], -d1}, a2[3] = {g2[first[0]], g2[first[1]], -d2};
+      met[0] = clip(a1, a2, 3, &lo, &hi);
+      const double b1[3] = {g1[second[0]], g1[second[1]], d1}, b2[3] = {g2[second[0]], g2[second[1]], d2};
+      met[1] = clip(b1, b2, 3, &lo2, &hi2);
+    }
+    if (met[0] && met[1] && (lo2 - hi) * len <= tol && (lo - hi2) * len <= tol) {
+      stretch(std::min(lo, lo2), std::max(hi, hi2), sides, g1, g2, made, rekey, true);
+      return;
+    }
+    if (met[0]) stretch(lo, hi, sides, g1, g2, made, rekey, true);
+    if (met[1]) stretch(lo2, hi2, sides, g1, g2, made, rekey, true);
   }
 
   // The tetrahedron whose four faces are listed. The segment meets the closed tetrahedron in
   // one stretch [lo, hi] of its parameter, found by clipping it against the four faces, each
   // moved out by the tolerance so that a segment running along a face, an edge or a vertex
-  // (within the rounding of a mesher's layers) meets every tetrahedron around it. Which faces
-  // hold an end decides whether it is sampled, not on which side of a face's plane an end
-  // lies: an end on the tetrahedron's boundary is (an end of the segment inside it is not).
-  // Two sampled ends apart make a piece of the segment inside the mesh.
+  // (within the rounding of a mesher's layers) meets every tetrahedron around it.
   void tetrahedron(const std::vector<std::array<int, 3>>& faces) {
     int corner[4], nc = 0;
     for (const auto& f : faces)
@@ -275,32 +574,14 @@ struct Plot {
       h[f] = std::fabs(ho);
     }
     double lo = 0, hi = 1;
-    for (int f = 0; f < 4; f++) {
-      const bool in1 = g1[f] >= -tol, in2 = g2[f] >= -tol;
-      if (!in1 && !in2) return;  // also a NaN distance
-      if (in1 == in2) continue;
-      const double t = std::min(1.0, std::max(0.0, g1[f] / (g1[f] - g2[f])));
-      if (in2)
-        lo = std::max(lo, t);
-      else
-        hi = std::min(hi, t);
-    }
-    if ((lo - hi) * len > tol) return;
-    if (lo > hi) lo = hi = 0.5 * (lo + hi);
-    // The faces holding a point of parameter t, as bits.
-    auto facesAt = [&](double t) {
-      int on = 0;
-      for (int f = 0; f < 4; f++)
-        if (g1[f] + t * (g2[f] - g1[f]) <= tol) on |= 1 << f;
-      return on;
-    };
+    if (!clip(g1, g2, 4, &lo, &hi)) return;
     // A point where the segment crosses the plane of a face holding it (a plane the segment
     // does not run along) is that face's crossing (of the first such face, in list order, that
     // holds it by the signs, else of the first one): its digits are those of the face's plane,
     // the same from both tetrahedra that share a face crossed away from its edges. Any other
     // point (in a face the segment runs in) is placed along the segment and weighted by the
     // tetrahedron's barycentric coordinates.
-    auto candidate = [&](double t, int on) {
+    auto made = [&](double t, int on) {
       Candidate first;
       bool found = false;
       for (int f = 0; f < 4; f++) {
@@ -312,7 +593,7 @@ struct Plot {
       }
       if (found) return first;
       Candidate c;
-      c.X = {p1.x + t * (p2.x - p1.x), p1.y + t * (p2.y - p1.y), p1.z + t * (p2.z - p1.z)};
+      c.X = at(t);
       c.t = t;
       c.nv = 4;
       c.keyed = false;
@@ -322,23 +603,26 @@ struct Plot {
       }
       return c;
     };
-    int onLo = facesAt(lo), onHi = facesAt(hi);
-    if (!sameT(lo, hi) && onLo && onHi) {
-      std::array<Candidate, 2> former;
-      if (formerPair(faces, former) &&
-          ((sameT(former[0].t, lo) && sameT(former[1].t, hi)) || (sameT(former[0].t, hi) && sameT(former[1].t, lo)))) {
-        formerPieces.push_back(former);
-        return;
-      }
-      // The two points in the order of their first faces, as the faces are listed.
-      const bool loFirst = (onLo & -onLo) <= (onHi & -onHi);
-      const double first = loFirst ? lo : hi, second = loFirst ? hi : lo;
-      newPieces.push_back({candidate(first, loFirst ? onLo : onHi), candidate(second, loFirst ? onHi : onLo)});
-      return;
-    }
-    if (sameT(lo, hi)) onLo = onHi = onLo | onHi;
-    if (onLo) touches.push_back(candidate(lo, onLo));
-    if (onHi && !sameT(lo, hi)) touches.push_back(candidate(hi, onHi));
+    // A point that three faces hold is keyed by their vertex (the one opposite the fourth
+    // face), one that two faces hold by their edge: every tetrahedron around the vertex or the
+    // edge gives one point (the first one made stands for it).
+    auto rekey = [&](const Candidate& c, int on) {
+      int held = 0, free = 0, off[2] = {0, 0};
+      for (int f = 0; f < 4; f++)
+        if (on & 1 << f) {
+          if (held < 2) off[held] = opposite[f];
+          held++;
+        } else {
+          free = f;
+        }
+      if (held == 3) return keyedBy(c, {0, 0, opposite[free]});
+      if (held != 2) return c;
+      int edge[2], m = 0;
+      for (int k = 0; k < 4; k++)
+        if (corner[k] != off[0] && corner[k] != off[1]) edge[m++] = corner[k];
+      return keyedBy(c, {0, std::min(edge[0], edge[1]), std::max(edge[0], edge[1])});
+    };
+    stretch(lo, hi, faces, g1, g2, made, rekey);
   }
 };
 
@@ -422,15 +706,21 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
   if (dim == 3) std::printf("  For now, only tetrahedra of degree 1 are considered \n");
   Plot plot;
   plot.dim = dim;
-  plot.p1 = {P1[0], P1[1], P1[2]};
-  plot.p2 = {P2[0], P2[1], P2[2]};
   plot.crd = obj->verCrd;
   {
+    double box[6] = {0, 0, 0, 0, 0, 0}, largest = 0;
+    zub_ComputeMeshBoundingBoxVertices(obj, box, &st);
+    for (double x : {box[0], box[1], box[2], box[3], box[4], box[5], P1[0], P1[1], P1[2], P2[0], P2[1], P2[2]})
+      if (std::isfinite(x)) largest = std::max(largest, std::fabs(x));
+    if (largest > 0) plot.scale = std::scalbn(1.0, -std::ilogb(largest));
+    plot.p1 = {P1[0] * plot.scale, P1[1] * plot.scale, P1[2] * plot.scale};
+    plot.p2 = {P2[0] * plot.scale, P2[1] * plot.scale, P2[2] * plot.scale};
     const Vec d = sub(plot.p2, plot.p1);
     plot.len = dim == 2 ? std::hypot(d.x, d.y) : norm(d);
-    plot.tol = zub_CutOnLevelTolerance(obj, 1);
-    plot.near2D = 1e3 * plot.tol;
+    plot.tol = zub_CutOnLevelTolerance(obj, 1) * plot.scale;
+    plot.makeFrame();
   }
+  const double unscale = 1 / plot.scale;
   const int F = zub_GetVerSolutionFieldMax(obj);
   std::printf("  Number of solution fields = %d \n \n", F);
   plot.fields = zubVertexFields(obj, dim, nbrVer, F);
@@ -439,11 +729,37 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
   const int kinds2[2] = {5, 7}, kinds3[1] = {8};
   const int* kinds = dim == 2 ? kinds2 : kinds3;
   const int nbrKinds = dim == 2 ? 2 : 1;
+  std::vector<std::array<int, 3>> sides;
   for (int k = 0; k < nbrKinds; k++) {
-    int count = 0;
+    int count = 0, npe = 0;
     zub_GetNumberOfEntities(obj, kinds[k], &count, &st);
+    // The corners of each element, in order around it in 2-D, as the mesh lists them, and the
+    // sides (edges, or faces by their first three nodes) as the library lists them, by corner.
+    const int* corners = count > 0 ? (const int*)zub_GetIndicesArray(obj, kinds[k], &count, &npe, &st) : nullptr;
+    std::vector<std::array<int, 3>> local;
+    for (int e = 0;; e++) {
+      int m = 0;
+      const int* l = dim == 2 ? zubEdgeTables(k == 0 ? ZUB_LAT_TRI : ZUB_LAT_QUA, 1, e, &m)
+                              : zubFaceTables(ZUB_LAT_TET, 1, e, &m);
+      if (!l || m < (dim == 2 ? 2 : 3)) break;
+      local.push_back({l[0], l[1], dim == 2 ? 0 : l[2]});
+    }
     for (int i = 1; i <= count; i++) {
-      std::vector<std::array<int, 3>> sides;
+      // An element beyond the tolerance of the segment is passed by; one with a vertex number
+      // out of range goes on to the library's listing of its sides, which names it.
+      const int* c = corners ? corners + (size_t)npe * i : nullptr;
+      bool known = c != nullptr;
+      for (int j = 0; known && j < npe; j++) known = c[j] >= 1 && c[j] <= nbrVer;
+      if (known && plot.misses(c, npe)) continue;
+      sides.clear();
+      if (known) {
+        for (const auto& l : local) sides.push_back({c[l[0]], c[l[1]], dim == 2 ? 0 : c[l[2]]});
+        if (dim == 3)
+          plot.tetrahedron(sides);
+        else
+          plot.element(c, npe, sides);
+        continue;
+      }
       int n = 0, r;
       if (dim == 2) {
         int edges[12][5];
@@ -462,13 +778,13 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
         std::printf("  .... problem id entity with iEnt %d [0-%d] nbrFac %d \n", i, count - 1, n);
         continue;
       }
-      if (dim == 2)
-        plot.element(sides);
-      else
+      if (dim == 3)
         plot.tetrahedron(sides);
+      else if (c)
+        plot.element(c, npe, sides);
     }
   }
-  if (dim == 3) plot.makePoints();
+  plot.makePoints();
 
   const Chains chains(plot);
   const int n = (int)chains.holds.size(), m = (int)chains.edges.size();
@@ -493,10 +809,10 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
           out.print("  \n");
         }
         const Vec& X = plot.points[p];
-        const double d = std::sqrt((P1[0] - X.x) * (P1[0] - X.x) + (P1[1] - X.y) * (P1[1] - X.y) +
-                                   (P1[2] - X.z) * (P1[2] - X.z));
-        out.print("%.17g ", d);
-        out.print("%.17g %.17g %.17g ", X.x, X.y, X.z);
+        const Vec& q = plot.p1;
+        const double d = std::sqrt((q.x - X.x) * (q.x - X.x) + (q.y - X.y) * (q.y - X.y) + (q.z - X.z) * (q.z - X.z));
+        out.print("%.17g ", d * unscale);
+        out.print("%.17g %.17g %.17g ", X.x * unscale, X.y * unscale, X.z * unscale);
         for (int c = 0; c < C; c++) out.print("%.17g ", plot.values[(size_t)C * p + c]);
         out.print("  \n");
       }
@@ -517,10 +833,10 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
       out.print("Vertices \n%d \n", n);
       for (int i = 0; i < n; i++) {
         const Vec& X = plot.points[chains.holds[i]];
-        if (dim == 2)
-          out.print("%f %f %d \n", X.x, X.y, 1);
-        else
-          out.print("%f %f %f %d \n", X.x, X.y, X.z, 1);
+        out.number(X.x * unscale);
+        out.number(X.y * unscale);
+        if (dim == 3) out.number(X.z * unscale);
+        out.print("%d \n", 1);
       }
       out.print("\nCorners \n%d \n", (int)chains.ends.size());
       for (int p : chains.ends) out.print("%d \n", chains.at[p] + 1);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
@@ -228,6 +229,14 @@ void ZubSafeOutput::print(const char* format, ...) {
   va_start(ap, format);
   std::vfprintf(fp, format, ap);
   va_end(ap);
+}
+
+void ZubSafeOutput::number(double v) {
+  if (!fp) return;
+  char text[40];
+  char* end = std::to_chars(text, text + sizeof text - 1, v).ptr;
+  *end++ = ' ';
+  std::fwrite(text, 1, (size_t)(end - text), fp);
 }
 
 bool ZubSafeOutput::commit() {

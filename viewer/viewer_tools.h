@@ -113,6 +113,9 @@ class ZubSafeOutput {
   // Null when the temporary could not be made.
   FILE* file() const { return fp; }
   void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // v with the fewest digits that read back to it (std::to_chars: "0.1", "1e-08", "nan"), then
+  // a blank.
+  void number(double v);
   bool commit();
   // The errno of the step that failed (making the temporary, writing it, renaming it over the
   // target); 0 while nothing failed.
@@ -329,7 +332,8 @@ struct ZubUnwrittenOutput {
 
 // Cuts of the degree-1 triangles of chosen references by the planes of an extraction parameter
 // file: "<prefix>_<plane>.dat" per plane and "edges.mesh". The files of that set it did not
-// write are listed in *unwritten (when given) after a run that returns 0.
+// write are listed in *unwritten (when given) after a run that returns 0, with the data files
+// "<prefix>_<k>.dat" found in the prefix's folder for k at or beyond the plane count.
 int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix,
                 std::vector<ZubUnwrittenOutput>* unwritten = nullptr);
 // The surface elements -extr leaves out, in one line without indentation or line end ("96
@@ -341,8 +345,8 @@ std::string zubExtrLeftOutText(zub_object* obj);
 // no normal; a vertex whose edge normals cancel gets the zero normal, with a warning.
 int zubExtrNormalsFromEdgesAtVertices2D(zub_object* obj, int nbrRef, const int* refs,
                                         double dist, const char* outName);
-// The vertex fields along the segment p1-p2 where it crosses element boundaries: "line.dat"
-// and "edges.mesh". 2 for a mesh of another dimension than 2 or 3. A file that could not be
+// The vertex fields along the segment p1-p2 at the points where it meets element boundaries
+// (an end of the segment too when it lies on one): "line.dat" and "edges.mesh". 2 for a mesh of another dimension than 2 or 3. A file that could not be
 // written is also noted in *failure when given (kind "Data" for line.dat, "Mesh" for
 // edges.mesh; the reason is the system's error text); it is left as it was otherwise. The
 // files of the two it did not write are listed in *unwritten (when given) after a run that

@@ -1,6 +1,8 @@
 // The extraction modes on the planar square [0,2] x [0,2] (triangles 1 2 3 and 1 3 4, the
 // sides as clockwise edges of references 1 to 4) with the field x: every file a run writes,
 // byte for byte, worked out by hand in the comments, and nothing else beside the inputs.
+#include <dirent.h>
+
 #include <algorithm>
 #include <map>
 
@@ -23,12 +25,12 @@ void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
 // segments form one open chain, walked from its first end.
 const char kCutData[] =
     "# X Y Z Sol\n"
-    "0.500000 0.000000 0.000000 0.500000   \n"
-    "0.500000 0.500000 0.000000 0.500000   \n"
-    "0.500000 2.000000 0.000000 0.500000   \n";
+    "0.5 0 0 0.5   \n"
+    "0.5 0.5 0 0.5   \n"
+    "0.5 2 0 0.5   \n";
 const char kCutEdges[] =
     "MeshVersionFormatted 2\n  \nDimension\n3\n\n"
-    "Vertices \n3 \n0.500000 0.000000 0.000000 1 \n0.500000 0.500000 0.000000 1 \n0.500000 2.000000 0.000000 1 \n"
+    "Vertices \n3 \n0.5 0 0 1 \n0.5 0.5 0 1 \n0.5 2 0 1 \n"
     "\nCorners \n2 \n1 \n3 \n"
     "\nEdges \n2 \n1 2 1\n2 3 1\n"
     "\nEnd \n\n";
@@ -43,7 +45,7 @@ const char kLineData[] =
     "3 2 0.5 0 2   \n";
 const char kLineEdges[] =
     "MeshVersionFormatted 2\n  \nDimension\n2\n\n"
-    "Vertices \n3 \n0.000000 0.500000 1 \n0.500000 0.500000 1 \n2.000000 0.500000 1 \n"
+    "Vertices \n3 \n0 0.5 1 \n0.5 0.5 1 \n2 0.5 1 \n"
     "\nCorners \n2 \n3 \n1 \n"
     "\nEdges \n2 \n3 2 1\n2 1 1\n"
     "\nEnd \n\n";
@@ -57,8 +59,8 @@ std::string normalsData(const char *tipBottom, const char *tipTop) {
 std::string normalsMesh(const char *tipBottom, const char *tipTop) {
   const std::string b = tipBottom, t = tipTop;
   return "MeshVersionFormatted 2\n  \nDimension\n2\n\nVertices \n8 \n"
-         "2.000000 0.000000 0 \n0.000000 0.000000 0 \n0.000000 2.000000 0 \n2.000000 2.000000 0 \n"
-         "2.000000 " + b + " 1 \n0.000000 " + b + " 1 \n0.000000 " + t + " 1 \n2.000000 " + t + " 1 \n"
+         "2 0 0 \n0 0 0 \n0 2 0 \n2 2 0 \n"
+         "2 " + b + " 1 \n0 " + b + " 1 \n0 " + t + " 1 \n2 " + t + " 1 \n"
          "\nEdges \n4 \n1 5 2\n2 6 2\n3 7 2\n4 8 2\n\nEnd \n\n";
 }
 
@@ -103,10 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
         // "0-1,3": the range 0 to 1 (no edge has reference 0) and 3; the distance 1 by default.
         Case{"Normals", {"-normalsveredg", "-in", "sq.mesh", "-ref", "0-1,3"},
              {{"normals_vertices_edges.dat", normalsData("-1", "3")},
-              {"normals.mesh", normalsMesh("-1.000000", "3.000000")}}},
+              {"normals.mesh", normalsMesh("-1", "3")}}},
         Case{"NormalsAtDistance", {"-normalsveredg", "-in", "sq.mesh", "-ref", "3 1", "-dist", "0.5", "-out", "n"},
              {{"normals_vertices_edges.dat", normalsData("-0.5", "2.5")},
-              {"normals.mesh", normalsMesh("-0.500000", "2.500000")}}},
+              {"normals.mesh", normalsMesh("-0.5", "2.5")}}},
         // No edge of reference 9: nothing to write.
         Case{"NormalsOfNoEdge", {"-normalsveredg", "-in", "sq.mesh", "-ref", "9"}, {}}),
     [](const testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
@@ -296,7 +298,7 @@ TEST(ExtractionModes, NormalsNeedVerticesOfOneZ) {
     Outcome r = zubel4(dir.path, args);
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(dir.read("normals_vertices_edges.dat"), normalsData("-1", "3"));
-    EXPECT_EQ(dir.read("normals.mesh"), normalsMesh("-1.000000", "3.000000"));
+    EXPECT_EQ(dir.read("normals.mesh"), normalsMesh("-1", "3"));
   }
   WorkDir dir;
   dir.write("m.mesh", tilted);
@@ -346,9 +348,12 @@ TEST(ExtractionModes, FailingAndDegenerateLinesAndTheFolderAround) {
        plus(field, {{"p.dat", plane("1 nan 0 -0.5")}})},
       {"a zero normal", extr, plus(field, {{"p.dat", plane("0 0 0 -0.5")}}), 1,
        bad + "plane 0 (0 0 0 -0.5) has a zero normal (a, b and c all 0)\n", plus(field, {{"p.dat", plane("0 0 0 -0.5")}})},
-      {"a plane beyond single precision", extr, plus(field, {{"p.dat", plane("1 0 0 -1e50")}}), 1,
-       bad + "plane 0 (1 0 0 -1e50) lies 1e+50 from the origin, beyond the range of single precision\n",
-       plus(field, {{"p.dat", plane("1 0 0 -1e50")}})},
+      {"a plane beyond double precision", extr, plus(field, {{"p.dat", plane("1e-300 0 0 1e300")}}), 1,
+       bad + "plane 0 (1e-300 0 0 1e300) lies farther from the origin than double precision holds\n",
+       plus(field, {{"p.dat", plane("1e-300 0 0 1e300")}})},
+      // Planes are held in double precision: one far from the mesh cuts nothing.
+      {"a plane far from the mesh", extr, plus(field, {{"p.dat", plane("1 0 0 -1e50")}}), 0,
+       "No point found for plane 0 \n", plus(field, {{"p.dat", plane("1 0 0 -1e50")}})},
       {"a count beyond the int range", extr, plus(field, {{"p.dat", "CutPlaneEquation 99999999999 1 0 0 -0.5\n"}}), 1,
        bad + "the plane count 99999999999 is out of range\n",
        plus(field, {{"p.dat", "CutPlaneEquation 99999999999 1 0 0 -0.5\n"}})},
@@ -368,7 +373,11 @@ TEST(ExtractionModes, FailingAndDegenerateLinesAndTheFolderAround) {
       {"-extr without a field", extr, plus(earlier, {{"p.dat", cut}}), 0,
        "  Data files sol_<plane>.dat not written: no field file found for sq.mesh; sol_0.dat of an earlier run "
        "removed\n",
-       {{"p.dat", cut}, {"edges.mesh", kCutEdges}, {"sol_1.dat", old}, {"line.dat", old}}},
+       {{"p.dat", cut}, {"edges.mesh", kCutEdges}, {"line.dat", old}}},
+      // The data file of a plane the parameter file no longer gives goes too.
+      {"-extr by fewer planes", extr, plus(plus(field, earlier), {{"p.dat", cut}}), 0,
+       "  sol_1.dat not written: the parameter file gives 1 plane; sol_1.dat of an earlier run removed\n",
+       plus(field, {{"p.dat", cut}, {"sol_0.dat", kCutData}, {"edges.mesh", kCutEdges}, {"line.dat", old}})},
       {"-extr, a plane without a point",
        extr, plus(plus(field, earlier), {{"p.dat", "CutPlaneEquation 2 1 0 0 -0.5 1 0 0 -5\nReference 2 1 1 1 1\n"}}), 0,
        "  sol_1.dat not written: no point found for plane 1; sol_1.dat of an earlier run removed\n",
@@ -377,12 +386,14 @@ TEST(ExtractionModes, FailingAndDegenerateLinesAndTheFolderAround) {
       {"-extr of quadrilaterals", {"-extr", "-in", "q.mesh", "-dat", "p.dat"},
        plus(earlier, {{"p.dat", cut}, {"q.mesh", fourQuadrilaterals()}}), 0,
        "  4 quadrilaterals left out: the surface extraction cuts degree-1 triangles only\n",
-       {{"p.dat", cut}, {"q.mesh", fourQuadrilaterals()}, {"line.dat", old}, {"sol_1.dat", old}}},
+       {{"p.dat", cut}, {"q.mesh", fourQuadrilaterals()}, {"line.dat", old}}},
       {"-plotline without a field", plot, earlier, 0,
        "  line.dat not written: no field file found for sq.mesh; line.dat of an earlier run removed\n",
        {{"edges.mesh", kLineEdges}, {"sol_0.dat", old}, {"sol_1.dat", old}}},
       {"-plotline crossing nothing", {"-plotline", "-in", "sq.mesh", "-p1", "3", "0", "0", "-p2", "3", "2", "0"},
-       plus(field, earlier), 0, "  edges.mesh not written: no point found; edges.mesh of an earlier run removed\n",
+       plus(field, earlier), 0,
+       "  edges.mesh not written: no point found; edges.mesh of an earlier run removed (both -extr and -plotline "
+       "write edges.mesh)\n",
        plus(field, {{"line.dat", "# Length-P1 X Y Z Sol\n"}, {"sol_0.dat", old}, {"sol_1.dat", old}})},
       // Segments that are no segments: malformed lines.
       {"-plotline from a point to itself", {"-plotline", "-in", "sq.mesh", "-p1", "1", "1", "0", "-p2", "1", "1", "0"},
@@ -417,6 +428,93 @@ TEST(ExtractionModes, FailingAndDegenerateLinesAndTheFolderAround) {
     std::sort(want.begin(), want.end());
     EXPECT_EQ(dir.files(), want) << c.what;
     for (const auto &f : c.after) EXPECT_EQ(dir.read(f.first), f.second) << c.what << ": " << f.first;
+  }
+}
+
+// Pairs of runs in one folder, on the square read from text files and from binary ones: the
+// folder after the second run holds what the second run writes and nothing an earlier run of
+// the set left, and a line names each file removed. The data files of planes that a run by
+// fewer planes no longer gives go, in the folder of the prefix; files that only look like
+// them stay. The mesh of edges, which both modes write, goes when a plot finds no point, with
+// a line that says both modes write it.
+TEST(ExtractionModes, PairsOfRunsLeaveTheFilesOfTheSecond) {
+  std::string twelve = "CutPlaneEquation 12";
+  for (int k = 1; k <= 12; k++) twelve += " 1 0 0 -" + std::to_string(k / 8.0);
+  twelve += "\nReference 12";
+  for (int k = 1; k <= 12; k++) twelve += " 1 1";
+  twelve += "\n";
+  const std::string one = "CutPlaneEquation 1 1 0 0 -0.5\nReference 1 1 1\n";
+  const std::vector<std::string> lookAlikes = {"out/cut_05.dat", "out/cut_.dat", "out/cut_3.dat.bak", "out/xcut_3.dat",
+                                               "out/cut_-3.dat", "out/cut_99999999999.dat"};
+  for (const bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary inputs" : "text inputs");
+    WorkDir dir;
+    const std::string mesh = binary ? "sq.meshb" : "sq.mesh";
+    dir.write("sq.mesh", planarSquare());
+    dir.write("sq.sol", planarSquareField());
+    if (binary) {
+      // The binary twin, through the mesh library; the text files go.
+      zub_object *obj = nullptr;
+      ZubInt_Status st{};
+      ASSERT_EQ(zub_NewInterface(&obj), 0);
+      ASSERT_EQ(zub_OpenMesh(obj, dir.at("sq.mesh").c_str(), &st), 0) << st.msg;
+      ASSERT_EQ(zub_OpenSolution(obj, dir.at("sq.sol").c_str(), &st), 0) << st.msg;
+      ASSERT_EQ(zub_WriteMesh(obj, dir.at("sq.meshb").c_str(), &st), 0) << st.msg;
+      ASSERT_EQ(zub_WriteSolution(obj, dir.at("sq.solb").c_str(), -1, &st), 0) << st.msg;
+      zub_FreeInterface(&obj);
+      std::remove(dir.at("sq.mesh").c_str());
+      std::remove(dir.at("sq.sol").c_str());
+    }
+    const std::vector<std::string> inputs = binary ? std::vector<std::string>{"sq.meshb", "sq.solb"}
+                                                   : std::vector<std::string>{"sq.mesh", "sq.sol"};
+    dir.write("twelve.dat", twelve);
+    dir.write("one.dat", one);
+    ASSERT_EQ(mkdir(dir.at("out").c_str(), 0755), 0);
+    for (const std::string &f : lookAlikes) dir.write(f, "a file of the user's\n");
+    auto folder = [&](std::vector<std::string> names) {
+      names.insert(names.end(), inputs.begin(), inputs.end());
+      names.insert(names.end(), {"one.dat", "out", "twelve.dat"});
+      for (const std::string &f : lookAlikes) names.push_back(f);
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    auto listing = [&] {
+      std::vector<std::string> names = dir.files();
+      if (DIR *d = opendir(dir.at("out").c_str())) {
+        while (const dirent *e = readdir(d))
+          if (e->d_name[0] != '.') names.push_back(std::string("out/") + e->d_name);
+        closedir(d);
+      }
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    // 12 planes, then 1, under the prefix out/cut.
+    Outcome r = zubel4(dir.path, {"-extr", "-in", mesh, "-dat", "twelve.dat", "-out", "out/cut"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::vector<std::string> all = {"edges.mesh"};
+    for (int k = 0; k < 12; k++) all.push_back("out/cut_" + std::to_string(k) + ".dat");
+    EXPECT_EQ(listing(), folder(all));
+    r = zubel4(dir.path, {"-extr", "-in", mesh, "-dat", "one.dat", "-out", "out/cut"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(listing(), folder({"edges.mesh", "out/cut_0.dat"}));
+    std::string lines;
+    for (int k = 1; k < 12; k++) {
+      const std::string name = "out/cut_" + std::to_string(k) + ".dat";
+      lines += "  " + name + " not written: the parameter file gives 1 plane; " + name + " of an earlier run removed\n";
+    }
+    EXPECT_NE(r.out.find(lines + "  Thank you for using the surface extraction mode of Zubel 4"), std::string::npos)
+        << r.out;
+    for (const std::string &f : lookAlikes) EXPECT_EQ(dir.read(f), "a file of the user's\n") << f;
+    EXPECT_EQ(dir.read("out/cut_0.dat"), kCutData);
+    // The cut, then a plot that crosses nothing: the cut's mesh of edges goes, and the line
+    // says whose it may have been.
+    r = zubel4(dir.path, {"-plotline", "-in", mesh, "-p1", "3", "0", "0", "-p2", "3", "2", "0"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("  edges.mesh not written: no point found; edges.mesh of an earlier run removed (both -extr "
+                         "and -plotline write edges.mesh)\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(listing(), folder({"line.dat", "out/cut_0.dat"}));
   }
 }
 

@@ -111,13 +111,13 @@ TEST_F(Extraction, PlaneAcrossAStripGivesOneChain) {
   EXPECT_EQ(run([&] { return zubExtrSurf(obj, "cut.dat", "sol"); }, &out), 0);
   EXPECT_EQ(get("sol_0.dat"),
             "# X Y Z Sol\n"
-            "0.500000 0.000000 0.000000 0.500000   \n"
-            "0.500000 0.500000 0.000000 5.500000   \n"
-            "0.500000 1.000000 0.000000 10.500000   \n");
+            "0.5 0 0 0.5   \n"
+            "0.5 0.5 0 5.5   \n"
+            "0.5 1 0 10.5   \n");
   EXPECT_EQ(get("edges.mesh"),
             "MeshVersionFormatted 2\n  \nDimension\n3\n\n"
-            "Vertices \n3 \n0.500000 0.000000 0.000000 1 \n0.500000 0.500000 0.000000 1 \n"
-            "0.500000 1.000000 0.000000 1 \n\n"
+            "Vertices \n3 \n0.5 0 0 1 \n0.5 0.5 0 1 \n"
+            "0.5 1 0 1 \n\n"
             "Corners \n2 \n1 \n3 \n\n"
             "Edges \n2 \n1 2 1\n3 2 1\n\n"
             "End \n\n");
@@ -143,19 +143,19 @@ TEST_F(Extraction, TwoChainsTwoPlanesAndOffsets) {
   // from the end nearest to where the first stopped.
   EXPECT_EQ(get("pre_0.dat"),
             "# X Y Z Sol\n"
-            "0.000000 0.500000 0.000000 5.000000   \n"
-            "0.500000 0.500000 0.000000 5.500000   \n"
-            "1.000000 0.500000 0.000000 6.000000   \n"
+            "0 0.5 0 5   \n"
+            "0.5 0.5 0 5.5   \n"
+            "1 0.5 0 6   \n"
             "NaN NaN NaN NaN   \n"
-            "3.000000 0.500000 0.000000 8.000000   \n"
-            "3.500000 0.500000 0.000000 8.500000   \n"
-            "4.000000 0.500000 0.000000 9.000000   \n");
+            "3 0.5 0 8   \n"
+            "3.5 0.5 0 8.5   \n"
+            "4 0.5 0 9   \n");
   // Plane x = 3.5 cuts the second strip only (reference 2).
   EXPECT_EQ(get("pre_1.dat"),
             "# X Y Z Sol\n"
-            "3.500000 0.000000 0.000000 3.500000   \n"
-            "3.500000 0.500000 0.000000 8.500000   \n"
-            "3.500000 1.000000 0.000000 13.500000   \n");
+            "3.5 0 0 3.5   \n"
+            "3.5 0.5 0 8.5   \n"
+            "3.5 1 0 13.5   \n");
   const std::string edges = get("edges.mesh");
   EXPECT_NE(edges.find("Vertices \n9 \n"), std::string::npos);
   EXPECT_NE(edges.find("Corners \n6 \n2 \n3 \n5 \n6 \n7 \n9 \n\n"), std::string::npos) << edges;
@@ -174,10 +174,10 @@ TEST_F(Extraction, ClosedLoopEndsWithItsFirstPoint) {
   EXPECT_EQ(run([&] { return zubExtrSurf(obj, "cut.dat", "loop"); }, &out), 0);
   EXPECT_EQ(get("loop_0.dat"),
             "# X Y Z Sol\n"
-            "0.750000 0.000000 0.250000 0.750000   \n"
-            "0.000000 0.000000 0.250000 0.000000   \n"
-            "0.000000 0.750000 0.250000 0.000000   \n"
-            "0.750000 0.000000 0.250000 0.750000   \n");
+            "0.75 0 0.25 0.75   \n"
+            "0 0 0.25 0   \n"
+            "0 0.75 0.25 0   \n"
+            "0.75 0 0.25 0.75   \n");
   EXPECT_NE(get("edges.mesh").find("Corners \n0 \n\n"), std::string::npos);
 }
 
@@ -209,9 +209,9 @@ TEST_F(Extraction, PlaneCutsWhereItsEquationSaysAtAnyScale) {
   mesh(m, f);
   const std::string x05 =
       "# X Y Z Sol\n"
-      "0.500000 0.000000 0.000000 0.500000   \n"
-      "0.500000 0.500000 0.000000 5.500000   \n"
-      "0.500000 1.000000 0.000000 10.500000   \n";
+      "0.5 0 0 0.5   \n"
+      "0.5 0.5 0 5.5   \n"
+      "0.5 1 0 10.5   \n";
   for (int e : {-300, -50, -46, -45, -39, -38, -37, -30, -12, 0, 12, 30, 38, 39, 45, 50, 300}) {
     SCOPED_TRACE(e);
     char text[128];
@@ -230,7 +230,13 @@ TEST_F(Extraction, SurfaceExtractionFailuresReturnOneAndWriteNothing) {
   mesh(m, f);
   std::string out;
   EXPECT_EQ(run([&] { return zubExtrSurf(obj, "missing.dat", "sol"); }, &out), 1);
-  EXPECT_EQ(out, "\n  Please provide a parameters file with -dat \n \n");
+  EXPECT_EQ(out, "\n  Please provide a parameters file with -dat \n \n"
+                 "  ## ERROR: extraction parameter file missing.dat cannot be read: No such file or directory\n");
+  ASSERT_EQ(mkdir("folder.dat", 0755), 0);
+  EXPECT_EQ(run([&] { return zubExtrSurf(obj, "folder.dat", "sol"); }, &out), 1);
+  EXPECT_NE(out.find("  ## ERROR: extraction parameter file folder.dat cannot be read: Is a directory\n"),
+            std::string::npos)
+      << out;
   put("bad.dat", "cutplaneequation 1 1 0 0 -0.5 reference 2 1 1 1 1\n");
   EXPECT_EQ(run([&] { return zubExtrSurf(obj, "bad.dat", "sol"); }, &out), 1);
   EXPECT_NE(out.find("ERROR: the number of cut plane is different in the definition in the references \n"),
@@ -282,16 +288,16 @@ TEST_F(Extraction, VerticesOnThePlaneAreOnePointEach) {
       // points (today's output, which stays).
       {"two vertices and a crossing", "1 -1 0 0",
        "# X Y Z Sol\n"
-       "0.000000 0.000000 0.000000 0.000000   \n"
-       "0.500000 0.500000 0.000000 5.500000   \n"
-       "1.000000 1.000000 0.000000 11.000000   \n",
+       "0 0 0 0   \n"
+       "0.5 0.5 0 5.5   \n"
+       "1 1 0 11   \n",
        2},
       // Along the diagonal 2-3, which both triangles hold: one segment, its two ends apart.
       {"an edge in the plane", "1 1 0 -1",
        "# X Y Z Sol\n"
-       "1.000000 0.000000 0.000000 1.000000   \n"
+       "1 0 0 1   \n"
        "NaN NaN NaN NaN   \n"
-       "0.000000 1.000000 0.000000 10.000000   \n",
+       "0 1 0 10   \n",
        1},
       // Touching the square at its corner (0,0) only.
       {"a corner touched", "1 1 0 0", nullptr, 0},
@@ -319,6 +325,25 @@ TEST_F(Extraction, VerticesOnThePlaneAreOnePointEach) {
   }
 }
 
+// The rows x y z value of a data file of one scalar field, after its header; a row that does not
+// read fails the test and ends the list.
+std::vector<std::array<double, 4>> dataRows(const std::string& text) {
+  std::istringstream data(text);
+  std::string line;
+  std::getline(data, line);
+  std::vector<std::array<double, 4>> rows;
+  while (std::getline(data, line)) {
+    std::array<double, 4> r;
+    std::istringstream row(line);
+    if (!(row >> r[0] >> r[1] >> r[2] >> r[3])) {
+      ADD_FAILURE() << "not a row: " << line;
+      break;
+    }
+    rows.push_back(r);
+  }
+  return rows;
+}
+
 // The surface of the cube [0,2]^3 (the boundary of the shared grid of tetrahedra) cut through
 // its middle layer of vertices, z = 1: one closed loop around the eight vertices of the layer,
 // each once, then the first again; no edge of zero length.
@@ -341,16 +366,7 @@ TEST_F(Extraction, CubeSurfaceCutThroughAVertexLayerIsOneLoop) {
                      "  0 vertices belong to less than 2 edges\n"),
             std::string::npos)
       << out;
-  std::istringstream data(get("sol_0.dat"));
-  std::string line;
-  std::getline(data, line);
-  std::vector<std::array<double, 4>> rows;
-  while (std::getline(data, line)) {
-    std::array<double, 4> r;
-    std::istringstream row(line);
-    ASSERT_TRUE(row >> r[0] >> r[1] >> r[2] >> r[3]) << line;
-    rows.push_back(r);
-  }
+  const auto rows = dataRows(get("sol_0.dat"));
   ASSERT_EQ(rows.size(), 9u);
   EXPECT_EQ(rows[0], rows[8]);
   std::set<std::pair<double, double>> seen;
@@ -369,6 +385,66 @@ TEST_F(Extraction, CubeSurfaceCutThroughAVertexLayerIsOneLoop) {
   EXPECT_NE(edges.find("Corners \n0 \n\nEdges \n8 \n"), std::string::npos) << edges;
 }
 
+// A plane through a layer of vertices finds the layer in any units: the surface of the cube
+// of 3 x 3 x 3 cells of side h, from 1e-300 to 1e300 (tenths of millimetres in metres among
+// them), cut by x = h, y = 2 h and z = h, each written with the digits of the layer's
+// coordinate: one loop through the layer's twelve boundary vertices, each once and then the
+// first again, each row the vertex itself (its coordinates and field as the files give them),
+// and no point beside the layer.
+TEST_F(Extraction, PlaneThroughAVertexLayerFindsItAtEveryScale) {
+  for (const double h : {1e-300, 1e-8, 1e-4, 1e-3, 0.1, 1.0, 1e6, 1e300}) {
+    zub_FreeInterface(&obj);
+    ASSERT_EQ(zub_NewInterface(&obj), 0);
+    zubBenchTetGrid(obj, 3, 3, 3, 162);
+    ASSERT_EQ(zub_CheckSurfMesh(obj, nullptr, nullptr, 0, 0), 0);
+    std::ostringstream m, f;
+    m << std::setprecision(17) << "MeshVersionFormatted 2\nDimension 3\nVertices\n" << obj->nbrVer << "\n";
+    f << std::setprecision(17) << "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n" << obj->nbrVer << "\n1 1\n";
+    for (int v = 1; v <= obj->nbrVer; v++) {
+      const double x = obj->verCrd[3 * v] * h, y = obj->verCrd[3 * v + 1] * h, z = obj->verCrd[3 * v + 2] * h;
+      m << x << " " << y << " " << z << " 0\n";
+      f << x + 10 * y << "\n";
+    }
+    m << "Triangles\n" << obj->nbrTri << "\n";
+    for (int t = 1; t <= obj->nbrTri; t++)
+      m << obj->triIdx[3 * t] << " " << obj->triIdx[3 * t + 1] << " " << obj->triIdx[3 * t + 2] << " 1\n";
+    m << "End\n";
+    f << "End\n";
+    zub_FreeInterface(&obj);
+    ASSERT_EQ(zub_NewInterface(&obj), 0);
+    mesh(m.str(), f.str());
+    const double layers[3] = {h, 2 * h, h};
+    for (int axis = 0; axis < 3; axis++) {
+      std::ostringstream t;
+      t << std::setprecision(17) << "CutPlaneEquation 1 " << (axis == 0) << " " << (axis == 1) << " " << (axis == 2)
+        << " " << -layers[axis] << "\nReference 1 1 1\n";
+      SCOPED_TRACE(t.str());
+      put("cut.dat", t.str());
+      std::string out;
+      ASSERT_EQ(run([&] { return zubExtrSurf(obj, "cut.dat", "sol"); }, &out), 0) << out;
+      const auto rows = dataRows(get("sol_0.dat"));
+      ASSERT_EQ(rows.size(), 13u);
+      EXPECT_EQ(rows[0], rows[12]);
+      std::set<std::array<double, 3>> seen;
+      for (size_t i = 0; i < 12; i++) {
+        const auto& r = rows[i];
+        EXPECT_EQ(r[axis], layers[axis]) << i;
+        for (int c = 0; c < 3; c++) {
+          bool grid = false;
+          for (int k = 0; k <= 3; k++) grid = grid || r[c] == k * h;
+          EXPECT_TRUE(grid) << i << " " << c << ": " << r[c];
+        }
+        EXPECT_EQ(r[3], r[0] + 10 * r[1]) << i;
+        seen.insert({r[0], r[1], r[2]});
+      }
+      EXPECT_EQ(seen.size(), 12u);
+      const std::string edges = get("edges.mesh");
+      EXPECT_NE(edges.find("Vertices \n12 \n"), std::string::npos) << edges;
+      EXPECT_NE(edges.find("Corners \n0 \n\nEdges \n12 \n"), std::string::npos) << edges;
+    }
+  }
+}
+
 // A vertex a mesher left a rounding error off the plane is on it: the middle vertices of two
 // unit squares side by side lie 1e-13 either side of x = 1, and the cut is the edge joining
 // them, not a crossing of it.
@@ -380,12 +456,13 @@ TEST_F(Extraction, VertexWithinRoundingOfThePlaneIsOnIt) {
   put("cut.dat", "cutplaneequation 1 1 0 0 -1\nreference 1 1 1\n");
   std::string out;
   EXPECT_EQ(run([&] { return zubExtrSurf(obj, "cut.dat", "sol"); }, &out), 0);
-  // The second triangle holds the edge first, from vertex 5: its point is made first.
+  // The second triangle holds the edge first, from vertex 5: its point is made first. The
+  // points are the vertices, with their coordinates as the mesh gives them.
   EXPECT_EQ(get("sol_0.dat"),
             "# X Y Z Sol\n"
-            "1.000000 1.000000 0.000000 11.000000   \n"
+            "0.9999999999999 1 0 11   \n"
             "NaN NaN NaN NaN   \n"
-            "1.000000 0.000000 0.000000 1.000000   \n");
+            "1.0000000000001 0 0 1   \n");
   EXPECT_NE(get("edges.mesh").find("Edges \n1 \n1 2 1\n"), std::string::npos);
 }
 
@@ -486,7 +563,7 @@ TEST_F(Extraction, ManyOpenChainsFollowTheNearestEnd) {
   for (const auto& s : segs) partner[s[0]] = s[1], partner[s[1]] = s[0];
   std::vector<char> used(pts.size(), 0);
   std::ostringstream expected;
-  expected << std::fixed << std::setprecision(6) << "# X Y Z Sol\n";
+  expected << "# X Y Z Sol\n";
   int at = *std::min_element(ends.begin(), ends.end());
   for (int c = 0; c < count; c++) {
     for (int p : {at, partner[at]}) {
@@ -523,20 +600,31 @@ TEST_F(Extraction, SquareNormalsPointOutwards) {
   std::string out;
   EXPECT_EQ(run([&] { return zubExtrNormalsFromEdgesAtVertices2D(obj, 1, refs, 1, "x.dat"); }, &out), 0);
   EXPECT_NE(out.find("Number of edges found 4 \nNumber of vertices found 4 \n"), std::string::npos);
-  EXPECT_EQ(get("normals.mesh"),
-            "MeshVersionFormatted 2\n  \nDimension\n2\n\n"
-            "Vertices \n8 \n0.000000 0.000000 0 \n1.000000 0.000000 0 \n1.000000 1.000000 0 \n"
-            "0.000000 1.000000 0 \n-0.707107 -0.707107 1 \n1.707107 -0.707107 1 \n"
-            "1.707107 1.707107 1 \n-0.707107 1.707107 1 \n\n"
-            "Edges \n4 \n1 5 2\n2 6 2\n3 7 2\n4 8 2\n\nEnd \n\n");
+  // The moved vertices lie sqrt(1/2) out along both axes from the corners.
+  const std::string mesh = get("normals.mesh");
+  const std::string head = "MeshVersionFormatted 2\n  \nDimension\n2\n\nVertices \n8 \n0 0 0 \n1 0 0 \n1 1 0 \n0 1 0 \n";
+  const std::string tail = "\nEdges \n4 \n1 5 2\n2 6 2\n3 7 2\n4 8 2\n\nEnd \n\n";
+  ASSERT_EQ(mesh.substr(0, head.size()), head) << mesh;
+  ASSERT_GE(mesh.size(), head.size() + tail.size());
+  EXPECT_EQ(mesh.substr(mesh.size() - tail.size()), tail) << mesh;
+  std::istringstream moved(mesh.substr(head.size()));
   std::istringstream data(get("normals_vertices_edges.dat"));
   std::string header;
   std::getline(data, header);
   EXPECT_EQ(header, "# X Y normal_X normal_Y X+d*normal_X Y+d*normal_Y");
-  double v[6];
-  ASSERT_TRUE(data >> v[0] >> v[1] >> v[2] >> v[3] >> v[4] >> v[5]);
-  EXPECT_NEAR(v[2], -std::sqrt(0.5), 1e-15);
-  EXPECT_NEAR(v[3], -std::sqrt(0.5), 1e-15);
+  const double r = std::sqrt(0.5), corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (const auto& c : corners) {
+    double v[6], x, y;
+    int ref;
+    ASSERT_TRUE(data >> v[0] >> v[1] >> v[2] >> v[3] >> v[4] >> v[5]);
+    ASSERT_TRUE(moved >> x >> y >> ref);
+    EXPECT_NEAR(v[2], c[0] ? r : -r, 1e-15);
+    EXPECT_NEAR(v[3], c[1] ? r : -r, 1e-15);
+    // The mesh holds the moved vertex of the data file to the bit.
+    EXPECT_EQ(x, v[4]);
+    EXPECT_EQ(y, v[5]);
+    EXPECT_EQ(ref, 1);
+  }
 }
 
 TEST_F(Extraction, CancelledAndZeroLengthNormalsWriteNoNaN) {
@@ -608,7 +696,7 @@ TEST_F(Extraction, PlotAcrossTwoQuadrilaterals) {
             "3 2 0.5 0 7   \n");
   EXPECT_EQ(get("edges.mesh"),
             "MeshVersionFormatted 2\n  \nDimension\n2\n\n"
-            "Vertices \n3 \n0.000000 0.500000 1 \n1.000000 0.500000 1 \n2.000000 0.500000 1 \n\n"
+            "Vertices \n3 \n0 0.5 1 \n1 0.5 1 \n2 0.5 1 \n\n"
             "Corners \n2 \n1 \n3 \n\n"
             "Edges \n2 \n2 1 1\n3 2 1\n\nEnd \n\n");
   EXPECT_TRUE(exists("line.dat") && !exists("plotline.dat"));
@@ -725,9 +813,11 @@ TEST_F(Extraction, PlotAlongAndAcrossEdgesIn2D) {
     through.push_back({std::sqrt(2.0) * (x + 0.25), x, 1 - x, 0, 2 - x});
   }
   const Case cases[] = {
-      // Along the grid line y = 0.5, from inside to inside: the three vertices it passes.
+      // Along the grid line y = 0.5, from inside to inside: its two ends, which lie on edges of
+      // that line, and the three vertices it passes.
       {"along edges", {0.1, 0.5, 0}, {0.9, 0.5, 0},
-       {{0.15, 0.25, 0.5, 0, 1.25}, {0.4, 0.5, 0.5, 0, 1.5}, {0.65, 0.75, 0.5, 0, 1.75}}},
+       {{0, 0.1, 0.5, 0, 1.1}, {0.15, 0.25, 0.5, 0, 1.25}, {0.4, 0.5, 0.5, 0, 1.5}, {0.65, 0.75, 0.5, 0, 1.75},
+        {0.8, 0.9, 0.5, 0, 1.9}}},
       // Along the boundary y = 0, from outside to outside.
       {"along the boundary", {-0.5, 0, 0}, {1.5, 0, 0},
        {{0.5, 0, 0, 0, 0}, {0.75, 0.25, 0, 0, 0.25}, {1, 0.5, 0, 0, 0.5}, {1.25, 0.75, 0, 0, 0.75},
@@ -757,6 +847,37 @@ TEST_F(Extraction, PlotAlongAndAcrossEdgesIn2D) {
     EXPECT_NE(edges.find("Corners \n2 \n"), std::string::npos) << edges;
     EXPECT_NE(edges.find("Edges \n" + std::to_string(c.rows.size() - 1) + " \n"), std::string::npos)
         << edges;
+  }
+}
+
+// A quadrilateral with a reflex corner, the dart (0, 0), (2, 1), (0, 2), (0.5, 1), field
+// x + 2 y. The vertical x = 0.25 crosses it twice: in through (0, 0)-(2, 1) at y = 0.125, out
+// through (0.5, 1)-(0, 0) at y = 0.5, in again through (0, 2)-(0.5, 1) at y = 1.5 and out
+// through (2, 1)-(0, 2) at y = 1.875, so two chains; the horizontal y = 0.8 crosses it from
+// x = 0.4 to x = 1.6 only (the dart's sides' half-planes would all hold the gap around x = 0.25).
+TEST_F(Extraction, PlotAcrossAQuadrilateralWithAReflexCorner) {
+  mesh("MeshVersionFormatted 2\nDimension 2\nVertices\n4\n0 0 0\n2 1 0\n0 2 0\n0.5 1 0\n"
+       "Quadrilaterals\n1\n1 2 3 4 1\nEnd\n",
+       scalarField(2, {0, 4, 4, 2.5}));
+  const struct {
+    const char* name;
+    double p1[3], p2[3];
+    std::vector<std::vector<double>> rows;
+  } cases[] = {
+      {"across both arms", {0.25, -1, 0}, {0.25, 3, 0},
+       {{1.125, 0.25, 0.125, 0, 0.5}, {1.5, 0.25, 0.5, 0, 1.25}, {}, {2.5, 0.25, 1.5, 0, 3.25},
+        {2.875, 0.25, 1.875, 0, 4}}},
+      {"across the body", {-1, 0.8, 0}, {3, 0.8, 0}, {{1.4, 0.4, 0.8, 0, 2}, {2.6, 1.6, 0.8, 0, 3.2}}},
+      // From (0.75, 0.5), inside, on the line of the side (0, 2)-(0.5, 1) beyond the reflex
+      // corner but not on that side: only the point where the segment leaves is a row.
+      {"out to the right from inside", {0.75, 0.5, 0}, {3, 0.5, 0}, {{0.25, 1, 0.5, 0, 2}}},
+      {"out to the left from inside", {0.75, 0.5, 0}, {-1, 0.5, 0}, {{0.5, 0.25, 0.5, 0, 1.25}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    EXPECT_EQ(run([&] { return zubPlotOverLine(obj, c.p1, c.p2, nullptr); }, &out), 0);
+    EXPECT_TRUE(rowsNear(lineRows(get("line.dat")), c.rows, 1e-15));
   }
 }
 
@@ -852,6 +973,18 @@ TEST_F(Extraction, PlotEdgeCases) {
   EXPECT_EQ(run([&] { return zubPlotOverLine(empty, a, a, nullptr); }, &out), 2);
   EXPECT_EQ(out, "");
   zub_FreeInterface(&empty);
+}
+
+// An element with a vertex number out of range is named and passed by; the others are crossed.
+TEST_F(Extraction, PlotPassesByAnElementOfUnknownVertices) {
+  std::string m, f, out;
+  triangleGrid(1, &m, &f);  // triangles (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1)
+  mesh(m, f);
+  obj->triIdx[3 * 2 + 1] = 99;
+  const double p1[3] = {-1, 0.25, 0}, p2[3] = {2, 0.25, 0};
+  EXPECT_EQ(run([&] { return zubPlotOverLine(obj, p1, p2, nullptr); }, &out), 0);
+  EXPECT_NE(out.find("  .... problem id entity with iEnt 2 [0-1] nbrFac 3 \n"), std::string::npos) << out;
+  EXPECT_TRUE(rowsNear(lineRows(get("line.dat")), {{1.25, 0.25, 0.25, 0, 0.75}, {2, 1, 0.25, 0, 1.5}}, 1e-15));
 }
 
 TEST_F(Extraction, PlotOutputThatCannotBeWrittenFails) {

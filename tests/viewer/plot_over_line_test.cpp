@@ -270,6 +270,7 @@ TEST_F(PlotOverLine, In3DRowsAreTheBruteForceCrossings) {
       // Nothing of the tool's depends on the units of the mesh.
       {"scaled by 1e-8", 0, false, false, 1e-8}, {"scaled by 1e-8, layers off by 1e-4", 1e-4, false, false, 1e-8},
       {"scaled by 1e6, bent", 0, true, false, 1e6},
+      {"scaled by 1e-300", 0, false, false, 1e-300}, {"scaled by 1e300, bent", 0, true, false, 1e300},
   };
   for (const Shape& shape : shapes) {
     // The library's on-plane tolerance for a mesh of extent `scale` (the bent cube stays within
@@ -278,27 +279,41 @@ TEST_F(PlotOverLine, In3DRowsAreTheBruteForceCrossings) {
     zub_object* obj = nullptr;
     ASSERT_EQ(zub_NewInterface(&obj), 0);
     buildCube(obj, shape, "cube.sol");
+    // The brute force's products of coordinates overflow or underflow at 1e+-300: there it
+    // crosses the same cube built at scale 1, and its rows are scaled (every column is linear
+    // in the scale, the field too).
+    const bool extreme = shape.scale < 1e-100 || shape.scale > 1e100;
+    zub_object* twin = nullptr;
+    ASSERT_EQ(zub_NewInterface(&twin), 0);
+    Shape unit = shape;
+    unit.scale = 1;
+    if (extreme) buildCube(twin, unit, "twin.sol");
     for (const auto& s : segments) {
       SCOPED_TRACE(std::string(shape.name) + ": " + s.name);
       std::string out;
       const P3 p1 = shape.scale * s.p1, p2 = shape.scale * s.p2;
       const auto got = plotRows(obj, p1, p2, &out);
-      EXPECT_TRUE(sameRows(merged(got, 10 * tau), merged(bruteForceRows(obj, p1, p2, tau), 10 * tau), 10 * tau));
+      auto want = extreme ? bruteForceRows(twin, s.p1, s.p2, 1e-10) : bruteForceRows(obj, p1, p2, tau);
+      if (extreme)
+        for (auto& r : want)
+          for (double& x : r) x *= shape.scale;
+      EXPECT_TRUE(sameRows(merged(got, 10 * tau), merged(want, 10 * tau), 10 * tau));
       size_t points = 0;
       for (const auto& r : got) points += !r.empty();
       EXPECT_NE(out.find("  Number of intersected vertices " + std::to_string(points) + " \n"), std::string::npos)
           << out;
     }
     zub_FreeInterface(&obj);
+    zub_FreeInterface(&twin);
   }
 }
 
 // ---- 2-D: the same comparison on a square of triangles and one of quadrilaterals ----------
 
-// The square [0, 1]^2 of 4 x 4 cells, split into two triangles each (or kept as
-// quadrilaterals), with the layers of the 3-D cube and the field x + 2 y; a 2-D mesh object.
-void buildSquare(zub_object* obj, const Shape& shape, bool quads, const std::string& dir) {
-  const int n = 4;
+// The square [0, 1]^2 of n x n cells, split into two triangles each by the diagonal from
+// (i, j) to (i + 1, j + 1) (or kept as quadrilaterals), with the layers of the 3-D cube and
+// the field x + 2 y; a 2-D mesh object.
+void buildSquare(zub_object* obj, const Shape& shape, bool quads, const std::string& dir, int n) {
   auto layer = [&](int i) { return (double)i / n + (i > 0 && i < n ? (i % 2 ? 1 : -1) * shape.offset : 0); };
   std::ostringstream m, f;
   m << std::setprecision(17) << "MeshVersionFormatted 2\nDimension 2\nVertices\n" << (n + 1) * (n + 1) << "\n";
@@ -317,7 +332,7 @@ void buildSquare(zub_object* obj, const Shape& shape, bool quads, const std::str
   std::vector<std::array<int, 4>> cells;
   for (int j = 0; j < n; j++)
     for (int i = 0; i < n; i++) {
-      if (shape.cavity && i == 1 && j == 1) continue;
+      if (shape.cavity && i == n / 4 && j == n / 4) continue;
       const int a = 1 + i + (n + 1) * j;
       cells.push_back({a, a + 1, a + n + 2, a + n + 1});
     }
@@ -349,11 +364,13 @@ std::vector<std::vector<int>> elements2D(const zub_object* obj) {
   return els;
 }
 
-// Distance of x from the line of a-b in the x-y plane, positive on the side of r.
+// Distance of x from the line of a-b in the x-y plane, positive on the side of r. The
+// direction is made a unit first, so that no product of two coordinates is formed (a mesh at
+// 1e-300 or 1e300 would underflow or overflow it).
 double sideDistance(P3 a, P3 b, P3 r, P3 x) {
-  const double nx = a.y - b.y, ny = b.x - a.x, l = std::hypot(nx, ny);
-  const double s = (nx * (r.x - a.x) + ny * (r.y - a.y)) >= 0 ? 1 : -1;
-  return s * (nx * (x.x - a.x) + ny * (x.y - a.y)) / l;
+  const double l = std::hypot(b.x - a.x, b.y - a.y), ux = (b.x - a.x) / l, uy = (b.y - a.y) / l;
+  auto left = [&](P3 p) { return ux * (p.y - a.y) - uy * (p.x - a.x); };
+  return (left(r) >= 0 ? 1 : -1) * left(x);
 }
 
 // The rows of the 2-D plot by brute force: every edge crossed on its own in the x-y plane
@@ -368,10 +385,10 @@ std::vector<std::vector<double>> bruteForceRows2D(const zub_object* obj, P3 p1, 
   std::vector<double> ts;
   for (const auto& ed : edges) {
     const P3 a = vertexOf(obj, ed.first), b = vertexOf(obj, ed.second);
-    const double nx = a.y - b.y, ny = b.x - a.x, l = std::hypot(nx, ny);
-    const double s1 = (nx * (p1.x - a.x) + ny * (p1.y - a.y)) / l, s2 = (nx * (p2.x - a.x) + ny * (p2.y - a.y)) / l;
+    const double l = std::hypot(b.x - a.x, b.y - a.y), ux = (b.x - a.x) / l, uy = (b.y - a.y) / l;
+    const double s1 = ux * (p1.y - a.y) - uy * (p1.x - a.x), s2 = ux * (p2.y - a.y) - uy * (p2.x - a.x);
     // Position along the edge from a, over its length.
-    auto along = [&](P3 x) { return ((x.x - a.x) * (b.x - a.x) + (x.y - a.y) * (b.y - a.y)) / (l * l); };
+    auto along = [&](P3 x) { return (ux * (x.x - a.x) + uy * (x.y - a.y)) / l; };
     if (std::fabs(s1) <= tau && std::fabs(s2) <= tau) {
       const double u1 = along(p1), u2 = along(p2), eps = tau / l;
       double lo = 0, hi = 1;
@@ -408,7 +425,7 @@ std::vector<std::vector<double>> bruteForceRows2D(const zub_object* obj, P3 p1, 
     }
     return false;
   };
-  const double len = std::sqrt(dot(p2 - p1, p2 - p1));
+  const double len = std::hypot(p2.x - p1.x, p2.y - p1.y, p2.z - p1.z);
   std::vector<std::vector<double>> rows;
   for (size_t i = 0; i < kept.size(); i++) {
     if (i > 0 && !inside(p1 + (0.5 * (kept[i - 1] + kept[i])) * (p2 - p1))) rows.emplace_back();
@@ -418,6 +435,12 @@ std::vector<std::vector<double>> bruteForceRows2D(const zub_object* obj, P3 p1, 
   return rows;
 }
 
+// Every row of the 2-D plot against the brute force, on the square of 2 x 2 cells (eight
+// triangles, or four quadrilaterals) and on that of 4 x 4, with segments through an inner
+// vertex, across one edge from inside to inside, along inner edges, touching a corner, ending
+// on an inner edge or at an inner vertex, and the runs from wall to wall and from outside to
+// outside; the layers swept from rounding (1e-12) across the tolerance (1e-10 of the extent)
+// to far above it (1e-1), and the square scaled from 1e-300 to 1e300.
 TEST_F(PlotOverLine, In2DRowsAreTheBruteForceCrossings) {
   const Segment segments[] = {
       {"wall to wall, across edges", {0, 0.3, 0}, {1, 0.62, 0}},
@@ -429,35 +452,50 @@ TEST_F(PlotOverLine, In2DRowsAreTheBruteForceCrossings) {
       {"along the diagonals", {0, 0, 0}, {1, 1, 0}},
       {"inside to inside", {0.3, 0.35, 0}, {0.7, 0.6, 0}},
       {"through the second row of cells", {-0.1, 0.35, 0}, {1.1, 0.35, 0}},
+      {"through the inner vertex, inside to inside", {0.3, 0.6, 0}, {0.7, 0.4, 0}},
+      {"across one diagonal, inside to inside", {0.1, 0.2, 0}, {0.2, 0.1, 0}},
+      {"across one inner edge, inside to inside", {0.4, 0.2, 0}, {0.6, 0.3, 0}},
+      {"along inner edges, inside to inside", {0.5, 0.1, 0}, {0.5, 0.9, 0}},
+      {"touching a corner from outside", {0.9, 1.1, 0}, {1.1, 0.9, 0}},
+      {"touching a side from outside", {1, 0.3, 0}, {1.5, 0.2, 0}},
+      {"from an inner edge to the right wall", {0.5, 0.3, 0}, {1.2, 0.3, 0}},
+      {"from an inner edge to the left wall", {0.5, 0.3, 0}, {-0.2, 0.3, 0}},
+      {"from outside to an inner edge", {1.2, 0.3, 0}, {0.5, 0.3, 0}},
+      {"from the inner vertex out", {0.5, 0.5, 0}, {1.3, 0.9, 0}},
+      {"from outside to inside", {-0.2, 0.3, 0}, {0.2, 0.35, 0}},
+      {"along a boundary edge, ends on it", {0.1, 0, 0}, {0.4, 0, 0}},
   };
-  // The 2-D tool takes two crossings of one element closer than 1e-7 of the mesh's extent in x
-  // and y as one, and an edge's crossing as on it while its two weights sum to 1 within 1e-6:
-  // layers between the tolerance and 1e-7 off are below what it tells apart, and left out here.
   const Shape shapes[] = {
       {"exact", 0, false, false},          {"layers rounded by 1e-12", 1e-12, false, false},
-      {"layers off by 1e-11", 1e-11, false, false}, {"layers off by 1e-6", 1e-6, false, false},
+      {"layers off by 1e-11", 1e-11, false, false}, {"layers off by 3e-10", 3e-10, false, false},
+      {"layers off by 3e-9", 3e-9, false, false},   {"layers off by 1e-8", 1e-8, false, false},
+      {"layers off by 1e-7", 1e-7, false, false},   {"layers off by 1e-6", 1e-6, false, false},
       {"layers off by 1e-4", 1e-4, false, false},   {"layers off by 1e-1", 1e-1, false, false},
       {"bent", 0, true, false},            {"bent, layers rounded by 1e-12", 1e-12, true, false},
       {"with a hole", 0, false, true},     {"with a hole, layers rounded by 1e-12", 1e-12, false, true},
       // Nothing of the tool's depends on the units of the mesh.
-      {"scaled by 1e-8", 0, false, false, 1e-8}, {"scaled by 1e-8, layers off by 1e-4", 1e-4, false, false, 1e-8},
-      {"scaled by 1e6, bent", 0, true, false, 1e6},
+      {"scaled by 1e-300", 0, false, false, 1e-300}, {"scaled by 1e-8", 0, false, false, 1e-8},
+      {"scaled by 1e-8, layers off by 1e-4", 1e-4, false, false, 1e-8},
+      {"scaled by 1e-8, layers off by 3e-9", 3e-9, false, false, 1e-8},
+      {"scaled by 1e6, bent", 0, true, false, 1e6},   {"scaled by 1e300", 0, false, false, 1e300},
   };
-  for (const bool quads : {false, true})
-    for (const Shape& shape : shapes) {
-      const double tau = 1e-10 * shape.scale;
-      zub_object* obj = nullptr;
-      ASSERT_EQ(zub_NewInterface(&obj), 0);
-      buildSquare(obj, shape, quads, dir);
-      for (const auto& s : segments) {
-        SCOPED_TRACE(std::string(quads ? "quadrilaterals, " : "triangles, ") + shape.name + ": " + s.name);
-        std::string out;
-        const P3 p1 = shape.scale * s.p1, p2 = shape.scale * s.p2;
-        const auto got = plotRows(obj, p1, p2, &out);
-        EXPECT_TRUE(sameRows(merged(got, 10 * tau), merged(bruteForceRows2D(obj, p1, p2, tau), 10 * tau), 10 * tau));
+  for (const int n : {2, 4})
+    for (const bool quads : {false, true})
+      for (const Shape& shape : shapes) {
+        const double tau = 1e-10 * shape.scale;
+        zub_object* obj = nullptr;
+        ASSERT_EQ(zub_NewInterface(&obj), 0);
+        buildSquare(obj, shape, quads, dir, n);
+        for (const auto& s : segments) {
+          const std::string grid = std::to_string(n) + "x" + std::to_string(n) + (quads ? " quadrilaterals, " : " triangles, ");
+          SCOPED_TRACE("case: " + grid + shape.name + ": " + s.name);
+          std::string out;
+          const P3 p1 = shape.scale * s.p1, p2 = shape.scale * s.p2;
+          const auto got = plotRows(obj, p1, p2, &out);
+          EXPECT_TRUE(sameRows(merged(got, 10 * tau), merged(bruteForceRows2D(obj, p1, p2, tau), 10 * tau), 10 * tau));
+        }
+        zub_FreeInterface(&obj);
       }
-      zub_FreeInterface(&obj);
-    }
 }
 
 }  // namespace
