@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +117,13 @@ int readDoubleValue(const char* keyword, ZubTokens& tokens, double* value) {
     return 0;
   }
   return 1;
+}
+
+std::string zubNumberText(double v) {
+  if (std::isnan(v)) return "nan";
+  char text[32];
+  const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+  return std::string(text, r.ptr);
 }
 
 int readCountValue(const char* keyword, ZubTokens& tokens, int perItem, int* count) {
