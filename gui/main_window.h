@@ -507,6 +507,9 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // Lays the menu bar, the scene, the terminal and the bottom bar out at once at the window's
   // current size (setSize measures and sizes on the laid-out window).
   void layOutNow();
+  // Moves the window, where it would reach past an edge of the screen it is on, back within it
+  // (left and top edges first when it is larger than the screen).
+  void keepOnScreen();
 
   struct ActionRow;
   // The named actions in menu order (main_window_menus.cpp).

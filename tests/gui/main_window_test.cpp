@@ -12,9 +12,11 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <functional>
 #include <cstdlib>
 #include <memory>
@@ -223,9 +225,15 @@ TEST_F(ZubMainWindowTest, ThreeLinkedWindowsArePlacedAndUnlinkedWithOneFarewell)
   });
   EXPECT_EQ(countOf(start, "  CAD Kernel         : EGADS LIBRARY "), 1);
   EXPECT_EQ(countOf(start, "\n  Setting up the scene "), 3);
-  EXPECT_EQ(w[0]->x(), 0);
-  EXPECT_EQ(w[1]->x(), 400);
-  EXPECT_EQ(w[2]->x(), 800);
+  // At x = 0, 400 and 800 where each fits on the screen; one that would reach past its right
+  // edge (on a screen narrower than 1600) ends at that edge instead.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const int places[3] = {0, 400, 800};
+  for (int k = 0; k < 3; k++) {
+    const QRect frame = w[k]->frameGeometry();
+    EXPECT_EQ(frame.left(), std::min(places[k], screen.right() + 1 - frame.width())) << k;
+    EXPECT_TRUE(screen.contains(frame)) << k;
+  }
   w[0]->LinkMeshViewerWidget(w[1].get());
   w[1]->LinkMeshViewerWidget(w[2].get());
   EXPECT_EQ(w[0]->getWindow()->getNextWindow(), w[1]->getWindow());
