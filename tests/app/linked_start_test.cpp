@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -93,6 +94,7 @@ std::vector<ZubMeshViewerWidget *> mainWindows() {
 
 struct Seen {
   QImage first;
+  QRect frame;  // the main window on the screen
   int differ = -2;
   int lit = 0;  // pixels of the first frame that are not the background
 };
@@ -129,6 +131,7 @@ std::vector<Seen> firstFrames(std::vector<std::string> words, std::string *out, 
       for (int j = 0; j < first.height(); j++)
         for (int i = 0; i < first.width(); i++) s.lit += first.pixel(i, j) != first.pixel(0, 0);
       s.first = first;
+      s.frame = w->frameGeometry();
       seen.push_back(s);
     }
     for (ZubMeshViewerWidget *w : opened) w->close();
@@ -210,6 +213,10 @@ TEST(LinkedStart, EachWindowFirstShowsTheSharedView) {
       EXPECT_EQ(seen[k].differ, 0) << "window " << k + 1;
       // The frame holds the cube, not only the background.
       EXPECT_GT(seen[k].lit, 1000) << "window " << k + 1;
+      // The window lies on the screen (1280 wide under the test's display): the second is not
+      // placed at x = 800 when it is wider than 480.
+      EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(seen[k].frame))
+          << "window " << k + 1;
     }
     if (!c.stateFile) continue;
     writeFile("solo.state", std::string(kView) + kSharedBox);
