@@ -363,6 +363,46 @@ TEST_F(ZubMainWindowTest, FileDroppedOnTheViewOrTheTerminalOpens)
   }
 }
 
+// Files dropped on the view that give no mesh: the terminal says why in the words that fit the
+// file (a file that exists but is no mesh is not called missing), the console names it, and
+// the window keeps the mesh it showed, its title too.
+TEST_F(ZubMainWindowTest, DroppedFileThatIsNoMeshIsNamedForWhatItIs)
+{
+  TempFolder folder;
+  const QString mesh = folder.write("shown.mesh", smallMeshText());
+  const struct {
+    const char *name, *text;  // text null: no such file
+    const char* why;          // the reason the terminal gives
+    const char* notWhy;       // a reason it must not give, or null
+  } cases[] = {
+      {"notes.txt", "shopping: bread, milk\n",
+       "the file exists but is not a mesh: the file name holds none of .meshb, .mesh, .solb, .sol",
+       "No such file or directory"},
+      {"empty.txt", "", "the file exists but is not a mesh", "No such file or directory"},
+      {"gone.txt", nullptr, "the file cannot be opened: No such file or directory", "not a mesh"},
+      // A mesh of that name beside it that cannot be read says more than the name.
+      {"twin", "not a mesh either\n", "no MeshVersionFormatted keyword", "not a mesh:"},
+  };
+  folder.write("twin.mesh", "Dimension 3\nEnd\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto w = makeWindow();
+    captureStdout([&] { dragAndDrop(w->getWindow(), mesh); });
+    ASSERT_EQ(w->windowTitle(), "[1] shown.mesh");
+    const QString file = c.text ? folder.write(c.name, c.text) : folder.path(c.name);
+    w->getTerm()->clear();
+    const std::string out = captureStdout([&] { dragAndDrop(w->getWindow(), file); });
+    const QString said = w->getTerm()->toPlainText();
+    EXPECT_TRUE(said.contains("Mesh File " + file + " NOT OPENED")) << said.toStdString();
+    EXPECT_TRUE(said.contains(c.why)) << said.toStdString();
+    if (c.notWhy) EXPECT_FALSE(said.contains(c.notWhy)) << said.toStdString();
+    EXPECT_NE(out.find(c.why), std::string::npos) << out;
+    EXPECT_EQ(w->windowTitle(), "[1] shown.mesh");
+    const zub_object* obj = w->getWindow()->getObj();
+    EXPECT_EQ(obj ? obj->nbrVer : 0, 5);
+  }
+}
+
 // With the cut plane on (F1), the frame rate (A) is written on a line of its own above the
 // plane's equation: the rows of the equation hold the same pixels whether the frame rate shows
 // or not, and the frame rate's pixels lie above them. The widest view (Z, repeated) makes the
