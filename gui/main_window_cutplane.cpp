@@ -280,11 +280,10 @@ void ZubMeshViewerWidget::fillPlanePoint(int row)
   QLabel* const labels[3] = {defPlaneP1Label, defPlaneP2Label, defPlaneP3Label};
   if (labels[row]) labels[row]->setText(QString::number(n));
   Controls& c = *this;
-  char text[64];
-  for (int k = 0; k < 3; k++) {
-    std::snprintf(text, sizeof text, "%.17g", crd[3 * (size_t)n + k]);
-    setText(c, kPointEdits[3 * row + k], QString::fromLatin1(text));
-  }
+  // The coordinates as the file holds them, in the shortest form that reads back.
+  for (int k = 0; k < 3; k++)
+    setText(c, kPointEdits[3 * row + k],
+            QString::fromStdString(zubNumberText(crd[3 * (size_t)n + k])));
 }
 
 void ZubMeshViewerWidget::defPlaneP1FillPicked() { fillPlanePoint(0); }

@@ -40,7 +40,8 @@ void ZubMeshViewerWidget::validplotLine()
 }
 
 // The picked vertex into point p (0 or 1): its number into the point's label, its stored
-// coordinates (also the third one of a 2-D mesh) with 17 significant digits into the edits.
+// coordinates (also the third one of a 2-D mesh) into the edits, in the shortest form that
+// reads back as them.
 // Without a pick, or when the last pick was not a vertex, nothing changes.
 static void fillPointFromPick(ZubMeshViewer* viewer, zub_object* obj, QLabel* label,
                               QZubLineEdit* const edits[3])
@@ -59,11 +60,9 @@ static void fillPointFromPick(ZubMeshViewer* viewer, zub_object* obj, QLabel* la
   // A pick beyond the mesh's vertices (a stale object after a reload) reads nothing.
   if (!crd || n > nbrVer) return;
   if (label) label->setText(QString::number(n));
-  for (int k = 0; k < 3; k++) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g", crd[3 * n + k]);
-    if (edits[k]) edits[k]->setText(QString::fromLatin1(text));
-  }
+  // The coordinates as the file holds them, in the shortest form that reads back.
+  for (int k = 0; k < 3; k++)
+    if (edits[k]) edits[k]->setText(QString::fromStdString(zubNumberText(crd[3 * n + k])));
 }
 
 void ZubMeshViewerWidget::plotLineP1FillPicked()
