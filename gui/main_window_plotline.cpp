@@ -22,9 +22,7 @@ const Edit kPointEdits[2][3] = {
     {&C::plotLineP1XEdi, &C::plotLineP1YEdi, &C::plotLineP1ZEdi},
     {&C::plotLineP2XEdi, &C::plotLineP2YEdi, &C::plotLineP2ZEdi},
 };
-// A whole text as a C-locale number (a point as decimal separator), 0 when it is not one:
-// "1,5" is not a number until Return has turned its comma into a point.
-double cNumber(const QString& text) { return text.toDouble(); }
+const char* const kPointNames[2][3] = {{"P1 X", "P1 Y", "P1 Z"}, {"P2 X", "P2 Y", "P2 Z"}};
 
 }  // namespace
 
@@ -91,7 +89,11 @@ void ZubMeshViewerWidget::plotLineExtract()
         std::fflush(stdout);
         return;
       }
-      p[i][k] = cNumber(edit->text());
+      // A whole text as a C-locale number, 0 when it is not one: "1,5" is not a number until
+      // Return has turned its comma into a point. One that is not finite is refused.
+      if (!typedNumber(edit, kPointNames[i][k], "nothing is extracted", &p[i][k],
+                       NumberRange::Finite, false))
+        return;
     }
   char name[] = "plotline.dat";
   ZubFileFailure failure;

@@ -71,6 +71,9 @@ int readDoubleValue(const char* keyword, ZubTokens& tokens, double* value);
 // numbers a file holds or a user typed, shown as they were given rather than with the
 // seventeen digits that also show the binary rounding ("0.23000000000000001").
 std::string zubNumberText(double v);
+// The same for a value kept in single precision: the shortest text that reads back as that
+// float ("0.1" for 0.1f).
+std::string zubNumberText(float v);
 
 // A count read with readIntValue and checked against the file: refused (0) when it is negative
 // or when `perItem` values per item cannot all be among the tokens left, after "  ## ERROR:

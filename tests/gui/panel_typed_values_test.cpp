@@ -4,11 +4,15 @@
 // panel's apply button, clicked next, applies it. The windows are shown, so the refreshes run.
 #include <QCheckBox>
 #include <QStyleOptionButton>
+#include <QImage>
 #include <QTest>
+#include <limits>
+#include <vector>
 #include <memory>
 #include <string>
 
 #include "gui/qzubwidgets.h"
+#include "gui/terminal.h"
 #include "gui_fixture.h"
 #include "render/zubdrawpalette.h"
 #include "viewer/zubmeshviewer.h"
@@ -110,4 +114,81 @@ TEST_F(TypedValues, AnAppliedLevelGivesTheEditBackToTheRefresh)
   captureStdout([&] { QTest::mouseClick(controls.resetPalBox, Qt::LeftButton); });
   EXPECT_EQ(palMax(v), 5);
   EXPECT_EQ(controls.pal5Edi->text(), "5");
+}
+
+namespace {
+
+double palMin(ZubMeshViewer* v) { return v->getpal()->getPal()[0]; }
+
+struct RefusedCase {
+  const char* what;
+  const char* menu;
+  QZubLineEdit* C::*edit;
+  const char* field;  // as the line names it
+  QZubPushButton* C::*apply;
+  double (*applied)(ZubMeshViewer*);
+};
+
+const RefusedCase kRefusedCases[] = {
+    {"Pal Min, Solution", "&Solution Visualization", &C::pal1Edi, "Pal Min", &C::updPalBox, palMin},
+    {"Pal Max, State Manager", "&State Manager", &C::pal5StateEdi, "Pal Max", &C::updPalStateBox,
+     palMax},
+    {"CutoffBelow, Solution", "&Solution Visualization", &C::CutoffBelowEdi, "CutoffBelow",
+     &C::updCutOffBox, below},
+};
+
+}  // namespace
+
+// Levels and cut-offs that are not numbers the palette can hold (nan; inf, 1e400 and 1e39 for a
+// level kept in single precision), typed and applied with the panel's button as a user does:
+// each is refused and the value before kept, in the scene, in the edit and in the picture, with
+// one line in the terminal panel naming the field, what was typed and the value kept. Either
+// infinity is a cut-off (none), and is taken.
+TEST_F(TypedValues, ANumberTheFieldCannotHoldIsRefusedAndTheValueBeforeKept)
+{
+  for (const RefusedCase& c : kRefusedCases) {
+    const bool cutoff = std::string(c.field) == "CutoffBelow";
+    const std::vector<const char*> typed =
+        cutoff ? std::vector<const char*>{"nan", "NaN"}
+               : std::vector<const char*>{"nan", "inf", "-inf", "1e400", "1e39", "-3.3e38"};
+    const char* menuTitle = std::string(c.menu) == "&State Manager" ? "&State" : "&Tools";
+    auto w = shownWithField(menuTitle, c.menu);
+    ZubMeshViewer* v = w->getWindow();
+    C& controls = ZubMainWindowTest::controls(*w);
+    QZubLineEdit* edit = controls.*c.edit;
+    QZubPushButton* apply = controls.*c.apply;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible() && edit->isEnabled(); }, 20000));
+    const double before = c.applied(v);
+    const QString shown = edit->text();
+    const QString shot = folder.path("shot.png");
+    captureStdout([&] { v->performScreenShot(shot.toUtf8().constData()); });
+    const QImage picture(shot);
+    for (const char* t : typed) {
+      SCOPED_TRACE(std::string(c.what) + ": " + t);
+      w->getTerm()->clear();
+      typeInto(edit, t);
+      captureStdout([&] { QTest::mouseClick(apply, Qt::LeftButton, Qt::NoModifier, apply->rect().center()); });
+      if (std::string(t) == "-3.3e38") {
+        // A float: taken.
+        EXPECT_EQ(c.applied(v), (double)-3.3e38f);
+        continue;
+      }
+      const QString line = QString("%1: %2 is not a finite number: %3 is kept").arg(c.field, t, shown);
+      const QString cutoffLine = QString("%1: %2 is not a number: %3 is kept").arg(c.field, t, shown);
+      const QString said = w->getTerm()->toPlainText();
+      EXPECT_EQ(said.count(cutoff ? cutoffLine : line), 1) << said.toStdString();
+      EXPECT_EQ(c.applied(v), before);
+      EXPECT_EQ(edit->text(), shown);
+      captureStdout([&] { v->performScreenShot(shot.toUtf8().constData()); });
+      EXPECT_TRUE(QImage(shot) == picture) << "the picture changed";
+    }
+  }
+  // Either infinity is a cut-off.
+  auto w = shownWithField("&Tools", "&Solution Visualization");
+  ZubMeshViewer* v = w->getWindow();
+  C& controls = ZubMainWindowTest::controls(*w);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return controls.CutoffAboveEdi->isVisible(); }, 20000));
+  typeInto(controls.CutoffAboveEdi, "-inf");
+  captureStdout([&] { QTest::mouseClick(controls.updCutOffBox, Qt::LeftButton); });
+  EXPECT_EQ(above(v), -std::numeric_limits<double>::infinity());
 }
