@@ -574,10 +574,12 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void showElementsQal(bool show);
   void showElementsJac(bool show);
   bool showElementsSol(bool show, zub_object* target);
-  // A bound of a filter's range as its edit holds it (`full`, the extremum the edit shows at
-  // six digits, when it holds that text), and a print count (cut toward zero, 0 below 1,
-  // clamped to the int range); false, said, for a text that is no finite number.
-  bool filterBound(QZubLineEdit* edit, const char* field, double full, double* bound);
+  // The range of a filter as its two edits hold it (an extremum itself when its edit shows it
+  // at six digits; the fields named "<what> Min" and "<what> Max"), and a print count (cut
+  // toward zero, 0 below 1, clamped to the int range); false, said, for a text that is no
+  // finite number.
+  bool filterRange(const char* what, QZubLineEdit* minEdit, QZubLineEdit* maxEdit,
+                   double fullMin, double fullMax, double* lo, double* hi);
   bool filterCount(QZubLineEdit* edit, const char* field, int* count);
   // A size spin box: 0 line width, 1 isoline width, 2 shrink factor.
   void runSize(int which, QZubDoubleSpinBox* ZubPanelControls::*box, double value);

@@ -164,14 +164,23 @@ void ZubMeshViewerWidget::showElementsJacSlot() { showElementsJac(true); }
 void ZubMeshViewerWidget::filterSolSlot() { showElementsSol(false, nullptr); }
 void ZubMeshViewerWidget::showElementsSolSlot() { showElementsSol(true, nullptr); }
 
-bool ZubMeshViewerWidget::filterBound(QZubLineEdit* edit, const char* field, double full,
-                                      double* bound)
+bool ZubMeshViewerWidget::filterRange(const char* what, QZubLineEdit* minEdit,
+                                      QZubLineEdit* maxEdit, double fullMin, double fullMax,
+                                      double* lo, double* hi)
 {
-  double typed = 0;
-  if (!typedNumber(edit, field, "nothing is filtered", &typed)) return false;
-  // The edit shows `full` as the panels show numbers (six significant digits): `full` itself.
-  const bool shown = std::isfinite(full) && typed == QString("%1").arg(full, 0, 'g', 6).toDouble();
-  *bound = shown ? full : typed;
+  QZubLineEdit* const edits[2] = {minEdit, maxEdit};
+  const double full[2] = {fullMin, fullMax};
+  double* const bounds[2] = {lo, hi};
+  for (int k = 0; k < 2; k++) {
+    double typed = 0;
+    const std::string field = std::string(what) + (k == 0 ? " Min" : " Max");
+    if (!typedNumber(edits[k], field.c_str(), "nothing is filtered", &typed)) return false;
+    // The edit shows the extremum as the panels show numbers (six significant digits): the
+    // extremum itself.
+    const bool shown =
+        std::isfinite(full[k]) && typed == QString("%1").arg(full[k], 0, 'g', 6).toDouble();
+    *bounds[k] = shown ? full[k] : typed;
+  }
   return true;
 }
 
@@ -190,8 +199,7 @@ void ZubMeshViewerWidget::showElementsQal(bool show)
   zub_object* mesh = v->getObj();
   double lo = 0, hi = 0;
   int print = 0;
-  if (!filterBound(qal1Min, "Quality Min", v->getQualMin(), &lo) ||
-      !filterBound(qal1Max, "Quality Max", v->getQualMax(), &hi) ||
+  if (!filterRange("Quality", qal1Min, qal1Max, v->getQualMin(), v->getQualMax(), &lo, &hi) ||
       !filterCount(qal1n, "Quality elements to print", &print))
     return;
   ZubInt_Status status = {};
@@ -228,8 +236,7 @@ void ZubMeshViewerWidget::showElementsJac(bool show)
   zub_object* mesh = v->getObj();
   double lo = 0, hi = 0;
   int print = 0;
-  if (!filterBound(jac1Min, "Jacobian Min", v->getJacMin(), &lo) ||
-      !filterBound(jac1Max, "Jacobian Max", v->getJacMax(), &hi) ||
+  if (!filterRange("Jacobian", jac1Min, jac1Max, v->getJacMin(), v->getJacMax(), &lo, &hi) ||
       !filterCount(jacn, "Jacobian elements to print", &print))
     return;
   const int jacDim = mesh ? v->getJacDim() : -1;
@@ -321,8 +328,7 @@ bool ZubMeshViewerWidget::showElementsSol(bool show, zub_object* target)
   zub_object* mesh = v->getObj();
   double lo = 0, hi = 0;
   int printElements = 0, printVertices = 0;
-  if (!filterBound(solMin, "Solution Min", v->getSolMin(), &lo) ||
-      !filterBound(solMax, "Solution Max", v->getSolMax(), &hi) ||
+  if (!filterRange("Solution", solMin, solMax, v->getSolMin(), v->getSolMax(), &lo, &hi) ||
       !filterCount(soln, "Solution elements to print", &printElements) ||
       !filterCount(solnver, "Solution vertices to print", &printVertices))
     return false;
