@@ -42,7 +42,10 @@ void ZubMeshViewerWidget::setCenter()
 {
   QZubLineEdit* const edits[3] = {Center1Edi, Center2Edi, Center3Edi};
   static const char* const names[3] = {"Center 1", "Center 2", "Center 3"};
-  for (int i = 0; i < 3; i++) typedNumber(edits[i], names[i], centerVal[i], &centerVal[i]);
+  // A refused number keeps the centre in force, which the edits show.
+  double inForce[3];
+  meshViewer->getwSceneCenter(inForce);
+  for (int i = 0; i < 3; i++) typedNumber(edits[i], names[i], inForce[i], &centerVal[i]);
   meshViewer->settrackBallCenter(centerVal);
   meshViewer->renderNow();
 }
@@ -51,7 +54,9 @@ void ZubMeshViewerWidget::setRot()
 {
   QZubLineEdit* const edits[4] = {Rot1Edi, Rot2Edi, Rot3Edi, Rot4Edi};
   static const char* const names[4] = {"Rotation 1", "Rotation 2", "Rotation 3", "Rotation 4"};
-  for (int i = 0; i < 4; i++) typedNumber(edits[i], names[i], rotVal[i], &rotVal[i]);
+  const QQuaternion q = meshViewer->gettrackBall().getRotation();
+  const double inForce[4] = {q.scalar(), q.x(), q.y(), q.z()};
+  for (int i = 0; i < 4; i++) typedNumber(edits[i], names[i], inForce[i], &rotVal[i]);
   meshViewer->settrackBallRotation(rotVal);
   meshViewer->renderNow();
 }
@@ -61,7 +66,9 @@ void ZubMeshViewerWidget::setTrans()
 {
   QZubLineEdit* const edits[3] = {Trans1Edi, Trans2Edi, Trans3Edi};
   static const char* const names[3] = {"Translation 1", "Translation 2", "Translation 3"};
-  for (int i = 0; i < 3; i++) typedNumber(edits[i], names[i], transVal[i], &transVal[i]);
+  const QVector3D t = meshViewer->gettrackBall().getTranslation();
+  const double inForce[3] = {t.x(), t.y(), t.z()};
+  for (int i = 0; i < 3; i++) typedNumber(edits[i], names[i], inForce[i], &transVal[i]);
   meshViewer->settrackBallTranslation(transVal);
   meshViewer->renderNow();
   forEachLinked([&](ZubMeshViewerWidget* w) {
