@@ -440,8 +440,9 @@ struct Notes {
 
 namespace {
 
-// Finite in single precision: the view keeps the value as a float.
-bool floatFinite(double v) { return std::isfinite((double)(float)v); }
+// Finite in single precision: the view keeps the value as a float. Compared, not converted:
+// a double beyond the float range has no float to convert to.
+bool floatFinite(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
 
 bool allFloatFinite(const double* v, int n) {
   for (int i = 0; i < n; i++)
@@ -502,6 +503,7 @@ std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits
   }
   if (f.hasCutPlane) {
     const double* p = f.cutPlane;
+    // A normal that single precision keeps as zero is none (1e-46 0 0).
     if (!allFloatFinite(p, 4) || ((float)p[0] == 0 && (float)p[1] == 0 && (float)p[2] == 0)) {
       f.hasCutPlane = false;
       notes.add("CutPlaneEquation %s is not a plane: the cut plane is kept", numbers(p, 4).c_str());

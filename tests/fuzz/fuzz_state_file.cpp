@@ -4,6 +4,7 @@
 // palette. Every hidden-object entry read is written back by the writer and must read back
 // unchanged and without a word, the record's values stay in their ranges, what the range check
 // leaves can be drawn, and the read problems come in reading order.
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zubStateIntoRange(r, limits);
   auto finite = [](const double* v, int n) {
     for (int i = 0; i < n; i++)
-      if (!std::isfinite((float)v[i])) return false;
+      if (!std::isfinite(v[i]) || std::fabs(v[i]) > FLT_MAX) return false;
     return true;
   };
   if (r.hasTessLevel && (r.tessLevel < 1 || r.tessLevel > 125)) std::abort();
@@ -58,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (double q : r.rotation) length += q * q;
     if (std::fabs(std::sqrt(length) - 1) > 2e-5) std::abort();
   }
-  if ((r.hasWireSiz && !(r.wireSiz >= 0 && std::isfinite((float)r.wireSiz))) ||
-      (r.hasIsoSiz && !(r.isoSiz >= 0 && std::isfinite((float)r.isoSiz))))
+  if ((r.hasWireSiz && !(r.wireSiz >= 0 && finite(&r.wireSiz, 1))) ||
+      (r.hasIsoSiz && !(r.isoSiz >= 0 && finite(&r.isoSiz, 1))))
     std::abort();
   if ((r.hasCutoffBelowVal && std::isnan(r.cutoffBelowVal)) ||
       (r.hasCutoffAboveVal && std::isnan(r.cutoffAboveVal)))
