@@ -103,8 +103,10 @@ int zubModeInteractive(int argc, char **argv, const QSurfaceFormat &format) {
   if (!loadMesh(scene, argv[inAt], argv[solAt])) failed = true;
   // The state named after the mesh may be absent; one the user named may not.
   const bool stateFound = readable(state);
-  if (stateFound || stateAt) scene->loadState(state.c_str(), true);
   if (!stateFound && stateAt) failed = true;
+  // Linked windows take the state once they share one view: the shared box and centre reset
+  // the view, which would otherwise replace the state's.
+  if (!linked && (stateFound || stateAt)) scene->loadState(state.c_str(), true);
   scene->renderNow();
   std::printf("  Total time to initialize all and render %5.2f s \n", scene->getmyTimer().elapsed() / 1000.0);
   std::fflush(stdout);
@@ -123,7 +125,6 @@ int zubModeInteractive(int argc, char **argv, const QSurfaceFormat &format) {
     scene->holdFrames(true);
     scene->updateContext();
     if (!loadMesh(scene, argv[meshAt], argv[fieldAt])) failed = true;
-    if (stateFound) scene->loadState(state.c_str(), true);
     scene->renderNow();
   }
   for (size_t i = 0; i + 1 < windows.size(); i++) windows[i]->LinkMeshViewerWidget(windows[i + 1]);
@@ -141,6 +142,14 @@ int zubModeInteractive(int argc, char **argv, const QSurfaceFormat &format) {
       }
     }
   }
+  if (linked)
+    for (size_t k = 0; k < windows.size(); k++) {
+      ZubMeshViewer *v = windows[k]->getWindow();
+      v->updateContext();
+      // A state the user named is looked for by the first window, which says when it is not.
+      if (stateFound || (k == 0 && stateAt)) v->loadState(state.c_str(), true);
+      v->renderNow();
+    }
   // Each window draws once, with the view it keeps.
   if (linked)
     for (ZubMeshViewerWidget *w : windows) w->getWindow()->holdFrames(false);

@@ -9,7 +9,9 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -95,6 +97,17 @@ void ZubMeshViewerWidget::setSize(int w, int h)
   resize(w + around.width(), h + around.height());
   layOutNow();
   meshViewer->resize(sceneContainer->size());
+  keepOnScreen();
+}
+
+void ZubMeshViewerWidget::keepOnScreen()
+{
+  const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!on) return;
+  const QRect area = on->availableGeometry(), frame = frameGeometry();
+  const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+  const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+  if (x != frame.left() || y != frame.top()) move(x, y);
 }
 
 void ZubMeshViewerWidget::layOutNow()

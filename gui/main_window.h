@@ -112,6 +112,8 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // False when the scene's OpenGL context could not be made: the window then draws nothing,
   // and a batch caller exits non-zero.
   bool openGLReady() const { return glReady; }
+  // What a typed number may be (typedNumber below).
+  enum class NumberRange { Finite, FiniteSingle, NotNaN };
   // Refreshes of the Cut-plane, State-manager and Solution panels from the scene, run by the
   // viewer at the start of every render, in this order.
   void ZubUpdateClipMenu();
@@ -507,6 +509,9 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // Lays the menu bar, the scene, the terminal and the bottom bar out at once at the window's
   // current size (setSize measures and sizes on the laid-out window).
   void layOutNow();
+  // Moves the window, where it would reach past an edge of the screen it is on, back within it
+  // (left and top edges first when it is larger than the screen).
+  void keepOnScreen();
 
   struct ActionRow;
   // The named actions in menu order (main_window_menus.cpp).
@@ -531,7 +536,8 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   zub_object* meshObject() const;
   // Puts back the coordinates kept before the warp (main_window_warp.cpp).
   void resetCrdWarp();
-  // The warp factor of the panel's edit (decimal commas read as points) given to the viewer.
+  // The warp factor of the panel's edit (decimal commas read as points) given to the viewer; a
+  // factor that is not a finite number is refused, the factor before kept.
   void readWarpScale();
   // The Edges (edges true) or Surfaces group of the Mesh panel: kind list, reference list,
   // reference state, hiding and centring (main_window_visibility.cpp).
@@ -540,6 +546,20 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void showRefState(bool edges);
   void hideRef(bool edges, int state);
   void centerOnRef(bool edges);
+
+  // A real number typed into a panel edit (main_window_numbers.cpp), read as the panels read
+  // numbers: QString::toDouble in the C locale, every "," first read as "." when `commas`, a
+  // text that is no number as 0. A text that reads as a number out of `range` is refused:
+  // Finite takes finite numbers, FiniteSingle those finite in single precision too (not 1e39),
+  // NotNaN also either infinity (a cut-off). A refusal returns false, after one line on the
+  // console and in the terminal panel naming the field, the text and what is done instead. The
+  // first form keeps `kept`: *value gets it, the edit shows it again, and the line says
+  // "<field>: <text> is not a finite number: <kept> is kept"; the second leaves *value and the
+  // edit alone and ends the line with `instead`.
+  bool typedNumber(QZubLineEdit* edit, const char* field, double kept, double* value,
+                   NumberRange range = NumberRange::Finite, bool commas = true);
+  bool typedNumber(QZubLineEdit* edit, const char* field, const char* instead, double* value,
+                   NumberRange range = NumberRange::Finite, bool commas = true);
 
   // The walks shared by families of panel slots (main_window_display.cpp): the linked
   // windows (previous chain, then next chain, nearest first); a check box of the switch form
@@ -550,13 +570,21 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void runMode(const void* row, int index);
   void runTessLevel(QZubSpinBox* ZubPanelControls::*box, int level);
   void applyCutoff();
+  void readCutoffs(QZubLineEdit* below, QZubLineEdit* above);
   // The value-range filters of the Quality, Jacobian and Solution panels
   // (main_window_filters.cpp); `show` displays the selection. The solution filter prunes
   // `target`, a copy of the mesh object, when one is given; false when it refused its range
-  // (max below min) and changed nothing.
+  // (max below min, or an edit without a finite number) and changed nothing.
   void showElementsQal(bool show);
   void showElementsJac(bool show);
   bool showElementsSol(bool show, zub_object* target);
+  // The range of a filter as its two edits hold it (an extremum itself when its edit shows it
+  // at six digits; the fields named "<what> Min" and "<what> Max"), and a print count (cut
+  // toward zero, 0 below 1, clamped to the int range); false, said, for a text that is no
+  // finite number.
+  bool filterRange(const char* what, QZubLineEdit* minEdit, QZubLineEdit* maxEdit,
+                   double fullMin, double fullMax, double* lo, double* hi);
+  bool filterCount(QZubLineEdit* edit, const char* field, int* count);
   // A size spin box: 0 line width, 1 isoline width, 2 shrink factor.
   void runSize(int which, QZubDoubleSpinBox* ZubPanelControls::*box, double value);
   // One of the seven propagation switches of the Preferences panel, by its row

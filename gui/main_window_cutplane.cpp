@@ -37,6 +37,10 @@ const Edit kPointEdits[9] = {&Controls::defPlaneP1XEdi, &Controls::defPlaneP1YEd
                              &Controls::defPlaneP2YEdi, &Controls::defPlaneP2ZEdi,
                              &Controls::defPlaneP3XEdi, &Controls::defPlaneP3YEdi,
                              &Controls::defPlaneP3ZEdi};
+const char* const kPointNames[9] = {"P1 X", "P1 Y", "P1 Z", "P2 X", "P2 Y",
+                                    "P2 Z", "P3 X", "P3 Y", "P3 Z"};
+const char* const kCoefficientNames[4] = {"Cut plane a", "Cut plane b", "Cut plane c",
+                                          "Cut plane d"};
 
 // A coefficient as the edits show it: 'g' with six significant digits, C locale.
 QString coefficient(double v) { return QString("%1").arg(v); }
@@ -90,6 +94,10 @@ void ZubMeshViewerWidget::readPlaneEdits(const void* editsPtr)
       QString text = (c.*edits[k])->text();
       text.replace(",", ".");
       v = text.toDouble(&ok);
+      // A number that is not finite (nan, inf, 1e400) is refused and said; a text that is no
+      // number keeps the coefficient in use without a word, as before.
+      if ((ok || std::isinf(v)) && !typedNumber(c.*edits[k], kCoefficientNames[k], inUse[k], &v))
+        ok = false;
     }
     planeParam[k] = ok ? v : inUse[k];
   }
@@ -280,11 +288,10 @@ void ZubMeshViewerWidget::fillPlanePoint(int row)
   QLabel* const labels[3] = {defPlaneP1Label, defPlaneP2Label, defPlaneP3Label};
   if (labels[row]) labels[row]->setText(QString::number(n));
   Controls& c = *this;
-  char text[64];
-  for (int k = 0; k < 3; k++) {
-    std::snprintf(text, sizeof text, "%.17g", crd[3 * (size_t)n + k]);
-    setText(c, kPointEdits[3 * row + k], QString::fromLatin1(text));
-  }
+  // The coordinates as the file holds them, in the shortest form that reads back.
+  for (int k = 0; k < 3; k++)
+    setText(c, kPointEdits[3 * row + k],
+            QString::fromStdString(zubNumberText(crd[3 * (size_t)n + k])));
 }
 
 void ZubMeshViewerWidget::defPlaneP1FillPicked() { fillPlanePoint(0); }
@@ -305,7 +312,10 @@ void ZubMeshViewerWidget::defPlaneGenerate()
       std::fflush(stdout);
       return;
     }
-    x[k] = text.toDouble();
+    // Commas are not read here (validdefPlane turns them into points).
+    if (!typedNumber(c.*kPointEdits[k], kPointNames[k], "the plane is left as it is", &x[k],
+                     NumberRange::Finite, false))
+      return;
   }
   const double u[3] = {x[3] - x[0], x[4] - x[1], x[5] - x[2]};
   const double v[3] = {x[6] - x[0], x[7] - x[1], x[8] - x[2]};

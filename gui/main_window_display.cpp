@@ -146,13 +146,6 @@ const ModeRow kEdgeMode{&ZubSceneWindow::setEdgeRendering, Gate::Keys, 3, 0, tru
 const ModeRow kSolMode{&ZubSceneWindow::setRenSolOn, Gate::Sol, 0, 1, false};
 const ModeRow kIsoMode{&ZubSceneWindow::setRenIsoOn, Gate::Sol, 0, 1, false};
 
-// The number of a cut-off edit: decimal commas read as points, anything else as 0.
-float editNumber(const QZubLineEdit* edit)
-{
-  QString text = edit ? edit->text() : QString();
-  text.replace(",", ".");
-  return (float)text.toDouble();
-}
 
 }  // namespace
 
@@ -309,17 +302,22 @@ void ZubMeshViewerWidget::setOpacityValueOn(int percent)
   });
 }
 
-void ZubMeshViewerWidget::setCutoffVal()
+// A cut-off read from its edit (decimal commas read as points, a text that is no number as 0):
+// either infinity is a cut-off that cuts nothing off, a value that is not a number is refused
+// and the one before kept.
+void ZubMeshViewerWidget::readCutoffs(QZubLineEdit* below, QZubLineEdit* above)
 {
-  cutoffVal[0] = editNumber(CutoffBelowEdi);
-  cutoffVal[1] = editNumber(CutoffAboveEdi);
+  QZubLineEdit* const edits[2] = {below, above};
+  static const char* const names[2] = {"CutoffBelow", "CutoffAbove"};
+  for (int k = 0; k < 2; k++) {
+    double v = 0;
+    typedNumber(edits[k], names[k], (double)cutoffVal[k], &v, NumberRange::NotNaN);
+    cutoffVal[k] = (float)v;
+  }
 }
 
-void ZubMeshViewerWidget::setCutoffStateVal()
-{
-  cutoffVal[0] = editNumber(CutoffBelowStateEdi);
-  cutoffVal[1] = editNumber(CutoffAboveStateEdi);
-}
+void ZubMeshViewerWidget::setCutoffVal() { readCutoffs(CutoffBelowEdi, CutoffAboveEdi); }
+void ZubMeshViewerWidget::setCutoffStateVal() { readCutoffs(CutoffBelowStateEdi, CutoffAboveStateEdi); }
 
 void ZubMeshViewerWidget::releaseTypedCutoffs()
 {

@@ -63,29 +63,10 @@ const int kSurfaceKinds[8] = {EntTyp::Triangle,   EntTyp::Quadrilateral,
                               EntTyp::P3Triangle, EntTyp::Q3Quadrilateral,
                               EntTyp::P4Triangle, EntTyp::Q4Quadrilateral};
 
-// The number in a range or count edit: decimal commas read as points, other text as 0.
-double panelNumber(const QZubLineEdit* edit)
+// A range as the console prints it: each bound in the shortest form that reads back.
+std::string rangeText(const char* open, double lo, const char* between, double hi, const char* close)
 {
-  QString text = edit ? edit->text() : QString();
-  text.replace(",", ".");
-  return text.toDouble();
-}
-
-// A print count: the number cut toward zero (0 for text, clamped to the int range).
-int panelCount(const QZubLineEdit* edit)
-{
-  const double n = std::trunc(panelNumber(edit));
-  if (!(n > 0)) return 0;
-  return n >= (double)INT_MAX ? INT_MAX : (int)n;
-}
-
-// A bound as the edit holds it, or `full` when the edit shows `full` as the panels show
-// numbers (six significant digits).
-double panelBound(const QZubLineEdit* edit, double full)
-{
-  const double typed = panelNumber(edit);
-  if (std::isfinite(full) && typed == QString("%1").arg(full, 0, 'g', 6).toDouble()) return full;
-  return typed;
+  return open + zubNumberText(lo) + between + zubNumberText(hi) + close;
 }
 
 // Inclusive with a tolerance t relative to each bound; never true for NaN.
@@ -183,12 +164,44 @@ void ZubMeshViewerWidget::showElementsJacSlot() { showElementsJac(true); }
 void ZubMeshViewerWidget::filterSolSlot() { showElementsSol(false, nullptr); }
 void ZubMeshViewerWidget::showElementsSolSlot() { showElementsSol(true, nullptr); }
 
+bool ZubMeshViewerWidget::filterRange(const char* what, QZubLineEdit* minEdit,
+                                      QZubLineEdit* maxEdit, double fullMin, double fullMax,
+                                      double* lo, double* hi)
+{
+  QZubLineEdit* const edits[2] = {minEdit, maxEdit};
+  const double full[2] = {fullMin, fullMax};
+  double* const bounds[2] = {lo, hi};
+  for (int k = 0; k < 2; k++) {
+    double typed = 0;
+    const std::string field = std::string(what) + (k == 0 ? " Min" : " Max");
+    if (!typedNumber(edits[k], field.c_str(), "nothing is filtered", &typed)) return false;
+    // The edit shows the extremum as the panels show numbers (six significant digits): the
+    // extremum itself.
+    const bool shown =
+        std::isfinite(full[k]) && typed == QString("%1").arg(full[k], 0, 'g', 6).toDouble();
+    *bounds[k] = shown ? full[k] : typed;
+  }
+  return true;
+}
+
+bool ZubMeshViewerWidget::filterCount(QZubLineEdit* edit, const char* field, int* count)
+{
+  double n = 0;
+  if (!typedNumber(edit, field, "nothing is filtered", &n)) return false;
+  n = std::trunc(n);
+  *count = !(n > 0) ? 0 : n >= (double)INT_MAX ? INT_MAX : (int)n;
+  return true;
+}
+
 void ZubMeshViewerWidget::showElementsQal(bool show)
 {
   ZubMeshViewer* v = meshViewer;
   zub_object* mesh = v->getObj();
-  const double lo = panelBound(qal1Min, v->getQualMin());
-  const double hi = panelBound(qal1Max, v->getQualMax());
+  double lo = 0, hi = 0;
+  int print = 0;
+  if (!filterRange("Quality", qal1Min, qal1Max, v->getQualMin(), v->getQualMax(), &lo, &hi) ||
+      !filterCount(qal1n, "Quality elements to print", &print))
+    return;
   ZubInt_Status status = {};
   int nbrTet = 0;
   if (mesh) zub_GetNumberOfEntities(mesh, EntTyp::Tetrahedron, &nbrTet, &status);
@@ -204,11 +217,10 @@ void ZubMeshViewerWidget::showElementsQal(bool show)
   if (qal1FilLabel)
     qal1FilLabel->setText(
         resultLabel("Quality 1:   %1 elements whose quality is between [ %2 , %3 ]", found, lo, hi));
-  const int print = panelCount(qal1n);
   if (print > 0) {
     std::printf(" \n");
-    std::printf("Here are %d elements whose quality is between  [ %.17g , %.17g ] \n", print, lo,
-                hi);
+    std::printf("Here are %d elements whose quality is between  %s \n", print,
+                rangeText("[ ", lo, " , ", hi, " ]").c_str());
     for (int i = 0; i < std::min(print, found); i++)
       std::printf("Element %12d    ->    Quality    %.17g\n", ids[i], quality[ids[i]]);
   }
@@ -222,8 +234,11 @@ void ZubMeshViewerWidget::showElementsJac(bool show)
 {
   ZubMeshViewer* v = meshViewer;
   zub_object* mesh = v->getObj();
-  const double lo = panelBound(jac1Min, v->getJacMin());
-  const double hi = panelBound(jac1Max, v->getJacMax());
+  double lo = 0, hi = 0;
+  int print = 0;
+  if (!filterRange("Jacobian", jac1Min, jac1Max, v->getJacMin(), v->getJacMax(), &lo, &hi) ||
+      !filterCount(jacn, "Jacobian elements to print", &print))
+    return;
   const int jacDim = mesh ? v->getJacDim() : -1;
   std::vector<int> kinds;
   if (jacDim == 2) kinds.assign(std::begin(kSurfaceKinds), std::end(kSurfaceKinds));
@@ -277,15 +292,15 @@ void ZubMeshViewerWidget::showElementsJac(bool show)
   for (int typ : kinds)
     for (float value : values(typ))
       if (inRange(value, lo, hi, kJacobianTolerance)) found++;
-  std::printf("  %d elements whose jacobian is between [%.17g, %.17g]\n", found, lo, hi);
+  std::printf("  %d elements whose jacobian is between %s\n", found,
+              rangeText("[", lo, ", ", hi, "]").c_str());
   if (jacFilLabel)
     jacFilLabel->setText(
         resultLabel("Jacobian:   %1 elements whose jacobian is between [ %2 , %3 ]", found, lo, hi));
-  const int print = panelCount(jacn);
   if (print > 0) {
     std::printf(" \n");
-    std::printf("Here are %d elements whose jacobian is between  [ %.17g , %.17g ] \n", print, lo,
-                hi);
+    std::printf("Here are %d elements whose jacobian is between  %s \n", print,
+                rangeText("[ ", lo, " , ", hi, " ]").c_str());
   }
   int listed = 0;
   for (int typ : kinds) {
@@ -311,8 +326,12 @@ bool ZubMeshViewerWidget::showElementsSol(bool show, zub_object* target)
 {
   ZubMeshViewer* v = meshViewer;
   zub_object* mesh = v->getObj();
-  const double lo = panelBound(solMin, v->getSolMin());
-  const double hi = panelBound(solMax, v->getSolMax());
+  double lo = 0, hi = 0;
+  int printElements = 0, printVertices = 0;
+  if (!filterRange("Solution", solMin, solMax, v->getSolMin(), v->getSolMax(), &lo, &hi) ||
+      !filterCount(soln, "Solution elements to print", &printElements) ||
+      !filterCount(solnver, "Solution vertices to print", &printVertices))
+    return false;
   if (hi < lo) {
     std::printf("#ERROR min given %f is greater than max given %f \n", lo, hi);
     flush();
@@ -381,13 +400,12 @@ bool ZubMeshViewerWidget::showElementsSol(bool show, zub_object* target)
     if (show) showSelected(v, k.typ, ids);
   }
   const int nbrElements = (int)elements.size();
-  std::printf("  %d elements whose solution is between [%.17g, %.17g]\n", nbrElements, lo, hi);
+  std::printf("  %d elements whose solution is between %s\n", nbrElements,
+              rangeText("[", lo, ", ", hi, "]").c_str());
   if (solFilEltLabel)
     solFilEltLabel->setText(resultLabel(
         "Solution:   %1 elements whose solution is between [ %2 , %3 ]", nbrElements, lo, hi));
 
-  int printElements = panelCount(soln);
-  int printVertices = panelCount(solnver);
   if (target) {
     printElements = printVertices = 0;
     // The kept vertices become the corners of the target.
@@ -426,8 +444,8 @@ bool ZubMeshViewerWidget::showElementsSol(bool show, zub_object* target)
   if (target) zub_RemoveInvalidElements(target, 0, &status);
 
   if (printElements > 0) {
-    std::printf(" Here are %d elements whose solution is between  [ %.17g , %.17g ] \n",
-                printElements, lo, hi);
+    std::printf(" Here are %d elements whose solution is between  %s \n", printElements,
+                rangeText("[ ", lo, " , ", hi, " ]").c_str());
     for (int i = 0; i < std::min(printElements, nbrElements); i++) {
       const Selected& s = elements[(size_t)i];
       std::printf(" Element %16s %9d    ->    Solution %d extrema: [%15.7e %15.7e] \n",
@@ -436,13 +454,14 @@ bool ZubMeshViewerWidget::showElementsSol(bool show, zub_object* target)
     std::printf(" \n");
   }
   const int nbrVertices = (int)vertices.size();
-  std::printf("  %d vertices whose solution is between [%.17g, %.17g]\n", nbrVertices, lo, hi);
+  std::printf("  %d vertices whose solution is between %s\n", nbrVertices,
+              rangeText("[", lo, ", ", hi, "]").c_str());
   if (solFilVerLabel)
     solFilVerLabel->setText(resultLabel(
         "Solution:   %1 vertices whose solution is between [ %2 , %3 ]", nbrVertices, lo, hi));
   if (printVertices > 0) {
-    std::printf(" Here are %d vertices whose solution is between  [ %.17g , %.17g ] \n",
-                printVertices, lo, hi);
+    std::printf(" Here are %d vertices whose solution is between  %s \n", printVertices,
+                rangeText("[ ", lo, " , ", hi, " ]").c_str());
     for (int i = 0; i < std::min(printVertices, nbrVertices); i++) {
       const Selected& s = vertices[(size_t)i];
       std::printf(" Vertex %9d    ->    Solution %d extrema: [%15.7e %15.7e] \n", s.id, solIndex,

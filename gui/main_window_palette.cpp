@@ -2,7 +2,8 @@
 // isoline count of the Solution panel. Both panels carry the same five level edits and four
 // buttons; one table row per panel names its edits, and one function per button walks it.
 //
-// The levels read from either panel's edits are kept in palArray (single precision). Applying
+// The levels read from either panel's edits are kept in palArray (single precision); a level
+// that is no finite number there (nan, inf, 1e39) is refused and the one before kept. Applying
 // them sets this window's palette, renders, hands palArray to the linked windows' palettes
 // under propSol, and sets the "Save Palette" flag, so that a later change of field keeps the
 // levels. Interpolation and logarithmic spacing write the inner levels back into the edits in
@@ -37,13 +38,8 @@ const PaletteEdits kStateEdits{{&Controls::pal1StateEdi, &Controls::pal2StateEdi
                                 &Controls::pal3StateEdi, &Controls::pal4StateEdi,
                                 &Controls::pal5StateEdi}};
 
-// An edit's number: decimal commas read as points, a text that is no number as 0.
-float editLevel(const QZubLineEdit* edit)
-{
-  QString text = edit ? edit->text() : QString();
-  text.replace(",", ".");
-  return (float)text.toDouble();
-}
+// The names of the five levels, as both panels label them.
+const char* const kLevelNames[5] = {"Pal Min", "Pal 2", "Pal 3", "Pal 4", "Pal Max"};
 
 void print(const char* text)
 {
@@ -56,7 +52,13 @@ void print(const char* text)
 void ZubMeshViewerWidget::readPalette(const void* rowPtr)
 {
   const PaletteEdits& row = *static_cast<const PaletteEdits*>(rowPtr);
-  for (int i = 0; i < 5; i++) palArray[i] = editLevel(static_cast<Controls&>(*this).*row.level[i]);
+  // A level that is not a finite number in single precision keeps the one read before.
+  for (int i = 0; i < 5; i++) {
+    double level = 0;
+    typedNumber(static_cast<Controls&>(*this).*row.level[i], kLevelNames[i], (double)palArray[i],
+                &level, NumberRange::FiniteSingle);
+    palArray[i] = (float)level;
+  }
 }
 
 void ZubMeshViewerWidget::writePalette(const void* rowPtr)

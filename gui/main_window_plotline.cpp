@@ -22,9 +22,7 @@ const Edit kPointEdits[2][3] = {
     {&C::plotLineP1XEdi, &C::plotLineP1YEdi, &C::plotLineP1ZEdi},
     {&C::plotLineP2XEdi, &C::plotLineP2YEdi, &C::plotLineP2ZEdi},
 };
-// A whole text as a C-locale number (a point as decimal separator), 0 when it is not one:
-// "1,5" is not a number until Return has turned its comma into a point.
-double cNumber(const QString& text) { return text.toDouble(); }
+const char* const kPointNames[2][3] = {{"P1 X", "P1 Y", "P1 Z"}, {"P2 X", "P2 Y", "P2 Z"}};
 
 }  // namespace
 
@@ -40,7 +38,8 @@ void ZubMeshViewerWidget::validplotLine()
 }
 
 // The picked vertex into point p (0 or 1): its number into the point's label, its stored
-// coordinates (also the third one of a 2-D mesh) with 17 significant digits into the edits.
+// coordinates (also the third one of a 2-D mesh) into the edits, in the shortest form that
+// reads back as them.
 // Without a pick, or when the last pick was not a vertex, nothing changes.
 static void fillPointFromPick(ZubMeshViewer* viewer, zub_object* obj, QLabel* label,
                               QZubLineEdit* const edits[3])
@@ -59,11 +58,9 @@ static void fillPointFromPick(ZubMeshViewer* viewer, zub_object* obj, QLabel* la
   // A pick beyond the mesh's vertices (a stale object after a reload) reads nothing.
   if (!crd || n > nbrVer) return;
   if (label) label->setText(QString::number(n));
-  for (int k = 0; k < 3; k++) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g", crd[3 * n + k]);
-    if (edits[k]) edits[k]->setText(QString::fromLatin1(text));
-  }
+  // The coordinates as the file holds them, in the shortest form that reads back.
+  for (int k = 0; k < 3; k++)
+    if (edits[k]) edits[k]->setText(QString::fromStdString(zubNumberText(crd[3 * n + k])));
 }
 
 void ZubMeshViewerWidget::plotLineP1FillPicked()
@@ -92,7 +89,11 @@ void ZubMeshViewerWidget::plotLineExtract()
         std::fflush(stdout);
         return;
       }
-      p[i][k] = cNumber(edit->text());
+      // A whole text as a C-locale number, 0 when it is not one: "1,5" is not a number until
+      // Return has turned its comma into a point. One that is not finite is refused.
+      if (!typedNumber(edit, kPointNames[i][k], "nothing is extracted", &p[i][k],
+                       NumberRange::Finite, false))
+        return;
     }
   char name[] = "plotline.dat";
   ZubFileFailure failure;

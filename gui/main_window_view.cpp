@@ -20,12 +20,6 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-double editValue(const QZubLineEdit* edit)
-{
-  QString text = edit ? edit->text() : QString();
-  text.replace(",", ".");
-  return text.toDouble();
-}
 
 // The degrees an axis view puts into the three angle boxes (pitch, yaw, roll).
 struct AxisView {
@@ -47,7 +41,11 @@ void ZubMeshViewerWidget::setWindowSizeState() { meshViewer->renderNow(); }
 void ZubMeshViewerWidget::setCenter()
 {
   QZubLineEdit* const edits[3] = {Center1Edi, Center2Edi, Center3Edi};
-  for (int i = 0; i < 3; i++) centerVal[i] = editValue(edits[i]);
+  static const char* const names[3] = {"Center 1", "Center 2", "Center 3"};
+  // A refused number keeps the centre in force, which the edits show.
+  double inForce[3];
+  meshViewer->getwSceneCenter(inForce);
+  for (int i = 0; i < 3; i++) typedNumber(edits[i], names[i], inForce[i], &centerVal[i]);
   meshViewer->settrackBallCenter(centerVal);
   meshViewer->renderNow();
 }
@@ -55,7 +53,10 @@ void ZubMeshViewerWidget::setCenter()
 void ZubMeshViewerWidget::setRot()
 {
   QZubLineEdit* const edits[4] = {Rot1Edi, Rot2Edi, Rot3Edi, Rot4Edi};
-  for (int i = 0; i < 4; i++) rotVal[i] = editValue(edits[i]);
+  static const char* const names[4] = {"Rotation 1", "Rotation 2", "Rotation 3", "Rotation 4"};
+  const QQuaternion q = meshViewer->gettrackBall().getRotation();
+  const double inForce[4] = {q.scalar(), q.x(), q.y(), q.z()};
+  for (int i = 0; i < 4; i++) typedNumber(edits[i], names[i], inForce[i], &rotVal[i]);
   meshViewer->settrackBallRotation(rotVal);
   meshViewer->renderNow();
 }
@@ -64,7 +65,10 @@ void ZubMeshViewerWidget::setRot()
 void ZubMeshViewerWidget::setTrans()
 {
   QZubLineEdit* const edits[3] = {Trans1Edi, Trans2Edi, Trans3Edi};
-  for (int i = 0; i < 3; i++) transVal[i] = editValue(edits[i]);
+  static const char* const names[3] = {"Translation 1", "Translation 2", "Translation 3"};
+  const QVector3D t = meshViewer->gettrackBall().getTranslation();
+  const double inForce[3] = {t.x(), t.y(), t.z()};
+  for (int i = 0; i < 3; i++) typedNumber(edits[i], names[i], inForce[i], &transVal[i]);
   meshViewer->settrackBallTranslation(transVal);
   meshViewer->renderNow();
   forEachLinked([&](ZubMeshViewerWidget* w) {

@@ -67,10 +67,10 @@ void ZubMeshViewerWidget::setSolModifMeshEnable()
 void ZubMeshViewerWidget::readWarpScale()
 {
   if (!warpScaleEdi) return;
-  QString text = warpScaleEdi->text();
-  text.replace(',', '.');
-  warpScaleEdi->setText(text);
-  meshViewer->setWarpScale(text.toDouble());
+  warpScaleEdi->setText(warpScaleEdi->text().replace(',', '.'));
+  double scale = 0;
+  typedNumber(warpScaleEdi, "Scale Factor Warp", meshViewer->getWarpScale(), &scale);
+  meshViewer->setWarpScale(scale);
 }
 
 void ZubMeshViewerWidget::setWarpscalingparam()

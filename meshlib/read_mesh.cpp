@@ -9,6 +9,7 @@
 #include "meshlib/meshio_tables.h"
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cstdio>
@@ -512,12 +513,20 @@ KmfHandle zub_OpenMeshFileWithRetries(const char *name, ZubInt_Status *status, c
     setStatusMessage(status, "Cannot open mesh file %s\n%s\n", name, cause);
     return 0;
   }
+  // A file of that very name (notes.txt) that exists: the other names tried are not there, but
+  // what concerns the user is that this one is no mesh.
+  struct stat st;
+  const bool exists = stat(name, &st) == 0 && S_ISREG(st.st_mode);
+  char own[256];
+  snprintf(own, sizeof own, "the file exists but is not a mesh: %s", cause);
   for (const char *ext : {".meshb", ".mesh"}) {
     if (snprintf(opened, 1024, "%s%s", name, ext) >= 1024) continue;
     h = KmfOpenMesh(opened, 1, version, dim);
     if (h) return h;
     zub_KeepOpenCause(cause, sizeof cause);
   }
+  // Unless a file of another name was found and could not be read: that says more.
+  if (exists && causeWeight(cause) < 2) snprintf(cause, sizeof cause, "%s", own);
   // The names tried, in their order.
   setStatusMessage(status, "Cannot open mesh file %s, %s.meshb or %s.mesh\n%s\n", name, name, name, cause);
   return 0;

@@ -101,6 +101,7 @@ void OpenGLWindow::renderNow() {
   render();
   drawing = false;
   context->swapBuffers(this);
+  framedSize = size();
   if (animating) renderLater();
 }
 
@@ -108,7 +109,14 @@ void OpenGLWindow::updateContext() { prepareContext(); }
 
 void OpenGLWindow::holdFrames(bool on) {
   holding = on;
-  if (!on && frameLeftOut) renderNow();
+  if (on || !frameLeftOut) return;
+  // A window resized while its frames were held: some drivers (Mesa's software rasteriser)
+  // give the drawing buffers their new size only after a swap, so the first frame would be
+  // drawn at the old size and stay on screen, nothing else drawing after it. The second frame,
+  // drawn at the window's size, is the one that stays.
+  const bool resized = size() != framedSize;
+  renderNow();
+  if (resized) renderNow();
 }
 
 void OpenGLWindow::renderNowNoSwap() {

@@ -73,4 +73,5 @@ class OpenGLWindow : public QWindow, public QOpenGLFunctions {
   bool holding = false;
   bool frameLeftOut = false;
   bool drawing = false;
+  QSize framedSize;  // the window's size when a frame was last swapped
 };

@@ -68,9 +68,12 @@ void ZubMeshViewer::reportFileFailure(const ZubFileFailure& failure) {
 
 namespace {
 
-// One line of values, " %.17g" pieces after "   ".
+// One value as the file holds it: the shortest text that reads back as it ("0.23", not
+// "0.23000000000000001").
+void appendValue(std::string& text, double v) { text += "   " + zubNumberText(v); }
+
 void appendValues(std::string& text, const double* v, int w) {
-  for (int k = 0; k < w; k++) zubAppendf(text, "   %.17g", v[k]);
+  for (int k = 0; k < w; k++) appendValue(text, v[k]);
 }
 
 // The values of one entity of a field (w values of kind `kind` in a mesh of dimension d) in
@@ -83,7 +86,7 @@ void appendFileValues(std::string& text, const double* v, int w, int kind, int d
   }
   static const int kFileOrder[6] = {0, 1, 3, 2, 4, 5};
   for (int node = 0; node < w; node += 6)
-    for (int k : kFileOrder) zubAppendf(text, "   %.17g", v[node + k]);
+    for (int k : kFileOrder) appendValue(text, v[node + k]);
 }
 
 const char* kindLabel(int kind) {

@@ -269,6 +269,8 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
   limits.width = width(), limits.height = height();
   limits.fovMin = kFovMin, limits.fovMax = kFovMax;
   limits.tessLevelMin = kTessLevelMin, limits.tessLevelMax = kTessLevelMax;
+  limits.useBoundingBox = useBoundingBox;
+  limits.paletteForced = scenePalette && scenePalette->getIsForced();
   for (const std::string& note : zubStateIntoRange(f, limits)) tell(note);
 
   // What the file set, in the order of its keywords' effects.
@@ -293,8 +295,8 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
   if (f.hasFovy) fov = f.fovy;
   if (f.hasCutoffBelowVal) ren.CutoffBelowVal = f.cutoffBelowVal;
   if (f.hasCutoffAboveVal) ren.CutoffAboveVal = f.cutoffAboveVal;
-  if (f.hasWireSiz) ren.WireSiz = f.wireSiz;
-  if (f.hasIsoSiz) ren.IsoSiz = f.isoSiz;
+  if (f.hasWireSiz) ren.WireSiz = (float)f.wireSiz;
+  if (f.hasIsoSiz) ren.IsoSiz = (float)f.isoSiz;
   bool* const switches[ZubStateFile::SwitchCount] = {
       &useCutPlane,      &capping,          &ren.CutOn,         &ren.PalOn,
       &ren.TextOn,       &ren.LineOn,       &ren.EdgeOn,        &ren.TessOn,
@@ -380,8 +382,10 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
   if (scenePalette && scenePalette->getIsForced()) {
     int read = 0;
     for (bool r : f.paletteRead) read += r;
-    if (read == 5 && levelsIncrease(f.palette))
-      scenePalette->forcePaletteFromArray(f.palette);
+    float levels[5];
+    for (int i = 0; i < 5; i++) levels[i] = (float)f.palette[i];
+    if (read == 5 && levelsIncrease(levels))
+      scenePalette->forcePaletteFromArray(levels);
     else if (read > 0)
       std::printf("  %%%% Warning: the palette of %s needs five increasing levels, the palette "
                   "is kept\n",

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
-#include <cstdint>
+#include <cfloat>
 #include <cstring>
 
 #include "viewer/viewer_tools.h"
@@ -189,7 +189,7 @@ struct Reader {
     if (kw == "palette") {
       int i = 0;
       for (; i < 5 && readDoubleValue(k, tk, &v[0]); i++)
-        f.palette[i] = (float)v[0], f.paletteRead[i] = true;
+        f.palette[i] = v[0], f.paletteRead[i] = true;
       if (i < 5) partial(mark, k, i);
       return true;
     }
@@ -216,9 +216,9 @@ struct Reader {
     if (kw == "wiresiz" || kw == "isosiz") {
       if (!readDoubleValue(k, tk, &v[0])) return stopped(mark, k);
       if (kw == "wiresiz")
-        f.hasWireSiz = true, f.wireSiz = (float)v[0];
+        f.hasWireSiz = true, f.wireSiz = v[0];
       else
-        f.hasIsoSiz = true, f.isoSiz = (float)v[0];
+        f.hasIsoSiz = true, f.isoSiz = v[0];
       return true;
     }
     for (int s = 0; s < ZubStateFile::SwitchCount; s++) {
@@ -295,12 +295,11 @@ struct Reader {
     if (kw == "tesslevel" || kw == "shamod") {
       int m;
       if (!readIntValue(k, tk, &m)) return stopped(mark, k);
-      // Both settings hold 8 bits: the low byte, read as a signed value.
-      const int low = (int)(int8_t)(uint8_t)(m & 0xff);
+      // Both settings hold 8 bits: the number as read is brought into range first.
       if (kw == "tesslevel")
-        f.hasTessLevel = true, f.tessLevel = low, f.tessLevelRead = m;
+        f.hasTessLevel = true, f.tessLevel = m;
       else
-        f.hasShaMod = true, f.shaMod = low;
+        f.hasShaMod = true, f.shaMod = m;
       return true;
     }
     if (kw == "colormap") {
@@ -439,6 +438,27 @@ struct Notes {
 
 }  // namespace
 
+namespace {
+
+// Finite in single precision: the view keeps the value as a float. Compared, not converted:
+// a double beyond the float range has no float to convert to.
+bool floatFinite(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
+
+bool allFloatFinite(const double* v, int n) {
+  for (int i = 0; i < n; i++)
+    if (!floatFinite(v[i])) return false;
+  return true;
+}
+
+// "v0 v1 ... ", the values as read.
+std::string numbers(const double* v, int n) {
+  std::string t;
+  for (int i = 0; i < n; i++) t += (i ? " " : "") + zubNumberText(v[i]);
+  return t;
+}
+
+}  // namespace
+
 std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits& limits) {
   Notes notes;
   if (f.hasWindowSize) {
@@ -456,24 +476,107 @@ std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits
                 w, h, limits.maxWidth, limits.maxHeight, usedW, usedH);
     }
   }
+  if (f.hasCenter && !allFloatFinite(f.center, 3)) {
+    f.hasCenter = false;
+    notes.add("Center %s cannot be drawn: the centre is kept", numbers(f.center, 3).c_str());
+  }
+  if (f.hasRotation) {
+    const std::string read = numbers(f.rotation, 4);
+    double q[4], length = 0;
+    for (int k = 0; k < 4; k++) q[k] = (double)(float)f.rotation[k], length += q[k] * q[k];
+    length = std::sqrt(length);
+    if (!allFloatFinite(f.rotation, 4) || !(length > 0) || !std::isfinite(length)) {
+      f.hasRotation = false;
+      notes.add("Rotation %s is not a rotation: the rotation is kept", read.c_str());
+    } else if (std::fabs(length - 1) > 1e-5) {
+      // The writer gives each value six decimals: a length that far from 1 was not written by
+      // it, and a quaternion of another length turns and stretches the view.
+      for (int k = 0; k < 4; k++) f.rotation[k] = (double)(float)(q[k] / length);
+      notes.add("Rotation %s is not of length 1: %s used", read.c_str(),
+                numbers(f.rotation, 4).c_str());
+    }
+  }
+  if (f.hasTranslation && !allFloatFinite(f.translation, 3)) {
+    f.hasTranslation = false;
+    notes.add("Translation %s cannot be drawn: the translation is kept",
+              numbers(f.translation, 3).c_str());
+  }
+  if (f.hasCutPlane) {
+    const double* p = f.cutPlane;
+    // A normal that single precision keeps as zero is none (1e-46 0 0).
+    if (!allFloatFinite(p, 4) || ((float)p[0] == 0 && (float)p[1] == 0 && (float)p[2] == 0)) {
+      f.hasCutPlane = false;
+      notes.add("CutPlaneEquation %s is not a plane: the cut plane is kept", numbers(p, 4).c_str());
+    }
+  }
   if (f.hasFovy && std::isnan(f.fovy)) {
     f.hasFovy = false;
-    notes.add("Fovy %g is not an angle: the field of view is kept", f.fovy);
+    notes.add("Fovy %s is not an angle: the field of view is kept", zubNumberText(f.fovy).c_str());
   } else if (f.hasFovy && (f.fovy < limits.fovMin || f.fovy > limits.fovMax)) {
     const double used = std::min(std::max(f.fovy, limits.fovMin), limits.fovMax);
-    notes.add("Fovy %g is outside %g ... %g: %g used", f.fovy, limits.fovMin, limits.fovMax,
-              used);
+    notes.add("Fovy %s is outside %s ... %s: %s used", zubNumberText(f.fovy).c_str(),
+              zubNumberText(limits.fovMin).c_str(), zubNumberText(limits.fovMax).c_str(),
+              zubNumberText(used).c_str());
     f.fovy = used;
   }
+  struct Width {
+    bool& has;
+    double value;
+    const char *key, *kept;
+  } widths[] = {{f.hasWireSiz, f.wireSiz, "WireSiz", "the line width is kept"},
+                {f.hasIsoSiz, f.isoSiz, "IsoSiz", "the isoline width is kept"}};
+  for (Width& w : widths)
+    if (w.has && !(w.value >= 0 && floatFinite(w.value))) {
+      w.has = false;
+      notes.add("%s %s is not a line width: %s", w.key, zubNumberText(w.value).c_str(), w.kept);
+    }
+  struct Cutoff {
+    bool& has;
+    double value;
+    const char* key;
+  } cutoffs[] = {{f.hasCutoffBelowVal, f.cutoffBelowVal, "CutoffBelowVal"},
+                 {f.hasCutoffAboveVal, f.cutoffAboveVal, "CutoffAboveVal"}};
+  for (Cutoff& c : cutoffs)
+    if (c.has && std::isnan(c.value)) {
+      c.has = false;
+      notes.add("%s nan is not a number: the cut-off value is kept", c.key);
+    }
   if (f.hasTessLevel && (f.tessLevel < limits.tessLevelMin || f.tessLevel > limits.tessLevelMax)) {
     const int used = std::min(std::max(f.tessLevel, limits.tessLevelMin), limits.tessLevelMax);
-    if (f.tessLevelRead != f.tessLevel)
-      notes.add("TessLevel %d (a level of 8 bits: %d) is outside %d ... %d: %d used",
-                f.tessLevelRead, f.tessLevel, limits.tessLevelMin, limits.tessLevelMax, used);
-    else
-      notes.add("TessLevel %d is outside %d ... %d: %d used", f.tessLevel, limits.tessLevelMin,
-                limits.tessLevelMax, used);
+    notes.add("TessLevel %d is outside %d ... %d: %d used", f.tessLevel, limits.tessLevelMin,
+              limits.tessLevelMax, used);
     f.tessLevel = used;
+  }
+  // The four shading models of the shaders (0 usual, 1 Phong, 2 toon, 3 none), as the key
+  // cycles them.
+  if (f.hasShaMod && (f.shaMod < 0 || f.shaMod > 3)) {
+    f.hasShaMod = false;
+    notes.add("ShaMod %d is outside 0 ... 3: the shading is kept", f.shaMod);
+  }
+  // The levels are forced only when all five are read, and only on a palette whose forced flag
+  // is set (here or before).
+  bool paletteRead = true;
+  for (bool r : f.paletteRead) paletteRead = paletteRead && r;
+  const bool forced = f.hasUsePalette ? f.usePalette : limits.paletteForced;
+  if (paletteRead && forced && !allFloatFinite(f.palette, 5)) {
+    for (bool& r : f.paletteRead) r = false;
+    notes.add("Palette %s has a level that is not a finite number: the palette is kept",
+              numbers(f.palette, 5).c_str());
+  }
+  // The box is only taken whole, and only while UseBoundingBox is in force.
+  const int useBox = f.switches[ZubStateFile::UseBoundingBox];
+  bool boxRead = true;
+  for (bool r : f.bboxRead) boxRead = boxRead && r;
+  if (boxRead && (useBox == 1 || (useBox < 0 && limits.useBoundingBox))) {
+    bool drawable = allFloatFinite(f.bbox, 6);
+    for (int k = 0; k < 3 && drawable; k++)
+      drawable = floatFinite(f.bbox[2 * k + 1] - f.bbox[2 * k]) &&
+                 floatFinite(0.5 * (f.bbox[2 * k] + f.bbox[2 * k + 1]));
+    if (!drawable) {
+      for (bool& r : f.bboxRead) r = false;
+      notes.add("BoundingBox %s cannot be drawn: the bounding box is kept",
+                numbers(f.bbox, 6).c_str());
+    }
   }
   return notes.lines;
 }

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -117,6 +118,21 @@ int readDoubleValue(const char* keyword, ZubTokens& tokens, double* value) {
   }
   return 1;
 }
+
+namespace {
+
+template <class Real>
+std::string shortestText(Real v) {
+  if (std::isnan(v)) return "nan";
+  char text[32];
+  const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+  return std::string(text, r.ptr);
+}
+
+}  // namespace
+
+std::string zubNumberText(double v) { return shortestText(v); }
+std::string zubNumberText(float v) { return shortestText(v); }
 
 int readCountValue(const char* keyword, ZubTokens& tokens, int perItem, int* count) {
   if (!readIntValue(keyword, tokens, count)) return 0;

@@ -66,6 +66,15 @@ int readIntValue(const char* keyword, ZubTokens& tokens, int* value);
 // DOUBLE VALUE".
 int readDoubleValue(const char* keyword, ZubTokens& tokens, double* value);
 
+// The shortest text of v that reads back as v (strtod): "0.23", "500", "1e+300", "-0", "inf",
+// "nan" (the fewest significant digits, in fixed or exponent form, whichever is shorter). For
+// numbers a file holds or a user typed, shown as they were given rather than with the
+// seventeen digits that also show the binary rounding ("0.23000000000000001").
+std::string zubNumberText(double v);
+// The same for a value kept in single precision: the shortest text that reads back as that
+// float ("0.1" for 0.1f).
+std::string zubNumberText(float v);
+
 // A count read with readIntValue and checked against the file: refused (0) when it is negative
 // or when `perItem` values per item cannot all be among the tokens left, after "  ## ERROR:
 // Zubel: %s: INVALID COUNT %d\n". Counts drive allocations, so none is trusted.
@@ -256,17 +265,20 @@ struct ZubStateFile {
   int windowSize[2] = {0, 0};
   double center[3] = {}, rotation[4] = {}, translation[3] = {}, cutPlane[4] = {};
   double fovy = 0, cutoffBelowVal = 0, cutoffAboveVal = 0;
-  float wireSiz = 0, isoSiz = 0;
+  // Line widths as read; the view keeps them in single precision.
+  double wireSiz = 0, isoSiz = 0;
   bool usePalette = false;
   int curSol = 0, solOn = 0, isoOn = 0, vecComp = 0, renMod = 0, renEdgMod = 0;
-  int tessLevel = 0, shaMod = 0;  // already narrowed to a signed 8-bit value
-  int tessLevelRead = 0;          // the number as the file gives it
+  // As read: the view keeps both in 8 bits, so they are brought into range (zubStateIntoRange)
+  // before they are narrowed.
+  int tessLevel = 0, shaMod = 0;
   int colormap = 0;
   // The displayed field chosen by "ithsol": 0 none, 1 at vertices, 2 at elements.
   int ithSolKind = 0, ithSol = 0;
   // Palette levels and box values, each stored when read (a later partial occurrence keeps the
-  // values of an earlier one that it did not reach).
-  float palette[5] = {};
+  // values of an earlier one that it did not reach); the levels as read, the palette keeps them
+  // in single precision.
+  double palette[5] = {};
   bool paletteRead[5] = {};
   double bbox[6] = {};
   bool bboxRead[6] = {};
@@ -299,20 +311,32 @@ ZubStateFile zubParseStateFile(const std::string& text, const ZubStateContext& c
 
 // What the view can draw of the values a state file sets: the largest framebuffer the OpenGL
 // implementation gives, in the window's logical pixels (0: not known, no bound); the window's
-// size now; the ranges the window's keys keep the field of view and the tessellation level in.
+// size now; the ranges the window's keys keep the field of view and the tessellation level in;
+// whether the window already uses the file's bounding box (an earlier file set UseBoundingBox)
+// and whether its solution palette is forced.
 struct ZubStateLimits {
   int maxWidth = 0, maxHeight = 0;
   int width = 0, height = 0;
   double fovMin = 0, fovMax = 0;
   int tessLevelMin = 0, tessLevelMax = 0;
+  bool useBoundingBox = false, paletteForced = false;
 };
-// Brings into range, or drops, the values of f the view cannot draw: a window size beyond the
-// largest framebuffer (each side cut to it) or with a side of zero or less (dropped: the window
-// keeps its size); a field of view outside its range (brought to the nearer end; one that is
-// not a number is dropped); a tessellation level outside its range (brought to the nearer
-// end). One line per value changed, without indentation or line end, naming the keyword, the
-// value read and what is used ("Fovy 500 is outside 1e-09 ... 179: 179 used"); values in
-// range are left as they are and give no line.
+// Brings into range, or drops, the values of f the view cannot draw. Values the view keeps in
+// single precision must be finite there (a value as read of 1e300 or 1e39 is not). Dropped (the
+// setting is kept): a window size with a side of zero or less; a field of view that is not a
+// number; a centre, rotation or translation that is not finite; a rotation of length 0; a cut
+// plane that is not finite or has no normal; a line or isoline width that is not finite or
+// below 0; a cut-off value that is not a number (either infinity is a cut-off); a shading mode
+// outside 0 ... 3; the six values of a bounding box the view will use (UseBoundingBox set here
+// or before) when one is not finite or a side is not; the five levels of a palette that will be
+// forced (UsePalette set here or before) when one is not finite. Brought into range: a window size beyond
+// the largest framebuffer (each side cut to it), a field of view or a tessellation level
+// outside its range (to the nearer end; the level as read, before it is kept in 8 bits), a
+// rotation quaternion whose length is not 1 (beyond the six decimals the writer gives it:
+// divided by its length). One line per value, without indentation or line end, naming the
+// keyword, the values as read (in the shortest form that reads back) and what is used or kept
+// ("Fovy 500 is outside 1e-09 ... 179: 179 used"); values in range are left as they are and
+// give no line.
 std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits& limits);
 
 // ---- extraction tools (batch modes and the plot-over-line panel) -----------------------------

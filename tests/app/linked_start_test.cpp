@@ -1,14 +1,16 @@
 // Linked windows as `zubel4 -in a.mesh b.mesh` opens them: each window draws its mesh for the
 // first time with the view the windows share (one box, one centre), not with a view of its own
-// that the next frame would replace. What a window shows is read from its framebuffer as the
-// event loop starts (the frame last drawn, not drawn again) and compared with the frame one
-// more render draws.
+// that the next frame would replace, and under a state file the state's view over that box.
+// What a window shows is read from its drawing buffer as the event loop starts (the frame last
+// drawn, not drawn again) and compared with the frame one more render draws and with the frame of a
+// fresh window that draws only its mesh.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -51,28 +53,35 @@ void writeFile(const std::string &name, const std::string &text) {
   std::fclose(f);
 }
 
-// The colour buffer of the frame the window drew last, bottom row first, RGBA.
-std::vector<unsigned char> lastFrame(ZubMeshViewer *v) {
+// The frame the window drew last, as its drawing buffer holds it after the swap (what the
+// window shows: the software rasteriser copies that buffer to the window and keeps it).
+// Read from the window's own buffer, not from the display, where windows of other tests on the
+// same display may lie over it.
+QImage lastFrame(ZubMeshViewer *v) {
   v->updateContext();
   QOpenGLContext *context = v->getOpenGLContext();
-  std::vector<unsigned char> pixels;
-  if (!context) return pixels;
+  if (!context) return QImage();
   QOpenGLExtraFunctions *gl = context->extraFunctions();
-  const int w = v->width(), h = v->height();
-  pixels.assign((size_t)w * h * 4, 0);
+  QImage frame(v->width(), v->height(), QImage::Format_RGBA8888);
   gl->glFinish();
   gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, context->defaultFramebufferObject());
   gl->glReadBuffer(GL_BACK);
   gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  gl->glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  return pixels;
+  gl->glReadPixels(0, 0, frame.width(), frame.height(), GL_RGBA, GL_UNSIGNED_BYTE, frame.bits());
+  return frame.mirrored().convertToFormat(QImage::Format_RGB32);
 }
 
-int differing(const std::vector<unsigned char> &a, const std::vector<unsigned char> &b) {
+int differing(const QImage &a, const QImage &b) {
   if (a.size() != b.size()) return -1;
   int n = 0;
-  for (size_t i = 0; i < a.size(); i += 4)
-    n += !std::equal(a.begin() + i, a.begin() + i + 3, b.begin() + i) ? 1 : 0;
+  for (int j = 0; j < a.height(); j++)
+    for (int i = 0; i < a.width(); i++) n += a.pixel(i, j) != b.pixel(i, j);
+  return n;
+}
+
+int count(const std::string &text, const std::string &what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
   return n;
 }
 
@@ -83,19 +92,20 @@ std::vector<ZubMeshViewerWidget *> mainWindows() {
   return out;
 }
 
-TEST(LinkedStart, EachWindowFirstShowsTheSharedView) {
-  InTemporaryDir here;
-  writeFile("a.mesh", cubeSurface(0));
-  writeFile("b.mesh", cubeSurface(2));
+struct Seen {
+  QImage first;
+  QRect frame;  // the main window on the screen
+  int differ = -2;
+  int lit = 0;  // pixels of the first frame that are not the background
+};
+
+// zubel4 with `words` (the mode of -in) until its two windows are linked and about to enter
+// the event loop: what each shows then against one more render. The windows exist and are
+// linked once the mode has loaded them all; nothing draws between the linking and the loop.
+std::vector<Seen> firstFrames(std::vector<std::string> words, std::string *out, int *status) {
   const std::vector<ZubMeshViewerWidget *> before = mainWindows();
   std::vector<ZubMeshViewerWidget *> opened;
-  struct Seen {
-    int differ = -2;
-    int lit = 0;  // pixels of the first frame that are not the background
-  };
   std::vector<Seen> seen;
-  // The windows exist and are linked once the mode has loaded them all and is about to enter
-  // its event loop; nothing draws between the linking and the loop.
   QTimer poll;
   poll.setInterval(5);
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -110,17 +120,18 @@ TEST(LinkedStart, EachWindowFirstShowsTheSharedView) {
     opened = now;
     for (ZubMeshViewerWidget *w : opened) {
       ZubMeshViewer *v = w->getWindow();
-      const std::vector<unsigned char> first = lastFrame(v);
+      const QImage first = lastFrame(v);
       v->renderNow();
-      const std::vector<unsigned char> next = lastFrame(v);
+      const QImage next = lastFrame(v);
       if (const char *keep = std::getenv("ZUB_TEST_IMAGES"))
-        QImage(first.data(), v->width(), v->height(), QImage::Format_RGBA8888)
-            .mirrored()
-            .save(QString("%1/linked_first_%2.png").arg(keep).arg(v->getWindowIndex()));
+        first.save(QString("%1/linked_first_%2.png").arg(keep).arg(v->getWindowIndex())),
+            next.save(QString("%1/linked_next_%2.png").arg(keep).arg(v->getWindowIndex()));
       Seen s;
       s.differ = differing(first, next);
-      for (size_t i = 0; i + 3 < first.size(); i += 4)
-        s.lit += std::equal(first.begin() + i, first.begin() + i + 3, first.begin()) ? 0 : 1;
+      for (int j = 0; j < first.height(); j++)
+        for (int i = 0; i < first.width(); i++) s.lit += first.pixel(i, j) != first.pixel(0, 0);
+      s.first = first;
+      s.frame = w->frameGeometry();
       seen.push_back(s);
     }
     for (ZubMeshViewerWidget *w : opened) w->close();
@@ -129,22 +140,90 @@ TEST(LinkedStart, EachWindowFirstShowsTheSharedView) {
   poll.start();
   const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
   QGuiApplication::setQuitOnLastWindowClosed(false);
-  std::string words[4] = {"zubel4", "-in", "a.mesh", "b.mesh"};
-  char *argv[4];
-  for (int i = 0; i < 4; i++) argv[i] = &words[i][0];
+  std::vector<char *> argv;
+  for (std::string &w : words) argv.push_back(&w[0]);
   testing::internal::CaptureStdout();
-  const int status = zubModeInteractive(4, argv, zubSurfaceFormat());
-  const std::string out = testing::internal::GetCapturedStdout();
+  *status = zubModeInteractive((int)argv.size(), argv.data(), zubSurfaceFormat());
+  *out = testing::internal::GetCapturedStdout();
   QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
-  EXPECT_EQ(status, 0) << out;
-  EXPECT_NE(out.find("  Set new bounding box:\n  x:[0 3] y:[0 1] z:[0 1]\n"), std::string::npos) << out;
-  ASSERT_EQ(seen.size(), 2u) << out;
-  for (size_t k = 0; k < seen.size(); k++) {
-    EXPECT_EQ(seen[k].differ, 0) << "window " << k + 1;
-    // The frame holds the cube, not only the background.
-    EXPECT_GT(seen[k].lit, 1000) << "window " << k + 1;
-  }
   for (ZubMeshViewerWidget *w : opened) delete w;
+  return seen;
+}
+
+// A view as the program saves it (w): turned, moved, zoomed, a window size of its own.
+const char *const kView =
+    "#### Generated by Zubel 4 - Thu Dec 17 06:58:43 2026\n \n"
+    "WindowSize\n640 480\nRotation\n0.906308 0.243999 0.243999 0.243999\n"
+    "Translation\n0.1 -0.05 0\nFovy\n25\nCutPlaneEquation\n1 0 0 -1.5\n"
+    "UseCutPlane\n0\nShowCut\n1\nCapping\n0\nLineOn\n1\nTessOn\n0\nTessLevel\n4\nEdgeOn\n0\n"
+    "RenMod\n7\nRenEdgMod\n7\nSolOn\n0\nIsoOn\n0\nPalOn\n1\nUsePalette\n0\n"
+    "Palette\n0.000000 0.000000 0.000000 0.000000 0.000000\n"
+    "CurSol\n0\nithSol\n0\nIsoSiz\n0.750000\nColormap\nrainbow\nVecComp\n0\nTextOn\n1\n"
+    "LineSurfOn\n1\nHideSurfOn\n0\nHideSolSurfOn\n0\nHideSolVolOn\n0\n"
+    "CutoffBelowOn\n0\nCutoffBelowVal\n-inf\nCutoffAboveOn\n0\nCutoffAboveVal\ninf\n"
+    "TransOn\n0\nShaMod\n0\nWireSiz\n0.250000\nNumberOfHiddenRefObjects\n0\n";
+// What the two windows share, given to one window by its state: the box of both cubes, and its
+// centre as the centre of the view.
+const char *const kSharedBox =
+    "UseBoundingBox\n1\nBoundingBox\n0 3 0 1 0 1\nCenter\n1.5 0.5 0.5\n";
+
+// The frame a fresh window of its own shows of `mesh` under `state`.
+QImage soloFrame(const char *mesh, const char *state) {
+  ZubMeshViewerWidget solo(zubSurfaceFormat(), 1, 1);
+  ZubMeshViewer *v = solo.getWindow();
+  testing::internal::CaptureStdout();
+  v->displayMesh(mesh, mesh, true);
+  v->loadState(state, true);
+  v->renderNow();
+  testing::internal::GetCapturedStdout();
+  const QImage frame = lastFrame(v);
+  solo.close();
+  return frame;
+}
+
+// Each window's first frame is the one more render draws, shows its cube, and, under a state
+// file (-state, or the one named after the first mesh), is the view of the state over the box
+// and centre the windows share: the frame a fresh window draws of the same mesh with the same
+// state and that box and centre.
+TEST(LinkedStart, EachWindowFirstShowsTheSharedView) {
+  const struct {
+    const char *what;
+    std::vector<std::string> words;
+    const char *stateFile;  // written with kView, or none
+  } cases[] = {
+      {"no state", {"zubel4", "-in", "a.mesh", "b.mesh"}, nullptr},
+      {"-state", {"zubel4", "-in", "a.mesh", "b.mesh", "-state", "v"}, "v.state"},
+      {"state beside the first mesh", {"zubel4", "-in", "a.mesh", "b.mesh"}, "a.state"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    InTemporaryDir here;
+    writeFile("a.mesh", cubeSurface(0));
+    writeFile("b.mesh", cubeSurface(2));
+    if (c.stateFile) writeFile(c.stateFile, kView);
+    std::string out;
+    int status = -1;
+    const std::vector<Seen> seen = firstFrames(c.words, &out, &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("  Set new bounding box:\n  x:[0 3] y:[0 1] z:[0 1]\n"), std::string::npos)
+        << out;
+    if (c.stateFile) EXPECT_EQ(count(out, std::string("  Opening ") + c.stateFile + " \n"), 2) << out;
+    ASSERT_EQ(seen.size(), 2u) << out;
+    for (size_t k = 0; k < seen.size(); k++) {
+      EXPECT_EQ(seen[k].differ, 0) << "window " << k + 1;
+      // The frame holds the cube, not only the background.
+      EXPECT_GT(seen[k].lit, 1000) << "window " << k + 1;
+      // The window lies on the screen (1280 wide under the test's display): the second is not
+      // placed at x = 800 when it is wider than 480.
+      EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(seen[k].frame))
+          << "window " << k + 1;
+    }
+    if (!c.stateFile) continue;
+    writeFile("solo.state", std::string(kView) + kSharedBox);
+    const char *meshes[2] = {"a.mesh", "b.mesh"};
+    for (size_t k = 0; k < seen.size(); k++)
+      EXPECT_EQ(differing(seen[k].first, soloFrame(meshes[k], "solo.state")), 0) << "window " << k + 1;
+  }
 }
 
 }  // namespace

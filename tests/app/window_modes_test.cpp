@@ -292,6 +292,177 @@ TEST(StateFiles, ReadProblemsAreNamedAndTheRestIsDrawn) {
   EXPECT_EQ(QImage(QString::fromStdString(dir.at("none.state.png"))).size(), QSize(800, 600));
 }
 
+// A unit cube of tetrahedra with its boundary triangles and, beside it, a curved P2 triangle,
+// with a field at the vertices: every key of the table below changes its picture.
+const char *const kViewMesh =
+    "MeshVersionFormatted 2\nDimension 3\nVertices\n14\n"
+    "0 0 0 1\n1 0 0 1\n1 1 0 1\n0 1 0 1\n0 0 1 1\n1 0 1 1\n1 1 1 1\n0 1 1 1\n"
+    "1.2 0 0 2\n2.2 0 0 2\n1.2 1 0 2\n1.7 -0.3 0 2\n1.9 0.7 0 2\n1 0.5 0 2\n"
+    "Triangles\n12\n1 3 2 1\n1 4 3 1\n5 6 7 2\n5 7 8 2\n1 2 6 3\n1 6 5 3\n"
+    "4 7 3 4\n4 8 7 4\n1 8 4 5\n1 5 8 5\n2 3 7 6\n2 7 6 6\n"
+    "TrianglesP2\n1\n9 10 11 12 13 14 7\n"
+    "Tetrahedra\n6\n1 2 3 7 1\n1 3 4 7 1\n1 4 8 7 1\n1 8 5 7 1\n1 5 6 7 1\n1 6 2 7 1\nEnd\n";
+const char *const kViewField =
+    "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n14\n1 1\n"
+    "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\nEnd\n";
+
+// Every key the view keeps, at a value it can draw; a case's state is this one with one key
+// given another value, last.
+const std::vector<std::pair<std::string, std::string>> kBaseView = {
+    {"WindowSize", "320 240"},
+    {"Rotation", "0.906308 0.243999 0.243999 0.243999"},
+    {"Translation", "0 0 0"},
+    {"Center", "1.1 0.35 0.5"},
+    {"Fovy", "30"},
+    {"UseCutPlane", "1"},
+    {"CutPlaneEquation", "-1 0 0 0.5"},
+    {"SolOn", "1"},
+    {"IsoOn", "1"},
+    {"CurSol", "1"},
+    {"IthSol", "1"},
+    {"LineOn", "1"},
+    {"TessOn", "1"},
+    {"TessLevel", "4"},
+    {"ShaMod", "0"},
+    {"WireSiz", "0.5"},
+    {"IsoSiz", "0.75"},
+    {"CutoffBelowOn", "1"},
+    {"CutoffBelowVal", "-inf"},
+    {"UseBoundingBox", "1"},
+    {"BoundingBox", "0 2.2 -0.3 1 0 1"},
+    {"UsePalette", "1"},
+    {"Palette", "1 4 7 10 14"},
+};
+
+std::string viewState(const std::string &key, const std::string &value) {
+  std::string text;
+  for (const auto &kv : kBaseView)
+    if (kv.first != key) text += kv.first + "\n" + kv.second + "\n";
+  return key.empty() ? text : text + key + "\n" + value + "\n";
+}
+
+// Each key with values that are not numbers, not finite, 0, negative and huge, through an
+// -images list in one window: a value the view cannot draw is named on one line with the file
+// and the key and the picture is the one of the state before it (the value is not taken), or,
+// for a value brought into range, the picture of a file that gives the value used; a value that
+// can be drawn gives no line. The line after each case gives the base view again, and draws it
+// as the first line did: nothing of a refused value stays in the window for the next state.
+TEST(StateFiles, ValuesTheViewCannotDrawAreNamedAndLeftOut) {
+  const struct {
+    const char *key, *value;
+    std::string note;     // after "  %% <file>: ", "" for none
+    const char *used;     // the value whose picture this one is; null: the base view's
+    bool differs = false;  // a value drawn as given: its picture is not the base view's
+  } cases[] = {
+      {"Rotation", "nan 0 0 0", "Rotation nan 0 0 0 is not a rotation: the rotation is kept", nullptr},
+      {"Rotation", "inf 0 0 0", "Rotation inf 0 0 0 is not a rotation: the rotation is kept", nullptr},
+      {"Rotation", "0 0 0 0", "Rotation 0 0 0 0 is not a rotation: the rotation is kept", nullptr},
+      {"Rotation", "1e300 0 0 0", "Rotation 1e+300 0 0 0 is not a rotation: the rotation is kept", nullptr},
+      {"Rotation", "2 0 0 0", "Rotation 2 0 0 0 is not of length 1: 1 0 0 0 used", "1 0 0 0", true},
+      {"Rotation", "1e30 0 1e30 0",
+       "Rotation 1e+30 0 1e+30 0 is not of length 1: 0.7071067690849304 0 0.7071067690849304 0 used",
+       "0.7071067690849304 0 0.7071067690849304 0", true},
+      // The same turn as the base view's.
+      {"Rotation", "-0.906308 -0.243999 -0.243999 -0.243999", "", nullptr},
+      {"Translation", "nan 0 0", "Translation nan 0 0 cannot be drawn: the translation is kept", nullptr},
+      {"Translation", "0 inf 0", "Translation 0 inf 0 cannot be drawn: the translation is kept", nullptr},
+      {"Translation", "1e300 0 0", "Translation 1e+300 0 0 cannot be drawn: the translation is kept",
+       nullptr},
+      {"Translation", "-0.3 0 0", "", nullptr, true},
+      {"Center", "nan 0 0", "Center nan 0 0 cannot be drawn: the centre is kept", nullptr},
+      {"Center", "0 -inf 0", "Center 0 -inf 0 cannot be drawn: the centre is kept", nullptr},
+      {"Center", "1e300 0 0", "Center 1e+300 0 0 cannot be drawn: the centre is kept", nullptr},
+      {"Center", "0 0 0", "", nullptr, true},
+      {"CutPlaneEquation", "nan 0 0 0", "CutPlaneEquation nan 0 0 0 is not a plane: the cut plane is kept",
+       nullptr},
+      {"CutPlaneEquation", "1 0 0 inf", "CutPlaneEquation 1 0 0 inf is not a plane: the cut plane is kept",
+       nullptr},
+      {"CutPlaneEquation", "0 0 0 0", "CutPlaneEquation 0 0 0 0 is not a plane: the cut plane is kept",
+       nullptr},
+      {"CutPlaneEquation", "1e300 0 0 0",
+       "CutPlaneEquation 1e+300 0 0 0 is not a plane: the cut plane is kept", nullptr},
+      {"CutPlaneEquation", "-1 0 0 0.7", "", nullptr, true},
+      {"BoundingBox", "nan 2.2 -0.3 1 0 1",
+       "BoundingBox nan 2.2 -0.3 1 0 1 cannot be drawn: the bounding box is kept", nullptr},
+      {"BoundingBox", "0 inf -0.3 1 0 1",
+       "BoundingBox 0 inf -0.3 1 0 1 cannot be drawn: the bounding box is kept", nullptr},
+      {"BoundingBox", "-1e300 1e300 -0.3 1 0 1",
+       "BoundingBox -1e+300 1e+300 -0.3 1 0 1 cannot be drawn: the bounding box is kept", nullptr},
+      {"BoundingBox", "0 4.4 -0.3 1 0 1", "", nullptr, true},
+      {"WireSiz", "nan", "WireSiz nan is not a line width: the line width is kept", nullptr},
+      {"WireSiz", "inf", "WireSiz inf is not a line width: the line width is kept", nullptr},
+      {"WireSiz", "-3", "WireSiz -3 is not a line width: the line width is kept", nullptr},
+      {"WireSiz", "1e300", "WireSiz 1e+300 is not a line width: the line width is kept", nullptr},
+      {"WireSiz", "0", "", nullptr, true},
+      {"WireSiz", "3", "", nullptr, true},
+      {"IsoSiz", "nan", "IsoSiz nan is not a line width: the isoline width is kept", nullptr},
+      {"IsoSiz", "-0.5", "IsoSiz -0.5 is not a line width: the isoline width is kept", nullptr},
+      {"IsoSiz", "1e300", "IsoSiz 1e+300 is not a line width: the isoline width is kept", nullptr},
+      {"IsoSiz", "2", "", nullptr, true},
+      {"Fovy", "nan", "Fovy nan is not an angle: the field of view is kept", nullptr},
+      {"Fovy", "inf", "Fovy inf is outside 1e-09 ... 179: 179 used", "179", true},
+      {"Fovy", "0", "Fovy 0 is outside 1e-09 ... 179: 1e-09 used", "1e-9", true},
+      {"Fovy", "-3", "Fovy -3 is outside 1e-09 ... 179: 1e-09 used", "1e-9", true},
+      {"Fovy", "1e300", "Fovy 1e+300 is outside 1e-09 ... 179: 179 used", "179", true},
+      {"TessLevel", "0", "TessLevel 0 is outside 1 ... 125: 1 used", "1", true},
+      {"TessLevel", "-3", "TessLevel -3 is outside 1 ... 125: 1 used", "1", true},
+      {"TessLevel", "200", "TessLevel 200 is outside 1 ... 125: 125 used", "125", true},
+      {"TessLevel", "300", "TessLevel 300 is outside 1 ... 125: 125 used", "125", true},
+      {"TessLevel", "2147483647", "TessLevel 2147483647 is outside 1 ... 125: 125 used", "125", true},
+      {"TessLevel", "nan", "tesslevel: ERROR WHILE READING INTEGER VALUE(nan): the setting is kept", nullptr},
+      {"ShaMod", "-1", "ShaMod -1 is outside 0 ... 3: the shading is kept", nullptr},
+      {"ShaMod", "200", "ShaMod 200 is outside 0 ... 3: the shading is kept", nullptr},
+      {"ShaMod", "2", "", nullptr, true},
+      {"CutoffBelowVal", "nan", "CutoffBelowVal nan is not a number: the cut-off value is kept", nullptr},
+      {"CutoffBelowVal", "7", "", nullptr, true},
+      {"Palette", "nan 4 7 10 14", "Palette nan 4 7 10 14 has a level that is not a finite number: the palette is kept",
+       nullptr},
+      {"Palette", "1 4 7 10 inf", "Palette 1 4 7 10 inf has a level that is not a finite number: the palette is kept",
+       nullptr},
+      {"Palette", "-1e300 4 7 10 1e300",
+       "Palette -1e+300 4 7 10 1e+300 has a level that is not a finite number: the palette is kept", nullptr},
+      {"Palette", "-5 -4 -3 -2 -1", "", nullptr, true},
+  };
+  WorkDir dir;
+  dir.write("view.mesh", kViewMesh);
+  dir.write("view.sol", kViewField);
+  dir.write("base.state", viewState("", ""));
+  std::string list = "view.mesh view.sol base.state base.png\n";
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
+    const auto &c = cases[i];
+    const std::string n = std::to_string(i);
+    dir.write("case" + n + ".state", viewState(c.key, c.value));
+    list += "view.mesh view.sol case" + n + ".state case" + n + ".png\n";
+    if (c.used) {
+      dir.write("used" + n + ".state", viewState(c.key, c.used));
+      list += "view.mesh view.sol used" + n + ".state used" + n + ".png\n";
+    }
+    list += "view.mesh view.sol base.state base" + n + ".png\n";
+  }
+  dir.write("list.txt", list);
+  Outcome r = zubel4(dir.path, {"-images", "list.txt"}, onDisplay());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(count(r.out, "  %% base.state: "), 0) << r.out;
+  const QImage base(QString::fromStdString(dir.at("base.png")));
+  ASSERT_EQ(base.size(), QSize(320, 240));
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
+    const auto &c = cases[i];
+    const std::string n = std::to_string(i);
+    SCOPED_TRACE(std::string(c.key) + " " + c.value);
+    const std::string named = "  %% case" + n + ".state: ";
+    EXPECT_EQ(count(r.out, named), c.note.empty() ? 0 : 1) << r.out;
+    if (!c.note.empty()) EXPECT_EQ(count(r.out, named + c.note + "\n"), 1) << r.out;
+    const QImage drawn(QString::fromStdString(dir.at("case" + n + ".png")));
+    const QImage expected = c.used ? QImage(QString::fromStdString(dir.at("used" + n + ".png"))) : base;
+    if (c.used) EXPECT_EQ(count(r.out, "  %% used" + n + ".state: "), 0) << r.out;
+    if (c.used || !c.differs) EXPECT_TRUE(drawn == expected) << "not the picture of the value used";
+    // The key shows: a value drawn as given changes the picture.
+    if (c.differs) EXPECT_FALSE(drawn == base) << "the key changes nothing in this picture";
+    EXPECT_TRUE(QImage(QString::fromStdString(dir.at("base" + n + ".png"))) == base)
+        << "the state after it is not drawn as the first base view";
+  }
+}
+
 // The CAD display modes on a box written by OpenCASCADE: -0 ends once the model is drawn, -out
 // writes its tessellation and ends, a model that cannot be read ends with 1.
 TEST(CADModes, EndOrWriteTheTessellation) {

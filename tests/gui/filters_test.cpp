@@ -556,7 +556,7 @@ TEST_F(ZubMainWindowTest, QualityFilterSelectsTetrahedraByTheirQuality)
   controls(*w[0]).qal1n->setText("5");
   const std::string out = captureLinkedStdout([&] { qal(*w[0], false); });
   EXPECT_EQ(out,
-            " \nHere are 5 elements whose quality is between  [ 0.40000000000000002 , 0.5 ] \n"
+            " \nHere are 5 elements whose quality is between  [ 0.4 , 0.5 ] \n"
             "Element            1    ->    Quality    0.5\n"
             "Element            3    ->    Quality    0.40000000000000002\n");
   EXPECT_EQ(text(controls(*w[0]).qal1FilLabel),

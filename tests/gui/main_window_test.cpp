@@ -12,9 +12,11 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <functional>
 #include <cstdlib>
 #include <memory>
@@ -223,9 +225,15 @@ TEST_F(ZubMainWindowTest, ThreeLinkedWindowsArePlacedAndUnlinkedWithOneFarewell)
   });
   EXPECT_EQ(countOf(start, "  CAD Kernel         : EGADS LIBRARY "), 1);
   EXPECT_EQ(countOf(start, "\n  Setting up the scene "), 3);
-  EXPECT_EQ(w[0]->x(), 0);
-  EXPECT_EQ(w[1]->x(), 400);
-  EXPECT_EQ(w[2]->x(), 800);
+  // At x = 0, 400 and 800 where each fits on the screen; one that would reach past its right
+  // edge (on a screen narrower than 1600) ends at that edge instead.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const int places[3] = {0, 400, 800};
+  for (int k = 0; k < 3; k++) {
+    const QRect frame = w[k]->frameGeometry();
+    EXPECT_EQ(frame.left(), std::min(places[k], screen.right() + 1 - frame.width())) << k;
+    EXPECT_TRUE(screen.contains(frame)) << k;
+  }
   w[0]->LinkMeshViewerWidget(w[1].get());
   w[1]->LinkMeshViewerWidget(w[2].get());
   EXPECT_EQ(w[0]->getWindow()->getNextWindow(), w[1]->getWindow());
@@ -352,6 +360,46 @@ TEST_F(ZubMainWindowTest, FileDroppedOnTheViewOrTheTerminalOpens)
     EXPECT_EQ(obj ? obj->nbrVer : 0, 5);
     EXPECT_EQ(obj ? obj->nbrTri : 0, 3);
     EXPECT_EQ(w->getWindow()->getNbrVerSol(), 2);
+  }
+}
+
+// Files dropped on the view that give no mesh: the terminal says why in the words that fit the
+// file (a file that exists but is no mesh is not called missing), the console names it, and
+// the window keeps the mesh it showed, its title too.
+TEST_F(ZubMainWindowTest, DroppedFileThatIsNoMeshIsNamedForWhatItIs)
+{
+  TempFolder folder;
+  const QString mesh = folder.write("shown.mesh", smallMeshText());
+  const struct {
+    const char *name, *text;  // text null: no such file
+    const char* why;          // the reason the terminal gives
+    const char* notWhy;       // a reason it must not give, or null
+  } cases[] = {
+      {"notes.txt", "shopping: bread, milk\n",
+       "the file exists but is not a mesh: the file name holds none of .meshb, .mesh, .solb, .sol",
+       "No such file or directory"},
+      {"empty.txt", "", "the file exists but is not a mesh", "No such file or directory"},
+      {"gone.txt", nullptr, "the file cannot be opened: No such file or directory", "not a mesh"},
+      // A mesh of that name beside it that cannot be read says more than the name.
+      {"twin", "not a mesh either\n", "no MeshVersionFormatted keyword", "not a mesh:"},
+  };
+  folder.write("twin.mesh", "Dimension 3\nEnd\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto w = makeWindow();
+    captureStdout([&] { dragAndDrop(w->getWindow(), mesh); });
+    ASSERT_EQ(w->windowTitle(), "[1] shown.mesh");
+    const QString file = c.text ? folder.write(c.name, c.text) : folder.path(c.name);
+    w->getTerm()->clear();
+    const std::string out = captureStdout([&] { dragAndDrop(w->getWindow(), file); });
+    const QString said = w->getTerm()->toPlainText();
+    EXPECT_TRUE(said.contains("Mesh File " + file + " NOT OPENED")) << said.toStdString();
+    EXPECT_TRUE(said.contains(c.why)) << said.toStdString();
+    if (c.notWhy) EXPECT_FALSE(said.contains(c.notWhy)) << said.toStdString();
+    EXPECT_NE(out.find(c.why), std::string::npos) << out;
+    EXPECT_EQ(w->windowTitle(), "[1] shown.mesh");
+    const zub_object* obj = w->getWindow()->getObj();
+    EXPECT_EQ(obj ? obj->nbrVer : 0, 5);
   }
 }
 

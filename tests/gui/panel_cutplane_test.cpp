@@ -520,9 +520,9 @@ TEST_F(ZubMainWindowTest, PlaneFromThreePointsReadsItsEditsAsTyped)
   expectPlane(plane(0), {0, 0, 1, -1.5}, 0, "after Return");
 }
 
-// The fill buttons take the picked vertex: its number in the row's label, its coordinates
-// with 17 significant digits. Anything but a recorded vertex on top of the picks fills
-// nothing.
+// The fill buttons take the picked vertex: its number in the row's label, its coordinates in
+// the shortest form that reads back as them (0.1, not 0.10000000000000001). Anything but a
+// recorded vertex on top of the picks fills nothing.
 TEST_F(ZubMainWindowTest, FillButtonsTakeThePickedVertex)
 {
   QPushButton* fill[3] = {controls(*w[1]).defPlaneP1FillBox, controls(*w[1]).defPlaneP2FillBox,
@@ -559,7 +559,7 @@ TEST_F(ZubMainWindowTest, FillButtonsTakeThePickedVertex)
 
   click(fill[1]);
   EXPECT_EQ(label[1]->text(), "9");
-  EXPECT_EQ(edit(*w[1], kPoints[3])->text(), "0.10000000000000001");
+  EXPECT_EQ(edit(*w[1], kPoints[3])->text(), "0.1");
   EXPECT_EQ(edit(*w[1], kPoints[4])->text(), "2.5");
   EXPECT_EQ(edit(*w[1], kPoints[5])->text(), "0.25");
   EXPECT_EQ(label[0]->text(), initial[0]);

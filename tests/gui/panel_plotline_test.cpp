@@ -137,8 +137,9 @@ TEST_F(ZubMainWindowTest, ReturnNormalisesTheCommasOfAllSixFields)
   EXPECT_FALSE(QFile::exists("line.dat"));
 }
 
-// A picked vertex fills its point with the stored coordinates in 17 digits and names the
-// vertex in the point's label; a picked triangle, or no pick, changes nothing.
+// A picked vertex fills its point with the stored coordinates, in the shortest form that reads
+// back as them, and names the vertex in the point's label; a picked triangle, or no pick,
+// changes nothing.
 TEST_F(ZubMainWindowTest, FillButtonsCopyThePickedVertex)
 {
   load(0, write("tet.mesh", kTenthTet));
@@ -160,9 +161,10 @@ TEST_F(ZubMainWindowTest, FillButtonsCopyThePickedVertex)
   ASSERT_FALSE(scene(0)->getPickedStack().isEmpty());
   c.plotLineP1FillBox->click();
   EXPECT_EQ(c.plotLineP1Label->text(), "2");
-  EXPECT_EQ(text(c.plotLineP1XEdi), "0.10000000000000001");
-  EXPECT_EQ(text(c.plotLineP1YEdi), "0.20000000000000001");
-  EXPECT_EQ(text(c.plotLineP1ZEdi), "0.29999999999999999");
+  // The coordinates as the file gives them, each of which reads back as the vertex's own.
+  EXPECT_EQ(text(c.plotLineP1XEdi), "0.1");
+  EXPECT_EQ(text(c.plotLineP1YEdi), "0.2");
+  EXPECT_EQ(text(c.plotLineP1ZEdi), "0.3");
   EXPECT_EQ(c.plotLineP2Label->text(), "P2: X Y Z");
 
   pick("Tetrahedron", "1");

@@ -1,14 +1,22 @@
-// Values typed into the edits of the Solution panel and of the State Manager (palette levels,
-// cut-offs), then another control of the same panel clicked, as a user does: the click renders,
-// the render refreshes the panel from the scene, and the typed text must survive it so that the
-// panel's apply button, clicked next, applies it. The windows are shown, so the refreshes run.
+// Values typed into the edits of the panels as a user types them. Palette levels and cut-offs
+// of the Solution panel and of the State Manager, then another control of the same panel
+// clicked: the click renders, the render refreshes the panel from the scene, and the typed
+// text must survive it so that the panel's apply button, clicked next, applies it. Then numbers
+// a field cannot take (nan, inf, 1e400), in every panel field where a real number is typed:
+// refused, the value before kept, and said. The windows are shown, so the refreshes run.
 #include <QCheckBox>
 #include <QStyleOptionButton>
+#include <QImage>
+#include <QVector3D>
 #include <QTest>
+#include <limits>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <string>
 
 #include "gui/qzubwidgets.h"
+#include "gui/terminal.h"
 #include "gui_fixture.h"
 #include "render/zubdrawpalette.h"
 #include "viewer/zubmeshviewer.h"
@@ -110,4 +118,175 @@ TEST_F(TypedValues, AnAppliedLevelGivesTheEditBackToTheRefresh)
   captureStdout([&] { QTest::mouseClick(controls.resetPalBox, Qt::LeftButton); });
   EXPECT_EQ(palMax(v), 5);
   EXPECT_EQ(controls.pal5Edi->text(), "5");
+}
+
+namespace {
+
+double palMin(ZubMeshViewer* v) { return v->getpal()->getPal()[0]; }
+
+struct RefusedCase {
+  const char* what;
+  const char* menu;
+  QZubLineEdit* C::*edit;
+  const char* field;  // as the line names it
+  QZubPushButton* C::*apply;
+  double (*applied)(ZubMeshViewer*);
+};
+
+const RefusedCase kRefusedCases[] = {
+    {"Pal Min, Solution", "&Solution Visualization", &C::pal1Edi, "Pal Min", &C::updPalBox, palMin},
+    {"Pal Max, State Manager", "&State Manager", &C::pal5StateEdi, "Pal Max", &C::updPalStateBox,
+     palMax},
+    {"CutoffBelow, Solution", "&Solution Visualization", &C::CutoffBelowEdi, "CutoffBelow",
+     &C::updCutOffBox, below},
+};
+
+}  // namespace
+
+// Levels and cut-offs that are not numbers the palette can hold (nan; inf, 1e400 and 1e39 for a
+// level kept in single precision), typed and applied with the panel's button as a user does:
+// each is refused and the value before kept, in the scene, in the edit and in the picture, with
+// one line in the terminal panel naming the field, what was typed and the value kept. Either
+// infinity is a cut-off (none), and is taken.
+TEST_F(TypedValues, ANumberTheFieldCannotHoldIsRefusedAndTheValueBeforeKept)
+{
+  for (const RefusedCase& c : kRefusedCases) {
+    const bool cutoff = std::string(c.field) == "CutoffBelow";
+    const std::vector<const char*> typed =
+        cutoff ? std::vector<const char*>{"nan", "NaN"}
+               : std::vector<const char*>{"nan", "inf", "-inf", "1e400", "1e39", "-3.3e38"};
+    const char* menuTitle = std::string(c.menu) == "&State Manager" ? "&State" : "&Tools";
+    auto w = shownWithField(menuTitle, c.menu);
+    ZubMeshViewer* v = w->getWindow();
+    C& controls = ZubMainWindowTest::controls(*w);
+    QZubLineEdit* edit = controls.*c.edit;
+    QZubPushButton* apply = controls.*c.apply;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible() && edit->isEnabled(); }, 20000));
+    const double before = c.applied(v);
+    const QString shown = edit->text();
+    const QString shot = folder.path("shot.png");
+    captureStdout([&] { v->performScreenShot(shot.toUtf8().constData()); });
+    const QImage picture(shot);
+    for (const char* t : typed) {
+      SCOPED_TRACE(std::string(c.what) + ": " + t);
+      w->getTerm()->clear();
+      typeInto(edit, t);
+      captureStdout(
+          [&] { QTest::mouseClick(apply, Qt::LeftButton, Qt::NoModifier, apply->rect().center()); });
+      if (std::string(t) == "-3.3e38") {
+        // A float: taken.
+        EXPECT_EQ(c.applied(v), (double)-3.3e38f);
+        continue;
+      }
+      const QString line =
+          QString("%1: %2 is not %3: %4 is kept")
+              .arg(c.field, t, cutoff ? "a number" : "a finite number", shown);
+      const QString said = w->getTerm()->toPlainText();
+      EXPECT_EQ(said.count(line), 1) << said.toStdString();
+      EXPECT_EQ(c.applied(v), before);
+      EXPECT_EQ(edit->text(), shown);
+      captureStdout([&] { v->performScreenShot(shot.toUtf8().constData()); });
+      EXPECT_TRUE(QImage(shot) == picture) << "the picture changed";
+    }
+  }
+  // Either infinity is a cut-off.
+  auto w = shownWithField("&Tools", "&Solution Visualization");
+  ZubMeshViewer* v = w->getWindow();
+  C& controls = ZubMainWindowTest::controls(*w);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return controls.CutoffAboveEdi->isVisible(); }, 20000));
+  typeInto(controls.CutoffAboveEdi, "-inf");
+  captureStdout([&] { QTest::mouseClick(controls.updCutOffBox, Qt::LeftButton); });
+  EXPECT_EQ(above(v), -std::numeric_limits<double>::infinity());
+}
+
+namespace {
+
+// What a field's value gives in the scene, to compare before and after a refused number.
+std::vector<double> clipPlane(ZubMeshViewer* v)
+{
+  std::vector<double> p(4);
+  v->getClipPlane(p.data());
+  return p;
+}
+std::vector<double> viewCentre(ZubMeshViewer* v)
+{
+  const QVector3D c = v->gettrackBall().getCenter();
+  return {c.x(), c.y(), c.z()};
+}
+std::vector<double> nothing(ZubMeshViewer*) { return {}; }
+
+struct FieldCase {
+  const char *menu, *entry;
+  QZubLineEdit* C::*edit;
+  QZubPushButton* C::*enable;  // a button that makes the edit usable first, or null
+  QZubPushButton* C::*apply;   // the button that takes the value, or null for Return
+  std::string line;            // what is done instead; " is kept": the value shown is kept
+  const char* field;
+  std::vector<double> (*state)(ZubMeshViewer*);
+  const char* absent;  // console text the action would print had it run, or null
+};
+
+}  // namespace
+
+// The other panel fields where a real number is typed, each with its own road (Return, or the
+// panel's button): a number that is not finite is refused with one line naming the field and
+// what is done instead, and the scene is as it was (the plane, the view's centre), or the
+// action does not run (the filter, the plot over a line, the plane from three points).
+TEST_F(TypedValues, EveryFieldWhereANumberIsTypedRefusesANumberThatIsNotFinite)
+{
+  const FieldCase cases[] = {
+      {"&Tools", "&Cut Plane Visualization", &C::aEdi, nullptr, &C::updBox, " is kept",
+       "Cut plane a", clipPlane, nullptr},
+      {"&Tools", "&Cut Plane Visualization", &C::defPlaneP1XEdi, nullptr, &C::defPlaneGenerateBox,
+       "the plane is left as it is", "P1 X", clipPlane, nullptr},
+      {"&Tools", "&Modify View", &C::Center1Edi, nullptr, nullptr, " is kept", "Center 1",
+       viewCentre, nullptr},
+      {"&Filters", "&Solution", &C::solMin, &C::solMinMaxBox, &C::solFilBox,
+       "nothing is filtered", "Solution Min", nothing, "elements whose solution is between"},
+      {"&Utilities", "&Plot Over Line Menu", &C::plotLineP1XEdi, nullptr, &C::plotLineExtractBox,
+       "nothing is extracted", "P1 X", nothing, "  Point P1 "},
+  };
+  for (const FieldCase& c : cases) {
+    auto w = shownWithField(c.menu, c.entry);
+    ZubMeshViewer* v = w->getWindow();
+    C& controls = ZubMainWindowTest::controls(*w);
+    QZubLineEdit* edit = controls.*c.edit;
+    if (c.enable)
+      captureStdout([&] { QTest::mouseClick(controls.*c.enable, Qt::LeftButton); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible() && edit->isEnabled(); }, 20000))
+        << c.field;
+    // Every other coordinate of the plot and of the plane has a number (P1 (x, 0.5, 0.5),
+    // P2 (1, 0.5, 0.5), P3 (0.5, 1, 0.5)), so that only the refused one stops the action.
+    const std::pair<QZubLineEdit*, const char*> others[] = {
+        {controls.plotLineP1YEdi, "0.5"}, {controls.plotLineP1ZEdi, "0.5"},
+        {controls.plotLineP2XEdi, "1"},   {controls.plotLineP2YEdi, "0.5"},
+        {controls.plotLineP2ZEdi, "0.5"}, {controls.defPlaneP1YEdi, "0.5"},
+        {controls.defPlaneP1ZEdi, "0.5"}, {controls.defPlaneP2XEdi, "1"},
+        {controls.defPlaneP2YEdi, "0.5"}, {controls.defPlaneP2ZEdi, "0.5"},
+        {controls.defPlaneP3XEdi, "0.5"}, {controls.defPlaneP3YEdi, "1"},
+        {controls.defPlaneP3ZEdi, "0.5"}};
+    for (const auto& o : others)
+      if (o.first && o.first->text().isEmpty()) o.first->setText(o.second);
+    for (const char* typed : {"nan", "-inf", "1e400"}) {
+      SCOPED_TRACE(std::string(c.field) + ": " + typed);
+      const std::vector<double> before = c.state(v);
+      const QString shown = edit->text();
+      w->getTerm()->clear();
+      typeInto(edit, typed);
+      const std::string out = captureStdout([&] {
+        if (c.apply)
+          QTest::mouseClick(controls.*c.apply, Qt::LeftButton);
+        else
+          QTest::keyClick(edit, Qt::Key_Return);
+      });
+      const std::string tail = c.line == " is kept" ? shown.toStdString() + " is kept" : c.line;
+      const QString line = QString::fromStdString(std::string(c.field) + ": " + typed +
+                                                  " is not a finite number: " + tail);
+      const QString said = w->getTerm()->toPlainText();
+      EXPECT_EQ(said.count(line), 1) << said.toStdString();
+      EXPECT_EQ(c.state(v), before);
+      if (c.absent) EXPECT_EQ(out.find(c.absent), std::string::npos) << out;
+      if (c.line == " is kept") EXPECT_EQ(edit->text(), shown);
+    }
+  }
 }

@@ -154,6 +154,50 @@ TEST_F(ZubMainWindowTest, FactorEnteredWhileWarpedIsAppliedAtOnce)
   EXPECT_EQ(coordinates(0), warpedByV(2));
 }
 
+// Factors that are not finite numbers, typed and entered with Return while the mesh is shown
+// warped, or typed before Warp coordinates is ticked: each is refused, the factor before (0.5)
+// stays in force and in the edit, the terminal panel and the console say so once, and every
+// vertex stays where the factor 0.5 puts it. Finite factors at the ends of double precision
+// are taken.
+TEST_F(ZubMainWindowTest, FactorThatIsNoFiniteNumberIsRefused)
+{
+  load(0);
+  scene(0)->setWarpField(2);
+  typeOver(scaleEdit(0), "0.5");
+  captureLinkedStdout([&] { QTest::keyClick(scaleEdit(0), Qt::Key_Return); });
+  for (const char* typed : {"nan", "inf", "-inf", "1e400", "-1e400", "NaN"}) {
+    for (bool warpedFirst : {true, false}) {
+      SCOPED_TRACE(std::string(typed) + (warpedFirst ? ", entered while warped" : ", then ticked"));
+      tick(warpedFirst);
+      w[0]->getTerm()->clear();
+      typeOver(scaleEdit(0), typed);
+      const std::string out = captureLinkedStdout([&] {
+        QTest::keyClick(scaleEdit(0), Qt::Key_Return);
+        if (!warpedFirst) warpBox(0)->setCheckState(Qt::Checked);
+      });
+      const std::string line = std::string("Scale Factor Warp: ") + typed +
+                               " is not a finite number: 0.5 is kept";
+      EXPECT_EQ(w[0]->getTerm()->toPlainText().count(QString::fromStdString(line)), 1)
+          << w[0]->getTerm()->toPlainText().toStdString();
+      EXPECT_NE(out.find("  " + line + "\n"), std::string::npos) << out;
+      EXPECT_EQ(scene(0)->getWarpScale(), 0.5);
+      EXPECT_EQ(scaleEdit(0)->text(), "0.5");
+      EXPECT_TRUE(scene(0)->getWarpOn());
+      EXPECT_EQ(coordinates(0), warpedByV(0.5));
+      tick(false);
+      EXPECT_EQ(coordinates(0), kSquare);
+    }
+  }
+  for (double factor : {1e-300, -1e300}) {
+    typeOver(scaleEdit(0), QString::number(factor, 'g', 17).toLatin1().constData());
+    captureLinkedStdout([&] { QTest::keyClick(scaleEdit(0), Qt::Key_Return); });
+    EXPECT_EQ(scene(0)->getWarpScale(), factor);
+    tick(true);
+    EXPECT_EQ(coordinates(0), warpedByV(factor));
+    tick(false);
+  }
+}
+
 // A factor typed while the mesh is shown warped waits for Enter, as the panel's other boxes wait
 // for their buttons: leaving the box for another control (a click on the Type combo) changes
 // nothing. The warp Enter applies builds the scene again over the same mesh, and the bottom

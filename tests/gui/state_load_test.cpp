@@ -228,8 +228,10 @@ TEST_F(StateLoadTest, ValuesTheViewCannotDrawAreNamedAndBroughtIntoRange)
        "WindowSize " + std::to_string(most.width()) + " 200\n", {most.width(), 200}},
       {"Fovy 0\n", "Fovy 0 is outside 1e-09 ... 179: 1e-09 used", "Fovy 1e-9\n", {400, 300}},
       {"Fovy 500\n", "Fovy 500 is outside 1e-09 ... 179: 179 used", "Fovy 179\n", {400, 300}},
-      {"TessLevel 200\n", "TessLevel 200 (a level of 8 bits: -56) is outside 1 ... 125: 1 used",
-       "TessLevel 1\n", {400, 300}},
+      {"TessLevel 200\n", "TessLevel 200 is outside 1 ... 125: 125 used", "TessLevel 125\n", {400, 300}},
+      {"TessLevel 300\n", "TessLevel 300 is outside 1 ... 125: 125 used", "TessLevel 125\n", {400, 300}},
+      {"Rotation\nnan 0 0 0\n", "Rotation nan 0 0 0 is not a rotation: the rotation is kept", "", {400, 300}},
+      {"WireSiz\n-3\n", "WireSiz -3 is not a line width: the line width is kept", "", {400, 300}},
       {"TessLevel 0\n", "TessLevel 0 is outside 1 ... 125: 1 used", "TessLevel 1\n", {400, 300}},
       {noise, "no state key could be read", "", {400, 300}},
       {"Window", "no state key could be read", "", {400, 300}},
@@ -278,7 +280,7 @@ TEST_F(StateLoadTest, ValuesTheViewCannotDrawAreNamedAndBroughtIntoRange)
   // The tessellation level used is one the curved sides are drawn with.
   loadStateFromMenu(0, base);
   loadStateFromMenu(0, write("level.state", "TessLevel 200\n"));
-  EXPECT_EQ(scene(0)->getRen().TessLevel, 1);
+  EXPECT_EQ(scene(0)->getRen().TessLevel, 125);
   const QImage one = picture(0);
   int drawnPixels = 0;
   for (int j = 0; j < one.height(); j++)

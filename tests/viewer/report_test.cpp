@@ -102,6 +102,44 @@ TEST_F(ReportTest, EachKindOfPickWritesItsLine) {
   }
 }
 
+// Field values as the file holds them, in the text and the binary form: each printed in the
+// shortest form that reads back as the value read (0.23, not 0.23000000000000001), the
+// extremes of double precision and a value of seventeen digits included.
+TEST_F(ReportTest, FieldValuesPrintAsTheFileHoldsThem) {
+  const char* const metric[6] = {"0.23", "0.1", "-0.3", "1e-300", "-2.5e+300",
+                                 "0.33333333333333331"};
+  const char* const printed[6] = {"0.23", "0.1", "-0.3", "1e-300", "-2.5e+300",
+                                  "0.3333333333333333"};
+  std::string text = "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n12\n2 1 3\n";
+  for (int v = 1; v <= 12; v++) {
+    text += "0.7";
+    for (const char* m : metric) text += std::string(" ") + m;
+    text += "\n";
+  }
+  text += "End\n";
+  std::string expected = " Solution 1 (Scalar):   0.7\n Solution 2 (Metric):";
+  for (const char* p : printed) expected += std::string("   ") + p;
+  expected += "\n";
+  const std::string mesh = write("m.mesh", kMesh);
+  zub_object* obj = nullptr;
+  load(mesh, write("m.sol", text), &obj);
+  ASSERT_NE(obj, nullptr);
+  ZubInt_Status status = {};
+  const std::string binary = dir.path().toStdString() + "/m.solb";
+  ASSERT_EQ(zub_WriteSolution(obj, binary.c_str(), -2, &status), 0) << status.msg;
+  for (const std::string& sol : {dir.path().toStdString() + "/m.sol", binary}) {
+    SCOPED_TRACE(sol);
+    load(mesh, sol);
+    viewer->setPreferences(1, 0, 0, 0);
+    const std::string line = report(viewer->getSceneObject(kDrawVertex, 0), 11);
+    const size_t at = line.find(" Solution 1");
+    ASSERT_NE(at, std::string::npos) << line;
+    EXPECT_EQ(line.substr(at), expected);
+    // Each printed value reads back as the value of the file.
+    for (int k = 0; k < 6; k++) EXPECT_EQ(std::strtod(printed[k], nullptr), std::strtod(metric[k], nullptr));
+  }
+}
+
 TEST_F(ReportTest, MetricAtAVertexGivesItsEigenDecomposition) {
   load(write("m.mesh", kMesh), write("m.sol", fields()));
   viewer->setPreferences(0, 0, 1, 0);

@@ -179,10 +179,11 @@ const Case kCases[] = {
        EXPECT_FALSE(f.hasSolOn);
        EXPECT_EQ(f.isoOn, 2);
      }},
-    {"EightBitLevels", withFields(0, 0, 0, true), "tesslevel 300 shamod 200 \n", "",
+    // Kept as read: the range check sees the number before the 8 bits the view keeps.
+    {"EightBitLevelsAsRead", withFields(0, 0, 0, true), "tesslevel 300 shamod 200 \n", "",
      [](const ZubStateFile& f) {
-       EXPECT_EQ(f.tessLevel, 44);
-       EXPECT_EQ(f.shaMod, -56);
+       EXPECT_EQ(f.tessLevel, 300);
+       EXPECT_EQ(f.shaMod, 200);
      }},
     {"UnknownColormapSelectsRainbow", withFields(0, 0, 0, true), "colormap Plasmaa \n",
      "  unknown colormap ! plasmaa\n",
@@ -310,7 +311,7 @@ TEST(StateFileRange, ValuesTheViewCannotDrawAreBroughtIntoRange) {
   } cases[] = {
       // In range: nothing said, nothing changed.
       {"windowsize 64 48 fovy 1e-9 tesslevel 1", {}, true, 64, 48, true, 1e-9, 1},
-      {"windowsize 1 1 fovy 179 tesslevel 125 tesslevel 300", {}, true, 1, 1, true, 179, 44},
+      {"windowsize 1 1 fovy 179 tesslevel 125", {}, true, 1, 1, true, 179, 125},
       {"windowsize 100 30",
        {"WindowSize 100 30 is larger than the largest framebuffer of this OpenGL (64 x 48): 64 30 "
         "used"},
@@ -330,17 +331,25 @@ TEST(StateFileRange, ValuesTheViewCannotDrawAreBroughtIntoRange) {
       {"fovy 9e-10", {"Fovy 9e-10 is outside 1e-09 ... 179: 1e-09 used"}, false, 0, 0, true,
        1e-9, 0},
       {"fovy 500", {"Fovy 500 is outside 1e-09 ... 179: 179 used"}, false, 0, 0, true, 179, 0},
-      {"fovy 179.0001", {"Fovy 179 is outside 1e-09 ... 179: 179 used"}, false, 0, 0, true, 179,
-       0},
+      {"fovy 179.0001", {"Fovy 179.0001 is outside 1e-09 ... 179: 179 used"}, false, 0, 0, true,
+       179, 0},
       {"fovy inf", {"Fovy inf is outside 1e-09 ... 179: 179 used"}, false, 0, 0, true, 179, 0},
       {"fovy nan", {"Fovy nan is not an angle: the field of view is kept"}, false, 0, 0, false,
        0, 0},
       {"tesslevel 0", {"TessLevel 0 is outside 1 ... 125: 1 used"}, false, 0, 0, false, 0, 1},
       {"tesslevel 126", {"TessLevel 126 is outside 1 ... 125: 125 used"}, false, 0, 0, false, 0,
        125},
-      {"tesslevel 200",
-       {"TessLevel 200 (a level of 8 bits: -56) is outside 1 ... 125: 1 used"}, false, 0, 0,
-       false, 0, 1},
+      // The level as read, not its low 8 bits (-56 and 44), is brought into range.
+      {"tesslevel 200", {"TessLevel 200 is outside 1 ... 125: 125 used"}, false, 0, 0, false, 0,
+       125},
+      {"tesslevel 300", {"TessLevel 300 is outside 1 ... 125: 125 used"}, false, 0, 0, false, 0,
+       125},
+      {"tesslevel 257", {"TessLevel 257 is outside 1 ... 125: 125 used"}, false, 0, 0, false, 0,
+       125},
+      {"tesslevel -255", {"TessLevel -255 is outside 1 ... 125: 1 used"}, false, 0, 0, false, 0,
+       1},
+      {"tesslevel 2147483647", {"TessLevel 2147483647 is outside 1 ... 125: 125 used"}, false, 0,
+       0, false, 0, 125},
       {"windowsize 0 10 fovy 0 tesslevel -3",
        {"WindowSize 0 10 cannot be drawn: the window keeps 800 600",
         "Fovy 0 is outside 1e-09 ... 179: 1e-09 used", "TessLevel -3 is outside 1 ... 125: 1 used"},
@@ -363,6 +372,164 @@ TEST(StateFileRange, ValuesTheViewCannotDrawAreBroughtIntoRange) {
   ZubStateFile f = zubParseStateFile("windowsize 20000 20000 \n", ZubStateContext());
   EXPECT_TRUE(zubStateIntoRange(f, ZubStateLimits()).empty());
   EXPECT_EQ(f.windowSize[0], 20000);
+}
+
+// The values the view keeps in single precision or as a unit quaternion, a plane, a width, a
+// mode: each that cannot be drawn is named with its values as read and not taken (or, for a
+// rotation of another length, taken divided by its length); what can be drawn, the extremes of
+// single precision and both infinities of a cut-off included, passes without a word.
+TEST(StateFileRange, EveryValueTheViewCannotDrawIsNamedAndNotTaken) {
+  ZubStateLimits limits;
+  limits.fovMin = 1e-9, limits.fovMax = 179;
+  limits.tessLevelMin = 1, limits.tessLevelMax = 125;
+  const struct {
+    const char* text;
+    std::string note;  // "" when the values are taken
+    std::function<void(const ZubStateFile&)> check;
+  } cases[] = {
+      {"rotation nan 0 0 0", "Rotation nan 0 0 0 is not a rotation: the rotation is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasRotation); }},
+      {"rotation 1 inf 0 0", "Rotation 1 inf 0 0 is not a rotation: the rotation is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasRotation); }},
+      {"rotation 0 0 0 -inf", "Rotation 0 0 0 -inf is not a rotation: the rotation is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasRotation); }},
+      {"rotation 0 0 0 0", "Rotation 0 0 0 0 is not a rotation: the rotation is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasRotation); }},
+      // 1e39 is a double but no float.
+      {"rotation 1e39 0 0 0", "Rotation 1e+39 0 0 0 is not a rotation: the rotation is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasRotation); }},
+      {"rotation 1e-300 0 0 0", "Rotation 1e-300 0 0 0 is not a rotation: the rotation is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasRotation); }},
+      {"rotation 2 0 0 0", "Rotation 2 0 0 0 is not of length 1: 1 0 0 0 used",
+       [](const ZubStateFile& f) {
+         ASSERT_TRUE(f.hasRotation);
+         EXPECT_EQ(f.rotation[0], 1);
+       }},
+      {"rotation 0 -3 0 4", "Rotation 0 -3 0 4 is not of length 1: 0 -0.6000000238418579 0 "
+                            "0.800000011920929 used",
+       [](const ZubStateFile& f) {
+         EXPECT_EQ(f.rotation[1], (double)-0.6f);
+         EXPECT_EQ(f.rotation[3], (double)0.8f);
+       }},
+      {"rotation 1e30 1e30 0 0", "Rotation 1e+30 1e+30 0 0 is not of length 1: "
+                                 "0.7071067690849304 0.7071067690849304 0 0 used",
+       [](const ZubStateFile& f) { EXPECT_EQ(f.rotation[0], (double)0.70710677f); }},
+      // As the writer gives a unit quaternion (six decimals), and a negative one: taken as read.
+      {"rotation 0.906308 0.243999 0.243999 0.243999", "",
+       [](const ZubStateFile& f) { EXPECT_EQ(f.rotation[0], 0.906308); }},
+      {"rotation 0.577350 0.577350 0.577350 0.000000", "",
+       [](const ZubStateFile& f) { EXPECT_EQ(f.rotation[1], 0.57735); }},
+      {"rotation -1 0 0 0", "", [](const ZubStateFile& f) { EXPECT_EQ(f.rotation[0], -1); }},
+      {"translation inf 0 0", "Translation inf 0 0 cannot be drawn: the translation is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasTranslation); }},
+      {"translation 0 nan 0", "Translation 0 nan 0 cannot be drawn: the translation is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasTranslation); }},
+      {"translation 0 0 -1e300",
+       "Translation 0 0 -1e+300 cannot be drawn: the translation is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasTranslation); }},
+      {"translation -0.3 1e30 0", "",
+       [](const ZubStateFile& f) { EXPECT_EQ(f.translation[1], 1e30); }},
+      {"center nan 0 0", "Center nan 0 0 cannot be drawn: the centre is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasCenter); }},
+      {"center 0 0 inf", "Center 0 0 inf cannot be drawn: the centre is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasCenter); }},
+      {"center 1e39 0 0", "Center 1e+39 0 0 cannot be drawn: the centre is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasCenter); }},
+      {"center 1e29 -5 0.5", "", [](const ZubStateFile& f) { EXPECT_EQ(f.center[0], 1e29); }},
+      {"cutplaneequation nan 0 0 0",
+       "CutPlaneEquation nan 0 0 0 is not a plane: the cut plane is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasCutPlane); }},
+      {"cutplaneequation 1 0 0 inf",
+       "CutPlaneEquation 1 0 0 inf is not a plane: the cut plane is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasCutPlane); }},
+      {"cutplaneequation 0 0 0 0",
+       "CutPlaneEquation 0 0 0 0 is not a plane: the cut plane is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasCutPlane); }},
+      {"cutplaneequation 1e-46 0 0 1",
+       "CutPlaneEquation 1e-46 0 0 1 is not a plane: the cut plane is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasCutPlane); }},
+      {"cutplaneequation 1e300 0 0 0",
+       "CutPlaneEquation 1e+300 0 0 0 is not a plane: the cut plane is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasCutPlane); }},
+      {"cutplaneequation -1 0 0 0.5", "",
+       [](const ZubStateFile& f) { EXPECT_EQ(f.cutPlane[3], 0.5); }},
+      {"cutplaneequation 0 0 1e-30 3e38", "",
+       [](const ZubStateFile& f) { EXPECT_TRUE(f.hasCutPlane); }},
+      {"wiresiz nan", "WireSiz nan is not a line width: the line width is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasWireSiz); }},
+      {"wiresiz inf", "WireSiz inf is not a line width: the line width is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasWireSiz); }},
+      {"wiresiz -3", "WireSiz -3 is not a line width: the line width is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasWireSiz); }},
+      {"wiresiz -1e-300", "WireSiz -1e-300 is not a line width: the line width is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasWireSiz); }},
+      {"wiresiz 1e39", "WireSiz 1e+39 is not a line width: the line width is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasWireSiz); }},
+      {"wiresiz 0", "", [](const ZubStateFile& f) { EXPECT_TRUE(f.hasWireSiz); }},
+      {"wiresiz 3e38", "", [](const ZubStateFile& f) { EXPECT_EQ(f.wireSiz, 3e38); }},
+      {"isosiz nan", "IsoSiz nan is not a line width: the isoline width is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasIsoSiz); }},
+      {"isosiz -0.5", "IsoSiz -0.5 is not a line width: the isoline width is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasIsoSiz); }},
+      {"isosiz 2", "", [](const ZubStateFile& f) { EXPECT_EQ(f.isoSiz, 2); }},
+      {"cutoffbelowval nan", "CutoffBelowVal nan is not a number: the cut-off value is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasCutoffBelowVal); }},
+      {"cutoffaboveval -nan", "CutoffAboveVal nan is not a number: the cut-off value is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasCutoffAboveVal); }},
+      {"cutoffbelowval -inf cutoffaboveval 1e300", "",
+       [](const ZubStateFile& f) {
+         EXPECT_TRUE(f.hasCutoffBelowVal && f.hasCutoffAboveVal);
+         EXPECT_TRUE(std::isinf(f.cutoffAboveVal));
+       }},
+      {"shamod 4", "ShaMod 4 is outside 0 ... 3: the shading is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasShaMod); }},
+      {"shamod -1", "ShaMod -1 is outside 0 ... 3: the shading is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasShaMod); }},
+      {"shamod 259", "ShaMod 259 is outside 0 ... 3: the shading is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.hasShaMod); }},
+      {"shamod 3", "", [](const ZubStateFile& f) { EXPECT_EQ(f.shaMod, 3); }},
+      {"useboundingbox 1 boundingbox nan 1 0 1 0 1",
+       "BoundingBox nan 1 0 1 0 1 cannot be drawn: the bounding box is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.bboxRead[0] || f.bboxRead[5]); }},
+      {"boundingbox 0 1 0 inf 0 1 useboundingbox 1",
+       "BoundingBox 0 1 0 inf 0 1 cannot be drawn: the bounding box is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.bboxRead[3]); }},
+      // Each value a float, but not the side.
+      {"useboundingbox 1 boundingbox -3e38 3e38 0 1 0 1",
+       "BoundingBox -3e+38 3e+38 0 1 0 1 cannot be drawn: the bounding box is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.bboxRead[1]); }},
+      {"useboundingbox 1 boundingbox -1e30 1e30 0 0 -1 -2", "",
+       [](const ZubStateFile& f) { EXPECT_TRUE(f.bboxRead[5]); }},
+      // A box the view does not use is not looked at.
+      {"boundingbox nan 1 0 1 0 1", "", [](const ZubStateFile& f) { EXPECT_TRUE(f.bboxRead[0]); }},
+      {"useboundingbox 0 boundingbox nan 1 0 1 0 1", "",
+       [](const ZubStateFile& f) { EXPECT_TRUE(f.bboxRead[0]); }},
+      {"usepalette 1 palette nan 2 3 4 5",
+       "Palette nan 2 3 4 5 has a level that is not a finite number: the palette is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.paletteRead[1]); }},
+      {"usepalette 1 palette 1 2 3 4 1e39",
+       "Palette 1 2 3 4 1e+39 has a level that is not a finite number: the palette is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.paletteRead[4]); }},
+      {"usepalette 1 palette -3e38 0 0 0 3e38", "",
+       [](const ZubStateFile& f) { EXPECT_TRUE(f.paletteRead[4]); }},
+      {"palette nan 2 3 4 5", "", [](const ZubStateFile& f) { EXPECT_TRUE(f.paletteRead[0]); }},
+  };
+  ZubStateContext withPalette;
+  withPalette.hasPalette = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ZubStateFile f = zubParseStateFile(std::string(c.text) + " \n", withPalette);
+    EXPECT_TRUE(f.readNotes.empty());
+    const std::vector<std::string> notes = zubStateIntoRange(f, limits);
+    EXPECT_EQ(notes, c.note.empty() ? std::vector<std::string>() : std::vector<std::string>{c.note});
+    c.check(f);
+  }
+  // The window's own switch and palette flag count when the file sets neither.
+  ZubStateLimits inForce = limits;
+  inForce.useBoundingBox = inForce.paletteForced = true;
+  ZubStateFile f = zubParseStateFile("boundingbox nan 1 0 1 0 1 palette 1 2 nan 4 5 \n", withPalette);
+  EXPECT_EQ(zubStateIntoRange(f, inForce).size(), 2u);
+  EXPECT_FALSE(f.bboxRead[0] || f.paletteRead[0]);
 }
 
 // What cannot be read, one line each (key or word, and what the reader did), told right after
