@@ -394,6 +394,38 @@ TEST_F(CutTest, SectionCentreOfThePlaneInTheBox) {
   }
 }
 
+TEST_F(CutTest, APlaneOfExtremeCoefficientsCutsAsTheSamePlaneWrittenSmall) {
+  // x = 0.5 written with coefficients 1e-300 ... 1e300: single precision, in which the window
+  // keeps its plane, holds none of them, so it keeps the plane scaled by a power of two; it caps
+  // the cube with as many faces as 1 0 0 -0.5 does, degree-1 and P2 alike, and centres the
+  // plane's marker on the section. A plane single precision holds is kept as written.
+  for (bool p2 : {false, true}) {
+    SCOPED_TRACE(p2 ? "P2 tetrahedra" : "degree-1 tetrahedra");
+    load(write("cube.mesh", p2 ? cubeMeshP2(2) : cubeMesh(false, 2, 2, 2, refOne)), "");
+    cut(1, 0, 0, -0.5, true);
+    const int faces = groupFaces(viewer->cutTriObjects) + groupFaces(viewer->cutQuaObjects);
+    ASSERT_GT(faces, 0);
+    for (double k : {1e-300, 1e-170, 1e-45, 1e45, 1e200, 1e300, -1e200}) {
+      SCOPED_TRACE(k);
+      cut(k, 0, 0, -0.5 * k, true);
+      EXPECT_EQ(groupFaces(viewer->cutTriObjects) + groupFaces(viewer->cutQuaObjects), faces);
+      double kept[4];
+      viewer->getClipPlane(kept);
+      EXPECT_TRUE(std::fabs(kept[0]) >= 1 && std::fabs(kept[0]) < 2) << kept[0];
+      EXPECT_EQ(kept[1], 0);
+      EXPECT_EQ(kept[2], 0);
+      EXPECT_FLOAT_EQ((float)(-kept[3] / kept[0]), 0.5f);
+      viewer->updateClipPlane(k, 0, 0, -0.5 * k);
+      for (int c = 0; c < 3; c++) EXPECT_NEAR(viewer->getPlaneCenter()[c], 0.5, 1e-6) << c;
+    }
+  }
+  viewer->setClipPlane(2, 0, 0, -1);
+  double kept[4];
+  viewer->getClipPlane(kept);
+  EXPECT_EQ(kept[0], 2);
+  EXPECT_EQ(kept[3], -1);
+}
+
 TEST_F(CutTest, HundredPlaneMovesLeaveTheSceneAsTheFirst) {
   load(write("cube.mesh", cubeMesh(false, 3, 3, 3, refByCellX)),
        write("cube.sol", cubeVertexField(3, 3, 3, fieldZ)));
