@@ -328,24 +328,8 @@ TEST(BatchTools, CapsWhereElementKindsMeetAreWrittenOnce) {
 // 32 triangles and 16 sides) written with coefficients from 1e-300 to 1e300.
 TEST(BatchTools, CapsAtTheEndsOfTheScalesAreConforming) {
   WorkDir dir;
-  auto box = [](double s) {
-    HybridMesh m;
-    auto id = [](int i, int j, int k) { return i + 5 * (j + 5 * k); };
-    for (int k = 0; k <= 4; k++)
-      for (int j = 0; j <= 4; j++)
-        for (int i = 0; i <= 4; i++) m.point({(i - 2) * s / 2, (j - 2) * s / 2, (k - 2) * s / 2});
-    static const int path[6][2] = {{1, 3}, {2, 3}, {1, 5}, {4, 5}, {2, 6}, {4, 6}};
-    for (int k = 0; k < 4; k++)
-      for (int j = 0; j < 4; j++)
-        for (int i = 0; i < 4; i++) {
-          auto corner = [&](int c) { return id(i + (c & 1), j + ((c >> 1) & 1), k + ((c >> 2) & 1)); };
-          for (const auto &p : path) m.tet(corner(0), corner(p[0]), corner(p[1]), corner(7));
-        }
-    m.addBoundary();
-    return m;
-  };
-  dir.write("small.mesh", box(1e-5).text());
-  dir.write("box.mesh", box(1).text());
+  dir.write("small.mesh", hybrid::box(4, 1e-5, false).text());
+  dir.write("box.mesh", hybrid::box(4, 1, false).text());
   struct Case {
     const char *mesh;
     std::vector<std::string> plane;

@@ -1,7 +1,7 @@
 // Small meshes of several degree-1 volume kinds that meet along a plane or a cylinder, for the
 // tests of the sections that cut them: a tetrahedron under a prism, a grid of tetrahedra under
 // prisms, a hexahedron over a pyramid, all four kinds meeting on one plane, prisms over half
-// of a block of tetrahedra, and a pipe of tetrahedra inside prisms. Quadrilateral faces are cut
+// of a block of tetrahedra, and a pipe of tetrahedra inside prisms; and a box of one kind. Quadrilateral faces are cut
 // from their lowest-numbered vertex, as the library splits pyramids, prisms and hexahedra, so
 // the meshes are conforming for it. Vertices and rows are 0-based here; text() writes them as a
 // mesh file (references 1, boundary faces 9).
@@ -225,6 +225,31 @@ inline HybridMesh pipe(bool outer) {
     m.elements[10].push_back({in[0][k], out[0][k], out[0][l], in[1][k], out[1][k], out[1][l]});
     m.elements[10].push_back({in[0][k], out[0][l], in[0][l], in[1][k], out[1][l], in[1][l]});
   }
+  m.addBoundary();
+  return m;
+}
+
+// The cube [-s, s]^3 of n x n x n cells (n even: its middle layers of vertices at 0 exactly),
+// each cell six tetrahedra (the six monotone paths from its corner (0,0,0) to (1,1,1)) or one
+// hexahedron, with its boundary faces.
+inline HybridMesh box(int n, double s, bool hexahedra) {
+  HybridMesh m;
+  auto id = [n](int i, int j, int k) { return i + (n + 1) * (j + (n + 1) * k); };
+  for (int k = 0; k <= n; k++)
+    for (int j = 0; j <= n; j++)
+      for (int i = 0; i <= n; i++)
+        m.point({(2 * i - n) * s / n, (2 * j - n) * s / n, (2 * k - n) * s / n});
+  static const int path[6][2] = {{1, 3}, {2, 3}, {1, 5}, {4, 5}, {2, 6}, {4, 6}};
+  for (int k = 0; k < n; k++)
+    for (int j = 0; j < n; j++)
+      for (int i = 0; i < n; i++) {
+        auto corner = [&](int c) { return id(i + (c & 1), j + ((c >> 1) & 1), k + ((c >> 2) & 1)); };
+        if (hexahedra)
+          m.elements[11].push_back({corner(0), corner(1), corner(3), corner(2), corner(4), corner(5), corner(7),
+                                    corner(6)});
+        else
+          for (const auto &p : path) m.tet(corner(0), corner(p[0]), corner(p[1]), corner(7));
+      }
   m.addBoundary();
   return m;
 }

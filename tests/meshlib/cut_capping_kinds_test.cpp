@@ -167,17 +167,7 @@ TEST(ConformalCappingOfKinds, ACapIsTheSameAtEveryScaleOfTheMeshAndOfThePlane) {
   for (int typ : {8, 11})
     for (double s : {1e-8, 1e-5, 1.0, 1e3, 1e6}) {
       CapMesh m;
-      m.grid(4, typ);
-      for (int v = 1; v <= m.obj->nbrVer; v++)
-        for (int c = 0; c < 3; c++) m.obj->verCrd[3 * v + c] = (m.obj->verCrd[3 * v + c] - 2) / 2 * s;
-      HybridMesh boundary;
-      const int nod = typ == 8 ? 4 : 8, count = typ == 8 ? m.obj->nbrTet : m.obj->nbrHex;
-      const int *idx = typ == 8 ? m.obj->tetIdx : m.obj->hexIdx;
-      for (int e = 1; e <= count; e++)
-        boundary.elements[typ].push_back(std::vector<int>(idx + nod * e, idx + nod * (e + 1)));
-      boundary.addBoundary();
-      const int faceTyp = typ == 8 ? 5 : 7;
-      m.elements(faceTyp, boundary.elements[faceTyp], std::vector<int>(boundary.elements[faceTyp].size(), 9));
+      fill(m, hybrid::box(4, s, typ == 11));
       for (double f : fractions)
         for (double k : {1e-300, 1e-170, 1.0, 1e100, 1e200, 1e300})
           for (double sign : {1.0, -1.0}) {
