@@ -2,6 +2,7 @@
 // tetrahedra and each tetrahedron is cut by the zero level of a linear function (a plane, or a
 // vertex field minus an isovalue). Every point keeps its reference coordinates in the parent
 // element so that fields of any degree can be sampled there later.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -171,6 +172,24 @@ static void capTet(const double *plane, const double crd[4][3], const double wgt
   handOut(n, pts, w, nbrTri, triCrd, triWgt, nbrQua, quaCrd, quaWgt);
 }
 
+// capTet with thresholds that are parts of the tetrahedron's size, as 1e-13 was of a tetrahedron
+// and a normal of size one: a small mesh keeps its thin faces and their points, where a fixed
+// length would drop them or move them to a vertex. (The tetrahedron's own size rather than the
+// mesh's extent: the marching shares nothing between tetrahedra, and the extent is a pass over
+// every vertex, an eighth of the capping's time on a large mesh.)
+static void capTetOfItsSize(const double *plane, const double crd[4][3], const double wgt[4][4], int *nbrTri,
+                            double **triCrd, double **triWgt, int *nbrQua, double **quaCrd, double **quaWgt) {
+  double size = 0;
+  for (int c = 0; c < 3; c++) {
+    double lo = crd[0][c], hi = crd[0][c];
+    for (int k = 1; k < 4; k++) lo = std::min(lo, crd[k][c]), hi = std::max(hi, crd[k][c]);
+    size = std::max(size, hi - lo);
+  }
+  const double sideTol = 1e-13 * size;
+  const double valueTol = sideTol * sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+  capTet(plane, crd, wgt, valueTol, sideTol, nbrTri, triCrd, triWgt, nbrQua, quaCrd, quaWgt);
+}
+
 int zub_Cappingtet(zub_object *obj, const double *plane, const double crd[4][3], const double wgt[4][4],
                    int *nbrTri, double **triCrd, double **triWgt, int *nbrQua, double **quaCrd,
                    double **quaWgt, ZubInt_Status *status) {
@@ -191,15 +210,10 @@ int zub_CappingByLevel(zub_object *obj, int typ, int nbrCutEnt, const int *lstCu
   const double(*ref)[4] = refRows(typ);
   int nbrVerElt = (typ >= 8 && typ <= 11) ? kVerPerElt[typ] : 0;
   const char *tetName = plane ? "Capping problem in zub_Cappingtet... \n" : "problem in zub_Isosurfacetet... \n";
-  // A plane is scaled by a power of two (its values then keep their digits and stay within
-  // range whatever its coefficients) and its marching thresholds are parts of the mesh's extent,
-  // as they were 1e-13 for a mesh and a normal of size one: a small mesh keeps its thin faces.
-  double scaled[4] = {0, 0, 0, 0}, valueTol = 0, sideTol = 0;
-  if (plane) {
-    zub_ScalePlane(plane, scaled);
-    sideTol = zub_CutOnLevelTolerance(obj, 1e-3);
-    valueTol = sideTol * sqrt(scaled[0] * scaled[0] + scaled[1] * scaled[1] + scaled[2] * scaled[2]);
-  }
+  // A plane is scaled by a power of two: its values then keep their digits and stay within range
+  // whatever its coefficients. Its marching thresholds follow each tetrahedron's size (capTet).
+  double scaled[4] = {0, 0, 0, 0};
+  if (plane) zub_ScalePlane(plane, scaled);
 
   int nbrTetTot = 0, indtet = 0, indtri = 0;
   double *crdOut = nullptr, *wgtOut = nullptr;
@@ -243,7 +257,7 @@ int zub_CappingByLevel(zub_object *obj, int typ, int nbrCutEnt, const int *lstCu
         double *tc = nullptr, *tw = nullptr, *qc = nullptr, *qw = nullptr;
         int rc = 0;
         if (plane)
-          capTet(scaled, crd, wgt, valueTol, sideTol, &nTri, &tc, &tw, &nQua, &qc, &qw);
+          capTetOfItsSize(scaled, crd, wgt, &nTri, &tc, &tw, &nQua, &qc, &qw);
         else
           rc = zub_Isosurfacetet(obj, crd, f, wgt, &nTri, &tc, isoValue, &tw, &nQua, &qc, &qw, status);
         if (rc != 0) {

@@ -86,6 +86,7 @@ struct Level {
   zub_object *src = nullptr;
   ZubConformalLevel shape{};
   double onLevel = 0;  // |value| up to this: the vertex lies on the level
+  double unit = 0;     // the on-level tolerance of a distance (zub_CutOnLevelTolerance(src, 1))
 
   double value(int v) const {
     if (shape.radial)
@@ -102,14 +103,6 @@ struct Level {
   int side(double f) const { return f > onLevel ? 1 : (f >= -onLevel ? 0 : -1); }
 };
 
-// The on-level tolerance in the level's units: a plane's value is its distance times the
-// length of its normal, the radial value a distance.
-double onLevelTolerance(zub_object *src, const ZubConformalLevel *level) {
-  if (level->radial) return zub_CutOnLevelTolerance(src, 1);
-  const double *p = level->plane;
-  return zub_CutOnLevelTolerance(src, sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
-}
-
 Level prepareLevel(zub_object *src, const ZubConformalLevel *given) {
   Level l;
   l.src = src;
@@ -119,7 +112,11 @@ Level prepareLevel(zub_object *src, const ZubConformalLevel *given) {
     if (zub_CutPlaneTurnsOver(l.shape.plane))
       for (double &c : l.shape.plane) c = -c;
   }
-  l.onLevel = onLevelTolerance(src, &l.shape);
+  // In the level's units: a plane's value is its distance times the length of its normal
+  // (zub_CutOnLevelTolerance with that scale), the radial value a distance.
+  l.unit = zub_CutOnLevelTolerance(src, 1);
+  const double *p = l.shape.plane;
+  l.onLevel = given->radial ? l.unit : l.unit * sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
   return l;
 }
 
@@ -438,7 +435,7 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
   // points of its cut edges about that far apart, so only edges within a thousandth of a radian
   // of each other come this close; a figure of fixed size would join the points of a small
   // mesh's every cut near a layer and leave cracks where neighbours do not join them.
-  const double collapse = zub_CutOnLevelTolerance(src, 1e-3);
+  const double collapse = 1e-3 * b.lv.unit;
   // Points: at most every distinct edge of the split of every cut element, so the arrays never
   // overflow (a lone hexahedron can have 13 cut edges, more than its 12 own edges).
   size_t capPnt = (size_t)nbrCutEnt * maxEdgesPerElement(typ);
