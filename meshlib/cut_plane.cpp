@@ -194,12 +194,8 @@ void CountAndSetLstCutPar(int begin, int end, int thread, void *argument) {
 
 int zub_GetVolumeMeshCutEntitiesByTypThreads(zub_object *obj, double *plane, int typ, int threads,
                                              int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status) {
-  // Scaled as the capping scales it: the signs are those of the plane as given, but for
-  // coefficients whose products with the coordinates would overflow or vanish.
-  double scaled[4];
-  if (plane) zub_ScalePlane(plane, scaled);
-  return selectByPlane<zub_CutElementIsCut>(obj, plane ? scaled : nullptr, 0, typ, threads, SetSignsPar,
-                                            CountAndSetLstCutPar, nbrCutEnt, lstCutEnt, status);
+  return selectByPlane<zub_CutElementIsCut>(obj, plane, 0, typ, threads, SetSignsPar, CountAndSetLstCutPar, nbrCutEnt,
+                                            lstCutEnt, status);
 }
 
 int zub_GetVolumeMeshCutEntitiesByTypPar(zub_object *obj, double *plane, int typ, int *nbrCutEnt,
