@@ -166,9 +166,10 @@ void recordLevelFaces(const Level &l, int typ, int nbrCutEnt, const int *lstCutE
 
 }  // namespace
 
+// Made zeroed by calloc (both tables start absent and are made on their first record).
 struct ZubConformalShare {
-  uti_HybridHashTable *faces = nullptr;   // faces on the level: the sides that hold them
-  uti_HybridHashTable *traced = nullptr;  // boundary edges traced, by the keys of their points
+  uti_HybridHashTable *faces;   // faces on the level: the sides that hold them
+  uti_HybridHashTable *traced;  // boundary edges traced, by the keys of their points
 };
 
 namespace {
