@@ -49,17 +49,25 @@ double distance(const double *p, const double *q) {
 
 }  // namespace
 
-// The marching of one tetrahedron (zub_MarchTetrahedron) with its two thresholds: values
-// that differ by up to valueTol put an edge's point at its positive end, and sides shorter
-// than sideTol leave the quadrilateral.
+// The marching of one tetrahedron (zub_MarchTetrahedron). Its two thresholds: values that differ
+// by no more than valueTol put an edge's point at its positive end, and sides shorter than sideTol
+// leave the quadrilateral; both 1e-13, or with `relative` 1e-13 of the range of the four values and
+// of the quadrilateral's longest side (a side of length 0 then leaves it too), which a mesh and its
+// plane keep at any scale and which cost a few comparisons where a mesh's extent is a pass over
+// every vertex.
 static int march(const double f[4], const double crd[4][3], const double wgt[4][4], double pts[4][3],
-                 double w[4][4], double valueTol, double sideTol) {
+                 double w[4][4], bool relative) {
   int pos[4], neg[4], nPos = 0, nNeg = 0;
   for (int k = 0; k < 4; k++) {
     if (f[k] > 0)
       pos[nPos++] = k;
     else
       neg[nNeg++] = k;  // on the level, or not a number: negative
+  }
+  double valueTol = 1e-13, sideTol = 1e-13;
+  if (relative) {
+    const double lo = std::min({f[0], f[1], f[2], f[3]}), hi = std::max({f[0], f[1], f[2], f[3]});
+    valueTol = 1e-13 * (hi - lo);
   }
   if (nPos == 2) {
     static const int kNegIdx[4] = {0, 0, 1, 1};
@@ -72,10 +80,12 @@ static int march(const double f[4], const double crd[4][3], const double wgt[4][
     }
     double e[4];
     for (int q = 0; q < 4; q++) e[q] = distance(pts[(q + 1) % 4], pts[q]);
-    if (e[0] < sideTol || e[1] < sideTol || e[2] < sideTol || e[3] < sideTol) {
+    if (relative) sideTol = 1e-13 * std::max({e[0], e[1], e[2], e[3]});
+    auto isShort = [&](double side) { return relative ? side <= sideTol : side < sideTol; };
+    if (isShort(e[0]) || isShort(e[1]) || isShort(e[2]) || isShort(e[3])) {
       int keep[4], n = 0;
       keep[n++] = 0;
-      if (e[3] < sideTol) {
+      if (isShort(e[3])) {
         keep[n++] = 1;
         keep[n++] = 2;
       } else {
@@ -110,7 +120,7 @@ static int march(const double f[4], const double crd[4][3], const double wgt[4][
 
 int zub_MarchTetrahedron(const double f[4], const double crd[4][3], const double wgt[4][4],
                          double pts[4][3], double w[4][4]) {
-  return march(f, crd, wgt, pts, w, 1e-13, 1e-13);
+  return march(f, crd, wgt, pts, w, false);
 }
 
 // Copies one face out of the fixed buffers into new arrays, as the per-tetrahedron calls return
@@ -138,17 +148,16 @@ static void handOut(int n, const double pts[4][3], const double w[4][4], int *nb
   }
 }
 
-// zub_Cappingtet with the marching's thresholds given (march).
-static void capTet(const double *plane, const double crd[4][3], const double wgt[4][4], double valueTol,
-                   double sideTol, int *nbrTri, double **triCrd, double **triWgt, int *nbrQua, double **quaCrd,
-                   double **quaWgt) {
+// zub_Cappingtet, its marching thresholds fixed or relative (march).
+static void capTet(const double *plane, const double crd[4][3], const double wgt[4][4], bool relative, int *nbrTri,
+                   double **triCrd, double **triWgt, int *nbrQua, double **quaCrd, double **quaWgt) {
   *nbrTri = 0;
   *nbrQua = 0;
   double f[4];
   for (int k = 0; k < 4; k++)
     f[k] = plane[0] * crd[k][0] + plane[1] * crd[k][1] + plane[2] * crd[k][2] + plane[3];
   double pts[4][3], w[4][4];
-  int n = march(f, crd, wgt, pts, w, valueTol, sideTol);
+  int n = march(f, crd, wgt, pts, w, relative);
   if (n >= 3) {
     // Turn the face towards the positive side of the plane.
     double u[3], v[3];
@@ -172,29 +181,11 @@ static void capTet(const double *plane, const double crd[4][3], const double wgt
   handOut(n, pts, w, nbrTri, triCrd, triWgt, nbrQua, quaCrd, quaWgt);
 }
 
-// capTet with thresholds that are parts of the tetrahedron's size, as 1e-13 was of a tetrahedron
-// and a normal of size one: a small mesh keeps its thin faces and their points, where a fixed
-// length would drop them or move them to a vertex. (The tetrahedron's own size rather than the
-// mesh's extent: the marching shares nothing between tetrahedra, and the extent is a pass over
-// every vertex, an eighth of the capping's time on a large mesh.)
-static void capTetOfItsSize(const double *plane, const double crd[4][3], const double wgt[4][4], int *nbrTri,
-                            double **triCrd, double **triWgt, int *nbrQua, double **quaCrd, double **quaWgt) {
-  double size = 0;
-  for (int c = 0; c < 3; c++) {
-    double lo = crd[0][c], hi = crd[0][c];
-    for (int k = 1; k < 4; k++) lo = std::min(lo, crd[k][c]), hi = std::max(hi, crd[k][c]);
-    size = std::max(size, hi - lo);
-  }
-  const double sideTol = 1e-13 * size;
-  const double valueTol = sideTol * sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
-  capTet(plane, crd, wgt, valueTol, sideTol, nbrTri, triCrd, triWgt, nbrQua, quaCrd, quaWgt);
-}
-
 int zub_Cappingtet(zub_object *obj, const double *plane, const double crd[4][3], const double wgt[4][4],
                    int *nbrTri, double **triCrd, double **triWgt, int *nbrQua, double **quaCrd,
                    double **quaWgt, ZubInt_Status *status) {
   if (!obj || !status || !plane) return 2;
-  capTet(plane, crd, wgt, 1e-13, 1e-13, nbrTri, triCrd, triWgt, nbrQua, quaCrd, quaWgt);
+  capTet(plane, crd, wgt, false, nbrTri, triCrd, triWgt, nbrQua, quaCrd, quaWgt);
   return 0;
 }
 
@@ -211,7 +202,7 @@ int zub_CappingByLevel(zub_object *obj, int typ, int nbrCutEnt, const int *lstCu
   int nbrVerElt = (typ >= 8 && typ <= 11) ? kVerPerElt[typ] : 0;
   const char *tetName = plane ? "Capping problem in zub_Cappingtet... \n" : "problem in zub_Isosurfacetet... \n";
   // A plane is scaled by a power of two: its values then keep their digits and stay within range
-  // whatever its coefficients. Its marching thresholds follow each tetrahedron's size (capTet).
+  // whatever its coefficients. Its marching thresholds are relative (march).
   double scaled[4] = {0, 0, 0, 0};
   if (plane) zub_ScalePlane(plane, scaled);
 
@@ -257,7 +248,7 @@ int zub_CappingByLevel(zub_object *obj, int typ, int nbrCutEnt, const int *lstCu
         double *tc = nullptr, *tw = nullptr, *qc = nullptr, *qw = nullptr;
         int rc = 0;
         if (plane)
-          capTetOfItsSize(scaled, crd, wgt, &nTri, &tc, &tw, &nQua, &qc, &qw);
+          capTet(scaled, crd, wgt, true, &nTri, &tc, &tw, &nQua, &qc, &qw);
         else
           rc = zub_Isosurfacetet(obj, crd, f, wgt, &nTri, &tc, isoValue, &tw, &nQua, &qc, &qw, status);
         if (rc != 0) {

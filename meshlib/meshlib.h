@@ -1572,7 +1572,8 @@ int zub_Isosurfacetet(zub_object *obj, const double crd[4][3], const double val[
 // coordinates in its element at (3t+k)*4 (tetrahedron: barycentric; pyramid, hexahedron:
 // xi, eta, zeta, 0; prism: barycentric, height). The quadrilateral outputs hold only row 0.
 // The plane is scaled first (zub_ScalePlane) and each tetrahedron marched with the thresholds of
-// zub_Cappingtet taken as parts of its size, so a mesh and its plane cut alike at any scale.
+// zub_Cappingtet taken as parts of its own values' range and of its quadrilateral's longest side,
+// so a mesh and its plane cut alike at any scale.
 // New arrays, the caller's; 2 for a null object, status, plane or list, or nbrCutEnt 0.
 // Elements whose number or vertex numbers lie outside the mesh add nothing (a line on stdout).
 int zub_GetSurfaceMeshFromCappingVolumeByTyp(zub_object *obj, const double *plane, int typ, int nbrCutEnt,

@@ -352,7 +352,9 @@ TEST(BatchTools, CapsAtTheEndsOfTheScalesAreConforming) {
     Outcome r = zubel4(dir.path, args);
     ASSERT_EQ(r.status, 0) << r.out;
     const SectionCount k = countWritten(dir.at("cap.mesh"));
-    if (c.triangles) EXPECT_EQ(k.triangles, c.triangles);
+    if (c.triangles) {
+      EXPECT_EQ(k.triangles, c.triangles);
+    }
     EXPECT_GT(k.triangles, 0);
     EXPECT_EQ(k.repeated, 0);
     EXPECT_EQ(k.untraced, 0);

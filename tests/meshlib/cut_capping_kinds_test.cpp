@@ -189,7 +189,9 @@ TEST(ConformalCappingOfKinds, ACapIsTheSameAtEveryScaleOfTheMeshAndOfThePlane) {
               EXPECT_EQ(n.tracedAlone, 0);
             }
             EXPECT_NEAR(n.area, 4 * s * s, 1e-9 * s * s);
-            if (onLayer) EXPECT_EQ(n.triangles, 32);
+            if (onLayer) {
+              EXPECT_EQ(n.triangles, 32);
+            }
             // The plane as written is rounded to double when multiplied by k: its x is
             // -(k x) / k, within a few roundings of x.
             const double level = onLayer ? 0 : x;

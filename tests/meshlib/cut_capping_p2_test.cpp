@@ -457,7 +457,9 @@ TEST(CappingDegree2, APlaneWrittenAtAnyScaleGivesTheSameFaces) {
   m.grid(2, 15);
   for (double d : {0.0, 1e-9, -1e-9, 0.3}) {
     const auto ref = faces(m, {0, 0, 1, -(1 + d)});
-    if (d != 0.3) EXPECT_EQ(ref.first, 8 * 100);
+    if (d != 0.3) {
+      EXPECT_EQ(ref.first, 8 * 100);
+    }
     for (double k : {1e-300, 1e-170, 1e200, 1e300, -1e200}) {
       char what[64];
       snprintf(what, sizeof what, "z = 1 %+g, plane times %g", d, k);
