@@ -47,44 +47,27 @@ zub_object *readForLauncher(const char *mesh, const char *sol, ZubInt_Status *st
   return obj;
 }
 
-// One section piece of one volume kind: selects the cut elements and builds the surface;
-// *triPar receives the parent rows of its triangles (type, element, reference from row 1),
-// null when the kind is not cut.
-using SectionBuilder = int (*)(zub_object *src, int typ, zub_object *piece, const void *shape,
-                               int **triPar, ZubInt_Status *status);
-
-struct Plane {
-  double *abcd;
-  bool connected;
-};
-struct Cylinder {
-  double *axis, *centre, dist;
+// The shape a section cuts: the level the conformal surface follows, the selection of the
+// elements of one kind it needs (a new list in *cut, null when none), and the connected-
+// components switch of the capping.
+struct SectionShape {
+  ZubConformalLevel level{};
+  bool connected = false;
+  int (*select)(zub_object *src, const SectionShape &shape, int typ, int *nbrCut, int **cut,
+                ZubInt_Status *status) = nullptr;
 };
 
-int cappingPiece(zub_object *src, int typ, zub_object *piece, const void *shape, int **triPar,
-                 ZubInt_Status *status) {
-  const Plane *p = static_cast<const Plane *>(shape);
-  int nbrCut = 0, *cut = nullptr, *quaPar = nullptr;
-  // The elements with vertices on the plane too: one plane gives one cap whatever its sign.
-  int rc = zub_GetVolumeMeshCappingEntitiesByTyp(src, p->abcd, typ, &nbrCut, &cut, status);
-  // A kind the plane does not cut adds an empty piece.
-  if (rc == 0 && nbrCut > 0)
-    rc = zub_GetSurfMeshCappingConformalByTyp(src, p->abcd, typ, nbrCut, cut, piece, triPar, &quaPar, status);
-  if (rc == 0 && nbrCut > 0 && p->connected) rc = zub_SetRefAsConnectedComponents(piece, status);
-  std::free(cut), std::free(quaPar);
-  return rc;
+// The elements with vertices on the plane too: one plane gives one cap whatever its sign.
+int selectForPlane(zub_object *src, const SectionShape &shape, int typ, int *nbrCut, int **cut,
+                   ZubInt_Status *status) {
+  return zub_GetVolumeMeshCappingEntitiesByTyp(src, shape.level.plane, typ, nbrCut, cut, status);
 }
 
-int radialPiece(zub_object *src, int typ, zub_object *piece, const void *shape, int **triPar,
-                ZubInt_Status *status) {
-  const Cylinder *c = static_cast<const Cylinder *>(shape);
-  int nbrCut = 0, *cut = nullptr, *quaPar = nullptr;
-  int rc = zub_GetVolumeMeshRadialEntitiesByTyp(src, c->axis, c->centre, typ, &nbrCut, &cut, c->dist, status);
-  if (rc == 0 && nbrCut > 0)
-    rc = zub_GetSurfMeshRadialConformalByTyp(src, c->axis, c->centre, c->dist, typ, nbrCut, cut, piece, triPar,
-                                             &quaPar, status);
-  std::free(cut), std::free(quaPar);
-  return rc;
+// The same for the cylinder: a wall at the distance asked gives its faces.
+int selectForCylinder(zub_object *src, const SectionShape &shape, int typ, int *nbrCut, int **cut,
+                      ZubInt_Status *status) {
+  ZubConformalLevel l = shape.level;
+  return zub_GetVolumeMeshRadialCappingEntitiesByTyp(src, l.A, l.C, typ, nbrCut, cut, l.R, status);
 }
 
 // What the console lines of a section say: its mode and its shape.
@@ -215,42 +198,97 @@ struct Section {
   std::vector<std::pair<int, int>> parents;  // type and element of each triangle
 };
 
+// The cut elements of one volume kind.
+struct KindCut {
+  int typ = 0;
+  int count = 0;
+  int *list = nullptr;
+};
+
+// Joins piece, made for kind typ with the parent rows triPar, to section (the piece is taken
+// over). kExitOk, or kExitFailed after the note in *failure.
+int joinPiece(const char *out, int typ, zub_object *piece, const int *triPar, ZubFileFailure *failure,
+              Section *section) {
+  for (int t = 1; triPar && t <= piece->nbrTri; t++) section->parents.emplace_back(triPar[3 * t], triPar[3 * t + 1]);
+  if (piece->nbrTri > 0) section->kinds.push_back(typ);
+  if (section->obj->nbrVer <= 0) {
+    zubToolFree(section->obj);
+    section->obj = piece;
+    return kExitOk;
+  }
+  const int appended = zub_AddZubObjectToZubObject(section->obj, piece, 0);
+  zubToolFree(piece);
+  if (appended == 0) return kExitOk;
+  noteFailure(failure, "Mesh", out, "the sections of the volume kinds could not be joined");
+  return kExitFailed;
+}
+
 // Cuts each degree-1 volume kind of src and joins the pieces into section->obj (made here,
-// released by the caller). kExitOk, or kExitFailed after its lines and the note in *failure.
-int buildSection(const char *out, zub_object *src, SectionBuilder build, const void *shape, ZubInt_Status *status,
+// released by the caller). The elements of every kind are selected first: where the shape runs
+// along faces between two kinds, which side gives them is decided over all of them
+// (ZubConformalShare), so the face is given once. kExitOk, or kExitFailed after its lines and
+// the note in *failure.
+int buildSection(const char *out, zub_object *src, const SectionShape &shape, ZubInt_Status *status,
                  ZubFileFailure *failure, Section *section) {
   section->obj = newSection(out, failure);
   if (!section->obj) return kExitFailed;
+  std::vector<KindCut> cuts;
+  auto release = [&cuts] {
+    for (KindCut &c : cuts) std::free(c.list);
+  };
+  auto failed = [&](const char *msg) {
+    std::printf("  %s", msg);
+    noteFailure(failure, "Mesh", out, msg);
+    release();
+    return kExitFailed;
+  };
   for (int typ : kVolumeKinds) {
     int count = 0;
     zub_GetNumberOfEntities(src, typ, &count, status);
     if (count <= 0) continue;
+    KindCut c;
+    c.typ = typ;
+    const int rc = shape.select(src, shape, typ, &c.count, &c.list, status);
+    cuts.push_back(c);
+    if (rc != 0) return failed(status->msg);
+  }
+  std::vector<int> typs, counts;
+  std::vector<const int *> lists;
+  for (const KindCut &c : cuts) typs.push_back(c.typ), counts.push_back(c.count), lists.push_back(c.list);
+  ZubConformalShare *share = nullptr;
+  if (zub_NewConformalShare(src, &shape.level, (int)cuts.size(), typs.data(), counts.data(), lists.data(), &share,
+                            status) != 0)
+    return failed(status->msg);
+  int rc = kExitOk;
+  for (const KindCut &c : cuts) {
     zub_object *piece = newSection(out, failure);
-    if (!piece) return kExitFailed;
-    int *triPar = nullptr;
-    if (build(src, typ, piece, shape, &triPar, status) != 0) {
+    if (!piece) {
+      rc = kExitFailed;
+      break;
+    }
+    int *triPar = nullptr, *quaPar = nullptr;
+    // A kind the shape does not cut adds an empty piece.
+    int built = 0;
+    if (c.count > 0)
+      built = zub_GetSurfMeshConformalByLevel(src, &shape.level, share, c.typ, c.count, c.list, piece, &triPar,
+                                              &quaPar, status);
+    if (built == 0 && c.count > 0 && shape.connected) built = zub_SetRefAsConnectedComponents(piece, status);
+    std::free(quaPar);
+    if (built != 0) {
       std::printf("  %s", status->msg);
       noteFailure(failure, "Mesh", out, status->msg);
       std::free(triPar);
       zubToolFree(piece);
-      return kExitFailed;
+      rc = kExitFailed;
+      break;
     }
-    for (int t = 1; triPar && t <= piece->nbrTri; t++) section->parents.emplace_back(triPar[3 * t], triPar[3 * t + 1]);
+    rc = joinPiece(out, c.typ, piece, triPar, failure, section);
     std::free(triPar);
-    if (piece->nbrTri > 0) section->kinds.push_back(typ);
-    if (section->obj->nbrVer <= 0) {
-      zubToolFree(section->obj);
-      section->obj = piece;
-      continue;
-    }
-    const int appended = zub_AddZubObjectToZubObject(section->obj, piece, 0);
-    zubToolFree(piece);
-    if (appended != 0) {
-      noteFailure(failure, "Mesh", out, "the sections of the volume kinds could not be joined");
-      return kExitFailed;
-    }
+    if (rc != kExitOk) break;
   }
-  return kExitOk;
+  zub_FreeConformalShare(share);
+  release();
+  return rc;
 }
 
 // Writes the section and its fields beside it (a section without fields removes those of an
@@ -274,8 +312,8 @@ int writeSection(const char *out, zub_object *result, ZubInt_Status *status, Zub
 
 // Steps shared by the capping and the radial launcher once the shape line is printed. A file
 // not written is noted in *failure when it is given.
-int sectionAndWrite(const char *out, zub_object *src, SectionBuilder build, const void *shape,
-                    const SectionWords &words, ZubInt_Status *status, ZubFileFailure *failure) {
+int sectionAndWrite(const char *out, zub_object *src, const SectionShape &shape, const SectionWords &words,
+                    ZubInt_Status *status, ZubFileFailure *failure) {
   const std::string leftOut = leftOutElements(src);
   if (zub_CountElementsOfKinds(src, ZUB_FAMILY_VOLUMES, 1, 1) == 0) {
     const std::string none = " mode cuts degree-1 volume elements only and the mesh has none";
@@ -286,7 +324,7 @@ int sectionAndWrite(const char *out, zub_object *src, SectionBuilder build, cons
   if (!leftOut.empty())
     std::printf("  Left out: %s (the %s mode cuts degree-1 volume elements only)\n", leftOut.c_str(), words.mode);
   Section section;
-  int rc = buildSection(out, src, build, shape, status, failure, &section);
+  int rc = buildSection(out, src, shape, status, failure, &section);
   if (rc == kExitOk && section.obj->nbrTri <= 0) {
     nothingWritten(std::string("the ") + words.shape + " cuts no degree-1 volume element", out, failure);
   } else if (rc == kExitOk) {
@@ -315,8 +353,11 @@ int launchCappingSave(const char *out, double *plane, bool connected, const char
     }
   }
   std::printf("  CutPlane plane parameters: %.17g %.17g %.17g %.17g \n", plane[0], plane[1], plane[2], plane[3]);
-  const Plane shape = {plane, connected};
-  const int rc = sectionAndWrite(out, obj, cappingPiece, &shape, {"capping", "plane"}, &status, failure);
+  SectionShape shape;
+  for (int c = 0; c < 4; c++) shape.level.plane[c] = plane[c];
+  shape.connected = connected;
+  shape.select = selectForPlane;
+  const int rc = sectionAndWrite(out, obj, shape, {"capping", "plane"}, &status, failure);
   zubToolFree(owned);
   return rc;
 }
@@ -333,8 +374,12 @@ int launchRadialSave(const char *out, double *axis, double *centre, double dist,
   std::printf("  Axis   parameters: %.17g %.17g %.17g \n", axis[0], axis[1], axis[2]);
   if (zubUnitDirection(axis))
     std::printf("  Normalized Axis parameters: %.17g %.17g %.17g \n", axis[0], axis[1], axis[2]);
-  const Cylinder shape = {axis, centre, dist};
-  const int rc = sectionAndWrite(out, obj, radialPiece, &shape, {"radial distance", "cylinder"}, &status, nullptr);
+  SectionShape shape;
+  shape.level.radial = 1;
+  for (int c = 0; c < 3; c++) shape.level.A[c] = axis[c], shape.level.C[c] = centre[c];
+  shape.level.R = dist;
+  shape.select = selectForCylinder;
+  const int rc = sectionAndWrite(out, obj, shape, {"radial distance", "cylinder"}, &status, nullptr);
   zubToolFree(owned);
   return rc;
 }

@@ -2,6 +2,7 @@
 // tetrahedra and each tetrahedron is cut by the zero level of a linear function (a plane, or a
 // vertex field minus an isovalue). Every point keeps its reference coordinates in the parent
 // element so that fields of any degree can be sampled there later.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -48,8 +49,14 @@ double distance(const double *p, const double *q) {
 
 }  // namespace
 
-int zub_MarchTetrahedron(const double f[4], const double crd[4][3], const double wgt[4][4],
-                         double pts[4][3], double w[4][4]) {
+// The marching of one tetrahedron (zub_MarchTetrahedron). Its two thresholds: values that differ
+// by no more than valueTol put an edge's point at its positive end, and sides shorter than sideTol
+// leave the quadrilateral; both 1e-13, or with `relative` 1e-13 of the range of the four values and
+// of the quadrilateral's longest side (a side of length 0 then leaves it too), which a mesh and its
+// plane keep at any scale and which cost a few comparisons where a mesh's extent is a pass over
+// every vertex.
+static int march(const double f[4], const double crd[4][3], const double wgt[4][4], double pts[4][3],
+                 double w[4][4], bool relative) {
   int pos[4], neg[4], nPos = 0, nNeg = 0;
   for (int k = 0; k < 4; k++) {
     if (f[k] > 0)
@@ -57,26 +64,33 @@ int zub_MarchTetrahedron(const double f[4], const double crd[4][3], const double
     else
       neg[nNeg++] = k;  // on the level, or not a number: negative
   }
+  double valueTol = 1e-13, sideTol = 1e-13;
+  if (relative) {
+    const double lo = std::min({f[0], f[1], f[2], f[3]}), hi = std::max({f[0], f[1], f[2], f[3]});
+    valueTol = 1e-13 * (hi - lo);
+  }
   if (nPos == 2) {
     static const int kNegIdx[4] = {0, 0, 1, 1};
     static const int kPosIdx[4] = {0, 1, 1, 0};
     for (int q = 0; q < 4; q++) {
       int i = neg[kNegIdx[q]], j = pos[kPosIdx[q]];
       double t = 1;
-      if (fabs(f[j] - f[i]) > 1e-13) t = fabs(f[i] / (f[j] - f[i]));
+      if (fabs(f[j] - f[i]) > valueTol) t = fabs(f[i] / (f[j] - f[i]));
       interpolate(i, j, t, crd, wgt, pts[q], w[q]);
     }
     double e[4];
     for (int q = 0; q < 4; q++) e[q] = distance(pts[(q + 1) % 4], pts[q]);
-    if (e[0] < 1e-13 || e[1] < 1e-13 || e[2] < 1e-13 || e[3] < 1e-13) {
+    if (relative) sideTol = 1e-13 * std::max({e[0], e[1], e[2], e[3]});
+    auto isShort = [&](double side) { return relative ? side <= sideTol : side < sideTol; };
+    if (isShort(e[0]) || isShort(e[1]) || isShort(e[2]) || isShort(e[3])) {
       int keep[4], n = 0;
       keep[n++] = 0;
-      if (e[3] < 1e-13) {
+      if (isShort(e[3])) {
         keep[n++] = 1;
         keep[n++] = 2;
       } else {
         for (int i = 0; i < 3; i++)
-          if (e[i] > 1e-13) keep[n++] = i + 1;
+          if (e[i] > sideTol) keep[n++] = i + 1;
       }
       if (n != 3) return 0;
       double p[3][3], ww[3][4];
@@ -104,6 +118,11 @@ int zub_MarchTetrahedron(const double f[4], const double crd[4][3], const double
   return 0;
 }
 
+int zub_MarchTetrahedron(const double f[4], const double crd[4][3], const double wgt[4][4],
+                         double pts[4][3], double w[4][4]) {
+  return march(f, crd, wgt, pts, w, false);
+}
+
 // Copies one face out of the fixed buffers into new arrays, as the per-tetrahedron calls return
 // them.
 static void handOut(int n, const double pts[4][3], const double w[4][4], int *nbrTri, double **triCrd,
@@ -129,17 +148,16 @@ static void handOut(int n, const double pts[4][3], const double w[4][4], int *nb
   }
 }
 
-int zub_Cappingtet(zub_object *obj, const double *plane, const double crd[4][3], const double wgt[4][4],
-                   int *nbrTri, double **triCrd, double **triWgt, int *nbrQua, double **quaCrd,
-                   double **quaWgt, ZubInt_Status *status) {
-  if (!obj || !status || !plane) return 2;
+// zub_Cappingtet, its marching thresholds fixed or relative (march).
+static void capTet(const double *plane, const double crd[4][3], const double wgt[4][4], bool relative, int *nbrTri,
+                   double **triCrd, double **triWgt, int *nbrQua, double **quaCrd, double **quaWgt) {
   *nbrTri = 0;
   *nbrQua = 0;
   double f[4];
   for (int k = 0; k < 4; k++)
     f[k] = plane[0] * crd[k][0] + plane[1] * crd[k][1] + plane[2] * crd[k][2] + plane[3];
   double pts[4][3], w[4][4];
-  int n = zub_MarchTetrahedron(f, crd, wgt, pts, w);
+  int n = march(f, crd, wgt, pts, w, relative);
   if (n >= 3) {
     // Turn the face towards the positive side of the plane.
     double u[3], v[3];
@@ -161,6 +179,13 @@ int zub_Cappingtet(zub_object *obj, const double *plane, const double crd[4][3],
     }
   }
   handOut(n, pts, w, nbrTri, triCrd, triWgt, nbrQua, quaCrd, quaWgt);
+}
+
+int zub_Cappingtet(zub_object *obj, const double *plane, const double crd[4][3], const double wgt[4][4],
+                   int *nbrTri, double **triCrd, double **triWgt, int *nbrQua, double **quaCrd,
+                   double **quaWgt, ZubInt_Status *status) {
+  if (!obj || !status || !plane) return 2;
+  capTet(plane, crd, wgt, false, nbrTri, triCrd, triWgt, nbrQua, quaCrd, quaWgt);
   return 0;
 }
 
@@ -176,6 +201,10 @@ int zub_CappingByLevel(zub_object *obj, int typ, int nbrCutEnt, const int *lstCu
   const double(*ref)[4] = refRows(typ);
   int nbrVerElt = (typ >= 8 && typ <= 11) ? kVerPerElt[typ] : 0;
   const char *tetName = plane ? "Capping problem in zub_Cappingtet... \n" : "problem in zub_Isosurfacetet... \n";
+  // A plane is scaled by a power of two: its values then keep their digits and stay within range
+  // whatever its coefficients. Its marching thresholds are relative (march).
+  double scaled[4] = {0, 0, 0, 0};
+  if (plane) zub_ScalePlane(plane, scaled);
 
   int nbrTetTot = 0, indtet = 0, indtri = 0;
   double *crdOut = nullptr, *wgtOut = nullptr;
@@ -217,8 +246,11 @@ int zub_CappingByLevel(zub_object *obj, int typ, int nbrCutEnt, const int *lstCu
         }
         int nTri = 0, nQua = 0;
         double *tc = nullptr, *tw = nullptr, *qc = nullptr, *qw = nullptr;
-        int rc = plane ? zub_Cappingtet(obj, plane, crd, wgt, &nTri, &tc, &tw, &nQua, &qc, &qw, status)
-                       : zub_Isosurfacetet(obj, crd, f, wgt, &nTri, &tc, isoValue, &tw, &nQua, &qc, &qw, status);
+        int rc = 0;
+        if (plane)
+          capTet(scaled, crd, wgt, true, &nTri, &tc, &tw, &nQua, &qc, &qw);
+        else
+          rc = zub_Isosurfacetet(obj, crd, f, wgt, &nTri, &tc, isoValue, &tw, &nQua, &qc, &qw, status);
         if (rc != 0) {
           printf("%s", tetName);
           continue;

@@ -334,10 +334,14 @@ int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const doubl
   };
 
   Capper cap;
+  // Scaled by a power of two: the crossings keep their digits, and the normal's length, which
+  // the tolerance takes, neither overflows nor vanishes whatever the coefficients.
+  double scaled[4];
+  zub_ScalePlane(plane, scaled);
   cap.obj = obj;
-  cap.plane = plane;
+  cap.plane = scaled;
   cap.status = status;
-  cap.onLevel = windowOnLevel(obj, sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]));
+  cap.onLevel = windowOnLevel(obj, sqrt(scaled[0] * scaled[0] + scaled[1] * scaled[1] + scaled[2] * scaled[2]));
   // Each cut element brings about one new edge in a tetrahedral mesh; the table grows past its
   // first pool on its own.
   cap.table = uti_NewHybridHashTable(2 * nbrCutEnt + 16, nbrCutEnt + 1000);

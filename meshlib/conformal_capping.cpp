@@ -17,7 +17,14 @@
 // CappingEntitiesByTyp). Only the triangles' turn follows the equation as given. A face of the
 // mesh on the level is given once: by the tetrahedron above it, or by the one below when it has
 // none above (a face of the mesh's boundary); an edge of the boundary surface on the level
-// likewise, by a boundary face above it or else by one below.
+// likewise, by a boundary face above it or else by one below. Where the level runs between
+// elements of two kinds, which the caller caps kind by kind, the side is decided over the
+// elements of every kind first (ZubConformalShare), and a boundary edge one kind's piece has
+// traced is not traced by the next.
+//
+// The plane is scaled by a power of two before anything is computed, and the tolerances are
+// parts of the mesh's extent: a mesh and its plane give the same cap at every scale, and a plane
+// written 1e200 0 0 1e187 the cap of 1 0 0 1e-13.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -71,9 +78,105 @@ struct Field {
   double tim;
 };
 
+// The level every choice is made against: the plane scaled (zub_ScalePlane) and turned so that
+// its normal's first non-zero coefficient is positive, or the cylinder; and the on-level
+// tolerance. The builders of a section's pieces and of their share make it alike, so their
+// sides agree to the last bit.
+struct Level {
+  zub_object *src = nullptr;
+  ZubConformalLevel shape{};
+  double onLevel = 0;  // |value| up to this: the vertex lies on the level
+  double unit = 0;     // the on-level tolerance of a distance (zub_CutOnLevelTolerance(src, 1))
+
+  double value(int v) const {
+    if (shape.radial)
+      return zub_ComputeRadialDistance(src, v, const_cast<double *>(shape.A), const_cast<double *>(shape.C)) -
+             shape.R;
+    double x[3];
+    zub_CapVertex(src, v, x);
+    const double *p = shape.plane;
+    return ((p[0] * x[0] + p[1] * x[1]) + p[2] * x[2]) + p[3];
+  }
+  // Side of a vertex: 1 above the level, 0 on it, -1 below (a value that is not a number too).
+  // The marching counts a vertex on the level with the ones below, as the selection counts a
+  // value of exactly 0.
+  int side(double f) const { return f > onLevel ? 1 : (f >= -onLevel ? 0 : -1); }
+};
+
+Level prepareLevel(zub_object *src, const ZubConformalLevel *given) {
+  Level l;
+  l.src = src;
+  l.shape = *given;
+  if (!given->radial) {
+    zub_ScalePlane(given->plane, l.shape.plane);
+    if (zub_CutPlaneTurnsOver(l.shape.plane))
+      for (double &c : l.shape.plane) c = -c;
+  }
+  // In the level's units: a plane's value is its distance times the length of its normal
+  // (zub_CutOnLevelTolerance with that scale), the radial value a distance.
+  l.unit = zub_CutOnLevelTolerance(src, 1);
+  const double *p = l.shape.plane;
+  l.onLevel = given->radial ? l.unit : l.unit * sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+  return l;
+}
+
+// Joins `add` to the sides recorded in *table for the key (a, b, c sorted; c = 0 for an edge
+// (a, b)) and returns them; 0 when nothing is recorded, or when there is no memory for the
+// record (the face is then given from both sides, never lost). The table is made on the first
+// record.
+int markLevel(uti_HybridHashTable **table, const int *abc, int add) {
+  int key[4] = {abc[0], abc[1], abc[2], 0};
+  sortThree(key);
+  if (!*table) {
+    if (!add) return 0;
+    *table = uti_NewHybridHashTable(1024, 1024);
+    if (!*table) return 0;
+  }
+  uti_HybridHashNode *node = uti_HybridHashTabFind(*table, 0, 3, key);
+  if (!node && add) node = uti_AddHybridHashTab(*table, 0, 4, 3, key);
+  if (!node) return 0;
+  node->key[3] |= add;
+  return node->key[3];
+}
+
+// Records in *faces the faces on the level of the tetrahedra of the listed elements of one
+// kind, with the side each lies on (kFaceAbove when the tetrahedron's fourth vertex is above).
+void recordLevelFaces(const Level &l, int typ, int nbrCutEnt, const int *lstCutEnt, uti_HybridHashTable **faces) {
+  ZubInt_Status local{};
+  int nbrEnt = 0, npe = 0, nbrVer = 0;
+  const int *idx = (const int *)zub_GetIndicesArray(l.src, typ, &nbrEnt, &npe, &local);
+  const int nbrVerElt = maxEdgesPerElement(typ) ? zub_MshTyp2SizElt(typ, &local) : 0;
+  zub_GetNumberOfVertices(l.src, &nbrVer, &local);
+  for (int i = 0; i < nbrCutEnt && nbrVerElt && idx; i++) {
+    const int e = lstCutEnt[i];
+    if (e < 1 || e > nbrEnt || checkValidity(nbrVerElt, nbrVer, idx + (size_t)npe * e) != 1) continue;
+    int tets[6][4];
+    const int nbrTet = zub_SplitElementIntoTetrahedra(typ, idx + (size_t)npe * e, tets);
+    for (int t = 0; t < nbrTet; t++) {
+      int on[4], nOn = 0, above = 0;
+      for (int k = 0; k < 4; k++) {
+        const int side = l.side(l.value(tets[t][k]));
+        if (side == 0) on[nOn++] = tets[t][k];
+        above += side > 0;
+      }
+      if (nOn == 3) markLevel(faces, on, above ? kFaceAbove : kFaceBelow);
+    }
+  }
+}
+
+}  // namespace
+
+// Made zeroed by calloc (both tables start absent and are made on their first record).
+struct ZubConformalShare {
+  uti_HybridHashTable *faces;   // faces on the level: the sides that hold them
+  uti_HybridHashTable *traced;  // boundary edges traced, by the keys of their points
+};
+
+namespace {
+
 struct Builder {
   zub_object *src;
-  const ZubConformalLevel *level;
+  Level lv;
   zub_object *out;
   uti_HybridHashTable *table = nullptr;
   Field *fields = nullptr;
@@ -82,25 +185,18 @@ struct Builder {
   double *scratch = nullptr;
   int nbrPnt = 0;
   int capPnt = 0;
-  double onLevel = 0;     // |value| up to this: the vertex lies on the level
   int *renumber = nullptr;  // after dropUnused, when it left points out: point -> new number, 0 when out
-  // Faces of the split tetrahedra on the level and edges of the boundary surface on it, by their
-  // sorted vertices (two for an edge, the third 0): which sides hold them (kFaceAbove, kFaceBelow).
-  uti_HybridHashTable *levelTable = nullptr;
+  // Faces of the split tetrahedra on the level, by their sorted vertices: which sides hold them
+  // (kFaceAbove, kFaceBelow); the share's when the section is one of several pieces, else this
+  // call's own. Edges of the boundary surface on the level likewise, keyed (a, b, 0), always
+  // this call's own: the boundary surface is the same for every piece.
+  uti_HybridHashTable *ownFaces = nullptr;
+  uti_HybridHashTable **faceTable = &ownFaces;
+  uti_HybridHashTable *edgeTable = nullptr;
+  ZubConformalShare *share = nullptr;
 
-  double value(int v) const {
-    if (level->radial)
-      return zub_ComputeRadialDistance(src, v, const_cast<double *>(level->A), const_cast<double *>(level->C)) -
-             level->R;
-    double x[3];
-    zub_CapVertex(src, v, x);
-    const double *p = level->plane;
-    return ((p[0] * x[0] + p[1] * x[1]) + p[2] * x[2]) + p[3];
-  }
-  // Side of a vertex: 1 above the level, 0 on it, -1 below (a value that is not a number too).
-  // The marching counts a vertex on the level with the ones below, as the selection counts a
-  // value of exactly 0.
-  int side(double f) const { return f > onLevel ? 1 : (f >= -onLevel ? 0 : -1); }
+  double value(int v) const { return lv.value(v); }
+  int side(double f) const { return lv.side(f); }
 
   // Values of the fields at point p: the source's at vertex u, plus t times the way to v.
   void carry(int p, int u, int v, double t) {
@@ -177,20 +273,34 @@ struct Builder {
   // Point of a boundary face's side (u, v), its ends on sides su and sv, when the section has one
   // there, else 0; -1 for a point left out by dropUnused. An end on the level is the side's
   // point when the other end lies on side `from` of it (1 above, -1 below): the face's sides
-  // then trace its edge on the level when the face lies on that side.
-  int sidePoint(int u, int v, int su, int sv, int from) {
-    int p = 0;
+  // then trace its edge on the level when the face lies on that side. key receives the point's
+  // key in the cut-edge table: its edge's sorted ends, or the vertex twice.
+  int sidePoint(int u, int v, int su, int sv, int from, int *key) {
     if (su == 0 && sv == from) {
-      p = vertexPoint(u, false);
+      key[0] = key[1] = u;
     } else if (sv == 0 && su == from) {
-      p = vertexPoint(v, false);
+      key[0] = key[1] = v;
     } else {
       sortTwo(&u, &v);
-      int key[2] = {u, v};
-      uti_HybridHashNode *node = uti_HybridHashTabFind(table, 0, 2, key);
-      p = node ? node->key[2] : 0;
+      key[0] = u, key[1] = v;
     }
+    uti_HybridHashNode *node = uti_HybridHashTabFind(table, 0, 2, key);
+    const int p = node ? node->key[2] : 0;
     return p && renumber ? (renumber[p] ? renumber[p] : -1) : p;
+  }
+
+  // True when the boundary edge between the points of keys a and b (sidePoint) is not yet
+  // traced by a piece of the share, which then holds it; always true without a share, or when
+  // there is no memory for the record (the edge is then traced, never lost).
+  bool firstTrace(const int *a, const int *b) {
+    if (!share) return true;
+    const bool aFirst = a[0] < b[0] || (a[0] == b[0] && a[1] < b[1]);
+    const int key[4] = {aFirst ? a[0] : b[0], aFirst ? a[1] : b[1], aFirst ? b[0] : a[0], aFirst ? b[1] : a[1]};
+    if (!share->traced) share->traced = uti_NewHybridHashTable(1024, 1024);
+    if (!share->traced) return true;
+    if (uti_HybridHashTabFind(share->traced, 0, 4, key)) return false;
+    uti_AddHybridHashTab(share->traced, 0, 4, 4, key);
+    return true;
   }
 
   // Leaves out the points that no triangle uses and numbers the others in their order. Such a
@@ -226,22 +336,8 @@ struct Builder {
   const double *crd(int p) const { return out->verCrd + 3 * (size_t)p; }
 
   // The sides recorded for the face (a, b, c) on the level (c = 0: the boundary edge (a, b)),
-  // `add` joined to them first; 0 when nothing is recorded, or when there is no memory for the
-  // record (the face is then given from both sides, never lost).
-  int levelFace(const int *abc, int add) {
-    int key[4] = {abc[0], abc[1], abc[2], 0};
-    sortThree(key);
-    if (!levelTable) {
-      if (!add) return 0;
-      levelTable = uti_NewHybridHashTable(1024, 1024);
-      if (!levelTable) return 0;
-    }
-    uti_HybridHashNode *node = uti_HybridHashTabFind(levelTable, 0, 3, key);
-    if (!node && add) node = uti_AddHybridHashTab(levelTable, 0, 4, 3, key);
-    if (!node) return 0;
-    node->key[3] |= add;
-    return node->key[3];
-  }
+  // `add` joined to them first (markLevel).
+  int levelFace(const int *abc, int add) { return markLevel(abc[2] ? faceTable : &edgeTable, abc, add); }
 
   // The side whose on-level ends the sides of a boundary face take as its points (sidePoint):
   // -1 for a face below the level with an edge on it that no boundary face above holds, 1
@@ -266,14 +362,6 @@ struct Builder {
   }
 };
 
-// The on-level tolerance in the level's units: a plane's value is its distance times the
-// length of its normal, the radial value a distance.
-double onLevelTolerance(zub_object *src, const ZubConformalLevel *level) {
-  if (level->radial) return zub_CutOnLevelTolerance(src, 1);
-  const double *p = level->plane;
-  return zub_CutOnLevelTolerance(src, sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
-}
-
 double length(const double *p, const double *q) {
   double dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
   return sqrt(dx * dx + dy * dy + dz * dz);
@@ -290,9 +378,42 @@ double zub_CutOnLevelTolerance(zub_object *obj, double scale) {
   return std::isfinite(tol) ? tol : 0;
 }
 
-int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *level, int typ, int nbrCutEnt,
-                                    const int *lstCutEnt, zub_object *out, int **triPar, int **quaPar,
-                                    ZubInt_Status *status) {
+void zub_ScalePlane(const double *in, double *out) {
+  const double m = std::max({fabs(in[0]), fabs(in[1]), fabs(in[2])});
+  const int e = m > 0 && std::isfinite(m) ? ilogb(m) : 0;
+  for (int c = 0; c < 4; c++) out[c] = ldexp(in[c], -e);
+}
+
+int zub_NewConformalShare(zub_object *src, const ZubConformalLevel *level, int nbrKinds, const int *typs,
+                          const int *nbrCutEnt, const int *const *lstCutEnt, ZubConformalShare **share,
+                          ZubInt_Status *status) {
+  if (share) *share = nullptr;
+  if (!src || !level || !share || nbrKinds < 0 || (nbrKinds > 0 && (!typs || !nbrCutEnt || !lstCutEnt))) {
+    setStatusMessage(status, "NULL (share)        parameter on input\n");
+    return 2;
+  }
+  ZubConformalShare *made = (ZubConformalShare *)calloc(1, sizeof(ZubConformalShare));
+  if (!made) {
+    setStatusMessage(status, "Not enough memory for the share of a capping mesh\n");
+    return 2;
+  }
+  const Level l = prepareLevel(src, level);
+  for (int k = 0; k < nbrKinds; k++)
+    if (lstCutEnt[k] && nbrCutEnt[k] > 0) recordLevelFaces(l, typs[k], nbrCutEnt[k], lstCutEnt[k], &made->faces);
+  *share = made;
+  return 0;
+}
+
+void zub_FreeConformalShare(ZubConformalShare *share) {
+  if (!share) return;
+  uti_FreeHybridHashTable(share->faces);
+  uti_FreeHybridHashTable(share->traced);
+  free(share);
+}
+
+int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *level, ZubConformalShare *share,
+                                    int typ, int nbrCutEnt, const int *lstCutEnt, zub_object *out, int **triPar,
+                                    int **quaPar, ZubInt_Status *status) {
   if (zub_CheckCutListInput(src, nbrCutEnt, lstCutEnt, status)) return 2;
   if (!out || !level || !triPar || !quaPar || nbrCutEnt < 0) {
     setStatusMessage(status, "NULL (output)       parameter on input\n");
@@ -304,13 +425,18 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
 
   // Every choice is made against the plane turned so that its normal's first non-zero
   // coefficient is positive: the plane and its negative give one cap.
-  ZubConformalLevel turned = *level;
-  if (!level->radial && zub_CutPlaneTurnsOver(level->plane))
-    for (double &c : turned.plane) c = -c;
   Builder b;
   b.src = src;
-  b.level = &turned;
+  b.lv = prepareLevel(src, level);
   b.out = out;
+  b.share = share;
+  if (share) b.faceTable = &share->faces;
+  // Two points closer than this are one (a quadrilateral section then a triangle): a thousandth
+  // of the on-level tolerance. A vertex off the level by more than that tolerance puts the
+  // points of its cut edges about that far apart, so only edges within a thousandth of a radian
+  // of each other come this close; a figure of fixed size would join the points of a small
+  // mesh's every cut near a layer and leave cracks where neighbours do not join them.
+  const double collapse = 1e-3 * b.lv.unit;
   // Points: at most every distinct edge of the split of every cut element, so the arrays never
   // overflow (a lone hexahedron can have 13 cut edges, more than its 12 own edges).
   size_t capPnt = (size_t)nbrCutEnt * maxEdgesPerElement(typ);
@@ -324,7 +450,6 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
   zub_GetDimension(src, &dim, status);
   int nbrVerSrc = 0;
   zub_GetNumberOfVertices(src, &nbrVerSrc, status);
-  b.onLevel = onLevelTolerance(src, &turned);
 
   out->verCrd = (double *)calloc((capPnt + 1) * 3, sizeof(double));
   out->verRef = (int *)calloc(capPnt + 1, sizeof(int));
@@ -383,29 +508,18 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
   *triPar = tPar;
   *quaPar = qPar;
 
-  // The triangles face the positive side of the equation as given.
-  const double *normal = level->radial ? level->A : level->plane;
+  // The triangles face the positive side of the equation as given (scaled alike).
+  double given[4] = {0, 0, 0, 0};
+  if (!level->radial) zub_ScalePlane(level->plane, given);
+  const double *normal = level->radial ? level->A : given;
   int nbrEnt = 0, npe = 0;
   const int *idx = (const int *)zub_GetIndicesArray(src, typ, &nbrEnt, &npe, status);
   int nbrVerElt = maxEdgesPerElement(typ) ? zub_MshTyp2SizElt(typ, status) : 0;
   static const int kTetEdges[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
 
-  // The faces on the level, and the sides that hold them, before any is given.
-  for (int i = 0; i < nbrCutEnt && nbrVerElt; i++) {
-    const int e = lstCutEnt[i];
-    if (e < 1 || e > nbrEnt || checkValidity(nbrVerElt, nbrVerSrc, idx + (size_t)npe * e) != 1) continue;
-    int tets[6][4];
-    const int nbrTet = zub_SplitElementIntoTetrahedra(typ, idx + (size_t)npe * e, tets);
-    for (int t = 0; t < nbrTet; t++) {
-      int on[4], nOn = 0, above = 0;
-      for (int k = 0; k < 4; k++) {
-        const int side = b.side(b.value(tets[t][k]));
-        if (side == 0) on[nOn++] = tets[t][k];
-        above += side > 0;
-      }
-      if (nOn == 3) b.levelFace(on, above ? kFaceAbove : kFaceBelow);
-    }
-  }
+  // The faces on the level, and the sides that hold them, before any is given (the share holds
+  // those of every kind).
+  if (!share) recordLevelFaces(b.lv, typ, nbrCutEnt, lstCutEnt, &b.ownFaces);
 
   for (int i = 0; i < nbrCutEnt; i++) {
     int e = lstCutEnt[i];
@@ -459,18 +573,21 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
         q[3] = b.point(N[1], P[0], nOnLevel[1]);
         if (!q[0] || !q[1] || !q[2] || !q[3]) continue;
         k = 4;
-        double L[4];
-        for (int s = 0; s < 4; s++) L[s] = length(b.crd(q[(s + 1) % 4]), b.crd(q[s]));
-        if (L[0] < 1e-13) {
+        bool shortSide[4];
+        for (int s = 0; s < 4; s++) {
+          const int r = q[(s + 1) % 4];
+          shortSide[s] = r == q[s] || length(b.crd(r), b.crd(q[s])) < collapse;
+        }
+        if (shortSide[0]) {
           k--;
           q[0] = q[1]; q[1] = q[2]; q[2] = q[3];
         }
-        if (L[1] < 1e-13) {
+        if (shortSide[1]) {
           k--;
           q[1] = q[2]; q[2] = q[3];
         }
-        if (L[2] < 1e-13) k--;
-        if (L[3] < 1e-13) k--;
+        if (shortSide[2]) k--;
+        if (shortSide[3]) k--;
       } else if (nP == 1 || nN == 1) {
         // The edges from the three vertices of one side to the lone one.
         for (int s = 0; s < 3; s++)
@@ -550,19 +667,22 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
         zub_GetNumberOfEntities(src, kSrfTyp[s], &nbrFace, status);
         int *srfRef = zub_GetReferenceArray(src, kSrfTyp[s], status);
         for (int f = 1; f <= nbrFace; f++) {
-          int nbrEdg = 0, edges[12][5], ends[12][2], found[12], n = 0, sides = 0;
+          int nbrEdg = 0, edges[12][5], ends[12][2], found[12], keys[12][2], n = 0, sides = 0;
           if (zub_GetEntityEdges(src, f, kSrfTyp[s], &nbrEdg, edges, status) != 0) continue;
           // A face below the level traces its edge on the level only when no face above does.
           const int from = b.boundaryFaceSide(edges, nbrEdg, ends, false);
           for (int k = 0; k < nbrEdg; k++) {
-            const int pt = b.sidePoint(edges[k][0], edges[k][1], ends[k][0], ends[k][1], from);
+            int key[2];
+            const int pt = b.sidePoint(edges[k][0], edges[k][1], ends[k][0], ends[k][1], from, key);
             if (!pt) continue;
             sides++;
             if (pt < 0) continue;  // a point the section only touches
             // Two sides through one vertex on the level bring its point twice: counted once.
             bool seen = false;
             for (int j = 0; j < n; j++) seen = seen || found[j] == pt;
-            if (!seen) found[n++] = pt;
+            if (seen) continue;
+            keys[n][0] = key[0], keys[n][1] = key[1];
+            found[n++] = pt;
           }
           // A face that touches the level at one point only traces nothing, nor does one whose
           // other sides bring only a point the section leaves out.
@@ -572,6 +692,8 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
             continue;
           }
           if (n == 2) {
+            // An edge an earlier piece of the section traced (a boundary face between two kinds).
+            if (!b.firstTrace(keys[0], keys[1])) continue;
             int r = ++out->nbrEdg;
             out->edgIdx[2 * (size_t)r] = found[0];
             out->edgIdx[2 * (size_t)r + 1] = found[1];
@@ -601,7 +723,8 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
   }
 
   uti_FreeHybridHashTable(b.table);
-  uti_FreeHybridHashTable(b.levelTable);
+  uti_FreeHybridHashTable(b.ownFaces);
+  uti_FreeHybridHashTable(b.edgeTable);
   free(b.scratch);
   free(b.fields);
   free(b.renumber);
@@ -617,5 +740,6 @@ int zub_GetSurfMeshCappingConformalByTyp(zub_object *src, const double *plane, i
     return 2;
   }
   for (int c = 0; c < 4 && plane; c++) level.plane[c] = plane[c];
-  return zub_GetSurfMeshConformalByLevel(src, &level, typ, nbrCutEnt, lstCutEnt, out, triPar, quaPar, status);
+  return zub_GetSurfMeshConformalByLevel(src, &level, nullptr, typ, nbrCutEnt, lstCutEnt, out, triPar, quaPar,
+                                         status);
 }

@@ -173,6 +173,11 @@ int zub_CutSelectSerial(zub_object *obj, int typ, const signed char *signs, int 
   return selectSerial<zub_CutElementIsCut>(obj, typ, signs, nbrVer, nbrCutEnt, lstCutEnt);
 }
 
+int zub_CappingSelectSerial(zub_object *obj, int typ, const signed char *sides, int nbrVer, int *nbrCutEnt,
+                            int **lstCutEnt) {
+  return selectSerial<cappingNeeds>(obj, typ, sides, nbrVer, nbrCutEnt, lstCutEnt);
+}
+
 void SetSignsPar(int begin, int end, int, void *argument) {
   CutParallelData *rec = (CutParallelData *)argument;
   const double plane[4] = {rec->a, rec->b, rec->c, rec->d};
@@ -207,11 +212,14 @@ int zub_GetVolumeMeshCappingEntitiesByTypThreads(zub_object *obj, const double *
   // Missing arguments: the common checks and their messages.
   if (!obj || !plane) return selectByPlane<cappingNeeds>(obj, plane, 0, typ, threads, SetCappingSidesPar,
                                                          CountAndSetCappingLstPar, nbrCutEnt, lstCutEnt, status);
-  // The plane turned as the capping takes it: its sides are then the capping's to the last bit.
-  const double sign = zub_CutPlaneTurnsOver(plane) ? -1 : 1;
-  const double turned[4] = {sign * plane[0], sign * plane[1], sign * plane[2], sign * plane[3]};
+  // The plane scaled and turned as the capping takes it: its sides are then the capping's to the
+  // last bit.
+  double turned[4];
+  zub_ScalePlane(plane, turned);
+  const double sign = zub_CutPlaneTurnsOver(turned) ? -1 : 1;
+  for (double &c : turned) c *= sign;
   const double onLevel =
-      zub_CutOnLevelTolerance(obj, sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]));
+      zub_CutOnLevelTolerance(obj, sqrt(turned[0] * turned[0] + turned[1] * turned[1] + turned[2] * turned[2]));
   return selectByPlane<cappingNeeds>(obj, turned, onLevel, typ, threads, SetCappingSidesPar, CountAndSetCappingLstPar,
                                      nbrCutEnt, lstCutEnt, status);
 }

@@ -20,8 +20,12 @@ double zub_ComputeRadialDistance(zub_object *obj, int i, double *A, double *C) {
   return sqrt(s - p * p);
 }
 
-int zub_GetVolumeMeshRadialEntitiesByTyp(zub_object *obj, double *A, double *C, int typ, int *nbrCutEnt,
-                                         int **lstCutEnt, double R, ZubInt_Status *status) {
+namespace {
+
+// The radial selection over vertex signs (onLevel < 0: +1 outside, -1 otherwise) or sides
+// (onLevel >= 0: 1 outside, 0 on the cylinder within onLevel, -1 inside, and the capping test).
+int selectRadial(zub_object *obj, double *A, double *C, int typ, int *nbrCutEnt, int **lstCutEnt, double R,
+                 double onLevel, ZubInt_Status *status) {
   if (zub_CutCheckArguments(obj, nbrCutEnt, lstCutEnt, status)) return 2;
   if (!A || !C) {
     setStatusMessage(status, "NULL (axis)         parameter on input\n");
@@ -37,8 +41,12 @@ int zub_GetVolumeMeshRadialEntitiesByTyp(zub_object *obj, double *A, double *C, 
     return 2;
   }
   signs[0] = 0;
-  for (int i = 1; i <= nbrVer; i++) signs[i] = zub_CutSign(zub_ComputeRadialDistance(obj, i, A, C) - R);
-  const int res = zub_CutSelectSerial(obj, typ, signs, nbrVer, nbrCutEnt, lstCutEnt);
+  for (int i = 1; i <= nbrVer; i++) {
+    const double f = zub_ComputeRadialDistance(obj, i, A, C) - R;
+    signs[i] = onLevel < 0 ? zub_CutSign(f) : (f > onLevel ? 1 : (f >= -onLevel ? 0 : -1));
+  }
+  const int res = onLevel < 0 ? zub_CutSelectSerial(obj, typ, signs, nbrVer, nbrCutEnt, lstCutEnt)
+                              : zub_CappingSelectSerial(obj, typ, signs, nbrVer, nbrCutEnt, lstCutEnt);
   free(signs);
   if (res) {
     setStatusMessage(status, "Not enough memory for the list of cut elements\n");
@@ -46,4 +54,18 @@ int zub_GetVolumeMeshRadialEntitiesByTyp(zub_object *obj, double *A, double *C, 
   }
   if (*nbrCutEnt > 0) printf("  Number of volume elements cut by the radial distance = %d \n", *nbrCutEnt);
   return 0;
+}
+
+}  // namespace
+
+int zub_GetVolumeMeshRadialEntitiesByTyp(zub_object *obj, double *A, double *C, int typ, int *nbrCutEnt,
+                                         int **lstCutEnt, double R, ZubInt_Status *status) {
+  return selectRadial(obj, A, C, typ, nbrCutEnt, lstCutEnt, R, -1, status);
+}
+
+int zub_GetVolumeMeshRadialCappingEntitiesByTyp(zub_object *obj, double *A, double *C, int typ, int *nbrCutEnt,
+                                                int **lstCutEnt, double R, ZubInt_Status *status) {
+  // The conformal surface's own tolerance (radial values are distances).
+  const double onLevel = obj ? zub_CutOnLevelTolerance(obj, 1) : 0;
+  return selectRadial(obj, A, C, typ, nbrCutEnt, lstCutEnt, R, onLevel, status);
 }

@@ -75,6 +75,9 @@ int zub_CutCheckArguments(zub_object *obj, int *nbrCutEnt, int **lstCutEnt, ZubI
 // 2 when the list cannot be allocated.
 int zub_CutSelectSerial(zub_object *obj, int typ, const signed char *signs, int nbrVer, int *nbrCutEnt,
                         int **lstCutEnt);
+// The same with the capping selection's test over vertex sides (1 above, 0 on, -1 below).
+int zub_CappingSelectSerial(zub_object *obj, int typ, const signed char *sides, int nbrVer, int *nbrCutEnt,
+                            int **lstCutEnt);
 
 // Runs countProc statically over 1..n on a pool of `threads` workers and joins the per-thread
 // lists in thread order into an exact-size *lstCutEnt. When signProc is given it first fills

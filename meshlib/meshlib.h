@@ -1280,6 +1280,14 @@ int zub_CreateAnalyticalSolutionFromMesh(zub_object *obj, const char *name, cons
 // same, made of thin faces, and they cannot be told from such a boundary layer.
 double zub_CutOnLevelTolerance(zub_object *obj, double scale);
 
+// The plane a x + b y + c z + d = 0 (in: 4 doubles) scaled by the power of two that brings the
+// largest of |a|, |b|, |c| into [1, 2), into out (may be in). A power of two changes no digit of
+// the plane's values at the vertices, so every choice made on them stays as it was; what it
+// mends is a plane written with coefficients near the ends of double precision (1e200 or
+// 1e-170), whose normal's length, or its values times the tolerances, would overflow or vanish.
+// A plane whose normal is zero or not finite is copied as it is.
+void zub_ScalePlane(const double *in, double *out);
+
 // What the loop procedures of a selection read and write (one per call, shared by the pool).
 struct CutParallelData {
   zub_object *obj;
@@ -1326,6 +1334,14 @@ int zub_GetVolumeIsosurfacesByTypThreads(zub_object *obj, int iSol, int typ, int
 // distance). Serial; prints the count when something is cut.
 int zub_GetVolumeMeshRadialEntitiesByTyp(zub_object *obj, double *A, double *C, int typ, int *nbrCutEnt,
                                          int **lstCutEnt, double R, ZubInt_Status *status);
+// The elements the conformal radial surface needs: the capping selection's rule (elements across
+// the cylinder, on it and outside it, or with three or more vertices on it and the others
+// inside), a vertex lying on the cylinder when its distance is within zub_CutOnLevelTolerance
+// of R. A wall of the mesh at the distance asked then gives its faces whether the rounding of
+// its vertices' distances puts them a hair in or out. Serial; prints the count as the plain
+// radial selection does. Lists and status as the cut selections'.
+int zub_GetVolumeMeshRadialCappingEntitiesByTyp(zub_object *obj, double *A, double *C, int typ, int *nbrCutEnt,
+                                                int **lstCutEnt, double R, ZubInt_Status *status);
 // sqrt(|u|^2 - (A.u)^2), u = vertex i - C; 0 with a line on stdout for a vertex out of range.
 double zub_ComputeRadialDistance(zub_object *obj, int i, double *A, double *C);
 
@@ -1579,6 +1595,9 @@ int zub_Isosurfacetet(zub_object *obj, const double crd[4][3], const double val[
 // gives two). Triangle t (1..T) holds points 3t..3t+2: coordinates at (3t+k)*3, reference
 // coordinates in its element at (3t+k)*4 (tetrahedron: barycentric; pyramid, hexahedron:
 // xi, eta, zeta, 0; prism: barycentric, height). The quadrilateral outputs hold only row 0.
+// The plane is scaled first (zub_ScalePlane) and each tetrahedron marched with the thresholds of
+// zub_Cappingtet taken as parts of its own values' range and of its quadrilateral's longest side,
+// so a mesh and its plane cut alike at any scale.
 // New arrays, the caller's; 2 for a null object, status, plane or list, or nbrCutEnt 0.
 // Elements whose number or vertex numbers lie outside the mesh add nothing (a line on stdout).
 int zub_GetSurfaceMeshFromCappingVolumeByTyp(zub_object *obj, const double *plane, int typ, int nbrCutEnt,
@@ -1602,7 +1621,10 @@ int zub_CappingByLevel(zub_object *obj, int typ, int nbrCutEnt, const int *lstCu
 // edge (split diagonals included), a source vertex on the level (|value| within
 // zub_CutOnLevelTolerance, 1e-10 of the mesh's extent) standing for all its cut edges with its
 // position and values; only the points the triangles use are written, numbered in the order
-// their edges are first met. Triangles face the positive side of the equation as given, with the
+// their edges are first met. A quadrilateral section of a tetrahedron loses a side shorter than
+// 1e-13 of the mesh's extent (or two points that are one). Tolerances follow the mesh's extent
+// and the plane is scaled first (zub_ScalePlane), so a mesh and its plane give the same section
+// at any scale. Triangles face the positive side of the equation as given, with the
 // element's reference (none where a tetrahedron only touches the level); a face of the mesh on
 // the level is given once, by the element on the side the plane's normal points to when its
 // first non-zero coefficient is made positive, or by the other when it has none there. Source
@@ -1617,9 +1639,25 @@ struct ZubConformalLevel {
   double plane[4];
   double A[3], C[3], R;
 };
-int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *level, int typ, int nbrCutEnt,
-                                    const int *lstCutEnt, zub_object *out, int **triPar, int **quaPar,
-                                    ZubInt_Status *status);
+// What the sections of several element kinds by one level share, when a section is built kind
+// by kind and the pieces joined: the side that gives each face of the mesh on the level, decided
+// over the cut elements of every kind before any piece is built (a tetrahedron under a prism
+// gives its face on the level to the prism), and the boundary edges a piece has traced, which a
+// later piece does not trace again. Made by zub_NewConformalShare for one source and level from
+// the lists of every kind (typs[k], nbrCutEnt[k], lstCutEnt[k] for k below nbrKinds; a kind
+// with no list is passed over), then handed to zub_GetSurfMeshConformalByLevel with the same
+// source and level for each kind; released with zub_FreeConformalShare (null is ignored). 0,
+// or 2 with a message for a null argument or no memory (*share null then).
+struct ZubConformalShare;
+int zub_NewConformalShare(zub_object *src, const ZubConformalLevel *level, int nbrKinds, const int *typs,
+                          const int *nbrCutEnt, const int *const *lstCutEnt, ZubConformalShare **share,
+                          ZubInt_Status *status);
+void zub_FreeConformalShare(ZubConformalShare *share);
+// share: null for a section of this list alone (its faces on the level decided among its own
+// elements), else made as above; the call adds the boundary edges it traces to it.
+int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *level, ZubConformalShare *share,
+                                    int typ, int nbrCutEnt, const int *lstCutEnt, zub_object *out, int **triPar,
+                                    int **quaPar, ZubInt_Status *status);
 int zub_GetSurfMeshCappingConformalByTyp(zub_object *src, const double *plane, int typ, int nbrCutEnt,
                                          const int *lstCutEnt, zub_object *out, int **triPar, int **quaPar,
                                          ZubInt_Status *status);

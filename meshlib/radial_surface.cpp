@@ -17,5 +17,6 @@ int zub_GetSurfMeshRadialConformalByTyp(zub_object *src, const double *A, const 
     level.C[c] = C[c];
   }
   level.R = R;
-  return zub_GetSurfMeshConformalByLevel(src, &level, typ, nbrCutEnt, lstCutEnt, out, triPar, quaPar, status);
+  return zub_GetSurfMeshConformalByLevel(src, &level, nullptr, typ, nbrCutEnt, lstCutEnt, out, triPar, quaPar,
+                                         status);
 }

@@ -17,16 +17,39 @@
 #include "viewer/derived_faces.h"
 #include "viewer/zubmeshviewer.h"
 
+namespace {
+
+// The plane a x + b y + c z + d = 0 as the window keeps it, in single precision: as given,
+// unless narrowing would lose one of its coefficients (turn it to 0, to infinity or to a
+// subnormal, as 1e200 or 1e-170 do); then first scaled by the power of two that brings its
+// normal's largest coefficient to about 1 (zub_ScalePlane), which is the same plane.
+void scaleForSinglePrecision(double* p) {
+  bool lost = false;
+  for (int k = 0; k < 4; k++) lost = lost || (p[k] != 0 && !std::isnormal((float)p[k]));
+  if (lost) zub_ScalePlane(p, p);
+}
+
+QVector4D keptPlane(double a, double b, double c, double d) {
+  double p[4] = {a, b, c, d};
+  scaleForSinglePrecision(p);
+  return QVector4D((float)p[0], (float)p[1], (float)p[2], (float)p[3]);
+}
+
+}  // namespace
+
 void ZubMeshViewer::setClipPlane(double* p, double* n) {
-  trackBall.setCutPlane(QVector4D((float)n[0], (float)n[1], (float)n[2],
-                                  (float)(-(n[0] * p[0] + n[1] * p[1] + n[2] * p[2]))));
+  trackBall.setCutPlane(keptPlane(n[0], n[1], n[2], -(n[0] * p[0] + n[1] * p[1] + n[2] * p[2])));
 }
 
 void ZubMeshViewer::setClipPlane(double a, double b, double c, double d) {
-  trackBall.setCutPlane(QVector4D((float)a, (float)b, (float)c, (float)d));
+  trackBall.setCutPlane(keptPlane(a, b, c, d));
 }
 
 void ZubMeshViewer::updateClipPlane(double a, double b, double c, double d) {
+  // The box crossing below works on the plane scaled as the window will keep it.
+  double p[4] = {a, b, c, d};
+  scaleForSinglePrecision(p);
+  a = p[0], b = p[1], c = p[2], d = p[3];
   // Corners of the box and its twelve edges; a crossing is taken in single precision, as the
   // plane itself is kept.
   const double* B = bbox;

@@ -287,11 +287,7 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
   if (f.hasTranslation)
     trackBall.setTranslation(
         QVector3D((float)f.translation[0], (float)f.translation[1], (float)f.translation[2]));
-  if (f.hasCutPlane) {
-    updateClipPlane(f.cutPlane[0], f.cutPlane[1], f.cutPlane[2], f.cutPlane[3]);
-    trackBall.setCutPlane(QVector4D((float)f.cutPlane[0], (float)f.cutPlane[1],
-                                    (float)f.cutPlane[2], (float)f.cutPlane[3]));
-  }
+  if (f.hasCutPlane) updateClipPlane(f.cutPlane[0], f.cutPlane[1], f.cutPlane[2], f.cutPlane[3]);
   if (f.hasFovy) fov = f.fovy;
   if (f.hasCutoffBelowVal) ren.CutoffBelowVal = f.cutoffBelowVal;
   if (f.hasCutoffAboveVal) ren.CutoffAboveVal = f.cutoffAboveVal;

@@ -1107,7 +1107,12 @@ void main() {
                         texelFetch(normal, 3 * e + 2).r);
   vec3 n = facing * (NormalMatrix * triNormal);
 #else
-  vec3 n = facing * FNormal;
+  // The surface's normal turned towards the eye (FPosition is in eye space), which is the
+  // facing rule for the triangles the tessellation lays out as the patch lies. But a thin curved
+  // face (a slice of a curved wall in a curved cap) is cut into slivers some of which turn over,
+  // where the interior is cut finer than a side it bends along, or come out of rounding either
+  // way: lit by the facing rule they are its back, dark pixels inside the face.
+  vec3 n = dot(FNormal, FPosition) > 0.0 ? -FNormal : FNormal;
 #endif
 
 #ifndef FACE_QUAD

@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include "tests/app/app_fixture.h"
+#include "tests/common/hybrid_meshes.h"
+#include "tests/common/section_count.h"
 
 using namespace apptest;
 
@@ -296,6 +298,114 @@ TEST(BatchTools, CappingOfAPlaneIsOneCapWhateverItsSign) {
           EXPECT_DOUBLE_EQ(sign * (az * bx - ax * bz) / 2, 0.125) << t;
         }
       }
+}
+
+// The written section read back by the coordinates of its triangles and edges.
+SectionCount countWritten(const std::string &path) {
+  Mesh m(path);
+  EXPECT_EQ(m.rc, 0) << m.st.msg;
+  std::vector<std::array<double, 3>> tri, edg;
+  auto point = [&](int v) { return std::array<double, 3>{coord(m, v, 0), coord(m, v, 1), coord(m, v, 2)}; };
+  for (int t = 1; m.rc == 0 && t <= m.count(5); t++)
+    for (int c = 0; c < 3; c++) tri.push_back(point(m.obj->triIdx[3 * t + c]));
+  for (int e = 1; m.rc == 0 && e <= m.count(3); e++)
+    for (int c = 0; c < 2; c++) edg.push_back(point(m.obj->edgIdx[2 * e + c]));
+  return countSection(tri, edg);
+}
+
+// The caps of meshes whose kinds meet on the plane (or the cylinder) are given once by the
+// program as a script runs it, whichever way the shape is written and a hair off it: each face
+// once, the outline traced by boundary edges once each, no crack. Hand values as in the
+// library's tests: a tetrahedron under a prism 1 triangle and 3 sides, 32 triangles of
+// tetrahedra under prisms and of four kinds with 16 sides, a hexahedron over a pyramid 2
+// triangles and 4 sides; the pipe of tetrahedra inside prisms (its inner hexagon a rounding off
+// radius 1) at -dist 1 its six walls, 12 triangles, the rims open.
+TEST(BatchTools, CapsWhereElementKindsMeetAreWrittenOnce) {
+  WorkDir dir;
+  const struct {
+    const char *name;
+    HybridMesh mesh;
+    int triangles, open;
+    double area;
+  } planes[] = {{"tetprism.mesh", hybrid::tetUnderPrism(), 1, 3, 0.5},
+                {"grid.mesh", hybrid::tetsUnderPrisms(4), 32, 16, 1},
+                {"hexpyr.mesh", hybrid::hexOverPyramid(), 2, 4, 1},
+                {"kinds.mesh", hybrid::fourKinds(4), 32, 16, 1}};
+  for (const auto &c : planes) {
+    dir.write(c.name, c.mesh.text());
+    for (const char *plane : {"0 0 1 0", "0 0 -1 1e-13"}) {
+      SCOPED_TRACE(std::string(c.name) + ", plane " + plane);
+      std::vector<std::string> args = {"-capping", "-in", c.name, "-plane"};
+      std::istringstream words(plane);
+      for (std::string w; words >> w;) args.push_back(w);
+      for (const char *a : {"-out", "cap.mesh", "-ascii"}) args.push_back(a);
+      Outcome r = zubel4(dir.path, args);
+      ASSERT_EQ(r.status, 0) << r.out;
+      const SectionCount k = countWritten(dir.at("cap.mesh"));
+      EXPECT_EQ(k.triangles, c.triangles);
+      EXPECT_EQ(k.repeated, 0);
+      EXPECT_EQ(k.openSides, c.open);
+      EXPECT_EQ(k.untraced, 0);
+      EXPECT_EQ(k.tracedTwice, 0);
+      EXPECT_EQ(k.tracedInside + k.tracedAlone, 0);
+      EXPECT_NEAR(k.area, c.area, 1e-12);
+    }
+  }
+  dir.write("pipe.mesh", hybrid::pipe(true).text());
+  for (const char *dist : {"1", "1.0000000000001", "0.9999999999999"}) {
+    SCOPED_TRACE(std::string("pipe, -dist ") + dist);
+    Outcome r = zubel4(dir.path, {"-rad", "-in", "pipe.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-dist",
+                                  dist, "-out", "rad.mesh", "-ascii"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const SectionCount k = countWritten(dir.at("rad.mesh"));
+    EXPECT_EQ(k.triangles, 12);
+    EXPECT_EQ(k.repeated, 0);
+    EXPECT_EQ(k.openSides, 12);
+    EXPECT_NEAR(k.area, 6, 1e-12);
+  }
+}
+
+// Caps at the ends of the scales. The box of side 2e-5 of 4 x 4 x 4 cells of tetrahedra cut
+// 5e-14 off its middle layer of vertices x = 0 (2.5e-9 of its size, past the on-level
+// tolerance): the thin faces near the layer, conforming, every open side traced, the whole
+// section of area 4e-10. The box of side 2 cut by x = -1e-13 (within the tolerance: the layer's
+// 32 triangles and 16 sides) written with coefficients from 1e-300 to 1e300.
+TEST(BatchTools, CapsAtTheEndsOfTheScalesAreConforming) {
+  WorkDir dir;
+  dir.write("small.mesh", hybrid::box(4, 1e-5, false).text());
+  dir.write("box.mesh", hybrid::box(4, 1, false).text());
+  struct Case {
+    const char *mesh;
+    std::vector<std::string> plane;
+    int triangles;  // 0: not counted
+    double area;
+  };
+  const Case cases[] = {{"small.mesh", {"1", "0", "0", "-5e-14"}, 0, 4e-10},
+                        {"small.mesh", {"-1", "0", "0", "5e-14"}, 0, 4e-10},
+                        {"box.mesh", {"1", "0", "0", "1e-13"}, 32, 4},
+                        {"box.mesh", {"1e100", "0", "0", "1e87"}, 32, 4},
+                        {"box.mesh", {"1e200", "0", "0", "1e187"}, 32, 4},
+                        {"box.mesh", {"1e-170", "0", "0", "1e-183"}, 32, 4},
+                        {"box.mesh", {"1e300", "0", "0", "1e287"}, 32, 4},
+                        {"box.mesh", {"1e-300", "0", "0", "1e-313"}, 32, 4}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.mesh) + ", plane " + c.plane[0] + " " + c.plane[3]);
+    std::vector<std::string> args = {"-capping", "-in", c.mesh, "-plane"};
+    args.insert(args.end(), c.plane.begin(), c.plane.end());
+    for (const char *a : {"-out", "cap.mesh", "-ascii"}) args.push_back(a);
+    Outcome r = zubel4(dir.path, args);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const SectionCount k = countWritten(dir.at("cap.mesh"));
+    if (c.triangles) {
+      EXPECT_EQ(k.triangles, c.triangles);
+    }
+    EXPECT_GT(k.triangles, 0);
+    EXPECT_EQ(k.repeated, 0);
+    EXPECT_EQ(k.untraced, 0);
+    EXPECT_EQ(k.tracedTwice, 0);
+    EXPECT_EQ(k.tracedInside + k.tracedAlone, 0);
+    EXPECT_NEAR(k.area, c.area, 1e-9 * c.area);
+  }
 }
 
 // Two unit cubes of tetrahedra, the second one two units above the first: the plane x = 0.5

@@ -435,3 +435,40 @@ TEST(CappingDegree2, PlanesNearALayerOfAHollowCylinderGiveFacesThatDoNotFold) {
         EXPECT_EQ(r.open, 0) << "sides not closed, of " << r.sides;
       }
 }
+
+TEST(CappingDegree2, APlaneWrittenAtAnyScaleGivesTheSameFaces) {
+  // The grid [0, 2]^3 of straight P2 tetrahedra cut by z = 1 + d, the plane's coefficients times
+  // k from 1e-300 to 1e300: the faces of k = 1, point for point. Within a millionth of the
+  // extent of the layer z = 1 (d = 1e-9) its vertices are the corners, so the cap is the layer's
+  // 4 squares of 2 triangles; a normal whose length overflows or vanishes would take them off
+  // it and give thin slivers instead.
+  auto faces = [](CapMesh &m, const std::vector<double> &plane) {
+    int n = 0, *lst = nullptr;
+    EXPECT_EQ(zub_GetVolumeMeshCutEntitiesByTypPar(m.obj, const_cast<double *>(plane.data()), 15, &n, &lst, &m.status), 0);
+    std::vector<int> cut(lst, lst + n);
+    free(lst);
+    P2Capping cap(m, plane, 15, cut);
+    EXPECT_EQ(cap.rc, 0);
+    std::vector<double> points(cap.crd + 18, cap.crd + 18 * (cap.nbrTri + 1));
+    points.insert(points.end(), cap.crdQ + 27, cap.crdQ + 27 * (cap.nbrQua + 1));
+    return std::make_pair(cap.nbrTri * 100 + cap.nbrQua, points);
+  };
+  CapMesh m;
+  m.grid(2, 15);
+  for (double d : {0.0, 1e-9, -1e-9, 0.3}) {
+    const auto ref = faces(m, {0, 0, 1, -(1 + d)});
+    if (d != 0.3) {
+      EXPECT_EQ(ref.first, 8 * 100);
+    }
+    for (double k : {1e-300, 1e-170, 1e200, 1e300, -1e200}) {
+      char what[64];
+      snprintf(what, sizeof what, "z = 1 %+g, plane times %g", d, k);
+      SCOPED_TRACE(what);
+      // k (1 + d) rounds: the plane is the same to a few units of its last place.
+      const auto cap = faces(m, {0, 0, k, -k * (1 + d)});
+      EXPECT_EQ(cap.first, ref.first);
+      ASSERT_EQ(cap.second.size(), ref.second.size());
+      for (size_t i = 0; i < cap.second.size(); i++) ASSERT_NEAR(cap.second[i], ref.second[i], 1e-12) << i;
+    }
+  }
+}

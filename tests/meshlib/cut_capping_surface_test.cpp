@@ -1,5 +1,6 @@
 // Capping of degree-1 elements by marching tetrahedra.
 #include <cstring>
+#include <memory>
 
 #include "tests/meshlib/capping_fixture.h"
 
@@ -305,4 +306,48 @@ TEST(CappingSurface, RefusesMissingArgumentsAndSkipsBadElements) {
   EXPECT_EQ(nothing.rc, 0);
   EXPECT_EQ(nothing.nbrTri, 0);
   EXPECT_EQ(nothing.crd, nullptr);
+}
+
+TEST(CappingSurface, AScaledMeshByAScaledPlaneGivesTheScaledSection) {
+  // The grid [-s, s]^3 of 4 x 4 x 4 cells of tetrahedra, its layer of vertices at x = 0, cut by
+  // x = f s, the plane's coefficients times k: the same faces as for s = 1 and k = 1, their
+  // points scaled by s. Near the layer (f = 2.5e-9: a box of side 2e-5 cut 5e-14 off it) the
+  // faces are thin, their sides a part of the mesh's size that no fixed length can tell from a
+  // point; planes of coefficients 1e-170 or 1e200 have values whose differences and squares
+  // leave double precision unless the plane is scaled.
+  auto build = [](double s) {
+    auto m = std::make_unique<CapMesh>();
+    m->grid(4, 8);
+    for (int v = 1; v <= m->obj->nbrVer; v++)
+      for (int c = 0; c < 3; c++) m->obj->verCrd[3 * v + c] = (m->obj->verCrd[3 * v + c] - 2) / 2 * s;
+    return m;
+  };
+  auto section = [](CapMesh &m, const std::vector<double> &plane) {
+    int n = 0, *lst = nullptr;
+    EXPECT_EQ(zub_GetVolumeMeshCutEntitiesByTypPar(m.obj, const_cast<double *>(plane.data()), 8, &n, &lst, &m.status), 0);
+    std::vector<int> cut(lst, lst + n);
+    free(lst);
+    return std::make_unique<Capping>(m, plane, 8, cut);
+  };
+  auto reference = build(1);
+  for (double f : {0.3, 1e-3, 2.5e-9, -2.5e-9, 1e-12}) {
+    const auto ref = section(*reference, {1, 0, 0, -f});
+    ASSERT_GT(ref->nbrTri, 0);
+    for (double s : {1e-8, 1e-5, 1e3, 1e6}) {
+      auto m = build(s);
+      for (double k : {1e-300, 1e-170, 1.0, 1e200, 1e300}) {
+        char what[96];
+        snprintf(what, sizeof what, "x = %g s, s = %g, plane times %g", f, s, k);
+        SCOPED_TRACE(what);
+        const auto cap = section(*m, {k, 0, 0, -k * f * s});
+        ASSERT_EQ(cap->nbrTri, ref->nbrTri);
+        for (int t = 1; t <= cap->nbrTri; t++)
+          for (int p = 0; p < 3; p++)
+            for (int c = 0; c < 3; c++)
+              ASSERT_NEAR(cap->point(t, p)[c] / s, ref->point(t, p)[c], 1e-12) << t << " " << p << " " << c;
+        // (The marching keeps its parameters in single precision.)
+        EXPECT_NEAR(cap->area(), 4 * s * s, 1e-6 * s * s);
+      }
+    }
+  }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "tests/common/p2_grid_mesh.h"
+#include "tests/common/p2_hollow_ball.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -210,25 +211,100 @@ TEST_F(CutTest, HigherDegreeKindsOtherThanP2TetrahedraAreNotCapped) {
 // Capping with edge lines off, seen along the plane's normal: inside the cap's outline every
 // pixel is the cap's (its colour at a point well inside), none the background or the mesh's
 // dark inside through a crack or a face turned over; outside it, only the background (these
-// meshes have no boundary faces: the cap is all that is drawn). The unit cube of 2 x 2 x 2 cells
-// along its middle layer of vertices z = 0.5, by degree-1 and by P2 tetrahedra, the P2 layer
-// also moved 1e-13 up and down in turn (as meshers leave symmetry planes): the outline is the
-// square [0, 1]^2. Gmsh's P2 unit sphere, whose seam holds a layer of vertices on y = 0, cut by
-// y = d and seen from +y: the disk of radius sqrt(1 - d^2). Half the hollow cylinder
-// 0.5 <= r <= 1, 0 <= theta <= pi, -1 <= z <= 1 of 2 x 2 x 2 cells of P2 tetrahedra, every node
-// on the cylinder (the arcs along theta, of 90 degrees, curved), cut by z = d: the half annulus.
-// Just off its layer z = 0 the elements along each arc cut the plane in thin strips that bend
-// by more than their width (a face turned over there shows, dark, in the hole). For both,
-// d = 0, +-1e-12 ... +-1e-1: pixels 3 pixels or more inside or outside the outline are checked.
-TEST_F(CutTest, CappingAlongOrNearALayerOfVerticesLeavesNoCrack) {
-  enum Shape { kSquare, kDisk, kHalfAnnulus };
-  struct Case {
-    std::string name;
-    std::string mesh;
-    double plane[4];
-    Shape shape;
-  };
-  std::vector<Case> cases = {
+// meshes have no boundary faces: the cap is all that is drawn). Pixels 3 pixels or more inside
+// or outside the outline are checked.
+enum CapShape { kSquare, kDisk, kHalfAnnulus, kAnnulus };
+struct CapCase {
+  std::string name;
+  std::string mesh;
+  double plane[4];
+  CapShape shape;
+};
+
+class CapOutlineTest : public CutTest {
+ protected:
+  // Renders the cap of c and counts the pixels that break the rule above: inside the outline
+  // and not the cap's colour (cracks), outside it and not the background. zoom > 1 narrows the
+  // field of view about the box's middle: a pixel covers that much less of the mesh.
+  void countDefects(const CapCase& c, int* cracks, int* outside, double zoom = 1) {
+    load(c.mesh, "");
+    cut(c.plane[0], c.plane[1], c.plane[2], c.plane[3], true);
+    EXPECT_FALSE(viewer->cutTriObjects.isEmpty() && viewer->cutQuaObjects.isEmpty());
+    viewer->setRenLineOn(false);
+    viewer->setRenTextOn(false);  // the plane's equation, written below the cap
+    viewer->setRenTessel(4);
+    const bool alongY = c.shape == kDisk || c.shape == kAnnulus;
+    viewer->trackBallRef().setRotation(alongY ? QQuaternion::fromAxisAndAngle(1, 0, 0, 90) : QQuaternion());
+    // The background, from a corner of the whole view (a nearer one may hold none).
+    viewer->setfov(30);
+    viewer->setMatrices();
+    renderFrame();
+    const auto background = pixel(0, 0);
+    const double halfFov = std::atan(std::tan(15.0 * M_PI / 180.0) / zoom);
+    viewer->setfov(2 * halfFov * 180 / M_PI);
+    viewer->setMatrices();
+    renderFrame();
+    // The view: the box's middle (xc, yc) at the centre, its largest side L filling ndc of
+    // the half width at the middle's depth; the cap lies at depth h towards the eye (3 L away).
+    const double ndc = 1.0 / (3.0 * std::tan(halfFov));
+    const double d = -c.plane[3];
+    const double L = c.shape == kSquare ? 1 : 2, xc = c.shape == kSquare ? 0.5 : 0;
+    const double yc = alongY ? 0 : 0.5;
+    const double h = c.shape == kSquare ? 0 : d;
+    const double pixelsPerUnit = ndc / L * 3 / (3 - h / L) * 0.5 * kSize;
+    // The hollow ball's section: the annulus between its two spheres (a disk past the inner).
+    const double inner = std::sqrt(std::max(0.0, 0.25 - d * d)), outer = std::sqrt(1 - d * d);
+    // Signed distance (in units of the mesh, positive inside) from the outline.
+    auto depthIn = [&](double x, double y) {
+      switch (c.shape) {
+        case kSquare:
+          return std::min({x, 1 - x, y, 1 - y});
+        case kDisk:
+          return std::sqrt(1 - d * d) - std::hypot(x, y);
+        case kHalfAnnulus:
+          return std::min({std::hypot(x, y) - 0.5, 1 - std::hypot(x, y), y});
+        case kAnnulus:
+          return std::min(outer - std::hypot(x, y), inner > 0 ? std::hypot(x, y) - inner : 1.0);
+      }
+      return 0.0;
+    };
+    auto world = [&](int px) { return (px + 0.5 - 0.5 * kSize) / pixelsPerUnit; };
+    // A point well inside: the middle of the square and of the disk, (0, 0.75) in the half
+    // annulus, a little outside the inner sphere along x in the annulus (in the view however
+    // near).
+    const double well[2] = {c.shape == kAnnulus ? std::min(0.5 * (inner + outer), inner + 0.3 / zoom) : xc,
+                            c.shape == kHalfAnnulus ? 0.75 : yc};
+    const auto cap = pixel((int)(0.5 * kSize + (well[0] - xc) * pixelsPerUnit),
+                           (int)(0.5 * kSize + (well[1] - yc) * pixelsPerUnit));
+    ASSERT_NE(cap, background);
+    auto differs = [](const std::array<int, 4>& p, const std::array<int, 4>& q) {
+      return std::abs(p[0] - q[0]) > 8 || std::abs(p[1] - q[1]) > 8 || std::abs(p[2] - q[2]) > 8;
+    };
+    *cracks = *outside = 0;
+    for (int y = 0; y < kSize; y++)
+      for (int x = 0; x < kSize; x++) {
+        const double in = depthIn(xc + world(x), yc + world(y)) * pixelsPerUnit;
+        if (std::fabs(in) < 3) continue;
+        const auto p = pixel(x, y);
+        if (in > 0)
+          *cracks += differs(p, cap);
+        else
+          *outside += p != background;
+      }
+  }
+};
+
+// The unit cube of 2 x 2 x 2 cells along its middle layer of vertices z = 0.5, by degree-1 and
+// by P2 tetrahedra, the P2 layer also moved 1e-13 up and down in turn (as meshers leave symmetry
+// planes): the outline is the square [0, 1]^2. Gmsh's P2 unit sphere, whose seam holds a layer
+// of vertices on y = 0, cut by y = d and seen from +y: the disk of radius sqrt(1 - d^2). Half
+// the hollow cylinder 0.5 <= r <= 1, 0 <= theta <= pi, -1 <= z <= 1 of 2 x 2 x 2 cells of P2
+// tetrahedra, every node on the cylinder (the arcs along theta, of 90 degrees, curved), cut by
+// z = d: the half annulus. Just off its layer z = 0 the elements along each arc cut the plane in
+// thin strips that bend by more than their width (a face turned over there shows, dark, in the
+// hole). For both, d = 0, +-1e-12 ... +-1e-1.
+TEST_F(CapOutlineTest, CappingAlongOrNearALayerOfVerticesLeavesNoCrack) {
+  std::vector<CapCase> cases = {
       {"degree 1", write("layer.mesh", cubeMesh(false, 2, 2, 2, refOne)), {0, 0, 1, -0.5}, kSquare},
       {"P2", write("layer.mesh", cubeMeshP2(2)), {0, 0, 1, -0.5}, kSquare},
       {"P2, layer 1e-13 off",
@@ -257,61 +333,40 @@ TEST_F(CutTest, CappingAlongOrNearALayerOfVerticesLeavesNoCrack) {
         cases.push_back({name, cylinder[mirror], {0, 0, 1, -d}, kHalfAnnulus});
       }
     }
-  const double ndc = 1.0 / (3.0 * std::tan(15.0 * M_PI / 180.0));
-  for (const Case& c : cases) {
+  for (const CapCase& c : cases) {
     SCOPED_TRACE(c.name);
-    load(c.mesh, "");
-    cut(c.plane[0], c.plane[1], c.plane[2], c.plane[3], true);
-    EXPECT_FALSE(viewer->cutTriObjects.isEmpty() && viewer->cutQuaObjects.isEmpty());
-    viewer->setRenLineOn(false);
-    viewer->setRenTextOn(false);  // the plane's equation, written below the cap
-    viewer->setRenTessel(4);
-    viewer->trackBallRef().setRotation(c.shape == kDisk ? QQuaternion::fromAxisAndAngle(1, 0, 0, 90) : QQuaternion());
-    viewer->setMatrices();
-    renderFrame();
-    // The view: the box's middle (xc, yc) at the centre, its largest side L filling ndc of
-    // the half width at the middle's depth; the cap lies at depth h towards the eye (3 L away).
-    const double d = -c.plane[3];
-    const double L = c.shape == kSquare ? 1 : 2, xc = c.shape == kSquare ? 0.5 : 0;
-    const double yc = c.shape == kDisk ? 0 : 0.5;
-    const double h = c.shape == kSquare ? 0 : d;
-    const double pixelsPerUnit = ndc / L * 3 / (3 - h / L) * 0.5 * kSize;
-    // Signed distance (in units of the mesh, positive inside) from the outline.
-    auto depthIn = [&](double x, double y) {
-      switch (c.shape) {
-        case kSquare:
-          return std::min({x, 1 - x, y, 1 - y});
-        case kDisk:
-          return std::sqrt(1 - d * d) - std::hypot(x, y);
-        case kHalfAnnulus:
-          return std::min({std::hypot(x, y) - 0.5, 1 - std::hypot(x, y), y});
-      }
-      return 0.0;
-    };
-    auto world = [&](int px) { return (px + 0.5 - 0.5 * kSize) / pixelsPerUnit; };
-    const auto background = pixel(0, 0);
-    // A point well inside: the middle of the square and of the disk, (0, 0.75) in the annulus.
-    const double well[2] = {xc, c.shape == kHalfAnnulus ? 0.75 : yc};
-    const auto cap = pixel((int)(0.5 * kSize + (well[0] - xc) * pixelsPerUnit),
-                           (int)(0.5 * kSize + (well[1] - yc) * pixelsPerUnit));
-    ASSERT_NE(cap, background);
-    auto differs = [](const std::array<int, 4>& p, const std::array<int, 4>& q) {
-      return std::abs(p[0] - q[0]) > 8 || std::abs(p[1] - q[1]) > 8 || std::abs(p[2] - q[2]) > 8;
-    };
     int cracks = 0, outside = 0;
-    for (int y = 0; y < kSize; y++)
-      for (int x = 0; x < kSize; x++) {
-        const double in = depthIn(xc + world(x), yc + world(y)) * pixelsPerUnit;
-        if (std::fabs(in) < 3) continue;
-        const auto p = pixel(x, y);
-        if (in > 0)
-          cracks += differs(p, cap);
-        else
-          outside += p != background;
-      }
+    countDefects(c, &cracks, &outside);
     EXPECT_EQ(cracks, 0);
     EXPECT_EQ(outside, 0);
   }
+}
+
+// An unstructured P2 hollow ball (no vertex layer anywhere) cut by planes y = d: the annulus
+// between its spheres, or the disk past the inner one. Its sections run along the spheres in
+// thin bent faces, whose tessellation turns slivers over; lit as the faces' backs they were
+// dark pinholes of a pixel or two inside the cap. (Planes that nearly touch the inner sphere,
+// |d| a little under 0.5, cross some of its edges twice, which a curved cap face cannot follow.)
+TEST_F(CapOutlineTest, CappingOfAnUnstructuredHollowBallHasNoPinholes) {
+  const std::string ball = write("ball.mesh", p2HollowBallMesh(4, 3));
+  // Seen whole, and twice as near about the inner sphere, where the thin faces lie: the planes
+  // of the report, and planes that showed pinholes in one view or the other.
+  const struct {
+    double zoom;
+    std::vector<double> planes;
+  } views[] = {{1, {-0.2118, 0.2118, -0.1563, 0.1937, 0.2237, 0.61}},
+               {2, {-0.1963, 0.1737, 0.2037, 0.3337, -0.75}}};
+  for (const auto& view : views)
+    for (double d : view.planes) {
+      const double zoom = view.zoom;
+      char name[64];
+      std::snprintf(name, sizeof name, "hollow ball, y = %g, zoom %g", d, zoom);
+      SCOPED_TRACE(name);
+      int cracks = 0, outside = 0;
+      countDefects({name, ball, {0, 1, 0, -d}, kAnnulus}, &cracks, &outside, zoom);
+      EXPECT_EQ(cracks, 0);
+      EXPECT_EQ(outside, 0);
+    }
 }
 
 TEST_F(CutTest, SectionCentreOfThePlaneInTheBox) {
@@ -337,6 +392,38 @@ TEST_F(CutTest, SectionCentreOfThePlaneInTheBox) {
     viewer->getClipPlane(stored);
     for (int k = 0; k < 4; k++) EXPECT_FLOAT_EQ((float)stored[k], (float)c.plane[k]);
   }
+}
+
+TEST_F(CutTest, APlaneOfExtremeCoefficientsCutsAsTheSamePlaneWrittenSmall) {
+  // x = 0.5 written with coefficients 1e-300 ... 1e300: single precision, in which the window
+  // keeps its plane, holds none of them, so it keeps the plane scaled by a power of two; it caps
+  // the cube with as many faces as 1 0 0 -0.5 does, degree-1 and P2 alike, and centres the
+  // plane's marker on the section. A plane single precision holds is kept as written.
+  for (bool p2 : {false, true}) {
+    SCOPED_TRACE(p2 ? "P2 tetrahedra" : "degree-1 tetrahedra");
+    load(write("cube.mesh", p2 ? cubeMeshP2(2) : cubeMesh(false, 2, 2, 2, refOne)), "");
+    cut(1, 0, 0, -0.5, true);
+    const int faces = groupFaces(viewer->cutTriObjects) + groupFaces(viewer->cutQuaObjects);
+    ASSERT_GT(faces, 0);
+    for (double k : {1e-300, 1e-170, 1e-45, 1e45, 1e200, 1e300, -1e200}) {
+      SCOPED_TRACE(k);
+      cut(k, 0, 0, -0.5 * k, true);
+      EXPECT_EQ(groupFaces(viewer->cutTriObjects) + groupFaces(viewer->cutQuaObjects), faces);
+      double kept[4];
+      viewer->getClipPlane(kept);
+      EXPECT_TRUE(std::fabs(kept[0]) >= 1 && std::fabs(kept[0]) < 2) << kept[0];
+      EXPECT_EQ(kept[1], 0);
+      EXPECT_EQ(kept[2], 0);
+      EXPECT_FLOAT_EQ((float)(-kept[3] / kept[0]), 0.5f);
+      viewer->updateClipPlane(k, 0, 0, -0.5 * k);
+      for (int c = 0; c < 3; c++) EXPECT_NEAR(viewer->getPlaneCenter()[c], 0.5, 1e-6) << c;
+    }
+  }
+  viewer->setClipPlane(2, 0, 0, -1);
+  double kept[4];
+  viewer->getClipPlane(kept);
+  EXPECT_EQ(kept[0], 2);
+  EXPECT_EQ(kept[3], -1);
 }
 
 TEST_F(CutTest, HundredPlaneMovesLeaveTheSceneAsTheFirst) {
