@@ -14,15 +14,9 @@
 
 namespace {
 
-// The unit cube of six tetrahedra with its twelve boundary triangles (one reference per side).
-const char* const kCube =
-    "MeshVersionFormatted 2\nDimension 3\nVertices\n8\n"
-    "0 0 0 1\n1 0 0 1\n1 1 0 1\n0 1 0 1\n0 0 1 1\n1 0 1 1\n1 1 1 1\n0 1 1 1\n"
-    "Triangles\n12\n1 3 2 1\n1 4 3 1\n5 6 7 2\n5 7 8 2\n1 2 6 3\n1 6 5 3\n"
-    "4 7 3 4\n4 8 7 4\n1 8 4 5\n1 5 8 5\n2 3 7 6\n2 7 6 6\n"
-    "Tetrahedra\n6\n1 2 3 7 1\n1 3 4 7 1\n1 4 8 7 1\n1 8 5 7 1\n1 5 6 7 1\n1 6 2 7 1\nEnd\n";
-// Field 1, shown: the vertex number. Field 2, a vector that warps: (0, 0, x), which shears the
-// cube (a translation would draw the same picture once the view is centred again).
+// Fields of the unit cube (unitCubeText). Field 1, shown: the vertex number. Field 2, a vector
+// that warps: (0, 0, x), which shears the cube (a translation would draw the same picture once
+// the view is centred again).
 const char* const kCubeFields =
     "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n8\n2 1 2\n"
     "1 0 0 0\n2 0 0 1\n3 0 0 1\n4 0 0 0\n5 0 0 0\n6 0 0 1\n7 0 0 1\n8 0 0 0\nEnd\n";
@@ -38,7 +32,7 @@ class ParameterFileWindow : public ZubMainWindowTest {
   };
   Opened open(const std::string& name, const std::string& parameters)
   {
-    const QString mesh = folder.write(QString::fromStdString(name + ".mesh"), kCube);
+    const QString mesh = folder.write(QString::fromStdString(name + ".mesh"), unitCubeText());
     folder.write(QString::fromStdString(name + ".sol"), kCubeFields);
     if (!parameters.empty())
       folder.write(QString::fromStdString(name + ".zubel"), parameters.c_str());
