@@ -456,3 +456,42 @@ TEST_F(TypedRotation, AWindowDeletedWhileAPanelEditHoldsTheFocusGoesQuietly)
     EXPECT_EQ(out, "");
   }
 }
+
+// The view keeps its centre and translation in single precision: a number beyond it (1e39,
+// -3.5e38) is refused as one that is not finite, and the value in force kept and shown; one
+// within it (3e38) is taken.
+TEST_F(TypedRotation, ACentreOrTranslationBeyondSinglePrecisionIsRefused)
+{
+  auto w = shownWithView();
+  ZubMeshViewer* v = w->getWindow();
+  C& c = controls(*w);
+  const struct {
+    QZubLineEdit* edit;
+    const char *field, *typed;
+    bool taken;
+  } cases[] = {
+      {c.Center2Edi, "Center 2", "1e39", false},
+      {c.Trans1Edi, "Translation 1", "-3.5e38", false},
+      {c.Trans1Edi, "Translation 1", "3e38", true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.typed);
+    const QVector3D centre = v->gettrackBall().getCenter(), shift = v->gettrackBall().getTranslation();
+    const QString shown = k.edit->text();
+    w->getTerm()->clear();
+    captureStdout([&] {
+      typeInto(k.edit, k.typed);
+      QTest::keyClick(k.edit, Qt::Key_Return);
+    });
+    if (k.taken) {
+      EXPECT_EQ(w->getTerm()->toPlainText(), "");
+      EXPECT_EQ(v->gettrackBall().getTranslation().x(), 3e38f);
+      continue;
+    }
+    EXPECT_EQ(w->getTerm()->toPlainText(),
+              QString("%1: %2 is not a finite number: %3 is kept").arg(k.field, k.typed, shown));
+    EXPECT_EQ(k.edit->text(), shown);
+    EXPECT_EQ(v->gettrackBall().getCenter(), centre);
+    EXPECT_EQ(v->gettrackBall().getTranslation(), shift);
+  }
+}
