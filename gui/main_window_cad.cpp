@@ -3,10 +3,12 @@
 // origin, the box the model is cut by, and its display). They act on this window only.
 //
 // Numbers typed into the edits read with "," taken as "." (C locale; a text that is not a
-// number reads as 0). The box edits show the model's own box, from its exact geometry, in the
-// shortest digits that read back to the same values: Solid Body of the box as shown then keeps
-// the whole model. They change only when the model does: a Scale or Solid Body that fails
-// leaves what the user typed.
+// number reads as 0), as every panel reads them: one that is not finite (nan, inf, 1e400) is
+// refused and said, and the value in force kept and shown again, so that a Scale or Solid Body
+// clicked next acts with what the edits show. The box edits show the model's own box, from its
+// exact geometry, in the shortest digits that read back to the same values: Solid Body of the
+// box as shown then keeps the whole model. They change only when the model does: a Scale or
+// Solid Body that fails leaves what the user typed.
 #include <QLocale>
 #include <QString>
 #include <cstdio>
@@ -14,17 +16,6 @@
 #include "gui/main_window.h"
 #include "gui/qzubwidgets.h"
 #include "viewer/zubmeshviewer.h"
-
-namespace {
-
-double readNumber(const QZubLineEdit* edit, double unchanged)
-{
-  if (!edit) return unchanged;
-  QString text = edit->text();
-  return text.replace(',', '.').toDouble();
-}
-
-}  // namespace
 
 void ZubMeshViewerWidget::openCAD() { openCADFile(1); }
 void ZubMeshViewerWidget::openCADTess() { openCADFile(0); }
@@ -106,7 +97,7 @@ void ZubMeshViewerWidget::saveModelCAD()
 
 void ZubMeshViewerWidget::setCADscalingparam()
 {
-  cadScaling = readNumber(CADscalingEdi, cadScaling);
+  if (CADscalingEdi) typedNumber(CADscalingEdi, "CAD Scaling Factor", cadScaling, &cadScaling);
 }
 
 void ZubMeshViewerWidget::setCADscaling()
@@ -126,7 +117,13 @@ void ZubMeshViewerWidget::setCADbbox()
 {
   QZubLineEdit* const edits[6] = {CADbbox1Edi, CADbbox2Edi, CADbbox3Edi,
                                   CADbbox4Edi, CADbbox5Edi, CADbbox6Edi};
-  for (int i = 0; i < 6; i++) cadBox[i] = readNumber(edits[i], cadBox[i]);
+  static const char* const names[6] = {"CAD Box x",  "CAD Box y",  "CAD Box z",
+                                       "CAD Box dx", "CAD Box dy", "CAD Box dz"};
+  // A refused number keeps the box in force: the one the panel refresh shows.
+  double inForce[6];
+  meshViewer->getCADBoundingBox(inForce);
+  for (int i = 0; i < 6; i++)
+    if (edits[i]) typedNumber(edits[i], names[i], inForce[i], &cadBox[i]);
   // Read: the texts are the box's now, and the panel refresh may write the box back into them.
   for (QZubLineEdit* edit : edits)
     if (edit) edit->setModified(false);

@@ -3,7 +3,6 @@
 // kept in) is refused and said, since a warp factor, a palette level, a plane or a bound of
 // that kind turns the picture or a written mesh into nothing without a word.
 #include <QString>
-#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -28,7 +27,7 @@ bool readInRange(const QZubLineEdit* edit, Range range, bool commas, QString* te
   *value = ok || std::isinf(v) ? v : 0;
   switch (range) {
     case Range::NotNaN: return !std::isnan(*value);
-    case Range::FiniteSingle: return std::isfinite(*value) && std::fabs(*value) <= FLT_MAX;
+    case Range::FiniteSingle: return zubFloatFinite(*value);
     default: return std::isfinite(*value);
   }
 }

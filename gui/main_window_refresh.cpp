@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QLocale>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -108,6 +109,10 @@ void setChecks(C& c, const Source& s, const CheckRow* rows, int n)
 // Numbers as the panels show them: six significant digits ('g'), inf and -inf as such.
 QString number(double v) { return ZubMeshViewerWidget::tr("%1").arg(v, 0, 'g', -1); }
 QString number(int v) { return ZubMeshViewerWidget::tr("%1").arg(v); }
+// The view's centre, rotation and translation in the shortest digits that read back to the
+// same value: the edits are read again whenever one of them loses the focus, and six digits
+// would move the view each time.
+QString exactNumber(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 
 void setText(QZubLineEdit* edit, const QString& text)
 {
@@ -247,15 +252,17 @@ void ZubMeshViewerWidget::ZubUpdateStateMenu()
   setText(WindowSize2Edi, number(v->height()));
   double centre[3];
   v->getwSceneCenter(centre);
-  setText(Center1Edi, number(centre[0]));
-  setText(Center2Edi, number(centre[1]));
-  setText(Center3Edi, number(centre[2]));
+  setText(Center1Edi, exactNumber(centre[0]));
+  setText(Center2Edi, exactNumber(centre[1]));
+  setText(Center3Edi, exactNumber(centre[2]));
   const TrackBall ball = v->gettrackBall();
   const QQuaternion q = ball.getRotation();
-  setText(Rot1Edi, number((double)q.scalar()));
-  setText(Rot2Edi, number((double)q.x()));
-  setText(Rot3Edi, number((double)q.y()));
-  setText(Rot4Edi, number((double)q.z()));
+  // The four rotation edits are taken together (setRot): one typed and not yet taken keeps
+  // its text while the user types the others.
+  setUntypedText(Rot1Edi, exactNumber((double)q.scalar()));
+  setUntypedText(Rot2Edi, exactNumber((double)q.x()));
+  setUntypedText(Rot3Edi, exactNumber((double)q.y()));
+  setUntypedText(Rot4Edi, exactNumber((double)q.z()));
   viewQuat = {(double)q.scalar(), (double)q.x(), (double)q.y(), (double)q.z()};
   viewAngles = ToEulerAngles(viewQuat);
   const double degrees = 180.0 / 3.141592653589793;
@@ -263,9 +270,9 @@ void ZubMeshViewerWidget::ZubUpdateStateMenu()
   setValue(Ang2Edi, viewAngles.yaw * degrees);
   setValue(Ang3Edi, viewAngles.roll * degrees);
   const QVector3D t = ball.getTranslation();
-  setText(Trans1Edi, number((double)t.x()));
-  setText(Trans2Edi, number((double)t.y()));
-  setText(Trans3Edi, number((double)t.z()));
+  setText(Trans1Edi, exactNumber((double)t.x()));
+  setText(Trans2Edi, exactNumber((double)t.y()));
+  setText(Trans3Edi, exactNumber((double)t.z()));
 
   setValue(uAxisBox, (double)v->getuAxis());
   setValue(vAxisBox, (double)v->getvAxis());

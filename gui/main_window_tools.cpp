@@ -41,6 +41,10 @@ void ZubMeshViewerWidget::createWidgets()
 
 ZubMeshViewerWidget::~ZubMeshViewerWidget()
 {
+  // A tool window that goes while one of its edits holds the focus ends that editing, and the
+  // edit's slot would run on a window half gone (a render refreshing panels already deleted):
+  // the controls are unwired first.
+  disconnectButton();
   // The panel controls die with their windows: forget them first, so that a render of the
   // scene window while it goes (a refresh of the panels) finds none.
   clearWidgets();

@@ -7,8 +7,14 @@
 //
 // The panel follows the scene: the refresh that starts every render writes the view back into
 // the edits and boxes. The slots read edits with decimal commas taken as points and a text
-// that is no number as 0; a typed rotation is used as typed, not normalised.
+// that is no number as 0. Centre, rotation and translation are kept in single precision, so a
+// number beyond it is refused as one that is not finite; a typed rotation is taken by the rule
+// of the state files: none of length 0, one of another length divided by it (a mouse turn
+// multiplies the rotation in force, and from a zero or stretching one there is no turning back).
+#include <QApplication>
 #include <QString>
+#include <algorithm>
+#include <string>
 
 #include "gui/euler_angles.h"
 #include "gui/main_window.h"
@@ -45,7 +51,8 @@ void ZubMeshViewerWidget::setCenter()
   // A refused number keeps the centre in force, which the edits show.
   double inForce[3];
   meshViewer->getwSceneCenter(inForce);
-  for (int i = 0; i < 3; i++) typedNumber(edits[i], names[i], inForce[i], &centerVal[i]);
+  for (int i = 0; i < 3; i++)
+    typedNumber(edits[i], names[i], inForce[i], &centerVal[i], NumberRange::FiniteSingle);
   meshViewer->settrackBallCenter(centerVal);
   meshViewer->renderNow();
 }
@@ -53,11 +60,33 @@ void ZubMeshViewerWidget::setCenter()
 void ZubMeshViewerWidget::setRot()
 {
   QZubLineEdit* const edits[4] = {Rot1Edi, Rot2Edi, Rot3Edi, Rot4Edi};
+  // The four edits hold one value: while the focus goes from one of them to another, the user
+  // is still typing it, and a part of it (0 0 0 0 on the way from 1 0 0 0 to 0 0 0 1) would be
+  // refused or divided. Return, or the focus leaving the four, takes it.
+  const QWidget* focus = QApplication::focusWidget();
+  for (const QZubLineEdit* e : edits)
+    if (e && e == focus && e != sender()) return;
   static const char* const names[4] = {"Rotation 1", "Rotation 2", "Rotation 3", "Rotation 4"};
   const QQuaternion q = meshViewer->gettrackBall().getRotation();
   const double inForce[4] = {q.scalar(), q.x(), q.y(), q.z()};
-  for (int i = 0; i < 4; i++) typedNumber(edits[i], names[i], inForce[i], &rotVal[i]);
-  meshViewer->settrackBallRotation(rotVal);
+  // A quaternion is one value: a component refused keeps the whole rotation in force, which
+  // the render's refresh shows in the four edits again.
+  const char* const kept = "the rotation is kept";
+  bool taken = true;
+  for (int i = 0; i < 4; i++)
+    taken = typedNumber(edits[i], names[i], kept, &rotVal[i], NumberRange::FiniteSingle) && taken;
+  std::string line;
+  if (taken) taken = zubRotationIntoRange(rotVal, kept, &line);
+  if (!line.empty()) meshViewer->say(line);
+  // Kept, the rotation is not set again: read back through the trackball, it would be set
+  // off by the last bit of a float.
+  if (taken)
+    meshViewer->settrackBallRotation(rotVal);
+  else
+    std::copy(inForce, inForce + 4, rotVal);
+  // Read: the refresh of the render shows the rotation in force in the four edits.
+  for (QZubLineEdit* e : edits)
+    if (e) e->setModified(false);
   meshViewer->renderNow();
 }
 
@@ -68,7 +97,8 @@ void ZubMeshViewerWidget::setTrans()
   static const char* const names[3] = {"Translation 1", "Translation 2", "Translation 3"};
   const QVector3D t = meshViewer->gettrackBall().getTranslation();
   const double inForce[3] = {t.x(), t.y(), t.z()};
-  for (int i = 0; i < 3; i++) typedNumber(edits[i], names[i], inForce[i], &transVal[i]);
+  for (int i = 0; i < 3; i++)
+    typedNumber(edits[i], names[i], inForce[i], &transVal[i], NumberRange::FiniteSingle);
   meshViewer->settrackBallTranslation(transVal);
   meshViewer->renderNow();
   forEachLinked([&](ZubMeshViewerWidget* w) {

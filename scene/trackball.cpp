@@ -140,13 +140,16 @@ void TrackBall::mouseRelease(bool cutPlaneInUse) {
 }
 
 QQuaternion TrackBall::getRotation() const {
-  if (tracking) return rotation;
+  // Without a spin the rotation is the one stored, to the last bit: the product with a turn
+  // by nothing is rounded in single precision, and a rotation read back and set again (the
+  // View panel's edits) would move.
+  if (tracking || velocity == 0) return rotation;
   const double ms = (double)(now() - lastTime);
   return QQuaternion::fromAxisAndAngle(axis, (float)(velocity * ms)) * rotation;
 }
 
 QQuaternion TrackBall::getPlanRotation() const {
-  if (tracking) return planRotation;
+  if (tracking || planVelocity == 0) return planRotation;
   const double ms = (double)(now() - lastTime);
   return QQuaternion::fromAxisAndAngle(planAxis, (float)(planVelocity * ms)) * planRotation;
 }

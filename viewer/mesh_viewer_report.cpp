@@ -55,6 +55,11 @@ void ZubMeshViewer::say(const std::string& line) {
   printTerm(QString::fromStdString(line));
 }
 
+void ZubMeshViewer::sayOfFile(const char* kind, const char* name, const std::string& what) {
+  std::printf("  %%%% %s: %s\n", name, what.c_str());
+  printTerm(QString::fromStdString(std::string(kind) + " File " + name + ": " + what));
+}
+
 void ZubMeshViewer::reportFileFailure(ZubFileAction action, const char* kind, const char* name,
                                       const char* reason) {
   printTerm(QString::fromStdString(zubFileFailureText(action, kind, name, reason)));

@@ -93,8 +93,10 @@ void ZubMeshViewer::ReadParameterFile(char* FilNam, int* Pal, float* usrPal, int
   if (usrPal) std::memcpy(s.pal, usrPal, sizeof s.pal);
   if (usrJacPal) std::memcpy(s.jacPal, usrJacPal, sizeof s.jacPal);
 
-  const ZubParameterFile file = zubParseParameterFile(text, s);
+  ZubParameterFile file = zubParseParameterFile(text, s);
   std::fputs(file.console.c_str(), stdout);
+  for (const std::string& note : zubParameterIntoRange(file, s))
+    sayOfFile("Parameter", name.c_str(), note);
   std::fputs(zubApplyParameterFile(file, s).c_str(), stdout);
 
   auto planes = [](const std::vector<std::array<double, 4>>& from, int& n, double*& to) {
@@ -246,11 +248,7 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
   ctx.solScaled = solScaled;
   ctx.solShifted = solShifted;
   ZubStateFile f = zubParseStateFile(text, ctx);
-  // A line of the file's own on the console and in the terminal panel.
-  auto tell = [&](const std::string& what) {
-    std::printf("  %%%% %s: %s\n", name, what.c_str());
-    printTerm(QString::fromStdString(std::string("State File ") + name + ": " + what));
-  };
+  auto tell = [&](const std::string& what) { sayOfFile("State", name, what); };
   // Each read problem right after the token reader's own line about it.
   size_t printed = 0;
   for (const auto& note : f.readNotes) {

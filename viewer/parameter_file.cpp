@@ -1,6 +1,8 @@
 // The parameter file of a mesh: keywords read from text into a record of what the file sets,
-// then applied to the viewer's settings. Values marked single in the format are rounded to
-// float when read, also where the setting holding them is a double.
+// its values checked against what the view can draw, then applied to the viewer's settings.
+// The record keeps reals as read, so that a refused value is named as the file gives it;
+// values marked single in the format are rounded to float when applied, also where the setting
+// holding them is a double.
 //
 // Counts are checked against the tokens left in the file before anything is sized; a count
 // that is negative or larger than the file can hold ends the reading like one that cannot be
@@ -13,6 +15,18 @@
 namespace {
 
 using Plane = std::array<double, 4>;
+using PointNormal = std::array<double, 6>;
+
+// The plane through a point with a normal, from their values in single precision (the
+// format's), computed in double: (nx, ny, nz, -(p . n)).
+Plane planeOf(const PointNormal& v) {
+  double f[6];
+  for (int i = 0; i < 6; i++) f[i] = (double)(float)v[i];
+  return {f[3], f[4], f[5], -(f[0] * f[3] + f[1] * f[4] + f[2] * f[5])};
+}
+Plane planeOf(const Plane& v) {
+  return {(double)(float)v[0], (double)(float)v[1], (double)(float)v[2], (double)(float)v[3]};
+}
 
 // The warning of a list keyword whose values end early. It names "default.zubel" whatever
 // file was read: scripts match this text.
@@ -20,59 +34,58 @@ void missingValue(ZubTokens& tk, const char* keyword) {
   tk.say("Warning: missing value for keyword %s in default.zubel \n", keyword);
 }
 
-// Reads n reals into out (rounded to float when single); false after the warning.
-bool readReals(ZubTokens& tk, const char* keyword, int n, double* out, bool single) {
+// Reads n reals into out, as read; false after the warning.
+bool readReals(ZubTokens& tk, const char* keyword, int n, double* out) {
   for (int i = 0; i < n; i++) {
     double v;
     if (!readDoubleValue(keyword, tk, &v)) {
       missingValue(tk, keyword);
       return false;
     }
-    out[i] = single ? (double)(float)v : v;
+    out[i] = v;
   }
   return true;
 }
 
-// "cutplanenormal" and its kin: false when reading must end (the count).
-bool readPlanes(ZubTokens& tk, const char* keyword, bool normal, std::vector<Plane>& planes) {
+// "cutplanenormal" and its kin, each plane's values as read (a point and a normal, or a b c d):
+// false when reading must end (the count).
+template <size_t N>
+bool readPlanes(ZubTokens& tk, const char* keyword, std::vector<std::array<double, N>>& planes) {
   planes.clear();
   int n = 0;
-  if (!readCountValue(keyword, tk, normal ? 6 : 4, &n)) return false;
+  if (!readCountValue(keyword, tk, (int)N, &n)) return false;
   for (int i = 0; i < n; i++) {
-    double v[6];
-    if (!readReals(tk, keyword, normal ? 6 : 4, v, true)) return true;
-    if (normal)
-      planes.push_back({v[3], v[4], v[5], -(v[0] * v[3] + v[1] * v[4] + v[2] * v[5])});
-    else
-      planes.push_back({v[0], v[1], v[2], v[3]});
+    std::array<double, N> v;
+    if (!readReals(tk, keyword, (int)N, v.data())) return true;
+    planes.push_back(v);
   }
   return true;
 }
 
-// A counted list of reals; false when reading must end (the count).
+// A counted list of reals, each kept as a T (float for the values the format gives in single
+// precision); false when reading must end (the count).
 template <typename T>
-bool readList(ZubTokens& tk, const char* keyword, bool single, std::vector<T>& values) {
+bool readList(ZubTokens& tk, const char* keyword, std::vector<T>& values) {
   values.clear();
   int n = 0;
   if (!readCountValue(keyword, tk, 1, &n)) return false;
   for (int i = 0; i < n; i++) {
     double v;
-    if (!readReals(tk, keyword, 1, &v, single)) return true;
+    if (!readReals(tk, keyword, 1, &v)) return true;
     values.push_back((T)v);
   }
   return true;
 }
 
-// Five palette levels, each stored when read; the flag is 1 only when all five were read.
-void readLevels(ZubTokens& tk, const char* keyword, int& flag, float* levels, bool* read) {
+// Five palette levels, each stored as read when read; the flag is 1 only when all five were
+// read.
+void readLevels(ZubTokens& tk, const char* keyword, int& flag, double* levels, bool* read) {
   flag = 1;
   for (int i = 0; i < 5; i++) {
-    double v;
-    if (!readReals(tk, keyword, 1, &v, true)) {
+    if (!readReals(tk, keyword, 1, &levels[i])) {
       flag = 0;
       return;
     }
-    levels[i] = (float)v;
     read[i] = true;
   }
 }
@@ -93,10 +106,10 @@ void readSwitch(ZubTokens& tk, const char* keyword, bool& has, int& value) {
 // One keyword; false when reading must end.
 bool readKeyword(const std::string& kw, ZubTokens& tk, ZubParameterFile& f) {
   const char* k = kw.c_str();
-  if (kw == "cutplanenormal") return readPlanes(tk, k, true, f.cutNormal);
-  if (kw == "cutplaneequation") return readPlanes(tk, k, false, f.cutEquation);
-  if (kw == "capplanenormal") return readPlanes(tk, k, true, f.capNormal);
-  if (kw == "capplaneequation") return readPlanes(tk, k, false, f.capEquation);
+  if (kw == "cutplanenormal") return readPlanes(tk, k, f.cutNormal);
+  if (kw == "cutplaneequation") return readPlanes(tk, k, f.cutEquation);
+  if (kw == "capplanenormal") return readPlanes(tk, k, f.capNormal);
+  if (kw == "capplaneequation") return readPlanes(tk, k, f.capEquation);
   if (kw == "numberofsubisolines") {
     int n;
     if (readIntValue(k, tk, &n)) f.hasNbrSubIsolines = true, f.nbrSubIsolines = n;
@@ -104,7 +117,7 @@ bool readKeyword(const std::string& kw, ZubTokens& tk, ZubParameterFile& f) {
   }
   if (kw == "isolines") {
     f.hasIsolines = true;
-    return readList(tk, k, true, f.isolines);
+    return readList(tk, k, f.isolines);
   }
   if (kw == "numberofjacobiansubisolines") {
     int n;
@@ -113,7 +126,7 @@ bool readKeyword(const std::string& kw, ZubTokens& tk, ZubParameterFile& f) {
   }
   if (kw == "jacobianisolines") {
     f.hasJacIsolines = true;
-    return readList(tk, k, true, f.jacIsolines);
+    return readList(tk, k, f.jacIsolines);
   }
   if (kw == "palette") {
     readLevels(tk, k, f.palFlag, f.pal, f.palRead);
@@ -125,9 +138,7 @@ bool readKeyword(const std::string& kw, ZubTokens& tk, ZubParameterFile& f) {
   }
   if (kw == "coordpalette") {
     for (int i = 0; i < 8; i++) {
-      double v;
-      if (!readReals(tk, k, 1, &v, true)) return true;
-      f.crd[i] = (float)v;
+      if (!readReals(tk, k, 1, &f.crd[i])) return true;
       f.crdRead[i] = true;
     }
     f.relayoutPalette = true;
@@ -144,9 +155,7 @@ bool readKeyword(const std::string& kw, ZubTokens& tk, ZubParameterFile& f) {
   }
   if (kw == "boundingbox") {
     for (int i = 0; i < 6; i++) {
-      double v;
-      if (!readReals(tk, k, 1, &v, true)) return true;
-      f.bbox[i] = v;
+      if (!readReals(tk, k, 1, &f.bbox[i])) return true;
       f.bboxRead[i] = true;
     }
     f.bboxComplete = true;
@@ -214,7 +223,7 @@ bool readKeyword(const std::string& kw, ZubTokens& tk, ZubParameterFile& f) {
   }
   if (kw == "isosurfaces") {
     f.hasIsosurfaces = true;
-    return readList(tk, k, false, f.isosurfaces);
+    return readList(tk, k, f.isosurfaces);
   }
   return true;  // no keyword: dropped
 }
@@ -276,16 +285,97 @@ ZubParameterFile zubParseParameterFile(const std::string& text,
   return f;
 }
 
+namespace {
+
+// Leaves out of a list the planes the view cannot cut by, one line each.
+template <size_t N>
+void keepDrawablePlanes(const char* key, std::vector<std::array<double, N>>& planes,
+                        std::vector<std::string>& lines) {
+  std::string line;
+  size_t kept = 0;
+  for (const std::array<double, N>& v : planes) {
+    const Plane p = planeOf(v);
+    if (zubPlaneDrawable(key, v.data(), (int)N, p.data(), "the plane is left out", &line))
+      planes[kept++] = v;
+    else
+      lines.push_back(line);
+  }
+  planes.resize(kept);
+}
+
+// Values stored each when read, in order: how many of them were.
+int countRead(const bool* read, int n) {
+  int k = 0;
+  while (k < n && read[k]) k++;
+  return k;
+}
+
+// The normal forms first, then the equations, each in file order.
+std::vector<Plane> planeList(const std::vector<PointNormal>& normal,
+                             const std::vector<Plane>& equation) {
+  std::vector<Plane> planes;
+  for (const PointNormal& v : normal) planes.push_back(planeOf(v));
+  for (const Plane& v : equation) planes.push_back(planeOf(v));
+  return planes;
+}
+
+}  // namespace
+
+std::vector<std::string> zubParameterIntoRange(ZubParameterFile& f,
+                                               const ZubParameterSettings& current) {
+  std::vector<std::string> lines;
+  std::string line;
+  keepDrawablePlanes("CutPlaneNormal", f.cutNormal, lines);
+  keepDrawablePlanes("CutPlaneEquation", f.cutEquation, lines);
+  keepDrawablePlanes("CapPlaneNormal", f.capNormal, lines);
+  keepDrawablePlanes("CapPlaneEquation", f.capEquation, lines);
+  struct Levels {
+    const char* key;
+    int& flag;
+    const double* levels;
+    bool* read;
+  } palettes[] = {{"Palette", f.palFlag, f.pal, f.palRead},
+                  {"JacobianPalette", f.jacPalFlag, f.jacPal, f.jacPalRead}};
+  for (Levels& p : palettes)
+    if (p.flag == 1 &&
+        !zubLevelsDrawable(p.key, p.levels, 5, "the levels are not used", &line)) {
+      // As if the file named no such palette: the caller's flag and levels stay.
+      p.flag = -1;
+      for (int i = 0; i < 5; i++) p.read[i] = false;
+      lines.push_back(line);
+    }
+  const int corners = countRead(f.crdRead, 8);
+  if (corners > 0 && !zubAllFloatFinite(f.crd, corners)) {
+    lines.push_back("CoordPalette " + zubNumbersText(f.crd, corners) +
+                    " cannot be drawn: the palette bar stays where it is");
+    for (bool& r : f.crdRead) r = false;
+    f.relayoutPalette = false;
+  }
+  const int box = countRead(f.bboxRead, 6);
+  if (box > 0 && !zubBoxDrawable(f.bbox, box, "the bounding box is kept", &line)) {
+    for (bool& r : f.bboxRead) r = false;
+    f.bboxComplete = false;
+    lines.push_back(line);
+  }
+  // The warp moves every vertex by the scale times its vector: one that is not finite leaves
+  // no vertex to draw.
+  if (f.hasWarpScale && !std::isfinite(f.warpScale)) {
+    lines.push_back("WarpVec scale: " + zubNumberText(f.warpScale) +
+                    " is not a finite number: " + zubNumberText(current.warpScale) + " is kept");
+    f.hasWarpScale = false;
+    f.warpScale = current.warpScale;
+  }
+  return lines;
+}
+
 std::string zubApplyParameterFile(const ZubParameterFile& f, ZubParameterSettings& s) {
   std::string out;
   if (!f.cutNormal.empty() || !f.cutEquation.empty()) {
-    s.cutPlanes = f.cutNormal;
-    s.cutPlanes.insert(s.cutPlanes.end(), f.cutEquation.begin(), f.cutEquation.end());
+    s.cutPlanes = planeList(f.cutNormal, f.cutEquation);
     out += planeBlock(s.cutPlanes, " user cut planes:");
   }
   if (!f.capNormal.empty() || !f.capEquation.empty()) {
-    s.capPlanes = f.capNormal;
-    s.capPlanes.insert(s.capPlanes.end(), f.capEquation.begin(), f.capEquation.end());
+    s.capPlanes = planeList(f.capNormal, f.capEquation);
     out += planeBlock(s.capPlanes, " user capping planes:");
   }
   if (f.hasNbrSubIsolines) s.nbrSubIsolines = f.nbrSubIsolines;
@@ -300,13 +390,13 @@ std::string zubApplyParameterFile(const ZubParameterFile& f, ZubParameterSetting
   if (f.hasWarp) s.warpithSol = f.warpithSol;
   if (f.hasWarpScale) s.warpScale = f.warpScale;
   for (int i = 0; i < 8; i++)
-    if (f.crdRead[i]) s.crdPal[i / 2][i % 2] = f.crd[i];
+    if (f.crdRead[i]) s.crdPal[i / 2][i % 2] = (float)f.crd[i];
   for (int i = 0; i < 6; i++)
-    if (f.bboxRead[i]) s.bbox[i] = f.bbox[i];
+    if (f.bboxRead[i]) s.bbox[i] = (double)(float)f.bbox[i];
   if (f.bboxComplete) s.bboxFromFile = true;
   for (int i = 0; i < 5; i++) {
-    if (f.palRead[i]) s.pal[i] = f.pal[i];
-    if (f.jacPalRead[i]) s.jacPal[i] = f.jacPal[i];
+    if (f.palRead[i]) s.pal[i] = (float)f.pal[i];
+    if (f.jacPalRead[i]) s.jacPal[i] = (float)f.jacPal[i];
   }
   if (f.palFlag >= 0) s.palFlag = f.palFlag;
   if (f.jacPalFlag >= 0) s.jacPalFlag = f.jacPalFlag;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
-#include <cfloat>
 #include <cstring>
 
 #include "viewer/viewer_tools.h"
@@ -438,27 +437,6 @@ struct Notes {
 
 }  // namespace
 
-namespace {
-
-// Finite in single precision: the view keeps the value as a float. Compared, not converted:
-// a double beyond the float range has no float to convert to.
-bool floatFinite(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
-
-bool allFloatFinite(const double* v, int n) {
-  for (int i = 0; i < n; i++)
-    if (!floatFinite(v[i])) return false;
-  return true;
-}
-
-// "v0 v1 ... ", the values as read.
-std::string numbers(const double* v, int n) {
-  std::string t;
-  for (int i = 0; i < n; i++) t += (i ? " " : "") + zubNumberText(v[i]);
-  return t;
-}
-
-}  // namespace
-
 std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits& limits) {
   Notes notes;
   if (f.hasWindowSize) {
@@ -476,38 +454,25 @@ std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits
                 w, h, limits.maxWidth, limits.maxHeight, usedW, usedH);
     }
   }
-  if (f.hasCenter && !allFloatFinite(f.center, 3)) {
+  if (f.hasCenter && !zubAllFloatFinite(f.center, 3)) {
     f.hasCenter = false;
-    notes.add("Center %s cannot be drawn: the centre is kept", numbers(f.center, 3).c_str());
+    notes.add("Center %s cannot be drawn: the centre is kept", zubNumbersText(f.center, 3).c_str());
   }
+  std::string line;
   if (f.hasRotation) {
-    const std::string read = numbers(f.rotation, 4);
-    double q[4], length = 0;
-    for (int k = 0; k < 4; k++) q[k] = (double)(float)f.rotation[k], length += q[k] * q[k];
-    length = std::sqrt(length);
-    if (!allFloatFinite(f.rotation, 4) || !(length > 0) || !std::isfinite(length)) {
-      f.hasRotation = false;
-      notes.add("Rotation %s is not a rotation: the rotation is kept", read.c_str());
-    } else if (std::fabs(length - 1) > 1e-5) {
-      // The writer gives each value six decimals: a length that far from 1 was not written by
-      // it, and a quaternion of another length turns and stretches the view.
-      for (int k = 0; k < 4; k++) f.rotation[k] = (double)(float)(q[k] / length);
-      notes.add("Rotation %s is not of length 1: %s used", read.c_str(),
-                numbers(f.rotation, 4).c_str());
-    }
+    if (!zubRotationIntoRange(f.rotation, "the rotation is kept", &line)) f.hasRotation = false;
+    if (!line.empty()) notes.lines.push_back(line);
   }
-  if (f.hasTranslation && !allFloatFinite(f.translation, 3)) {
+  if (f.hasTranslation && !zubAllFloatFinite(f.translation, 3)) {
     f.hasTranslation = false;
     notes.add("Translation %s cannot be drawn: the translation is kept",
-              numbers(f.translation, 3).c_str());
+              zubNumbersText(f.translation, 3).c_str());
   }
-  if (f.hasCutPlane) {
-    const double* p = f.cutPlane;
-    // A normal that single precision keeps as zero is none (1e-46 0 0).
-    if (!allFloatFinite(p, 4) || ((float)p[0] == 0 && (float)p[1] == 0 && (float)p[2] == 0)) {
-      f.hasCutPlane = false;
-      notes.add("CutPlaneEquation %s is not a plane: the cut plane is kept", numbers(p, 4).c_str());
-    }
+  if (f.hasCutPlane &&
+      !zubPlaneDrawable("CutPlaneEquation", f.cutPlane, 4, f.cutPlane, "the cut plane is kept",
+                        &line)) {
+    f.hasCutPlane = false;
+    notes.lines.push_back(line);
   }
   if (f.hasFovy && std::isnan(f.fovy)) {
     f.hasFovy = false;
@@ -526,7 +491,7 @@ std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits
   } widths[] = {{f.hasWireSiz, f.wireSiz, "WireSiz", "the line width is kept"},
                 {f.hasIsoSiz, f.isoSiz, "IsoSiz", "the isoline width is kept"}};
   for (Width& w : widths)
-    if (w.has && !(w.value >= 0 && floatFinite(w.value))) {
+    if (w.has && !(w.value >= 0 && zubFloatFinite(w.value))) {
       w.has = false;
       notes.add("%s %s is not a line width: %s", w.key, zubNumberText(w.value).c_str(), w.kept);
     }
@@ -558,25 +523,19 @@ std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits
   bool paletteRead = true;
   for (bool r : f.paletteRead) paletteRead = paletteRead && r;
   const bool forced = f.hasUsePalette ? f.usePalette : limits.paletteForced;
-  if (paletteRead && forced && !allFloatFinite(f.palette, 5)) {
+  if (paletteRead && forced &&
+      !zubLevelsDrawable("Palette", f.palette, 5, "the palette is kept", &line)) {
     for (bool& r : f.paletteRead) r = false;
-    notes.add("Palette %s has a level that is not a finite number: the palette is kept",
-              numbers(f.palette, 5).c_str());
+    notes.lines.push_back(line);
   }
   // The box is only taken whole, and only while UseBoundingBox is in force.
   const int useBox = f.switches[ZubStateFile::UseBoundingBox];
   bool boxRead = true;
   for (bool r : f.bboxRead) boxRead = boxRead && r;
-  if (boxRead && (useBox == 1 || (useBox < 0 && limits.useBoundingBox))) {
-    bool drawable = allFloatFinite(f.bbox, 6);
-    for (int k = 0; k < 3 && drawable; k++)
-      drawable = floatFinite(f.bbox[2 * k + 1] - f.bbox[2 * k]) &&
-                 floatFinite(0.5 * (f.bbox[2 * k] + f.bbox[2 * k + 1]));
-    if (!drawable) {
-      for (bool& r : f.bboxRead) r = false;
-      notes.add("BoundingBox %s cannot be drawn: the bounding box is kept",
-                numbers(f.bbox, 6).c_str());
-    }
+  if (boxRead && (useBox == 1 || (useBox < 0 && limits.useBoundingBox)) &&
+      !zubBoxDrawable(f.bbox, 6, "the bounding box is kept", &line)) {
+    for (bool& r : f.bboxRead) r = false;
+    notes.lines.push_back(line);
   }
   return notes.lines;
 }

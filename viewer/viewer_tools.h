@@ -74,6 +74,39 @@ std::string zubNumberText(double v);
 // The same for a value kept in single precision: the shortest text that reads back as that
 // float ("0.1" for 0.1f).
 std::string zubNumberText(float v);
+// "v0 v1 ...", each value by zubNumberText.
+std::string zubNumbersText(const double* v, int n);
+
+// ---- values the view can draw ----------------------------------------------------------------
+//
+// One rule per kind of value, shared by the state files, the parameter files and the View
+// panel, each taking the values as read or typed, before the view keeps them in single
+// precision. Each says whether the view can draw them; when it cannot (or, for a rotation, when
+// it is brought into range) *line gets "<key> <values> <what is wrong>: <kept>", the values by
+// zubNumbersText and `kept` saying what is done instead; otherwise *line is emptied.
+
+// Finite, and within the float range: compared, not converted (a double beyond the float range
+// has no float to convert to). The second: each of the n values is.
+bool zubFloatFinite(double v);
+bool zubAllFloatFinite(const double* v, int n);
+// A rotation quaternion, scalar first. False when it is none (a value not finite in single
+// precision, or a length of 0 there): "Rotation <q> is not a rotation: <kept>". A length that
+// differs from 1 by more than 1e-5 divides q (each quotient in single precision): "Rotation
+// <q> is not of length 1: <q used> used". Otherwise q is left as it is.
+bool zubRotationIntoRange(double q[4], const char* kept, std::string* line);
+// A plane a x + b y + c z + d = 0 made from the n values `read` (a b c d, or a point and a
+// normal): its coefficients finite in single precision, its normal not zero there, and the n
+// values finite too. "<key> <read> is not a plane: <kept>".
+bool zubPlaneDrawable(const char* key, const double* read, int n, const double plane[4],
+                      const char* kept, std::string* line);
+// The first n values (six for a whole box) of a bounding box xmin xmax ymin ymax zmin zmax:
+// each finite in single precision, and so the side and the middle of every pair among them.
+// "BoundingBox <values> cannot be drawn: <kept>".
+bool zubBoxDrawable(const double* box, int n, const char* kept, std::string* line);
+// n palette levels, each finite in single precision. "<key> <levels> has a level that is not a
+// finite number: <kept>".
+bool zubLevelsDrawable(const char* key, const double* levels, int n, const char* kept,
+                       std::string* line);
 
 // A count read with readIntValue and checked against the file: refused (0) when it is negative
 // or when `perItem` values per item cannot all be among the tokens left, after "  ## ERROR:
@@ -171,9 +204,13 @@ struct ZubParameterSettings {
   float pal[5] = {0, 0, 0, 0, 0}, jacPal[5] = {0, 0, 0, 0, 0};
 };
 
-// What one parameter file sets; each `has` flag says the file set that item.
+// What one parameter file sets; each `has` flag says the file set that item. Reals are kept
+// as read: those the format gives in single precision are narrowed when applied, once the
+// range check has seen them.
 struct ZubParameterFile {
-  std::vector<std::array<double, 4>> cutNormal, cutEquation, capNormal, capEquation;
+  // Planes as read: a point and a normal each, or a, b, c, d.
+  std::vector<std::array<double, 6>> cutNormal, capNormal;
+  std::vector<std::array<double, 4>> cutEquation, capEquation;
   bool hasNbrSubIsolines = false, hasNbrJacSubIsolines = false, hasIsolines = false,
        hasJacIsolines = false, hasIsosurfaces = false, hasColormap = false,
        hasCheckSurf = false, hasDisplayField = false, hasWarp = false, hasWarpScale = false,
@@ -185,9 +222,9 @@ struct ZubParameterFile {
   double warpScale = 1.0;
   bool scrollOn = true;
   int palFlag = -1, jacPalFlag = -1;  // -1: the file names no such palette
-  float pal[5] = {}, jacPal[5] = {};
+  double pal[5] = {}, jacPal[5] = {};
   bool palRead[5] = {}, jacPalRead[5] = {};
-  float crd[8] = {};
+  double crd[8] = {};
   bool crdRead[8] = {};
   double bbox[6] = {};
   bool bboxRead[6] = {};
@@ -199,6 +236,17 @@ struct ZubParameterFile {
 // line names the scale in force when the file gives none).
 ZubParameterFile zubParseParameterFile(const std::string& text,
                                        const ZubParameterSettings& current);
+// Drops the values of f the view cannot draw, by the rules the state files and the View panel
+// share (the checks above), and returns one line for each, without indentation or line end:
+// a plane that is not finite in single precision or has no normal ("CutPlaneEquation 1 nan 0 0
+// is not a plane: the plane is left out"; the other planes of its list stay); the five levels
+// of a palette or of the jacobian palette when one is not finite in single precision (the
+// palette then takes its field's range); the corners of the palette bar when one of those read
+// is not; the bounding box values read when one of them, or the side or the middle of a pair
+// of them, is not; a warp scale that is not finite (the one in force in `current` is kept, as
+// the panel keeps a factor it refuses). What is left can be drawn.
+std::vector<std::string> zubParameterIntoRange(ZubParameterFile& f,
+                                               const ZubParameterSettings& current);
 // Applies a read file to the settings and returns the lines printed after reading (planes,
 // reference-colour count). The palette corners are moved; relayoutPalette says the labels must
 // be laid out again.

@@ -119,6 +119,10 @@ class ZubMeshViewer : public ZubSceneWindow {
   // A report line of a command (UTF-8, no line end): on the console after two blanks, then in
   // the terminal panel as it is.
   void say(const std::string& line);
+  // A line of a settings file's own (a value it cannot be taken at, a key it could not read):
+  // "  %% <name>: <what>" on the console, "<kind> File <name>: <what>" in the terminal panel
+  // (kind "State" or "Parameter").
+  void sayOfFile(const char* kind, const char* name, const std::string& what);
   // A file of `kind` ("Mesh", "Solution", "State", "CAD", "Image"; name and reason in UTF-8)
   // that could not be opened or written: the terminal panel gets zubFileFailureText's report,
   // "<kind> File <name> NOT OPENED" (or "NOT WRITTEN") and the reason on the lines after it.

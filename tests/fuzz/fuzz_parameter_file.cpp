@@ -1,6 +1,10 @@
-// Fuzz target of the parameter-file reader: any text is read and applied to default settings.
-// What the settings hold afterwards must be consistent whatever the text: lists as long as
-// their counts say, whole reference-colour triples, display fields of at least 1.
+// Fuzz target of the parameter-file reader: any text is read, checked against what the view can
+// draw and applied to default settings. What the settings hold afterwards must be consistent
+// whatever the text: lists as long as their counts say, whole reference-colour triples, display
+// fields of at least 1; planes, box values, palette levels, palette corners and a warp scale
+// that are finite (in single precision where the view keeps them so).
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -10,8 +14,25 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   ZubParameterSettings s;
-  const ZubParameterFile f = zubParseParameterFile(text, s);
+  ZubParameterFile f = zubParseParameterFile(text, s);
+  zubParameterIntoRange(f, s);
   const std::string after = zubApplyParameterFile(f, s);
+  auto finite = [](double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; };
+  for (const auto* planes : {&s.cutPlanes, &s.capPlanes})
+    for (const auto& p : *planes) {
+      for (double v : p)
+        if (!finite(v)) std::abort();
+      if ((float)p[0] == 0 && (float)p[1] == 0 && (float)p[2] == 0) std::abort();
+    }
+  for (double v : s.bbox)
+    if (!finite(v)) std::abort();
+  for (int i = 0; i < 5; i++)
+    if ((s.palFlag == 1 && !finite(s.pal[i])) || (s.jacPalFlag == 1 && !finite(s.jacPal[i])))
+      std::abort();
+  for (const auto& corner : s.crdPal)
+    for (float v : corner)
+      if (!finite(v)) std::abort();
+  if (!std::isfinite(s.warpScale)) std::abort();
   if (s.refColors.size() % 3 != 0) std::abort();
   for (int c : s.refColors)
     if (c < 0 || c > 255) std::abort();

@@ -408,13 +408,9 @@ TEST_F(CadCommands, AFailedCutOrScalingKeepsTheTypedBoxAndSaysWhy)
       {{"100", "100", "100", "1", "1", "1"}, "CADSolidBoolBox:1", "", "CAD Solid Body FAILED\nthe box holds no part of the model"},
       {{"0", "-1", "0", "0", "2", "0.5"}, "CADSolidBoolBox:1", "",
        "CAD Solid Body FAILED\nthe box's extents dx, dy and dz must be numbers above 0"},
-      {{"0.5", "-5", "-5", "nan", "10", "10"}, "CADSolidBoolBox:1", "",
+      {{"0.5", "-5", "-5", "-1", "10", "10"}, "CADSolidBoolBox:1", "",
        "CAD Solid Body FAILED\nthe box's extents dx, dy and dz must be numbers above 0"},
-      {{"inf", "0", "0", "1", "1", "1"}, "CADSolidBoolBox:1", "",
-       "CAD Solid Body FAILED\nthe box's corner x, y and z must be finite numbers"},
       {{"1", "0", "0", "1", "1", "1"}, "CADscaleBox:1", "0",
-       "CAD Scaling FAILED\nthe factor gives no transform: it must be a number other than 0"},
-      {{"1", "0", "0", "1", "1", "1"}, "CADscaleBox:1", "nan",
        "CAD Scaling FAILED\nthe factor gives no transform: it must be a number other than 0"},
   };
   for (const Case& c : cases) {
@@ -428,6 +424,63 @@ TEST_F(CadCommands, AFailedCutOrScalingKeepsTheTypedBoxAndSaysWhy)
     EXPECT_EQ(w->getWindow()->getCADModel(), model);
     expectMeshBox({0, 2, -1, 1, 0, 0.5});
   }
+}
+
+// A number that is not finite (nan, an infinity, one beyond double precision) typed into a
+// field of the CAD Manager, then Scale or Solid Body clicked (the click takes the focus, which
+// ends the editing) or Return pressed first: the number is refused with one line in the
+// terminal panel and on the console naming the field, the edit shows the value in force again,
+// and the click acts with it: the model keeps its box, exact and tessellated.
+TEST_F(CadCommands, ANumberThatIsNotFiniteIsRefusedAndTheValueInForceKept)
+{
+  menu("&Open CAD File as Tessellation", {boxFile});
+  manager();
+  const std::array<QString, 6> box{"0", "-1", "0", "2", "2", "0.5"};
+  ASSERT_EQ(boxTexts(), box);
+  const struct {
+    const char* edit;
+    const char* field;
+    const char* button;
+    QString kept;
+  } fields[] = {
+      {"CADscalingEdi", "CAD Scaling Factor", "CADscaleBox:1", "1"},
+      {"CADbbox1Edi", "CAD Box x", "CADSolidBoolBox:1", "0"},
+      {"CADbbox2Edi", "CAD Box y", "CADSolidBoolBox:1", "-1"},
+      {"CADbbox3Edi", "CAD Box z", "CADSolidBoolBox:1", "0"},
+      {"CADbbox4Edi", "CAD Box dx", "CADSolidBoolBox:1", "2"},
+      {"CADbbox5Edi", "CAD Box dy", "CADSolidBoolBox:1", "2"},
+      {"CADbbox6Edi", "CAD Box dz", "CADSolidBoolBox:1", "0.5"},
+  };
+  // Two of the texts per field, one clicked straight after typing, one entered first.
+  const char* const texts[] = {"nan", "inf", "-inf", "1e400", "-1e400"};
+  for (size_t i = 0; i < sizeof fields / sizeof fields[0]; i++)
+    for (bool enter : {false, true}) {
+      const auto& f = fields[i];
+      const QString text = texts[(i + (enter ? 2 : 0)) % 5];
+      SCOPED_TRACE(std::string(f.field) + ": " + text.toStdString() + (enter ? ", Return" : ""));
+      w->getTerm()->clear();
+      std::string out = captureStdout([&] { type(f.edit, text, enter); });
+      out += click(f.button);
+      const QString line =
+          QString("%1: %2 is not a finite number: %3 is kept").arg(f.field, text, f.kept);
+      const QString said = w->getTerm()->toPlainText();
+      EXPECT_EQ(said.count(line), 1) << said.toStdString();
+      EXPECT_FALSE(said.contains("FAILED")) << said.toStdString();
+      EXPECT_EQ(countOf(out, "  " + line.toStdString() + "\n"), 1) << out;
+      EXPECT_EQ(edit(f.edit)->text(), f.kept);
+      EXPECT_EQ(boxTexts(), box);
+      double exact[6];
+      ASSERT_TRUE(w->getWindow()->getCADModelBox(exact));
+      for (int k = 0; k < 6; k++) EXPECT_NEAR(exact[k], box[k].toDouble(), 1e-7) << k;
+      expectMeshBox({0, 2, -1, 1, 0, 0.5});
+    }
+  // The factor in force is the one last taken, shown in its shortest form.
+  type("CADscalingEdi", "2,5");
+  w->getTerm()->clear();
+  captureStdout([&] { type("CADscalingEdi", "nan"); });
+  EXPECT_EQ(cadScaling(*w), 2.5);
+  EXPECT_EQ(edit("CADscalingEdi")->text(), "2.5");
+  EXPECT_EQ(w->getTerm()->toPlainText(), "CAD Scaling Factor: nan is not a finite number: 2.5 is kept");
 }
 
 TEST_F(CadCommands, FactorTextsReadWithACommaAsPoint)

@@ -72,6 +72,18 @@ inline std::string q2HexahedronText()
   return mesh + "1\nEnd\n";
 }
 
+// The unit cube of six tetrahedra around the diagonal 1-7 with its twelve boundary triangles,
+// one reference per side (1 at z = 0, 2 at z = 1, 3 at y = 0, 4 at y = 1, 5 at x = 0, 6 at
+// x = 1): every turn of the view shows.
+inline const char* unitCubeText()
+{
+  return "MeshVersionFormatted 2\nDimension 3\nVertices\n8\n"
+         "0 0 0 1\n1 0 0 1\n1 1 0 1\n0 1 0 1\n0 0 1 1\n1 0 1 1\n1 1 1 1\n0 1 1 1\n"
+         "Triangles\n12\n1 3 2 1\n1 4 3 1\n5 6 7 2\n5 7 8 2\n1 2 6 3\n1 6 5 3\n"
+         "4 7 3 4\n4 8 7 4\n1 8 4 5\n1 5 8 5\n2 3 7 6\n2 7 6 6\n"
+         "Tetrahedra\n6\n1 2 3 7 1\n1 3 4 7 1\n1 4 8 7 1\n1 8 5 7 1\n1 5 6 7 1\n1 6 2 7 1\nEnd\n";
+}
+
 // One tetrahedron (0,0,0) (1,0,0) (0,1,0) (0,0,1) of reference 2 without faces, with a vertex
 // field equal to x.
 inline const char* tetrahedronText()

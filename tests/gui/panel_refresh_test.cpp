@@ -154,12 +154,14 @@ const ShownCase kShown[] = {
      [](ZubMeshViewer& v) {
        v.trackBallRef().setRotation(QQuaternion::fromAxisAndAngle(0, 0, 1, 90));
      },
-     [](C& c, ZubMeshViewer&) {
-       // cos 45 = sin 45 = 0.70710678 in six digits.
-       EXPECT_EQ(text(c.Rot1Edi), "0.707107");
+     [](C& c, ZubMeshViewer& v) {
+       // cos 45 = sin 45 = 0.70710678..., whose nearest float 0x3f3504f3 is
+       // 0.707106769084930419921875: its shortest digits, which read back to it.
+       EXPECT_EQ(text(c.Rot1Edi), "0.7071067690849304");
        EXPECT_EQ(text(c.Rot2Edi), "0");
        EXPECT_EQ(text(c.Rot3Edi), "0");
-       EXPECT_EQ(text(c.Rot4Edi), "0.707107");
+       EXPECT_EQ(text(c.Rot4Edi), "0.7071067690849304");
+       EXPECT_EQ((float)text(c.Rot1Edi).toDouble(), v.gettrackBall().getRotation().scalar());
        // Yaw 90: the angle boxes show pitch, yaw, roll.
        EXPECT_DOUBLE_EQ(c.Ang1Edi->value(), 0);
        EXPECT_DOUBLE_EQ(c.Ang2Edi->value(), 90);

@@ -3,12 +3,16 @@
 // clicked: the click renders, the render refreshes the panel from the scene, and the typed
 // text must survive it so that the panel's apply button, clicked next, applies it. Then numbers
 // a field cannot take (nan, inf, 1e400), in every panel field where a real number is typed:
-// refused, the value before kept, and said. The windows are shown, so the refreshes run.
+// refused, the value before kept, and said; and rotations the view cannot turn by, refused or
+// divided by their length. The windows are shown, so the refreshes run.
 #include <QCheckBox>
 #include <QStyleOptionButton>
+#include <QFile>
 #include <QImage>
+#include <QQuaternion>
 #include <QVector3D>
 #include <QTest>
+#include <array>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -288,5 +292,206 @@ TEST_F(TypedValues, EveryFieldWhereANumberIsTypedRefusesANumberThatIsNotFinite)
       if (c.absent) EXPECT_EQ(out.find(c.absent), std::string::npos) << out;
       if (c.line == " is kept") EXPECT_EQ(edit->text(), shown);
     }
+  }
+}
+
+namespace {
+
+// Presses the left button at `from` in the 3-D view, moves to `to` and releases there: a mouse
+// turn. The trackball takes a move only once 10 ms have passed since the press, so the move is
+// sent again until the view has turned; false when it has not within 5 s (a view that does
+// not turn).
+bool turnView(ZubMeshViewer* v, QPoint from, QPoint to)
+{
+  const QQuaternion before = v->gettrackBall().getRotation();
+  QTest::mousePress(v, Qt::LeftButton, Qt::NoModifier, from);
+  const bool turned = QTest::qWaitFor(
+      [&] {
+        QTest::mouseMove(v, to);
+        return v->gettrackBall().getRotation() != before;
+      },
+      5000);
+  QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, to);
+  return turned;
+}
+
+}  // namespace
+
+class TypedRotation : public TypedValues {
+ protected:
+  // A shown window with the unit cube and its Modify View panel opened from the menu.
+  std::unique_ptr<W> shownWithView()
+  {
+    const QString mesh = folder.write("cube.mesh", unitCubeText());
+    auto w = makeWindow();
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w->getWindow()));
+    captureStdout([&] { w->openMeshFile(mesh); });
+    bool opened = false;
+    captureStdout([&] { opened = chooseMenuItem(menuBar(*w), "&Tools", "&Modify View"); });
+    EXPECT_TRUE(opened);
+    C& c = controls(*w);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.Rot4Edi->isVisible(); }, 20000));
+    // The panel in front, as a user clicks into it: a click into an edit then moves the focus,
+    // and the edit left ends its editing.
+    QWidget* panel = c.Rot1Edi->window();
+    panel->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(panel));
+    return w;
+  }
+  // The four rotation edits typed as a user types them, one after the other, and Return in
+  // the last; what the console showed.
+  std::string typeRotation(W& w, const std::array<const char*, 4>& texts)
+  {
+    C& c = controls(w);
+    QZubLineEdit* const edits[4] = {c.Rot1Edi, c.Rot2Edi, c.Rot3Edi, c.Rot4Edi};
+    return captureStdout([&] {
+      for (int i = 0; i < 4; i++) typeInto(edits[i], texts[i]);
+      QTest::keyClick(edits[3], Qt::Key_Return);
+    });
+  }
+  QImage picture(W& w)
+  {
+    const QString shot = folder.path("view.png");
+    QFile::remove(shot);
+    bool written = false;
+    captureStdout([&] { written = w.getWindow()->performScreenShot(shot.toUtf8().constData()); });
+    EXPECT_TRUE(written) << w.getWindow()->getLastScreenShotFailure();
+    return QImage(shot);
+  }
+};
+
+// Rotations the view cannot turn: a component that is not finite in single precision, or the
+// zero quaternion. Each is refused with one line, the rotation in force is kept (the picture
+// too), and a mouse turn then turns the view as it turns a fresh window's.
+TEST_F(TypedRotation, ARefusedRotationKeepsTheViewTurningWithTheMouse)
+{
+  auto w = shownWithView();
+  ZubMeshViewer* v = w->getWindow();
+  const QQuaternion before = v->gettrackBall().getRotation();
+  const QString shown = controls(*w).Rot1Edi->text();
+  const QImage first = picture(*w);
+  const struct {
+    std::array<const char*, 4> texts;
+    const char* line;
+  } cases[] = {
+      {{"0", "0", "0", "0"}, "Rotation 0 0 0 0 is not a rotation: the rotation is kept"},
+      {{"0", "0,0", "-0", "0e5"}, "Rotation 0 0 -0 0 is not a rotation: the rotation is kept"},
+      {{"1", "nan", "0", "0"}, "Rotation 2: nan is not a finite number: the rotation is kept"},
+      {{"1", "0", "1e39", "0"}, "Rotation 3: 1e39 is not a finite number: the rotation is kept"},
+      {{"0", "0", "0", "-1e400"}, "Rotation 4: -1e400 is not a finite number: the rotation is kept"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    w->getTerm()->clear();
+    const std::string out = typeRotation(*w, c.texts);
+    EXPECT_EQ(w->getTerm()->toPlainText(), c.line);
+    EXPECT_EQ(countOf(out, std::string("  ") + c.line + "\n"), 1) << out;
+    EXPECT_EQ(v->gettrackBall().getRotation(), before);
+    EXPECT_EQ(controls(*w).Rot1Edi->text(), shown);
+    EXPECT_TRUE(picture(*w) == first) << "the picture changed";
+  }
+  auto fresh = shownWithView();
+  ASSERT_TRUE(picture(*fresh) == first);
+  const QPoint from(v->width() / 2, v->height() / 2), to = from + QPoint(60, -40);
+  ASSERT_TRUE(turnView(fresh->getWindow(), from, to));
+  const QImage turned = picture(*fresh);
+  ASSERT_FALSE(turned == first);
+  EXPECT_TRUE(turnView(v, from, to)) << "the view does not turn";
+  EXPECT_TRUE(picture(*w) == turned);
+}
+
+// A rotation of another length than 1 is divided by it, with one line, and draws the picture
+// of its unit form typed into a fresh window (which gives no line); one within 1e-5 of length 1
+// is taken as typed.
+TEST_F(TypedRotation, ARotationOfAnotherLengthIsDividedByIt)
+{
+  const struct {
+    std::array<const char*, 4> typed, unit;
+    const char* line;
+  } cases[] = {
+      {{"0", "3", "0", "4"}, {"0", "0.6", "0", "0.8"},
+       "Rotation 0 3 0 4 is not of length 1: 0 0.6000000238418579 0 0.800000011920929 used"},
+      {{"0,02", "0", "-0,02", "0"}, {"0.70710678", "0", "-0.70710678", "0"},
+       "Rotation 0.02 0 -0.02 0 is not of length 1: 0.7071067690849304 0 -0.7071067690849304 0 "
+       "used"},
+      {{"1.000005", "0", "0", "0.00001"}, {"1.000005", "0", "0", "0.00001"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed[1]);
+    auto w = shownWithView();
+    const QImage first = picture(*w);
+    w->getTerm()->clear();
+    const std::string out = typeRotation(*w, c.typed);
+    const QImage drawn = picture(*w);
+    if (*c.line) {
+      EXPECT_EQ(w->getTerm()->toPlainText(), c.line);
+      EXPECT_EQ(countOf(out, std::string("  ") + c.line + "\n"), 1) << out;
+      EXPECT_FALSE(drawn == first) << "the rotation changes nothing in this picture";
+    } else {
+      EXPECT_EQ(w->getTerm()->toPlainText(), "");
+      EXPECT_EQ(w->getWindow()->gettrackBall().getRotation(), QQuaternion(1.000005f, 0, 0, 0.00001f))
+          << "taken as typed";
+    }
+    w.reset();
+    auto unit = shownWithView();
+    unit->getTerm()->clear();
+    typeRotation(*unit, c.unit);
+    EXPECT_EQ(unit->getTerm()->toPlainText(), "");
+    EXPECT_TRUE(picture(*unit) == drawn) << "not the picture of the unit rotation";
+  }
+}
+
+// A main window closed while an edit of its panel holds the focus: the editing ends as the
+// panel goes, and the edit's slot must not run on a window half deleted (it rendered, and the
+// render's refresh reached panels already gone).
+TEST_F(TypedRotation, AWindowDeletedWhileAPanelEditHoldsTheFocusGoesQuietly)
+{
+  for (QZubLineEdit* C::*edit : {&C::Center1Edi, &C::Rot2Edi, &C::Trans3Edi}) {
+    auto w = shownWithView();
+    QZubLineEdit* e = controls(*w).*edit;
+    typeInto(e, "2");
+    ASSERT_TRUE(e->hasFocus());
+    const std::string out = captureStdout([&] { w.reset(); });
+    EXPECT_EQ(out, "");
+  }
+}
+
+// The view keeps its centre and translation in single precision: a number beyond it (1e39,
+// -3.5e38) is refused as one that is not finite, and the value in force kept and shown; one
+// within it (3e38) is taken.
+TEST_F(TypedRotation, ACentreOrTranslationBeyondSinglePrecisionIsRefused)
+{
+  auto w = shownWithView();
+  ZubMeshViewer* v = w->getWindow();
+  C& c = controls(*w);
+  const struct {
+    QZubLineEdit* edit;
+    const char *field, *typed;
+    bool taken;
+  } cases[] = {
+      {c.Center2Edi, "Center 2", "1e39", false},
+      {c.Trans1Edi, "Translation 1", "-3.5e38", false},
+      {c.Trans1Edi, "Translation 1", "3e38", true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.typed);
+    const QVector3D centre = v->gettrackBall().getCenter(), shift = v->gettrackBall().getTranslation();
+    const QString shown = k.edit->text();
+    w->getTerm()->clear();
+    captureStdout([&] {
+      typeInto(k.edit, k.typed);
+      QTest::keyClick(k.edit, Qt::Key_Return);
+    });
+    if (k.taken) {
+      EXPECT_EQ(w->getTerm()->toPlainText(), "");
+      EXPECT_EQ(v->gettrackBall().getTranslation().x(), 3e38f);
+      continue;
+    }
+    EXPECT_EQ(w->getTerm()->toPlainText(),
+              QString("%1: %2 is not a finite number: %3 is kept").arg(k.field, k.typed, shown));
+    EXPECT_EQ(k.edit->text(), shown);
+    EXPECT_EQ(v->gettrackBall().getCenter(), centre);
+    EXPECT_EQ(v->gettrackBall().getTranslation(), shift);
   }
 }

@@ -164,17 +164,19 @@ TEST_F(ZubMainWindowTest, AngleBoxesAloneLeaveTheView)
   for (int k = 0; k < 3; k++) EXPECT_TRUE(near(rotation(k), 0.5, 0.5, 0.5, 0.5, 0));
 }
 
-// A typed rotation is stored as typed (not normalised; the zero quaternion included), in this
-// window only; decimal commas read as points, other texts as 0.
-TEST_F(ZubMainWindowTest, TypedRotationIsStoredAsTypedInItsWindow)
+// A typed rotation is taken at length 1, divided by its length, in this window only; the zero
+// quaternion is refused and the rotation in force (here one of length 0.25) kept. Decimal
+// commas read as points, other texts as 0. 1/sqrt(3) = 0.57735026918962576.
+TEST_F(ZubMainWindowTest, TypedRotationIsTakenAtLengthOneInItsWindow)
 {
+  const double third = 0.57735026918962576;
   const struct {
     const char* text[4];
     double q[4];
-  } cases[] = {{{"0", "0", "0", "0"}, {0, 0, 0, 0}},
-               {{"2", "0", "0", "0"}, {2, 0, 0, 0}},
-               {{"0,5", " 0.5 ", "-0,5", "abc"}, {0.5, 0.5, -0.5, 0}},
-               {{"1", "1", "1", "1"}, {1, 1, 1, 1}}};
+  } cases[] = {{{"0", "0", "0", "0"}, {0.25, 0, 0, 0}},
+               {{"2", "0", "0", "0"}, {1, 0, 0, 0}},
+               {{"0,5", " 0.5 ", "-0,5", "abc"}, {(float)third, (float)third, -(float)third, 0}},
+               {{"1", "1", "1", "1"}, {0.5, 0.5, 0.5, 0.5}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text[0]);
     setRotationEverywhere(QQuaternion(0.25f, 0, 0, 0));

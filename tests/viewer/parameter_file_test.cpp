@@ -3,9 +3,12 @@
 // file texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "viewer/viewer_tools.h"
 
@@ -14,12 +17,15 @@ namespace {
 struct Applied {
   ZubParameterSettings s;
   std::string console;
+  std::vector<std::string> notes;  // the values the view cannot draw
 };
 
+// As the viewer reads a file: parsed, checked against what can be drawn, applied.
 Applied readText(const std::string& text, ZubParameterSettings s = {}) {
-  const ZubParameterFile f = zubParseParameterFile(text, s);
+  ZubParameterFile f = zubParseParameterFile(text, s);
   Applied a;
   a.console = f.console;
+  a.notes = zubParameterIntoRange(f, s);
   a.console += zubApplyParameterFile(f, s);
   a.s = s;
   return a;
@@ -187,11 +193,146 @@ TEST_P(ParameterFile, SetsAndPrints) {
   const Case& c = GetParam();
   const Applied a = readText(c.text);
   EXPECT_EQ(a.console, c.console);
+  EXPECT_TRUE(a.notes.empty()) << a.notes.front();
   if (c.check) c.check(a.s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keywords, ParameterFile, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
+
+// Values the view cannot draw: not finite, or not finite once kept in single precision where
+// the format keeps them so (1e39), a box side or middle beyond the float range, a plane without
+// a normal or whose offset overflows. Each is named as the file gives it, on one line, and not
+// applied; what the settings held stays. The settings start from a box and a warp scale of
+// their own, so that "kept" shows.
+TEST(ParameterFileRange, ValuesTheViewCannotDrawAreNamedAndNotApplied) {
+  auto warpLine = [](double scale) {
+    char line[512];
+    std::snprintf(line, sizeof line, "   Ask Warp solution field 2 with scaling %f\n", scale);
+    return std::string(line);
+  };
+  using Settings = ZubParameterSettings;
+  const double box[6] = {-1, 1, -2, 2, -3, 3};
+  auto boxKept = [&](const Settings& s) {
+    EXPECT_FALSE(s.bboxFromFile);
+    for (int i = 0; i < 6; i++) EXPECT_EQ(s.bbox[i], box[i]) << i;
+  };
+  auto noPalette = [](const Settings& s) {
+    EXPECT_EQ(s.palFlag, 0);
+    EXPECT_EQ(s.jacPalFlag, 0);
+    for (int i = 0; i < 5; i++) EXPECT_EQ(s.pal[i] + s.jacPal[i], 0.f) << i;
+  };
+  auto noPlanes = [](const Settings& s) {
+    EXPECT_TRUE(s.cutPlanes.empty());
+    EXPECT_TRUE(s.capPlanes.empty());
+  };
+  const struct {
+    const char* text;
+    std::vector<std::string> notes;
+    std::function<void(const Settings&)> check;
+    std::string console = "";  // printed while reading and applying
+  } cases[] = {
+      {"boundingbox nan 1 0 1 0 1\n",
+       {"BoundingBox nan 1 0 1 0 1 cannot be drawn: the bounding box is kept"}, boxKept},
+      {"BoundingBox 0 inf 0 1 0 1\n",
+       {"BoundingBox 0 inf 0 1 0 1 cannot be drawn: the bounding box is kept"}, boxKept},
+      {"boundingbox 0 1 0 1 -inf 1\n",
+       {"BoundingBox 0 1 0 1 -inf 1 cannot be drawn: the bounding box is kept"}, boxKept},
+      {"boundingbox -1e300 1e300 0 1 0 1\n",
+       {"BoundingBox -1e+300 1e+300 0 1 0 1 cannot be drawn: the bounding box is kept"}, boxKept},
+      {"boundingbox 0 1e39 0 1 0 1\n",
+       {"BoundingBox 0 1e+39 0 1 0 1 cannot be drawn: the bounding box is kept"}, boxKept},
+      // Both ends are floats; the side, 6e38, is not.
+      {"boundingbox -3e38 3e38 0 1 0 1\n",
+       {"BoundingBox -3e+38 3e+38 0 1 0 1 cannot be drawn: the bounding box is kept"}, boxKept},
+      // The values read of a box cut short are stored when they can be drawn: not these.
+      {"boundingbox 0 nan y\n", {"BoundingBox 0 nan cannot be drawn: the bounding box is kept"},
+       boxKept,
+       "  ## ERROR: Zubel: boundingbox: ERROR WHILE READING DOUBLE VALUE(y)\n"
+       "Warning: missing value for keyword boundingbox in default.zubel \n"},
+      {"boundingbox -3e38 0 -1e-300 1e-300 0 1e10\n", {},
+       [](const Settings& s) {
+         EXPECT_TRUE(s.bboxFromFile);
+         EXPECT_EQ(s.bbox[0], (double)-3e38f);
+         EXPECT_EQ(s.bbox[2], 0.0);  // -1e-300 in single precision
+         EXPECT_EQ(s.bbox[5], 1e10);
+       }},
+      {"palette 1 2 3 4 inf\n",
+       {"Palette 1 2 3 4 inf has a level that is not a finite number: the levels are not used"},
+       noPalette},
+      {"palette nan 2 3 4 5\n",
+       {"Palette nan 2 3 4 5 has a level that is not a finite number: the levels are not used"},
+       noPalette},
+      {"palette 1 2 3 4 1e39\n",
+       {"Palette 1 2 3 4 1e+39 has a level that is not a finite number: the levels are not used"},
+       noPalette},
+      {"jacobianpalette 0 0.5 0.7 0.9 -inf palette 1 2 3 4 5\n",
+       {"JacobianPalette 0 0.5 0.7 0.9 -inf has a level that is not a finite number: the levels "
+        "are not used"},
+       [](const Settings& s) {
+         EXPECT_EQ(s.jacPalFlag, 0);
+         EXPECT_EQ(s.palFlag, 1);
+         EXPECT_EQ(s.pal[4], 5.f);
+       }},
+      {"palette -3.4e38 0 1 2 3.4e38\n", {},
+       [](const Settings& s) {
+         EXPECT_EQ(s.palFlag, 1);
+         EXPECT_EQ(s.pal[0], -3.4e38f);
+       }},
+      // The plane that can be drawn stays in its list.
+      {"cutplaneequation 2 1 nan 0 0 0 1 0 -0.5\n",
+       {"CutPlaneEquation 1 nan 0 0 is not a plane: the plane is left out"},
+       [](const Settings& s) {
+         ASSERT_EQ(s.cutPlanes.size(), 1u);
+         EXPECT_EQ(s.cutPlanes[0], (P{0, 1, 0, -0.5}));
+       },
+       "   1 user cut planes:\n   1y - 0.5 = 0\n"},
+      {"cutplaneequation 1 0 0 0 1\n",
+       {"CutPlaneEquation 0 0 0 1 is not a plane: the plane is left out"}, noPlanes},
+      // A normal that single precision holds as zero.
+      {"cutplaneequation 1 1e-46 0 0 1\n",
+       {"CutPlaneEquation 1e-46 0 0 1 is not a plane: the plane is left out"}, noPlanes},
+      {"cutplanenormal 1 0 0 0 0 0 inf\n",
+       {"CutPlaneNormal 0 0 0 0 0 inf is not a plane: the plane is left out"}, noPlanes},
+      // Every value a float, the offset -(3e38 * 3e38) not.
+      {"cutplanenormal 1 3e38 0 0 3e38 0 0\n",
+       {"CutPlaneNormal 3e+38 0 0 3e+38 0 0 is not a plane: the plane is left out"}, noPlanes},
+      {"capplaneequation 1 0 0 1 nan capplanenormal 1 0 0 1e39 0 0 1\n",
+       {"CapPlaneNormal 0 0 1e+39 0 0 1 is not a plane: the plane is left out",
+        "CapPlaneEquation 0 0 1 nan is not a plane: the plane is left out"},
+       noPlanes},
+      {"coordpalette -1 1 nan 0.9 1 0.9 1 1\n",
+       {"CoordPalette -1 1 nan 0.9 1 0.9 1 1 cannot be drawn: the palette bar stays where it is"},
+       [](const Settings& s) {
+         const Settings fresh;
+         for (int i = 0; i < 4; i++)
+           for (int k = 0; k < 3; k++) EXPECT_EQ(s.crdPal[i][k], fresh.crdPal[i][k]);
+       },
+       "  Modify the position of the palette \n"},
+      {"warpvec 2 nan\n", {"WarpVec scale: nan is not a finite number: 0.5 is kept"},
+       [](const Settings& s) {
+         EXPECT_EQ(s.warpithSol, 2);
+         EXPECT_EQ(s.warpScale, 0.5);
+       },
+       "   Ask Warp solution field 2 with scaling nan\n"},
+      {"warpvec 2 -1e400\n", {"WarpVec scale: -inf is not a finite number: 0.5 is kept"},
+       [](const Settings& s) { EXPECT_EQ(s.warpScale, 0.5); },
+       "   Ask Warp solution field 2 with scaling -inf\n"},
+      // The scale is a double: the factor the panel takes.
+      {"warpvec 2 1e300\n", {}, [](const Settings& s) { EXPECT_EQ(s.warpScale, 1e300); },
+       warpLine(1e300)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Settings s;
+    std::copy(box, box + 6, s.bbox);
+    s.warpScale = 0.5;
+    const Applied a = readText(c.text, s);
+    EXPECT_EQ(a.notes, c.notes);
+    EXPECT_EQ(a.console, c.console);
+    c.check(a.s);
+  }
+}
 
 TEST(ParameterFileSettings, WhatAFileDoesNotNameStaysFromTheLastFile) {
   ZubParameterSettings s;

@@ -1,0 +1,122 @@
+// Meshes opened through File > Open Mesh File with a parameter file beside them (the mesh name
+// with ".zubel" for ".mesh"), each in a window of its own: a parameter file stays in force in
+// the window that read it. A value the view cannot draw is named on one line with the file and
+// the key, on the console and in the terminal panel, and is not applied: the window draws what a
+// file without it draws. A value in range changes the picture.
+#include <QImage>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "gui/terminal.h"
+#include "gui_fixture.h"
+#include "viewer/zubmeshviewer.h"
+
+namespace {
+
+// Fields of the unit cube (unitCubeText). Field 1, shown: the vertex number. Field 2, a vector
+// that warps: (0, 0, x), which shears the cube (a translation would draw the same picture once
+// the view is centred again).
+const char* const kCubeFields =
+    "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n8\n2 1 2\n"
+    "1 0 0 0\n2 0 0 1\n3 0 0 1\n4 0 0 0\n5 0 0 0\n6 0 0 1\n7 0 0 1\n8 0 0 0\nEnd\n";
+
+class ParameterFileWindow : public ZubMainWindowTest {
+ protected:
+  // A fresh shown window that opens <name>.mesh through the File menu and shows its field with
+  // the key m, as a user does; its picture; and what it printed.
+  struct Opened {
+    QImage picture;
+    std::string out;
+    QString terminal;
+  };
+  Opened open(const std::string& name, const std::string& parameters)
+  {
+    const QString mesh = folder.write(QString::fromStdString(name + ".mesh"), unitCubeText());
+    folder.write(QString::fromStdString(name + ".sol"), kCubeFields);
+    if (!parameters.empty())
+      folder.write(QString::fromStdString(name + ".zubel"), parameters.c_str());
+    std::unique_ptr<W> w = makeWindow();
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w->getWindow()));
+    Opened o;
+    answerFileDialog({mesh});
+    o.out = captureStdout([&] {
+      EXPECT_TRUE(chooseMenuItem(menuBar(*w), "&File", "&Open Mesh File"));
+      QTest::keyClick(w->getWindow(), Qt::Key_M);
+    });
+    EXPECT_EQ(w->windowTitle(), QString::fromStdString("[1] " + name + ".mesh"));
+    const QString shot = folder.path("shot.png");
+    captureStdout([&] { EXPECT_TRUE(w->getWindow()->performScreenShot(shot.toUtf8().constData())); });
+    o.picture = QImage(shot);
+    o.terminal = w->getTerm()->toPlainText();
+    return o;
+  }
+
+  TempFolder folder;
+};
+
+}  // namespace
+
+TEST_F(ParameterFileWindow, AValueTheViewCannotDrawIsNamedAndNotApplied)
+{
+  const struct {
+    std::string parameters;
+    std::string note;  // after "<file>: ", "" for none
+    std::string same;  // the parameter file drawing the same picture, "" for none at all
+  } cases[] = {
+      {"BoundingBox nan 1 0 1 0 1\n",
+       "BoundingBox nan 1 0 1 0 1 cannot be drawn: the bounding box is kept", ""},
+      {"boundingbox\n0 1 0 inf 0 1\n",
+       "BoundingBox 0 1 0 inf 0 1 cannot be drawn: the bounding box is kept", ""},
+      {"BoundingBox -1e300 1e300 0 1 0 1\n",
+       "BoundingBox -1e+300 1e+300 0 1 0 1 cannot be drawn: the bounding box is kept", ""},
+      {"Palette 1 2.75 4.5 6.25 inf\n",
+       "Palette 1 2.75 4.5 6.25 inf has a level that is not a finite number: the levels are not "
+       "used",
+       ""},
+      {"Palette nan 2.75 4.5 6.25 8\n",
+       "Palette nan 2.75 4.5 6.25 8 has a level that is not a finite number: the levels are not "
+       "used",
+       ""},
+      {"CoordPalette -0.9 0.95 -0.9 nan 0.9 0.85 0.9 0.95\n",
+       "CoordPalette -0.9 0.95 -0.9 nan 0.9 0.85 0.9 0.95 cannot be drawn: the palette bar stays "
+       "where it is",
+       ""},
+      {"CutPlaneEquation 1 1 nan 0 -0.5\n",
+       "CutPlaneEquation 1 nan 0 -0.5 is not a plane: the plane is left out", ""},
+      // The warp field is taken, the scale in force (1) kept.
+      {"WarpVec 2 nan\n", "WarpVec scale: nan is not a finite number: 1 is kept", "WarpVec 2 1\n"},
+      {"WarpVec 2 -inf\n", "WarpVec scale: -inf is not a finite number: 1 is kept", "WarpVec 2 1\n"},
+      // In range: taken, and seen.
+      {"BoundingBox 0 4 0 1 0 1\n", "", "-"},
+      {"Palette 1 1.5 2 2.5 3\n", "", "-"},
+      {"CoordPalette -0.9 0.75 -0.9 0.65 0.9 0.65 0.9 0.75\n", "", "-"},
+      {"WarpVec 2 0.5\n", "", "-"},
+  };
+  const QImage plain = open("plain", "").picture;
+  ASSERT_FALSE(plain.isNull());
+  const QImage warped = open("warped", "WarpVec 2 1\n").picture;
+  ASSERT_FALSE(warped == plain) << "the warp shows";
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.parameters);
+    const std::string name = "case" + std::to_string(i);
+    const Opened o = open(name, c.parameters);
+    const std::string file = folder.path(QString::fromStdString(name + ".zubel")).toStdString();
+    EXPECT_EQ(countOf(o.out, "  %% " + file + ": "), c.note.empty() ? 0 : 1) << o.out;
+    EXPECT_EQ(o.terminal.count("Parameter File "), c.note.empty() ? 0 : 1)
+        << o.terminal.toStdString();
+    if (!c.note.empty()) {
+      EXPECT_EQ(countOf(o.out, "  %% " + file + ": " + c.note + "\n"), 1) << o.out;
+      EXPECT_EQ(o.terminal.count(QString::fromStdString("Parameter File " + file + ": " + c.note)),
+                1)
+          << o.terminal.toStdString();
+    }
+    if (c.same == "-")
+      EXPECT_FALSE(o.picture == plain || o.picture == warped) << "the key changes nothing here";
+    else
+      EXPECT_TRUE(o.picture == (c.same.empty() ? plain : warped))
+          << "not the picture of the file without the value";
+  }
+}

@@ -1,0 +1,75 @@
+// The values the view can draw, one check per kind of value, shared by the readers of the state
+// files and of the parameter files and by the View panel: a key both files have, or a rotation
+// typed into the panel, is taken or refused by the same rule and said in the same words.
+#include <cfloat>
+#include <cmath>
+
+#include "viewer/viewer_tools.h"
+
+bool zubFloatFinite(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
+
+std::string zubNumbersText(const double* v, int n) {
+  std::string t;
+  for (int i = 0; i < n; i++) t += (i ? " " : "") + zubNumberText(v[i]);
+  return t;
+}
+
+bool zubAllFloatFinite(const double* v, int n) {
+  for (int i = 0; i < n; i++)
+    if (!zubFloatFinite(v[i])) return false;
+  return true;
+}
+
+bool zubRotationIntoRange(double q[4], const char* kept, std::string* line) {
+  line->clear();
+  const std::string read = zubNumbersText(q, 4);
+  double f[4], length = 0;
+  if (zubAllFloatFinite(q, 4)) {
+    for (int k = 0; k < 4; k++) f[k] = (double)(float)q[k], length += f[k] * f[k];
+    length = std::sqrt(length);
+  }
+  if (!(length > 0) || !std::isfinite(length)) {
+    *line = "Rotation " + read + " is not a rotation: " + kept;
+    return false;
+  }
+  // A state file's writer gives each value six decimals: a length that far from 1 was not
+  // written by it, and a quaternion of another length turns and stretches the view (and a
+  // mouse turn multiplies it again).
+  if (std::fabs(length - 1) > 1e-5) {
+    for (int k = 0; k < 4; k++) q[k] = (double)(float)(f[k] / length);
+    *line = "Rotation " + read + " is not of length 1: " + zubNumbersText(q, 4) + " used";
+  }
+  return true;
+}
+
+bool zubPlaneDrawable(const char* key, const double* read, int n, const double plane[4],
+                      const char* kept, std::string* line) {
+  line->clear();
+  // A normal that single precision keeps as zero is none (1e-46 0 0).
+  if (zubAllFloatFinite(read, n) && zubAllFloatFinite(plane, 4) &&
+      ((float)plane[0] != 0 || (float)plane[1] != 0 || (float)plane[2] != 0))
+    return true;
+  *line = std::string(key) + " " + zubNumbersText(read, n) + " is not a plane: " + kept;
+  return false;
+}
+
+bool zubBoxDrawable(const double* box, int n, const char* kept, std::string* line) {
+  line->clear();
+  bool drawable = zubAllFloatFinite(box, n);
+  // The view scales by the sides and centres on the middles, both in single precision.
+  for (int k = 0; 2 * k + 1 < n && drawable; k++)
+    drawable = zubFloatFinite(box[2 * k + 1] - box[2 * k]) &&
+               zubFloatFinite(0.5 * (box[2 * k] + box[2 * k + 1]));
+  if (!drawable)
+    *line = "BoundingBox " + zubNumbersText(box, n) + " cannot be drawn: " + kept;
+  return drawable;
+}
+
+bool zubLevelsDrawable(const char* key, const double* levels, int n, const char* kept,
+                       std::string* line) {
+  line->clear();
+  if (zubAllFloatFinite(levels, n)) return true;
+  *line = std::string(key) + " " + zubNumbersText(levels, n) +
+          " has a level that is not a finite number: " + kept;
+  return false;
+}
