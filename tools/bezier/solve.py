@@ -20,6 +20,7 @@ the coefficients are the rows of inverse(M(P,P)) and -(inverse(M(P,P)) M(P,Q)).
 from collections import namedtuple
 from fractions import Fraction
 from functools import lru_cache
+from math import gcd
 
 from basis import phi
 from lattice import numbering, entities, side_nodes
@@ -49,20 +50,28 @@ def _int_matrix(mat):
 
 
 def inverse(mat):
-    """Exact inverse by Gauss-Jordan elimination in Fractions."""
+    """Exact inverse by Gauss-Jordan elimination over integer rows, each row divided by the
+    gcd of its entries after every step so that its numbers stay as small as the inverse's
+    own; many times faster than eliminating in Fractions, and the same result (the inverse is
+    unique)."""
     n = len(mat)
-    a = [list(row) + [Fraction(int(i == j)) for j in range(n)] for i, row in enumerate(mat)]
+    ai, den = _int_matrix(mat)
+    a = [row + [int(i == j) for j in range(n)] for i, row in enumerate(ai)]
     for col in range(n):
         piv = next(r for r in range(col, n) if a[r][col] != 0)
         a[col], a[piv] = a[piv], a[col]
-        inv = 1 / a[col][col]
-        a[col] = [v * inv for v in a[col]]
+        pr = a[col]
+        p = pr[col]
         for r in range(n):
             f = a[r][col]
             if r != col and f:
-                pr = a[col]
-                a[r] = [x - f * y for x, y in zip(a[r], pr)]
-    return [row[n:] for row in a]
+                g = gcd(p, f)
+                pg, fg = p // g, f // g
+                row = [pg * x - fg * y for x, y in zip(a[r], pr)]
+                h = gcd(*row)
+                a[r] = [v // h for v in row] if h > 1 else row
+    # The left block is diagonal: inverse(mat) = den * inverse(ai), row i = right / a[i][i].
+    return [[Fraction(v * den, a[i][i]) for v in a[i][n:]] for i in range(n)]
 
 
 def _matmul_exact(a, b):
