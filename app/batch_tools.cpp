@@ -3,6 +3,7 @@
 // corners. Each is a row of data (options, suffix, lines) and an operation.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/tool_frame.h"
 
@@ -39,6 +40,11 @@ int scanOneMesh(int argc, char **argv, unsigned flags, OneMeshArgs &a) {
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
   // Any finite tolerance: 0 or below merges vertices at the same place only.
   if (distAt && zubReadNumbers(argc, argv, distAt, 1, &a.dist, kFiniteNumber) != 0) return kExitUsage;
+  // A word no option takes (a value too many, a mistyped option) is a malformed line too.
+  std::vector<ZubOptionWords> words = {{"-in", 1}, {"-out", 1}, {"-ascii", 0}};
+  if (flags & kTakesSol) words.push_back({"-sol", 1});
+  if (flags & kTakesDist) words.push_back({"-dist", 1});
+  if (zubCheckWords(argc, argv, words, zubOptionIndex(argc, argv, "-in") ? 0 : 1) != 0) return kExitUsage;
   a.in = argv[inAt];
   a.solGiven = solAt > 0;
   a.sol = solAt ? argv[solAt] : a.in;

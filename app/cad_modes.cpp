@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/windows.h"
@@ -80,6 +81,10 @@ int zubModeCAD(int argc, char **argv, const QSurfaceFormat &format) {
   // viewer takes them whenever it gets six arguments or more).
   const int given = cadParameters(argc, argv);
   if (given < 0) return kExitUsage;
+  // After the file and its parameters only -0, and -out where the mode writes, are taken.
+  std::vector<ZubOptionWords> words = {{"-0", 0}};
+  if (tessellation) words.push_back({"-out", 1});
+  if (zubCheckWords(argc, argv, words, 1 + given) != 0) return kExitUsage;
   const int cadArgc = given == 3 ? argc : 3;
   if (!zubOpenGLAvailable(format)) return kExitFailed;
   auto *w = new ZubMeshViewerWidget(format, 1, 1);
