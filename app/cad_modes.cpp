@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/tool_frame.h"
 #include "app/windows.h"
 #include "gui/main_window.h"
 #include "viewer/zubmeshviewer.h"
@@ -112,6 +113,7 @@ int zubModeCAD(int argc, char **argv, const QSurfaceFormat &format) {
         rc = kExitFailed;
       } else {
         std::printf("  %%%% %s OPENED\n", status.fileName);
+        zubToolRetireShadowingMesh(out);
       }
     }
     farewell();

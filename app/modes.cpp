@@ -119,12 +119,14 @@ int zubModeConvert(int argc, char **argv) {
     if (checkSurf) {
       written = launchCheckSurfMode(obj, meshOut.c_str(), fields ? solOut.c_str() : nullptr);
       if (written == 0 && fields) zubToolRetireShadowingFields(solOut);
+      if (written == 0 && obj->nbrVer > 0) zubToolRetireShadowingMesh(meshOut);
     } else {
       written = zub_WriteMesh(obj, meshOut.c_str(), &status);
       if (written != 0)
         std::printf(" zub_WriteMesh failed error %3d : %s\n", written, status.msg);
       else
         zub_ReportOutput("  %%%% Mesh written in %s\n", status.fileName);
+      if (written == 0) zubToolRetireShadowingMesh(meshOut);
       if (written == 0 && fields) {
         written = zub_WriteSolution(obj, solOut.c_str(), -1, &status);
         if (written != 0)
