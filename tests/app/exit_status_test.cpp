@@ -223,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(Failed, ExitStatus, testing::ValuesIn(std::vector<Case>
 }));
 
 // A write that fails (every file capped at a few bytes) leaves the output that was there
-// byte for byte and no temporary beside it, and the run ends with 1.
+// byte for byte and no temporary beside it, and the run ends with 1, after a line that names
+// the file and the system's reason.
 TEST(FailedWrite, LeavesAnExistingOutputUnchanged) {
   const struct {
     std::vector<std::string> args;
@@ -245,6 +246,8 @@ TEST(FailedWrite, LeavesAnExistingOutputUnchanged) {
     dir.write(c.output, before);
     Outcome r = zubel4(dir.path, c.args, 16);
     EXPECT_EQ(r.status, 1) << c.output << "\n" << r.out;
+    // The system's reason is given with the file.
+    EXPECT_NE(r.out.find(std::string(c.output) + ": File too large\n"), std::string::npos) << r.out;
     EXPECT_EQ(dir.read(c.output), before) << c.output;
     // No temporary is left behind either.
     std::set<std::string> left;
