@@ -158,17 +158,29 @@ INSTANTIATE_TEST_SUITE_P(
         // The CAD modes: the tessellation angle, side and sag after the file, checked before
         // anything is opened, each as the single-precision number the tessellation takes.
         {{"-cad", "box.brep", "30", "abc", "0.01"},
-         "  ERROR: the tessellation side (argument 4) takes a finite number, 0 or more, not \"abc\""},
+         "  ERROR: the tessellation side (argument 4) takes "
+         "a number from 0 to 3.4028234663852886e+38 (the largest number of single precision), not \"abc\""},
         {{"-cadtess", "box.brep", "nan", "0.1", "0.01", "-out", "b"},
-         "  ERROR: the tessellation angle (argument 3) takes a finite number, 0 or more, not \"nan\""},
+         "  ERROR: the tessellation angle (argument 3) takes "
+         "a number from 0 to 3.4028234663852886e+38 (the largest number of single precision), not \"nan\""},
         {{"-cadfast", "box.brep", "15", "-0.1", "0.01"},
-         "  ERROR: the tessellation side (argument 4) takes a finite number, 0 or more, not \"-0.1\""},
+         "  ERROR: the tessellation side (argument 4) takes "
+         "a number from 0 to 3.4028234663852886e+38 (the largest number of single precision), not \"-0.1\""},
         {{"-cadedges", "box.brep", "15", "0.1", "0"},
-         "  ERROR: the tessellation sag (argument 5) takes a finite number above 0, not \"0\""},
+         "  ERROR: the tessellation sag (argument 5) takes "
+         "a number from 1.4012984643248171e-45 (the least number of single precision above 0) to "
+         "3.4028234663852886e+38, not \"0\""},
         {{"-cad", "box.brep", "15", "0.1", "1e-50"},
-         "  ERROR: the tessellation sag (argument 5) takes a finite number above 0, not \"1e-50\""},
+         "  ERROR: the tessellation sag (argument 5) takes "
+         "a number from 1.4012984643248171e-45 (the least number of single precision above 0) to "
+         "3.4028234663852886e+38, not \"1e-50\""},
         {{"-cad", "box.brep", "1e300", "0.1", "0.01"},
-         "  ERROR: the tessellation angle (argument 3) takes a finite number, 0 or more, not \"1e300\""},
+         "  ERROR: the tessellation angle (argument 3) takes "
+         "a number from 0 to 3.4028234663852886e+38 (the largest number of single precision), not \"1e300\""},
+        // Just past the largest single-precision number.
+        {{"-cad", "box.brep", "15", "3.4028236e38", "0.01"},
+         "  ERROR: the tessellation side (argument 4) takes "
+         "a number from 0 to 3.4028234663852886e+38 (the largest number of single precision), not \"3.4028236e38\""},
         {{"-cad", "box.brep", "15", "0.1"}, "Argument missing, please check your command "},
         {{"-cad", "box.brep", "15", "-out", "b"}, "Argument missing, please check your command "},
     }));
