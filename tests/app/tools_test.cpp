@@ -814,6 +814,23 @@ std::string sectorMesh(double R, int degrees, int dim, int rings = 2, int spokes
   return s.str();
 }
 
+// The vertices of out after those of in are in's turned by 90, 180 and 270 degrees about z
+// ((x, y) -> (-y, x)), bit for bit.
+void expectQuarterTurns(Mesh &in, Mesh &out) {
+  const int n = in.count(1);
+  ASSERT_EQ(out.count(1), 4 * n);
+  for (int k = 1; k <= 3; k++)
+    for (int v = 1; v <= n; v++) {
+      double x = coord(in, v, 0), y = coord(in, v, 1);
+      for (int q = 0; q < k; q++) {
+        const double t = x;
+        x = -y, y = t;
+      }
+      EXPECT_EQ(coord(out, k * n + v, 0), x) << "copy " << k << ", vertex " << v;
+      EXPECT_EQ(coord(out, k * n + v, 1), y) << "copy " << k << ", vertex " << v;
+    }
+}
+
 // The copies of -duplicate lie at the angle asked for: a quarter of an annulus turned by 90,
 // 180 and 270 degrees gives copies whose vertices are the exact quarter turns of the original
 // ((x, y) -> (-y, x)), bit for bit, at radius 1 and 1000, so an exact merge closes every seam
@@ -831,18 +848,7 @@ TEST(BatchTools, DuplicatedSectorsMeetOnTheirSeams) {
       ASSERT_EQ(r.status, 0) << r.out;
       Mesh in(dir.at("quarter.mesh")), out(dir.at("quarter.merge.mesh"));
       ASSERT_EQ(out.rc, 0) << out.st.msg;
-      const int n = in.count(1);
-      ASSERT_EQ(out.count(1), 4 * n);
-      for (int k = 1; k <= 3; k++)
-        for (int v = 1; v <= n; v++) {
-          double x = coord(in, v, 0), y = coord(in, v, 1);
-          for (int q = 0; q < k; q++) {
-            const double t = x;
-            x = -y, y = t;
-          }
-          EXPECT_EQ(coord(out, k * n + v, 0), x) << "copy " << k << ", vertex " << v;
-          EXPECT_EQ(coord(out, k * n + v, 1), y) << "copy " << k << ", vertex " << v;
-        }
+      expectQuarterTurns(in, out);
       r = zubel4(dir.path, {"-mergevertices", "quarter.merge.mesh", "-dist", "0", "-ascii"});
       ASSERT_EQ(r.status, 0) << r.out;
       EXPECT_TRUE(contains(r.out, "  Merge vertices: 12 vertices are removed \n")) << r.out;
@@ -873,18 +879,8 @@ TEST(BatchTools, DuplicatedSectorsAboutAnotherCentreMeetWithinRounding) {
     ASSERT_EQ(r.status, 0) << r.out;
     Mesh in(dir.at("q.mesh")), out(dir.at("q.merge.mesh"));
     ASSERT_EQ(out.rc, 0) << out.st.msg;
-    const int n = in.count(1);
-    for (int k = 1; k <= 3; k++)
-      for (int v = 1; v <= n; v++) {
-        double x = coord(in, v, 0), y = coord(in, v, 1);
-        for (int q = 0; q < k; q++) {
-          const double t = x;
-          x = -y, y = t;
-        }
-        EXPECT_EQ(coord(out, k * n + v, 0), x) << "copy " << k << ", vertex " << v;
-        EXPECT_EQ(coord(out, k * n + v, 1), y) << "copy " << k << ", vertex " << v;
-        EXPECT_EQ(coord(out, k * n + v, 2), 0.1) << "copy " << k << ", vertex " << v;
-      }
+    expectQuarterTurns(in, out);
+    for (int v = 1; v <= out.count(1); v++) EXPECT_EQ(coord(out, v, 2), 0.1) << "vertex " << v;
     r = zubel4(dir.path, {"-mergevertices", "q.merge.mesh", "-dist", "0", "-ascii"});
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(contains(r.out, "  Merge vertices: 12 vertices are removed \n")) << r.out;
