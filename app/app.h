@@ -97,6 +97,22 @@ int zubReadNumbers(int argc, char **argv, int at, int count, double *out, const 
 // 0 when argv[at] is a usable file name (at > 0 and below argc, not an option name); else 2
 // after "Argument missing, please check your command \n". Absent options (at 0) pass.
 int zubCheckFileValue(int argc, char **argv, int at);
+// An option of a mode and the words it takes after its name: a count (0 for a flag), or a list
+// (kNumberList: values while they are value arguments; kFileList: while they are file
+// arguments). A list, or a count, ends early at an option name of the mode.
+enum : int { kFileList = -2, kNumberList = -1 };
+struct ZubOptionWords {
+  const char *name;
+  int values;
+};
+// Every word of the line is taken: argv[1] (the mode, or an option of the table such as -in),
+// `leading` words right after the mode (a mesh named without -in, the CAD file and its
+// parameters), the options of the table with their values, and, with looseFiles, any file
+// argument. 0, or 2 after the line naming the first word that nothing takes:
+// "  ERROR: <mode> has no option <word>" for a word that begins with '-' and is no value, else
+// "  ERROR: <mode> takes no word \"<word>\" after <the words before it>".
+int zubCheckWords(int argc, char **argv, const std::vector<ZubOptionWords> &options, int leading = 0,
+                  bool looseFiles = false);
 // name cut before its first occurrence of cut (all of name when it holds none).
 std::string zubCutBefore(const std::string &name, const char *cut);
 

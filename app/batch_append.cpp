@@ -90,11 +90,8 @@ int zub_modeConcatenate(int argc, char **argv, zub_optionsIO *options) {
   }
   // The first file must be a file name, and something must follow it.
   if (zubCheckFileValue(argc, argv, inAt) != 0 || zubCheckFileValue(argc, argv, outAt) != 0) return kExitUsage;
-  if (inAt + 1 >= argc) {
-    std::printf("Argument missing, please check your command \n");
-    std::fflush(stdout);
-    return kExitUsage;
-  }
+  // One mesh is concatenated too: it is written alone, in the form asked for.
+  if (zubCheckWords(argc, argv, {{"-in", kFileList}, {"-out", 1}, {"-ascii", 0}}) != 0) return kExitUsage;
   int n = 0;
   while (inAt + n < argc && isFileArgument(argv[inAt + n])) n++;
   const std::string first = argv[inAt];
@@ -162,6 +159,10 @@ int zub_modeDuplicate(int argc, char **argv, zub_optionsIO *options) {
     if (zubCheckNumber("-angle", argv[at], 0, kFiniteNumber, &angle) != 0) return kExitUsage;
     angles.push_back(angle);
   }
+  if (zubCheckWords(argc, argv,
+                    {{"-in", 1}, {"-sol", 1}, {"-axis", 3}, {"-cent", 3}, {"-angle", kNumberList}, {"-out", 1},
+                     {"-ascii", 0}}) != 0)
+    return kExitUsage;
   std::printf("NbrAngles %d \n", (int)angles.size());
   std::fflush(stdout);
   double axis[3], centre[3];
@@ -192,9 +193,10 @@ int zub_modeDuplicate(int argc, char **argv, zub_optionsIO *options) {
   // A 2-D mesh is written without its z: a copy turned about another axis than z would be
   // written flat onto the plane, with no area, so such a line names no duplication.
   if (obj->dim == 2 && (axis[0] != 0 || axis[1] != 0)) {
-    std::printf("  ERROR: -axis %.17g %.17g %.17g turns the 2-D mesh %s out of its plane: a 2-D mesh turns "
+    // The axis as typed: its unit direction would show digits the user never gave.
+    std::printf("  ERROR: -axis %s %s %s turns the 2-D mesh %s out of its plane: a 2-D mesh turns "
                 "about the z axis only (0 0 1)\n",
-                axis[0], axis[1], axis[2], in.c_str());
+                argv[axisAt], argv[axisAt + 1], argv[axisAt + 2], in.c_str());
     std::fflush(stdout);
     zubToolFree(obj);
     return kExitUsage;

@@ -64,6 +64,11 @@ int zub_modeMinimesh(int argc, char **argv, zub_optionsIO *options) {
   if (zubReadNumbers(argc, argv, numAt, 1, &num, kIntegerNumber) != 0 ||
       zubReadNumbers(argc, argv, lvlAt, 1, &lvl, kIntegerNumber) != 0)
     return kExitUsage;
+  const bool inGiven = zubOptionIndex(argc, argv, "-in") > 0;
+  if (zubCheckWords(argc, argv,
+                    {{"-in", 1}, {"-sol", 1}, {"-typ", 1}, {"-num", 1}, {"-lvl", 1}, {"-out", 1}, {"-ascii", 0}},
+                    inGiven ? 0 : 1) != 0)
+    return kExitUsage;
   const int typ = zub_GetTypFromCommandLine(argv[typAt]);
   if (typ < 0) return kExitUsage;
   const std::string in = argv[inAt], sol = argv[solAt];

@@ -3,6 +3,7 @@
 // corners. Each is a row of data (options, suffix, lines) and an operation.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/tool_frame.h"
 
@@ -39,6 +40,11 @@ int scanOneMesh(int argc, char **argv, unsigned flags, OneMeshArgs &a) {
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
   // Any finite tolerance: 0 or below merges vertices at the same place only.
   if (distAt && zubReadNumbers(argc, argv, distAt, 1, &a.dist, kFiniteNumber) != 0) return kExitUsage;
+  // A word no option takes (a value too many, a mistyped option) is a malformed line too.
+  std::vector<ZubOptionWords> words = {{"-in", 1}, {"-out", 1}, {"-ascii", 0}};
+  if (flags & kTakesSol) words.push_back({"-sol", 1});
+  if (flags & kTakesDist) words.push_back({"-dist", 1});
+  if (zubCheckWords(argc, argv, words, zubOptionIndex(argc, argv, "-in") ? 0 : 1) != 0) return kExitUsage;
   a.in = argv[inAt];
   a.solGiven = solAt > 0;
   a.sol = solAt ? argv[solAt] : a.in;
@@ -86,6 +92,13 @@ int runOneMesh(const ZubToolSpec &spec, unsigned flags, const char *suffix, int 
   return zubToolFinish(rc != 0 ? kExitFailed : kExitOk, spec.closing);
 }
 
+// rc of an operation that wrote obj to meshOut when it has vertices: after such a write, the
+// binary mesh of an earlier run that readers would take first goes.
+int writtenBy(int rc, zub_object *obj, const std::string &meshOut) {
+  if (rc == 0 && obj->nbrVer > 0) zubToolRetireShadowingMesh(meshOut);
+  return rc;
+}
+
 }  // namespace
 
 // The merge writes no fields: its mesh (written only when a vertex merged) shares its name with
@@ -96,7 +109,10 @@ int zub_modeMergeVertices(int argc, char **argv, zub_optionsIO *options) {
                        ZubInt_Status &) {
                       const int before = obj->nbrVer;
                       const int rc = zub_MergeVertices(obj, &meshOut[0], a.dist);
-                      if (rc == 0 && obj->nbrVer < before) zubToolRetireFields(fieldOut, meshOut);
+                      if (rc == 0 && obj->nbrVer < before) {
+                        zubToolRetireFields(fieldOut, meshOut);
+                        zubToolRetireShadowingMesh(meshOut);
+                      }
                       return rc;
                     });
 }
@@ -116,6 +132,7 @@ int zub_modeChecksurf(int argc, char **argv, zub_optionsIO *options) {
                       const int rc = zub_CheckSurfMesh(obj, meshOut.c_str(), fields ? fieldOut.c_str() : nullptr, 1, 1);
                       if (rc == 0 && written && !fields) zubToolRetireFields(fieldOut, meshOut);
                       if (rc == 0 && written && fields) zubToolRetireShadowingFields(fieldOut);
+                      if (rc == 0 && written) zubToolRetireShadowingMesh(meshOut);
                       return rc;
                     });
 }
@@ -123,11 +140,11 @@ int zub_modeChecksurf(int argc, char **argv, zub_optionsIO *options) {
 int zub_modeAddedges(int argc, char **argv, zub_optionsIO *options) {
   return runOneMesh(kEdges, 0, ".e", argc, argv, options,
                     [](zub_object *obj, std::string &meshOut, const std::string &, bool, const OneMeshArgs &,
-                       ZubInt_Status &) { return zub_AddEdges(obj, &meshOut[0]); });
+                       ZubInt_Status &) { return writtenBy(zub_AddEdges(obj, &meshOut[0]), obj, meshOut); });
 }
 
 int zub_modeAddcorners(int argc, char **argv, zub_optionsIO *options) {
   return runOneMesh(kCorners, 0, ".c", argc, argv, options,
                     [](zub_object *obj, std::string &meshOut, const std::string &, bool, const OneMeshArgs &,
-                       ZubInt_Status &) { return zub_AddCorners(obj, &meshOut[0]); });
+                       ZubInt_Status &) { return writtenBy(zub_AddCorners(obj, &meshOut[0]), obj, meshOut); });
 }

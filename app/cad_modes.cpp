@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
+#include "app/tool_frame.h"
 #include "app/windows.h"
 #include "gui/main_window.h"
 #include "viewer/zubmeshviewer.h"
@@ -21,13 +23,22 @@ namespace {
 // and the side 0 or more, the sag above 0 (a sag of 0 would refine without end). They reach the
 // viewer in single precision, so each is checked as that float: 1e300 would become infinite
 // and a sag of 1e-50 zero.
+// The refusal says the range single precision gives: FLT_MAX as the digits that read back to
+// it, and for the sag the least single-precision number above 0 (a smaller one that rounds up
+// to it is taken too).
 struct CadParameter {
   const char *name;
   ZubNumberRule rule;
+  const char *range;
 };
-const CadParameter kCadParameters[3] = {{"the tessellation angle (argument 3)", kFiniteNonNegative},
-                                        {"the tessellation side (argument 4)", kFiniteNonNegative},
-                                        {"the tessellation sag (argument 5)", kFinitePositive}};
+const CadParameter kCadParameters[3] = {
+    {"the tessellation angle (argument 3)", kFiniteNonNegative,
+     "a number from 0 to 3.4028234663852886e+38 (the largest number of single precision)"},
+    {"the tessellation side (argument 4)", kFiniteNonNegative,
+     "a number from 0 to 3.4028234663852886e+38 (the largest number of single precision)"},
+    {"the tessellation sag (argument 5)", kFinitePositive,
+     "a number from 1.4012984643248171e-45 (the least number of single precision above 0) to "
+     "3.4028234663852886e+38"}};
 
 // How many tessellation parameters the line gives: the words from argument 3 on up to the
 // first option of the mode ("-0", "-out") or other option name, at most three. 0 or 3 is a
@@ -51,7 +62,8 @@ int cadParameters(int argc, char **argv) {
     const bool fits = zubIsNumber(argv[3 + k], &v) && std::isfinite(v) && std::fabs(v) <= FLT_MAX &&
                       zubNumberFits(p.rule, (double)(float)v);
     if (!fits) {
-      zubRefuseNumber(p.name, argv[3 + k], 1, p.rule);
+      std::printf("  ERROR: %s takes %s, not \"%s\"\n", p.name, p.range, argv[3 + k]);
+      std::fflush(stdout);
       return -1;
     }
   }
@@ -80,6 +92,10 @@ int zubModeCAD(int argc, char **argv, const QSurfaceFormat &format) {
   // viewer takes them whenever it gets six arguments or more).
   const int given = cadParameters(argc, argv);
   if (given < 0) return kExitUsage;
+  // After the file and its parameters only -0, and -out where the mode writes, are taken.
+  std::vector<ZubOptionWords> words = {{"-0", 0}};
+  if (tessellation) words.push_back({"-out", 1});
+  if (zubCheckWords(argc, argv, words, 1 + given) != 0) return kExitUsage;
   const int cadArgc = given == 3 ? argc : 3;
   if (!zubOpenGLAvailable(format)) return kExitFailed;
   auto *w = new ZubMeshViewerWidget(format, 1, 1);
@@ -107,6 +123,7 @@ int zubModeCAD(int argc, char **argv, const QSurfaceFormat &format) {
         rc = kExitFailed;
       } else {
         std::printf("  %%%% %s OPENED\n", status.fileName);
+        zubToolRetireShadowingMesh(out);
       }
     }
     farewell();

@@ -184,6 +184,7 @@ int zubModeExtrSurf(int argc, char **argv) {
   if (checked >= 0) return checked;
   for (int at : {inAt, solAt, outAt, datAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  if (zubCheckWords(argc, argv, {{"-in", 1}, {"-sol", 1}, {"-out", 1}, {"-dat", 1}}) != 0) return kExitUsage;
   const std::string mesh = argv[inAt], sol = solAt ? argv[solAt] : mesh;
   const char *prefix = outAt ? argv[outAt] : "sol";
   ZubInt_Status status{};
@@ -219,6 +220,9 @@ int zubModePlotLine(int argc, char **argv) {
     return kExitUsage;
   checked = zubCheckRequired({{p1At, "  ERROR: -p1 is missing"}, {p2At, "  ERROR: -p2 is missing"}});
   if (checked >= 0) return checked;
+  // -out is taken, and the tool says it writes its files under their own names.
+  if (zubCheckWords(argc, argv, {{"-in", 1}, {"-sol", 1}, {"-out", 1}, {"-p1", 3}, {"-p2", 3}}) != 0)
+    return kExitUsage;
   // A point with a coordinate that is no finite number, or two equal points, make no segment.
   auto given = [&](int at) { return std::string(argv[at]) + " " + argv[at + 1] + " " + argv[at + 2]; };
   for (const auto &p : {std::make_pair("-p1", p1At), std::make_pair("-p2", p2At)}) {
@@ -274,6 +278,7 @@ int zubModeNormalsVerticesEdges(int argc, char **argv) {
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
   // A negative distance draws the normals inward.
   if (distAt && zubReadNumbers(argc, argv, distAt, 1, &dist, kFiniteNumber) != 0) return kExitUsage;
+  if (zubCheckWords(argc, argv, {{"-in", 1}, {"-ref", 1}, {"-dist", 1}, {"-out", 1}}) != 0) return kExitUsage;
   if (!isReferenceList(argv[refAt])) {
     std::printf("  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"%s\"\n", argv[refAt]);
     std::fflush(stdout);

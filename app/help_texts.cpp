@@ -124,12 +124,12 @@ const char *const kExtrSurf[] = {
     L6,
     nullptr};
 const char *const kPlotLine[] = {
-    "  The format is zubel4 -plotline -in xxx.mesh[b] -p1 x1 y1 z1 -p2 x1 y1 z1 (-sol xxx.sol[b] -out xxx)",
+    "  The format is zubel4 -plotline -in xxx.mesh[b] -p1 x1 y1 z1 -p2 x2 y2 z2 (-sol xxx.sol[b])",
     "  where -in  is required to define the input mesh files",
     "        -p1  is required to define the point 1 coordinates: x1 y1 z1 ",
     "        -p2  is required to define the point 2 coordinates: x2 y2 z2 ",
     "        -sol is optional to define the input solution files",
-    "        -out is optional to define the output file",
+    "        the output files are line.dat and edges.mesh, in the working directory (-out names no file)",
     L6,
     nullptr};
 const char *const kRadial[] = {

@@ -338,7 +338,8 @@ ZubMeshViewerWidget *listWindow(const QSurfaceFormat &format) {
 
 int zubModeMovie(int argc, char **argv, const QSurfaceFormat &format) {
   const int stateAt = zubOptionIndex(argc, argv, "-state");
-  if (zubCheckFileValue(argc, argv, stateAt) != 0) return kExitUsage;
+  if (zubCheckFileValue(argc, argv, stateAt) != 0 || zubCheckWords(argc, argv, {{"-state", 1}}) != 0)
+    return kExitUsage;
   std::string state = "zubel.state";
   if (stateAt) {
     state = argv[stateAt];
@@ -365,6 +366,7 @@ int zubModeSeq(int argc, char **argv, const QSurfaceFormat &format) {
   }
   for (int at : {inAt, solAt, seqAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  if (zubCheckWords(argc, argv, {{"-in", 1}, {"-sol", 1}, {"-nameseq", 1}}) != 0) return kExitUsage;
   ZubMeshViewerWidget *w = listWindow(format);
   if (!w) return kExitFailed;
   const std::string mesh = argv[inAt], sol = solAt ? argv[solAt] : mesh;
@@ -377,7 +379,8 @@ int zubModeSeq(int argc, char **argv, const QSurfaceFormat &format) {
 
 int zubModeImages(int argc, char **argv, const QSurfaceFormat &format) {
   const int listAt = zubOptionIndex(argc, argv, "-images");
-  if (zubCheckFileValue(argc, argv, listAt) != 0) return kExitUsage;
+  if (zubCheckFileValue(argc, argv, listAt) != 0 || zubCheckWords(argc, argv, {{"-images", 1}}) != 0)
+    return kExitUsage;
   ZubMeshViewerWidget *w = listWindow(format);
   if (!w) return kExitFailed;
   w->setWidgetNameFromFileName(QString::fromUtf8(argv[listAt]));

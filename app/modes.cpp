@@ -24,12 +24,21 @@ bool isCgnsInput(const std::string &path) {
   return own.find(".cgns") != std::string::npos || own.find(".hdf") != std::string::npos;
 }
 
-// The outputs of a CGNS file are named from its own name, cut before its first ".cgns" (or,
-// without one, its first ".hdf"), and lie beside it: dir/case.cgns gives dir/case.meshb.
+// The outputs of a CGNS file are named from its own name without its last extension, and lie
+// beside it: dir/case.cgns gives dir/case.meshb, my.cgnsdata.cgns my.cgnsdata.meshb.
 std::string convertBase(const std::string &path) {
   const std::string own = ownName(path);
-  const std::string cut = own.find(".cgns") != std::string::npos ? zubCutBefore(own, ".cgns") : zubCutBefore(own, ".hdf");
-  return path.substr(0, path.size() - own.size()) + cut;
+  const size_t dot = own.rfind('.');
+  return path.substr(0, path.size() - own.size() + (dot == std::string::npos ? own.size() : dot));
+}
+
+// The reader dispatch sends every name holding ".cgns" or ".hdf" to the CGNS reader: an output
+// so named cannot be read back as the mesh-file format, and a line says so.
+void noteCgnsLikeName(const std::string &written) {
+  if (written.find(".cgns") != std::string::npos || written.find(".hdf") != std::string::npos)
+    std::printf("  Note: %s holds \".cgns\" or \".hdf\" in its name, and this program reads such a file as a "
+                "CGNS file: rename it (or convert with -out) to open it\n",
+                written.c_str());
 }
 
 // The reader's message for a file that holds no field to read (no flow solution of real values
@@ -58,6 +67,9 @@ int zubModeConvert(int argc, char **argv) {
   std::fflush(stdout);
   const int outAt = zubOptionIndex(argc, argv, "-out");
   if (zubCheckFileValue(argc, argv, outAt) != 0) return kExitUsage;
+  // Files that are not CGNS files are passed over (below); a word that begins with '-' and is
+  // no option of the mode is refused.
+  if (zubCheckWords(argc, argv, {{"-out", 1}, {"-ascii", 0}, {"-checksurf", 0}}, 0, true) != 0) return kExitUsage;
   // The files to convert and their outputs, all named before anything is read: -out names the
   // output of one file, and two files may not give one output, the second replacing the first.
   std::vector<std::pair<std::string, std::string>> jobs;  // input, output base
@@ -83,6 +95,7 @@ int zubModeConvert(int argc, char **argv) {
     std::printf("Case of cgns file: %s\n", input);
     const std::string meshOut = job.second + (ascii ? ".mesh" : ".meshb");
     const std::string solOut = job.second + (ascii ? ".sol" : ".solb");
+    noteCgnsLikeName(meshOut);
     ZubInt_Status status{};
     zub_object *obj = zubToolReadMesh(input, nullptr, &status);
     if (!obj) return kExitFailed;
@@ -106,12 +119,14 @@ int zubModeConvert(int argc, char **argv) {
     if (checkSurf) {
       written = launchCheckSurfMode(obj, meshOut.c_str(), fields ? solOut.c_str() : nullptr);
       if (written == 0 && fields) zubToolRetireShadowingFields(solOut);
+      if (written == 0 && obj->nbrVer > 0) zubToolRetireShadowingMesh(meshOut);
     } else {
       written = zub_WriteMesh(obj, meshOut.c_str(), &status);
       if (written != 0)
         std::printf(" zub_WriteMesh failed error %3d : %s\n", written, status.msg);
       else
         zub_ReportOutput("  %%%% Mesh written in %s\n", status.fileName);
+      if (written == 0) zubToolRetireShadowingMesh(meshOut);
       if (written == 0 && fields) {
         written = zub_WriteSolution(obj, solOut.c_str(), -1, &status);
         if (written != 0)
@@ -160,6 +175,9 @@ int zubModeCapping(int argc, char **argv) {
   for (int at : {inAt, solAt, outAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
   if (zubReadNumbers(argc, argv, planeAt, 4, plane) != 0) return kExitUsage;
+  if (zubCheckWords(argc, argv,
+                    {{"-in", 1}, {"-plane", 4}, {"-sol", 1}, {"-out", 1}, {"-ascii", 0}, {"-connected", 0}}) != 0)
+    return kExitUsage;
   // An infinite or NaN coefficient, or a zero normal, is no plane to cut by.
   const bool finite = std::isfinite(plane[0]) && std::isfinite(plane[1]) && std::isfinite(plane[2]) &&
                       std::isfinite(plane[3]);
@@ -199,6 +217,9 @@ int zubModeRadial(int argc, char **argv) {
   if (zubReadNumbers(argc, argv, distAt, 1, &dist) != 0 || zubReadNumbers(argc, argv, axisAt, 3, axis) != 0 ||
       zubReadNumbers(argc, argv, centAt, 3, centre, kFiniteNumber) != 0)
     return kExitUsage;
+  if (zubCheckWords(argc, argv,
+                    {{"-in", 1}, {"-dist", 1}, {"-axis", 3}, {"-cent", 3}, {"-sol", 1}, {"-out", 1}, {"-ascii", 0}}) != 0)
+    return kExitUsage;
   // A zero axis has no direction to measure the distance from (it would cut by a sphere).
   double direction[3] = {axis[0], axis[1], axis[2]};
   if (!zubUnitDirection(direction)) {
@@ -232,8 +253,12 @@ int askedField(int argc, char **argv, AnalyticAsked *asked) {
   std::string all = "-test";
   if (zubOptionIndex(argc, argv, "-test") > 0) given.push_back("-test");
   int takesLength = 0;
+  std::vector<std::string> keywords;  // the keyword options, each with the words it takes
+  std::vector<int> lengths;
   for (int i = 0; const char *keyword = zub_GetAnalyticalKeyword(i, &takesLength); i++) {
     const std::string option = std::string("-") + keyword;
+    keywords.push_back(option);
+    lengths.push_back(takesLength);
     all += std::string(", ") + option + (takesLength ? " L" : "");
     const int at = zubOptionIndex(argc, argv, option.c_str());
     if (at == 0) continue;
@@ -251,6 +276,10 @@ int askedField(int argc, char **argv, AnalyticAsked *asked) {
     zubLine(("  ERROR: one analytic field at a time: " + list + " given").c_str());
     return kExitUsage;
   }
+  // A line without a field asked is told the keywords first; then every word must be taken.
+  std::vector<ZubOptionWords> words = {{"-in", 1}, {"-out", 1}, {"-test", 0}};
+  for (size_t k = 0; k < keywords.size(); k++) words.push_back({keywords[k].c_str(), lengths[k]});
+  if (zubCheckWords(argc, argv, words) != 0) return kExitUsage;
   return -1;
 }
 

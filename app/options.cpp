@@ -115,6 +115,44 @@ int zubCheckFileValue(int argc, char **argv, int at) {
   return kExitUsage;
 }
 
+int zubCheckWords(int argc, char **argv, const std::vector<ZubOptionWords> &options, int leading, bool looseFiles) {
+  auto optionOf = [&](const char *word) -> const ZubOptionWords * {
+    for (const ZubOptionWords &o : options)
+      if (std::strcmp(o.name, word) == 0) return &o;
+    return nullptr;
+  };
+  // group: the first word of what the next word follows (the mode, the leading words, an
+  // option with its values, a loose file).
+  int at = 1, group = 1;
+  if (argc > 1 && !optionOf(argv[1])) {
+    at = 2 + leading;
+    if (leading > 0) group = 2;
+  }
+  while (at < argc) {
+    const char *word = argv[at];
+    if (const ZubOptionWords *o = optionOf(word)) {
+      group = at++;
+      for (int taken = 0; at < argc && (o->values < 0 || taken < o->values) && !optionOf(argv[at]); taken++, at++)
+        if (o->values == kFileList ? !isFileArgument(argv[at]) : !isValueArgument(argv[at])) break;
+      continue;
+    }
+    if (looseFiles && isFileArgument(word)) {
+      group = at++;
+      continue;
+    }
+    if (!isValueArgument(word)) {
+      std::printf("  ERROR: %s has no option %s\n", argv[1], word);
+    } else {
+      std::string before;
+      for (int k = group; k < at && k < argc; k++) before += (k > group ? " " : "") + std::string(argv[k]);
+      std::printf("  ERROR: %s takes no word \"%s\" after %s\n", argv[1], word, before.c_str());
+    }
+    std::fflush(stdout);
+    return kExitUsage;
+  }
+  return 0;
+}
+
 std::string zubCutBefore(const std::string &name, const char *cut) {
   const size_t at = name.find(cut);
   return at == std::string::npos ? name : name.substr(0, at);

@@ -109,14 +109,24 @@ void zubToolRetireFields(const std::string &fields, const std::string &meshOut) 
                        meshOut.c_str());
 }
 
-void zubToolRetireShadowingFields(const std::string &written) {
-  const size_t n = written.size();
-  if (n < 4 || written.compare(n - 4, 4, ".sol") != 0) return;
+namespace {
+
+// The binary file of the text file written (what ends in textExtension), removed with the line
+// "  %% <what> file <binary> removed: readers would take it before <written>, written by this run".
+void retireShadowing(const std::string &written, const std::string &textExtension, const char *what) {
+  const size_t n = written.size(), e = textExtension.size();
+  if (n < e || written.compare(n - e, e, textExtension) != 0) return;
   const std::string binary = written + "b";
   if (zub_RetireOutput(binary.c_str()))
-    zub_ReportOutput("  %%%% Solution file %s removed: readers would take it before %s, written by this run\n",
+    zub_ReportOutput("  %%%% %s file %s removed: readers would take it before %s, written by this run\n", what,
                      binary.c_str(), written.c_str());
 }
+
+}  // namespace
+
+void zubToolRetireShadowingFields(const std::string &written) { retireShadowing(written, ".sol", "Solution"); }
+
+void zubToolRetireShadowingMesh(const std::string &written) { retireShadowing(written, ".mesh", "Mesh"); }
 
 int zubToolFinish(int rc, const char *closing) {
   std::fflush(stdout);
@@ -161,6 +171,7 @@ int zubToolWriteMesh(zub_object *obj, const std::string &name, ZubInt_Status *st
     std::printf(" zub_WriteMeshLibKmf failed error %3d : %s\n", rc, status->msg);
   else
     zub_ReportOutput("  %%%% Mesh written in %s\n", name.c_str());
+  if (rc == 0) zubToolRetireShadowingMesh(name);
   std::fflush(stdout);
   return rc != 0 ? kExitFailed : kExitOk;
 }

@@ -48,6 +48,11 @@ void zubToolRetireFields(const std::string &fields, const std::string &meshOut);
 // would take first, goes the same way, with its line. Nothing for any other name.
 void zubToolRetireShadowingFields(const std::string &written);
 
+// A run that writes its mesh in the text form (`written`, a name ending in ".mesh"): the
+// binary mesh of that name left by an earlier run, which a reader given the name without its
+// extension would open first, goes the same way, with its line. Nothing for any other name.
+void zubToolRetireShadowingMesh(const std::string &written);
+
 // The end of a batch run. Every file the run wrote waits, complete, under a temporary name
 // beside its target (the entry point opens the thread's output group around each batch
 // mode): with rc kExitOk they all replace their targets together and the closing line

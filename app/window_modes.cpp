@@ -82,6 +82,8 @@ int zubModeInteractive(int argc, char **argv, const QSurfaceFormat &format) {
   const int solAt = solOpt ? solOpt : inAt;
   for (int at : {inAt, solOpt, stateAt, solsAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  if (zubCheckWords(argc, argv, {{"-in", kFileList}, {"-sol", kFileList}, {"-state", 1}, {"-sols", 1}, {"-0", 0}}) != 0)
+    return kExitUsage;
   // Windows: the file names that follow -in up to the first option.
   int count = 0;
   while (2 + count < argc && isFileArgument(argv[2 + count])) count++;

@@ -105,7 +105,8 @@ int zub_CadEvaluate(egObject* face, const double uv[2], double result[18]);
 // memory the process can still get at 512 bytes each (the tessellation, a mesh made of it and
 // its draw buffers), less those of the other tessellations alive in the context: the least of
 // the system's available memory, what the address-space limit (ulimit -v) leaves, what a memory
-// cgroup leaves, and the environment's ZUB_CAD_MEMORY (bytes), which can only lower it.
+// cgroup leaves, and the environment's ZUB_CAD_MEMORY (a whole number of bytes, 2e9 too), which
+// can only lower it.
 int zub_CadMakeTessBody(egObject* body, const double params[3], egObject** tess);
 // Face `index` (from 1) of a tessellation: point count, coordinates (3 per point), surface
 // parameters (2 per point), triangle count and triangles (3 per triangle, 1-based points).

@@ -49,5 +49,6 @@ void zubCadMakeTopos(egObject* body);
 void zubCadSilence();
 // Bytes this process can still allocate: the least of the system's available memory, what the
 // address-space limit leaves, what a memory cgroup leaves, and ZUB_CAD_MEMORY (a whole number
-// of bytes, which can only lower the figure); SIZE_MAX when nothing bounds it.
+// of bytes, in digits or as a whole decimal number such as 2e9, which can only lower the
+// figure; another value is named on one line and not taken); SIZE_MAX when nothing bounds it.
 size_t zubCadMemoryLeft();

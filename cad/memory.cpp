@@ -5,9 +5,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <string>
 
 #include "cad/cad_internal.h"
@@ -26,6 +30,31 @@ size_t wholeBytes(const std::string& text) {
     value = 10 * value + static_cast<size_t>(c - '0');
   }
   return value;
+}
+
+// The value of ZUB_CAD_MEMORY: a whole number of bytes, written with digits only or as a
+// decimal number that is whole (2e9, 2.5e9, 1048576.0); kUnknown otherwise, after one line (once
+// for each value) saying it is not taken.
+size_t environmentBytes(const char* text) {
+  const size_t digits = wholeBytes(text);
+  if (digits != kUnknown) return digits;
+  char* end = nullptr;
+  const double v = std::strtod(text, &end);
+  const bool number = end != text && *end == '\0' && !std::isspace(static_cast<unsigned char>(text[0]));
+  // 2^64 and beyond do not fit a size_t; every double below it that is whole does.
+  if (number && std::isfinite(v) && v >= 0 && v == std::floor(v) && v < 18446744073709551616.0)
+    return static_cast<size_t>(v);
+  // Tessellations may start on several threads: the value last named is shared.
+  static std::mutex lock;
+  static std::string refused;
+  std::lock_guard<std::mutex> hold(lock);
+  if (refused != text) {
+    refused = text;
+    std::printf("  ZUB_CAD_MEMORY=%s is not taken: it is no whole number of bytes (such as 2000000000 or 2e9)\n",
+                text);
+    std::fflush(stdout);
+  }
+  return kUnknown;
 }
 
 std::string firstWord(const char* file) {
@@ -78,7 +107,7 @@ size_t zubCadMemoryLeft() {
   for (size_t bound : {systemAvailable(), addressSpaceLeft(), cgroupLeft()})
     if (bound < left) left = bound;
   if (const char* set = std::getenv("ZUB_CAD_MEMORY")) {
-    const size_t bound = wholeBytes(set);
+    const size_t bound = environmentBytes(set);
     if (bound < left) left = bound;
   }
   return left;

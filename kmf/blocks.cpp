@@ -669,7 +669,7 @@ int SetBlock(FileState& st, int code, int renType, const void* renTable, KmfUser
   const int64_t perBlock = LinesPerBlock(plan.lineBytes);
   BlockBuffer buffer(st, (size_t)(std::min(plan.lines, perBlock) * L) + 1, ErrBlockWriteAlloc1);
   int64_t offset = TellFile(st);
-  if (offset < 0) Fail(ErrBlockWrite);
+  if (offset < 0) FailWrite(ErrBlockWrite);
   const int64_t blocks = plan.lines / perBlock;
   int64_t r = 1;
   for (int64_t b = 0; b <= blocks; b++) {
@@ -683,16 +683,18 @@ int SetBlock(FileState& st, int code, int renType, const void* renTable, KmfUser
     }
     AioRecord rec{&st, buffer.data, offset, n * L, 0};
     if (my_aio_write(rec) != 0) {
+      const int error = errno;
       std::printf("aio_fildes = %p\n", (void*)st.file);
       std::printf("aio_buf    = %p\n", rec.buffer);
       std::printf("aio_offset = %lld\n", (long long)rec.offset);
       std::printf("aio_nbytes = %lld\n", (long long)rec.bytes);
-      std::printf("errno      = %d\n", errno);
+      std::printf("errno      = %d\n", error);
+      SetFailureErrno(error);
       Fail(ErrBlockWrite);
     }
     offset += my_aio_return(rec);
   }
-  if (!SeekFile(st, offset)) Fail(ErrBlockWrite);
+  if (!SeekFile(st, offset)) FailWrite(ErrBlockWrite);
   return 1;
 }
 

@@ -3,6 +3,7 @@
 #include "kmf/state.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +54,10 @@ size_t Available(FileState& st, size_t want) {
 }
 
 void Fail(int code) { throw Failure{code}; }
+void FailWrite(int code) {
+  SetFailureErrno(errno);
+  Fail(code);
+}
 int LastFailure() { return lastFailure; }
 void SetLastFailure(int code) { lastFailure = code; }
 void SetFailureKeyword(int code) { lastKeyword = code; }
@@ -103,6 +108,8 @@ const char* CauseOf(int code) {
 }  // namespace
 
 }  // namespace kmf
+
+int KmfErrorNumber() { return kmf::lastFailure != 0 ? kmf::lastErrno : 0; }
 
 const char* KmfErrorText() {
   using namespace kmf;
@@ -308,11 +315,11 @@ bool ReadTextString(FileState& st, std::string& value) {
 // Writing.
 
 void WriteWord32(FileState& st, const void* value) {
-  if (std::fwrite(value, 4, 1, st.file) != 1) Fail(ErrWrite32);
+  if (std::fwrite(value, 4, 1, st.file) != 1) FailWrite(ErrWrite32);
 }
 
 void WriteWord64(FileState& st, const void* value) {
-  if (std::fwrite(value, 8, 1, st.file) != 1) Fail(ErrWrite64);
+  if (std::fwrite(value, 8, 1, st.file) != 1) FailWrite(ErrWrite64);
 }
 
 void WritePosition(FileState& st, int64_t position) {
@@ -327,7 +334,7 @@ void WritePosition(FileState& st, int64_t position) {
 }
 
 static void WriteOut(FileState& st, const void* data, size_t bytes) {
-  if (bytes && std::fwrite(data, 1, bytes, st.file) != bytes) Fail(ErrFlush);
+  if (bytes && std::fwrite(data, 1, bytes, st.file) != bytes) FailWrite(ErrFlush);
 }
 
 void FlushWriteBuffer(FileState& st, const void* words, int64_t count) {
@@ -354,7 +361,7 @@ void FlushWriteBuffer(FileState& st, const void* words, int64_t count) {
 }
 
 void WriteText(FileState& st, const char* text, size_t length) {
-  if (length && std::fwrite(text, 1, length, st.file) != length) Fail(ErrFlush);
+  if (length && std::fwrite(text, 1, length, st.file) != length) FailWrite(ErrFlush);
 }
 
 void WriteTextString(FileState& st, const char* text) { WriteText(st, text, std::strlen(text)); }

@@ -78,6 +78,9 @@ int KmfIsTextName(const char* name);
 // "a line count is negative or larger than the data the file holds (keyword Triangles)".
 // "" after a call that succeeded. The text stays valid until the next call of the thread.
 const char* KmfErrorText();
+// The errno of the system call behind the last failure of this thread (a write refused for a
+// file-size limit gives EFBIG, a full disk ENOSPC); 0 after a success or a failure of no call.
+int KmfErrorNumber();
 
 // Ends the file (writes "End" when writing) and releases the handle in any case.
 // 1 on success, 0 when the file could not be completed, closed or renamed into place.

@@ -435,9 +435,11 @@ int SetKwdImpl(FileState& st, int code, int64_t lineCount, int typeCount, const 
   if (st.form == FormBinary && st.lastPositionWord != 0) {
     // Back-patch: the previous keyword's position word points at the one starting here.
     const int64_t here = TellFile(st);
-    if (here < 0 || !SeekFile(st, st.lastPositionWord)) return 0;
+    // A seek flushes what stdio holds: a write refused there (a full disk, a file-size limit)
+    // fails the keyword with the system's reason.
+    if (here < 0 || !SeekFile(st, st.lastPositionWord)) FailWrite(ErrFlush);
     WritePosition(st, here);
-    if (!SeekFile(st, here)) return 0;
+    if (!SeekFile(st, here)) FailWrite(ErrFlush);
   }
 
   if (st.form == FormText) {

@@ -39,6 +39,8 @@ struct Failure {
   int code;
 };
 [[noreturn]] void Fail(int code);
+// Fail after a system write that failed, keeping its errno for KmfErrorText.
+[[noreturn]] void FailWrite(int code);
 
 // Code of the last failure on this thread (0 after a success); a diagnostic for tests only.
 int LastFailure();

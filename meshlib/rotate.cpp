@@ -20,9 +20,16 @@ int rotateBy(zub_object *obj, const double axis[3], const double centre[3], doub
   for (int i = 0; i < 3; i++) printf("%f %f %f \n", r[i][0], r[i][1], r[i][2]);
   printf("TraRot %f %f %f \n", -centre[0], -centre[1], -centre[2]);
 
-  auto turn = [&r](double *p, const double *o) {
+  // A coordinate the rotation leaves as it is (about a coordinate axis: the one along it; all
+  // three for a whole turn) is kept as it is: through p - o + o it would round whenever the
+  // centre has that coordinate, and copies turned about an axis through the origin given by
+  // another of its points would miss their place.
+  bool kept[3];
+  for (int i = 0; i < 3; i++) kept[i] = r[i][i] == 1 && r[i][(i + 1) % 3] == 0 && r[i][(i + 2) % 3] == 0;
+  auto turn = [&r, &kept](double *p, const double *o) {
     double d[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
-    for (int i = 0; i < 3; i++) p[i] = r[i][0] * d[0] + r[i][1] * d[1] + r[i][2] * d[2] + o[i];
+    for (int i = 0; i < 3; i++)
+      if (!kept[i]) p[i] = r[i][0] * d[0] + r[i][1] * d[1] + r[i][2] * d[2] + o[i];
   };
   const double origin[3] = {0, 0, 0};
   int n = obj->nbrVer;

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -22,10 +23,14 @@ struct MeshWriter {
   int dim;
   bool ok;
   int failedKwd;
+  int error = 0;  // errno of the system write that failed, 0 for none
 };
 
 void fail(MeshWriter &w, int kwd) {
-  if (w.ok) w.failedKwd = kwd;
+  if (w.ok) {
+    w.failedKwd = kwd;
+    w.error = KmfErrorNumber();
+  }
   w.ok = false;
 }
 
@@ -132,14 +137,14 @@ int zub_WriteMeshLibKmf(zub_object *obj, const char *MshFile, ZubInt_Status *sta
   }
 
   int closed = KmfCloseMesh(h);
-  if (w.ok && !closed) w.failedKwd = 54;
+  if (w.ok && !closed) fail(w, 54);
   bool ok = w.ok && closed;
   if (!zub_EndSafeWrite(MshFile, tmp, ok)) {
     if (ok)
       setStatusMessage(status, "Cannot replace mesh file %s\n", MshFile);
     else
-      setStatusMessage(status, "Cannot write keyword %s to mesh file %s\n",
-                       zub_KeywordName(w.failedKwd), MshFile);
+      setStatusMessage(status, "Cannot write keyword %s to mesh file %s%s%s\n", zub_KeywordName(w.failedKwd),
+                       MshFile, w.error ? ": " : "", w.error ? strerror(w.error) : "");
     return 2;
   }
   return 0;

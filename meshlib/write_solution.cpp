@@ -34,10 +34,14 @@ struct SolWriter {
   ZubInt_Status *status;
   bool ioOk;
   int failedKwd;
+  int error = 0;  // errno of the system write that failed, 0 for none
 };
 
 void ioFail(SolWriter &w, int kwd) {
-  if (w.ioOk) w.failedKwd = kwd;
+  if (w.ioOk) {
+    w.failedKwd = kwd;
+    w.error = KmfErrorNumber();
+  }
   w.ioOk = false;
 }
 
@@ -276,8 +280,8 @@ int zub_WriteSolutionLibKmf(zub_object *obj, const char *solutionFile, int solDe
   bool ok = w.ioOk && result == 0;
   if (!zub_EndSafeWrite(solutionFile, tmp, ok)) {
     if (!w.ioOk)
-      setStatusMessage(status, "Cannot write keyword %s to solution file %s\n",
-                       zub_KeywordName(w.failedKwd), solutionFile);
+      setStatusMessage(status, "Cannot write keyword %s to solution file %s%s%s\n", zub_KeywordName(w.failedKwd),
+                       solutionFile, w.error ? ": " : "", w.error ? strerror(w.error) : "");
     else if (ok)
       setStatusMessage(status, "Cannot replace solution file %s\n", solutionFile);
     return 2;
@@ -317,10 +321,12 @@ int zub_WriteSolutionLibKmfFromArray(const char *solutionFile, int dim, int type
     ok = KmfSetKwd(h, keyword, lineCount, typeCount, types);
   for (int64_t i = 0; ok && i < lineCount; i++)
     ok = KmfSetLin(h, keyword, values + i * nodes * F);
+  const int error = ok ? 0 : KmfErrorNumber();
   int closed = KmfCloseMesh(h);
   if (!zub_EndSafeWrite(solutionFile, tmp, ok && closed)) {
-    setStatusMessage(status, "Cannot write keyword %s to solution file %s\n",
-                     zub_KeywordName(keyword), solutionFile);
+    const int why = error ? error : KmfErrorNumber();
+    setStatusMessage(status, "Cannot write keyword %s to solution file %s%s%s\n", zub_KeywordName(keyword),
+                     solutionFile, why ? ": " : "", why ? strerror(why) : "");
     return 2;
   }
   return 0;

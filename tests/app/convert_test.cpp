@@ -52,7 +52,7 @@ struct NameCase {
 
 }  // namespace
 
-// The outputs are named from the file's own name, cut before its ".cgns" or ".hdf", beside the
+// The outputs are named from the file's own name without its last extension, beside the
 // input; -out names them for one file. A folder whose name holds ".cgns" is no part of the name,
 // and a file of the working folder named like it stays as it was.
 TEST(Convert, NamesItsOutputsFromTheFilesOwnName) {
@@ -69,6 +69,12 @@ TEST(Convert, NamesItsOutputsFromTheFilesOwnName) {
        {"case.hdf", "case.mesh", "case.sol"}},
       {"a name of two dots in a folder", {"d"}, {{"d/case.v2.cgns", "<cgns>"}}, {"-convert", "d/case.v2.cgns"}, 0,
        {"d/", "d/case.v2.cgns", "d/case.v2.meshb", "d/case.v2.solb"}},
+      // ".cgns" inside the name stays in it: two such files keep two outputs.
+      {"a name holding .cgns before its extension", {}, {{"my.cgnsdata.cgns", "<cgns>"}},
+       {"-convert", "my.cgnsdata.cgns", "-ascii"}, 0, {"my.cgnsdata.cgns", "my.cgnsdata.mesh", "my.cgnsdata.sol"}},
+      {"two names that differ after .cgns", {}, {{"a.cgns1.cgns", "<cgns>"}, {"a.cgns2.cgns", "<cgns>"}},
+       {"-convert", "a.cgns1.cgns", "a.cgns2.cgns"}, 0,
+       {"a.cgns1.cgns", "a.cgns1.meshb", "a.cgns1.solb", "a.cgns2.cgns", "a.cgns2.meshb", "a.cgns2.solb"}},
       {"-out", {"d"}, {{"d/case.cgns", "<cgns>"}}, {"-convert", "d/case.cgns", "-out", "conv.mesh", "-ascii"}, 0,
        {"conv.mesh", "conv.sol", "d/", "d/case.cgns"}},
       // The value of -out is a name, not a file to convert.
@@ -98,6 +104,22 @@ TEST(Convert, NamesItsOutputsFromTheFilesOwnName) {
       EXPECT_EQ(dir.read(f.first), f.second) << f.first;
     }
   }
+}
+
+// An output whose name still holds ".cgns" would be read back as a CGNS file: a line says so,
+// and none is printed for a plain name.
+TEST(Convert, NotesAnOutputNamedLikeACgnsFile) {
+  WorkDir dir;
+  writeCgns(dir.at("my.cgnsdata.cgns"));
+  writeCgns(dir.at("case.cgns"));
+  Outcome r = zubel4(dir.path, {"-convert", "my.cgnsdata.cgns"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "  Note: my.cgnsdata.meshb holds \".cgns\" or \".hdf\" in its name, and this program "
+                              "reads such a file as a CGNS file: rename it (or convert with -out) to open it\n"))
+      << r.out;
+  r = zubel4(dir.path, {"-convert", "case.cgns"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_FALSE(contains(r.out, "Note:")) << r.out;
 }
 
 // A file whose boundary faces lie in a MIXED section after its tetrahedron: both fields reach

@@ -76,6 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Successful, ExitStatus, testing::ValuesIn(std::vector<C
        {"cube.o.mesh", "cube.o.sol"}},
       {{"-minimesh", "hex.mesh", "-typ", "Hex", "-num", "1", "-lvl", "2"}, 0, {"hex.o.meshb"}},
       {{"-concatenate", "-in", "cube.mesh", "cube.mesh"}, 0, {"cube.merge.meshb", "cube.merge.solb"}},
+      // One mesh is concatenated alone, the last word of the line or not.
+      {{"-concatenate", "-in", "cube.mesh"}, 0, {"cube.merge.meshb", "cube.merge.solb"}},
+      {{"-concatenate", "-in", "cube.mesh", "-ascii"}, 0, {"cube.merge.mesh", "cube.merge.sol"}},
       {{"-concatenate", "-in", "cube.mesh", "cube.mesh", "-ascii"}, 0, {"cube.merge.mesh", "cube.merge.sol"}},
       {{"-concatenate", "-in", "hex.mesh", "p2.mesh", "-ascii"}, 0, {"hex.merge.mesh"}},
       // The vertex field of the cube would have no value at the hexahedra's vertices: the mesh
@@ -139,7 +142,6 @@ INSTANTIATE_TEST_SUITE_P(Malformed, ExitStatus, testing::ValuesIn(std::vector<Ca
       {{"-minimesh", "cube.mesh", "-typ", "Foo", "-num", "1", "-lvl", "1"}, 2, {}},
       {{"-minimesh", "cube.mesh", "-num", "1", "-lvl", "1"}, 2, {}},
       {{"-minimesh", "cube.mesh", "-typ", "Tet", "-num", "-lvl", "1"}, 2, {}},
-      {{"-concatenate", "-in", "cube.mesh"}, 2, {}},
       {{"-concatenate", "cube.mesh", "hex.mesh"}, 2, {}},
       {{"-concatenate", "-in", "-ascii", "cube.mesh"}, 2, {}},
       {{"-duplicate", "-in", "cube.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle"}, 2, {}},
@@ -221,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(Failed, ExitStatus, testing::ValuesIn(std::vector<Case>
 }));
 
 // A write that fails (every file capped at a few bytes) leaves the output that was there
-// byte for byte and no temporary beside it, and the run ends with 1.
+// byte for byte and no temporary beside it, and the run ends with 1, after a line that names
+// the file and the system's reason.
 TEST(FailedWrite, LeavesAnExistingOutputUnchanged) {
   const struct {
     std::vector<std::string> args;
@@ -243,6 +246,8 @@ TEST(FailedWrite, LeavesAnExistingOutputUnchanged) {
     dir.write(c.output, before);
     Outcome r = zubel4(dir.path, c.args, 16);
     EXPECT_EQ(r.status, 1) << c.output << "\n" << r.out;
+    // The system's reason is given with the file.
+    EXPECT_NE(r.out.find(std::string(c.output) + ": File too large\n"), std::string::npos) << r.out;
     EXPECT_EQ(dir.read(c.output), before) << c.output;
     // No temporary is left behind either.
     std::set<std::string> left;

@@ -1,8 +1,10 @@
-// The numbers of the command line, option by option: a word that is no number, NaN, an
+// The words of the command line, option by option: a word that is no number, NaN, an
 // infinity and a value out of the option's range end the run with the malformed-line status 2,
 // nothing written, and a last line that names the option and the word (or the check the mode
-// always had). Beside them, the legal values a script gives, negative numbers among them,
-// still run.
+// always had); so does a word that no option of the mode takes (a value too many, a mesh named
+// twice, a mistyped option). Beside them, the legal values a script gives, negative numbers
+// among them, and the options that take lists (-in of the concatenation and of the window,
+// -angle), still run.
 #include <set>
 
 #include "tests/app/app_fixture.h"
@@ -158,23 +160,86 @@ INSTANTIATE_TEST_SUITE_P(
         // The CAD modes: the tessellation angle, side and sag after the file, checked before
         // anything is opened, each as the single-precision number the tessellation takes.
         {{"-cad", "box.brep", "30", "abc", "0.01"},
-         "  ERROR: the tessellation side (argument 4) takes a finite number, 0 or more, not \"abc\""},
+         "  ERROR: the tessellation side (argument 4) takes "
+         "a number from 0 to 3.4028234663852886e+38 (the largest number of single precision), not \"abc\""},
         {{"-cadtess", "box.brep", "nan", "0.1", "0.01", "-out", "b"},
-         "  ERROR: the tessellation angle (argument 3) takes a finite number, 0 or more, not \"nan\""},
+         "  ERROR: the tessellation angle (argument 3) takes "
+         "a number from 0 to 3.4028234663852886e+38 (the largest number of single precision), not \"nan\""},
         {{"-cadfast", "box.brep", "15", "-0.1", "0.01"},
-         "  ERROR: the tessellation side (argument 4) takes a finite number, 0 or more, not \"-0.1\""},
+         "  ERROR: the tessellation side (argument 4) takes "
+         "a number from 0 to 3.4028234663852886e+38 (the largest number of single precision), not \"-0.1\""},
         {{"-cadedges", "box.brep", "15", "0.1", "0"},
-         "  ERROR: the tessellation sag (argument 5) takes a finite number above 0, not \"0\""},
+         "  ERROR: the tessellation sag (argument 5) takes "
+         "a number from 1.4012984643248171e-45 (the least number of single precision above 0) to "
+         "3.4028234663852886e+38, not \"0\""},
         {{"-cad", "box.brep", "15", "0.1", "1e-50"},
-         "  ERROR: the tessellation sag (argument 5) takes a finite number above 0, not \"1e-50\""},
+         "  ERROR: the tessellation sag (argument 5) takes "
+         "a number from 1.4012984643248171e-45 (the least number of single precision above 0) to "
+         "3.4028234663852886e+38, not \"1e-50\""},
         {{"-cad", "box.brep", "1e300", "0.1", "0.01"},
-         "  ERROR: the tessellation angle (argument 3) takes a finite number, 0 or more, not \"1e300\""},
+         "  ERROR: the tessellation angle (argument 3) takes "
+         "a number from 0 to 3.4028234663852886e+38 (the largest number of single precision), not \"1e300\""},
+        // Just past the largest single-precision number.
+        {{"-cad", "box.brep", "15", "3.4028236e38", "0.01"},
+         "  ERROR: the tessellation side (argument 4) takes "
+         "a number from 0 to 3.4028234663852886e+38 (the largest number of single precision), not \"3.4028236e38\""},
         {{"-cad", "box.brep", "15", "0.1"}, "Argument missing, please check your command "},
         {{"-cad", "box.brep", "15", "-out", "b"}, "Argument missing, please check your command "},
     }));
 
+// A word that nothing on the line takes, refused before anything is read or a window opens.
+INSTANTIATE_TEST_SUITE_P(
+    Words, NumericOption,
+    testing::ValuesIn(std::vector<Refusal>{
+        // A distance given without -dist: the merge would run with 0.
+        {{"-mergevertices", "dup.mesh", "1e-6"}, "  ERROR: -mergevertices takes no word \"1e-6\" after dup.mesh"},
+        // The mesh named twice, by place and by -in.
+        {{"-mergevertices", "dup.mesh", "-in", "dup.mesh"}, "  ERROR: -mergevertices takes no word \"dup.mesh\" after -mergevertices"},
+        {{"-mergevertices", "dup.mesh", "-dist", "0.1", "-asci"}, "  ERROR: -mergevertices has no option -asci"},
+        {{"-addedges", "sq.mesh", "-sol", "sq.sol"}, "  ERROR: -addedges has no option -sol"},
+        {{"-addcorners", "sq.mesh", "-out", "c", "d"}, "  ERROR: -addcorners takes no word \"d\" after -out c"},
+        {{"-checksurf", "-in", "cube.mesh", "cube.sol"}, "  ERROR: -checksurf takes no word \"cube.sol\" after -in cube.mesh"},
+        {{"-minimesh", "cube.mesh", "-typ", "Tet", "-num", "1", "-lvl", "1", "2"},
+         "  ERROR: -minimesh takes no word \"2\" after -lvl 1"},
+        {{"-concatenate", "-in", "cube.mesh", "cube.mesh", "-asci"}, "  ERROR: -concatenate has no option -asci"},
+        {{"-concatenate", "-in", "cube.mesh", "-out", "a", "b"}, "  ERROR: -concatenate takes no word \"b\" after -out a"},
+        // Four numbers for three.
+        {line(kDup, {"-axis", "0", "0", "1", "0", "-cent", "0", "0", "0", "-angle", "90"}),
+         "  ERROR: -duplicate takes no word \"0\" after -axis 0 0 1"},
+        {line(kDup, {"-axis", "0", "0", "1", "-cent", "0", "0", "0", "-7", "-angle", "90"}),
+         "  ERROR: -duplicate takes no word \"-7\" after -cent 0 0 0"},
+        {line(kDup, {"-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "90", "-ascii", "-mirror"}),
+         "  ERROR: -duplicate has no option -mirror"},
+        {{"-capping", "-in", "cube.mesh", "-plane", "1", "0", "0", "-0.5", "0"},
+         "  ERROR: -capping takes no word \"0\" after -plane 1 0 0 -0.5"},
+        {{"-capping", "-in", "cube.mesh", "-plane", "1", "0", "0", "-0.5", "-asci"}, "  ERROR: -capping has no option -asci"},
+        {{"-rad", "-in", "cube.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-dist", "0.5", "0.6"},
+         "  ERROR: -rad takes no word \"0.6\" after -dist 0.5"},
+        {{"-extr", "-in", "sq.mesh", "-dat", "cut.dat", "cube.mesh"},
+         "  ERROR: -extr takes no word \"cube.mesh\" after -dat cut.dat"},
+        {{"-plotline", "-in", "sq.mesh", "-p1", "0", "1", "0", "-p2", "2", "1", "0", "5"},
+         "  ERROR: -plotline takes no word \"5\" after -p2 2 1 0"},
+        {{"-normalsveredg", "-in", "sq.mesh", "-ref", "1", "3"}, "  ERROR: -normalsveredg takes no word \"3\" after -ref 1"},
+        {{"-normalsveredg", "-in", "sq.mesh", "-ref", "1", "-ascii"}, "  ERROR: -normalsveredg has no option -ascii"},
+        {{"-solana", "-in", "cube.mesh", "-SolP1", "2"}, "  ERROR: -solana takes no word \"2\" after -SolP1"},
+        {{"-solana", "-in", "cube.mesh", "-Mode", "2", "-ascii"}, "  ERROR: -solana has no option -ascii"},
+        // A file that is no CGNS file is passed over; an unknown option is not.
+        {{"-convert", "cube.mesh", "-asci"}, "  ERROR: -convert has no option -asci"},
+        // The CAD modes: a seventh word after the file and its three parameters; -out where the
+        // mode writes nothing. Refused before the model is opened.
+        {{"-cad", "sphere.brep", "15", "0.1", "0.01", "7"},
+         "  ERROR: -cad takes no word \"7\" after sphere.brep 15 0.1 0.01"},
+        {{"-cadfast", "sphere.brep", "-out", "s"}, "  ERROR: -cadfast has no option -out"},
+        // The window modes, refused before a window opens.
+        {{"-in", "cube.mesh", "-stat", "v"}, "  ERROR: -in has no option -stat"},
+        {{"-in", "cube.mesh", "-state", "v", "w"}, "  ERROR: -in takes no word \"w\" after -state v"},
+        {{"-seq", "-in", "cube.mesh", "-nameseq", "s", "t"}, "  ERROR: -seq takes no word \"t\" after -nameseq s"},
+        {{"-images", "list.txt", "more.txt"}, "  ERROR: -images takes no word \"more.txt\" after -images list.txt"},
+        {{"-movie", "-state", "v", "-loop"}, "  ERROR: -movie has no option -loop"},
+    }));
+
 // The legal counterparts: negative numbers, exponents, integers written as reals, the lists
-// that end at the next option; each runs and writes its outputs.
+// that end at the next option, every word of a list; each runs and writes its outputs.
 TEST(NumericOptions, LegalValuesRun) {
   const struct {
     std::vector<std::string> args;
@@ -193,6 +258,14 @@ TEST(NumericOptions, LegalValuesRun) {
       {line(kDup, {"-axis", "0", "0", "1", "-cent", "-1", "0", "0", "-angle", "-90", "1e1", "-ascii"}),
        {"cube.merge.mesh", "cube.merge.sol"}},
       {line(kSolana, {"-Mode", "-2"}), {"test.sol"}},
+      // Lists take all their words; an option given twice, the last one counts.
+      {{"-concatenate", "-in", "cube.mesh", "cube.mesh", "cube.mesh", "-ascii"}, {"cube.merge.mesh", "cube.merge.sol"}},
+      {line(kDup, {"-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "90", "-90", "180", "-out", "d"}),
+       {"d.meshb", "d.solb"}},
+      {{"-mergevertices", "-in", "dup.mesh", "-dist", "1", "-dist", "0", "-ascii"}, {"dup.merge.mesh"}},
+      {{"-solana", "-in", "cube.mesh", "-Mode", "2", "-out", "w"}, {"w.sol"}},
+      {{"-normalsveredg", "-in", "sq.mesh", "-ref", "1,2-3 4", "-dist", "-0.1", "-out", "n"},
+       {"normals_vertices_edges.dat", "normals.mesh"}},
   };
   for (const auto &c : cases) {
     std::string text;

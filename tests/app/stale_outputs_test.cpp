@@ -160,7 +160,8 @@ TEST(StaleOutputs, ARunThatWritesNothingOrFailsLeavesTheEarlierFiles) {
 // field files of the first that a reader of the new mesh would open are gone (".solb" is tried
 // before ".sol"), each named in a line, and the reader of the new mesh opens the second run's
 // fields or none. A text field file left beside a binary one of the second run is never
-// opened for it and stays.
+// opened for it and stays. A binary mesh of the first run, which a reader given the name
+// without its extension would open before the text mesh of the second, goes likewise.
 TEST(StaleOutputs, TheSecondOfTwoRunsLeavesNoFieldFileTheReaderWouldTake) {
   struct Pair {
     const char *label;
@@ -187,15 +188,17 @@ TEST(StaleOutputs, TheSecondOfTwoRunsLeavesNoFieldFileTheReaderWouldTake) {
       {"binary with fields, then text without",
        withFields,
        ascii(without),
-       {"  %% Solution file a.merge.solb removed: this run writes no fields beside a.merge.mesh"},
-       {"a.merge.mesh", "a.merge.meshb"},
+       {"  %% Solution file a.merge.solb removed: this run writes no fields beside a.merge.mesh",
+        "  %% Mesh file a.merge.meshb removed: readers would take it before a.merge.mesh, written by this run"},
+       {"a.merge.mesh"},
        "a.merge.mesh",
        ""},
       {"binary with fields, then text with fields",
        withFields,
        ascii(withFields),
-       {"  %% Solution file a.merge.solb removed: readers would take it before a.merge.sol, written by this run"},
-       {"a.merge.mesh", "a.merge.meshb", "a.merge.sol"},
+       {"  %% Solution file a.merge.solb removed: readers would take it before a.merge.sol, written by this run",
+        "  %% Mesh file a.merge.meshb removed: readers would take it before a.merge.mesh, written by this run"},
+       {"a.merge.mesh", "a.merge.sol"},
        "a.merge.mesh",
        "a.merge.sol"},
       {"text with fields, then binary with fields",
@@ -209,19 +212,62 @@ TEST(StaleOutputs, TheSecondOfTwoRunsLeavesNoFieldFileTheReaderWouldTake) {
        {"-checksurf", "-in", "cube.mesh"},
        {"-checksurf", "-in", "cube.mesh", "-ascii"},
        {"  %% Solution file cube.surfOK.solb removed: readers would take it before cube.surfOK.sol, written by this "
-        "run"},
-       {"cube.surfOK.mesh", "cube.surfOK.meshb", "cube.surfOK.sol"},
+        "run",
+        "  %% Mesh file cube.surfOK.meshb removed: readers would take it before cube.surfOK.mesh, written by this run"},
+       {"cube.surfOK.mesh", "cube.surfOK.sol"},
        "cube.surfOK.mesh",
        "cube.surfOK.sol"},
       {"conversion with fields, then without, under one -out",
        {"-convert", "t.cgns", "-out", "o"},
        {"-convert", "bare.cgns", "-out", "o", "-ascii"},
-       {"  %% Solution file o.solb removed: this run writes no fields beside o.mesh"},
-       {"o.mesh", "o.meshb"},
+       {"  %% Solution file o.solb removed: this run writes no fields beside o.mesh",
+        "  %% Mesh file o.meshb removed: readers would take it before o.mesh, written by this run"},
+       {"o.mesh"},
        "o.mesh",
        ""},
+      // The binary mesh of the first run goes in every mode that writes a mesh.
+      {"merge, binary then text",
+       {"-mergevertices", "dup.mesh"},
+       {"-mergevertices", "dup.mesh", "-ascii"},
+       {"  %% Mesh file dup.merge.meshb removed: readers would take it before dup.merge.mesh, written by this run"},
+       {"dup.merge.mesh"},
+       "dup.merge.mesh",
+       ""},
+      {"addition of edges, binary then text",
+       {"-addedges", "quads.mesh"},
+       {"-addedges", "quads.mesh", "-ascii"},
+       {"  %% Mesh file quads.e.meshb removed: readers would take it before quads.e.mesh, written by this run"},
+       {"quads.e.mesh"},
+       "quads.e.mesh",
+       ""},
+      {"mini-mesh, binary then text",
+       {"-minimesh", "cube.mesh", "-typ", "Tet", "-num", "1", "-lvl", "1"},
+       {"-minimesh", "cube.mesh", "-typ", "Tet", "-num", "1", "-lvl", "1", "-ascii"},
+       {"  %% Solution file cube.o.solb removed: readers would take it before cube.o.sol, written by this run",
+        "  %% Mesh file cube.o.meshb removed: readers would take it before cube.o.mesh, written by this run"},
+       {"cube.o.mesh", "cube.o.sol"},
+       "cube.o.mesh",
+       "cube.o.sol"},
+      {"capping, binary then text",
+       {"-capping", "-in", "cube.mesh", "-plane", "1", "0", "0", "-0.5"},
+       {"-capping", "-in", "cube.mesh", "-plane", "1", "0", "0", "-0.5", "-ascii"},
+       {"  %% Solution file cube.capping.solb removed: readers would take it before cube.capping.sol, written by "
+        "this run",
+        "  %% Mesh file cube.capping.meshb removed: readers would take it before cube.capping.mesh, written by this "
+        "run"},
+       {"cube.capping.mesh", "cube.capping.sol"},
+       "cube.capping.mesh",
+       "cube.capping.sol"},
+      {"conversion, binary then text",
+       {"-convert", "bare.cgns"},
+       {"-convert", "bare.cgns", "-ascii"},
+       {"  %% Mesh file bare.meshb removed: readers would take it before bare.mesh, written by this run"},
+       {"bare.mesh"},
+       "bare.mesh",
+       ""},
   };
-  const std::vector<std::string> inputs = {"a.mesh", "a.sol", "bare.cgns", "c.mesh", "cube.mesh", "cube.sol", "t.cgns"};
+  const std::vector<std::string> inputs = {"a.mesh",   "a.sol",    "bare.cgns", "c.mesh",    "cube.mesh",
+                                           "cube.sol", "dup.mesh", "quads.mesh", "t.cgns"};
   for (const Pair &p : pairs) {
     SCOPED_TRACE(p.label);
     WorkDir dir;
@@ -232,6 +278,8 @@ TEST(StaleOutputs, TheSecondOfTwoRunsLeavesNoFieldFileTheReaderWouldTake) {
     dir.write("cube.sol", cubeVertexField());
     writeCgnsTetrahedron(dir.at("t.cgns"), false);
     writeCgnsTetrahedron(dir.at("bare.cgns"), true);
+    dir.write("dup.mesh", trianglesWithDuplicates());
+    dir.write("quads.mesh", fourQuadrilaterals());
     const Outcome first = zubel4(dir.path, p.first);
     ASSERT_EQ(first.status, 0) << first.out;
     const Outcome second = zubel4(dir.path, p.second);
@@ -245,6 +293,11 @@ TEST(StaleOutputs, TheSecondOfTwoRunsLeavesNoFieldFileTheReaderWouldTake) {
     EXPECT_EQ(outputs, p.after);
     Mesh m(dir.at(p.mesh));
     ASSERT_EQ(m.rc, 0) << m.st.msg;
+    // The name without its extension opens the second run's mesh.
+    const std::string base = std::string(p.mesh).substr(0, std::string(p.mesh).find(".mesh"));
+    Mesh byBase(dir.at(base));
+    ASSERT_EQ(byBase.rc, 0) << byBase.st.msg;
+    EXPECT_EQ(std::string(byBase.st.fileName), dir.at(p.mesh));
     const int fields = zub_OpenSolution(m.obj, dir.at(p.mesh).c_str(), &m.st);
     EXPECT_EQ(fields == 0 ? std::string(m.st.fileName) : std::string(), *p.opened ? dir.at(p.opened) : std::string())
         << m.st.msg;

@@ -784,10 +784,12 @@ TEST(BatchTools, DuplicationTakesNegativeAngles) {
   }
 }
 
-// A sector of an annulus, radii R to 2R, from angle 0 to `degrees`, triangles of (rings + 1) x
-// (spokes + 1) points; the points of its two straight sides are given at their exact angle
-// (long double), those at 0 and 90 degrees exactly on the axes.
-std::string sectorMesh(double R, int degrees, int dim, int rings = 2, int spokes = 3) {
+// A sector of an annulus about the centre (cx, cy) in the plane z (z written in 3-D), radii R
+// to 2R, from angle 0 to `degrees`, triangles of (rings + 1) x (spokes + 1) points; the points
+// of its two straight sides are given at their exact angle (long double), those at 0 and 90
+// degrees exactly on the lines through the centre along the axes.
+std::string sectorMesh(double R, int degrees, int dim, int rings = 2, int spokes = 3, double cx = 0, double cy = 0,
+                       double z = 0) {
   std::ostringstream s;
   s.precision(17);
   s << "MeshVersionFormatted 2\nDimension " << dim << "\nVertices\n" << (rings + 1) * (spokes + 1) << "\n";
@@ -795,10 +797,12 @@ std::string sectorMesh(double R, int degrees, int dim, int rings = 2, int spokes
   for (int j = 0; j <= spokes; j++)
     for (int i = 0; i <= rings; i++) {
       const long double r = R * (1.0L + (long double)i / rings), a = pi * degrees * j / (180.0L * spokes);
-      double x = (double)(r * cosl(a)), y = (double)(r * sinl(a));
-      if (j == 0) y = 0;
-      if (j == spokes && degrees == 90) x = 0;
-      s << x << " " << y << (dim == 3 ? " 0" : "") << " 0\n";
+      double x = (double)(cx + r * cosl(a)), y = (double)(cy + r * sinl(a));
+      if (j == 0) y = cy;
+      if (j == spokes && degrees == 90) x = cx;
+      s << x << " " << y;
+      if (dim == 3) s << " " << z;
+      s << " 0\n";
     }
   s << "Triangles\n" << 2 * rings * spokes << "\n";
   for (int j = 0; j < spokes; j++)
@@ -808,6 +812,23 @@ std::string sectorMesh(double R, int degrees, int dim, int rings = 2, int spokes
     }
   s << "End\n";
   return s.str();
+}
+
+// The vertices of out after those of in are in's turned by 90, 180 and 270 degrees about z
+// ((x, y) -> (-y, x)), bit for bit.
+void expectQuarterTurns(Mesh &in, Mesh &out) {
+  const int n = in.count(1);
+  ASSERT_EQ(out.count(1), 4 * n);
+  for (int k = 1; k <= 3; k++)
+    for (int v = 1; v <= n; v++) {
+      double x = coord(in, v, 0), y = coord(in, v, 1);
+      for (int q = 0; q < k; q++) {
+        const double t = x;
+        x = -y, y = t;
+      }
+      EXPECT_EQ(coord(out, k * n + v, 0), x) << "copy " << k << ", vertex " << v;
+      EXPECT_EQ(coord(out, k * n + v, 1), y) << "copy " << k << ", vertex " << v;
+    }
 }
 
 // The copies of -duplicate lie at the angle asked for: a quarter of an annulus turned by 90,
@@ -827,18 +848,7 @@ TEST(BatchTools, DuplicatedSectorsMeetOnTheirSeams) {
       ASSERT_EQ(r.status, 0) << r.out;
       Mesh in(dir.at("quarter.mesh")), out(dir.at("quarter.merge.mesh"));
       ASSERT_EQ(out.rc, 0) << out.st.msg;
-      const int n = in.count(1);
-      ASSERT_EQ(out.count(1), 4 * n);
-      for (int k = 1; k <= 3; k++)
-        for (int v = 1; v <= n; v++) {
-          double x = coord(in, v, 0), y = coord(in, v, 1);
-          for (int q = 0; q < k; q++) {
-            const double t = x;
-            x = -y, y = t;
-          }
-          EXPECT_EQ(coord(out, k * n + v, 0), x) << "copy " << k << ", vertex " << v;
-          EXPECT_EQ(coord(out, k * n + v, 1), y) << "copy " << k << ", vertex " << v;
-        }
+      expectQuarterTurns(in, out);
       r = zubel4(dir.path, {"-mergevertices", "quarter.merge.mesh", "-dist", "0", "-ascii"});
       ASSERT_EQ(r.status, 0) << r.out;
       EXPECT_TRUE(contains(r.out, "  Merge vertices: 12 vertices are removed \n")) << r.out;
@@ -852,6 +862,49 @@ TEST(BatchTools, DuplicatedSectorsMeetOnTheirSeams) {
       r = zubel4(dir.path, {"-mergevertices", "sixth.merge.mesh", "-dist", dist, "-ascii"});
       ASSERT_EQ(r.status, 0) << r.out;
       EXPECT_TRUE(contains(r.out, "  Merge vertices: 18 vertices are removed \n")) << r.out;
+    }
+}
+
+// About an axis through the origin given by another of its points (z through (0, 0, 0.7) for a
+// sector in the plane z = 0.1) the copies are still the exact quarter turns, and -dist 0
+// closes the seams: the coordinate along the axis is kept. About an axis off the origin the
+// copies lie within rounding of their place, p - c being rounded: a merge within 1e-12 of the
+// largest coordinate closes every seam (4 seams of 3 vertices), in 2-D and 3-D.
+TEST(BatchTools, DuplicatedSectorsAboutAnotherCentreMeetWithinRounding) {
+  {
+    WorkDir dir;
+    dir.write("q.mesh", sectorMesh(0.3, 90, 3, 2, 3, 0, 0, 0.1));
+    Outcome r = zubel4(dir.path, {"-duplicate", "-in", "q.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0.7",
+                                  "-angle", "90", "180", "270", "-ascii"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    Mesh in(dir.at("q.mesh")), out(dir.at("q.merge.mesh"));
+    ASSERT_EQ(out.rc, 0) << out.st.msg;
+    expectQuarterTurns(in, out);
+    for (int v = 1; v <= out.count(1); v++) EXPECT_EQ(coord(out, v, 2), 0.1) << "vertex " << v;
+    r = zubel4(dir.path, {"-mergevertices", "q.merge.mesh", "-dist", "0", "-ascii"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, "  Merge vertices: 12 vertices are removed \n")) << r.out;
+  }
+  const struct {
+    double cx, cy, R;
+  } centres[] = {{0.1, 0.3, 0.3}, {-3, 7, 0.3}, {1e3, -2e3, 1}, {1e6, 1e6, 1e-2}};
+  for (int dim : {2, 3})
+    for (const auto &c : centres) {
+      SCOPED_TRACE("dimension " + std::to_string(dim) + ", centre " + std::to_string(c.cx) + " " +
+                   std::to_string(c.cy) + ", radius " + std::to_string(c.R));
+      WorkDir dir;
+      dir.write("q.mesh", sectorMesh(c.R, 90, dim, 2, 3, c.cx, c.cy));
+      char cx[32], cy[32], dist[32];
+      std::snprintf(cx, sizeof cx, "%.17g", c.cx);
+      std::snprintf(cy, sizeof cy, "%.17g", c.cy);
+      const double largest = std::max(std::fabs(c.cx), std::fabs(c.cy)) + 2 * c.R;
+      std::snprintf(dist, sizeof dist, "%.17g", 1e-12 * largest);
+      Outcome r = zubel4(dir.path, {"-duplicate", "-in", "q.mesh", "-axis", "0", "0", "1", "-cent", cx, cy, "0",
+                                    "-angle", "90", "180", "270", "-ascii"});
+      ASSERT_EQ(r.status, 0) << r.out;
+      r = zubel4(dir.path, {"-mergevertices", "q.merge.mesh", "-dist", dist, "-ascii"});
+      ASSERT_EQ(r.status, 0) << r.out;
+      EXPECT_TRUE(contains(r.out, "  Merge vertices: 12 vertices are removed \n")) << r.out;
     }
 }
 

@@ -878,6 +878,31 @@ struct MemoryLimit {
 
 size_t triangleCount(egObject* body, egObject* tess) { return gather(body, tess).tris.size() / 3; }
 
+// A value of ZUB_CAD_MEMORY that is no whole number of bytes is named on one line, once while
+// it stays the same, and bounds nothing; a whole one says nothing.
+TEST(CadKernel, NamesAMemoryLimitItDoesNotTake) {
+  TempDir dir;
+  writeShape(plateWithHole(), dir.file("p.brep"));
+  Kernel kernel;
+  egObject* body = bodiesOf(kernel.load(dir.file("p.brep")))[0];
+  const double params[3] = {0.2, 0.05, 15};
+  auto twice = [&](const std::string& bytes) {
+    MemoryLimit limit(bytes);
+    testing::internal::CaptureStdout();
+    for (int k = 0; k < 2; k++) {
+      egObject* made = nullptr;
+      EXPECT_EQ(zub_CadMakeTessBody(body, params, &made), ZUB_CAD_SUCCESS) << bytes;
+      if (made) zub_CadDeleteObject(made);
+    }
+    return testing::internal::GetCapturedStdout();
+  };
+  EXPECT_EQ(twice("2.5GB"), "  ZUB_CAD_MEMORY=2.5GB is not taken: it is no whole number of bytes (such as 2000000000 "
+                            "or 2e9)\n");
+  EXPECT_EQ(twice("2e9"), "");
+  EXPECT_EQ(twice("1e-3"), "  ZUB_CAD_MEMORY=1e-3 is not taken: it is no whole number of bytes (such as 2000000000 "
+                           "or 2e9)\n");
+}
+
 // The rule: a tessellation of N triangles needs N x 512 bytes of the memory left, less what the
 // other tessellations alive in the context hold; past that it is refused with ZUB_CAD_MEMERR and
 // nothing is made. The limit is lowered here through ZUB_CAD_MEMORY, which never raises it.
@@ -901,10 +926,16 @@ TEST(CadKernel, RefusesATessellationPastTheMemoryLeft) {
       // Below the mesher's own triangles, before any splitting.
       {std::to_string(512 * 100), ZUB_CAD_MEMERR},
       {"0", ZUB_CAD_MEMERR},
+      // A whole number written as a decimal number is a number of bytes too.
+      {std::to_string(512 * n) + ".0", ZUB_CAD_SUCCESS},
+      {std::to_string(512 * n - 1) + ".0e0", ZUB_CAD_MEMERR},
+      {"1e3", ZUB_CAD_MEMERR},
+      {"5.12e4", ZUB_CAD_MEMERR},
       // Not a whole number of bytes: no limit of its own.
       {"lots", ZUB_CAD_SUCCESS},
       {"-1", ZUB_CAD_SUCCESS},
-      {"1e3", ZUB_CAD_SUCCESS},
+      {"1.5", ZUB_CAD_SUCCESS},
+      {"1e400", ZUB_CAD_SUCCESS},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("ZUB_CAD_MEMORY=" + c.bytes);
