@@ -147,7 +147,7 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // The scene was freed: the Quality and Jacobian panels' extrema fields back to "0" and
   // disabled, the quality line back to its first text.
   void resetAnalysisPanels();
-  // Moves the window, keeping its height on screen, just right of `left` (frames included) when
+  // Moves the window, keeping its top, just right of `left` (frames included) when
   // it fits there within the screen `left` is on; otherwise leaves it where it is.
   void placeBeside(const ZubMeshViewerWidget* left);
   // The jacobian just computed into the Jacobian panel: its extrema in the fields, the count
