@@ -225,6 +225,9 @@ int launchSeqState(ZubMeshViewer *viewer, const char *listFile, bool askUser,
       status = kExitFailed;
       continue;
     }
+    // Each state draws the field as it reads, not as an earlier state's ScaleSol or SubSol
+    // left it.
+    if (v->fieldChangedByState()) v->addSolution(v->getSolNam());
     if (!loadState(v, state, true)) {
       noImage(image);
       status = kExitFailed;
@@ -282,12 +285,16 @@ int launchImages(ZubMeshViewer *viewer, const char *listFile) {
       ok = loadState(v, state, true) && ok;
       v->applyCrdWarp();
     } else {
-      if (sol != prevSol) {
+      // A state's ScaleSol or SubSol changes the field in memory: a line under another state
+      // reads its field again, as it reads, and a new field takes the line's state again.
+      const bool changed = v->fieldChangedByState();
+      const bool newField = sol != prevSol, newState = state != prevState;
+      if (newField || (newState && changed)) {
         // The fields of the mesh are replaced; a file that fails keeps the previous ones and
         // gives no image.
         ok = v->addSolution(sol.c_str()) && zubHasFields(v->getObj());
       }
-      if (state != prevState) ok = loadState(v, state, true) && ok;
+      if (newState || (newField && changed)) ok = loadState(v, state, true) && ok;
     }
     if (!ok) {
       noImage(image);

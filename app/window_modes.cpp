@@ -152,6 +152,9 @@ int zubModeInteractive(int argc, char **argv, const QSurfaceFormat &format) {
       if (stateFound || (k == 0 && stateAt)) v->loadState(state.c_str(), true);
       v->renderNow();
     }
+  // The windows were placed as they were built, before a state sized them: each now goes just
+  // right of the one before where it fits on the screen there, so that none overlaps another.
+  for (size_t k = 1; k < windows.size(); k++) windows[k]->placeBeside(windows[k - 1]);
   // Each window draws once, with the view it keeps.
   if (linked)
     for (ZubMeshViewerWidget *w : windows) w->getWindow()->holdFrames(false);

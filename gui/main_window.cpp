@@ -110,6 +110,18 @@ void ZubMeshViewerWidget::keepOnScreen()
   if (x != frame.left() || y != frame.top()) move(x, y);
 }
 
+void ZubMeshViewerWidget::placeBeside(const ZubMeshViewerWidget* left)
+{
+  if (!left) return;
+  const QScreen* on = left->screen() ? left->screen() : QGuiApplication::primaryScreen();
+  if (!on) return;
+  const QRect area = on->availableGeometry(), beside = left->frameGeometry(), frame = frameGeometry();
+  const int x = beside.right() + 1;
+  if (x < area.left() || x + frame.width() - 1 > area.right()) return;
+  // move() places the frame's corner.
+  if (x != frame.left()) move(x, frame.top());
+}
+
 void ZubMeshViewerWidget::layOutNow()
 {
   gridLayout->invalidate();

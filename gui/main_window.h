@@ -147,6 +147,12 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // The scene was freed: the Quality and Jacobian panels' extrema fields back to "0" and
   // disabled, the quality line back to its first text.
   void resetAnalysisPanels();
+  // Moves the window, keeping its top, just right of `left` (frames included) when
+  // it fits there within the screen `left` is on; otherwise leaves it where it is.
+  void placeBeside(const ZubMeshViewerWidget* left);
+  // The jacobian just computed into the Jacobian panel: its extrema in the fields, the count
+  // field enabled, the label asking for the filter.
+  void showJacobianExtrema();
 
   void LinkMeshViewerWidget(ZubMeshViewerWidget* w);
   // The 3-D view becomes w x h pixels and the window grows or shrinks around it (down to the

@@ -155,12 +155,17 @@ void ZubMeshViewerWidget::runJacobianCommand(int mode)
     else
       meshViewer->performJacobianComputation();
     std::fflush(stdout);
-    setNumber(jac1Min, meshViewer->getJacMin());
-    setNumber(jac1Max, meshViewer->getJacMax());
-    enable(jacn);
-    setLabel(jacFilLabel, kJacobianComputed);
+    showJacobianExtrema();
   }
   meshViewer->renderNow();
+}
+
+void ZubMeshViewerWidget::showJacobianExtrema()
+{
+  setNumber(jac1Min, meshViewer->getJacMin());
+  setNumber(jac1Max, meshViewer->getJacMax());
+  enable(jacn);
+  setLabel(jacFilLabel, kJacobianComputed);
 }
 
 void ZubMeshViewerWidget::launchJacMinMax() { runJacobianCommand(2); }

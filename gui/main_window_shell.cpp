@@ -77,5 +77,8 @@ void zubInstallViewerShell()
   shell.analysisReset = [](QWidget* m) {
     if (ZubMeshViewerWidget* w = mainOf(m)) w->resetAnalysisPanels();
   };
+  shell.jacobianShown = [](QWidget* m) {
+    if (ZubMeshViewerWidget* w = mainOf(m)) w->showJacobianExtrema();
+  };
   zubSetViewerShell(shell);
 }

@@ -1114,6 +1114,9 @@ int zub_ScaleSolutionVertices(zub_object *obj, int k, double factor, ZubInt_Stat
 int zub_SubtractSolutionVertices(zub_object *obj, int k, double value, ZubInt_Status *status);
 int zub_SubtractScaleSolutionVertices(zub_object *obj, int k, double value, double factor,
                                       ZubInt_Status *status);
+// The smallest and the largest finite component of vertex field k, over the values the three
+// above change (+inf and -inf when none is finite). 0, or 2 as above.
+int zub_GetSolutionVerticesRange(zub_object *obj, int k, double *lo, double *hi, ZubInt_Status *status);
 
 // Appends B to A in place (B is only read). sharedVertices 0: B's vertices follow A's and B's
 // node numbers move past A's former vertex count (nothing done when B has no vertex); else B

@@ -27,4 +27,8 @@ struct ZubSceneKeyCommands {
   // the same volume element. S: shows again what the last s hid.
   static ZubKeyOutcome hidePickedSurface(ZubSceneWindow& w);
   static ZubKeyOutcome restoreHiddenSurface(ZubSceneWindow& w);
+  // j (minimal) and J (normalized): the jacobian display is switched on with the kind the key
+  // names, and off by the key of the kind shown; a key of the other kind while one is shown
+  // keeps the display on and asks for its kind.
+  static ZubKeyOutcome jacobianKey(ZubSceneWindow& w, bool minimal);
 };

@@ -28,6 +28,19 @@ bool quitPending = false;
 
 }  // namespace
 
+ZubKeyOutcome ZubSceneKeyCommands::jacobianKey(ZubSceneWindow& w, bool minimal) {
+  // jacMode: 1 normalized, 2 minimal attached.
+  const bool otherShown = w.ren.JacOn && w.jacMode == (minimal ? 1 : 2);
+  if (!otherShown) w.ren.JacOn = !w.ren.JacOn;
+  if (w.ren.JacOn) {
+    if (minimal)
+      emit w.computeMeshJacobianMinimal();
+    else
+      emit w.computeMeshJacobian();
+  }
+  return Outcome::Render;
+}
+
 bool ZubSceneKeyCommands::allowed(const ZubSceneWindow& w, ZubKeyClass cls, bool receiving) {
   if (receiving) return true;
   switch (cls) {
@@ -291,18 +304,8 @@ const ZubSceneKeyCommands::Row* ZubSceneKeyCommands::table(int* count) {
          w.initView();
          return Outcome::Render;
        }},
-      {0, "j", Class::Keys,
-       [](ZubSceneWindow& w, bool) {
-         w.ren.JacOn = !w.ren.JacOn;
-         if (w.ren.JacOn) emit w.computeMeshJacobianMinimal();
-         return Outcome::Render;
-       }},
-      {0, "J", Class::Keys,
-       [](ZubSceneWindow& w, bool) {
-         w.ren.JacOn = !w.ren.JacOn;
-         if (w.ren.JacOn) emit w.computeMeshJacobian();
-         return Outcome::Render;
-       }},
+      {0, "j", Class::Keys, [](ZubSceneWindow& w, bool) { return ZubSceneKeyCommands::jacobianKey(w, true); }},
+      {0, "J", Class::Keys, [](ZubSceneWindow& w, bool) { return ZubSceneKeyCommands::jacobianKey(w, false); }},
       {0, "g", Class::Keys, [](ZubSceneWindow& w, bool) { return flip(w.ren.CornerOn); }},
       {0, "G", Class::Keys, [](ZubSceneWindow&, bool) { return Outcome::None; }},
       {0, "k", Class::Keys,

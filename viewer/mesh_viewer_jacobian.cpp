@@ -65,6 +65,15 @@ void ZubMeshViewer::keyJacobian(bool minimal) {
     if (ZubDrawPalette* pal = getJacPal()) pal->resetPalette();
   }
   runJacobian(minimal);
+  if (jacDim == -1) {
+    // Nothing to show (the run said why): the display goes off again, so the panel's display
+    // box, which follows it, does not run the computation a second time.
+    ren.JacOn = false;
+    return;
+  }
+  // The panel's fields show the kind the key asked for, not the one shown before it.
+  QWidget* main = mainWindow();
+  if (main && zubViewerShell().jacobianShown) zubViewerShell().jacobianShown(main);
 }
 void ZubMeshViewer::keyJacobianFull() { keyJacobian(false); }
 void ZubMeshViewer::keyJacobianMinimal() { keyJacobian(true); }

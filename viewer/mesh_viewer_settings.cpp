@@ -336,7 +336,21 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
     ZubInt_Status status = {};
     const int i = ithVerSol;
     const bool valid = i >= 1 && i <= zub_GetVerSolutionFieldMax(obj);
+    // A change that would take a value beyond what the view draws spoils the whole field: it
+    // is refused, with its line, and the field stays as it is.
+    double lo = 0, hi = 0;
+    std::string refused;
+    if (valid && zub_GetSolutionVerticesRange(obj, i, &lo, &hi, &status) == 0 &&
+        !zubFieldChangeDrawable(f, lo, hi, &refused)) {
+      tell(refused);
+      rescale = false;
+    }
+  }
+  if (rescale) {
+    ZubInt_Status status = {};
+    const int i = ithVerSol;
     const int n = zub_GetVerSolutionFieldMax(obj);
+    const bool valid = i >= 1 && i <= n;
     if (f.hasScale && f.hasShift) {
       if (valid) {
         zub_SubtractScaleSolutionVertices(obj, i, f.shift, f.scale, &status);

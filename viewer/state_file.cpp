@@ -506,6 +506,17 @@ std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits
       c.has = false;
       notes.add("%s nan is not a number: the cut-off value is kept", c.key);
     }
+  // A factor or a value that is not finite makes every value of the field nan or an infinity.
+  struct FieldChange {
+    bool& has;
+    double value;
+    const char* key;
+  } changes[] = {{f.hasScale, f.scale, "ScaleSol"}, {f.hasShift, f.shift, "SubSol"}};
+  for (FieldChange& c : changes)
+    if (c.has && !std::isfinite(c.value)) {
+      c.has = false;
+      notes.add("%s %s is not a finite number: not applied", c.key, zubNumberText(c.value).c_str());
+    }
   if (f.hasTessLevel && (f.tessLevel < limits.tessLevelMin || f.tessLevel > limits.tessLevelMax)) {
     const int used = std::min(std::max(f.tessLevel, limits.tessLevelMin), limits.tessLevelMax);
     notes.add("TessLevel %d is outside %d ... %d: %d used", f.tessLevel, limits.tessLevelMin,
@@ -538,4 +549,24 @@ std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits
     notes.lines.push_back(line);
   }
   return notes.lines;
+}
+
+bool zubFieldChangeDrawable(const ZubStateFile& f, double lo, double hi, std::string* line) {
+  line->clear();
+  if (!(f.hasScale || f.hasShift) || !(lo <= hi)) return true;
+  // The change is monotone in the value: the field's ends give the ends of the result.
+  auto changed = [&](double v) {
+    if (f.hasShift) v -= f.shift;
+    return f.hasScale ? v * f.scale : v;
+  };
+  const double a = changed(lo), b = changed(hi);
+  if (zubFloatFinite(a) && zubFloatFinite(b)) return true;
+  std::string keys;
+  if (f.hasShift) keys = "SubSol " + zubNumberText(f.shift);
+  if (f.hasShift && f.hasScale) keys += " and ";
+  if (f.hasScale) keys += "ScaleSol " + zubNumberText(f.scale);
+  *line = keys + " would take the field's values " + zubNumberText(lo) + " ... " + zubNumberText(hi) +
+          " to " + zubNumberText(std::fmin(a, b)) + " ... " + zubNumberText(std::fmax(a, b)) +
+          ", beyond single precision: not applied";
+  return false;
 }

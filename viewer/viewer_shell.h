@@ -46,6 +46,8 @@ struct ZubViewerShell {
   // The scene was freed: the analysis fields of the Quality and Jacobian panels go back to
   // their state before any computation.
   void (*analysisReset)(QWidget* main) = nullptr;
+  // A key computed the jacobian: its extrema go into the Jacobian panel.
+  void (*jacobianShown)(QWidget* main) = nullptr;
 };
 
 const ZubViewerShell& zubViewerShell();

@@ -374,11 +374,12 @@ struct ZubStateLimits {
 // setting is kept): a window size with a side of zero or less; a field of view that is not a
 // number; a centre, rotation or translation that is not finite; a rotation of length 0; a cut
 // plane that is not finite or has no normal; a line or isoline width that is not finite or
-// below 0; a cut-off value that is not a number (either infinity is a cut-off); a shading mode
-// outside 0 ... 3; the six values of a bounding box the view will use (UseBoundingBox set here
-// or before) when one is not finite or a side is not; the five levels of a palette that will be
-// forced (UsePalette set here or before) when one is not finite. Brought into range: a window size beyond
-// the largest framebuffer (each side cut to it), a field of view or a tessellation level
+// below 0; a cut-off value that is not a number (either infinity is a cut-off); a field factor
+// or subtracted value (ScaleSol, SubSol) that is not finite; a shading mode outside 0 ... 3;
+// the six values of a bounding box the view will use (UseBoundingBox set here or before) when
+// one is not finite or a side is not; the five levels of a palette that will be forced
+// (UsePalette set here or before) when one is not finite. Brought into range: a window size
+// beyond the largest framebuffer (each side cut to it), a field of view or a tessellation level
 // outside its range (to the nearer end; the level as read, before it is kept in 8 bits), a
 // rotation quaternion whose length is not 1 (beyond the six decimals the writer gives it:
 // divided by its length). One line per value, without indentation or line end, naming the
@@ -386,6 +387,12 @@ struct ZubStateLimits {
 // ("Fovy 500 is outside 1e-09 ... 179: 179 used"); values in range are left as they are and
 // give no line.
 std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits& limits);
+// Whether the field change f asks for (SubSol, then ScaleSol) keeps every value of a vertex field
+// whose finite values span lo ... hi finite in single precision, as the view draws them. False
+// with one line naming the keys, the values as read, the field's span and the span it would
+// take ("ScaleSol 1e+300 would take the field's values 0 ... 2 to 0 ... 2e+300, beyond single
+// precision: not applied"); true, with *line emptied, when nothing is asked or no value is finite.
+bool zubFieldChangeDrawable(const ZubStateFile& f, double lo, double hi, std::string* line);
 
 // ---- extraction tools (batch modes and the plot-over-line panel) -----------------------------
 //

@@ -90,6 +90,8 @@ class ZubMeshViewer : public ZubSceneWindow {
   zub_object* getObj() const { return obj; }
   const char* getMshNam() const { return mshNam.c_str(); }
   const char* getSolNam() const { return solNam.c_str(); }
+  // True while a state file's ScaleSol or SubSol has changed the vertex field in memory.
+  bool fieldChangedByState() const { return solScaled || solShifted; }
   // The changes made in memory to the mesh object since its file was read (one line each, as
   // the editing commands word them), which reading the file again discards; a new mesh object
   // starts the list afresh.

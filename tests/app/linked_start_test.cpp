@@ -218,6 +218,16 @@ TEST(LinkedStart, EachWindowFirstShowsTheSharedView) {
       EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(seen[k].frame))
           << "window " << k + 1;
     }
+    // Two windows that fit side by side on the screen lie side by side, the second just right
+    // of the first: the state's 640 wide fit twice in the test's 1280, the 800 of no state do not.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect &a = seen[0].frame, &b = seen[1].frame;
+    const bool fit = a.width() + b.width() <= area.width();
+    if (area.width() >= 1280) EXPECT_EQ(fit, c.stateFile != nullptr) << a.width() << " + " << b.width();
+    if (fit) {
+      EXPECT_EQ(b.left(), a.right() + 1);
+      EXPECT_FALSE(a.intersects(b));
+    }
     if (!c.stateFile) continue;
     writeFile("solo.state", std::string(kView) + kSharedBox);
     const char *meshes[2] = {"a.mesh", "b.mesh"};

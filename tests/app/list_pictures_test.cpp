@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -218,6 +219,96 @@ TEST(ListPictures, ImageGeneratorWritesTheFrameOfWhatEachLineLoads) {
     expectSamePicture(n[3], "fresh-" + n[3]);
   }
   EXPECT_FALSE(triangle2Shown("b.png"));
+}
+
+// A state's ScaleSol changes the field in memory. Each image of a list is the picture of its
+// line alone: a later line under another state, or with another field under the same state,
+// draws its field as read (and scaled by its own state only); a factor that is not finite or
+// would take the values beyond single precision changes nothing. The oracle for a scaled field
+// is a fresh window of a field file holding the doubled values, under the state without the
+// key; the forced palette makes the two fields look different.
+TEST(ListPictures, AFieldScaledByOneLineIsNotCarriedToTheNext) {
+  InTemporaryDir here;
+  writeInputs();
+  // The small mesh's fields with the scalar (its first) changed: doubled, reversed, both.
+  auto fields = [](const char *scalars) {
+    std::istringstream in(scalars);
+    const char *const vectors[5] = {"0 0 0", "1 0 0", "0 1 0", "0 0 1", "1 1 0"};
+    std::string text = "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n5\n2 1 2\n";
+    for (const char *v : vectors) {
+      std::string x;
+      in >> x;
+      text += x + " " + v + "\n";
+    }
+    return text + "SolAtTriangles\n3\n1 1\n10\n20\n30\nEnd\n";
+  };
+  writeFile("small.sol", fields("1 2 3 4 5"));
+  writeFile("small2.sol", fields("2 4 6 8 10"));
+  writeFile("rev.sol", fields("4 3 2 1 0"));
+  writeFile("rev2.sol", fields("8 6 4 2 0"));
+  const std::string base = "Rotation\n0.9 0.3 0.3 0.1\nSolOn\n1\nPalOn\n1\nTextOn\n0\nUsePalette\n1\n"
+                           "Palette\n-1 2 5 8 11\n";
+  writeFile("base.state", base);
+  writeFile("double.state", base + "ScaleSol\n2\n");
+  writeFile("nan.state", base + "ScaleSol\nnan\n");
+  writeFile("huge.state", base + "SubSol\n1e308\n");
+  std::map<std::string, std::string> oracle;  // field file drawn under base.state -> picture
+  std::unique_ptr<ZubMeshViewer> alone(new ZubMeshViewer(zubSurfaceFormat(), false));
+  for (const char *sol : {"small.sol", "small2.sol", "rev.sol", "rev2.sol"}) {
+    captureStdout([&] { loadMeshAndState(alone.get(), "small.mesh", sol, "base.state"); });
+    oracle[sol] = std::string("fresh-") + sol + ".png";
+    captureStdout([&] { shootDrawingEveryFrame(alone.get(), oracle[sol]); });
+  }
+  {
+    const QImage a(QString::fromStdString(oracle["small.sol"])), b(QString::fromStdString(oracle["small2.sol"]));
+    ASSERT_FALSE(a.isNull());
+    ASSERT_FALSE(a == b) << "the doubled field must look different";
+  }
+  const struct {
+    std::string line, drawn;
+  } images[] = {
+      {"small.mesh small.sol base.state a.png", "small.sol"},
+      {"small.mesh small.sol double.state b.png", "small2.sol"},
+      {"small.mesh small.sol base.state c.png", "small.sol"},
+      {"small.mesh small.sol double.state d.png", "small2.sol"},
+      {"small.mesh rev.sol double.state e.png", "rev2.sol"},
+      {"small.mesh rev.sol nan.state f.png", "rev.sol"},
+      {"small.mesh rev.sol double.state g.png", "rev2.sol"},
+      {"small.mesh rev.sol huge.state h.png", "rev.sol"},
+  };
+  std::string list;
+  for (const auto &i : images) list += i.line + "\n";
+  writeFile("images.list", list);
+  std::string out;
+  {
+    auto w = newWindow();
+    out = captureStdout([&] { EXPECT_EQ(launchImages(w->getWindow(), "images.list"), 0); });
+  }
+  EXPECT_EQ(countOf(out, "  %% nan.state: ScaleSol nan is not a finite number: not applied\n"), 1) << out;
+  EXPECT_EQ(countOf(out, "  %% huge.state: SubSol 1e+308 would take the field's values 0 ... 4 to "
+                         "-1e+308 ... -1e+308, beyond single precision: not applied\n"),
+            1)
+      << out;
+  for (const auto &i : images) {
+    SCOPED_TRACE(i.line);
+    expectSamePicture(words(i.line)[3], oracle[i.drawn]);
+  }
+
+  // States over one loaded field: each frame is its state's alone.
+  writeFile("views.seq", "double.state s1.png\nbase.state s2.png\ndouble.state s3.png\n"
+                         "double.state s4.png\nnan.state s5.png\n");
+  {
+    auto w = newWindow();
+    captureStdout([&] {
+      ASSERT_TRUE(w->getWindow()->displayMesh("small.mesh", "small.sol", true));
+      EXPECT_EQ(launchSeqState(w->getWindow(), "views.seq", false), 0);
+    });
+  }
+  const char *const seqDrawn[] = {"small2.sol", "small.sol", "small2.sol", "small2.sol", "small.sol"};
+  for (int k = 0; k < 5; k++) {
+    SCOPED_TRACE(k + 1);
+    expectSamePicture("s" + std::to_string(k + 1) + ".png", oracle[seqDrawn[k]]);
+  }
 }
 
 // Line widths beyond what the panels' boxes show (0 to 2): the first image of a list is drawn

@@ -417,3 +417,73 @@ TEST_F(ZubMainWindowTest, JacobianPanelShowsTheKindClickedAfterTheOther)
     EXPECT_EQ(differing, 0);
   }
 }
+
+// The keys J (exact) and j (minimal) pressed on the scene, one after the other: the second key
+// shows its own kind, in the picture and in the Jacobian panel's fields, as a fresh window that
+// took only that key does; the key of the kind shown switches the display off.
+TEST_F(ZubMainWindowTest, JacobianKeyAfterTheOtherShowsItsKind)
+{
+  auto pressed = [&](const char* keys) {
+    open(0, kTwoP2Triangles);
+    w[0]->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w[0].get()));
+    scene(0)->setRenLineOn(false);
+    captureLinkedStdout([&] {
+      for (const char* k = keys; *k; k++) QTest::keyClick(scene(0), *k);
+    });
+    return viewPicture(scene(0), dir.path() + "/keys" + QString::number(counter) + ".png",
+                       [](const std::function<void()>& f) { captureLinkedStdout(f); });
+  };
+  const struct {
+    const char *keys, *alone;
+    int mode;                 // 0: nothing shown
+    const char *min, *max;    // the panel's fields: exact 6/7 ... 9/7, minima 6/7 ... 1
+  } cases[] = {
+      {"J", "J", 1, "0.857143", "1.28571"},  {"j", "j", 2, "0.857143", "1"},
+      {"Jj", "j", 2, "0.857143", "1"},       {"jJ", "J", 1, "0.857143", "1.28571"},
+      {"JjJ", "J", 1, "0.857143", "1.28571"}, {"Jjj", "", 0, nullptr, nullptr},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.keys);
+    const QImage alone = pressed(k.alone);
+    const QImage after = pressed(k.keys);
+    ZubPanelControls& p = c(*w[0]);
+    EXPECT_EQ(scene(0)->getRen().JacOn, k.mode != 0);
+    EXPECT_EQ(p.displayJacBox->checkState(), k.mode != 0 ? Qt::Checked : Qt::Unchecked);
+    int differing = 0;
+    for (int y = 0; y < after.height(); y++)
+      for (int x = 0; x < after.width(); x++) differing += after.pixel(x, y) != alone.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    if (k.mode == 0) {
+      EXPECT_EQ(pixelsWhere(after, notGrey), 0);
+      continue;
+    }
+    EXPECT_EQ(scene(0)->getJacMode(), k.mode);
+    EXPECT_GT(pixelsWhere(after, notGrey), 2000);
+    EXPECT_EQ(field(p.jac1Min), k.min);
+    EXPECT_EQ(field(p.jac1Max), k.max);
+  }
+}
+
+// A curved surface in 3-D has no volume element to take the jacobian of: each key press says
+// so once, on the console and in the terminal, and leaves the display off.
+TEST_F(ZubMainWindowTest, JacobianKeyOnASurfaceIn3DSaysOnceItNeedsVolumeElements)
+{
+  open(0, "MeshVersionFormatted 2\nDimension 3\nVertices\n6\n"
+          "0 0 0 0\n2 0 0 0\n0 2 0 0\n1 0 0.3 0\n1 1 0 0\n0 1 0 0\n"
+          "TrianglesP2\n1\n1 2 3 4 5 6 1\nEnd\n");
+  w[0]->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(w[0].get()));
+  const std::string line = "The jacobian of a 3-D mesh is computed on volume elements: this mesh has none";
+  for (const char* keys : {"J", "j", "J"}) {
+    SCOPED_TRACE(keys);
+    w[0]->getTerm()->clear();
+    const std::string out = captureLinkedStdout([&] { QTest::keyClick(scene(0), keys[0]); });
+    const std::string said = "  %% " + line + "\n";
+    EXPECT_EQ(out.find(said), out.rfind(said)) << out;
+    EXPECT_NE(out.find(said), std::string::npos) << out;
+    EXPECT_EQ(w[0]->getTerm()->toPlainText().count(QString::fromStdString(line)), 1);
+    EXPECT_FALSE(scene(0)->getRen().JacOn);
+    EXPECT_EQ(c(*w[0]).displayJacBox->checkState(), Qt::Unchecked);
+  }
+}

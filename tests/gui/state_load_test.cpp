@@ -232,6 +232,12 @@ TEST_F(StateLoadTest, ValuesTheViewCannotDrawAreNamedAndBroughtIntoRange)
       {"TessLevel 300\n", "TessLevel 300 is outside 1 ... 125: 125 used", "TessLevel 125\n", {400, 300}},
       {"Rotation\nnan 0 0 0\n", "Rotation nan 0 0 0 is not a rotation: the rotation is kept", "", {400, 300}},
       {"WireSiz\n-3\n", "WireSiz -3 is not a line width: the line width is kept", "", {400, 300}},
+      {"ScaleSol\nnan\n", "ScaleSol nan is not a finite number: not applied", "", {400, 300}},
+      {"SubSol\ninf\nScaleSol\n1\n", "SubSol inf is not a finite number: not applied", "", {400, 300}},
+      {"SubSol\n1e308\n",
+       "SubSol 1e+308 would take the field's values 0 ... 1.2 to -1e+308 ... -1e+308, beyond single "
+       "precision: not applied",
+       "", {400, 300}},
       {"TessLevel 0\n", "TessLevel 0 is outside 1 ... 125: 1 used", "TessLevel 1\n", {400, 300}},
       {noise, "no state key could be read", "", {400, 300}},
       {"Window", "no state key could be read", "", {400, 300}},

@@ -1,5 +1,8 @@
 // Single-entity references, reference editing by elements and by references, field scaling.
+#include <cmath>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "tests/meshlib/edit_fixture.h"
 
@@ -94,6 +97,37 @@ TEST(EditFieldScale, OperationsTransformEveryComponent) {
     EXPECT_EQ(c.line, out);
     for (int i = w; i < 3 * w; i++) EXPECT_EQ(c.out, vec->sol[i]) << c.op << " " << i;
   }
+}
+
+// The span of the finite components the operations change: every component of every node
+// and vertex, nan and infinities passed over, row 0 (before vertex 1) left out.
+TEST(EditFieldScale, RangeIsThatOfTheFiniteComponents) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  const struct {
+    int dim;
+    std::vector<double> values;  // 2 vertices, dim components each
+    double lo, hi;
+  } cases[] = {
+      {3, {-7, 7, 1e300, 2, 3, -2}, -7, 1e300},
+      {2, {nan, 5, -inf, 4}, 4, 5},
+      {2, {nan, inf, -inf, nan}, inf, -inf},
+      {3, {1e-300, 1e-300, 1e-300, -0.0, 1e-300, 1e-300}, -0.0, 1e-300},
+  };
+  for (const auto &c : cases) {
+    EditMesh m;
+    m.obj->dim = c.dim;
+    m.vertices({{0, 0, 0}, {1, 0, 0}});
+    zub_solution *vec = EditMesh::field(&m.obj->verSol, 2, 1, c.dim, c.values);
+    for (int k = 0; k < c.dim; k++) vec->sol[k] = 1e308;  // row 0 is no vertex
+    double lo = 0, hi = 0;
+    ZubInt_Status st{};
+    EXPECT_EQ(0, zub_GetSolutionVerticesRange(m.obj, 1, &lo, &hi, &st));
+    EXPECT_EQ(lo, c.lo);
+    EXPECT_EQ(hi, c.hi);
+  }
+  double lo = 0, hi = 0;
+  ZubInt_Status st{};
+  EXPECT_EQ(2, zub_GetSolutionVerticesRange(nullptr, 1, &lo, &hi, &st));
 }
 
 TEST(EditFieldScale, MissingFieldIsRefused) {

@@ -21,6 +21,7 @@ class InputScene : public TestScene {
   }
   std::vector<ZubDrawObject*> picked, elementPicked, centred;
   using ZubSceneWindow::boxSize;
+  using ZubSceneWindow::jacMode;
   using ZubSceneWindow::navDim;
   using ZubSceneWindow::pickedStack;
   using ZubSceneWindow::sol;

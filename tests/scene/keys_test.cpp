@@ -521,17 +521,29 @@ TEST_F(SceneKeys, ClippingAndCappingModesTakeTheMouseAndGiveItBack) {
   EXPECT_EQ(s.count("capping"), 1);
 }
 
+// The two keys share one switch: each switches the display on with its kind, the key of the
+// kind attached (as the mesh viewer records it) switches it off, and the key of the other kind
+// keeps it on and asks for its own.
 TEST_F(SceneKeys, JacobianKeysShareTheirSwitch) {
   QSignalSpy minimal(scene.get(), &ZubSceneWindow::computeMeshJacobianMinimal);
   QSignalSpy full(scene.get(), &ZubSceneWindow::computeMeshJacobian);
-  press(text('j'));
-  EXPECT_TRUE(scene->getRen().JacOn);
-  press(text('J'));
-  EXPECT_FALSE(scene->getRen().JacOn);
-  EXPECT_EQ(minimal.count(), 1);
-  EXPECT_EQ(full.count(), 0) << "J switched it off: nothing to compute";
-  press(text('J'));
-  EXPECT_EQ(full.count(), 1);
+  const struct {
+    char key;
+    int attached;  // the kind attached when the key comes: 0 none, 1 exact, 2 minimal
+    bool on;
+    int minimalAsked, fullAsked;
+  } steps[] = {
+      {'j', 0, true, 1, 0},  {'J', 2, true, 1, 1}, {'J', 1, false, 1, 1}, {'J', 1, true, 1, 2},
+      {'j', 1, true, 2, 2},  {'j', 2, false, 2, 2}, {'J', 0, true, 2, 3}, {'J', 0, false, 2, 3},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(std::string(1, s.key) + " over kind " + std::to_string(s.attached));
+    w().jacMode = s.attached;
+    press(text(s.key));
+    EXPECT_EQ(scene->getRen().JacOn, s.on);
+    EXPECT_EQ(minimal.count(), s.minimalAsked);
+    EXPECT_EQ(full.count(), s.fullAsked);
+  }
 }
 
 TEST_F(SceneKeys, PaletteStepFollowsTheNextField) {

@@ -379,8 +379,8 @@ TEST_F(JacobianKeysTest, CurvedSurfaceIn3DSaysTheJacobianNeedsVolumeElements) {
   EXPECT_EQ(viewer->getJacDim(), -1);
 }
 
-// One kind after the other (the first key pressed twice to switch it off): the picture of the
-// second kind, as a fresh scene pressing only the second key shows it, on a 2-D disk and on a
+// One kind after the other, straight or with the first key pressed twice to switch it off: the
+// picture of the second kind, as a fresh scene pressing only the second key shows it, on a 2-D disk and on a
 // curved 3-D block of P2 tetrahedra.
 TEST_F(JacobianKeysTest, SecondKindOfJacobianIsTheOneShown) {
   const std::string meshes[] = {
@@ -388,7 +388,7 @@ TEST_F(JacobianKeysTest, SecondKindOfJacobianIsTheOneShown) {
   const struct {
     const char *sequence, *alone;
     int mode;
-  } cases[] = {{"JJj", "j", 2}, {"jjJ", "J", 1}};
+  } cases[] = {{"Jj", "j", 2}, {"jJ", "J", 1}, {"JJj", "j", 2}, {"jjJ", "J", 1}};
   for (const std::string& mesh : meshes)
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.sequence) + (mesh.find("Dimension 2") != std::string::npos ? " in 2-D" : " in 3-D"));

@@ -374,6 +374,79 @@ TEST(StateFileRange, ValuesTheViewCannotDrawAreBroughtIntoRange) {
   EXPECT_EQ(f.windowSize[0], 20000);
 }
 
+// A field factor or subtracted value that is not finite is dropped with its line; finite ones,
+// however large, are kept for the check against the field's values.
+TEST(StateFileRange, FieldChangeThatIsNotFiniteIsDropped) {
+  const struct {
+    const char* text;
+    std::vector<std::string> notes;
+    bool hasScale, hasShift;
+  } cases[] = {
+      {"scalesol nan", {"ScaleSol nan is not a finite number: not applied"}, false, false},
+      {"scalesol inf", {"ScaleSol inf is not a finite number: not applied"}, false, false},
+      {"scalesol -1e400", {"ScaleSol -inf is not a finite number: not applied"}, false, false},
+      {"subsol nan", {"SubSol nan is not a finite number: not applied"}, false, false},
+      {"subsol -inf scalesol 2", {"SubSol -inf is not a finite number: not applied"}, true, false},
+      {"scalesol 1e308 subsol 1e-308", {}, true, true},
+      {"scalesol 0", {}, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ZubStateFile f = zubParseStateFile(std::string(c.text) + " \n", ZubStateContext());
+    EXPECT_EQ(zubStateIntoRange(f, ZubStateLimits()), c.notes);
+    EXPECT_EQ(f.hasScale, c.hasScale);
+    EXPECT_EQ(f.hasShift, c.hasShift);
+  }
+}
+
+// (v - shift) * scale over a field spanning lo ... hi, judged at both ends in single precision
+// (largest finite float 3.4028235e38).
+TEST(StateFileRange, FieldChangeBeyondSinglePrecisionIsRefused) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* text;
+    double lo, hi;
+    std::string line;  // empty: taken
+  } cases[] = {
+      {"scalesol 2", 0, 3, ""},
+      {"scalesol -1e38", -3, 3, ""},
+      {"scalesol -2e38", -3, 3,
+       "ScaleSol -2e+38 would take the field's values -3 ... 3 to -6e+38 ... 6e+38, beyond single "
+       "precision: not applied"},
+      {"scalesol 1e38", 0, 3.5,
+       "ScaleSol 1e+38 would take the field's values 0 ... 3.5 to 0 ... 3.5e+38, beyond single "
+       "precision: not applied"},
+      {"scalesol 1e300", 0, 3,
+       "ScaleSol 1e+300 would take the field's values 0 ... 3 to 0 ... 3e+300, beyond single "
+       "precision: not applied"},
+      {"subsol 1e308", 0, 3,
+       "SubSol 1e+308 would take the field's values 0 ... 3 to -1e+308 ... -1e+308, beyond single "
+       "precision: not applied"},
+      {"subsol -1e38 scalesol 10", 0, 3,
+       "SubSol -1e+38 and ScaleSol 10 would take the field's values 0 ... 3 to 1e+39 ... 1e+39, "
+       "beyond single precision: not applied"},
+      // Subtracted first: a shift that brings the values near 0 lets a huge factor through.
+      {"subsol 1e30 scalesol 1e8", 1e30, 1e30, ""},
+      {"subsol 3e38", 0, 1e38, ""},
+      // A field as read beyond single precision brought back into it.
+      {"scalesol 1e-300", 1e300, 2e300, ""},
+      {"scalesol 1e-300", 1e300, 1e303, ""},
+      {"scalesol 1e-260", 1e300, 1e303,
+       "ScaleSol 1e-260 would take the field's values 1e+300 ... 1e+303 to 1e+40 ... 1e+43, beyond "
+       "single precision: not applied"},
+      // No finite value, or nothing asked: nothing to judge.
+      {"scalesol 1e300", inf, -inf, ""},
+      {"fovy 20", -1e300, 1e300, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ZubStateFile f = zubParseStateFile(std::string(c.text) + " \n", ZubStateContext());
+    std::string line = "stale";
+    EXPECT_EQ(zubFieldChangeDrawable(f, c.lo, c.hi, &line), c.line.empty());
+    EXPECT_EQ(line, c.line);
+  }
+}
+
 // The values the view keeps in single precision or as a unit quaternion, a plane, a width, a
 // mode: each that cannot be drawn is named with its values as read and not taken (or, for a
 // rotation of another length, taken divided by its length); what can be drawn, the extremes of
