@@ -13,6 +13,14 @@
 // the edge and the two parameters; the edge's own points follow the same rule. The triangles
 // the mesher leaves with two corners at a face's pole are dropped.
 //
+// A face may also meet itself along two distinct edges that run on one curve between the same
+// vertices: an IGES file of separate faces gives a sphere's or a torus's seam so, one edge per
+// side. Such twins are found by their points and curves agreeing within a billionth of the
+// face's size, and the later edge takes the earlier one's points and curve, so that the two
+// sides of the seam get the same points, to the bit, as two faces on one edge do; edges that
+// agree less closely stay apart, and the tessellation counts them with the other edges that
+// only one face has (zub_CadGetTessOpenEdges).
+//
 // A tessellation is refused before it is made when its triangles would take more memory than
 // the process can still get (kBytesPerTriangle each): after the mesher, and during the
 // splitting as soon as the count would pass the budget, so that memory never runs out on the
@@ -23,10 +31,15 @@
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
+#include <Extrema_GenLocateExtPS.hxx>
+#include <Extrema_LocateExtPC.hxx>
+#include <Extrema_POnSurf.hxx>
+#include <Extrema_POnCurv.hxx>
 #include <Geom2d_Curve.hxx>
 #include <IMeshTools_Parameters.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Precision.hxx>
 #include <Standard_Failure.hxx>
 #include <Standard_OutOfMemory.hxx>
 #include <TopExp_Explorer.hxx>
@@ -91,17 +104,56 @@ using EdgeCurves = std::vector<std::unique_ptr<BRepAdaptor_Curve>>;
 
 // A triangle side on an edge of its face: the edge's curve, the edge's curve in the face's
 // (u, v) plane, and the curve parameters of the side's ends and the curve's points there, t0
-// and p0 at its lower point number.
+// and p0 at its lower point number. On an edge that takes its twin's points the curve and its
+// parameters are the twin's, and a new point's (u, v) is found on the surface.
 struct BoundarySide {
   const BRepAdaptor_Curve* curve;
   const Geom2d_Curve* pcurve;
   double t0, t1;
   gp_Pnt p0, p1;
   int depth;
+  bool twin = false;
   // The point that split the side, once split: an edge inside the face (not on its border) has
   // triangles on both sides, and the second finds the first one's point.
   int midpoint = -1;
 };
+
+// The parameter between s0 and s1 (in either order) of the point of `curve` nearest p, which
+// lies on the curve or within a billionth of the face's size of it: the point of an edge that
+// a twin's curve gives, sought from the middle; the middle when the search fails.
+double parameterOn(const BRepAdaptor_Curve& curve, const gp_Pnt& p, double s0, double s1) {
+  const double guess = 0.5 * (s0 + s1);
+  Extrema_LocateExtPC nearest(p, curve, guess, std::min(s0, s1), std::max(s0, s1),
+                              Precision::PConfusion());
+  return nearest.IsDone() ? nearest.Point().Parameter() : guess;
+}
+
+// The (u, v) of the surface's point nearest p, sought from (u, v), on the side of a seam (u, v)
+// is on; (u, v) itself when the search fails.
+gp_Pnt2d uvOn(const BRepAdaptor_Surface& surface, const gp_Pnt& p, double u, double v) {
+  Extrema_GenLocateExtPS nearest(surface);
+  nearest.Perform(p, u, v);
+  if (!nearest.IsDone()) return gp_Pnt2d(u, v);
+  double pu, pv;
+  nearest.Point().Parameter(pu, pv);
+  // The search may give the point on the seam's other side, a period away.
+  if (surface.IsUPeriodic()) pu += surface.UPeriod() * std::round((u - pu) / surface.UPeriod());
+  if (surface.IsVPeriodic()) pv += surface.VPeriod() * std::round((v - pv) / surface.VPeriod());
+  return gp_Pnt2d(pu, pv);
+}
+
+// An edge that takes the points of its twin, the other edge of its face on the same curve
+// between the same vertices: the twin's number (from 1), whether the twin's polygon runs the
+// other way, and the twin's polygon on the face.
+struct TwinEdge {
+  int edge = 0;
+  bool reversed = false;
+  Handle(Poly_PolygonOnTriangulation) polygon;
+  // The edge's own curve parameters of its moved points, by their place in its polygon (from 1).
+  std::vector<double> parameters;
+};
+// The twins of one face, by the number of the edge that takes the points.
+using FaceTwins = std::unordered_map<int, TwinEdge>;
 
 // The sides of a face's triangulation that lie on its edges, keyed by sideKey, read from the
 // mesher's polygon of each edge on the face (a seam edge twice, once per side of the seam).
@@ -141,7 +193,7 @@ Handle(Geom2d_Curve) pcurveOfPolygon(const TopoDS_Edge& edge, const TopoDS_Face&
 
 void readBoundary(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mesh,
                   const TopLoc_Location& location, const TopTools_IndexedMapOfShape& edgeMap,
-                  const EdgeCurves& curves, FaceBoundary& boundary) {
+                  const EdgeCurves& curves, const FaceTwins& twins, FaceBoundary& boundary) {
   // Both the polygon's points and the pcurve evaluate the same curve, so they agree to
   // rounding; a wrong side of a seam is off by a period.
   double umin = 0, umax = 0, vmin = 0, vmax = 0;
@@ -165,14 +217,26 @@ void readBoundary(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mes
     Handle(Geom2d_Curve) pcurve = pcurveOfPolygon(edge, forward, *polygon, *mesh, tolerance);
     if (pcurve.IsNull()) continue;
     boundary.pcurves.push_back(pcurve);
+    // An edge that takes its twin's points is split on the twin's curve, at the twin's
+    // parameters of the matching points, as the twin's own sides are.
     const BRepAdaptor_Curve* curve = curves[index - 1].get();
-    gp_Pnt previous = curve->Value(polygon->Parameter(1));
-    for (int i = 1; i < polygon->NbNodes(); ++i) {
-      const gp_Pnt next = curve->Value(polygon->Parameter(i + 1));
+    const Poly_PolygonOnTriangulation* along = polygon.get();
+    bool reversed = false;
+    const auto twin = twins.find(index);
+    if (twin != twins.end()) {
+      curve = curves[twin->second.edge - 1].get();
+      along = twin->second.polygon.get();
+      reversed = twin->second.reversed;
+    }
+    const int n = polygon->NbNodes();
+    auto curveParameter = [&](int i) { return along->Parameter(reversed ? n + 1 - i : i); };
+    gp_Pnt previous = curve->Value(curveParameter(1));
+    for (int i = 1; i < n; ++i) {
+      const gp_Pnt next = curve->Value(curveParameter(i + 1));
       const int a = polygon->Node(i) - 1, b = polygon->Node(i + 1) - 1;
       if (a != b) {
-        BoundarySide s{curve, pcurve.get(), polygon->Parameter(i), polygon->Parameter(i + 1),
-                       previous, next, 0};
+        BoundarySide s{curve, pcurve.get(), curveParameter(i), curveParameter(i + 1),
+                       previous,  next,         0,  twin != twins.end()};
         if (a > b) {
           std::swap(s.t0, s.t1);
           std::swap(s.p0, s.p1);
@@ -212,14 +276,16 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
     if (s.depth >= kMaxEdgeDepth || s.p0.Distance(s.p1) <= side) return -1;
     const double t = 0.5 * (s.t0 + s.t1);
     const gp_Pnt p = s.curve->Value(t);
-    const gp_Pnt2d q = s.pcurve->Value(t);
+    const gp_Pnt2d q = s.twin ? uvOn(surface, p, 0.5 * (tess.uv[2 * a] + tess.uv[2 * b]),
+                                     0.5 * (tess.uv[2 * a + 1] + tess.uv[2 * b + 1]))
+                              : s.pcurve->Value(t);
     const int index = addPoint(p, q.X(), q.Y(), true);
     onEdge.midpoint = index;
     // The new point has the highest number, so t0 and t1 stay at the lower ends.
     boundary.sides.emplace(sideKey(std::min(a, b), index),
-                           BoundarySide{s.curve, s.pcurve, s.t0, t, s.p0, p, s.depth + 1});
+                           BoundarySide{s.curve, s.pcurve, s.t0, t, s.p0, p, s.depth + 1, s.twin});
     boundary.sides.emplace(sideKey(std::max(a, b), index),
-                           BoundarySide{s.curve, s.pcurve, s.t1, t, s.p1, p, s.depth + 1});
+                           BoundarySide{s.curve, s.pcurve, s.t1, t, s.p1, p, s.depth + 1, s.twin});
     return index;
   };
   // Midpoint of side (a, b), 0-based points; -1 when the side is short enough.
@@ -379,8 +445,142 @@ void shareEdgePoints(const TopoDS_Face& face, const Handle(Poly_Triangulation)& 
   }
 }
 
+// Finds the twins among the edges that only this face has, once each: two edges between the
+// same vertices whose curves run together within a billionth of the face's size (each polygon
+// point of either on the other's curve, and the first's points halfway between them too), with
+// as many polygon points. The mesher places the points of each by its own parametrisation, so
+// the two polygons of a seam need not meet point for point: the edge later in the body's order
+// takes its twin's positions, which are the shared ones already, and its own (u, v) there. A
+// pair is left apart when a triangle of the face would turn over in (u, v) by the move.
+FaceTwins joinTwinEdges(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mesh,
+                        const TopLoc_Location& location, const TopTools_IndexedMapOfShape& edgeMap,
+                        const EdgeCurves& curves, const std::vector<int>& uses,
+                        const SharedEdgePoints& shared, ZubCadFaceTess& tess) {
+  FaceTwins twins;
+  struct Candidate {
+    int index;
+    Handle(Poly_PolygonOnTriangulation) polygon;
+    std::pair<int, int> vertices;
+  };
+  std::vector<Candidate> candidates;
+  for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
+    const int index = edgeMap.FindIndex(edge);
+    if (index < 1 || uses[index - 1] != 1 || !curves[index - 1]) continue;
+    const Handle(Poly_PolygonOnTriangulation)& polygon =
+        BRep_Tool::PolygonOnTriangulation(edge, mesh, location);
+    if (polygon.IsNull() || !polygon->HasParameters() || polygon->NbNodes() < 2) continue;
+    TopoDS_Vertex v0, v1;
+    TopExp::Vertices(edge, v0, v1);
+    const int i0 = shared.vertices.FindIndex(v0), i1 = shared.vertices.FindIndex(v1);
+    if (i0 < 1 || i1 < 1) continue;
+    candidates.push_back({index, polygon, std::minmax(i0, i1)});
+  }
+  if (candidates.size() < 2) return twins;
+  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+  for (size_t i = 0; i < tess.xyz.size(); i += 3) {
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = i == 0 ? tess.xyz[k] : std::min(lo[k], tess.xyz[i + k]);
+      hi[k] = i == 0 ? tess.xyz[k] : std::max(hi[k], tess.xyz[i + k]);
+    }
+  }
+  const double tolerance = 1e-9 * distance(lo, hi);
+  const BRepAdaptor_Surface surface(face, false);
+  auto node = [](const Candidate& c, int i) { return static_cast<size_t>(c.polygon->Node(i) - 1); };
+  auto at = [&](size_t point) { return gp_Pnt(tess.xyz[3 * point], tess.xyz[3 * point + 1], tess.xyz[3 * point + 2]); };
+  // The parameters on b's curve of a's points, in b's order, when the curves run together.
+  auto follow = [&](const Candidate& a, const Candidate& b, bool reversed, std::vector<double>& onB) {
+    const int n = a.polygon->NbNodes();
+    if (b.polygon->NbNodes() != n) return false;
+    const BRepAdaptor_Curve& curveA = *curves[a.index - 1];
+    const BRepAdaptor_Curve& curveB = *curves[b.index - 1];
+    auto mirror = [&](int i) { return reversed ? n + 1 - i : i; };
+    // Sought between b's neighbouring points, the ends where the polygon ends.
+    auto nearOnB = [&](const gp_Pnt& p, int j0, int j1) {
+      const double s = parameterOn(curveB, p, b.polygon->Parameter(j0), b.polygon->Parameter(j1));
+      return std::make_pair(s, p.Distance(curveB.Value(s)) <= tolerance);
+    };
+    auto nearOnA = [&](const gp_Pnt& p, int i0, int i1) {
+      const double t = parameterOn(curveA, p, a.polygon->Parameter(i0), a.polygon->Parameter(i1));
+      return p.Distance(curveA.Value(t)) <= tolerance;
+    };
+    // The ends meet the ends they are matched with: a straight twin has no point between.
+    for (int i : {1, n})
+      if (!(at(node(a, i)).Distance(at(node(b, mirror(i)))) <= tolerance)) return false;
+    onB.assign(n + 1, 0.0);
+    for (int i = 1; i <= n; ++i) {
+      const int j = mirror(i);
+      const int jlo = std::max(1, std::min(j - 1, j + 1)), jhi = std::min(n, std::max(j - 1, j + 1));
+      const auto s = nearOnB(at(node(a, i)), jlo, jhi);
+      if (!s.second || !nearOnA(at(node(b, j)), std::max(1, i - 1), std::min(n, i + 1))) return false;
+      onB[j] = s.first;
+      if (i == n) break;
+      const gp_Pnt half = curveA.Value(0.5 * (a.polygon->Parameter(i) + a.polygon->Parameter(i + 1)));
+      if (!nearOnB(half, mirror(std::max(1, i - 1)), mirror(std::min(n, i + 2))).second) return false;
+    }
+    // The ends are the vertices: b's own parameters there.
+    onB[1] = b.polygon->Parameter(1);
+    onB[n] = b.polygon->Parameter(n);
+    return true;
+  };
+  // Whether every triangle keeps its turning in (u, v) once b's points are moved.
+  std::vector<double> area(tess.tris.size() / 3);
+  auto uvArea = [&](size_t t) {
+    const double* a = &tess.uv[2 * static_cast<size_t>(tess.tris[3 * t] - 1)];
+    const double* b = &tess.uv[2 * static_cast<size_t>(tess.tris[3 * t + 1] - 1)];
+    const double* c = &tess.uv[2 * static_cast<size_t>(tess.tris[3 * t + 2] - 1)];
+    return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+  };
+  for (size_t t = 0; t < area.size(); ++t) area[t] = uvArea(t);
+  std::vector<char> paired(candidates.size(), 0);
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    for (size_t j = i + 1; j < candidates.size() && !paired[i]; ++j) {
+      if (paired[j] || candidates[i].vertices != candidates[j].vertices) continue;
+      const bool inOrder = candidates[i].index < candidates[j].index;
+      const Candidate& a = inOrder ? candidates[i] : candidates[j];
+      const Candidate& b = inOrder ? candidates[j] : candidates[i];
+      for (const bool reversed : {false, true}) {
+        std::vector<double> onB;
+        if (!follow(a, b, reversed, onB)) continue;
+        const int n = a.polygon->NbNodes();
+        const std::vector<double> xyz = tess.xyz, uv = tess.uv;
+        // The ends are the vertices' shared positions already. The (u, v) is sought on the
+        // surface from the point's own, on its side of the seam; one not found is no twin.
+        // Within the edges' own tolerance of the surface, which is what the file promises.
+        const double onSurface = std::max(tolerance, BRep_Tool::Tolerance(TopoDS::Edge(edgeMap(b.index))));
+        bool found = true;
+        for (int k = 2; k < n; ++k) {
+          const int m = reversed ? n + 1 - k : k;
+          const size_t from = node(a, k), to = node(b, m);
+          std::copy(&tess.xyz[3 * from], &tess.xyz[3 * from + 3], &tess.xyz[3 * to]);
+          const gp_Pnt p = at(to);
+          const gp_Pnt2d q = uvOn(surface, p, tess.uv[2 * to], tess.uv[2 * to + 1]);
+          found = found && surface.Value(q.X(), q.Y()).Distance(p) <= onSurface;
+          tess.uv[2 * to] = q.X();
+          tess.uv[2 * to + 1] = q.Y();
+        }
+        bool turned = !found;
+        for (size_t t = 0; t < area.size() && !turned; ++t) {
+          const double after = uvArea(t);
+          turned = area[t] != 0 && !(after * area[t] > 0);
+        }
+        if (turned) {
+          tess.xyz = xyz;
+          tess.uv = uv;
+          break;
+        }
+        paired[i] = paired[j] = 1;
+        twins[b.index] = TwinEdge{a.index, reversed, a.polygon, std::move(onB)};
+        break;
+      }
+    }
+  }
+  return twins;
+}
+
 Outcome tessellateFace(const TopoDS_Face& face, double side, const TopTools_IndexedMapOfShape& edgeMap,
-                       const EdgeCurves& curves, SharedEdgePoints& shared, TriangleBudget& budget,
+                       const EdgeCurves& curves, const std::vector<int>& uses,
+                       SharedEdgePoints& shared, TriangleBudget& budget, FaceTwins& twins,
                        ZubCadFaceTess& tess) {
   TopLoc_Location location;
   const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
@@ -412,10 +612,11 @@ Outcome tessellateFace(const TopoDS_Face& face, double side, const TopTools_Inde
     tess.tris[3 * (t - 1) + 1] = b;
     tess.tris[3 * (t - 1) + 2] = c;
   }
+  twins = joinTwinEdges(face, mesh, location, edgeMap, curves, uses, shared, tess);
   if (side > 0) {
     BRepAdaptor_Surface surface(face, false);
     FaceBoundary boundary;
-    readBoundary(face, mesh, location, edgeMap, curves, boundary);
+    readBoundary(face, mesh, location, edgeMap, curves, twins, boundary);
     // Past the cap the sides on edges are still split, so that the neighbours still meet.
     bool overBudget = false;
     while (splitLongSides(tess, surface, boundary, side,
@@ -432,13 +633,17 @@ Outcome tessellateFace(const TopoDS_Face& face, double side, const TopTools_Inde
 }
 
 // The mesher's points on an edge, from the first face whose triangulation has them: curve
-// parameters and the face's positions of them, the ones every face on the edge shares.
+// parameters and the face's positions of them, the ones every face on the edge shares. On an
+// edge that takes its twin's points, `twin` is the twin's number and c holds the twin's
+// parameters of the matching points, on whose curve the segments are split; elsewhere c is t.
 struct EdgePolygon {
-  std::vector<double> t, xyz;
+  std::vector<double> t, c, xyz;
+  int twin = 0;
 };
 
 std::vector<EdgePolygon> readEdgePolygons(const std::vector<egObject*>& faces,
                                           const std::vector<ZubCadFaceTess>& faceTess,
+                                          const std::vector<FaceTwins>& twins,
                                           const TopTools_IndexedMapOfShape& edgeMap) {
   std::vector<EdgePolygon> polygons(edgeMap.Extent());
   for (size_t f = 0; f < faces.size(); ++f) {
@@ -454,10 +659,19 @@ std::vector<EdgePolygon> readEdgePolygons(const std::vector<egObject*>& faces,
           BRep_Tool::PolygonOnTriangulation(edge, mesh, location);
       if (polygon.IsNull() || !polygon->HasParameters() || polygon->NbNodes() < 2) continue;
       EdgePolygon& out = polygons[index - 1];
+      const auto twin = twins[f].find(index);
+      const int n = polygon->NbNodes();
+      if (twin != twins[f].end()) out.twin = twin->second.edge;
       // The mesher's points come first in the face's list; splitting only appends.
-      for (int i = 1; i <= polygon->NbNodes(); ++i) {
+      for (int i = 1; i <= n; ++i) {
         const double* p = &faceTess[f].xyz[3 * static_cast<size_t>(polygon->Node(i) - 1)];
-        out.t.push_back(polygon->Parameter(i));
+        if (out.twin == 0) {
+          out.t.push_back(polygon->Parameter(i));
+          out.c.push_back(polygon->Parameter(i));
+        } else {
+          out.t.push_back(twin->second.parameters[i]);
+          out.c.push_back(twin->second.polygon->Parameter(twin->second.reversed ? n + 1 - i : i));
+        }
         out.xyz.insert(out.xyz.end(), p, p + 3);
       }
     }
@@ -468,10 +682,11 @@ std::vector<EdgePolygon> readEdgePolygons(const std::vector<egObject*>& faces,
 // The points of an edge: those its faces have on it, when it has faces, so that the segments
 // are sides of the triangles; otherwise the curve's own discretisation by sag and angle. Each
 // segment longer than the side is bisected in its parameter as the faces split their sides on
-// the edge, giving the same points.
+// the edge, giving the same points: on `along`, the twin's curve for an edge that takes its
+// twin's points, else the edge's own.
 void tessellateEdge(const TopoDS_Edge& edge, const BRepAdaptor_Curve* curve,
-                    const EdgePolygon& polygon, double side, double sag, double angle,
-                    ZubCadEdgeTess& tess) {
+                    const BRepAdaptor_Curve* along, const EdgePolygon& polygon, double side,
+                    double sag, double angle, ZubCadEdgeTess& tess) {
   if (!curve) {
     double first, last;
     BRep_Tool::Range(edge, first, last);
@@ -487,17 +702,18 @@ void tessellateEdge(const TopoDS_Edge& edge, const BRepAdaptor_Curve* curve,
     tess.t.push_back(t);
   };
   // Pushes the points strictly inside (t0, t1), in order, until every piece is no longer than
-  // the side.
-  auto refine = [&](auto& self, double t0, double t1, const gp_Pnt& p0, const gp_Pnt& p1,
-                    int depth) -> void {
+  // the side; c0 and c1 are the parameters of the ends on `along`.
+  auto refine = [&](auto& self, double t0, double t1, double c0, double c1, const gp_Pnt& p0,
+                    const gp_Pnt& p1, int depth) -> void {
     if (side <= 0 || depth >= kMaxEdgeDepth || p0.Distance(p1) <= side) return;
-    const double t = 0.5 * (t0 + t1);
-    const gp_Pnt p = curve->Value(t);
-    self(self, t0, t, p0, p, depth + 1);
+    const double c = 0.5 * (c0 + c1);
+    const gp_Pnt p = along->Value(c);
+    const double t = along == curve ? 0.5 * (t0 + t1) : parameterOn(*curve, p, t0, t1);
+    self(self, t0, t, c0, c, p0, p, depth + 1);
     push(t, p);
-    self(self, t, t1, p, p1, depth + 1);
+    self(self, t, t1, c, c1, p, p1, depth + 1);
   };
-  std::vector<double> t = polygon.t, xyz = polygon.xyz;
+  std::vector<double> t = polygon.t, c = polygon.c, xyz = polygon.xyz;
   if (t.size() < 2) {
     GCPnts_TangentialDeflection points(*curve, angle, sag, 2);
     t.clear();
@@ -507,18 +723,21 @@ void tessellateEdge(const TopoDS_Edge& edge, const BRepAdaptor_Curve* curve,
       t.push_back(ti);
       xyz.insert(xyz.end(), {p.X(), p.Y(), p.Z()});
     }
+    c = t;
+    along = curve;
   }
   // Listed from the curve's first parameter to its last.
   if (t.front() > t.back()) {
     std::reverse(t.begin(), t.end());
+    std::reverse(c.begin(), c.end());
     for (size_t i = 0, j = t.size() - 1; i < j; ++i, --j)
       std::swap_ranges(&xyz[3 * i], &xyz[3 * i + 3], &xyz[3 * j]);
   }
   push(t[0], gp_Pnt(xyz[0], xyz[1], xyz[2]));
-  gp_Pnt previous = curve->Value(t[0]);
+  gp_Pnt previous = along->Value(c[0]);
   for (size_t i = 1; i < t.size(); ++i) {
-    const gp_Pnt next = curve->Value(t[i]);
-    refine(refine, t[i - 1], t[i], previous, next, 0);
+    const gp_Pnt next = along->Value(c[i]);
+    refine(refine, t[i - 1], t[i], c[i - 1], c[i], previous, next, 0);
     push(t[i], gp_Pnt(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]));
     previous = next;
   }
@@ -570,21 +789,40 @@ int zub_CadMakeTessBody(egObject* body, const double params[3], egObject** tess)
     TopExp::MapShapes(shape, TopAbs_VERTEX, shared.vertices);
     shared.atVertex.resize(shared.vertices.Extent());
     shared.vertexSet.assign(shared.vertices.Extent(), 0);
+    // How often the body's faces have each edge: twice for a seam or an edge between two faces.
+    std::vector<int> uses(edgeMap.Extent(), 0);
+    for (const egObject* face : body->data->faces) {
+      for (TopExp_Explorer it(face->data->shape, TopAbs_EDGE); it.More(); it.Next()) {
+        const int index = edgeMap.FindIndex(it.Current());
+        if (index > 0) ++uses[index - 1];
+      }
+    }
     data->faceTess.resize(body->data->faces.size());
+    std::vector<FaceTwins> twins(body->data->faces.size());
     for (size_t i = 0; i < body->data->faces.size(); ++i) {
-      const Outcome made = tessellateFace(TopoDS::Face(body->data->faces[i]->data->shape), side,
-                                          edgeMap, curves, shared, budget, data->faceTess[i]);
+      const Outcome made =
+          tessellateFace(TopoDS::Face(body->data->faces[i]->data->shape), side, edgeMap, curves,
+                         uses, shared, budget, twins[i], data->faceTess[i]);
       if (made != Outcome::Done) {
         zub_CadDeleteObject(result);
         return made == Outcome::OverBudget ? ZUB_CAD_MEMERR : ZUB_CAD_GEOMERR;
       }
     }
+    // Open along the edges that one face has once, unless they are twins.
+    std::vector<char> paired(edgeMap.Extent(), 0);
+    for (const FaceTwins& face : twins) {
+      for (const auto& twin : face) paired[twin.first - 1] = paired[twin.second.edge - 1] = 1;
+    }
+    data->openEdges = 0;
+    for (int i = 0; i < edgeMap.Extent(); ++i) data->openEdges += uses[i] == 1 && curves[i] && !paired[i];
     const std::vector<EdgePolygon> polygons =
-        readEdgePolygons(body->data->faces, data->faceTess, edgeMap);
+        readEdgePolygons(body->data->faces, data->faceTess, twins, edgeMap);
     data->edgeTess.resize(body->data->edges.size());
-    for (size_t i = 0; i < body->data->edges.size(); ++i)
-      tessellateEdge(TopoDS::Edge(body->data->edges[i]->data->shape), curves[i].get(), polygons[i],
-                     side, sag, angle, data->edgeTess[i]);
+    for (size_t i = 0; i < body->data->edges.size(); ++i) {
+      const BRepAdaptor_Curve* along = curves[polygons[i].twin ? polygons[i].twin - 1 : i].get();
+      tessellateEdge(TopoDS::Edge(body->data->edges[i]->data->shape), curves[i].get(), along,
+                     polygons[i], side, sag, angle, data->edgeTess[i]);
+    }
   } catch (const Standard_OutOfMemory&) {
     if (result) zub_CadDeleteObject(result);
     return ZUB_CAD_MEMERR;
@@ -611,6 +849,13 @@ int zub_CadGetTessFace(egObject* tess, int index, int* npts, const double** xyz,
   *uv = face.uv.data();
   *ntri = static_cast<int>(face.tris.size() / 3);
   *tris = face.tris.data();
+  return ZUB_CAD_SUCCESS;
+}
+
+int zub_CadGetTessOpenEdges(egObject* tess, int* open) {
+  if (!tess || !open) return ZUB_CAD_NULLOBJ;
+  if (tess->oclass != ZUB_CAD_TESSELLATION) return ZUB_CAD_BADOBJ;
+  *open = tess->data->openEdges;
   return ZUB_CAD_SUCCESS;
 }
 
