@@ -143,14 +143,13 @@ gp_Pnt2d uvOn(const BRepAdaptor_Surface& surface, const gp_Pnt& p, double u, dou
 }
 
 // An edge that takes the points of its twin, the other edge of its face on the same curve
-// between the same vertices: the twin's number (from 1), whether the twin's polygon runs the
-// other way, and the twin's polygon on the face.
+// between the same vertices: the twin's number (from 1) and the edge's points.
 struct TwinEdge {
   int edge = 0;
-  bool reversed = false;
-  Handle(Poly_PolygonOnTriangulation) polygon;
-  // The edge's own curve parameters of its moved points, by their place in its polygon (from 1).
-  std::vector<double> parameters;
+  // The edge's points on the face once joined (point numbers from 0), in its own order, with
+  // their parameters on the twin's curve and on its own.
+  std::vector<int> points;
+  std::vector<double> alongTwin, own;
 };
 // The twins of one face, by the number of the edge that takes the points.
 using FaceTwins = std::unordered_map<int, TwinEdge>;
@@ -193,7 +192,8 @@ Handle(Geom2d_Curve) pcurveOfPolygon(const TopoDS_Edge& edge, const TopoDS_Face&
 
 void readBoundary(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mesh,
                   const TopLoc_Location& location, const TopTools_IndexedMapOfShape& edgeMap,
-                  const EdgeCurves& curves, const FaceTwins& twins, FaceBoundary& boundary) {
+                  const EdgeCurves& curves, const FaceTwins& twins, size_t npoints,
+                  FaceBoundary& boundary) {
   // Both the polygon's points and the pcurve evaluate the same curve, so they agree to
   // rounding; a wrong side of a seam is off by a period.
   double umin = 0, umax = 0, vmin = 0, vmax = 0;
@@ -205,7 +205,7 @@ void readBoundary(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mes
     if (i == 1 || q.Y() > vmax) vmax = q.Y();
   }
   const double tolerance = 1e-7 * (1 + std::hypot(umax - umin, vmax - vmin));
-  boundary.onEdge.assign(mesh->NbNodes(), 0);
+  boundary.onEdge.assign(npoints, 0);
   const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
   for (TopExp_Explorer it(forward, TopAbs_EDGE); it.More(); it.Next()) {
     const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
@@ -220,23 +220,21 @@ void readBoundary(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mes
     // An edge that takes its twin's points is split on the twin's curve, at the twin's
     // parameters of the matching points, as the twin's own sides are.
     const BRepAdaptor_Curve* curve = curves[index - 1].get();
-    const Poly_PolygonOnTriangulation* along = polygon.get();
-    bool reversed = false;
     const auto twin = twins.find(index);
-    if (twin != twins.end()) {
-      curve = curves[twin->second.edge - 1].get();
-      along = twin->second.polygon.get();
-      reversed = twin->second.reversed;
-    }
-    const int n = polygon->NbNodes();
-    auto curveParameter = [&](int i) { return along->Parameter(reversed ? n + 1 - i : i); };
+    const bool twinned = twin != twins.end();
+    if (twinned) curve = curves[twin->second.edge - 1].get();
+    const int n = twinned ? static_cast<int>(twin->second.points.size()) : polygon->NbNodes();
+    auto curveParameter = [&](int i) {
+      return twinned ? twin->second.alongTwin[i - 1] : polygon->Parameter(i);
+    };
+    auto point = [&](int i) { return twinned ? twin->second.points[i - 1] : polygon->Node(i) - 1; };
     gp_Pnt previous = curve->Value(curveParameter(1));
     for (int i = 1; i < n; ++i) {
       const gp_Pnt next = curve->Value(curveParameter(i + 1));
-      const int a = polygon->Node(i) - 1, b = polygon->Node(i + 1) - 1;
+      const int a = point(i), b = point(i + 1);
       if (a != b) {
         BoundarySide s{curve, pcurve.get(), curveParameter(i), curveParameter(i + 1),
-                       previous,  next,         0,  twin != twins.end()};
+                       previous,  next,         0,  twinned};
         if (a > b) {
           std::swap(s.t0, s.t1);
           std::swap(s.p0, s.p1);
@@ -446,12 +444,15 @@ void shareEdgePoints(const TopoDS_Face& face, const Handle(Poly_Triangulation)& 
 }
 
 // Finds the twins among the edges that only this face has, once each: two edges between the
-// same vertices whose curves run together within a billionth of the face's size (each polygon
-// point of either on the other's curve, and the first's points halfway between them too), with
-// as many polygon points. The mesher places the points of each by its own parametrisation, so
-// the two polygons of a seam need not meet point for point: the edge later in the body's order
-// takes its twin's positions, which are the shared ones already, and its own (u, v) there. A
-// pair is left apart when a triangle of the face would turn over in (u, v) by the move.
+// same vertices whose curves run together within a billionth of the face's size (every polygon
+// point of either on the other's curve, and the first's points halfway between them too). The
+// mesher places the points of each by its own parametrisation, so the two polygons of a seam
+// need not meet point for point, nor have as many points. The edge with more points (the
+// earlier in the body's order when they have as many) gives them all to the other: each point
+// of the other moves to the nearest of them (none shared), whose position is the shared one
+// already, and the others are added to it, splitting its triangles there; the (u, v) of each
+// is found on the surface, on the edge's side. The pair is left apart when the points do not
+// follow in order or a triangle of the face would turn over in (u, v).
 FaceTwins joinTwinEdges(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mesh,
                         const TopLoc_Location& location, const TopTools_IndexedMapOfShape& edgeMap,
                         const EdgeCurves& curves, const std::vector<int>& uses,
@@ -486,91 +487,204 @@ FaceTwins joinTwinEdges(const TopoDS_Face& face, const Handle(Poly_Triangulation
   }
   const double tolerance = 1e-9 * distance(lo, hi);
   const BRepAdaptor_Surface surface(face, false);
-  auto node = [](const Candidate& c, int i) { return static_cast<size_t>(c.polygon->Node(i) - 1); };
-  auto at = [&](size_t point) { return gp_Pnt(tess.xyz[3 * point], tess.xyz[3 * point + 1], tess.xyz[3 * point + 2]); };
-  // The parameters on b's curve of a's points, in b's order, when the curves run together.
-  auto follow = [&](const Candidate& a, const Candidate& b, bool reversed, std::vector<double>& onB) {
-    const int n = a.polygon->NbNodes();
-    if (b.polygon->NbNodes() != n) return false;
-    const BRepAdaptor_Curve& curveA = *curves[a.index - 1];
-    const BRepAdaptor_Curve& curveB = *curves[b.index - 1];
-    auto mirror = [&](int i) { return reversed ? n + 1 - i : i; };
-    // Sought between b's neighbouring points, the ends where the polygon ends.
-    auto nearOnB = [&](const gp_Pnt& p, int j0, int j1) {
-      const double s = parameterOn(curveB, p, b.polygon->Parameter(j0), b.polygon->Parameter(j1));
-      return std::make_pair(s, p.Distance(curveB.Value(s)) <= tolerance);
-    };
-    auto nearOnA = [&](const gp_Pnt& p, int i0, int i1) {
-      const double t = parameterOn(curveA, p, a.polygon->Parameter(i0), a.polygon->Parameter(i1));
-      return p.Distance(curveA.Value(t)) <= tolerance;
-    };
-    // The ends meet the ends they are matched with: a straight twin has no point between.
-    for (int i : {1, n})
-      if (!(at(node(a, i)).Distance(at(node(b, mirror(i)))) <= tolerance)) return false;
-    onB.assign(n + 1, 0.0);
-    for (int i = 1; i <= n; ++i) {
-      const int j = mirror(i);
-      const int jlo = std::max(1, std::min(j - 1, j + 1)), jhi = std::min(n, std::max(j - 1, j + 1));
-      const auto s = nearOnB(at(node(a, i)), jlo, jhi);
-      if (!s.second || !nearOnA(at(node(b, j)), std::max(1, i - 1), std::min(n, i + 1))) return false;
-      onB[j] = s.first;
-      if (i == n) break;
-      const gp_Pnt half = curveA.Value(0.5 * (a.polygon->Parameter(i) + a.polygon->Parameter(i + 1)));
-      if (!nearOnB(half, mirror(std::max(1, i - 1)), mirror(std::min(n, i + 2))).second) return false;
-    }
-    // The ends are the vertices: b's own parameters there.
-    onB[1] = b.polygon->Parameter(1);
-    onB[n] = b.polygon->Parameter(n);
-    return true;
+  auto node = [](const Candidate& c, int i) { return c.polygon->Node(i) - 1; };
+  auto at = [&](int point) {
+    const size_t k = 3 * static_cast<size_t>(point);
+    return gp_Pnt(tess.xyz[k], tess.xyz[k + 1], tess.xyz[k + 2]);
   };
-  // Whether every triangle keeps its turning in (u, v) once b's points are moved.
-  std::vector<double> area(tess.tris.size() / 3);
+  // Turning of each triangle in (u, v), as the mesher made it.
   auto uvArea = [&](size_t t) {
     const double* a = &tess.uv[2 * static_cast<size_t>(tess.tris[3 * t] - 1)];
     const double* b = &tess.uv[2 * static_cast<size_t>(tess.tris[3 * t + 1] - 1)];
     const double* c = &tess.uv[2 * static_cast<size_t>(tess.tris[3 * t + 2] - 1)];
     return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
   };
-  for (size_t t = 0; t < area.size(); ++t) area[t] = uvArea(t);
+  // The parameter on `curve` of p, sought from the place of p's own parameter in its polygon's
+  // range mapped onto the range (s0, s1); NaN when p is not on the curve.
+  auto onCurve = [&](const BRepAdaptor_Curve& curve, const gp_Pnt& p, double fraction, double s0, double s1) {
+    const double guess = s0 + fraction * (s1 - s0);
+    Extrema_LocateExtPC nearest(p, curve, guess, std::min(s0, s1), std::max(s0, s1), Precision::PConfusion());
+    const double found = nearest.IsDone() ? nearest.Point().Parameter() : guess;
+    return p.Distance(curve.Value(found)) <= tolerance ? found : std::nan("");
+  };
+  // The join of a and b, b running along a one way or the other: each takes the other's points
+  // on its side (a point of each within the tolerance of each other is one, b's taking a's
+  // position), splitting its triangles there. Sets both edges' points in a's order.
+  auto join = [&](const Candidate& a, const Candidate& b, bool reversed, TwinEdge& twinA, TwinEdge& twinB) {
+    const int na = a.polygon->NbNodes(), nb = b.polygon->NbNodes();
+    const BRepAdaptor_Curve& curveA = *curves[a.index - 1];
+    const BRepAdaptor_Curve& curveB = *curves[b.index - 1];
+    // b's points in a's order.
+    auto bAt = [&](int k) { return reversed ? nb + 1 - k : k; };
+    if (!(at(node(a, 1)).Distance(at(node(b, bAt(1)))) <= tolerance) ||
+        !(at(node(a, na)).Distance(at(node(b, bAt(nb)))) <= tolerance))
+      return false;
+    const double a0 = a.polygon->Parameter(1), a1 = a.polygon->Parameter(na);
+    const double b0 = b.polygon->Parameter(bAt(1)), b1 = b.polygon->Parameter(bAt(nb));
+    // One point of the join: its parameters on both curves, and its point on each side (-1
+    // where it is still to be added).
+    struct Entry {
+      double t, s;
+      int onA, onB;
+    };
+    std::vector<Entry> entries;
+    entries.push_back({a0, b0, node(a, 1), node(b, bAt(1))});
+    for (int i = 2; i < na; ++i) {
+      const double t = a.polygon->Parameter(i);
+      const double s = onCurve(curveB, at(node(a, i)), (t - a0) / (a1 - a0), b0, b1);
+      if (std::isnan(s)) return false;
+      entries.push_back({t, s, node(a, i), -1});
+    }
+    for (int i = 1; i < na; ++i) {
+      const double half = 0.5 * (a.polygon->Parameter(i) + a.polygon->Parameter(i + 1));
+      if (std::isnan(onCurve(curveB, curveA.Value(half), (half - a0) / (a1 - a0), b0, b1))) return false;
+    }
+    for (int k = 2; k < nb; ++k) {
+      const double s = b.polygon->Parameter(bAt(k));
+      const double t = onCurve(curveA, at(node(b, bAt(k))), (s - b0) / (b1 - b0), a0, a1);
+      if (std::isnan(t)) return false;
+      entries.push_back({t, s, -1, node(b, bAt(k))});
+    }
+    entries.push_back({a1, b1, node(a, na), node(b, bAt(nb))});
+    // In a's order, which b's must follow too; a point of each that coincide is one.
+    const bool up = a1 > a0, upB = b1 > b0;
+    std::stable_sort(entries.begin() + 1, entries.end() - 1,
+                     [&](const Entry& x, const Entry& y) { return up ? x.t < y.t : x.t > y.t; });
+    std::vector<Entry> joined{entries.front()};
+    for (size_t e = 1; e < entries.size(); ++e) {
+      Entry& previous = joined.back();
+      const Entry& next = entries[e];
+      const bool one = (previous.onA < 0 || previous.onB < 0) && (previous.onA < 0) != (next.onA < 0) &&
+                       e + 1 < entries.size() &&
+                       at(previous.onA >= 0 ? previous.onA : previous.onB)
+                               .Distance(at(next.onA >= 0 ? next.onA : next.onB)) <= tolerance;
+      if (one) {
+        if (previous.onA < 0) previous.onA = next.onA, previous.t = next.t;
+        else previous.onB = next.onB, previous.s = next.s;
+        continue;
+      }
+      if (!(upB ? next.s > previous.s : next.s < previous.s)) return false;
+      joined.push_back(next);
+    }
+    const std::vector<double> xyz = tess.xyz, uv = tess.uv;
+    const std::vector<int> tris = tess.tris;
+    std::vector<double> area(tess.tris.size() / 3);
+    for (size_t t = 0; t < area.size(); ++t) area[t] = uvArea(t);
+    auto restore = [&] {
+      tess.xyz = xyz;
+      tess.uv = uv;
+      tess.tris = tris;
+      return false;
+    };
+    const double onSurface = std::max(
+        tolerance, std::max(BRep_Tool::Tolerance(TopoDS::Edge(edgeMap(a.index))),
+                            BRep_Tool::Tolerance(TopoDS::Edge(edgeMap(b.index)))));
+    // The triangle on each side of the two edges, by the side's points.
+    std::unordered_map<uint64_t, size_t> owner;
+    {
+      std::vector<char> onEdges(tess.uv.size() / 2, 0);
+      for (int i = 1; i <= na; ++i) onEdges[node(a, i)] |= 1;
+      for (int k = 1; k <= nb; ++k) onEdges[node(b, k)] |= 2;
+      for (size_t t = 0; t < tess.tris.size() / 3; ++t) {
+        for (int e = 0; e < 3; ++e) {
+          const int p = tess.tris[3 * t + e] - 1, q = tess.tris[3 * t + (e + 1) % 3] - 1;
+          if (onEdges[p] & onEdges[q]) owner[sideKey(p, q)] = 3 * t + e;
+        }
+      }
+    }
+    // Gives each side the points it lacks, with their (u, v) on its side of the seam, then
+    // splits its triangles at them.
+    std::vector<double> expected(area);
+    // A triangle is split once: one with two sides to split gives the join up.
+    std::vector<char> split(area.size(), 0);
+    for (const bool sideA : {true, false}) {
+      auto slot = [&](Entry& x) -> int& { return sideA ? x.onA : x.onB; };
+      for (size_t e = 1; e + 1 < joined.size(); ++e) {
+        Entry& x = joined[e];
+        int& own = slot(x);
+        size_t k;
+        if (own >= 0) {
+          // One point of each: b's takes a's position, a last bit away.
+          if (sideA) continue;
+          std::copy(&tess.xyz[3 * static_cast<size_t>(x.onA)], &tess.xyz[3 * static_cast<size_t>(x.onA) + 3],
+                    &tess.xyz[3 * static_cast<size_t>(own)]);
+          k = 2 * static_cast<size_t>(own);
+        } else {
+          const gp_Pnt p = at(sideA ? x.onB : x.onA);
+          own = static_cast<int>(tess.uv.size() / 2);
+          tess.xyz.insert(tess.xyz.end(), {p.X(), p.Y(), p.Z()});
+          const size_t from = 2 * static_cast<size_t>(slot(joined[e - 1]));
+          tess.uv.insert(tess.uv.end(), {tess.uv[from], tess.uv[from + 1]});
+          k = 2 * static_cast<size_t>(own);
+        }
+        const gp_Pnt target = at(own);
+        const gp_Pnt2d q = uvOn(surface, target, tess.uv[k], tess.uv[k + 1]);
+        if (!(surface.Value(q.X(), q.Y()).Distance(target) <= onSurface)) return restore();
+        tess.uv[k] = q.X();
+        tess.uv[k + 1] = q.Y();
+      }
+      // Each side of the edge's own points, split at the points added between them.
+      const int original = static_cast<int>(xyz.size() / 3);
+      for (size_t i = 0; i + 1 < joined.size();) {
+        size_t j = i + 1;
+        while (slot(joined[j]) >= original) ++j;
+        if (j > i + 1) {
+          const auto found = owner.find(sideKey(slot(joined[i]), slot(joined[j])));
+          if (found == owner.end()) return restore();
+          const size_t t = found->second / 3;
+          if (split[t]) return restore();
+          split[t] = 1;
+          const int e = static_cast<int>(found->second % 3);
+          const int from = tess.tris[3 * t + e] - 1, apex = tess.tris[3 * t + (e + 2) % 3] - 1;
+          // A fan from the apex, each new triangle with the corners in the old one's places.
+          std::vector<int> run;
+          for (size_t r = i; r <= j; ++r) run.push_back(slot(joined[r]));
+          if (from != run.front()) std::reverse(run.begin(), run.end());
+          for (size_t r = 0; r + 1 < run.size(); ++r) {
+            int corners[3];
+            corners[e] = run[r] + 1;
+            corners[(e + 1) % 3] = run[r + 1] + 1;
+            corners[(e + 2) % 3] = apex + 1;
+            if (r == 0) {
+              std::copy(corners, corners + 3, &tess.tris[3 * t]);
+            } else {
+              tess.tris.insert(tess.tris.end(), corners, corners + 3);
+              expected.push_back(area[t]);
+            }
+          }
+        }
+        i = j;
+      }
+    }
+    for (size_t t = 0; t < expected.size(); ++t) {
+      if (expected[t] != 0 && !(uvArea(t) * expected[t] > 0)) return restore();
+    }
+    twinA.edge = a.index;
+    twinB.edge = a.index;
+    for (const Entry& x : joined) {
+      twinA.points.push_back(x.onA);
+      twinB.points.push_back(x.onB);
+      twinA.alongTwin.push_back(x.t);
+      twinB.alongTwin.push_back(x.t);
+      twinA.own.push_back(x.t);
+      twinB.own.push_back(x.s);
+    }
+    return true;
+  };
   std::vector<char> paired(candidates.size(), 0);
   for (size_t i = 0; i < candidates.size(); ++i) {
     for (size_t j = i + 1; j < candidates.size() && !paired[i]; ++j) {
       if (paired[j] || candidates[i].vertices != candidates[j].vertices) continue;
-      const bool inOrder = candidates[i].index < candidates[j].index;
-      const Candidate& a = inOrder ? candidates[i] : candidates[j];
-      const Candidate& b = inOrder ? candidates[j] : candidates[i];
+      const int ni = candidates[i].polygon->NbNodes(), nj = candidates[j].polygon->NbNodes();
+      const bool first = ni != nj ? ni > nj : candidates[i].index < candidates[j].index;
+      const Candidate& a = first ? candidates[i] : candidates[j];
+      const Candidate& b = first ? candidates[j] : candidates[i];
       for (const bool reversed : {false, true}) {
-        std::vector<double> onB;
-        if (!follow(a, b, reversed, onB)) continue;
-        const int n = a.polygon->NbNodes();
-        const std::vector<double> xyz = tess.xyz, uv = tess.uv;
-        // The ends are the vertices' shared positions already. The (u, v) is sought on the
-        // surface from the point's own, on its side of the seam; one not found is no twin.
-        // Within the edges' own tolerance of the surface, which is what the file promises.
-        const double onSurface = std::max(tolerance, BRep_Tool::Tolerance(TopoDS::Edge(edgeMap(b.index))));
-        bool found = true;
-        for (int k = 2; k < n; ++k) {
-          const int m = reversed ? n + 1 - k : k;
-          const size_t from = node(a, k), to = node(b, m);
-          std::copy(&tess.xyz[3 * from], &tess.xyz[3 * from + 3], &tess.xyz[3 * to]);
-          const gp_Pnt p = at(to);
-          const gp_Pnt2d q = uvOn(surface, p, tess.uv[2 * to], tess.uv[2 * to + 1]);
-          found = found && surface.Value(q.X(), q.Y()).Distance(p) <= onSurface;
-          tess.uv[2 * to] = q.X();
-          tess.uv[2 * to + 1] = q.Y();
-        }
-        bool turned = !found;
-        for (size_t t = 0; t < area.size() && !turned; ++t) {
-          const double after = uvArea(t);
-          turned = area[t] != 0 && !(after * area[t] > 0);
-        }
-        if (turned) {
-          tess.xyz = xyz;
-          tess.uv = uv;
-          break;
-        }
+        TwinEdge twinA, twinB;
+        if (!join(a, b, reversed, twinA, twinB)) continue;
         paired[i] = paired[j] = 1;
-        twins[b.index] = TwinEdge{a.index, reversed, a.polygon, std::move(onB)};
+        twins[a.index] = std::move(twinA);
+        twins[b.index] = std::move(twinB);
         break;
       }
     }
@@ -616,7 +730,7 @@ Outcome tessellateFace(const TopoDS_Face& face, double side, const TopTools_Inde
   if (side > 0) {
     BRepAdaptor_Surface surface(face, false);
     FaceBoundary boundary;
-    readBoundary(face, mesh, location, edgeMap, curves, twins, boundary);
+    readBoundary(face, mesh, location, edgeMap, curves, twins, tess.uv.size() / 2, boundary);
     // Past the cap the sides on edges are still split, so that the neighbours still meet.
     bool overBudget = false;
     while (splitLongSides(tess, surface, boundary, side,
@@ -660,18 +774,22 @@ std::vector<EdgePolygon> readEdgePolygons(const std::vector<egObject*>& faces,
       if (polygon.IsNull() || !polygon->HasParameters() || polygon->NbNodes() < 2) continue;
       EdgePolygon& out = polygons[index - 1];
       const auto twin = twins[f].find(index);
-      const int n = polygon->NbNodes();
-      if (twin != twins[f].end()) out.twin = twin->second.edge;
-      // The mesher's points come first in the face's list; splitting only appends.
-      for (int i = 1; i <= n; ++i) {
-        const double* p = &faceTess[f].xyz[3 * static_cast<size_t>(polygon->Node(i) - 1)];
-        if (out.twin == 0) {
-          out.t.push_back(polygon->Parameter(i));
-          out.c.push_back(polygon->Parameter(i));
-        } else {
-          out.t.push_back(twin->second.parameters[i]);
-          out.c.push_back(twin->second.polygon->Parameter(twin->second.reversed ? n + 1 - i : i));
+      // The mesher's points come first in the face's list (and a twin's joined points after
+      // them); splitting only appends.
+      if (twin != twins[f].end()) {
+        out.twin = twin->second.edge;
+        out.t = twin->second.own;
+        out.c = twin->second.alongTwin;
+        for (int point : twin->second.points) {
+          const double* p = &faceTess[f].xyz[3 * static_cast<size_t>(point)];
+          out.xyz.insert(out.xyz.end(), p, p + 3);
         }
+        continue;
+      }
+      for (int i = 1; i <= polygon->NbNodes(); ++i) {
+        const double* p = &faceTess[f].xyz[3 * static_cast<size_t>(polygon->Node(i) - 1)];
+        out.t.push_back(polygon->Parameter(i));
+        out.c.push_back(polygon->Parameter(i));
         out.xyz.insert(out.xyz.end(), p, p + 3);
       }
     }
