@@ -889,7 +889,7 @@ TEST(CadKernel, SeamsGivenAsTwoEdgesClose) {
   };
   const struct {
     double side, sag;
-  } sizes[] = {{0, 0.01}, {0.1, 0.01}, {0.3, 0.002}};
+  } sizes[] = {{0, 0.01}, {0.3, 0.002}, {0.125, 0.005}};
   TempDir dir;
   for (const auto& m : models) {
     for (const char* suffix : {"igs", "brep"}) {
@@ -931,6 +931,30 @@ TEST(CadKernel, SeamsGivenAsTwoEdgesClose) {
         EXPECT_NEAR(area, m.area, 2 * p.sag / m.radius * m.area);
       }
     }
+  }
+  // A face open along its border, and a cylinder of separate faces: its wall's seam closes,
+  // its circles, where the wall meets the caps it shares no edge with, stay open, 2 + 1 + 1.
+  const struct {
+    const char* name;
+    TopoDS_Shape shape;
+    int open;
+  } opened[] = {{"square.igs", BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), -1, 1, -1, 1).Face(), 4},
+                {"cylinder.igs", cylinderShape(), 4},
+                {"cylinder.brep", cylinderShape(), 0}};
+  for (const auto& c : opened) {
+    writeShape(c.shape, dir.file(c.name));
+    Kernel kernel;
+    egObject* model = kernel.load(dir.file(c.name));
+    ASSERT_NE(model, nullptr) << c.name;
+    int edges = 0;
+    for (egObject* body : bodiesOf(model)) {
+      egObject* tess = tessellate(body, 0.1, 0.01, 15);
+      ASSERT_NE(tess, nullptr);
+      int n = -1;
+      ASSERT_EQ(zub_CadGetTessOpenEdges(tess, &n), ZUB_CAD_SUCCESS);
+      edges += n;
+    }
+    EXPECT_EQ(edges, c.open) << c.name;
   }
   Kernel kernel;
   int open = 0;
