@@ -15,11 +15,12 @@
 //
 // A face may also meet itself along two distinct edges that run on one curve between the same
 // vertices: an IGES file of separate faces gives a sphere's or a torus's seam so, one edge per
-// side. Such twins are found by their points and curves agreeing within a billionth of the
-// face's size, and the later edge takes the earlier one's points and curve, so that the two
-// sides of the seam get the same points, to the bit, as two faces on one edge do; edges that
-// agree less closely stay apart, and the tessellation counts them with the other edges that
-// only one face has (zub_CadGetTessOpenEdges).
+// side. Such twins are found by their curves agreeing within a billionth of the face's size;
+// each side then takes the points the mesher gave the other (splitting its triangles there),
+// at the same positions, and both are split on one curve, so that the two sides of the seam get
+// the same points, to the bit, as two faces on one edge do. Edges that agree less closely stay
+// apart, and the tessellation counts them with the other edges that only one face has
+// (zub_CadGetTessOpenEdges). Nothing is moved but by the tolerance: points are only added.
 //
 // A tessellation is refused before it is made when its triangles would take more memory than
 // the process can still get (kBytesPerTriangle each): after the mesher, and during the
@@ -447,12 +448,13 @@ void shareEdgePoints(const TopoDS_Face& face, const Handle(Poly_Triangulation)& 
 // same vertices whose curves run together within a billionth of the face's size (every polygon
 // point of either on the other's curve, and the first's points halfway between them too). The
 // mesher places the points of each by its own parametrisation, so the two polygons of a seam
-// need not meet point for point, nor have as many points. The edge with more points (the
-// earlier in the body's order when they have as many) gives them all to the other: each point
-// of the other moves to the nearest of them (none shared), whose position is the shared one
-// already, and the others are added to it, splitting its triangles there; the (u, v) of each
-// is found on the surface, on the edge's side. The pair is left apart when the points do not
-// follow in order or a triangle of the face would turn over in (u, v).
+// need not meet point for point, nor have as many points: each side takes the other's points
+// at their positions, splitting its triangle there (a fan from the triangle's third corner),
+// with its (u, v) found on the surface on that side, and a point of each within the tolerance
+// of one of the other is one point, at the position of the edge with more points (the earlier
+// in the body's order when they have as many). Both are then split on that edge's curve. The
+// pair is left apart when the points do not follow in the same order along both, a triangle
+// would be split on two sides, or one would turn over in (u, v).
 FaceTwins joinTwinEdges(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mesh,
                         const TopLoc_Location& location, const TopTools_IndexedMapOfShape& edgeMap,
                         const EdgeCurves& curves, const std::vector<int>& uses,
