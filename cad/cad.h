@@ -99,8 +99,10 @@ int zub_CadEvaluate(egObject* face, const double uv[2], double result[18]);
 // point lies on its surface or curve, and triangles turn like their face (counter-clockwise seen
 // from outside a solid). Faces that share an edge have the same points on it, to the bit, so
 // merging coincident points closes the surface of a solid; no triangle has two corners at one
-// point. Faces that share no edge (an IGES file of separate faces) are tessellated apart and
-// meet nowhere: nothing is sewn (see zub_CadGetLooseFaces).
+// point. The two sides of a face's seam get the same points too, whether the seam is one edge
+// or two distinct edges on one curve (as an IGES file of separate faces gives it). Faces that
+// share no edge (an IGES file of separate faces) are tessellated apart and meet nowhere:
+// nothing is sewn (see zub_CadGetLooseFaces and zub_CadGetTessOpenEdges).
 // ZUB_CAD_MEMERR, before the memory runs out, when the triangles would take more than the
 // memory the process can still get at 512 bytes each (the tessellation, a mesh made of it and
 // its draw buffers), less those of the other tessellations alive in the context: the least of
@@ -116,6 +118,11 @@ int zub_CadGetTessFace(egObject* tess, int index, int* npts, const double** xyz,
 // curve's first parameter to its last. The points of an edge of a face are that face's points
 // on it, to the bit: its segments are sides of the triangles.
 int zub_CadGetTessEdge(egObject* tess, int index, int* npts, const double** xyz, const double** t);
+// Edges of the tessellated body that only one face has, once, and along which the tessellation
+// therefore stays open: a face's own border, or the two sides of a seam given as two edges that
+// do not run on one curve within a billionth of the face's size. A closed solid has none, nor a
+// sphere or torus whose seam is one edge or two such twins.
+int zub_CadGetTessOpenEdges(egObject* tess, int* open);
 
 // A transform from 12 values, a 3 x 4 matrix row by row (three coefficients, then the
 // translation). Singular matrices give ZUB_CAD_GEOMERR.

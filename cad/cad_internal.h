@@ -35,6 +35,8 @@ struct ZubCadData {
   // Tessellation.
   std::vector<ZubCadFaceTess> faceTess;
   std::vector<ZubCadEdgeTess> edgeTess;
+  // Edges along which the tessellation stays open (see zub_CadGetTessOpenEdges).
+  int openEdges = 0;
   // Context: every live object made in it.
   std::unordered_set<egObject*> objects;
 };

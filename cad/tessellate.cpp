@@ -13,6 +13,15 @@
 // the edge and the two parameters; the edge's own points follow the same rule. The triangles
 // the mesher leaves with two corners at a face's pole are dropped.
 //
+// A face may also meet itself along two distinct edges that run on one curve between the same
+// vertices: an IGES file of separate faces gives a sphere's or a torus's seam so, one edge per
+// side. Such twins are found by their curves agreeing within a billionth of the face's size;
+// each side then takes the points the mesher gave the other (splitting its triangles there),
+// at the same positions, and both are split on one curve, so that the two sides of the seam get
+// the same points, to the bit, as two faces on one edge do. Edges that agree less closely stay
+// apart, and the tessellation counts them with the other edges that only one face has
+// (zub_CadGetTessOpenEdges). Nothing is moved but by the tolerance: points are only added.
+//
 // A tessellation is refused before it is made when its triangles would take more memory than
 // the process can still get (kBytesPerTriangle each): after the mesher, and during the
 // splitting as soon as the count would pass the budget, so that memory never runs out on the
@@ -23,10 +32,15 @@
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
+#include <Extrema_GenLocateExtPS.hxx>
+#include <Extrema_LocateExtPC.hxx>
+#include <Extrema_POnSurf.hxx>
+#include <Extrema_POnCurv.hxx>
 #include <Geom2d_Curve.hxx>
 #include <IMeshTools_Parameters.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Precision.hxx>
 #include <Standard_Failure.hxx>
 #include <Standard_OutOfMemory.hxx>
 #include <TopExp_Explorer.hxx>
@@ -91,17 +105,55 @@ using EdgeCurves = std::vector<std::unique_ptr<BRepAdaptor_Curve>>;
 
 // A triangle side on an edge of its face: the edge's curve, the edge's curve in the face's
 // (u, v) plane, and the curve parameters of the side's ends and the curve's points there, t0
-// and p0 at its lower point number.
+// and p0 at its lower point number. On an edge that takes its twin's points the curve and its
+// parameters are the twin's, and a new point's (u, v) is found on the surface.
 struct BoundarySide {
   const BRepAdaptor_Curve* curve;
   const Geom2d_Curve* pcurve;
   double t0, t1;
   gp_Pnt p0, p1;
   int depth;
+  bool twin = false;
   // The point that split the side, once split: an edge inside the face (not on its border) has
   // triangles on both sides, and the second finds the first one's point.
   int midpoint = -1;
 };
+
+// The parameter between s0 and s1 (in either order) of the point of `curve` nearest p, which
+// lies on the curve or within a billionth of the face's size of it: the point of an edge that
+// a twin's curve gives, sought from the middle; the middle when the search fails.
+double parameterOn(const BRepAdaptor_Curve& curve, const gp_Pnt& p, double s0, double s1) {
+  const double guess = 0.5 * (s0 + s1);
+  Extrema_LocateExtPC nearest(p, curve, guess, std::min(s0, s1), std::max(s0, s1),
+                              Precision::PConfusion());
+  return nearest.IsDone() ? nearest.Point().Parameter() : guess;
+}
+
+// The (u, v) of the surface's point nearest p, sought from (u, v), on the side of a seam (u, v)
+// is on; (u, v) itself when the search fails.
+gp_Pnt2d uvOn(const BRepAdaptor_Surface& surface, const gp_Pnt& p, double u, double v) {
+  Extrema_GenLocateExtPS nearest(surface);
+  nearest.Perform(p, u, v);
+  if (!nearest.IsDone()) return gp_Pnt2d(u, v);
+  double pu, pv;
+  nearest.Point().Parameter(pu, pv);
+  // The search may give the point on the seam's other side, a period away.
+  if (surface.IsUPeriodic()) pu += surface.UPeriod() * std::round((u - pu) / surface.UPeriod());
+  if (surface.IsVPeriodic()) pv += surface.VPeriod() * std::round((v - pv) / surface.VPeriod());
+  return gp_Pnt2d(pu, pv);
+}
+
+// An edge that takes the points of its twin, the other edge of its face on the same curve
+// between the same vertices: the twin's number (from 1) and the edge's points.
+struct TwinEdge {
+  int edge = 0;
+  // The edge's points on the face once joined (point numbers from 0), in its own order, with
+  // their parameters on the twin's curve and on its own.
+  std::vector<int> points;
+  std::vector<double> alongTwin, own;
+};
+// The twins of one face, by the number of the edge that takes the points.
+using FaceTwins = std::unordered_map<int, TwinEdge>;
 
 // The sides of a face's triangulation that lie on its edges, keyed by sideKey, read from the
 // mesher's polygon of each edge on the face (a seam edge twice, once per side of the seam).
@@ -141,7 +193,8 @@ Handle(Geom2d_Curve) pcurveOfPolygon(const TopoDS_Edge& edge, const TopoDS_Face&
 
 void readBoundary(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mesh,
                   const TopLoc_Location& location, const TopTools_IndexedMapOfShape& edgeMap,
-                  const EdgeCurves& curves, FaceBoundary& boundary) {
+                  const EdgeCurves& curves, const FaceTwins& twins, size_t npoints,
+                  FaceBoundary& boundary) {
   // Both the polygon's points and the pcurve evaluate the same curve, so they agree to
   // rounding; a wrong side of a seam is off by a period.
   double umin = 0, umax = 0, vmin = 0, vmax = 0;
@@ -153,7 +206,7 @@ void readBoundary(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mes
     if (i == 1 || q.Y() > vmax) vmax = q.Y();
   }
   const double tolerance = 1e-7 * (1 + std::hypot(umax - umin, vmax - vmin));
-  boundary.onEdge.assign(mesh->NbNodes(), 0);
+  boundary.onEdge.assign(npoints, 0);
   const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
   for (TopExp_Explorer it(forward, TopAbs_EDGE); it.More(); it.Next()) {
     const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
@@ -165,14 +218,24 @@ void readBoundary(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mes
     Handle(Geom2d_Curve) pcurve = pcurveOfPolygon(edge, forward, *polygon, *mesh, tolerance);
     if (pcurve.IsNull()) continue;
     boundary.pcurves.push_back(pcurve);
+    // An edge that takes its twin's points is split on the twin's curve, at the twin's
+    // parameters of the matching points, as the twin's own sides are.
     const BRepAdaptor_Curve* curve = curves[index - 1].get();
-    gp_Pnt previous = curve->Value(polygon->Parameter(1));
-    for (int i = 1; i < polygon->NbNodes(); ++i) {
-      const gp_Pnt next = curve->Value(polygon->Parameter(i + 1));
-      const int a = polygon->Node(i) - 1, b = polygon->Node(i + 1) - 1;
+    const auto twin = twins.find(index);
+    const bool twinned = twin != twins.end();
+    if (twinned) curve = curves[twin->second.edge - 1].get();
+    const int n = twinned ? static_cast<int>(twin->second.points.size()) : polygon->NbNodes();
+    auto curveParameter = [&](int i) {
+      return twinned ? twin->second.alongTwin[i - 1] : polygon->Parameter(i);
+    };
+    auto point = [&](int i) { return twinned ? twin->second.points[i - 1] : polygon->Node(i) - 1; };
+    gp_Pnt previous = curve->Value(curveParameter(1));
+    for (int i = 1; i < n; ++i) {
+      const gp_Pnt next = curve->Value(curveParameter(i + 1));
+      const int a = point(i), b = point(i + 1);
       if (a != b) {
-        BoundarySide s{curve, pcurve.get(), polygon->Parameter(i), polygon->Parameter(i + 1),
-                       previous, next, 0};
+        BoundarySide s{curve, pcurve.get(), curveParameter(i), curveParameter(i + 1),
+                       previous,  next,         0,  twinned};
         if (a > b) {
           std::swap(s.t0, s.t1);
           std::swap(s.p0, s.p1);
@@ -212,14 +275,16 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
     if (s.depth >= kMaxEdgeDepth || s.p0.Distance(s.p1) <= side) return -1;
     const double t = 0.5 * (s.t0 + s.t1);
     const gp_Pnt p = s.curve->Value(t);
-    const gp_Pnt2d q = s.pcurve->Value(t);
+    const gp_Pnt2d q = s.twin ? uvOn(surface, p, 0.5 * (tess.uv[2 * a] + tess.uv[2 * b]),
+                                     0.5 * (tess.uv[2 * a + 1] + tess.uv[2 * b + 1]))
+                              : s.pcurve->Value(t);
     const int index = addPoint(p, q.X(), q.Y(), true);
     onEdge.midpoint = index;
     // The new point has the highest number, so t0 and t1 stay at the lower ends.
     boundary.sides.emplace(sideKey(std::min(a, b), index),
-                           BoundarySide{s.curve, s.pcurve, s.t0, t, s.p0, p, s.depth + 1});
+                           BoundarySide{s.curve, s.pcurve, s.t0, t, s.p0, p, s.depth + 1, s.twin});
     boundary.sides.emplace(sideKey(std::max(a, b), index),
-                           BoundarySide{s.curve, s.pcurve, s.t1, t, s.p1, p, s.depth + 1});
+                           BoundarySide{s.curve, s.pcurve, s.t1, t, s.p1, p, s.depth + 1, s.twin});
     return index;
   };
   // Midpoint of side (a, b), 0-based points; -1 when the side is short enough.
@@ -379,8 +444,259 @@ void shareEdgePoints(const TopoDS_Face& face, const Handle(Poly_Triangulation)& 
   }
 }
 
+// Finds the twins among the edges that only this face has, once each: two edges between the
+// same vertices whose curves run together within a billionth of the face's size (every polygon
+// point of either on the other's curve, and the first's points halfway between them too). The
+// mesher places the points of each by its own parametrisation, so the two polygons of a seam
+// need not meet point for point, nor have as many points: each side takes the other's points
+// at their positions, splitting its triangle there (a fan from the triangle's third corner),
+// with its (u, v) found on the surface on that side, and a point of each within the tolerance
+// of one of the other is one point, at the position of the edge with more points (the earlier
+// in the body's order when they have as many). Both are then split on that edge's curve. The
+// pair is left apart when the points do not follow in the same order along both, a triangle
+// would be split on two sides, or one would turn over in (u, v).
+FaceTwins joinTwinEdges(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mesh,
+                        const TopLoc_Location& location, const TopTools_IndexedMapOfShape& edgeMap,
+                        const EdgeCurves& curves, const std::vector<int>& uses,
+                        const SharedEdgePoints& shared, ZubCadFaceTess& tess) {
+  FaceTwins twins;
+  struct Candidate {
+    int index;
+    Handle(Poly_PolygonOnTriangulation) polygon;
+    std::pair<int, int> vertices;
+  };
+  std::vector<Candidate> candidates;
+  for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
+    const int index = edgeMap.FindIndex(edge);
+    if (index < 1 || uses[index - 1] != 1 || !curves[index - 1]) continue;
+    const Handle(Poly_PolygonOnTriangulation)& polygon =
+        BRep_Tool::PolygonOnTriangulation(edge, mesh, location);
+    if (polygon.IsNull() || !polygon->HasParameters() || polygon->NbNodes() < 2) continue;
+    TopoDS_Vertex v0, v1;
+    TopExp::Vertices(edge, v0, v1);
+    const int i0 = shared.vertices.FindIndex(v0), i1 = shared.vertices.FindIndex(v1);
+    if (i0 < 1 || i1 < 1) continue;
+    candidates.push_back({index, polygon, std::minmax(i0, i1)});
+  }
+  if (candidates.size() < 2) return twins;
+  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+  for (size_t i = 0; i < tess.xyz.size(); i += 3) {
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = i == 0 ? tess.xyz[k] : std::min(lo[k], tess.xyz[i + k]);
+      hi[k] = i == 0 ? tess.xyz[k] : std::max(hi[k], tess.xyz[i + k]);
+    }
+  }
+  const double tolerance = 1e-9 * distance(lo, hi);
+  const BRepAdaptor_Surface surface(face, false);
+  auto node = [](const Candidate& c, int i) { return c.polygon->Node(i) - 1; };
+  auto at = [&](int point) {
+    const size_t k = 3 * static_cast<size_t>(point);
+    return gp_Pnt(tess.xyz[k], tess.xyz[k + 1], tess.xyz[k + 2]);
+  };
+  // Turning of each triangle in (u, v), as the mesher made it.
+  auto uvArea = [&](size_t t) {
+    const double* a = &tess.uv[2 * static_cast<size_t>(tess.tris[3 * t] - 1)];
+    const double* b = &tess.uv[2 * static_cast<size_t>(tess.tris[3 * t + 1] - 1)];
+    const double* c = &tess.uv[2 * static_cast<size_t>(tess.tris[3 * t + 2] - 1)];
+    return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+  };
+  // The parameter on `curve` of p, sought from the place of p's own parameter in its polygon's
+  // range mapped onto the range (s0, s1); NaN when p is not on the curve.
+  auto onCurve = [&](const BRepAdaptor_Curve& curve, const gp_Pnt& p, double fraction, double s0, double s1) {
+    const double guess = s0 + fraction * (s1 - s0);
+    Extrema_LocateExtPC nearest(p, curve, guess, std::min(s0, s1), std::max(s0, s1), Precision::PConfusion());
+    const double found = nearest.IsDone() ? nearest.Point().Parameter() : guess;
+    return p.Distance(curve.Value(found)) <= tolerance ? found : std::nan("");
+  };
+  // The join of a and b, b running along a one way or the other: each takes the other's points
+  // on its side (a point of each within the tolerance of each other is one, b's taking a's
+  // position), splitting its triangles there. Sets both edges' points in a's order.
+  auto join = [&](const Candidate& a, const Candidate& b, bool reversed, TwinEdge& twinA, TwinEdge& twinB) {
+    const int na = a.polygon->NbNodes(), nb = b.polygon->NbNodes();
+    const BRepAdaptor_Curve& curveA = *curves[a.index - 1];
+    const BRepAdaptor_Curve& curveB = *curves[b.index - 1];
+    // b's points in a's order.
+    auto bAt = [&](int k) { return reversed ? nb + 1 - k : k; };
+    if (!(at(node(a, 1)).Distance(at(node(b, bAt(1)))) <= tolerance) ||
+        !(at(node(a, na)).Distance(at(node(b, bAt(nb)))) <= tolerance))
+      return false;
+    const double a0 = a.polygon->Parameter(1), a1 = a.polygon->Parameter(na);
+    const double b0 = b.polygon->Parameter(bAt(1)), b1 = b.polygon->Parameter(bAt(nb));
+    // One point of the join: its parameters on both curves, and its point on each side (-1
+    // where it is still to be added).
+    struct Entry {
+      double t, s;
+      int onA, onB;
+    };
+    std::vector<Entry> entries;
+    entries.push_back({a0, b0, node(a, 1), node(b, bAt(1))});
+    for (int i = 2; i < na; ++i) {
+      const double t = a.polygon->Parameter(i);
+      const double s = onCurve(curveB, at(node(a, i)), (t - a0) / (a1 - a0), b0, b1);
+      if (std::isnan(s)) return false;
+      entries.push_back({t, s, node(a, i), -1});
+    }
+    for (int i = 1; i < na; ++i) {
+      const double half = 0.5 * (a.polygon->Parameter(i) + a.polygon->Parameter(i + 1));
+      if (std::isnan(onCurve(curveB, curveA.Value(half), (half - a0) / (a1 - a0), b0, b1))) return false;
+    }
+    for (int k = 2; k < nb; ++k) {
+      const double s = b.polygon->Parameter(bAt(k));
+      const double t = onCurve(curveA, at(node(b, bAt(k))), (s - b0) / (b1 - b0), a0, a1);
+      if (std::isnan(t)) return false;
+      entries.push_back({t, s, -1, node(b, bAt(k))});
+    }
+    entries.push_back({a1, b1, node(a, na), node(b, bAt(nb))});
+    // In a's order, which b's must follow too; a point of each that coincide is one.
+    const bool up = a1 > a0, upB = b1 > b0;
+    std::stable_sort(entries.begin() + 1, entries.end() - 1,
+                     [&](const Entry& x, const Entry& y) { return up ? x.t < y.t : x.t > y.t; });
+    std::vector<Entry> joined{entries.front()};
+    for (size_t e = 1; e < entries.size(); ++e) {
+      Entry& previous = joined.back();
+      const Entry& next = entries[e];
+      const bool one = (previous.onA < 0 || previous.onB < 0) && (previous.onA < 0) != (next.onA < 0) &&
+                       e + 1 < entries.size() &&
+                       at(previous.onA >= 0 ? previous.onA : previous.onB)
+                               .Distance(at(next.onA >= 0 ? next.onA : next.onB)) <= tolerance;
+      if (one) {
+        if (previous.onA < 0) previous.onA = next.onA, previous.t = next.t;
+        else previous.onB = next.onB, previous.s = next.s;
+        continue;
+      }
+      if (!(upB ? next.s > previous.s : next.s < previous.s)) return false;
+      joined.push_back(next);
+    }
+    const std::vector<double> xyz = tess.xyz, uv = tess.uv;
+    const std::vector<int> tris = tess.tris;
+    std::vector<double> area(tess.tris.size() / 3);
+    for (size_t t = 0; t < area.size(); ++t) area[t] = uvArea(t);
+    auto restore = [&] {
+      tess.xyz = xyz;
+      tess.uv = uv;
+      tess.tris = tris;
+      return false;
+    };
+    const double onSurface = std::max(
+        tolerance, std::max(BRep_Tool::Tolerance(TopoDS::Edge(edgeMap(a.index))),
+                            BRep_Tool::Tolerance(TopoDS::Edge(edgeMap(b.index)))));
+    // The triangle on each side of the two edges, by the side's points.
+    std::unordered_map<uint64_t, size_t> owner;
+    {
+      std::vector<char> onEdges(tess.uv.size() / 2, 0);
+      for (int i = 1; i <= na; ++i) onEdges[node(a, i)] |= 1;
+      for (int k = 1; k <= nb; ++k) onEdges[node(b, k)] |= 2;
+      for (size_t t = 0; t < tess.tris.size() / 3; ++t) {
+        for (int e = 0; e < 3; ++e) {
+          const int p = tess.tris[3 * t + e] - 1, q = tess.tris[3 * t + (e + 1) % 3] - 1;
+          if (onEdges[p] & onEdges[q]) owner[sideKey(p, q)] = 3 * t + e;
+        }
+      }
+    }
+    // Gives each side the points it lacks, with their (u, v) on its side of the seam, then
+    // splits its triangles at them.
+    std::vector<double> expected(area);
+    // A triangle is split once: one with two sides to split gives the join up.
+    std::vector<char> split(area.size(), 0);
+    for (const bool sideA : {true, false}) {
+      auto slot = [&](Entry& x) -> int& { return sideA ? x.onA : x.onB; };
+      for (size_t e = 1; e + 1 < joined.size(); ++e) {
+        Entry& x = joined[e];
+        int& own = slot(x);
+        size_t k;
+        if (own >= 0) {
+          // One point of each: b's takes a's position, a last bit away.
+          if (sideA) continue;
+          std::copy(&tess.xyz[3 * static_cast<size_t>(x.onA)], &tess.xyz[3 * static_cast<size_t>(x.onA) + 3],
+                    &tess.xyz[3 * static_cast<size_t>(own)]);
+          k = 2 * static_cast<size_t>(own);
+        } else {
+          const gp_Pnt p = at(sideA ? x.onB : x.onA);
+          own = static_cast<int>(tess.uv.size() / 2);
+          tess.xyz.insert(tess.xyz.end(), {p.X(), p.Y(), p.Z()});
+          const size_t from = 2 * static_cast<size_t>(slot(joined[e - 1]));
+          tess.uv.insert(tess.uv.end(), {tess.uv[from], tess.uv[from + 1]});
+          k = 2 * static_cast<size_t>(own);
+        }
+        const gp_Pnt target = at(own);
+        const gp_Pnt2d q = uvOn(surface, target, tess.uv[k], tess.uv[k + 1]);
+        if (!(surface.Value(q.X(), q.Y()).Distance(target) <= onSurface)) return restore();
+        tess.uv[k] = q.X();
+        tess.uv[k + 1] = q.Y();
+      }
+      // Each side of the edge's own points, split at the points added between them.
+      const int original = static_cast<int>(xyz.size() / 3);
+      for (size_t i = 0; i + 1 < joined.size();) {
+        size_t j = i + 1;
+        while (slot(joined[j]) >= original) ++j;
+        if (j > i + 1) {
+          const auto found = owner.find(sideKey(slot(joined[i]), slot(joined[j])));
+          if (found == owner.end()) return restore();
+          const size_t t = found->second / 3;
+          if (split[t]) return restore();
+          split[t] = 1;
+          const int e = static_cast<int>(found->second % 3);
+          const int from = tess.tris[3 * t + e] - 1, apex = tess.tris[3 * t + (e + 2) % 3] - 1;
+          // A fan from the apex, each new triangle with the corners in the old one's places.
+          std::vector<int> run;
+          for (size_t r = i; r <= j; ++r) run.push_back(slot(joined[r]));
+          if (from != run.front()) std::reverse(run.begin(), run.end());
+          for (size_t r = 0; r + 1 < run.size(); ++r) {
+            int corners[3];
+            corners[e] = run[r] + 1;
+            corners[(e + 1) % 3] = run[r + 1] + 1;
+            corners[(e + 2) % 3] = apex + 1;
+            if (r == 0) {
+              std::copy(corners, corners + 3, &tess.tris[3 * t]);
+            } else {
+              tess.tris.insert(tess.tris.end(), corners, corners + 3);
+              expected.push_back(area[t]);
+            }
+          }
+        }
+        i = j;
+      }
+    }
+    for (size_t t = 0; t < expected.size(); ++t) {
+      if (expected[t] != 0 && !(uvArea(t) * expected[t] > 0)) return restore();
+    }
+    twinA.edge = a.index;
+    twinB.edge = a.index;
+    for (const Entry& x : joined) {
+      twinA.points.push_back(x.onA);
+      twinB.points.push_back(x.onB);
+      twinA.alongTwin.push_back(x.t);
+      twinB.alongTwin.push_back(x.t);
+      twinA.own.push_back(x.t);
+      twinB.own.push_back(x.s);
+    }
+    return true;
+  };
+  std::vector<char> paired(candidates.size(), 0);
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    for (size_t j = i + 1; j < candidates.size() && !paired[i]; ++j) {
+      if (paired[j] || candidates[i].vertices != candidates[j].vertices) continue;
+      const int ni = candidates[i].polygon->NbNodes(), nj = candidates[j].polygon->NbNodes();
+      const bool first = ni != nj ? ni > nj : candidates[i].index < candidates[j].index;
+      const Candidate& a = first ? candidates[i] : candidates[j];
+      const Candidate& b = first ? candidates[j] : candidates[i];
+      for (const bool reversed : {false, true}) {
+        TwinEdge twinA, twinB;
+        if (!join(a, b, reversed, twinA, twinB)) continue;
+        paired[i] = paired[j] = 1;
+        twins[a.index] = std::move(twinA);
+        twins[b.index] = std::move(twinB);
+        break;
+      }
+    }
+  }
+  return twins;
+}
+
 Outcome tessellateFace(const TopoDS_Face& face, double side, const TopTools_IndexedMapOfShape& edgeMap,
-                       const EdgeCurves& curves, SharedEdgePoints& shared, TriangleBudget& budget,
+                       const EdgeCurves& curves, const std::vector<int>& uses,
+                       SharedEdgePoints& shared, TriangleBudget& budget, FaceTwins& twins,
                        ZubCadFaceTess& tess) {
   TopLoc_Location location;
   const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
@@ -412,10 +728,11 @@ Outcome tessellateFace(const TopoDS_Face& face, double side, const TopTools_Inde
     tess.tris[3 * (t - 1) + 1] = b;
     tess.tris[3 * (t - 1) + 2] = c;
   }
+  twins = joinTwinEdges(face, mesh, location, edgeMap, curves, uses, shared, tess);
   if (side > 0) {
     BRepAdaptor_Surface surface(face, false);
     FaceBoundary boundary;
-    readBoundary(face, mesh, location, edgeMap, curves, boundary);
+    readBoundary(face, mesh, location, edgeMap, curves, twins, tess.uv.size() / 2, boundary);
     // Past the cap the sides on edges are still split, so that the neighbours still meet.
     bool overBudget = false;
     while (splitLongSides(tess, surface, boundary, side,
@@ -432,13 +749,17 @@ Outcome tessellateFace(const TopoDS_Face& face, double side, const TopTools_Inde
 }
 
 // The mesher's points on an edge, from the first face whose triangulation has them: curve
-// parameters and the face's positions of them, the ones every face on the edge shares.
+// parameters and the face's positions of them, the ones every face on the edge shares. On an
+// edge that takes its twin's points, `twin` is the twin's number and c holds the twin's
+// parameters of the matching points, on whose curve the segments are split; elsewhere c is t.
 struct EdgePolygon {
-  std::vector<double> t, xyz;
+  std::vector<double> t, c, xyz;
+  int twin = 0;
 };
 
 std::vector<EdgePolygon> readEdgePolygons(const std::vector<egObject*>& faces,
                                           const std::vector<ZubCadFaceTess>& faceTess,
+                                          const std::vector<FaceTwins>& twins,
                                           const TopTools_IndexedMapOfShape& edgeMap) {
   std::vector<EdgePolygon> polygons(edgeMap.Extent());
   for (size_t f = 0; f < faces.size(); ++f) {
@@ -454,10 +775,23 @@ std::vector<EdgePolygon> readEdgePolygons(const std::vector<egObject*>& faces,
           BRep_Tool::PolygonOnTriangulation(edge, mesh, location);
       if (polygon.IsNull() || !polygon->HasParameters() || polygon->NbNodes() < 2) continue;
       EdgePolygon& out = polygons[index - 1];
-      // The mesher's points come first in the face's list; splitting only appends.
+      const auto twin = twins[f].find(index);
+      // The mesher's points come first in the face's list (and a twin's joined points after
+      // them); splitting only appends.
+      if (twin != twins[f].end()) {
+        out.twin = twin->second.edge;
+        out.t = twin->second.own;
+        out.c = twin->second.alongTwin;
+        for (int point : twin->second.points) {
+          const double* p = &faceTess[f].xyz[3 * static_cast<size_t>(point)];
+          out.xyz.insert(out.xyz.end(), p, p + 3);
+        }
+        continue;
+      }
       for (int i = 1; i <= polygon->NbNodes(); ++i) {
         const double* p = &faceTess[f].xyz[3 * static_cast<size_t>(polygon->Node(i) - 1)];
         out.t.push_back(polygon->Parameter(i));
+        out.c.push_back(polygon->Parameter(i));
         out.xyz.insert(out.xyz.end(), p, p + 3);
       }
     }
@@ -468,10 +802,11 @@ std::vector<EdgePolygon> readEdgePolygons(const std::vector<egObject*>& faces,
 // The points of an edge: those its faces have on it, when it has faces, so that the segments
 // are sides of the triangles; otherwise the curve's own discretisation by sag and angle. Each
 // segment longer than the side is bisected in its parameter as the faces split their sides on
-// the edge, giving the same points.
+// the edge, giving the same points: on `along`, the twin's curve for an edge that takes its
+// twin's points, else the edge's own.
 void tessellateEdge(const TopoDS_Edge& edge, const BRepAdaptor_Curve* curve,
-                    const EdgePolygon& polygon, double side, double sag, double angle,
-                    ZubCadEdgeTess& tess) {
+                    const BRepAdaptor_Curve* along, const EdgePolygon& polygon, double side,
+                    double sag, double angle, ZubCadEdgeTess& tess) {
   if (!curve) {
     double first, last;
     BRep_Tool::Range(edge, first, last);
@@ -487,17 +822,18 @@ void tessellateEdge(const TopoDS_Edge& edge, const BRepAdaptor_Curve* curve,
     tess.t.push_back(t);
   };
   // Pushes the points strictly inside (t0, t1), in order, until every piece is no longer than
-  // the side.
-  auto refine = [&](auto& self, double t0, double t1, const gp_Pnt& p0, const gp_Pnt& p1,
-                    int depth) -> void {
+  // the side; c0 and c1 are the parameters of the ends on `along`.
+  auto refine = [&](auto& self, double t0, double t1, double c0, double c1, const gp_Pnt& p0,
+                    const gp_Pnt& p1, int depth) -> void {
     if (side <= 0 || depth >= kMaxEdgeDepth || p0.Distance(p1) <= side) return;
-    const double t = 0.5 * (t0 + t1);
-    const gp_Pnt p = curve->Value(t);
-    self(self, t0, t, p0, p, depth + 1);
+    const double c = 0.5 * (c0 + c1);
+    const gp_Pnt p = along->Value(c);
+    const double t = along == curve ? 0.5 * (t0 + t1) : parameterOn(*curve, p, t0, t1);
+    self(self, t0, t, c0, c, p0, p, depth + 1);
     push(t, p);
-    self(self, t, t1, p, p1, depth + 1);
+    self(self, t, t1, c, c1, p, p1, depth + 1);
   };
-  std::vector<double> t = polygon.t, xyz = polygon.xyz;
+  std::vector<double> t = polygon.t, c = polygon.c, xyz = polygon.xyz;
   if (t.size() < 2) {
     GCPnts_TangentialDeflection points(*curve, angle, sag, 2);
     t.clear();
@@ -507,18 +843,21 @@ void tessellateEdge(const TopoDS_Edge& edge, const BRepAdaptor_Curve* curve,
       t.push_back(ti);
       xyz.insert(xyz.end(), {p.X(), p.Y(), p.Z()});
     }
+    c = t;
+    along = curve;
   }
   // Listed from the curve's first parameter to its last.
   if (t.front() > t.back()) {
     std::reverse(t.begin(), t.end());
+    std::reverse(c.begin(), c.end());
     for (size_t i = 0, j = t.size() - 1; i < j; ++i, --j)
       std::swap_ranges(&xyz[3 * i], &xyz[3 * i + 3], &xyz[3 * j]);
   }
   push(t[0], gp_Pnt(xyz[0], xyz[1], xyz[2]));
-  gp_Pnt previous = curve->Value(t[0]);
+  gp_Pnt previous = along->Value(c[0]);
   for (size_t i = 1; i < t.size(); ++i) {
-    const gp_Pnt next = curve->Value(t[i]);
-    refine(refine, t[i - 1], t[i], previous, next, 0);
+    const gp_Pnt next = along->Value(c[i]);
+    refine(refine, t[i - 1], t[i], c[i - 1], c[i], previous, next, 0);
     push(t[i], gp_Pnt(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]));
     previous = next;
   }
@@ -570,21 +909,40 @@ int zub_CadMakeTessBody(egObject* body, const double params[3], egObject** tess)
     TopExp::MapShapes(shape, TopAbs_VERTEX, shared.vertices);
     shared.atVertex.resize(shared.vertices.Extent());
     shared.vertexSet.assign(shared.vertices.Extent(), 0);
+    // How often the body's faces have each edge: twice for a seam or an edge between two faces.
+    std::vector<int> uses(edgeMap.Extent(), 0);
+    for (const egObject* face : body->data->faces) {
+      for (TopExp_Explorer it(face->data->shape, TopAbs_EDGE); it.More(); it.Next()) {
+        const int index = edgeMap.FindIndex(it.Current());
+        if (index > 0) ++uses[index - 1];
+      }
+    }
     data->faceTess.resize(body->data->faces.size());
+    std::vector<FaceTwins> twins(body->data->faces.size());
     for (size_t i = 0; i < body->data->faces.size(); ++i) {
-      const Outcome made = tessellateFace(TopoDS::Face(body->data->faces[i]->data->shape), side,
-                                          edgeMap, curves, shared, budget, data->faceTess[i]);
+      const Outcome made =
+          tessellateFace(TopoDS::Face(body->data->faces[i]->data->shape), side, edgeMap, curves,
+                         uses, shared, budget, twins[i], data->faceTess[i]);
       if (made != Outcome::Done) {
         zub_CadDeleteObject(result);
         return made == Outcome::OverBudget ? ZUB_CAD_MEMERR : ZUB_CAD_GEOMERR;
       }
     }
+    // Open along the edges that one face has once, unless they are twins.
+    std::vector<char> paired(edgeMap.Extent(), 0);
+    for (const FaceTwins& face : twins) {
+      for (const auto& twin : face) paired[twin.first - 1] = paired[twin.second.edge - 1] = 1;
+    }
+    data->openEdges = 0;
+    for (int i = 0; i < edgeMap.Extent(); ++i) data->openEdges += uses[i] == 1 && curves[i] && !paired[i];
     const std::vector<EdgePolygon> polygons =
-        readEdgePolygons(body->data->faces, data->faceTess, edgeMap);
+        readEdgePolygons(body->data->faces, data->faceTess, twins, edgeMap);
     data->edgeTess.resize(body->data->edges.size());
-    for (size_t i = 0; i < body->data->edges.size(); ++i)
-      tessellateEdge(TopoDS::Edge(body->data->edges[i]->data->shape), curves[i].get(), polygons[i],
-                     side, sag, angle, data->edgeTess[i]);
+    for (size_t i = 0; i < body->data->edges.size(); ++i) {
+      const BRepAdaptor_Curve* along = curves[polygons[i].twin ? polygons[i].twin - 1 : i].get();
+      tessellateEdge(TopoDS::Edge(body->data->edges[i]->data->shape), curves[i].get(), along,
+                     polygons[i], side, sag, angle, data->edgeTess[i]);
+    }
   } catch (const Standard_OutOfMemory&) {
     if (result) zub_CadDeleteObject(result);
     return ZUB_CAD_MEMERR;
@@ -611,6 +969,13 @@ int zub_CadGetTessFace(egObject* tess, int index, int* npts, const double** xyz,
   *uv = face.uv.data();
   *ntri = static_cast<int>(face.tris.size() / 3);
   *tris = face.tris.data();
+  return ZUB_CAD_SUCCESS;
+}
+
+int zub_CadGetTessOpenEdges(egObject* tess, int* open) {
+  if (!tess || !open) return ZUB_CAD_NULLOBJ;
+  if (tess->oclass != ZUB_CAD_TESSELLATION) return ZUB_CAD_BADOBJ;
+  *open = tess->data->openEdges;
   return ZUB_CAD_SUCCESS;
 }
 

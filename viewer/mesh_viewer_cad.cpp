@@ -267,6 +267,7 @@ zub_object* ZubMeshViewer::displayModelCAD(zub_object* mesh, egObject* model, do
   std::vector<double*> facCrd, facPar, edgCrd;
   std::vector<float*> facNor;
   std::vector<int> facNbrVer, facNbrTri, facRef, edgNbrVer, edgRef;
+  int openEdges = 0;
   std::vector<int*> facTri;
   std::vector<double> ranges;
   facCrd.reserve(nface);
@@ -290,6 +291,8 @@ zub_object* ZubMeshViewer::displayModelCAD(zub_object* mesh, egObject* model, do
       }
       continue;
     }
+    int open = 0;
+    if (zub_CadGetTessOpenEdges(tessellations[i], &open) == ZUB_CAD_SUCCESS) openEdges += open;
     int n = 0;
     egObject** faces = nullptr;
     int s = zub_CadGetBodyTopos(bodies[i], ZUB_CAD_FACE, &n, &faces);
@@ -389,13 +392,21 @@ zub_object* ZubMeshViewer::displayModelCAD(zub_object* mesh, egObject* model, do
   std::printf("  Number of faces to display %d\n", nface);
   displayObjectCAD(mesh, mode);
   // Faces are never sewn: faces that share no edge (an IGES file of separate faces) keep each
-  // its own points on its border, and no merge closes them.
+  // its own points on its border, and no merge closes them; nor does anything close a model's
+  // one face along edges it meets nowhere else (its border, or a seam whose two edges part).
   int loose = 0, faces = 0;
-  if (zub_CadGetLooseFaces(model, &loose, &faces) == ZUB_CAD_SUCCESS && faces > 1 && loose > 0) {
-    const QString note = QString::asprintf(
+  QString note;
+  if (zub_CadGetLooseFaces(model, &loose, &faces) == ZUB_CAD_SUCCESS && faces > 1 && loose > 0)
+    note = QString::asprintf(
         "%d of the %d faces share no edge with another face: they are not sewn, and the "
         "tessellation is open along their edges",
         loose, faces);
+  else if (faces == 1 && openEdges > 0)
+    note = QString::asprintf(
+        "the model's one face meets itself along none of %d of its edges: it is not sewn, and "
+        "the tessellation is open along them",
+        openEdges);
+  if (!note.isEmpty()) {
     std::printf("  %%%% %s\n", note.toUtf8().constData());
     printTerm(note);
   }

@@ -11,6 +11,7 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <IGESControl_Controller.hxx>
@@ -868,6 +869,97 @@ TEST(CadKernel, CountsTheFacesThatShareNoEdge) {
   int loose = 0, faces = 0;
   EXPECT_EQ(zub_CadGetLooseFaces(bodiesOf(model)[0], &loose, &faces), ZUB_CAD_BADOBJ);
   EXPECT_EQ(zub_CadGetLooseFaces(nullptr, &loose, &faces), ZUB_CAD_NULLOBJ);
+}
+
+// A seam given as two edges, one per side, as an IGES file of separate faces (.igs) gives a
+// sphere's and a torus's: the two sides take the same points, so the surface closes under a
+// merge of the points equal to the bit, as the same models in BREP (one seam edge used twice)
+// do. Areas against the closed forms (4 pi r^2, 4 pi^2 R r), within the facets' lean
+// 2 sag / r.
+TEST(CadKernel, SeamsGivenAsTwoEdgesClose) {
+  const struct {
+    const char* name;
+    std::function<TopoDS_Shape()> make;
+    double area, radius;
+    int openEdges;
+  } models[] = {
+      {"sphere", unitSphere, 4 * kPi, 1.0, 0},
+      {"torus", [] { return BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0.5, -1, 2), gp::DZ()), 2.0, 0.5).Shape(); },
+       4 * kPi * kPi * 2.0 * 0.5, 0.5, 0},
+  };
+  const struct {
+    double side, sag;
+  } sizes[] = {{0, 0.01}, {0.3, 0.002}, {0.125, 0.005}};
+  TempDir dir;
+  for (const auto& m : models) {
+    for (const char* suffix : {"igs", "brep"}) {
+      const std::string name = dir.file(std::string(m.name) + "." + suffix);
+      writeShape(m.make(), name);
+      Kernel kernel;
+      egObject* model = kernel.load(name);
+      ASSERT_NE(model, nullptr) << name;
+      for (const auto& p : sizes) {
+        SCOPED_TRACE(name + " side " + std::to_string(p.side) + " sag " + std::to_string(p.sag));
+        int open = 0;
+        double area = 0;
+        Surface all;
+        for (egObject* body : bodiesOf(model)) {
+          egObject* tess = tessellate(body, p.side, p.sag, 15);
+          ASSERT_NE(tess, nullptr);
+          int edges = -1;
+          ASSERT_EQ(zub_CadGetTessOpenEdges(tess, &edges), ZUB_CAD_SUCCESS);
+          open += edges;
+          const Surface s = gather(body, tess);
+          const int base = static_cast<int>(all.xyz.size() / 3);
+          all.xyz.insert(all.xyz.end(), s.xyz.begin(), s.xyz.end());
+          for (int v : s.tris) all.tris.push_back(base + v);
+          for (size_t t = 0; t < s.tris.size(); t += 3) {
+            const double* a = &s.xyz[3 * s.tris[t]];
+            const double* b = &s.xyz[3 * s.tris[t + 1]];
+            const double* c = &s.xyz[3 * s.tris[t + 2]];
+            const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            area += 0.5 * std::sqrt(std::pow(u[1] * w[2] - u[2] * w[1], 2) + std::pow(u[2] * w[0] - u[0] * w[2], 2) +
+                                      std::pow(u[0] * w[1] - u[1] * w[0], 2));
+          }
+          EXPECT_EQ(zub_CadDeleteObject(tess), ZUB_CAD_SUCCESS);
+        }
+        EXPECT_EQ(open, m.openEdges);
+        const Closure c = closureOf(all, 0);
+        EXPECT_EQ(c.usedOnce, 0);
+        EXPECT_EQ(c.usedMore, 0);
+        EXPECT_EQ(c.collapsed, 0);
+        EXPECT_NEAR(area, m.area, 2 * p.sag / m.radius * m.area);
+      }
+    }
+  }
+  // A face open along its border, and a cylinder of separate faces: its wall's seam closes,
+  // its circles, where the wall meets the caps it shares no edge with, stay open, 2 + 1 + 1.
+  const struct {
+    const char* name;
+    TopoDS_Shape shape;
+    int open;
+  } opened[] = {{"square.igs", BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), -1, 1, -1, 1).Face(), 4},
+                {"cylinder.igs", cylinderShape(), 4},
+                {"cylinder.brep", cylinderShape(), 0}};
+  for (const auto& c : opened) {
+    writeShape(c.shape, dir.file(c.name));
+    Kernel kernel;
+    egObject* model = kernel.load(dir.file(c.name));
+    ASSERT_NE(model, nullptr) << c.name;
+    int edges = 0;
+    for (egObject* body : bodiesOf(model)) {
+      egObject* tess = tessellate(body, 0.1, 0.01, 15);
+      ASSERT_NE(tess, nullptr);
+      int n = -1;
+      ASSERT_EQ(zub_CadGetTessOpenEdges(tess, &n), ZUB_CAD_SUCCESS);
+      edges += n;
+    }
+    EXPECT_EQ(edges, c.open) << c.name;
+  }
+  Kernel kernel;
+  int open = 0;
+  EXPECT_EQ(zub_CadGetTessOpenEdges(nullptr, &open), ZUB_CAD_NULLOBJ);
+  EXPECT_EQ(zub_CadGetTessOpenEdges(kernel.context, &open), ZUB_CAD_BADOBJ);
 }
 
 // Sets ZUB_CAD_MEMORY for the life of the object.

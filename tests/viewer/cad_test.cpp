@@ -305,22 +305,37 @@ TEST_F(CadViewerTest, FacesThatShareNoEdgeAreSaidToStayOpen) {
     writer.ComputeModel();
     EXPECT_TRUE(writer.Write((folder + (form ? "solid.igs" : "faces.igs")).c_str()));
   }
+  // A sphere of separate faces is one face whose seam is two edges: closed, and nothing said.
+  IGESControl_Writer sphere("MM", 0);
+  sphere.AddShape(BRepPrimAPI_MakeSphere(gp_Pnt(-1, 2, 0.25), 0.75).Shape());
+  sphere.ComputeModel();
+  EXPECT_TRUE(sphere.Write((folder + "sphere.igs").c_str()));
   testing::internal::GetCapturedStdout();
   BRepTools::Write(model, (folder + "solid.brep").c_str());
   BRepTools::Write(BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0, 2, 0, 2).Face(), (folder + "face.brep").c_str());
   const std::string said =
       "  %% 7 of the 7 faces share no edge with another face: they are not sewn, and the "
       "tessellation is open along their edges\n";
+  // A model of one face open along its border says so in its own words.
+  const std::string oneFace =
+      "  %% the model's one face meets itself along none of 4 of its edges: it is not sewn, and "
+      "the tessellation is open along them\n";
   const struct {
     const char* file;
     int mode;
-    bool open;
-  } cases[] = {{"faces.igs", 0, true},   {"faces.igs", 1, true},  {"faces.igs", 2, true},
-               {"solid.igs", 0, false},  {"solid.brep", 2, false}, {"face.brep", 0, false}};
+    bool open, oneFaceOpen;
+  } cases[] = {{"faces.igs", 0, true, false},  {"faces.igs", 1, true, false},
+               {"faces.igs", 2, true, false},  {"solid.igs", 0, false, false},
+               {"solid.brep", 2, false, false}, {"face.brep", 0, false, true},
+               {"face.brep", 2, false, true},  {"sphere.igs", 0, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " mode " + std::to_string(c.mode));
     const std::string out = open(folder + c.file, c.mode, {"15", "0.5", "0.01"});
     EXPECT_EQ(out.find("share no edge") != std::string::npos, c.open) << out;
+    EXPECT_EQ(out.find("one face meets itself") != std::string::npos, c.oneFaceOpen) << out;
+    if (c.oneFaceOpen) {
+      EXPECT_TRUE(inOrder(out, {"  x:[", oneFace})) << out;
+    }
     if (c.open) {
       // Last of the display's lines, after the scene's box.
       EXPECT_TRUE(inOrder(out, {"  x:[", said})) << out;
