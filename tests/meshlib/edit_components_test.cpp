@@ -9,7 +9,9 @@
 
 namespace {
 
-std::vector<int> refsOf(const int *ref, int n) { return std::vector<int>(ref + 1, ref + 1 + n); }
+std::vector<int> refsOf(const int *ref, int n) {
+  return n > 0 ? std::vector<int>(ref + 1, ref + 1 + n) : std::vector<int>();
+}
 
 // Thirteen vertices are enough for every fixture below; their positions play no part.
 void someVertices(EditMesh &m) {
