@@ -3,16 +3,16 @@
 # UndefinedBehaviorSanitizer, the procedural libraries under ThreadSanitizer, and a short libFuzzer
 # run of every fuzz target.
 #   tools/check.sh                 everything
-#   FUZZ_SECONDS=600 tools/check.sh   a longer fuzz run (default 60 s per target, 30 on 2-3 cores)
+#   FUZZ_SECONDS=600 tools/check.sh   a longer fuzz run (default 60 s per target, 20 on 2-3 cores)
 #   SKIP_SANITIZE=1 / SKIP_FUZZ=1      leave a stage out while working
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 
 jobs=$(nproc)
-# Five targets run side by side on five cores or more; on two they take three turns, and half the
-# time each keeps the stage as long as it is on a larger machine.
-if [ "$jobs" -ge 4 ]; then fuzz_seconds=${FUZZ_SECONDS:-60}; else fuzz_seconds=${FUZZ_SECONDS:-30}; fi
+# Five targets run side by side on five cores or more; on two or three they take turns, and a
+# third of the time each keeps the stage about as long as on a larger machine.
+if [ "$jobs" -ge 4 ]; then fuzz_seconds=${FUZZ_SECONDS:-60}; else fuzz_seconds=${FUZZ_SECONDS:-20}; fi
 start=$SECONDS
 stage() { echo "== $* (at $((SECONDS - start)) s)"; }
 # Each build tree takes gigabytes: on a CI machine a tree is removed once its tests have passed,
