@@ -7,7 +7,6 @@
 // option's numbers must be (finite, an integer, 0 or more) is its rule, checked on the value as
 // read, before a caller narrows it.
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -59,7 +58,6 @@ int zubRefuseNumber(const char *option, const char *word, int count, const ZubNu
 bool zubIsNumber(const char *word, double *value) {
   if (!word || !*word) return false;
   char *end = nullptr;
-  errno = 0;
   const double v = std::strtod(word, &end);
   if (end == word || *end != '\0') return false;
   if (value) *value = v;
