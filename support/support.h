@@ -436,3 +436,19 @@ void dpstrf(const int *n, const int *m, const int *iprof, double *a, int *info);
 // overwritten by X. info: 0, or -k for an illegal argument k.
 void dpstrs(const int *n, const int *m, const int *iprof, const int *nrhs, const double *a,
             double *b, const int *ldb, int *info);
+
+// ---- numbers as people write them ----------------------------------------------------------
+// One grammar for every number a user writes: command-line words, state and parameter-file
+// values, typed fields, environment settings. A number is a decimal text with no blank around
+// it: an optional sign, digits with at most one point (at least one digit), an optional
+// exponent (e or E, an optional sign, digits). nan, inf and infinity (any case, signed) are
+// numbers too, so that callers refuse them as not finite with their own words. Hexadecimal
+// forms (0x10, 0x1p-20), blanks, commas and empty texts are not numbers.
+// Returns true and sets *value (when value is not null) to the nearest double, a text beyond
+// double precision reading as a signed infinity and one below it as 0 or a subnormal; false
+// leaves *value untouched. Reads in the C locale whatever the process's locale.
+bool zub_ReadDecimal(const char *word, double *value);
+
+// A whole number by the same grammar: a decimal text whose value is whole and within
+// [INT64_MIN, INT64_MAX] as a double ("12", "1e3", "2.0", "-0"); false otherwise.
+bool zub_ReadWholeDecimal(const char *word, long long *value);
