@@ -5,7 +5,8 @@
 // Exit status of every mode: 0 success (also a run that has nothing to do, such as a merge
 // that removes no vertex or a plane that cuts nothing); 2 a malformed command line (a required
 // option missing, a value missing or standing where an option name is, fewer numbers than an
-// option takes, an unknown mode or type keyword); 1 a well-formed run that failed (an input
+// option takes, an unknown mode or type keyword, an output that would replace or remove a file
+// the run reads); 1 a well-formed run that failed (an input
 // that cannot be read, an explicit field file that cannot be read, a seed out of range, an
 // output that cannot be written). A failed read ends a mode before anything is written.
 #ifndef ZUB_APP_APP_H
@@ -113,7 +114,8 @@ struct ZubOptionWords {
 // "  ERROR: <mode> takes no word \"<word>\" after <the words before it>".
 int zubCheckWords(int argc, char **argv, const std::vector<ZubOptionWords> &options, int leading = 0,
                   bool looseFiles = false);
-// name cut before its first occurrence of cut (all of name when it holds none).
+// name cut before the first occurrence of cut in its own name, the part after its last '/'
+// (all of name when that holds none): the folders are never cut.
 std::string zubCutBefore(const std::string &name, const char *cut);
 
 // ---- batch mesh tools (argv[1] is the switch; options: read options for every object) ----
@@ -133,9 +135,10 @@ int zub_modeAddcorners(int argc, char **argv, zub_optionsIO *options);
 // and the fields are read from mesh and sol first; fields are optional when sol names the
 // same text as mesh. With connected, each section's references become its connected
 // components. 0 (also when nothing is cut: nothing written), 1 when a read or a write failed.
-// A file not written (the mesh, with the one-line reason when there is nothing to write, or
-// the fields) is noted in *failure when it is given, for a window's terminal; the console
-// lines are the same either way.
+// A run that read its mesh and has nothing to write removes the files an earlier run left
+// under out and beside it; handed obj, it leaves them. A file not written (the mesh, with the
+// one-line reason when there is nothing to write, or the fields) is noted in *failure when it
+// is given, for a window's terminal; the console lines are the same either way.
 int launchCappingSave(const char *out, double *plane, bool connected, const char *mesh, const char *sol,
                       zub_object *obj, ZubFileFailure *failure);
 // The same for the cylinder of radius dist around the axis through centre (the axis is

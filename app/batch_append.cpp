@@ -96,6 +96,10 @@ int zub_modeConcatenate(int argc, char **argv, zub_optionsIO *options) {
   while (inAt + n < argc && isFileArgument(argv[inAt + n])) n++;
   const std::string first = argv[inAt];
   const std::string meshOut = zubMeshOutput(outAt ? argv[outAt] : nullptr, first, ".merge", ascii);
+  ZubRunFiles files;
+  for (int k = 0; k < n; k++) files.mesh(argv[inAt + k]);
+  files.writes(zubMeshOutputNames(meshOut, zubFieldsBeside(meshOut), ZubFieldOutputs::kWrittenOrRemoved));
+  if (const int refused = files.refuse(); refused >= 0) return refused;
 
   ZubInt_Status status{};
   zub_object *obj = zubToolReadMesh(first.c_str(), options, &status);
@@ -186,6 +190,11 @@ int zub_modeDuplicate(int argc, char **argv, zub_optionsIO *options) {
   const std::string in = argv[inAt], sol = argv[solAt];
   const bool solRequired = solGiven && zubFieldsRequired(in, sol);
   const std::string meshOut = zubMeshOutput(outAt ? argv[outAt] : nullptr, in, ".merge", ascii);
+  ZubRunFiles files;
+  files.mesh(in);
+  files.fields(sol);
+  files.writes(zubMeshOutputNames(meshOut, zubFieldsBeside(meshOut), ZubFieldOutputs::kWrittenOrRemoved));
+  if (const int refused = files.refuse(); refused >= 0) return refused;
 
   ZubInt_Status status{};
   zub_object *obj = zubToolReadMesh(in.c_str(), options, &status);

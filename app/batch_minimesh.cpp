@@ -75,6 +75,11 @@ int zub_modeMinimesh(int argc, char **argv, zub_optionsIO *options) {
   const char *out = outAt ? argv[outAt] : nullptr;
   const std::string meshOut = zubMeshOutput(out, in, ".o", ascii);
   const std::string fieldOut = zubFieldOutput(out, sol, ".o", ascii);
+  ZubRunFiles files;
+  files.mesh(in);
+  files.fields(sol);
+  files.writes(zubMeshOutputNames(meshOut, fieldOut, ZubFieldOutputs::kWrittenOrRemoved));
+  if (const int refused = files.refuse(); refused >= 0) return refused;
 
   ZubInt_Status status{};
   zub_object *obj = zubToolReadMesh(in.c_str(), options, &status);

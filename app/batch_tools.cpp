@@ -64,19 +64,38 @@ const ZubToolSpec kEdges = {"  Launching the addition of edges ", "  Thank you f
 const ZubToolSpec kCorners = {"  Launching the addition of corners ",
                               "  Thank you for using the addition of corners of Zubel 4", printHelpAddCorners, 3};
 
-// The common road: start, scan, names, read, operation, closing line. The operation gets the
-// name of the field output and whether fields were read.
+// What an operation is handed besides the mesh: its output names, whether fields were read, the
+// command line's values, every name the run may write or remove (for a run that writes
+// nothing), and the status record.
+struct OneMeshRun {
+  std::string meshOut, fieldOut;
+  bool fields = false;
+  OneMeshArgs args;
+  std::vector<ZubOutputName> outputs;
+  ZubInt_Status status{};
+};
+
+// The common road: start, scan, names, the refusal of an output that is an input, read,
+// operation, closing line. `fieldOutputs` says what the mode does with the field file beside
+// its mesh.
 template <class Operation>
-int runOneMesh(const ZubToolSpec &spec, unsigned flags, const char *suffix, int argc, char **argv,
-               zub_optionsIO *options, Operation operation) {
+int runOneMesh(const ZubToolSpec &spec, unsigned flags, ZubFieldOutputs fieldOutputs, const char *suffix, int argc,
+               char **argv, zub_optionsIO *options, Operation operation) {
   const int started = zubToolStart(spec, argc);
   if (started >= 0) return started;
-  OneMeshArgs a;
+  OneMeshRun run;
+  OneMeshArgs &a = run.args;
   const int scanned = scanOneMesh(argc, argv, flags, a);
   if (scanned >= 0) return scanned;
-  std::string meshOut = zubMeshOutput(a.out, a.in, suffix, a.ascii);
-  std::string fieldOut = zubFieldOutput(a.out, a.sol, suffix, a.ascii);
-  ZubInt_Status status{};
+  run.meshOut = zubMeshOutput(a.out, a.in, suffix, a.ascii);
+  run.fieldOut = zubFieldOutput(a.out, a.sol, suffix, a.ascii);
+  run.outputs = zubMeshOutputNames(run.meshOut, run.fieldOut, fieldOutputs);
+  ZubRunFiles files;
+  files.mesh(a.in);
+  if (flags & kTakesSol) files.fields(a.sol);
+  files.writes(run.outputs);
+  if (const int refused = files.refuse(); refused >= 0) return refused;
+  ZubInt_Status &status = run.status;
   zub_object *obj = zubToolReadMesh(a.in.c_str(), options, &status);
   if (!obj) return kExitFailed;
   int fields = 0;
@@ -87,64 +106,67 @@ int runOneMesh(const ZubToolSpec &spec, unsigned flags, const char *suffix, int 
       return kExitFailed;
     }
   }
-  const int rc = operation(obj, meshOut, fieldOut, fields > 0, a, status);
+  run.fields = fields > 0;
+  const int rc = operation(obj, run);
   zubToolFree(obj);
   return zubToolFinish(rc != 0 ? kExitFailed : kExitOk, spec.closing);
 }
 
-// rc of an operation that wrote obj to meshOut when it has vertices: after such a write, the
-// binary mesh of an earlier run that readers would take first goes.
-int writtenBy(int rc, zub_object *obj, const std::string &meshOut) {
-  if (rc == 0 && obj->nbrVer > 0) zubToolRetireShadowingMesh(meshOut);
+// rc of an operation that writes obj to its mesh output when it has vertices: after such a
+// write, the binary mesh of an earlier run that readers would take first goes; a mesh without
+// vertices is not written, and what an earlier run left under the run's names goes instead.
+int writtenBy(int rc, zub_object *obj, const OneMeshRun &run) {
+  if (rc == 0 && obj->nbrVer > 0) zubToolRetireShadowingMesh(run.meshOut);
+  if (rc == 0 && obj->nbrVer <= 0) zubToolRetireUnwritten(run.outputs);
   return rc;
 }
 
 }  // namespace
 
 // The merge writes no fields: its mesh (written only when a vertex merged) shares its name with
-// the outputs of the concatenation, whose field file must not stay beside it.
+// the outputs of the concatenation, whose field file must not stay beside it. Nothing to merge
+// writes nothing, and the files of an earlier run under its names go.
 int zub_modeMergeVertices(int argc, char **argv, zub_optionsIO *options) {
-  return runOneMesh(kMerge, kTakesDist, ".merge", argc, argv, options,
-                    [](zub_object *obj, std::string &meshOut, const std::string &fieldOut, bool, const OneMeshArgs &a,
-                       ZubInt_Status &) {
+  return runOneMesh(kMerge, kTakesDist, ZubFieldOutputs::kRemoved, ".merge", argc, argv, options,
+                    [](zub_object *obj, OneMeshRun &run) {
                       const int before = obj->nbrVer;
-                      const int rc = zub_MergeVertices(obj, &meshOut[0], a.dist);
+                      const int rc = zub_MergeVertices(obj, &run.meshOut[0], run.args.dist);
                       if (rc == 0 && obj->nbrVer < before) {
-                        zubToolRetireFields(fieldOut, meshOut);
-                        zubToolRetireShadowingMesh(meshOut);
+                        zubToolRetireFields(run.fieldOut, run.meshOut);
+                        zubToolRetireShadowingMesh(run.meshOut);
+                      } else if (rc == 0) {
+                        zubToolRetireUnwritten(run.outputs);
                       }
                       return rc;
                     });
 }
 
 int zub_modeBasicIO(int argc, char **argv, zub_optionsIO *options) {
-  return runOneMesh(kBasic, 0, ".o", argc, argv, options,
-                    [](zub_object *obj, std::string &meshOut, const std::string &, bool, const OneMeshArgs &,
-                       ZubInt_Status &st) { return zubToolWriteMesh(obj, meshOut, &st); });
+  return runOneMesh(kBasic, 0, ZubFieldOutputs::kNone, ".o", argc, argv, options,
+                    [](zub_object *obj, OneMeshRun &run) { return zubToolWriteMesh(obj, run.meshOut, &run.status); });
 }
 
 int zub_modeChecksurf(int argc, char **argv, zub_optionsIO *options) {
-  return runOneMesh(kCheck, kTakesSol | kInRequired, ".surfOK", argc, argv, options,
-                    [](zub_object *obj, std::string &meshOut, const std::string &fieldOut, bool fields,
-                       const OneMeshArgs &, ZubInt_Status &) {
-                      // A mesh without vertices is not written: then nothing of the pair is touched.
+  return runOneMesh(kCheck, kTakesSol | kInRequired, ZubFieldOutputs::kWrittenOrRemoved, ".surfOK", argc, argv,
+                    options, [](zub_object *obj, OneMeshRun &run) {
                       const bool written = obj->nbrVer > 0;
-                      const int rc = zub_CheckSurfMesh(obj, meshOut.c_str(), fields ? fieldOut.c_str() : nullptr, 1, 1);
-                      if (rc == 0 && written && !fields) zubToolRetireFields(fieldOut, meshOut);
-                      if (rc == 0 && written && fields) zubToolRetireShadowingFields(fieldOut);
-                      if (rc == 0 && written) zubToolRetireShadowingMesh(meshOut);
-                      return rc;
+                      const int rc = zub_CheckSurfMesh(obj, run.meshOut.c_str(),
+                                                       run.fields ? run.fieldOut.c_str() : nullptr, 1, 1);
+                      if (rc == 0 && written && !run.fields) zubToolRetireFields(run.fieldOut, run.meshOut);
+                      if (rc == 0 && written && run.fields) zubToolRetireShadowingFields(run.fieldOut);
+                      return writtenBy(rc, obj, run);
                     });
 }
 
 int zub_modeAddedges(int argc, char **argv, zub_optionsIO *options) {
-  return runOneMesh(kEdges, 0, ".e", argc, argv, options,
-                    [](zub_object *obj, std::string &meshOut, const std::string &, bool, const OneMeshArgs &,
-                       ZubInt_Status &) { return writtenBy(zub_AddEdges(obj, &meshOut[0]), obj, meshOut); });
+  return runOneMesh(kEdges, 0, ZubFieldOutputs::kNone, ".e", argc, argv, options, [](zub_object *obj, OneMeshRun &run) {
+    return writtenBy(zub_AddEdges(obj, &run.meshOut[0]), obj, run);
+  });
 }
 
 int zub_modeAddcorners(int argc, char **argv, zub_optionsIO *options) {
-  return runOneMesh(kCorners, 0, ".c", argc, argv, options,
-                    [](zub_object *obj, std::string &meshOut, const std::string &, bool, const OneMeshArgs &,
-                       ZubInt_Status &) { return writtenBy(zub_AddCorners(obj, &meshOut[0]), obj, meshOut); });
+  return runOneMesh(kCorners, 0, ZubFieldOutputs::kNone, ".c", argc, argv, options,
+                    [](zub_object *obj, OneMeshRun &run) {
+                      return writtenBy(zub_AddCorners(obj, &run.meshOut[0]), obj, run);
+                    });
 }

@@ -97,6 +97,17 @@ int zubModeCAD(int argc, char **argv, const QSurfaceFormat &format) {
   if (tessellation) words.push_back({"-out", 1});
   if (zubCheckWords(argc, argv, words, 1 + given) != 0) return kExitUsage;
   const int cadArgc = given == 3 ? argc : 3;
+  // The tessellation is written as -out, with ".meshb" unless its own name holds ".mesh"; it
+  // never replaces the model it is made from.
+  std::string out;
+  if (outAt) {
+    out = argv[outAt];
+    if (!zubOwnNameHolds(out, ".mesh")) out += ".meshb";
+    ZubRunFiles files;
+    files.file(argv[2]);
+    files.writes(zubMeshOutputNames(out, "", ZubFieldOutputs::kNone));
+    if (const int refused = files.refuse(); refused >= 0) return refused;
+  }
   if (!zubOpenGLAvailable(format)) return kExitFailed;
   auto *w = new ZubMeshViewerWidget(format, 1, 1);
   if (!w->openGLReady()) return kExitFailed;
@@ -114,8 +125,6 @@ int zubModeCAD(int argc, char **argv, const QSurfaceFormat &format) {
   if (outAt) {
     int rc = shown ? kExitOk : kExitFailed;
     if (shown) {
-      std::string out = argv[outAt];
-      if (out.find(".mesh") == std::string::npos) out += ".meshb";
       ZubInt_Status status = {};
       const int written = zub_WriteMesh(scene->getObj(), out.c_str(), &status);
       if (written != 0) {

@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/tool_frame.h"
@@ -51,13 +52,10 @@ zub_object *readInput(const std::string &mesh, const std::string *sol, ZubInt_St
   return obj;
 }
 
-// The file a field read of name takes (the reader's order: name cut before ".mesh", then, unless
-// it holds ".sol", with ".solb" and with ".sol"), the first that is a regular file; "" for none.
+// The file a field read of name takes (the reader's order, zubFieldReaderNames), the first that
+// is a regular file; "" for none.
 std::string fieldFileFound(const std::string &name) {
-  const std::string base = zubBase(name);
-  std::vector<std::string> tries = {base};
-  if (base.find(".sol") == std::string::npos) tries.insert(tries.end(), {base + ".solb", base + ".sol"});
-  for (const std::string &t : tries) {
+  for (const std::string &t : zubFieldReaderNames(name)) {
     struct stat st;
     if (stat(t.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return t;
   }
@@ -70,8 +68,7 @@ std::string noVertexFieldReason(zub_object *obj, const std::string &sol, const s
   if (zub_GetVerSolutionFieldMax(obj) > 0) return "";
   if (!fieldFile.empty()) return fieldFile + " holds no field at the vertices";
   // A CGNS file holds its fields itself: one that gives none has none to give.
-  if (sol.find(".cgns") != std::string::npos || sol.find(".hdf") != std::string::npos)
-    return sol + " holds no field at the vertices";
+  if (zub_IsCgnsName(sol.c_str())) return sol + " holds no field at the vertices";
   const std::string found = fieldFileFound(sol);
   if (found.empty()) return "no field file found for " + sol;
   return "the field file " + found + " cannot be read";
@@ -81,6 +78,19 @@ std::string noVertexFieldReason(zub_object *obj, const std::string &sol, const s
 // ".dat", else the mesh base; then ".dat".
 std::string dataOutput(int outAt, char **argv, const std::string &mesh) {
   return (outAt ? zubCutBefore(argv[outAt], ".dat") : zubBase(mesh)) + ".dat";
+}
+
+// -1 when none of outputs (each replaced or removed as the run goes) is a file the run reads,
+// the mesh, the fields beside it or named with -sol, or the parameter file; else kExitUsage
+// after the line naming the output and the input.
+int refuseOverInputs(const std::string &mesh, const std::string *sol, const char *parameters,
+                     const std::vector<std::pair<std::string, std::string>> &outputs) {
+  ZubRunFiles files;
+  files.mesh(mesh);
+  if (sol) files.fields(*sol);
+  if (parameters) files.file(parameters);
+  for (const auto &o : outputs) files.writes({o.first, o.second, "replace or remove"});
+  return files.refuse();
 }
 
 // The tool's status (0 ran, 1 failed, 2 a mesh of another dimension) as the run's end.
@@ -187,6 +197,10 @@ int zubModeExtrSurf(int argc, char **argv) {
   if (zubCheckWords(argc, argv, {{"-in", 1}, {"-sol", 1}, {"-out", 1}, {"-dat", 1}}) != 0) return kExitUsage;
   const std::string mesh = argv[inAt], sol = solAt ? argv[solAt] : mesh;
   const char *prefix = outAt ? argv[outAt] : "sol";
+  // The data files of every plane number under the prefix may be written or removed.
+  std::vector<std::pair<std::string, std::string>> outputs = {{"edges.mesh", "edges.mesh"}};
+  for (const std::string &name : zubExtrDataFiles(prefix)) outputs.push_back({name, std::string(prefix) + "_<plane>.dat"});
+  if (const int refused = refuseOverInputs(mesh, &sol, argv[datAt], outputs); refused >= 0) return refused;
   ZubInt_Status status{};
   std::string fieldFile;
   zub_object *obj = readInput(mesh, &sol, &status, &fieldFile);
@@ -239,6 +253,10 @@ int zubModePlotLine(int argc, char **argv) {
   }
   const std::string mesh = argv[inAt], sol = solAt ? argv[solAt] : mesh;
   const std::string out = dataOutput(outAt, argv, mesh);
+  // The tool writes under its own names, whatever -out says.
+  if (const int refused = refuseOverInputs(mesh, &sol, nullptr, {{"line.dat", "line.dat"}, {"edges.mesh", "edges.mesh"}});
+      refused >= 0)
+    return refused;
   ZubInt_Status status{};
   std::string fieldFile;
   zub_object *obj = readInput(mesh, &sol, &status, &fieldFile);
@@ -294,6 +312,12 @@ int zubModeNormalsVerticesEdges(int argc, char **argv) {
   }
   const std::string mesh = argv[inAt];
   const std::string out = dataOutput(outAt, argv, mesh);
+  // The tool writes under its own names, whatever -out says.
+  const char *const data = "normals_vertices_edges.dat", *const edges = "normals.mesh";
+  if (const int refused = refuseOverInputs(mesh, nullptr, nullptr, {{data, data}, {edges, edges}}); refused >= 0) {
+    std::free(refs);
+    return refused;
+  }
   ZubInt_Status status{};
   zub_object *obj = readInput(mesh, nullptr, &status);
   if (!obj || !sharesOneZ(obj, mesh)) {
@@ -301,8 +325,9 @@ int zubModeNormalsVerticesEdges(int argc, char **argv) {
     std::free(refs);
     return kExitFailed;
   }
-  const int rc = zubExtrNormalsFromEdgesAtVertices2D(obj, nbrRef, refs, dist, out.c_str());
+  std::vector<ZubUnwrittenOutput> unwritten;
+  const int rc = zubExtrNormalsFromEdgesAtVertices2D(obj, nbrRef, refs, dist, out.c_str(), &unwritten);
   zubToolFree(obj);
   std::free(refs);
-  return finish(rc, "  Thank you for using the normals at edges vertices generator of Zubel 4");
+  return finishRun(rc, "  Thank you for using the normals at edges vertices generator of Zubel 4", unwritten, "", "");
 }

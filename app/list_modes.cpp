@@ -349,9 +349,11 @@ int zubModeMovie(int argc, char **argv, const QSurfaceFormat &format) {
     return kExitUsage;
   std::string state = "zubel.state";
   if (stateAt) {
+    // Cut in the file's own name, never in a folder's, as the -in mode's state name is.
     state = argv[stateAt];
-    size_t cut = state.find(".mesh");
-    const size_t s = state.find(".state");
+    const size_t own = state.size() - std::strlen(zub_OwnFileName(argv[stateAt]));
+    size_t cut = state.find(".mesh", own);
+    const size_t s = state.find(".state", own);
     if (s < cut) cut = s;
     if (cut != std::string::npos) state.resize(cut);
     state += ".state";

@@ -11,31 +11,22 @@
 
 namespace {
 
-// The name of a CGNS file in the folder it lies in: everything after its last '/'.
-std::string ownName(const std::string &path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A CGNS file to convert: its own name holds ".cgns" or ".hdf", the names the reader dispatch
 // sends to the CGNS reader. A folder named run.cgns.d does not make the files in it CGNS files.
-bool isCgnsInput(const std::string &path) {
-  const std::string own = ownName(path);
-  return own.find(".cgns") != std::string::npos || own.find(".hdf") != std::string::npos;
-}
+bool isCgnsInput(const std::string &path) { return zub_IsCgnsName(path.c_str()) != 0; }
 
 // The outputs of a CGNS file are named from its own name without its last extension, and lie
 // beside it: dir/case.cgns gives dir/case.meshb, my.cgnsdata.cgns my.cgnsdata.meshb.
 std::string convertBase(const std::string &path) {
-  const std::string own = ownName(path);
+  const std::string own = zubOwnName(path);
   const size_t dot = own.rfind('.');
   return path.substr(0, path.size() - own.size() + (dot == std::string::npos ? own.size() : dot));
 }
 
-// The reader dispatch sends every name holding ".cgns" or ".hdf" to the CGNS reader: an output
-// so named cannot be read back as the mesh-file format, and a line says so.
+// The reader dispatch sends every file whose own name holds ".cgns" or ".hdf" to the CGNS
+// reader: an output so named cannot be read back as the mesh-file format, and a line says so.
 void noteCgnsLikeName(const std::string &written) {
-  if (written.find(".cgns") != std::string::npos || written.find(".hdf") != std::string::npos)
+  if (zub_IsCgnsName(written.c_str()))
     std::printf("  Note: %s holds \".cgns\" or \".hdf\" in its name, and this program reads such a file as a "
                 "CGNS file: rename it (or convert with -out) to open it\n",
                 written.c_str());
@@ -46,6 +37,16 @@ void noteCgnsLikeName(const std::string &written) {
 // field read is a file whose fields cannot be read.
 bool holdsNoField(const ZubInt_Status &status) {
   return std::strncmp(status.msg, "  No Solution field is given in CGNS file", 41) == 0;
+}
+
+// A section written as out, with its fields beside it, from the mesh in and the fields sol:
+// -1 when it writes over and removes none of them, else kExitUsage after the line.
+int refuseSectionOverInputs(const std::string &in, const std::string &sol, const std::string &out) {
+  ZubRunFiles files;
+  files.mesh(in);
+  files.fields(sol);
+  files.writes(zubMeshOutputNames(out, zubFieldsBeside(out), ZubFieldOutputs::kWrittenOrRemoved));
+  return files.refuse();
 }
 
 }  // namespace
@@ -82,14 +83,26 @@ int zubModeConvert(int argc, char **argv) {
     std::fflush(stdout);
     return kExitUsage;
   }
+  // Outputs are compared as files: case.cgns and ./case.hdf give one case.meshb.
   for (size_t a = 0; a < jobs.size(); a++)
     for (size_t b = 0; b < a; b++)
-      if (jobs[a].second == jobs[b].second) {
+      if (zubSameFile(jobs[a].second + (ascii ? ".mesh" : ".meshb"), jobs[b].second + (ascii ? ".mesh" : ".meshb"))) {
         std::printf("  ERROR: %s and %s would both be converted to %s\n", jobs[b].first.c_str(), jobs[a].first.c_str(),
                     (jobs[a].second + (ascii ? ".mesh" : ".meshb")).c_str());
         std::fflush(stdout);
         return kExitUsage;
       }
+  // No conversion writes over or removes a file the line converts.
+  auto outputsOf = [ascii](const std::string &base) {
+    return zubMeshOutputNames(base + (ascii ? ".mesh" : ".meshb"), base + (ascii ? ".sol" : ".solb"),
+                              ZubFieldOutputs::kWrittenOrRemoved);
+  };
+  ZubRunFiles files;
+  for (const auto &job : jobs) {
+    files.mesh(job.first);
+    files.writes(outputsOf(job.second));
+  }
+  if (const int refused = files.refuse(); refused >= 0) return refused;
   for (const auto &job : jobs) {
     const char *input = job.first.c_str();
     std::printf("Case of cgns file: %s\n", input);
@@ -120,6 +133,8 @@ int zubModeConvert(int argc, char **argv) {
       written = launchCheckSurfMode(obj, meshOut.c_str(), fields ? solOut.c_str() : nullptr);
       if (written == 0 && fields) zubToolRetireShadowingFields(solOut);
       if (written == 0 && obj->nbrVer > 0) zubToolRetireShadowingMesh(meshOut);
+      // A mesh without vertices is not written: no earlier conversion stays under its names.
+      if (written == 0 && obj->nbrVer <= 0) zubToolRetireUnwritten(outputsOf(job.second));
     } else {
       written = zub_WriteMesh(obj, meshOut.c_str(), &status);
       if (written != 0)
@@ -137,8 +152,9 @@ int zubModeConvert(int argc, char **argv) {
       }
     }
     // A file without fields: the field file of an earlier conversion must not stay beside
-    // the new mesh (a surface reconstruction of a mesh without vertices writes none).
-    if (written == 0 && !fields && obj->nbrVer > 0) zubToolRetireFields(solOut, meshOut);
+    // the new mesh (a surface reconstruction of a mesh without vertices writes none: its
+    // names are cleared above).
+    if (written == 0 && !fields && (obj->nbrVer > 0 || !checkSurf)) zubToolRetireFields(solOut, meshOut);
     zubToolFree(obj);
     std::printf("\n");
     std::fflush(stdout);
@@ -191,6 +207,7 @@ int zubModeCapping(int argc, char **argv) {
   const std::string in = argv[inAt], sol = solAt ? argv[solAt] : in;
   const std::string out =
       (outAt ? zubBase(argv[outAt]) : zubBase(in) + ".capping") + (ascii ? ".mesh" : ".meshb");
+  if (const int refused = refuseSectionOverInputs(in, sol, out); refused >= 0) return refused;
   const int rc = launchCappingSave(out.c_str(), plane, connected, in.c_str(), sol.c_str(), nullptr, nullptr);
   return zubToolFinish(rc, "  Thank you for using the capping mode of Zubel 4");
 }
@@ -233,6 +250,7 @@ int zubModeRadial(int argc, char **argv) {
   }
   const std::string in = argv[inAt], sol = solAt ? argv[solAt] : in;
   const std::string out = (outAt ? zubBase(argv[outAt]) : zubBase(in) + ".rad") + (ascii ? ".mesh" : ".meshb");
+  if (const int refused = refuseSectionOverInputs(in, sol, out); refused >= 0) return refused;
   const int rc = launchRadialSave(out.c_str(), axis, centre, dist, in.c_str(), sol.c_str(), nullptr);
   return zubToolFinish(rc, "  Thank you for using the radial distance mode of Zubel 4");
 }
@@ -316,6 +334,14 @@ int zubModeSolAna(int argc, char **argv) {
   const int usable = askedField(argc, argv, &asked);
   if (usable >= 0) return usable;
   const std::string out = solAnaOutput(outAt ? argv[outAt] : nullptr);
+  // The field file written is the mesh's to have: its fields are no input of the run, the
+  // mesh is.
+  ZubRunFiles files;
+  files.mesh(argv[inAt], false);
+  files.writes({out, out, "replace"});
+  const bool text = out.size() >= 4 && out.compare(out.size() - 4, 4, ".sol") == 0;
+  if (text) files.writes({out + "b", out, "remove"});
+  if (const int refused = files.refuse(); refused >= 0) return refused;
   zub_object *obj = nullptr;
   const int made = zub_NewInterface(&obj);
   ZubInt_Status status{};
@@ -335,10 +361,14 @@ int zubModeSolAna(int argc, char **argv) {
                           ? zub_CreateAnalyticalSolutionAtVertices(obj, out.c_str(), "test", 3, 1.0, &status)
                           : zub_CreateAnalyticalFieldAtVertices(obj, out.c_str(), asked.keyword.c_str(),
                                                                 asked.length, &status);
-  if (written != 0)
+  // The line of the write comes once the file is in place, as the other modes' do; a text
+  // field file takes away the binary one of its name, which readers would open first.
+  if (written != 0) {
     std::printf(" zub_WriteSolution failed error %3d : %s\n", written, status.msg);
-  else
-    std::printf("  %%%% Solution written in %s\n", out.c_str());
+  } else {
+    zub_ReportOutput("  %%%% Solution written in %s\n", out.c_str());
+    zubToolRetireShadowingFields(out);
+  }
   std::fflush(stdout);
   zubToolFree(obj);
   return zubToolFinish(written != 0 ? kExitFailed : kExitOk,

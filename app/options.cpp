@@ -152,6 +152,8 @@ int zubCheckWords(int argc, char **argv, const std::vector<ZubOptionWords> &opti
 }
 
 std::string zubCutBefore(const std::string &name, const char *cut) {
-  const size_t at = name.find(cut);
+  // The file's own name is cut, never a folder: run.meshes/wing.mesh gives run.meshes/wing.
+  const size_t own = name.size() - std::strlen(zub_OwnFileName(name.c_str()));
+  const size_t at = name.find(cut, own);
   return at == std::string::npos ? name : name.substr(0, at);
 }

@@ -2,6 +2,8 @@
 // output names and writes, each with the console lines scripts look for.
 #include "app/tool_frame.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -87,21 +89,8 @@ std::string zubFieldsUnreadable(const ZubInt_Status &status, const std::string &
   return "the field file of " + mesh + " cannot be read: " + oneLine;
 }
 
-namespace {
-
-// The names under which the readers look for the fields of mesh meshOut, in their order
-// (zub_OpenSolution given the mesh's name): the name cut before its first ".mesh", then
-// ".solb", then ".sol"; a cut name that holds ".sol" is opened as it is.
-std::vector<std::string> readerFieldNames(const std::string &meshOut) {
-  const std::string base = zubBase(meshOut);
-  if (base.find(".sol") != std::string::npos) return {base};
-  return {base + ".solb", base + ".sol"};
-}
-
-}  // namespace
-
 void zubToolRetireFields(const std::string &fields, const std::string &meshOut) {
-  std::vector<std::string> names = readerFieldNames(meshOut);
+  std::vector<std::string> names = zubFieldReaderNames(meshOut);
   if (std::find(names.begin(), names.end(), fields) == names.end()) names.insert(names.begin(), fields);
   for (const std::string &name : names)
     if (zub_RetireOutput(name.c_str()))
@@ -188,17 +177,120 @@ int zubToolWriteFields(zub_object *obj, const std::string &name, ZubInt_Status *
   return rc != 0 ? kExitFailed : kExitOk;
 }
 
+std::string zubOwnName(const std::string &path) { return zub_OwnFileName(path.c_str()); }
+
+bool zubOwnNameHolds(const std::string &path, const char *word) {
+  return std::strstr(zub_OwnFileName(path.c_str()), word) != nullptr;
+}
+
 std::string zubBase(const std::string &name) { return zubCutBefore(name, ".mesh"); }
 
 std::string zubFieldBase(const std::string &name) {
-  return name.find(".mesh") != std::string::npos ? zubCutBefore(name, ".mesh") : zubCutBefore(name, ".sol");
+  return zubOwnNameHolds(name, ".mesh") ? zubCutBefore(name, ".mesh") : zubCutBefore(name, ".sol");
 }
 
 std::string zubFieldsBeside(const std::string &meshOut) {
   std::string s = zubFieldBase(meshOut);
   const bool text = meshOut.size() >= 5 && meshOut.compare(meshOut.size() - 5, 5, ".mesh") == 0;
-  if (s.find(".sol") == std::string::npos) s += text ? ".sol" : ".solb";
+  if (!zubOwnNameHolds(s, ".sol")) s += text ? ".sol" : ".solb";
   return s;
+}
+
+std::vector<std::string> zubMeshReaderNames(const std::string &name) {
+  if (zub_IsCgnsName(name.c_str()) || zubOwnNameHolds(name, ".mesh")) return {name};
+  return {name, name + ".meshb", name + ".mesh"};
+}
+
+std::vector<std::string> zubFieldReaderNames(const std::string &name) {
+  const std::string base = zubBase(name);
+  // The base itself opens only as a name of the field-file form: one that holds ".sol".
+  if (zubOwnNameHolds(base, ".sol")) return {base};
+  return {base + ".solb", base + ".sol"};
+}
+
+namespace {
+
+bool statOf(const std::string &name, struct stat *st) { return !name.empty() && stat(name.c_str(), st) == 0; }
+
+// The folder a name lies in, as a path stat takes: "." for a name without one.
+std::string folderOf(const std::string &name) {
+  const std::string folder = name.substr(0, name.size() - zubOwnName(name).size());
+  return folder.empty() ? "." : folder;
+}
+
+bool isRegularFile(const std::string &name) {
+  struct stat st;
+  return statOf(name, &st) && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+bool zubSameFile(const std::string &a, const std::string &b) {
+  if (a == b) return true;
+  struct stat sa, sb;
+  const bool hasA = statOf(a, &sa), hasB = statOf(b, &sb);
+  if (hasA || hasB) return hasA && hasB && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  // Files to come: one name in one folder, however the folder is spelt.
+  if (zubOwnName(a) != zubOwnName(b)) return false;
+  return statOf(folderOf(a), &sa) && statOf(folderOf(b), &sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::vector<ZubOutputName> zubMeshOutputNames(const std::string &meshOut, const std::string &fieldOut,
+                                              ZubFieldOutputs fields) {
+  auto endsWith = [](const std::string &name, const char *end) {
+    const size_t n = std::strlen(end);
+    return name.size() >= n && name.compare(name.size() - n, n, end) == 0;
+  };
+  std::vector<ZubOutputName> names = {{meshOut, meshOut, "replace"}};
+  if (endsWith(meshOut, ".mesh")) names.push_back({meshOut + "b", meshOut, "remove"});
+  if (fields == ZubFieldOutputs::kNone) return names;
+  if (fields == ZubFieldOutputs::kWrittenOrRemoved) {
+    names.push_back({fieldOut, fieldOut, "replace or remove"});
+    if (endsWith(fieldOut, ".sol")) names.push_back({fieldOut + "b", fieldOut, "remove"});
+  } else {
+    names.push_back({fieldOut, meshOut, "remove"});
+  }
+  for (const std::string &r : zubFieldReaderNames(meshOut))
+    if (r != fieldOut) names.push_back({r, meshOut, "remove"});
+  return names;
+}
+
+void ZubRunFiles::mesh(const std::string &name, bool withFields) {
+  file(name);
+  for (const std::string &n : zubMeshReaderNames(name))
+    if (isRegularFile(n)) file(n);
+  if (withFields) fields(name);
+}
+
+void ZubRunFiles::fields(const std::string &name) {
+  file(name);
+  // A CGNS file holds its fields itself.
+  if (zub_IsCgnsName(name.c_str())) return;
+  for (const std::string &n : zubFieldReaderNames(name))
+    if (isRegularFile(n)) file(n);
+}
+
+void ZubRunFiles::file(const std::string &name) {
+  if (std::find(inputs.begin(), inputs.end(), name) == inputs.end()) inputs.push_back(name);
+}
+
+int ZubRunFiles::refuse() const {
+  for (const ZubOutputName &out : outputs)
+    for (const std::string &in : inputs)
+      if (zubSameFile(out.target, in)) {
+        std::printf("  ERROR: the output %s would %s %s, an input of the run: nothing is read or written\n",
+                    out.output.c_str(), out.verb, in.c_str());
+        std::fflush(stdout);
+        return kExitUsage;
+      }
+  return -1;
+}
+
+void zubToolRetireUnwritten(const std::vector<ZubOutputName> &names) {
+  for (const ZubOutputName &n : names)
+    if (zub_RetireOutput(n.target.c_str()))
+      zub_ReportOutput("  %%%% %s file %s removed: this run writes no mesh\n",
+                       zubOwnNameHolds(n.target, ".mesh") ? "Mesh" : "Solution", n.target.c_str());
 }
 
 std::string zubMeshOutput(const char *out, const std::string &input, const char *suffix, bool ascii) {

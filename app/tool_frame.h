@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/app.h"
 
@@ -72,14 +73,78 @@ bool zubUnitDirection(double *v);
 int zubToolWriteMesh(zub_object *obj, const std::string &name, ZubInt_Status *status);
 int zubToolWriteFields(zub_object *obj, const std::string &name, ZubInt_Status *status);
 
-// name up to its first ".mesh"; fieldbase also stops at a first ".sol" when there is no
-// ".mesh".
+// Every name rule below looks at the file's own name, the part of the path after its last '/':
+// a folder named run.meshes/ or f.sol.d/ neither cuts a name nor gives it a form.
+std::string zubOwnName(const std::string &path);
+bool zubOwnNameHolds(const std::string &path, const char *word);
+
+// name up to the first ".mesh" of its own name; fieldbase also stops at a first ".sol" when
+// there is no ".mesh".
 std::string zubBase(const std::string &name);
 std::string zubFieldBase(const std::string &name);
 // Name of the fields written beside a mesh output: cut before ".mesh" (else ".sol"), then,
 // unless what is left still holds ".sol", ".sol" beside a text mesh (a name ending in ".mesh")
 // and ".solb" beside any other: the fields take the form of their mesh.
 std::string zubFieldsBeside(const std::string &meshOut);
+
+// The names, in their order, that the readers may open for a mesh named name (zub_OpenMesh:
+// name, then, unless its own name holds ".mesh" or it is a CGNS name, name.meshb and
+// name.mesh) and, in the mesh-file format, for fields named name (zub_OpenSolution: name cut
+// before ".mesh", when that holds ".sol", else it with ".solb" and with ".sol").
+std::vector<std::string> zubMeshReaderNames(const std::string &name);
+std::vector<std::string> zubFieldReaderNames(const std::string &name);
+
+// True when a and b name one file: the same text, or, when both exist, the same device and
+// inode (another spelling, a link), or, when neither exists, the same own name in the same
+// folder (case.meshb and ./case.meshb).
+bool zubSameFile(const std::string &a, const std::string &b);
+
+// A name a run may replace or remove, with the output that makes it do so (the name shown) and
+// the verb of the refusal: "replace" for a file the run writes, "remove" for one the writing of
+// output takes away, "replace or remove" for one that goes either way with what the run reads.
+struct ZubOutputName {
+  std::string target, output;
+  const char *verb;
+};
+// What a mode does with the fields beside its mesh: none touched (addition of edges or
+// corners, the CAD tessellation), written or removed (with the fields read), or removed (the
+// merge writes none).
+enum class ZubFieldOutputs { kNone, kWrittenOrRemoved, kRemoved };
+// Every name a run writing the mesh meshOut (and, as fields says, the fields fieldOut) may
+// replace or remove: the mesh, the binary mesh of a text one, the field file, the binary one of
+// a text field file, and the field files the readers of the mesh would take.
+std::vector<ZubOutputName> zubMeshOutputNames(const std::string &meshOut, const std::string &fieldOut,
+                                              ZubFieldOutputs fields);
+
+// The files of a batch run, declared before anything is read: what it reads and every name it
+// may write or remove. No run writes over or removes a file it reads.
+class ZubRunFiles {
+ public:
+  // A mesh read as name: name and every file its reader may open; with fields, the field files
+  // its reader would take beside it too (a mode that leaves them aside must not lose them).
+  void mesh(const std::string &name, bool fields = true);
+  // Fields read as name, and every file their reader may open.
+  void fields(const std::string &name);
+  // A file read as it is named (a parameter file).
+  void file(const std::string &name);
+  // Names the run may replace or remove.
+  void writes(const ZubOutputName &name) { outputs.push_back(name); }
+  void writes(const std::vector<ZubOutputName> &names) { outputs.insert(outputs.end(), names.begin(), names.end()); }
+  // -1 when no output is an input; else kExitUsage after the line naming the first such output
+  // and the input: "  ERROR: the output <output> would <verb> <input>, an input of the run:
+  // nothing is read or written".
+  int refuse() const;
+
+ private:
+  std::vector<std::string> inputs;
+  std::vector<ZubOutputName> outputs;
+};
+
+// A run that writes nothing (nothing to cut, merge or write) takes away what an earlier run
+// left under the names it would have written, so that no reader takes it for this run's:
+// each name of names that holds a file goes when the run's files are put in place, with
+// "  %% <Mesh|Solution> file <name> removed: this run writes no mesh".
+void zubToolRetireUnwritten(const std::vector<ZubOutputName> &names);
 
 // Output names of a tool: with -out its base, else the input's base (fieldbase for fields)
 // and the suffix; then the text or binary extension.

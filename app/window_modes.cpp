@@ -44,13 +44,15 @@ int zubErrorRoutine(const QSurfaceFormat &format) {
 
 namespace {
 
-// The state file of the run: the -state value (else the first mesh name) cut before its first
-// ".mesh" or ".state", whichever comes first, then ".state".
+// The state file of the run: the -state value (else the first mesh name) cut before the first
+// ".mesh" or ".state" of its own name, whichever comes first, then ".state" (runs.mesh/v gives
+// runs.mesh/v.state).
 std::string stateFileName(const char *value, bool fromState) {
   std::string name = value;
-  size_t cut = name.find(".mesh");
+  const size_t own = name.size() - std::strlen(zub_OwnFileName(value));
+  size_t cut = name.find(".mesh", own);
   if (fromState) {
-    const size_t s = name.find(".state");
+    const size_t s = name.find(".state", own);
     if (s < cut) cut = s;
   }
   if (cut != std::string::npos) name.resize(cut);

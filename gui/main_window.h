@@ -60,9 +60,9 @@ struct zub_object;
 // both as plain signatures (without the codes of Qt's SIGNAL and SLOT macros), and the
 // member name of the control.
 // Output names of the save commands: the default extension is appended when its word occurs
-// nowhere in the name (".mesh" -> ".meshb", ".sol" -> ".solb", ".state" -> ".state"); the
-// field file of a mesh name is the name cut before its first ".mesh", given ".solb" when
-// ".sol" occurs nowhere in the rest.
+// nowhere in the file's own name, the part after the last '/' (".mesh" -> ".meshb", ".sol" ->
+// ".solb", ".state" -> ".state"); the field file of a mesh name is the name cut before the
+// first ".mesh" of its own name, given ".solb" when ".sol" occurs nowhere in the rest of it.
 QString zubMeshOutputName(const QString& name);
 QString zubSolutionOutputName(const QString& name);
 QString zubStateOutputName(const QString& name);

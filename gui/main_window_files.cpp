@@ -19,18 +19,22 @@
 
 namespace {
 
-// `ext` appended unless `word` occurs anywhere in the name: a substring test, not a suffix
-// test, so "run.meshes/out" gets no mesh extension.
+// Where the file's own name begins: after the last '/'. The name rules look at it alone, so a
+// folder named run.meshes/ neither cuts a name nor stands for its extension.
+int ownNameStart(const QString& name) { return name.lastIndexOf(QLatin1Char('/')) + 1; }
+
+// `ext` appended unless `word` occurs anywhere in the file's own name: a substring test, not a
+// suffix test, so "out.mesh.bak" gets no mesh extension and "run.meshes/out" gets one.
 QString withExtension(const QString& name, const char* word, const char* ext)
 {
-  return name.contains(QLatin1String(word)) ? name : name + QLatin1String(ext);
+  return name.indexOf(QLatin1String(word), ownNameStart(name)) >= 0 ? name : name + QLatin1String(ext);
 }
 
-// The field-file name that goes with a mesh name: cut before the first ".mesh", with ".solb"
-// appended when ".sol" occurs nowhere in what is left.
+// The field-file name that goes with a mesh name: cut before the first ".mesh" of its own name,
+// with ".solb" appended when ".sol" occurs nowhere in what is left of it.
 QString solutionNameOf(const QString& meshName)
 {
-  const int at = meshName.indexOf(QLatin1String(".mesh"));
+  const int at = meshName.indexOf(QLatin1String(".mesh"), ownNameStart(meshName));
   return withExtension(at < 0 ? meshName : meshName.left(at), ".sol", ".solb");
 }
 

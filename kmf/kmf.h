@@ -63,7 +63,8 @@ extern const unsigned char KmfKwdRefFlag[228];
 // Opens NAME for reading (mode KmfRead): receives the file's version and dimension. Only a
 // regular file is opened (a FIFO, a device or a directory is refused at once).
 // The form (text or binary) follows from the name (".meshb", ".mesh", ".solb", ".sol", tested
-// in this order anywhere in the name). Every keyword of the file is registered on opening.
+// in this order anywhere in the file's own name, the part after the last '/': the folders do
+// not count). Every keyword of the file is registered on opening.
 KmfHandle KmfOpenMesh(const char* name, int mode, int* version, int* dimension);
 // Creates NAME for writing (mode KmfWrite) with a version 1-4 and a dimension 2 or 3. The file
 // is written under a temporary name in the same directory and replaces NAME only when

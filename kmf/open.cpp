@@ -18,7 +18,11 @@ void SkipLine(FileState& st, int code);
 
 namespace {
 
-int FormOfName(const char* name) {
+// The form follows from the file's own name, the last component of its path: a file out.solb
+// in a folder x.mesh.d/ is binary.
+int FormOfName(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  const char* name = slash ? slash + 1 : path;
   if (std::strstr(name, ".meshb")) return FormBinary;
   if (std::strstr(name, ".mesh")) return FormText;
   if (std::strstr(name, ".solb")) return FormBinary;

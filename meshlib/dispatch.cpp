@@ -1,14 +1,24 @@
 // The file dispatch: every read and write of a mesh or solution file by name. CGNS names go
-// to the CGNS readers unguarded; mesh-file-format reads run under the read-crash guard.
+// to the CGNS readers unguarded; mesh-file-format reads run under the read-crash guard. The
+// rule that tells a CGNS name looks at the file's own name, never at its folders.
 #include "meshlib/meshlib.h"
 
 #include <cstring>
 
-namespace {
+const char *zub_OwnFileName(const char *path) {
+  if (!path) return nullptr;
+  const char *slash = strrchr(path, '/');
+  return slash ? slash + 1 : path;
+}
 
-// A plain, case-sensitive substring test anywhere in the name: a .meshb file inside a
-// directory named run.cgns/ goes to the CGNS reader too.
-bool isCgnsName(const char *name) { return strstr(name, ".cgns") || strstr(name, ".hdf"); }
+// A case-sensitive substring test in the file's own name: a .meshb file inside a folder named
+// run.cgns.d/ is a file of the mesh-file format.
+int zub_IsCgnsName(const char *name) {
+  const char *own = zub_OwnFileName(name);
+  return own && (strstr(own, ".cgns") || strstr(own, ".hdf")) ? 1 : 0;
+}
+
+namespace {
 
 void (*const meshHandlers[5])(int) = {sigILLErr, sigFPEErr, sigBUSErr, sigSEGVErr, sigQUITErr};
 void (*const solHandlers[5])(int) = {readSolErr, readSolErr, readSolErr, readSolErr, readSolErr};
@@ -20,7 +30,7 @@ int zub_OpenMesh(zub_object *obj, const char *MshFile, ZubInt_Status *status) {
     setStatusMessage(status, "NULL (MshFile)   parameter on input\n");
     return 2;
   }
-  if (isCgnsName(MshFile)) return zub_OpenMeshCGNS(obj, MshFile, status);
+  if (zub_IsCgnsName(MshFile)) return zub_OpenMeshCGNS(obj, MshFile, status);
   zub_InstallReadGuard(meshHandlers);
   int result = zub_OpenMeshLibKmf(obj, MshFile, status);
   zub_RemoveReadGuard();
@@ -32,7 +42,7 @@ int zub_OpenSolution(zub_object *obj, const char *SolFile, ZubInt_Status *status
     setStatusMessage(status, "NULL (Solution Name) parameter on input\n");
     return 2;
   }
-  if (isCgnsName(SolFile)) return zub_OpenSolutionCGNS(obj, SolFile, status);
+  if (zub_IsCgnsName(SolFile)) return zub_OpenSolutionCGNS(obj, SolFile, status);
   zub_InstallReadGuard(solHandlers);
   int result = zub_OpenSolutionLibKmf(obj, SolFile, status);
   zub_RemoveReadGuard();

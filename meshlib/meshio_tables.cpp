@@ -174,7 +174,9 @@ int zub_KindWidth(int dim, int kind) {
 }
 
 int zub_IsBinaryName(const char *name) {
-  if (strstr(name, ".meshb")) return 1;
-  if (strstr(name, ".mesh")) return 0;
-  return strstr(name, ".solb") != nullptr;
+  // The file's own name gives its form, as it does to the file library.
+  const char *own = zub_OwnFileName(name);
+  if (strstr(own, ".meshb")) return 1;
+  if (strstr(own, ".mesh")) return 0;
+  return strstr(own, ".solb") != nullptr;
 }

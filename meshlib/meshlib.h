@@ -785,8 +785,16 @@ int zub_CommitOutputGroup(ZubInt_Status *status);
 void zub_DiscardOutputGroup(void);
 int zub_CloseOutputGroup(int commit, ZubInt_Status *status);
 
-// Dispatch. Names containing ".cgns" or ".hdf" go to the CGNS readers (no guard); other reads
-// run under the read-crash guard. Writers are never guarded.
+// The name rules of the system look at a file's own name, the last component of its path:
+// zub_OwnFileName is what follows the last '/' of path (all of path when it holds none; null
+// for null). A folder's name never makes a file CGNS, text or binary, nor cuts its base name.
+const char *zub_OwnFileName(const char *path);
+// 1 when the own name of name holds ".cgns" or ".hdf" (case-sensitive), the names the dispatch
+// sends to the CGNS readers; 0 otherwise, and for null.
+int zub_IsCgnsName(const char *name);
+
+// Dispatch. Names whose own name holds ".cgns" or ".hdf" go to the CGNS readers (no guard);
+// other reads run under the read-crash guard. Writers are never guarded.
 int zub_OpenMesh(zub_object *obj, const char *MshFile, ZubInt_Status *status);
 int zub_OpenSolution(zub_object *obj, const char *SolFile, ZubInt_Status *status);
 int zub_WriteMesh(zub_object *obj, const char *MshFile, ZubInt_Status *status);

@@ -509,7 +509,9 @@ KmfHandle zub_OpenMeshFileWithRetries(const char *name, ZubInt_Status *status, c
     return h;
   }
   zub_KeepOpenCause(cause, sizeof cause);
-  if (strstr(name, ".mesh")) {
+  // A name whose own name holds ".mesh" is tried alone; a folder named run.meshes does not
+  // keep run.meshes/wing from being tried as wing.meshb and wing.mesh.
+  if (strstr(zub_OwnFileName(name), ".mesh")) {
     setStatusMessage(status, "Cannot open mesh file %s\n%s\n", name, cause);
     return 0;
   }

@@ -201,10 +201,13 @@ int zub_OpenSolutionLibKmf(zub_object *obj, const char *solutionName, ZubInt_Sta
   if (!status) return 2;
 
   // The field file next to a mesh is found from the mesh's own name: case.mesh and
-  // case.meshb both give case.
+  // case.meshb both give case. The cut and the test for ".sol" look at the file's own name
+  // only: run.meshes/case.mesh gives run.meshes/case, never run.
   char work[1024];
   snprintf(work, sizeof work, "%s", solutionName);
-  if (char *cut = strstr(work, ".mesh")) *cut = '\0';
+  char *own = work + (zub_OwnFileName(work) - work);
+  if (char *cut = strstr(own, ".mesh")) *cut = '\0';
+  const bool namesSol = strstr(own, ".sol") != nullptr;
 
   char opened[1100];
   char cause[256] = "";
@@ -212,7 +215,7 @@ int zub_OpenSolutionLibKmf(zub_object *obj, const char *solutionName, ZubInt_Sta
   snprintf(opened, sizeof opened, "%s", work);
   KmfHandle h = KmfOpenMesh(opened, 1, &version, &dim);
   if (!h) zub_KeepOpenCause(cause, sizeof cause);
-  if (!h && !strstr(work, ".sol")) {
+  if (!h && !namesSol) {
     for (const char *ext : {".solb", ".sol"}) {
       snprintf(opened, sizeof opened, "%s%s", work, ext);
       h = KmfOpenMesh(opened, 1, &version, &dim);
@@ -223,7 +226,7 @@ int zub_OpenSolutionLibKmf(zub_object *obj, const char *solutionName, ZubInt_Sta
   if (!h) {
     // The names tried, in their order: a name holding ".sol" alone, else it and its two
     // extensions.
-    if (strstr(work, ".sol"))
+    if (namesSol)
       setStatusMessage(status, "Cannot open solution file %s\n%s\n", work, cause);
     else
       setStatusMessage(status, "Cannot open solution file %s, %s.solb or %s.sol\n%s\n", work, work, work, cause);

@@ -14,7 +14,8 @@
 #include "viewer/viewer_tools.h"
 
 int zubExtrNormalsFromEdgesAtVertices2D(zub_object* obj, int nbrRef, const int* refs,
-                                        double dist, const char* outName) {
+                                        double dist, const char* outName,
+                                        std::vector<ZubUnwrittenOutput>* unwritten) {
   if (!obj) {
     std::printf("ExtrNormalsFromEdgesAtVertices2D: no object found!");
     return 0;
@@ -101,7 +102,12 @@ int zubExtrNormalsFromEdgesAtVertices2D(zub_object* obj, int nbrRef, const int* 
     }
   }
   const int m = (int)out.size();
-  if (m == 0) return 0;
+  if (m == 0) {
+    // The files of an earlier run under these names are no normals of this one.
+    for (const char* name : {"normals_vertices_edges.dat", "normals.mesh"})
+      if (unwritten) unwritten->push_back({name, "no edge has a listed reference"});
+    return 0;
+  }
 
   {
     ZubSafeOutput f("normals_vertices_edges.dat");

@@ -516,6 +516,8 @@ std::vector<std::string> dataFilesBeyond(const std::string& prefix, int P) {
 
 }  // namespace
 
+std::vector<std::string> zubExtrDataFiles(const std::string& prefix) { return dataFilesBeyond(prefix, 0); }
+
 int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix,
                 std::vector<ZubUnwrittenOutput>* unwritten) {
   std::string text;

@@ -212,7 +212,7 @@ void ZubMeshViewer::writeState(char* name, bool verbose) {
   ZubInt_Status status = {};
   if (!name || !obj || zub_GetNumberOfVertices(obj, &nbrVer, &status) != 0 || nbrVer < 1) return;
   renderNow();
-  if (!std::strstr(name, ".state"))
+  if (!std::strstr(zub_OwnFileName(name), ".state"))
     std::printf("  %%%% Warning The name should have '.state' as extension ! \n");
   if (verbose) std::printf("  writing %s file \n", name);
   const std::time_t now = std::time(nullptr);

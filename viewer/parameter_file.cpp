@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "meshlib/meshlib.h"
 #include "viewer/viewer_tools.h"
 
 namespace {
@@ -264,7 +265,9 @@ std::string planeBlock(const std::vector<Plane>& planes, const char* what) {
 
 std::string zubParameterFileName(const char* meshPath) {
   std::string name = meshPath ? meshPath : "";
-  const size_t at = name.find(".mesh");
+  // The mesh's own name is cut, never a folder's: run.meshes/wing.meshb gives
+  // run.meshes/wing.zubel.
+  const size_t at = name.find(".mesh", name.size() - std::strlen(zub_OwnFileName(name.c_str())));
   if (at != std::string::npos) name.erase(at);
   return name + ".zubel";
 }

@@ -251,7 +251,8 @@ std::vector<std::string> zubParameterIntoRange(ZubParameterFile& f,
 // reference-colour count). The palette corners are moved; relayoutPalette says the labels must
 // be laid out again.
 std::string zubApplyParameterFile(const ZubParameterFile& file, ZubParameterSettings& settings);
-// The parameter file of a mesh path: the path cut at its first ".mesh", plus ".zubel".
+// The parameter file of a mesh path: the path cut at the first ".mesh" of its own name (the
+// folders are not cut), plus ".zubel".
 std::string zubParameterFileName(const char* meshPath);
 
 // ---- state file ------------------------------------------------------------------------------
@@ -415,15 +416,21 @@ struct ZubUnwrittenOutput {
 // "<prefix>_<k>.dat" found in the prefix's folder for k at or beyond the plane count.
 int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix,
                 std::vector<ZubUnwrittenOutput>* unwritten = nullptr);
+// The data files "<prefix>_<k>.dat" (k any plane number, as the tool writes it) found in the
+// prefix's folder, in ascending k: the files of an earlier run that a run under that prefix may
+// replace or remove. A folder that cannot be listed gives none.
+std::vector<std::string> zubExtrDataFiles(const std::string& prefix);
 // The surface elements -extr leaves out, in one line without indentation or line end ("96
 // quadrilaterals left out: the surface extraction cuts degree-1 triangles only"); empty when it
 // leaves none out.
 std::string zubExtrLeftOutText(zub_object* obj);
 // Unit normals at the vertices of the degree-1 edges of the listed references, oriented away
 // from their centroid: "normals_vertices_edges.dat" and "normals.mesh". Zero-length edges add
-// no normal; a vertex whose edge normals cancel gets the zero normal, with a warning.
+// no normal; a vertex whose edge normals cancel gets the zero normal, with a warning. With no
+// edge of those references it writes neither file, and lists both in *unwritten (when given).
 int zubExtrNormalsFromEdgesAtVertices2D(zub_object* obj, int nbrRef, const int* refs,
-                                        double dist, const char* outName);
+                                        double dist, const char* outName,
+                                        std::vector<ZubUnwrittenOutput>* unwritten = nullptr);
 // The vertex fields along the segment p1-p2 at the points where it meets element boundaries
 // (an end of the segment too when it lies on one): "line.dat" and "edges.mesh". 2 for a mesh of another dimension than 2 or 3. A file that could not be
 // written is also noted in *failure when given (kind "Data" for line.dat, "Mesh" for

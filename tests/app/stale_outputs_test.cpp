@@ -125,17 +125,9 @@ TEST(StaleOutputs, AConversionWithoutFieldsTakesTheEarlierFieldFileAway) {
   }
 }
 
-// A run that writes nothing, or fails, leaves every file as it was, the field file of the
-// earlier run included.
-TEST(StaleOutputs, ARunThatWritesNothingOrFailsLeavesTheEarlierFiles) {
+// A run that fails leaves every file as it was, the field file of the earlier run included.
+TEST(StaleOutputs, ARunThatFailsLeavesTheEarlierFiles) {
   const Case cases[] = {
-      {"nothing to merge",
-       {{"cube.mesh", cubeOfTetrahedra()}, {"cube.merge.meshb", "earlier mesh"}, {"cube.merge.solb", kEarlierFields}},
-       {"-mergevertices", "cube.mesh"},
-       0,
-       {"  Merge vertices: No vertex removed "},
-       {"cube.merge.meshb", "cube.merge.solb", "cube.mesh"},
-       {"cube.merge.meshb", "cube.merge.solb"}},
       {"a mesh that cannot be read",
        {{"a.mesh", kTetrahedron}, {"a.merge.solb", kEarlierFields}},
        {"-concatenate", "-in", "a.mesh", "missing.mesh"},

@@ -99,6 +99,32 @@ TEST(Interactive, AFileThatCannotBeReadEndsWithOne) {
   }
 }
 
+// The window finds the fields, the parameter file and the state of a mesh beside it from the
+// mesh's own name: a folder named case.meshes/ is not cut, and the files of the working folder
+// named from it (case.sol of as many vertices, case.zubel, case.state) are not read. A state
+// named in a folder named like a mesh is cut in its own name too.
+TEST(Interactive, AMeshInAFolderNamedLikeAMeshTakesTheFilesBesideIt) {
+  WorkDir dir;
+  ASSERT_EQ(mkdir(dir.at("case.meshes").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(dir.at("runs.mesh").c_str(), 0755), 0);
+  dir.write("case.meshes/wing.mesh", cubeOfTetrahedra());
+  dir.write("case.meshes/wing.sol", cubeVertexField());
+  for (const char *name : {"case.meshes/wing.zubel", "case.meshes/wing.state", "runs.mesh/v.state", "case.zubel",
+                           "case.state"})
+    dir.write(name, "");
+  dir.write("case.sol", "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n8\n1 1\n9\n9\n9\n9\n9\n9\n9\n9\nEnd\n");
+  const Outcome beside = zubel4(dir.path, {"-in", "case.meshes/wing.mesh", "-0"}, onDisplay());
+  EXPECT_EQ(beside.status, 0) << beside.out;
+  for (const char *line : {"\n  %% case.meshes/wing.sol OPENED\n", "\n  % case.meshes/wing.zubel OPENED\n",
+                           "\n  Opening case.meshes/wing.state \n"})
+    EXPECT_NE(beside.out.find(line), std::string::npos) << line << beside.out;
+  for (const char *name : {" case.sol", " case.zubel", " case.state"})
+    EXPECT_EQ(beside.out.find(name), std::string::npos) << name << beside.out;
+  const Outcome named = zubel4(dir.path, {"-in", "case.meshes/wing.mesh", "-state", "runs.mesh/v", "-0"}, onDisplay());
+  EXPECT_EQ(named.status, 0) << named.out;
+  EXPECT_NE(named.out.find("\n  Opening runs.mesh/v.state \n"), std::string::npos) << named.out;
+}
+
 struct ListCase {
   const char *name;
   const char *listName;

@@ -75,8 +75,11 @@ TEST_F(FileCommands, OutputNamesFollowTheSubstringRules)
       {"out.meshb", "out.meshb", "out.solb"},
       {"out.sol", "out.sol.meshb", "out.sol"},
       {"out.solb", "out.solb.meshb", "out.solb"},
-      // The test is for a substring: a folder named run.meshes takes no extension.
-      {"run.meshes/out", "run.meshes/out", "run.solb"},
+      // The test is for a substring of the file's own name: a folder named run.meshes does
+      // not stand for the extension, nor cut the field file's name.
+      {"run.meshes/out", "run.meshes/out.meshb", "run.meshes/out.solb"},
+      {"run.meshes/out.mesh", "run.meshes/out.mesh", "run.meshes/out.solb"},
+      {"f.sol.d/out", "f.sol.d/out.meshb", "f.sol.d/out.solb"},
   };
   for (const Case& c : cases) {
     const QString mesh = zubMeshOutputName(c.chosen);
@@ -87,6 +90,7 @@ TEST_F(FileCommands, OutputNamesFollowTheSubstringRules)
   EXPECT_EQ(zubSolutionOutputName("res.sol"), "res.sol");
   EXPECT_EQ(zubStateOutputName("view"), "view.state");
   EXPECT_EQ(zubStateOutputName("view.state.bak"), "view.state.bak");
+  EXPECT_EQ(zubStateOutputName("runs.state.d/view"), "runs.state.d/view.state");
 }
 
 TEST_F(FileCommands, OpenMeshLoadsTheFirstChosenFile)

@@ -367,11 +367,13 @@ TEST(ParameterFileSettings, TokensOfAnyLengthAreReadWhole) {
   EXPECT_TRUE(std::isinf(a.s.isolines[0]));
 }
 
-TEST(ParameterFileName, CutAtTheFirstMesh) {
+TEST(ParameterFileName, CutAtTheFirstMeshOfTheFilesOwnName) {
   const std::pair<const char*, const char*> cases[] = {
       {"wing.meshb", "wing.zubel"},
       {"dir/a.mesh", "dir/a.zubel"},
-      {"a.mesh.d/b.meshb", "a.zubel"},
+      {"a.mesh.d/b.meshb", "a.mesh.d/b.zubel"},
+      {"a.mesh.d/b", "a.mesh.d/b.zubel"},
+      {"a.mesh.d/b.mesh.old.mesh", "a.mesh.d/b.zubel"},
       {"a.cgns", "a.cgns.zubel"},
   };
   for (const auto& c : cases) EXPECT_EQ(zubParameterFileName(c.first), c.second) << c.first;
