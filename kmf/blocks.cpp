@@ -468,24 +468,58 @@ char* Address(const Plan& plan, int column, int64_t row) {
   return f.base + (row - 1) * f.stride;
 }
 
-// One text value of a file field (FILEREAL: an "r" field) in the caller's type, converted as
-// the binary form converts: a real field read into an integer is cut to it, an integer field
-// read into a real becomes that number. An integer field is read by the integer rule, so that a
-// real that is not whole there fails the call.
-void ReadTextValue(FileState& st, char* dst, int callerType, bool fileReal) {
+// How one text value goes from the file to the caller: an integer field read by the integer
+// rule (a real that is not whole there fails the call), a real field as a real, each converted
+// to the caller's type as the binary form converts (a real read into an integer is cut to it).
+enum TextOp : unsigned char { IntToInt32, IntToInt64, IntToFloat, IntToDouble, RealToFloat, RealToDouble, RealToInt32, RealToInt64 };
+
+struct TextField {
+  char* base;  // the caller's value of the call's first line
+  int64_t stride;
+  TextOp op;
+};
+
+TextOp TextOpOf(bool fileReal, int callerType) {
+  switch (callerType) {
+    case KmfFloat: return fileReal ? RealToFloat : IntToFloat;
+    case KmfDouble: return fileReal ? RealToDouble : IntToDouble;
+    case KmfInt: return fileReal ? RealToInt32 : IntToInt32;
+    default: return fileReal ? RealToInt64 : IntToInt64;
+  }
+}
+
+inline void ReadTextValue(FileState& st, char* dst, TextOp op) {
   bool ok;
-  if (fileReal && callerType == KmfFloat) {
-    float v;
-    ok = ReadTextFloat(st, &v);
-    if (ok) std::memcpy(dst, &v, 4);
-  } else if (fileReal) {
-    double v;
-    ok = FastTextDouble(st, &v);
-    if (ok) StoreValue(dst, callerType, true, 0, v);
-  } else {
-    int64_t v = 0;
-    ok = FastTextInt(st, &v);
-    if (ok) StoreValue(dst, callerType, false, v, 0);  // a 32-bit int only what it can hold
+  switch (op) {
+    case IntToInt32: case IntToInt64: case IntToFloat: case IntToDouble: {
+      int64_t v = 0;
+      ok = FastTextInt(st, &v);
+      if (!ok) break;
+      if (op == IntToInt32) {
+        if (v < INT32_MIN || v > INT32_MAX) Fail(ErrValueTooWide);  // as StoreValue
+        const int32_t w = (int32_t)v;
+        std::memcpy(dst, &w, 4);
+      } else if (op == IntToInt64) {
+        std::memcpy(dst, &v, 8);
+      } else {
+        StoreValue(dst, op == IntToFloat ? KmfFloat : KmfDouble, false, v, 0);
+      }
+      break;
+    }
+    case RealToFloat: {
+      float v;
+      ok = ReadTextFloat(st, &v);
+      if (ok) std::memcpy(dst, &v, 4);
+      break;
+    }
+    default: {
+      double v;
+      ok = FastTextDouble(st, &v);
+      if (!ok) break;
+      if (op == RealToDouble) std::memcpy(dst, &v, 8);
+      else StoreValue(dst, op == RealToInt32 ? KmfInt : KmfLong, true, 0, v);
+      break;
+    }
   }
   if (!ok) Fail(ErrTextNumber);
 }
@@ -568,6 +602,12 @@ int GetBlock(FileState& st, int code, int64_t first, int64_t last, int renType, 
   if (st.form == FormText) {
     // Block by block, each from its first line, because a text file cannot be entered in the
     // middle; blocks wholly before FIRST are not read.
+    // File field j goes to the caller's value of its column.
+    std::vector<TextField> fields(nFields);
+    for (size_t j = 0; j < nFields; j++) {
+      const Field& f = plan.fields[(size_t)plan.column[j]];
+      fields[j] = TextField{f.base, f.stride, TextOpOf(plan.fileType[j] == FFloat || plan.fileType[j] == FDouble, f.callerType)};
+    }
     int64_t r = 1;
     int64_t blockFirst = 1;  // line of the keyword at which the block starts
     for (const DataBlock& block : kw.blocks) {
@@ -577,17 +617,15 @@ int GetBlock(FileState& st, int code, int64_t first, int64_t last, int renType, 
         if (!SeekFile(st, block.dataPosition)) Fail(ErrTextNumber);
         const int64_t stop = std::min(last, blockLast);
         for (int64_t line = blockFirst; line <= stop; line++) {
-          const int64_t row = RowOf(plan, r);
-          for (size_t j = 0; j < nFields; j++) {
-            const int c = plan.column[j];
-            const bool real = plan.fileType[j] == FFloat || plan.fileType[j] == FDouble;
-            if (line < first) {
-              // Passed over at full width into scratch: a line not asked for cannot fail the call.
+          if (line < first) {
+            // Passed over at full width into scratch: a line not asked for cannot fail the call.
+            for (size_t j = 0; j < nFields; j++) {
               char scratch[8];
-              ReadTextValue(st, scratch, real ? KmfDouble : KmfLong, real);
-            } else {
-              ReadTextValue(st, Address(plan, c, row), plan.fields[(size_t)c].callerType, real);
+              ReadTextValue(st, scratch, fields[j].op < RealToFloat ? IntToInt64 : RealToDouble);
             }
+          } else {
+            const int64_t row = RowOf(plan, r) - 1;
+            for (const TextField& f : fields) ReadTextValue(st, f.base + row * f.stride, f.op);
           }
           if (line >= first) r++;
           if (proc) proc(1, kw.lineCount, plan.userArg);

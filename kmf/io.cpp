@@ -127,7 +127,14 @@ const char* KmfErrorText() {
   text = CauseOf(lastFailure);
   // The causes that stand at a place of a text file say which line it is.
   const size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, lastLine > 0 ? " at line " + std::to_string(lastLine) : "");
+  if (at != std::string::npos) {
+    std::string where;
+    if (lastLine > 0) {
+      where = " at line ";
+      AppendInt(where, lastLine);
+    }
+    text.replace(at, 2, where);
+  }
   if (lastErrno != 0) {
     text += ": ";
     text += std::strerror(lastErrno);

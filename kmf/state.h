@@ -169,10 +169,14 @@ void SkipRestOfLine(FileState& st);
 void CheckTextBlockEnd(FileState& st, int code);
 
 // The same conversions on the hot path of text blocks: inline while the buffer holds enough
-// characters ahead, the general routines above near the end of the buffer.
-inline bool IsTextSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// characters ahead, the general routines above near the end of the buffer. Always inlined into
+// the one loop of text block reads that calls them: a call per value costs a few percent of
+// the whole read.
+// Blank, tab, line feed, vertical tab, form feed, carriage return: bits 32 and 9 to 13 of one
+// word, so that the test takes no branch (the hot paths ask it after every number).
+inline bool IsTextSpace(unsigned char c) { return (c <= ' ') & (int)((0x100003E00ull >> (c & 63)) & 1); }
 
-inline bool FastTextInt(FileState& st, int64_t* value) {
+__attribute__((always_inline)) inline bool FastTextInt(FileState& st, int64_t* value) {
   InputBuffer& in = st.in;
   const char* p = in.data.get() + in.pos;
   const char* end = in.data.get() + in.len;
@@ -210,8 +214,9 @@ inline bool FastTextInt(FileState& st, int64_t* value) {
   }
 #endif
   while ((unsigned)(*p - '0') <= 9 && p - digits < 18) v = v * 10 + (uint64_t)(*p++ - '0');
-  // No digit, too many for this path, or a token that goes on (a real, or no number).
-  if (p == digits || (unsigned)(*p - '0') <= 9 || !IsTextSpace((unsigned char)*p)) {
+  // No digit, or a token that goes on: more digits than this path takes, a real, or no number
+  // (a digit is no white space).
+  if (p == digits || !IsTextSpace((unsigned char)*p)) {
     in.pos = (size_t)(start - in.data.get());
     return ReadTextInt(st, value);
   }
@@ -220,7 +225,7 @@ inline bool FastTextInt(FileState& st, int64_t* value) {
   return true;
 }
 
-inline bool FastTextDouble(FileState& st, double* value) {
+__attribute__((always_inline)) inline bool FastTextDouble(FileState& st, double* value) {
   InputBuffer& in = st.in;
   const char* p = in.data.get() + in.pos;
   const char* end = in.data.get() + in.len;
