@@ -635,44 +635,43 @@ TEST(MeshReader, ReferencesWrittenAsRealsKeepTheVerticesInPlace) {
 }
 
 // Files written before the degree-1 orderings were left out hold them after every degree-1
-// keyword, with the program's rows: they read as the same mesh, and an ordering of degree 1 that
-// permutes the vertices still puts them in the program's order.
+// keyword, with the program's rows: they read as the same mesh in both forms, and an ordering of
+// degree 1 that permutes the vertices still puts them in the program's order.
 TEST(MeshReaderOrdering, DegreeOneOrderingsOfEarlierFilesReadAsBefore) {
-  const struct {
-    const char *name;
-    int ordering, lattice;
-  } degreeOne[] = {{"Edges", 141, ZUB_LAT_EDG},      {"Triangles", 143, ZUB_LAT_TRI}, {"Quadrilaterals", 145, ZUB_LAT_QUA},
-                   {"Tetrahedra", 147, ZUB_LAT_TET}, {"Pyramids", 149, ZUB_LAT_PYR},  {"Prisms", 151, ZUB_LAT_PRI},
-                   {"Hexahedra", 153, ZUB_LAT_HEX}};
-  // The text of the fixture with each degree-1 keyword followed by its ordering of ROWS (the
-  // program's, or reversed for the triangles).
-  auto withOrderings = [&](bool reverseTriangles) {
-    std::string text = allKindsText(2);
-    for (const auto &k : degreeOne) {
-      const size_t at = text.find(std::string("\n") + k.name + "\n2\n");
-      const size_t end = text.find("\n\n", at + 1);
-      const int n = zub_LatticeSize(k.lattice, 1), w = zub_LatticeWidth(k.lattice);
-      const int *rows = zub_LatticeRows(k.lattice, 1);
-      std::string block = std::string("\n\n") + KmfKwdFmt[k.ordering][0] + "\n" + std::to_string(n) + "\n";
-      for (int r = 0; r < n; r++) {
-        const int row = (reverseTriangles && k.ordering == 143) ? n - 1 - r : r;
-        for (int c = 0; c < w; c++) block += std::to_string(rows[row * w + c]) + (c + 1 < w ? " " : "\n");
+  for (DegreeOneRows rows : {DegreeOneRows::Program, DegreeOneRows::Reversed}) {
+    const bool reversed = rows == DegreeOneRows::Reversed;
+    const struct {
+      const char *file;
+      std::string bytes;
+    } cases[] = {{"old.mesh", allKindsText(2, rows)},
+                 {"old.meshb", allKindsBinary(3, false, rows)},
+                 {"old4.meshb", allKindsBinary(4, true, rows)}};
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::string(c.file) + (reversed ? " reversed" : ""));
+      TempDir dir;
+      writeFile(dir.file(c.file), c.bytes);
+      ObjectHolder h;
+      ZubInt_Status st{};
+      testing::internal::CaptureStdout();
+      const int rc = zub_OpenMeshLibKmf(h.obj, dir.file(c.file).c_str(), &st);
+      EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // every ordering is a permutation
+      ASSERT_EQ(rc, 0) << st.msg;
+      if (!reversed) {
+        expectAllKinds(h.obj);
+        continue;
       }
-      text.insert(end, block.substr(0, block.size() - 1));
+      ASSERT_EQ(h.obj->nbrTri, 2);
+      for (int e = 1; e <= 2; e++)
+        for (int j = 0; j < 3; j++) EXPECT_EQ(h.obj->triIdx[3 * e + j], node(e, 2 - j)) << e << " " << j;
     }
-    return text;
-  };
-  TempDir dir;
-  ObjectHolder h;
-  ZubInt_Status st{};
-  writeFile(dir.file("old.mesh"), withOrderings(false));
-  ASSERT_EQ(zub_OpenMeshLibKmf(h.obj, dir.file("old.mesh").c_str(), &st), 0) << st.msg;
-  expectAllKinds(h.obj);
-  writeFile(dir.file("turned.mesh"), withOrderings(true));
-  ASSERT_EQ(zub_OpenMeshLibKmf(h.obj, dir.file("turned.mesh").c_str(), &st), 0) << st.msg;
-  ASSERT_EQ(h.obj->nbrTri, 2);
-  for (int e = 1; e <= 2; e++)
-    for (int j = 0; j < 3; j++) EXPECT_EQ(h.obj->triIdx[3 * e + j], node(e, 2 - j)) << e << " " << j;
+  }
+  // The text holds the orderings as the earlier writer put them.
+  const std::string old = allKindsText(2, DegreeOneRows::Program);
+  EXPECT_NE(old.find("\nTrianglesP1Ordering\n3\n1 0 0\n0 1 0\n0 0 1\n"), std::string::npos);
+  EXPECT_NE(old.find("\nEdgesP1Ordering\n2\n0\n1\n"), std::string::npos);
+  for (const char *kwd : {"QuadrilateralsQ1Ordering", "TetrahedraP1Ordering", "PyramidsP1Ordering",
+                          "PrismsP1Ordering", "HexahedraQ1Ordering"})
+    EXPECT_NE(old.find(std::string("\n") + kwd + "\n"), std::string::npos) << kwd;
 }
 
 TEST(MeshReaderRefuses, PolygonsNamingMissingVertices) {
