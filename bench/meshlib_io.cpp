@@ -4,8 +4,8 @@
 // files, and the peak memory of the reading process relative to the bytes of the arrays the
 // object holds afterwards. Then the mesh file alone, medians of five runs each taken side by
 // side: zub_OpenMesh, `cat` and, where Python's meshio is installed (Debian's python3-meshio),
-// meshio.read timed inside Python (the text file first rewritten in the form meshio reads, the
-// same mesh).
+// meshio.read timed inside Python (the text file as the writer gives it, which meshio's text
+// reader takes: version 2, and no ordering keyword after the degree-1 tetrahedra).
 //   bench_meshlib_io [cubes per side, default 70] [scratch directory, default /tmp]
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -155,26 +155,6 @@ double timedMeshio(const std::string &mesh) {
   return pclose(p) == 0 ? s : -1;
 }
 
-// meshio's text reader takes versions 0 to 2 and no keyword it does not know: for the side by
-// side read the text file is rewritten as version 2 (its numbers fit) without the node ordering
-// block, so that both readers read the same bytes and the same mesh. False when it cannot be.
-bool meshioReadableText(const std::string &mesh) {
-  FILE *f = fopen(mesh.c_str(), "rb");
-  if (!f) return false;
-  std::string text;
-  char buf[1 << 16];
-  for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-  fclose(f);
-  const std::string header = "MeshVersionFormatted 3";
-  if (text.compare(0, header.size(), header) == 0) text[header.size() - 1] = '2';
-  const size_t at = text.find("\nTetrahedraP1Ordering\n"), end = text.find("\nEnd", at + 1);
-  if (at != std::string::npos && end != std::string::npos) text.erase(at, end - at);
-  f = fopen(mesh.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
-  return fclose(f) == 0 && ok;
-}
-
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -215,10 +195,6 @@ int main(int argc, char **argv) {
            "peak %7.1f MB = %.2f x arrays (%.1f MB)\n",
            form, mb, mb / tw, mb / r.seconds, r.seconds, mb / tc, r.peakMB,
            r.peakMB / r.arraysMB, r.arraysMB);
-    if (!bin && !meshioReadableText(mesh)) {
-      printf("cannot rewrite %s for meshio\n", mesh.c_str());
-      return 1;
-    }
     std::vector<double> own, cat, py;
     for (int rep = 0; rep < 5; rep++) {
       own.push_back(timedRead(argv[0], mesh, "-").seconds);

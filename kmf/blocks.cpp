@@ -468,20 +468,58 @@ char* Address(const Plan& plan, int column, int64_t row) {
   return f.base + (row - 1) * f.stride;
 }
 
-void ReadTextValue(FileState& st, char* dst, int callerType) {
-  bool ok;
+// How one text value goes from the file to the caller: an integer field read by the integer
+// rule (a real that is not whole there fails the call), a real field as a real, each converted
+// to the caller's type as the binary form converts (a real read into an integer is cut to it).
+enum TextOp : unsigned char { IntToInt32, IntToInt64, IntToFloat, IntToDouble, RealToFloat, RealToDouble, RealToInt32, RealToInt64 };
+
+struct TextField {
+  char* base;  // the caller's value of the call's first line
+  int64_t stride;
+  TextOp op;
+};
+
+TextOp TextOpOf(bool fileReal, int callerType) {
   switch (callerType) {
-    case KmfFloat: { float v; ok = ReadTextFloat(st, &v); if (ok) std::memcpy(dst, &v, 4); break; }
-    case KmfDouble: { double v; ok = FastTextDouble(st, &v); if (ok) std::memcpy(dst, &v, 8); break; }
-    case KmfInt: {
+    case KmfFloat: return fileReal ? RealToFloat : IntToFloat;
+    case KmfDouble: return fileReal ? RealToDouble : IntToDouble;
+    case KmfInt: return fileReal ? RealToInt32 : IntToInt32;
+    default: return fileReal ? RealToInt64 : IntToInt64;
+  }
+}
+
+inline void ReadTextValue(FileState& st, char* dst, TextOp op) {
+  bool ok;
+  switch (op) {
+    case IntToInt32: case IntToInt64: case IntToFloat: case IntToDouble: {
       int64_t v = 0;
       ok = FastTextInt(st, &v);
-      if (ok && (v < INT32_MIN || v > INT32_MAX)) Fail(ErrValueTooWide);  // as StoreValue
-      const int32_t w = (int32_t)v;
-      if (ok) std::memcpy(dst, &w, 4);
+      if (!ok) break;
+      if (op == IntToInt32) {
+        if (v < INT32_MIN || v > INT32_MAX) Fail(ErrValueTooWide);  // as StoreValue
+        const int32_t w = (int32_t)v;
+        std::memcpy(dst, &w, 4);
+      } else if (op == IntToInt64) {
+        std::memcpy(dst, &v, 8);
+      } else {
+        StoreValue(dst, op == IntToFloat ? KmfFloat : KmfDouble, false, v, 0);
+      }
       break;
     }
-    default: { int64_t v = 0; ok = FastTextInt(st, &v); if (ok) std::memcpy(dst, &v, 8); break; }
+    case RealToFloat: {
+      float v;
+      ok = ReadTextFloat(st, &v);
+      if (ok) std::memcpy(dst, &v, 4);
+      break;
+    }
+    default: {
+      double v;
+      ok = FastTextDouble(st, &v);
+      if (!ok) break;
+      if (op == RealToDouble) std::memcpy(dst, &v, 8);
+      else StoreValue(dst, op == RealToInt32 ? KmfInt : KmfLong, true, 0, v);
+      break;
+    }
   }
   if (!ok) Fail(ErrTextNumber);
 }
@@ -559,53 +597,94 @@ int GetBlock(FileState& st, int code, int64_t first, int64_t last, int renType, 
       if (kw.ordering[j] >= 0 && (size_t)kw.ordering[j] + 1 < nFields) plan.column[j] = kw.ordering[j];
   }
 
+  st.cursorCode = 0;  // the lines of KmfGetLin do not go on from here
+
   if (st.form == FormText) {
-    if (!SeekFile(st, kw.dataPosition)) Fail(ErrTextNumber);
+    // Block by block, each from its first line, because a text file cannot be entered in the
+    // middle; blocks wholly before FIRST are not read.
+    // File field j goes to the caller's value of its column.
+    std::vector<TextField> fields(nFields);
+    for (size_t j = 0; j < nFields; j++) {
+      const Field& f = plan.fields[(size_t)plan.column[j]];
+      fields[j] = TextField{f.base, f.stride, TextOpOf(plan.fileType[j] == FFloat || plan.fileType[j] == FDouble, f.callerType)};
+    }
     int64_t r = 1;
-    for (int64_t line = 1; line <= last; line++) {
-      const int64_t row = RowOf(plan, r);
-      for (size_t j = 0; j < nFields; j++) {
-        const int c = plan.column[j];
-        const int type = plan.fields[(size_t)c].callerType;
-        if (line < first) {
-          // Passed over at full width into scratch: a line not asked for cannot fail the call.
-          char scratch[8];
-          ReadTextValue(st, scratch, (type == KmfFloat || type == KmfDouble) ? KmfDouble : KmfLong);
-        } else {
-          ReadTextValue(st, Address(plan, c, row), type);
+    int64_t blockFirst = 1;  // line of the keyword at which the block starts
+    for (const DataBlock& block : kw.blocks) {
+      const int64_t blockLast = blockFirst + block.lineCount - 1;
+      if (blockFirst > last) break;
+      if (blockLast >= first) {
+        if (!SeekFile(st, block.dataPosition)) Fail(ErrTextNumber);
+        const int64_t stop = std::min(last, blockLast);
+        for (int64_t line = blockFirst; line <= stop; line++) {
+          if (line < first) {
+            // Passed over at full width into scratch: a line not asked for cannot fail the call.
+            for (size_t j = 0; j < nFields; j++) {
+              char scratch[8];
+              ReadTextValue(st, scratch, fields[j].op < RealToFloat ? IntToInt64 : RealToDouble);
+            }
+          } else {
+            const int64_t row = RowOf(plan, r) - 1;
+            for (const TextField& f : fields) ReadTextValue(st, f.base + row * f.stride, f.op);
+          }
+          if (line >= first) r++;
+          if (proc) proc(1, kw.lineCount, plan.userArg);
         }
+        if (stop == blockLast) CheckTextBlockEnd(st, code);
       }
-      if (line >= first) r++;
-      if (proc) proc(1, kw.lineCount, plan.userArg);
+      blockFirst = blockLast + 1;
     }
     return 1;
   }
 
   const int64_t L = plan.lineBytes;
-  // The lines asked for must lie within the keyword's data at the width they are read with:
+  // The lines asked for must lie within their block's data at the width they are read with:
   // the scan could only check the count at 32-bit reals, and lines past the data would be
   // decoded from the keywords that follow.
-  if (L > 0 && (last > (kw.dataEnd - kw.dataPosition) / L)) Fail(ErrCountRange);
+  if (L > 0) {
+    int64_t blockFirst = 1;
+    for (const DataBlock& block : kw.blocks) {
+      const int64_t blockLast = blockFirst + block.lineCount - 1;
+      if (blockFirst > last) break;
+      if (blockLast >= first && std::min(last, blockLast) - blockFirst + 1 > (block.dataEnd - block.dataPosition) / L)
+        Fail(ErrCountRange);
+      blockFirst = blockLast + 1;
+    }
+  }
   const int64_t perBlock = LinesPerBlock(plan.lineBytes);
   BlockBuffer buffer(st, (size_t)(std::min(plan.lines, perBlock) * L) + 1, ErrBlockAlloc1);
   const bool swap = st.codeWord != 1;
   const std::vector<Run> runs = MakeRuns(plan);
   const bool byColumns = !valueByValue && ColumnsAreSafe(plan, runs);
   const int64_t blocks = plan.lines / perBlock;  // blocks 0 to B, the last one possibly empty
-  int64_t offset = kw.dataPosition + (first - 1) * L;
+  // The file's block in which the next line to read lies, and the keyword's line it starts at.
+  size_t fileBlock = 0;
+  int64_t fileBlockFirst = 1;
+  int64_t kwLine = first;  // the keyword's next line to read
   int64_t r = 1;
   for (int64_t b = 0; b <= blocks; b++) {
     const int64_t n = (b < blocks) ? perBlock : plan.lines - perBlock * blocks;
-    AioRecord rec{&st, buffer.data, offset, n * L, 0};
-    if (my_aio_read(rec) != 0) {
-      std::printf("block      = %zd / %zd\n", (ssize_t)(b + 1), (ssize_t)(blocks + 1));
-      std::printf("size       = %lld lines\n", (long long)n);
-      std::printf("aio_fildes = %p\n", (void*)st.file);
-      std::printf("aio_buf    = %p\n", rec.buffer);
-      std::printf("aio_offset = %lld\n", (long long)rec.offset);
-      std::printf("aio_nbytes = %lld\n", (long long)rec.bytes);
-      std::printf("errno      = %d\n", errno);
-      Fail(ErrBlockRead);
+    // The block of the call may span blocks of the file: one transfer for each part.
+    for (int64_t done = 0; done < n;) {
+      while (kwLine >= fileBlockFirst + kw.blocks[fileBlock].lineCount) {
+        fileBlockFirst += kw.blocks[fileBlock].lineCount;
+        fileBlock++;
+      }
+      const DataBlock& block = kw.blocks[fileBlock];
+      const int64_t part = std::min(n - done, fileBlockFirst + block.lineCount - kwLine);
+      AioRecord rec{&st, buffer.data + done * L, block.dataPosition + (kwLine - fileBlockFirst) * L, part * L, 0};
+      if (my_aio_read(rec) != 0) {
+        std::printf("block      = %zd / %zd\n", (ssize_t)(b + 1), (ssize_t)(blocks + 1));
+        std::printf("size       = %lld lines\n", (long long)n);
+        std::printf("aio_fildes = %p\n", (void*)st.file);
+        std::printf("aio_buf    = %p\n", rec.buffer);
+        std::printf("aio_offset = %lld\n", (long long)rec.offset);
+        std::printf("aio_nbytes = %lld\n", (long long)rec.bytes);
+        std::printf("errno      = %d\n", errno);
+        Fail(ErrBlockRead);
+      }
+      done += part;
+      kwLine += part;
     }
     const int64_t blockFirst = r;
     if (byColumns) {
@@ -627,7 +706,6 @@ int GetBlock(FileState& st, int code, int64_t first, int64_t last, int renType, 
         }
       }
     }
-    offset += my_aio_return(rec);
     if (proc) proc(blockFirst, r - 1, plan.userArg);
   }
   return 1;

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
+#include <unistd.h>
 
 namespace kmf {
 
@@ -14,6 +16,7 @@ namespace {
 thread_local int lastFailure = 0;
 thread_local int lastKeyword = 0;
 thread_local int lastErrno = 0;
+thread_local int64_t lastLine = 0;
 constexpr size_t kInputChunk = 1 << 20;
 // Reads at least this large (the blocks of block reads) skip the input buffer: one copy less.
 constexpr size_t kDirectRead = 1 << 16;
@@ -62,9 +65,11 @@ int LastFailure() { return lastFailure; }
 void SetLastFailure(int code) { lastFailure = code; }
 void SetFailureKeyword(int code) { lastKeyword = code; }
 void SetFailureErrno(int error) { lastErrno = error; }
+void SetFailureLine(int64_t line) { lastLine = line; }
 void ClearFailureContext() {
   lastKeyword = 0;
   lastErrno = 0;
+  lastLine = 0;
 }
 
 namespace {
@@ -101,6 +106,9 @@ const char* CauseOf(int code) {
     case ErrArguments: return "the arguments do not match the keyword's fields";
     case ErrWrongMode: return "the file is not open in that mode";
     case ErrNotRegular: return "not a regular file";
+    case ErrRepeatedKeyword: return "the keyword stands more than once and its blocks cannot be read as one";
+    case ErrSurplusValues: return "a number stands%s where the next keyword belongs: the lines hold more values than the keyword takes";
+    case ErrNotWhole: return "a real that is not a whole number stands%s where an integer belongs";
     default: return "unknown failure";
   }
 }
@@ -117,6 +125,16 @@ const char* KmfErrorText() {
   text.clear();
   if (lastFailure == 0) return "";
   text = CauseOf(lastFailure);
+  // The causes that stand at a place of a text file say which line it is.
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) {
+    std::string where;
+    if (lastLine > 0) {
+      where = " at line ";
+      AppendInt(where, lastLine);
+    }
+    text.replace(at, 2, where);
+  }
   if (lastErrno != 0) {
     text += ": ";
     text += std::strerror(lastErrno);
@@ -124,6 +142,7 @@ const char* KmfErrorText() {
   if (lastKeyword >= 1 && lastKeyword <= KmfMaxKwd) {
     text += " (keyword ";
     text += KmfKwdFmt[lastKeyword][0];
+    if (lastFailure == ErrSurplusValues) text += "; some writers put high-order nodes under degree-1 keywords";
     text += ")";
   }
   return text.c_str();
@@ -254,6 +273,41 @@ void SkipRestOfLine(FileState& st) {
   }
 }
 
+// The line (from 1) on which byte OFFSET of a file being read stands. Read apart from the input
+// buffer, which stays as it is; only failures ask for it.
+static int64_t LineOfOffset(FileState& st, int64_t offset) {
+  const int fd = fileno(st.file);
+  char buf[1 << 16];
+  int64_t line = 1, at = 0;
+  while (at < offset) {
+    const ssize_t got = pread(fd, buf, (size_t)std::min<int64_t>((int64_t)sizeof buf, offset - at), (off_t)at);
+    if (got <= 0) break;
+    line += std::count(buf, buf + got, '\n');
+    at += got;
+  }
+  return line;
+}
+
+[[noreturn]] static void FailAtHere(FileState& st, int code) {
+  SetFailureLine(LineOfOffset(st, TellFile(st)));
+  Fail(code);
+}
+
+// An integer written as a real: the token [P, P + LENGTH) must be a whole number in the range of
+// a 64-bit integer.
+static bool ReadWholeReal(FileState& st, const char* p, size_t length, int64_t* value) {
+  const size_t skip = (length > 0 && p[0] == '+') ? 1 : 0;
+  if (skip && length > 1 && p[1] == '-') return false;
+  double d = 0;
+  const std::from_chars_result r = std::from_chars(p + skip, p + length, d);
+  if (r.ptr == p + skip || r.ptr != p + length) return false;  // not a number, or more than one
+  if (r.ec == std::errc::result_out_of_range || !(d == std::trunc(d))) FailAtHere(st, ErrNotWhole);
+  if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) FailAtHere(st, ErrValueTooWide);
+  *value = (int64_t)d;
+  st.in.pos += length;
+  return true;
+}
+
 bool ReadTextInt(FileState& st, int64_t* value) {
   SkipSpace(st);
   const size_t avail = Available(st, 128);
@@ -263,12 +317,21 @@ bool ReadTextInt(FileState& st, int64_t* value) {
   if (i < avail && (p[i] == '+' || p[i] == '-')) negative = p[i++] == '-';
   const size_t digits = i;
   uint64_t v = 0;
+  bool overflow = false;
   while (i < avail && p[i] >= '0' && p[i] <= '9') {
-    if (v > (UINT64_MAX - 9) / 10) return false;  // far beyond any 64-bit count
-    v = v * 10 + (uint64_t)(p[i] - '0');
+    if (v > (UINT64_MAX - 9) / 10) overflow = true;  // far beyond any 64-bit count
+    else v = v * 10 + (uint64_t)(p[i] - '0');
     i++;
   }
-  if (i == digits) return false;
+  if (i < avail && !IsSpace((unsigned char)p[i])) {
+    // The token goes on: a real (or no number at all), read whole so that no part of it is left
+    // for the next value. Tokens are at most 100 characters.
+    size_t end = i;
+    while (end < avail && end <= 100 && !IsSpace((unsigned char)p[end])) end++;
+    if (end > 100) return false;
+    return ReadWholeReal(st, p, end, value);
+  }
+  if (i == digits || overflow) return false;
   if (v > (uint64_t)INT64_MAX + (negative ? 1 : 0)) return false;
   *value = negative ? (int64_t)(0 - v) : (int64_t)v;
   st.in.pos += i;
@@ -282,10 +345,12 @@ static bool ReadTextReal(FileState& st, T* value) {
   const char* p = st.in.data.get() + st.in.pos;
   size_t end = 0;
   while (end < avail && end < 100 && !IsSpace((unsigned char)p[end])) end++;
+  // The number must be the whole token: "1.5.3" is no number, rather than 1.5 and then .3.
+  if (end == 100 && end < avail && !IsSpace((unsigned char)p[end])) return false;
   size_t skip = (end > 0 && p[0] == '+') ? 1 : 0;
   if (skip && end > 1 && p[1] == '-') return false;
   const std::from_chars_result r = std::from_chars(p + skip, p + end, *value);
-  if (r.ptr == p + skip) return false;
+  if (r.ptr == p + skip || r.ptr != p + end) return false;
   if (r.ec == std::errc::result_out_of_range) {
     // Underflow and overflow read as scanf reads them: the nearest representable value.
     char text[101];
@@ -300,6 +365,27 @@ static bool ReadTextReal(FileState& st, T* value) {
 
 bool ReadTextFloat(FileState& st, float* value) { return ReadTextReal(st, value); }
 bool ReadTextDouble(FileState& st, double* value) { return ReadTextReal(st, value); }
+
+// The next token starts as a number does: a digit, or a sign or point before a digit or point.
+static bool NumberFollows(FileState& st) {
+  SkipSpace(st);
+  const size_t avail = Available(st, 3);
+  if (avail == 0) return false;
+  const char* p = st.in.data.get() + st.in.pos;
+  size_t i = 0;
+  if (p[i] == '+' || p[i] == '-') i++;
+  if (i < avail && p[i] == '.') i++;
+  return i < avail && p[i] >= '0' && p[i] <= '9';
+}
+
+void CheckTextBlockEnd(FileState& st, int code) {
+  if (st.form != FormText || code == KmfByteFlow) return;
+  const std::string& fields = st.keywords[code].fields;
+  if (fields.find_first_of("cn") != std::string::npos) return;
+  if (!NumberFollows(st)) return;
+  SetFailureKeyword(code);
+  FailAtHere(st, ErrSurplusValues);
+}
 
 bool ReadTextString(FileState& st, std::string& value) {
   value.clear();

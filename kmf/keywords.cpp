@@ -33,6 +33,20 @@ int KeywordKind(int code) {
   return IsSolutionFormat(code) ? KmfKwdSolution : KmfKwdRegular;
 }
 
+bool JoinsBlocks(int code) {
+  if (KeywordKind(code) != KmfKwdRegular) return false;  // one line, or a field's header
+  // Not the vertices: the elements number them from the first, and a second block reads rather
+  // as a second mesh pasted in than as a continuation. Not the lists read as one table of a
+  // known size (the byte flow after its byte count, one element's node ordering or node
+  // positions), nor the polygon headers and their lists, whose positions point into a list
+  // that a second block would shift.
+  if (code == KmfVertices || code == KmfByteFlow) return false;
+  if (code >= KmfEdgesP2Ordering && code <= KmfHexahedraQ4Ordering) return false;
+  if (code >= KmfHOSolAtEdgesP1NodesPositions && code <= KmfHOSolAtHexahedraQ4NodesPositions) return false;
+  if (code >= KmfBoundaryPolygonHeaders && code <= KmfPolyhedraFaces) return false;
+  return true;
+}
+
 void ExpandKeywordFormat(FileState& st, int code) {
   KeywordRecord& kw = st.keywords[code];
   kw.kind = KeywordKind(code);

@@ -64,7 +64,11 @@ extern const unsigned char KmfKwdRefFlag[228];
 // regular file is opened (a FIFO, a device or a directory is refused at once).
 // The form (text or binary) follows from the name (".meshb", ".mesh", ".solb", ".sol", tested
 // in this order anywhere in the file's own name, the part after the last '/': the folders do
-// not count). Every keyword of the file is registered on opening.
+// not count). Every keyword of the file is registered on opening. A
+// keyword may stand more than once (one block per cell set, as meshio writes): the lines of an
+// element or list keyword are then those of all its blocks in file order, and its line count
+// their sum; any other keyword met twice (the vertices, the dimension, a field's header, an
+// info keyword, an ordering, the polygon headers and lists) fails the open, naming it.
 KmfHandle KmfOpenMesh(const char* name, int mode, int* version, int* dimension);
 // Creates NAME for writing (mode KmfWrite) with a version 1-4 and a dimension 2 or 3. The file
 // is written under a temporary name in the same directory and replaces NAME only when
@@ -97,7 +101,8 @@ int KmfSetKwd(KmfHandle handle, int code, int64_t lineCount, int typeCount = 0,
 // ---------------------------------------------------------------------------------------------
 // Keywords and lines.
 
-// Line count of keyword CODE (0 when absent or outside 1-227; nothing written then). For a
+// Line count of keyword CODE, all its blocks together (0 when absent or outside 1-227; nothing
+// written then). For a
 // solution keyword the type count, the field count of a line (all nodes together) and the kinds
 // (room for KmfMaxTypes ints); for an "hr" keyword also degree and node count. Null pointers
 // are skipped.
@@ -105,6 +110,7 @@ int64_t KmfStatKwd(KmfHandle handle, int code, int* typeCount = nullptr, int* fi
                    int* types = nullptr, int* degree = nullptr, int* nodeCount = nullptr);
 
 // Positions the file at the first line of keyword CODE. 1, or 0 when absent or the seek fails.
+// The KmfGetLin calls of the keyword that follow go on from one of its blocks to the next.
 int KmfGotoKwd(KmfHandle handle, int code);
 
 // Type-carrying argument of the line and block routines (built by the templates below).
@@ -173,7 +179,10 @@ int KmfSetLinArgs(KmfHandle handle, int code, const KmfArg* args, int count);
 // array, filled NUL-terminated up to its size, 256 bytes when only a char* is given; "n": no
 // argument); a solution keyword takes one float* or double* to its field-count values.
 // Table mode: a negative CODE takes (int* ints, double* reals, int* reference) instead.
-// A keyword the file does not hold reads nothing and returns 1.
+// A keyword the file does not hold reads nothing and returns 1. In the text form an integer
+// field may be written as a whole real (1.0); one that is not whole fails the call, and so does
+// a number after the last line of a block (lines holding more values than the keyword takes).
+// The cause, with the line of the file, is in KmfErrorText.
 template <typename... A>
 int KmfGetLin(KmfHandle handle, int code, A&&... args) {
   const KmfArg list[] = {kmf_detail::MakeArg(std::forward<A>(args))..., KmfArg{}};
@@ -212,8 +221,8 @@ int KmfGetBlockArgs(KmfHandle handle, int code, int64_t first, int64_t last, int
 int KmfSetBlockArgs(KmfHandle handle, int code, int64_t first, int64_t last, int renType,
                     const void* renTable, KmfUserProc proc, const KmfArg* args, int count);
 
-// Reads lines FIRST to LAST (1-based, inclusive) of keyword CODE straight into the caller's
-// arrays. RENTYPE 10 (int) or 11 (int64_t) with RENTABLE scatters file line r of the call to row
+// Reads lines FIRST to LAST (1-based, inclusive) of keyword CODE, across its blocks, straight
+// into the caller's arrays; the text form is checked as for KmfGetLin. RENTYPE 10 (int) or 11 (int64_t) with RENTABLE scatters file line r of the call to row
 // RENTABLE[r]; PROC, when not null, is followed by its user argument. Then the field groups:
 // for each, the field type, a count for types 12 to 15, the address of the group's value for
 // the first line and for the last line (the stride follows from them); or KmfArgTab and four

@@ -200,18 +200,39 @@ struct LineOut {
 
 int ReadLine(FileState& st, int code, const KmfArg* args, int count);
 
-// One line; in a binary file it must end within its keyword's data, or its values came from
-// the keywords that follow (a count checked at 32-bit reals, read at 64).
+// One line. After KmfGotoKwd of the keyword its lines run on from block to block; the last line
+// of a block is followed by the next keyword in a text file, and ends within the block's data
+// in a binary one, or its values came from the keywords that follow (a count checked at 32-bit
+// reals, read at 64).
 int GetLin(FileState& st, int code, const KmfArg* args, int count) {
-  const int result = ReadLine(st, code, args, count);
   const int c = code < 0 ? -code : code;
-  if (result && st.form == FormBinary && c >= 1 && c <= KmfMaxKwd) {
-    const KeywordRecord& kw = st.keywords[c];
-    if (kw.dataEnd > 0 && TellFile(st) > kw.dataEnd) {
+  const bool cursor = c >= 1 && c <= KmfMaxKwd && st.cursorCode == c;
+  const KeywordRecord* kw = cursor ? &st.keywords[c] : nullptr;
+  if (cursor) {
+    while (st.cursorLeft == 0 && st.cursorBlock + 1 < kw->blocks.size()) {
+      st.cursorBlock++;
+      st.cursorLeft = kw->blocks[st.cursorBlock].lineCount;
+      if (!SeekFile(st, kw->blocks[st.cursorBlock].dataPosition)) {
+        SetFailureKeyword(c);
+        Fail(ErrSeekNext);
+      }
+    }
+  }
+  const int64_t start = TellFile(st);
+  const int result = ReadLine(st, code, args, count);
+  if (!result || c < 1 || c > KmfMaxKwd) return result;
+  if (st.form == FormBinary && st.mode == KmfRead) {
+    // Without KmfGotoKwd of the keyword the line belongs to the block it starts in, if any.
+    const DataBlock* block = cursor ? &kw->blocks[st.cursorBlock] : nullptr;
+    if (!cursor)
+      for (const DataBlock& b : st.keywords[c].blocks)
+        if (start >= b.dataPosition && start < b.dataEnd) block = &b;
+    if (block && block->dataEnd > 0 && TellFile(st) > block->dataEnd) {
       SetFailureKeyword(c);
       Fail(ErrCountRange);
     }
   }
+  if (cursor && --st.cursorLeft == 0) CheckTextBlockEnd(st, c);
   return result;
 }
 
@@ -379,8 +400,15 @@ int KmfGotoKwd(KmfHandle handle, int code) {
   if (!handle || code < 1 || code > KmfMaxKwd) return 0;
   FileState& st = *StateOf(handle);
   const KeywordRecord& kw = st.keywords[code];
-  if (kw.lineCount == 0) return 0;
-  return SeekFile(st, kw.dataPosition) ? 1 : 0;
+  st.cursorCode = 0;
+  if (kw.lineCount == 0 || kw.blocks.empty()) return 0;
+  if (!SeekFile(st, kw.blocks[0].dataPosition)) return 0;
+  if (st.mode == KmfRead) {
+    st.cursorCode = code;
+    st.cursorBlock = 0;
+    st.cursorLeft = kw.blocks[0].lineCount;
+  }
+  return 1;
 }
 
 int KmfGetLinArgs(KmfHandle handle, int code, const KmfArg* args, int count) {

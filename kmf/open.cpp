@@ -50,14 +50,6 @@ int64_t GetFileSize(FileState& st) {
   return size;
 }
 
-// A count or header value of a text file: a whole integer token. "8.5" is not read as 8,
-// which would leave ".5" to be taken for the first value of the data.
-bool ReadTextWholeInt(FileState& st, int64_t* value) {
-  if (!ReadTextInt(st, value)) return false;
-  const int next = PeekChar(st);
-  return next == EOF || IsTextSpace((unsigned char)next);
-}
-
 int32_t ReadHeaderInt(FileState& st) {
   if (st.form == FormBinary) {
     int32_t v;
@@ -65,7 +57,7 @@ int32_t ReadHeaderInt(FileState& st) {
     return v;
   }
   int64_t v;
-  if (!ReadTextWholeInt(st, &v)) Fail(ErrTextNumber);
+  if (!ReadTextInt(st, &v)) Fail(ErrTextNumber);
   if (v < INT32_MIN || v > INT32_MAX) Fail(ErrHeaderRange);
   return (int32_t)v;
 }
@@ -73,6 +65,15 @@ int32_t ReadHeaderInt(FileState& st) {
 void ReadKeywordHeader(FileState& st, int code, int64_t next) {
   KeywordRecord& kw = st.keywords[code];
   const int kind = KeywordKind(code);
+  const bool again = kw.seen;
+  kw.seen = true;
+  if (again) {
+    // A keyword met again adds a block to its lines when they form a list. One that carries no
+    // data ("End") changes nothing; any other would stand for two values of one thing (two
+    // dimensions, two sets of vertices, two headers of one field), of which none can be chosen.
+    if (KmfKwdFmt[code][2][0] == '\0') return;
+    if (!JoinsBlocks(code)) Fail(ErrRepeatedKeyword);
+  }
   int64_t count = 1;
   if (kind != KmfKwdInfo) {
     if (st.form == FormBinary) {
@@ -83,40 +84,43 @@ void ReadKeywordHeader(FileState& st, int code, int64_t next) {
         ReadWord32(st, &c);
         count = c;
       }
-    } else if (!ReadTextWholeInt(st, &count)) {
+    } else if (!ReadTextInt(st, &count)) {
       Fail(ErrTextNumber);
     }
   }
   if (count < 0) Fail(ErrCountRange);
 
-  kw.types.clear();
-  kw.typeCount = 0;
-  kw.degree = 0;
-  kw.nodeCount = 0;
-  if (IsSolutionFormat(code)) {
-    const int typeCount = ReadHeaderInt(st);
-    if (typeCount < 0 || typeCount > KmfMaxTypes) Fail(ErrHeaderRange);
-    kw.typeCount = typeCount;
-    kw.types.resize((size_t)typeCount);
-    for (int i = 0; i < typeCount; i++) kw.types[(size_t)i] = ReadHeaderInt(st);
-    if (IsHighOrderFormat(code)) {
-      kw.degree = ReadHeaderInt(st);
-      kw.nodeCount = ReadHeaderInt(st);
-      if (kw.nodeCount < 0) Fail(ErrHeaderRange);
-    } else {
-      kw.nodeCount = 1;
+  if (!again) {
+    kw.types.clear();
+    kw.typeCount = 0;
+    kw.degree = 0;
+    kw.nodeCount = 0;
+    if (IsSolutionFormat(code)) {
+      const int typeCount = ReadHeaderInt(st);
+      if (typeCount < 0 || typeCount > KmfMaxTypes) Fail(ErrHeaderRange);
+      kw.typeCount = typeCount;
+      kw.types.resize((size_t)typeCount);
+      for (int i = 0; i < typeCount; i++) kw.types[(size_t)i] = ReadHeaderInt(st);
+      if (IsHighOrderFormat(code)) {
+        kw.degree = ReadHeaderInt(st);
+        kw.nodeCount = ReadHeaderInt(st);
+        if (kw.nodeCount < 0) Fail(ErrHeaderRange);
+      } else {
+        kw.nodeCount = 1;
+      }
     }
+    ExpandKeywordFormat(st, code);
   }
-  ExpandKeywordFormat(st, code);
-  kw.lineCount = count;
-  kw.dataPosition = TellFile(st);
+  DataBlock block;
+  block.lineCount = count;
+  block.dataPosition = TellFile(st);
 
   // No count may promise more data than the file still holds: callers size their arrays by it.
-  const int64_t left = st.fileSize - kw.dataPosition;
+  const int64_t left = st.fileSize - block.dataPosition;
   if (st.form == FormBinary) {
     // The data end before the next keyword when there is one, else before the end of the file.
-    const int64_t room = (next > kw.dataPosition) ? next - kw.dataPosition : left;
-    kw.dataEnd = kw.dataPosition + room;
+    const int64_t room = (next > block.dataPosition) ? next - block.dataPosition : left;
+    block.dataEnd = block.dataPosition + room;
     // Reals are counted at 32 bits: a "FloatingPointPrecision" keyword may narrow them, and the
     // reader decides whether to apply it only after opening.
     int64_t lineBytes = 0;
@@ -127,6 +131,9 @@ void ReadKeywordHeader(FileState& st, int code, int64_t next) {
     for (char c : kw.fields) valueFields += (c != 'n');
     if (valueFields > 0 && count > left / valueFields) Fail(ErrCountRange);
   }
+  // Each block holds at most the file's size in lines, so their sum cannot overflow.
+  kw.lineCount += count;
+  kw.blocks.push_back(block);
 }
 
 // The header of keyword CODE, the keyword named in the failure when it is damaged.
@@ -259,14 +266,15 @@ void ScanText(FileState& st) {
     }
     for (int code = 1; code <= KmfMaxKwd; code++) {
       if (token != KmfKwdFmt[code][0]) continue;
+      const size_t blocks = st.keywords[code].blocks.size();
       ReadHeaderOf(st, code, 0);
       const KeywordRecord& kw = st.keywords[code];
-      if (HasStringField(kw)) {
-        // Walk the lines so that a string value that happens to be a keyword name (a field
-        // called "Vertices" in "ReferenceStrings") is not taken for a keyword. A damaged
-        // keyword stops the walk; reading it later reports the damage.
+      if (HasStringField(kw) && kw.blocks.size() > blocks) {
+        // Walk the lines of the block just met so that a string value that happens to be a
+        // keyword name (a field called "Vertices" in "ReferenceStrings") is not taken for a
+        // keyword. A damaged keyword stops the walk; reading it later reports the damage.
         try {
-          for (int64_t l = 0; l < kw.lineCount; l++) SkipLine(st, code);
+          for (int64_t l = 0; l < kw.blocks.back().lineCount; l++) SkipLine(st, code);
         } catch (const Failure&) {
         }
       }
@@ -352,6 +360,10 @@ void OpenForReading(FileState& st, int* version, int* dimension) {
     st.dimension = (d == 2 || d == 3) ? (int)d : 0;
   }
   if (st.dimension != 2 && st.dimension != 3) Fail(ErrDimension);
+  // The header's keywords are met: the scan refuses them a second time. A binary file states
+  // its version in a plain word, not under the keyword.
+  st.keywords[KmfDimension].seen = true;
+  if (st.form == FormText) st.keywords[KmfMeshVersionFormatted].seen = true;
   if (version) *version = st.version;
   if (dimension) *dimension = st.dimension;
   st.realWidth = (st.version == 1) ? 32 : 64;
@@ -497,7 +509,7 @@ int SetKwdImpl(FileState& st, int code, int64_t lineCount, int typeCount, const 
       }
     }
   }
-  kw.dataPosition = TellFile(st);
+  kw.blocks.assign(1, DataBlock{kw.lineCount, TellFile(st), 0});
   return 1;
 }
 

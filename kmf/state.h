@@ -31,7 +31,10 @@ enum FailCode {
   ErrValueTooWide = -48,  // a position, count or integer that the version's width cannot hold
   ErrArguments = -49,     // arguments that do not match the keyword's fields
   ErrWrongMode = -50,     // reading a file being written, or writing a file being read
-  ErrNotRegular = -51     // the name is not a regular file (a directory, FIFO or device)
+  ErrNotRegular = -51,    // the name is not a regular file (a directory, FIFO or device)
+  ErrRepeatedKeyword = -52,  // a keyword whose blocks cannot be joined stands more than once
+  ErrSurplusValues = -53,    // text: a number stands after a keyword's last line
+  ErrNotWhole = -54          // text: a real that is not a whole number where an integer belongs
 };
 
 // Thrown by a failing step and caught at the public entry in progress.
@@ -49,7 +52,20 @@ void SetLastFailure(int code);
 // the errno of a failed system call (0: none). Cleared at every public entry.
 void SetFailureKeyword(int code);
 void SetFailureErrno(int error);
+// The line (from 1) of a text file on which the failure stands; 0: none named.
+void SetFailureLine(int64_t line);
 void ClearFailureContext();
+
+// One block of a keyword: the keyword's name (text) or code (binary) and its lines. A keyword
+// may stand more than once in a file (meshio writes one block per cell set); its lines are
+// those of all its blocks, in file order.
+struct DataBlock {
+  int64_t lineCount = 0;
+  int64_t dataPosition = 0;  // file offset of the block's first line
+  // Binary files being read: the offset where the block's data end (the next keyword or the
+  // end of the file). The scan checks counts at 32-bit reals; reads check at the real width.
+  int64_t dataEnd = 0;
+};
 
 struct KeywordRecord {
   int kind = 0;  // 0 absent, 1 info, 2 regular, 3 solution
@@ -60,11 +76,9 @@ struct KeywordRecord {
   int typeCount = 0;
   std::vector<int> types;
   std::vector<int> ordering;  // node renumbering set by KmfSetHONodesOrdering, empty if none
-  int64_t lineCount = 0;
-  int64_t dataPosition = 0;
-  // Binary files being read: the offset where the keyword's data end (the next keyword or the
-  // end of the file). The scan checks counts at 32-bit reals; reads check at the real width.
-  int64_t dataEnd = 0;
+  int64_t lineCount = 0;      // the lines of all blocks
+  std::vector<DataBlock> blocks;  // in file order; writing: the one started last
+  bool seen = false;  // reading: met by the scan, or read as part of the file's header
   std::string fields;  // expanded field format, one letter per field
 };
 
@@ -95,6 +109,12 @@ struct FileState {
   std::vector<unsigned char> writeBuffer;  // binary lines of KmfSetLin not yet written
   std::unique_ptr<unsigned char[]> blockBuffer;  // binary blocks, kept between block calls
   size_t blockCapacity = 0;
+  // Reading: the keyword whose lines KmfGetLin reads since its KmfGotoKwd (0: none), the block
+  // those lines come from and how many of its lines are left. KmfGetLin goes on to the next
+  // block when one is used up.
+  int cursorCode = 0;
+  size_t cursorBlock = 0;
+  int64_t cursorLeft = 0;
   std::string name;      // the file name asked for
   std::string tempName;  // writing: the temporary file that replaces name on close
 };
@@ -108,6 +128,9 @@ void ExpandKeywordFormat(FileState& st, int code);
 int KeywordKind(int code);
 bool IsSolutionFormat(int code);
 bool IsHighOrderFormat(int code);
+// True for the keywords whose blocks are read as one list when the keyword stands more than
+// once: the elements and the lists of plain entries (keywords.cpp).
+bool JoinsBlocks(int code);
 
 // Tests only: with ON, binary block reads of this thread decode every value on its own, line by
 // line in the file's order: the general path that the faster ones must match.
@@ -128,18 +151,32 @@ void ReadWord64(FileState& st, int64_t* value);
 int64_t ReadPosition(FileState& st);
 // Text: the next white-space delimited token of at most 100 characters; false at end of file.
 bool ReadToken(FileState& st, std::string& token);
-// Text numbers, as scanf's conversions read them: leading white space skipped, the longest
-// number prefix taken. False when no number can be read.
+// Text numbers: leading white space skipped, then one whole token, which must be a number.
+// False when it is not (nothing of it is taken for the next value). An integer may be written
+// as a real ("1.0", "1.000000000000000000e+00", as scripts that write every column in one real
+// format give it): a whole-number real is read as that integer; one that is not whole fails
+// the call (ErrNotWhole), one beyond 64 bits too (ErrValueTooWide).
 bool ReadTextInt(FileState& st, int64_t* value);
 bool ReadTextFloat(FileState& st, float* value);
 bool ReadTextDouble(FileState& st, double* value);
 void SkipRestOfLine(FileState& st);
+// Text: after the last line of a block of keyword CODE, the next token must start a keyword or
+// a comment, or the file must end. A number there means that the lines hold more values than
+// the keyword takes (some writers put the high-order nodes of an element under the degree-1
+// keyword): read on, they would be taken for other data, so the call fails (ErrSurplusValues,
+// naming the line). Keywords with string or unsized fields, and "ByteFlow" (whose data hold one
+// line more than its count), are not checked.
+void CheckTextBlockEnd(FileState& st, int code);
 
 // The same conversions on the hot path of text blocks: inline while the buffer holds enough
-// characters ahead, the general routines above near the end of the buffer.
-inline bool IsTextSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// characters ahead, the general routines above near the end of the buffer. Always inlined into
+// the one loop of text block reads that calls them: a call per value costs a few percent of
+// the whole read.
+// Blank, tab, line feed, vertical tab, form feed, carriage return: bits 32 and 9 to 13 of one
+// word, so that the test takes no branch (the hot paths ask it after every number).
+inline bool IsTextSpace(unsigned char c) { return (c <= ' ') & (int)((0x100003E00ull >> (c & 63)) & 1); }
 
-inline bool FastTextInt(FileState& st, int64_t* value) {
+__attribute__((always_inline)) inline bool FastTextInt(FileState& st, int64_t* value) {
   InputBuffer& in = st.in;
   const char* p = in.data.get() + in.pos;
   const char* end = in.data.get() + in.len;
@@ -177,7 +214,9 @@ inline bool FastTextInt(FileState& st, int64_t* value) {
   }
 #endif
   while ((unsigned)(*p - '0') <= 9 && p - digits < 18) v = v * 10 + (uint64_t)(*p++ - '0');
-  if (p == digits || (unsigned)(*p - '0') <= 9) {  // no digit, or too many for this path
+  // No digit, or a token that goes on: more digits than this path takes, a real, or no number
+  // (a digit is no white space).
+  if (p == digits || !IsTextSpace((unsigned char)*p)) {
     in.pos = (size_t)(start - in.data.get());
     return ReadTextInt(st, value);
   }
@@ -186,7 +225,7 @@ inline bool FastTextInt(FileState& st, int64_t* value) {
   return true;
 }
 
-inline bool FastTextDouble(FileState& st, double* value) {
+__attribute__((always_inline)) inline bool FastTextDouble(FileState& st, double* value) {
   InputBuffer& in = st.in;
   const char* p = in.data.get() + in.pos;
   const char* end = in.data.get() + in.len;
@@ -195,7 +234,8 @@ inline bool FastTextDouble(FileState& st, double* value) {
   if (end - p < 128 || *p == '+') return ReadTextDouble(st, value);
   // At most the 100 characters of a token; white space ends the number before that anyway.
   const std::from_chars_result r = std::from_chars(p, p + 100, *value);
-  if (r.ptr == p || r.ec != std::errc()) return ReadTextDouble(st, value);
+  // The number must be the whole token; the general routine names what else it is.
+  if (r.ptr == p || r.ec != std::errc() || !IsTextSpace((unsigned char)*r.ptr)) return ReadTextDouble(st, value);
   in.pos = (size_t)(r.ptr - in.data.get());
   return true;
 }

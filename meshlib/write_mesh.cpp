@@ -1,7 +1,9 @@
 // The mesh writer: a zub_object to a file of the mesh-file format (the binary form of version 3,
-// the text form of version 2: zub_OpenSafeWrite), every element keyword followed by the
-// ordering keyword of the program's node order, so that any reader can map the nodes and this
-// program's reader finds the identity order.
+// the text form of version 2: zub_OpenSafeWrite), every high-order element keyword followed by
+// the ordering keyword of the program's node order, so that any reader can map the nodes and
+// this program's reader finds the identity order. Degree-1 keywords get none: their nodes are
+// the element's vertices in the format's own order, which an ordering would only restate, and
+// readers of the text form such as meshio refuse the file for it.
 //
 // Besides the elements it writes the lists read with them: corners, ridges, required vertices
 // and edges, normals and tangents with their links to vertices, and the boundary polygons,
@@ -74,13 +76,15 @@ void writeInts(MeshWriter &w, int kwd, int n, int width, const int *v, const int
   if (!ok) fail(w, kwd);
 }
 
-// An element keyword and, right after it, the rows of the program's node order.
+// An element keyword and, right after it when its degree is above 1, the rows of the program's
+// node order. The reader takes the nodes of a keyword without ordering in the file's order,
+// which for degree 1 is the program's: files written with those rows read the same.
 void writeElements(MeshWriter &w, const zub_object *o, const ZubElementKeyword &e) {
   int n = o->*e.nbr;
   if (!w.ok || n <= 0) return;
   writeInts(w, e.kwd, n, e.nodes, o->*e.idx, o->*e.ref);
+  if (!w.ok || e.deg == 1) return;
   const int *rows = zub_LatticeRows(e.latKind, e.deg);
-  if (!w.ok) return;
   if (!rows) return fail(w, e.ordKwd);
   if (!KmfSetKwd(w.h, e.ordKwd, (int64_t)e.nodes)) return fail(w, e.ordKwd);
   int ok;
@@ -117,7 +121,7 @@ int zub_WriteMeshLibKmf(zub_object *obj, const char *MshFile, ZubInt_Status *sta
   writeCoordinates(w, 4, obj->nbrVer, obj->verCrd, obj->verRef);
   writeInts(w, 13, obj->nbrCor, 1, obj->corIdx, nullptr);
   writeInts(w, 15, obj->nbrReqVer, 1, obj->reqVer, nullptr);
-  writeElements(w, obj, zubElementKeywords[0]);  // Edges and EdgesP1Ordering
+  writeElements(w, obj, zubElementKeywords[0]);  // Edges
   if (obj->nbrNor > 0) writeCoordinates(w, 60, obj->nbrNor, obj->norCrd, nullptr);
   writeInts(w, 20, obj->nbrNorAtVer, 2, obj->norAtVer, nullptr);
   if (obj->nbrTan > 0) writeCoordinates(w, 59, obj->nbrTan, obj->tanCrd, nullptr);

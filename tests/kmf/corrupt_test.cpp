@@ -88,9 +88,9 @@ std::vector<Corrupt> CorruptFiles() {
   c.push_back({"text kinds beyond 1,000", "a.sol", Text("MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n0\n1001\n"), kmf::ErrHeaderRange});
   c.push_back({"missing solution kinds", "a.sol", Text("MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n1\n2 1\n"), kmf::ErrTextNumber});
   // A count is a whole integer token: "8.5" read as 8 would leave ".5" as the first value.
-  c.push_back({"fractional text count", "a.mesh", Text("MeshVersionFormatted 2\nDimension 3\nCorners\n2.5\n1 2 3\n"), kmf::ErrTextNumber});
+  c.push_back({"fractional text count", "a.mesh", Text("MeshVersionFormatted 2\nDimension 3\nCorners\n2.5\n1 2 3\n"), kmf::ErrNotWhole});
   c.push_back({"count glued to a word", "a.mesh", Text("MeshVersionFormatted 2\nDimension 3\nCorners\n2x\n1 2\n"), kmf::ErrTextNumber});
-  c.push_back({"fractional type count", "a.sol", Text("MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n1\n1.5 1\n1\n"), kmf::ErrTextNumber});
+  c.push_back({"fractional type count", "a.sol", Text("MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n1\n1.5 1\n1\n"), kmf::ErrNotWhole});
   c.push_back({"type count beyond int", "a.sol", Text("MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n0\n4294967297 1\n"), kmf::ErrHeaderRange});
   return c;
 }
@@ -141,7 +141,7 @@ TEST_F(KmfCorruptFiles, RefusalsAreExplainedInWords) {
   const Case cases[] = {
       {"none.mesh", "", "the file cannot be opened: No such file or directory"},
       {"a.mesh", "MeshVersionFormatted 2\nDimension 3\nCorners\n8.5\n1 2 3 4 5 6 7 8 9\n",
-       "a number is missing or unreadable (keyword Corners)"},
+       "a real that is not a whole number stands at line 4 where an integer belongs (keyword Corners)"},
       {"b.mesh", "MeshVersionFormatted 2\nDimension 3\nTriangles\n2000\n1 2 3 4\n",
        "a line count is negative or larger than the data the file holds (keyword Triangles)"},
       {"c.mesh", "MeshVersionFormatted 2\nDimension 4\n", "the dimension is neither 2 nor 3"},

@@ -271,8 +271,8 @@ TEST_F(KmfGoldenFiles, WritesTheTextExampleExactly) {
 TEST_F(KmfGoldenFiles, ReadsTheTextExample) { ExpectTriangleMesh(DataPath("tri_v2.mesh"), 2); }
 
 TEST_F(KmfGoldenFiles, ReadsTextQuirks) {
-  // Tokens before the header, comments hiding keywords, a keyword given twice (the later one
-  // counts), no End.
+  // Tokens before the header, comments hiding keywords, a keyword given twice (its lines are
+  // those of both blocks, in file order), no End.
   int v, d;
   const KmfHandle h = KmfOpenMesh(DataPath("quirks_v1.mesh").c_str(), KmfRead, &v, &d);
   ASSERT_NE(h, 0);
@@ -281,7 +281,7 @@ TEST_F(KmfGoldenFiles, ReadsTextQuirks) {
   EXPECT_EQ(KmfStatKwd(h, KmfTriangles), 0);
   EXPECT_EQ(KmfStatKwd(h, KmfCorners), 0);
   ASSERT_EQ(KmfStatKwd(h, KmfVertices), 2);
-  ASSERT_EQ(KmfStatKwd(h, KmfEdges), 2);
+  ASSERT_EQ(KmfStatKwd(h, KmfEdges), 3);
   float x[3][2];
   int vref[3];
   ASSERT_EQ(KmfGetBlock(h, KmfVertices, 1, 2, 0, nullptr, nullptr, KmfFloatVec, 2, &x[1][0], &x[2][0],
@@ -291,12 +291,11 @@ TEST_F(KmfGoldenFiles, ReadsTextQuirks) {
   EXPECT_EQ(vref[1], 3);
   EXPECT_EQ(x[2][0], 2000.0f);
   EXPECT_EQ(vref[2], 4);
-  int e[3][3];
-  ASSERT_EQ(KmfGetBlock(h, KmfEdges, 1, 2, 0, nullptr, nullptr, KmfIntVec, 3, &e[1][0], &e[2][0]), 1);
-  EXPECT_EQ(e[1][0], 1);
-  EXPECT_EQ(e[1][2], 10);
-  EXPECT_EQ(e[2][0], 2);
-  EXPECT_EQ(e[2][2], 11);
+  int e[4][3];
+  ASSERT_EQ(KmfGetBlock(h, KmfEdges, 1, 3, 0, nullptr, nullptr, KmfIntVec, 3, &e[1][0], &e[3][0]), 1);
+  const int want[4][3] = {{0, 0, 0}, {1, 2, 9}, {1, 2, 10}, {2, 1, 11}};
+  for (int l = 1; l <= 3; l++)
+    for (int k = 0; k < 3; k++) EXPECT_EQ(e[l][k], want[l][k]) << l << " " << k;
   KmfCloseMesh(h);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -112,6 +113,7 @@ struct BinaryFile {
     return *this;
   }
   BinaryFile& I32(int32_t v) { w.I32(v); return *this; }
+  BinaryFile& Str(const std::string& s) { w.Str(s); return *this; }
   ByteVec End() {
     Kwd(KmfEnd);
     return w.b;
@@ -126,6 +128,55 @@ inline ByteVec TriangleFile(int version, bool reversed = false) {
   const double crd[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   for (const auto& p : crd) f.Real(p[0]).Real(p[1]).Real(p[2]).Int(1);
   f.Kwd(KmfTriangles).Count(1).Int(1).Int(2).Int(3).Int(7);
+  return f.End();
+}
+
+// A file described keyword by keyword, written in either form from the one description: the
+// keyword's code, its line count (none for info keywords), the integers of a solution header
+// and the values of its lines, each an integer or a real of the file's width.
+struct Value {
+  bool real;
+  double v;
+};
+inline Value I(int64_t v) { return Value{false, (double)v}; }
+inline Value R(double v) { return Value{true, v}; }
+
+struct KeywordBlock {
+  int code;
+  int64_t count;  // -1: an info keyword, which stores none
+  std::vector<int> header;
+  std::vector<Value> values;
+};
+
+inline std::string TextOf(int version, int dim, const std::vector<KeywordBlock>& blocks) {
+  std::string s = "MeshVersionFormatted " + std::to_string(version) + "\n\nDimension " + std::to_string(dim) + "\n";
+  char number[64];
+  for (const KeywordBlock& b : blocks) {
+    s += std::string("\n") + KmfKwdFmt[b.code][0] + "\n";
+    if (b.count >= 0) s += std::to_string(b.count) + "\n";
+    for (int h : b.header) s += std::to_string(h) + " ";
+    if (!b.header.empty()) s += "\n";
+    for (const Value& v : b.values) {
+      if (v.real) std::snprintf(number, sizeof number, "%.17g ", v.v);
+      else std::snprintf(number, sizeof number, "%lld ", (long long)v.v);
+      s += number;
+    }
+    s += "\n";
+  }
+  return s + "\nEnd\n";
+}
+
+inline ByteVec BinaryOf(int version, int dim, const std::vector<KeywordBlock>& blocks, bool reversed = false) {
+  BinaryFile f(version, dim, reversed);
+  for (const KeywordBlock& b : blocks) {
+    f.Kwd(b.code);
+    if (b.count >= 0) f.Count(b.count);
+    for (int h : b.header) f.I32(h);
+    for (const Value& v : b.values) {
+      if (v.real) f.Real(v.v);
+      else f.Int((int64_t)v.v);
+    }
+  }
   return f.End();
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kmf/kmf.h"
 #include "meshio_fixtures.h"
 #include "meshlib/meshlib.h"
 
@@ -65,7 +66,43 @@ inline int verRef(int i) { return i % 7; }
 inline int node(int e, int j) { return e == 1 ? j + 1 : kVer - j; }
 inline int eltRef(const KindSpec &k, int e) { return k.code * 10 + e; }
 
-inline std::string allKindsText(int version) {
+// Files written before the degree-1 orderings were left out hold them after every degree-1
+// keyword, with the program's rows (DegreeOneRows::Program); Reversed lists the triangles' rows
+// backwards, an ordering that puts each triangle's nodes in reverse.
+enum class DegreeOneRows { None, Program, Reversed };
+
+struct DegreeOneOrdering {
+  int code, ordering, lattice;
+};
+inline const std::vector<DegreeOneOrdering> &degreeOneOrderings() {
+  static const std::vector<DegreeOneOrdering> o = {{5, 141, ZUB_LAT_EDG},  {6, 143, ZUB_LAT_TRI},
+                                                   {7, 145, ZUB_LAT_QUA},  {8, 147, ZUB_LAT_TET},
+                                                   {49, 149, ZUB_LAT_PYR}, {9, 151, ZUB_LAT_PRI},
+                                                   {10, 153, ZUB_LAT_HEX}};
+  return o;
+}
+// The ordering lines of element keyword CODE (empty for none): rows of lattice coordinates.
+inline std::vector<std::vector<int>> degreeOneRows(int code, DegreeOneRows rows) {
+  std::vector<std::vector<int>> out;
+  if (rows == DegreeOneRows::None) return out;
+  for (const DegreeOneOrdering &d : degreeOneOrderings()) {
+    if (d.code != code) continue;
+    const int n = zub_LatticeSize(d.lattice, 1), w = zub_LatticeWidth(d.lattice);
+    const int *r = zub_LatticeRows(d.lattice, 1);
+    for (int k = 0; k < n; k++) {
+      const int row = (rows == DegreeOneRows::Reversed && code == 6) ? n - 1 - k : k;
+      out.emplace_back(r + row * w, r + (row + 1) * w);
+    }
+  }
+  return out;
+}
+inline int degreeOneOrderingCode(int code) {
+  for (const DegreeOneOrdering &d : degreeOneOrderings())
+    if (d.code == code) return d.ordering;
+  return 0;
+}
+
+inline std::string allKindsText(int version, DegreeOneRows orderings = DegreeOneRows::None) {
   std::ostringstream s;
   s << "MeshVersionFormatted " << version << "\n\nDimension 3\n\nVertices\n" << kVer << "\n";
   for (int i = 1; i <= kVer; i++)
@@ -76,13 +113,19 @@ inline std::string allKindsText(int version) {
       for (int j = 0; j < k.nodes; j++) s << node(e, j) << " ";
       s << eltRef(k, e) << "\n";
     }
+    const std::vector<std::vector<int>> rows = degreeOneRows(k.code, orderings);
+    if (rows.empty()) continue;
+    s << "\n" << KmfKwdFmt[degreeOneOrderingCode(k.code)][0] << "\n" << rows.size() << "\n";
+    for (const auto &row : rows) {
+      for (size_t c = 0; c < row.size(); c++) s << row[c] << (c + 1 < row.size() ? " " : "\n");
+    }
   }
   s << "\nCorners\n2\n4\n125\n\nRidges\n1\n2\n";
   s << "\nNormals\n2\n1 0 0\n0 0.625 0.75\n\nNormalAtVertices\n2\n1 1\n125 2\n\nEnd\n";
   return s.str();
 }
 
-inline std::string allKindsBinary(int version, bool swapped = false) {
+inline std::string allKindsBinary(int version, bool swapped = false, DegreeOneRows orderings = DegreeOneRows::None) {
   BinaryWriter w(version, 3, swapped);
   w.startKeyword(4, kVer);
   for (int i = 1; i <= kVer; i++) {
@@ -95,6 +138,11 @@ inline std::string allKindsBinary(int version, bool swapped = false) {
       for (int j = 0; j < k.nodes; j++) w.putInt(node(e, j));
       w.putInt(eltRef(k, e));
     }
+    const std::vector<std::vector<int>> rows = degreeOneRows(k.code, orderings);
+    if (rows.empty()) continue;
+    w.startKeyword(degreeOneOrderingCode(k.code), (int64_t)rows.size());
+    for (const auto &row : rows)
+      for (int v : row) w.putInt(v);
   }
   w.startKeyword(13, 2);
   w.putInt(4);

@@ -373,6 +373,8 @@ TEST(MeshReader, PolygonsLongerThanTheGettersHandOutAreNamed) {
 
 #define COUNT_CAUSE(kwd) \
   "a line count is negative or larger than the data the file holds (keyword " kwd ")\n"
+#define REPEAT_CAUSE(kwd) \
+  "the keyword stands more than once and its blocks cannot be read as one (keyword " kwd ")\n"
 
 // Damaged files are refused with status 2, a message naming keyword and file with the cause on
 // its second line, and an empty object: nothing read from them can reach a consumer.
@@ -403,6 +405,12 @@ TEST(MeshReaderRefuses, DamagedFiles) {
   }
   wideCount.startKeyword(6, 1);
   for (int v : {1, 2, 3, 0}) wideCount.putInt(v);
+  BinaryWriter twiceBin(3, 3);
+  for (int block = 0; block < 2; block++) {
+    twiceBin.startKeyword(4, 1);
+    for (int c = 0; c < 3; c++) twiceBin.putReal(block);
+    twiceBin.putInt(0);
+  }
   struct Case {
     const char *label;
     const char *file;
@@ -426,7 +434,24 @@ TEST(MeshReaderRefuses, DamagedFiles) {
       {"CountBeyondFile", "t.mesh", head + "Triangles\n2000000000\n1 2 3 0\n",
        "Cannot open mesh file %s\n" COUNT_CAUSE("Triangles")},
       {"FractionalCount", "t.mesh", head + "Triangles\n1.5\n1 2 3 0\n",
-       "Cannot open mesh file %s\na number is missing or unreadable (keyword Triangles)\n"},
+       "Cannot open mesh file %s\n"
+       "a real that is not a whole number stands at line 10 where an integer belongs (keyword Triangles)\n"},
+      // An integer written as a real is read when it is whole (1.0), refused when it is not.
+      {"FractionalReference", "t.mesh",
+       "MeshVersionFormatted 2\nDimension 3\nVertices\n2\n0 0 0 1.0\n1 0 0 1.5\nEnd\n",
+       "Cannot read keyword Vertices in mesh file %s\n"
+       "a real that is not a whole number stands at line 6 where an integer belongs (keyword Vertices)\n"},
+      // Gmsh's "-order 2" files hold three node numbers and a reference under "Edges" (line 12
+      // holds the fourth value of the second edge, the first the reader has no place for).
+      {"HighOrderNodesUnderDegreeOne", "t.mesh", head + "Edges\n2\n1 2 5 0\n2 3 6 0\nEnd\n",
+       "Cannot read keyword Edges in mesh file %s\n"
+       "a number stands at line 12 where the next keyword belongs: the lines hold more values than the "
+       "keyword takes (keyword Edges; some writers put high-order nodes under degree-1 keywords)\n"},
+      // Two sets of vertices, two dimensions: which holds cannot be told.
+      {"VerticesTwice", "t.mesh", head + "Triangles\n1\n1 2 3 0\nVertices\n1\n0 0 0 0\n",
+       "Cannot open mesh file %s\n" REPEAT_CAUSE("Vertices")},
+      {"VerticesTwiceBinary", "t.meshb", twiceBin.finish(), "Cannot open mesh file %s\n" REPEAT_CAUSE("Vertices")},
+      {"DimensionTwice", "t.mesh", head + "Dimension\n2\n", "Cannot open mesh file %s\n" REPEAT_CAUSE("Dimension")},
       // Node numbers beyond 32 bits are refused, not narrowed onto an existing vertex.
       {"NodeBeyondInt", "t.mesh", head + "Triangles\n1\n1 2 4294967297 0\n",
        "Cannot read keyword Triangles in mesh file %s\n"
@@ -464,6 +489,189 @@ TEST(MeshReaderRefuses, DamagedFiles) {
     EXPECT_EQ(h.obj->nbrTri, 0);
     EXPECT_EQ(h.obj->triIdx, nullptr);
   }
+}
+
+// meshio writes one block per cell set: a keyword stands once per set, and the mesh holds the
+// elements of every block, in file order, in both forms; a mesh written from it holds them all.
+struct CellSet {
+  int code;
+  int nodes;
+  int ref;
+  std::vector<std::vector<int>> elements;
+};
+
+const std::vector<CellSet> &cellSets() {
+  // Twelve vertices of two stacked unit prisms; sets of triangles, quadrilaterals and prisms.
+  static const std::vector<CellSet> sets = {
+      {6, 3, 1, {{1, 2, 3}, {4, 5, 6}}},
+      {7, 4, 2, {{1, 2, 5, 4}}},
+      {6, 3, 3, {{7, 8, 9}, {10, 11, 12}, {9, 8, 7}}},
+      {7, 4, 4, {{2, 3, 6, 5}}},
+      {9, 6, 5, {{1, 2, 3, 4, 5, 6}, {4, 5, 6, 7, 8, 9}}},
+      {7, 4, 6, {{3, 1, 4, 6}, {4, 5, 8, 7}}},
+      {7, 4, 7, {{5, 6, 9, 8}}},
+  };
+  return sets;
+}
+
+double cellVertex(int i, int c) {
+  const double base[3][2] = {{0, 0}, {1, 0}, {0, 1}};
+  return c < 2 ? base[(i - 1) % 3][c] : (double)((i - 1) / 3);
+}
+
+std::string cellSetsText() {
+  std::string s = "MeshVersionFormatted 2\n# Created by meshio 5.3.5\n\nDimension 3\n\nVertices\n12\n";
+  char line[128];
+  for (int i = 1; i <= 12; i++) {
+    snprintf(line, sizeof line, "%.16e %.16e %.16e 0\n", cellVertex(i, 0), cellVertex(i, 1), cellVertex(i, 2));
+    s += line;
+  }
+  for (const CellSet &c : cellSets()) {
+    s += std::string("\n") + KmfKwdFmt[c.code][0] + "\n" + std::to_string(c.elements.size()) + "\n";
+    for (const auto &e : c.elements) {
+      for (int v : e) s += std::to_string(v) + " ";
+      s += std::to_string(c.ref) + "\n";
+    }
+  }
+  return s + "\nEnd\n";
+}
+
+std::string cellSetsBinary(int version, bool swapped) {
+  BinaryWriter w(version, 3, swapped);
+  w.startKeyword(4, 12);
+  for (int i = 1; i <= 12; i++) {
+    for (int c = 0; c < 3; c++) w.putReal(cellVertex(i, c));
+    w.putInt(0);
+  }
+  for (const CellSet &c : cellSets()) {
+    w.startKeyword(c.code, (int64_t)c.elements.size());
+    for (const auto &e : c.elements) {
+      for (int v : e) w.putInt(v);
+      w.putInt(c.ref);
+    }
+  }
+  return w.finish();
+}
+
+void expectCellSets(const zub_object *o) {
+  ASSERT_EQ(o->nbrVer, 12);
+  for (int i = 1; i <= 12; i++)
+    for (int c = 0; c < 3; c++) EXPECT_EQ(o->verCrd[3 * i + c], cellVertex(i, c));
+  const struct {
+    int code;
+    int count;
+    const int *idx, *ref;
+  } kinds[] = {{6, o->nbrTri, o->triIdx, o->triRef}, {7, o->nbrQua, o->quaIdx, o->quaRef},
+               {9, o->nbrPri, o->priIdx, o->priRef}};
+  for (const auto &k : kinds) {
+    SCOPED_TRACE(k.code);
+    std::vector<int> want, got;
+    for (const CellSet &c : cellSets())
+      if (c.code == k.code)
+        for (const auto &e : c.elements) {
+          want.insert(want.end(), e.begin(), e.end());
+          want.push_back(c.ref);
+        }
+    const int nodes = k.code == 6 ? 3 : k.code == 7 ? 4 : 6;
+    ASSERT_EQ(k.count * (nodes + 1), (int)want.size());
+    for (int e = 1; e <= k.count; e++) {
+      got.insert(got.end(), k.idx + e * nodes, k.idx + (e + 1) * nodes);
+      got.push_back(k.ref[e]);
+    }
+    EXPECT_EQ(got, want);
+  }
+}
+
+TEST(MeshReader, KeywordsStandingOncePerCellSetAreReadWhole) {
+  const struct {
+    const char *label, *file;
+    std::string bytes;
+  } cases[] = {
+      {"text", "p.mesh", cellSetsText()},
+      {"binary v2", "p.meshb", cellSetsBinary(2, false)},
+      {"binary v3", "p.meshb", cellSetsBinary(3, false)},
+      {"binary v4 byte-swapped", "p.meshb", cellSetsBinary(4, true)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    writeFile(dir.file(c.file), c.bytes);
+    ObjectHolder h;
+    ZubInt_Status st{};
+    ASSERT_EQ(zub_OpenMeshLibKmf(h.obj, dir.file(c.file).c_str(), &st), 0) << st.msg;
+    EXPECT_EQ(h.obj->nbrTri, 5);
+    EXPECT_EQ(h.obj->nbrQua, 5);
+    EXPECT_EQ(h.obj->nbrPri, 2);
+    expectCellSets(h.obj);
+    for (const char *out : {"w.mesh", "w.meshb"}) {
+      SCOPED_TRACE(out);
+      ASSERT_EQ(zub_WriteMeshLibKmf(h.obj, dir.file(out).c_str(), &st), 0) << st.msg;
+      ObjectHolder back;
+      ASSERT_EQ(zub_OpenMeshLibKmf(back.obj, dir.file(out).c_str(), &st), 0) << st.msg;
+      expectCellSets(back.obj);
+    }
+  }
+}
+
+// Scripts that write every column in one real format give the references as reals: the
+// vertices stay where the file puts them.
+TEST(MeshReader, ReferencesWrittenAsRealsKeepTheVerticesInPlace) {
+  TempDir dir;
+  const std::string name = dir.file("r.mesh");
+  writeFile(name, "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n"
+                  "0.000000000000000000e+00 0.000000000000000000e+00 0.000000000000000000e+00 1.000000000000000000e+00\n"
+                  "1.000000000000000000e+00 0.000000000000000000e+00 0.000000000000000000e+00 1.000000000000000000e+00\n"
+                  "0.0 1.0 0.0 2.0\n0.0 0.0 1.0 3.0\nTetrahedra\n1\n1.0 2.0 3.0 4.0 5.0\nEnd\n");
+  ObjectHolder h;
+  ZubInt_Status st{};
+  ASSERT_EQ(zub_OpenMeshLibKmf(h.obj, name.c_str(), &st), 0) << st.msg;
+  ASSERT_EQ(h.obj->nbrVer, 4);
+  EXPECT_EQ(std::vector<double>(h.obj->verCrd + 3, h.obj->verCrd + 15),
+            (std::vector<double>{0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}));
+  EXPECT_EQ(std::vector<int>(h.obj->verRef + 1, h.obj->verRef + 5), (std::vector<int>{1, 1, 2, 3}));
+  ASSERT_EQ(h.obj->nbrTet, 1);
+  EXPECT_EQ(std::vector<int>(h.obj->tetIdx + 4, h.obj->tetIdx + 8), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(h.obj->tetRef[1], 5);
+}
+
+// Files written before the degree-1 orderings were left out hold them after every degree-1
+// keyword, with the program's rows: they read as the same mesh in both forms, and an ordering of
+// degree 1 that permutes the vertices still puts them in the program's order.
+TEST(MeshReaderOrdering, DegreeOneOrderingsOfEarlierFilesReadAsBefore) {
+  for (DegreeOneRows rows : {DegreeOneRows::Program, DegreeOneRows::Reversed}) {
+    const bool reversed = rows == DegreeOneRows::Reversed;
+    const struct {
+      const char *file;
+      std::string bytes;
+    } cases[] = {{"old.mesh", allKindsText(2, rows)},
+                 {"old.meshb", allKindsBinary(3, false, rows)},
+                 {"old4.meshb", allKindsBinary(4, true, rows)}};
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::string(c.file) + (reversed ? " reversed" : ""));
+      TempDir dir;
+      writeFile(dir.file(c.file), c.bytes);
+      ObjectHolder h;
+      ZubInt_Status st{};
+      testing::internal::CaptureStdout();
+      const int rc = zub_OpenMeshLibKmf(h.obj, dir.file(c.file).c_str(), &st);
+      EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // every ordering is a permutation
+      ASSERT_EQ(rc, 0) << st.msg;
+      if (!reversed) {
+        expectAllKinds(h.obj);
+        continue;
+      }
+      ASSERT_EQ(h.obj->nbrTri, 2);
+      for (int e = 1; e <= 2; e++)
+        for (int j = 0; j < 3; j++) EXPECT_EQ(h.obj->triIdx[3 * e + j], node(e, 2 - j)) << e << " " << j;
+    }
+  }
+  // The text holds the orderings as the earlier writer put them.
+  const std::string old = allKindsText(2, DegreeOneRows::Program);
+  EXPECT_NE(old.find("\nTrianglesP1Ordering\n3\n1 0 0\n0 1 0\n0 0 1\n"), std::string::npos);
+  EXPECT_NE(old.find("\nEdgesP1Ordering\n2\n0\n1\n"), std::string::npos);
+  for (const char *kwd : {"QuadrilateralsQ1Ordering", "TetrahedraP1Ordering", "PyramidsP1Ordering",
+                          "PrismsP1Ordering", "HexahedraQ1Ordering"})
+    EXPECT_NE(old.find(std::string("\n") + kwd + "\n"), std::string::npos) << kwd;
 }
 
 TEST(MeshReaderRefuses, PolygonsNamingMissingVertices) {

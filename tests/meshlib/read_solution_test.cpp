@@ -2,12 +2,17 @@
 // mesh, names, and refusal of damaged files.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "meshio_allsolutions.h"
 #include "meshlib/meshlib.h"
 
 using namespace meshio_test;
 
 namespace {
+
+#define REPEAT_CAUSE(kwd) \
+  "the keyword stands more than once and its blocks cannot be read as one (keyword " kwd ")\n"
 
 struct MeshHolder {
   zub_object *obj = nullptr;
@@ -252,6 +257,13 @@ TEST(SolutionReaderRefuses, FilesThatDoNotFitOrAreDamaged) {
   for (int k = 0; k < kVer; k++) whole.putReal(k);
   std::string cut = whole.finish();
   cut.resize(cut.size() - 100);
+  const std::string verField = "SolAtVertices\n125\n1 1\n" + lines(125, "7");
+  BinaryWriter twiceBin(3, 3);
+  for (int block = 0; block < 2; block++) {
+    twiceBin.startKeyword(62, kVer);
+    twiceBin.solHeader({1});
+    for (int k = 0; k < kVer; k++) twiceBin.putReal(k);
+  }
   BinaryWriter unknownTypeBin(2, 3);
   unknownTypeBin.startKeyword(62, kVer);
   unknownTypeBin.solHeader({5});
@@ -302,6 +314,21 @@ TEST(SolutionReaderRefuses, FilesThatDoNotFitOrAreDamaged) {
       {"UnknownTypeBinary", "u.solb", unknownTypeBin.finish(),
        "Invalid type 5 of field 1 for SolAtVertices (1 scalar, 2 vector, 3 symmetric matrix, 4 matrix)\n"
        "in solution file %s\n"},
+      // A field's header and one line of time stand for one thing each: a second block is
+      // refused in both forms.
+      {"FieldTwice", "f.sol", solHead() + verField + verField,
+       "Cannot open solution file %s\n" REPEAT_CAUSE("SolAtVertices")},
+      {"FieldTwiceBinary", "f.solb", twiceBin.finish(), "Cannot open solution file %s\n" REPEAT_CAUSE("SolAtVertices")},
+      {"TimeTwice", "f.sol", solHead() + "Time\n0.5\n" + verField + "Time\n0.75\n",
+       "Cannot open solution file %s\n" REPEAT_CAUSE("Time")},
+      // Two values a line for a scalar: the 126th value, on line 68, stands where End belongs.
+      {"MoreValuesThanTheHeaderTakes", "s.sol", solHead() + "SolAtVertices\n125\n1 1\n" + lines(125, "1 2") + "End\n",
+       "Cannot read keyword SolAtVertices in solution file %s\n"
+       "a number stands at line 68 where the next keyword belongs: the lines hold more values than the keyword "
+       "takes (keyword SolAtVertices; some writers put high-order nodes under degree-1 keywords)\n"},
+      {"TypeWrittenAsAFraction", "s.sol", solHead() + "SolAtVertices\n125\n1 1.5\n" + lines(125, "1"),
+       "Cannot open solution file %s\n"
+       "a real that is not a whole number stands at line 5 where an integer belongs (keyword SolAtVertices)\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.label);
@@ -313,6 +340,40 @@ TEST(SolutionReaderRefuses, FilesThatDoNotFitOrAreDamaged) {
     char expected[512];
     snprintf(expected, sizeof expected, c.message, name.c_str());
     EXPECT_STREQ(st.msg, expected);
+  }
+}
+
+// The names of a file's fields may come in several blocks of "ReferenceStrings": all of them
+// are taken, in both forms; a field's type written as a whole real is read as that type.
+TEST(SolutionReaderNames, NamesOfEveryBlockAreTaken) {
+  BinaryWriter bin(2, 3);
+  bin.startKeyword(64, 2);
+  bin.solHeader({1, 1});
+  for (double v : {1.0, 2.0, 3.0, 4.0}) bin.putReal(v);
+  for (const auto &[kwd, index, name] : {std::tuple<int, int, const char *>{64, 1, "first"}, {64, 2, "second"}}) {
+    bin.startKeyword(199, 1);
+    bin.putInt(kwd);
+    bin.putInt(index);
+    bin.putString(name);
+  }
+  const struct {
+    const char *file;
+    std::string bytes;
+  } cases[] = {
+      {"n.sol", solHead() + "ReferenceStrings\n1\n64 1 first\nSolAtTriangles\n2\n2.0 1 1.000e+00\n" +
+                    lines(2, "1 2") + "ReferenceStrings\n1\n64 2 second\nEnd\n"},
+      {"n.solb", bin.finish()},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.file);
+    MeshHolder m;
+    writeFile(m.file(c.file), c.bytes);
+    ZubInt_Status st{};
+    ASSERT_EQ(zub_OpenSolutionLibKmf(m.obj, m.file(c.file).c_str(), &st), 0) << st.msg;
+    ASSERT_NE(m.obj->triSol, nullptr);
+    ASSERT_NE(m.obj->triSol->next, nullptr);
+    EXPECT_STREQ(m.obj->triSol->name, "first");
+    EXPECT_STREQ(m.obj->triSol->next->name, "second");
   }
 }
 

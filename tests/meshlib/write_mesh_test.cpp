@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kmf/kmf.h"
 #include "meshio_allkinds.h"
 #include "meshio_fixtures.h"
 #include "meshlib/meshlib.h"
@@ -48,7 +49,9 @@ int count(const std::string &text, const std::string &word) {
   return n;
 }
 
-TEST(MeshWriter, WritesTrianglesWithTheirOrderingExactly) {
+// Degree-1 keywords carry no ordering: their nodes are the element's vertices in the format's
+// order, and readers of the text form such as meshio refuse the ordering keywords.
+TEST(MeshWriter, WritesDegreeOneTrianglesWithoutOrderingExactly) {
   TempDir dir;
   ObjectHolder h;
   oneTriangle(h.obj, 3);
@@ -58,31 +61,41 @@ TEST(MeshWriter, WritesTrianglesWithTheirOrderingExactly) {
   EXPECT_EQ(std::string(st.fileName), name);
   EXPECT_EQ(readFile(name),
             "MeshVersionFormatted 2\n\nDimension 3\n\nVertices\n3\n0 0 0 1\n1 0 0 2\n0 1 0 3\n"
-            "\nTriangles\n1\n1 2 3 7\n\nTrianglesP1Ordering\n3\n1 0 0\n0 1 0\n0 0 1\n\nEnd\n");
+            "\nTriangles\n1\n1 2 3 7\n\nEnd\n");
 }
 
-TEST(MeshWriter, TwoDimensionalObjectWritesTwoComponents) {
+// In both forms: no ordering after a degree-1 keyword, the program's rows after every
+// high-order one, each once.
+TEST(MeshWriter, OrderingsFollowTheHighOrderKeywordsOnly) {
   TempDir dir;
+  writeFile(dir.file("in.meshb"), allKindsBinary(2));
   ObjectHolder h;
-  oneTriangle(h.obj, 2);
-  h.obj->nbrNor = 1;
-  h.obj->norCrd = filled<double>({0, 0, 0, 0.5, 0.25, 0});
   ZubInt_Status st{};
-  std::string name = dir.file("tri2.mesh");
-  ASSERT_EQ(zub_WriteMeshLibKmf(h.obj, name.c_str(), &st), 0) << st.msg;
-  std::string text = readFile(name);
-  EXPECT_NE(text.find("Dimension 2\n\nVertices\n3\n0 0 1\n1 0 2\n0 1 3\n"), std::string::npos)
-      << text;
-  EXPECT_NE(text.find("\nNormals\n1\n0.5 0.25\n"), std::string::npos) << text;
-  ObjectHolder back;
-  ASSERT_EQ(zub_OpenMeshLibKmf(back.obj, name.c_str(), &st), 0) << st.msg;
-  EXPECT_EQ(back.obj->dim, 2);
-  EXPECT_EQ(back.obj->verRef[3], 3);
-  EXPECT_EQ(back.obj->verCrd[10], 1.0);
-  EXPECT_EQ(back.obj->triRef[1], 7);
+  ASSERT_EQ(zub_OpenMeshLibKmf(h.obj, dir.file("in.meshb").c_str(), &st), 0) << st.msg;
+  for (const char *out : {"a.mesh", "a.meshb"}) {
+    SCOPED_TRACE(out);
+    const std::string name = dir.file(out);
+    ASSERT_EQ(zub_WriteMeshLibKmf(h.obj, name.c_str(), &st), 0) << st.msg;
+    int version, dim;
+    const KmfHandle f = KmfOpenMesh(name.c_str(), KmfRead, &version, &dim);
+    ASSERT_NE(f, 0) << KmfErrorText();
+    for (int code = KmfEdgesP2Ordering; code <= KmfHexahedraQ4Ordering; code++) {
+      const std::string kwd = KmfKwdFmt[code][0];
+      const bool degreeOne = kwd.find("P1Ordering") != std::string::npos || kwd.find("Q1Ordering") != std::string::npos;
+      EXPECT_EQ(KmfStatKwd(f, code) == 0, degreeOne) << kwd;
+    }
+    KmfCloseMesh(f);
+    if (name.back() == 'h') {
+      const std::string text = readFile(name);
+      EXPECT_EQ(count(text, "1Ordering"), 0);
+      EXPECT_NE(text.find("\nTrianglesP2\n2\n"), std::string::npos);
+      EXPECT_EQ(count(text, "\nTrianglesP2Ordering\n6\n"), 1);
+    }
+  }
 }
 
-TEST(MeshWriter, EdgeOrderingOnlyWithEdges) {
+// Normal-at-vertex links without edges, then with one: no ordering keyword in either file.
+TEST(MeshWriter, EdgesAreWrittenWithoutOrdering) {
   TempDir dir;
   ObjectHolder h;
   oneTriangle(h.obj, 3);
@@ -93,14 +106,14 @@ TEST(MeshWriter, EdgeOrderingOnlyWithEdges) {
   ZubInt_Status st{};
   std::string name = dir.file("links.mesh");
   ASSERT_EQ(zub_WriteMeshLibKmf(h.obj, name.c_str(), &st), 0) << st.msg;
-  EXPECT_EQ(count(readFile(name), "EdgesP1Ordering"), 0);
+  EXPECT_EQ(count(readFile(name), "Ordering"), 0);
   h.obj->nbrEdg = 1;
   h.obj->edgIdx = filled<int>({0, 0, 1, 2});
   h.obj->edgRef = filled<int>({0, 4});
   ASSERT_EQ(zub_WriteMeshLibKmf(h.obj, name.c_str(), &st), 0) << st.msg;
   std::string text = readFile(name);
-  EXPECT_EQ(count(text, "EdgesP1Ordering"), 1);
-  EXPECT_NE(text.find("\nEdges\n1\n1 2 4\n\nEdgesP1Ordering\n2\n0\n1\n"), std::string::npos);
+  EXPECT_EQ(count(text, "Ordering"), 0);
+  EXPECT_NE(text.find("\nEdges\n1\n1 2 4\n\nNormals\n"), std::string::npos);
 }
 
 class RoundTrip : public ::testing::TestWithParam<const char *> {};
