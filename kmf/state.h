@@ -96,7 +96,8 @@ struct FileState {
   std::unique_ptr<unsigned char[]> blockBuffer;  // binary blocks, kept between block calls
   size_t blockCapacity = 0;
   std::string name;      // the file name asked for
-  std::string tempName;  // writing: the temporary file that replaces name on close
+  std::string tempName;  // writing: the temporary file that replaces name on close; empty
+                         // when name itself is written (KmfWriteInPlace)
 };
 
 enum { FormText = 1, FormBinary = 2 };

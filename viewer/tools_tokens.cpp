@@ -223,7 +223,8 @@ std::string zubFileFailureText(ZubFileAction action, const char* kind, const cha
 
 ZubSafeOutput::ZubSafeOutput(const std::string& t) : target(t) {
   std::string pattern = target + ".XXXXXX";
-  const int fd = mkstemp(&pattern[0]);
+  // Listed, so that a signal that ends the run removes it.
+  const int fd = zub_MakeTemporary(&pattern[0]);
   if (fd < 0) {
     error = errno;
     return;
@@ -237,14 +238,14 @@ ZubSafeOutput::ZubSafeOutput(const std::string& t) : target(t) {
   if (!fp) {
     error = errno;
     close(fd);
-    std::remove(temporary.c_str());
+    zub_RemoveTemporary(temporary.c_str());
     temporary.clear();
   }
 }
 
 ZubSafeOutput::~ZubSafeOutput() {
   if (fp) std::fclose(fp);
-  if (!temporary.empty()) std::remove(temporary.c_str());
+  if (!temporary.empty()) zub_RemoveTemporary(temporary.c_str());
 }
 
 void ZubSafeOutput::print(const char* format, ...) {
@@ -276,7 +277,7 @@ bool ZubSafeOutput::commit() {
     return true;
   }
   error = errno != 0 ? errno : EIO;
-  std::remove(temporary.c_str());
+  zub_RemoveTemporary(temporary.c_str());
   temporary.clear();
   return false;
 }
