@@ -5,7 +5,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -94,7 +96,13 @@ struct RunOptions {
   // The run is killed after this many seconds (its status is then -1): a run that waits on a
   // window, a box or the event loop fails the test instead of hanging it.
   unsigned timeoutSeconds = 300;
+  // True: the superuser's power to write where the permissions of a folder refuse it is taken
+  // away (its capabilities), so that a read-only folder refuses the run as it refuses a user.
+  // A run that cannot give it up ends with kNoDrop before it starts.
+  bool unprivileged = false;
 };
+// The status of a run that could not give up the superuser's power to write anywhere.
+inline constexpr int kNoDrop = 126;
 
 // A run of zubel4 started and not yet waited for: its standard output read as it comes.
 struct Started {
@@ -168,6 +176,10 @@ inline Started start(const std::string &dir, const std::vector<std::string> &arg
       struct rlimit lim = {(rlim_t)opt.fileLimit, (rlim_t)opt.fileLimit};
       setrlimit(RLIMIT_FSIZE, &lim);
     }
+    // Out of the bounding set, the powers are not given back to the superuser by execve.
+    if (opt.unprivileged && geteuid() == 0 &&
+        (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE) != 0 || prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH) != 0))
+      _exit(kNoDrop);
     alarm(opt.timeoutSeconds);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);

@@ -231,6 +231,15 @@ TEST(ExtractionModes, UnreadableParameterFilesEndWithOne) {
        "Reference: reference 2 of list 0 is not a whole number"},
       {"a reference count beyond the int range", "CutPlaneEquation 1 1 0 0 -0.5\nReference 1 -99999999999 1\n",
        "Reference: the reference count -99999999999 of list 0 is out of range"},
+      // Numbers are written in decimal: hexadecimal forms are words.
+      {"a hexadecimal coefficient", "CutPlaneEquation 1 1 0 0 -0x1p-1\nReference 1 1 1\n",
+       "CutPlaneEquation: coefficient 4 of plane 0 is missing or not a number"},
+      {"a hexadecimal count", "CutPlaneEquation 0x1 1 0 0 -0.5\nReference 1 1 1\n",
+       "CutPlaneEquation: the plane count is not a whole number"},
+      {"a hexadecimal reference", "CutPlaneEquation 1 1 0 0 -0.5\nReference 1 1 0x1\n",
+       "Reference: reference 1 of list 0 is not a whole number"},
+      {"a count written as a real, beyond the int range", "CutPlaneEquation 1e10 1 0 0 -0.5\nReference 1 1 1\n",
+       "CutPlaneEquation: the plane count 1e10 is out of range"},
   };
   for (const auto &c : cases) {
     WorkDir dir;
