@@ -167,7 +167,8 @@ int zub_modeDuplicate(int argc, char **argv, zub_optionsIO *options) {
   std::fflush(stdout);
   double axis[3], centre[3];
   if (angles.empty()) {
-    const std::string where = angleAt < argc ? "\"" + std::string(argv[angleAt]) + "\" stands there" : "the line ends there";
+    const std::string where =
+        angleAt < argc ? "\"" + std::string(argv[angleAt]) + "\" stands there" : "the line ends there";
     std::printf("Argument missing, please check your command \n  ERROR: -angle takes finite numbers, and %s\n",
                 where.c_str());
     std::fflush(stdout);

@@ -99,9 +99,10 @@ int zubReadNumbers(int argc, char **argv, int at, int count, double *out, const 
       if (count == 1)
         where = at < argc ? quoted(argv[at]) + " stands there" : "the line ends there";
       else
-        where = at + k < argc ? quoted(argv[at + k]) + " stands where " + number + " goes" : "the line ends before " + number;
-      std::printf("%s  ERROR: %s takes %s, and %s\n", kArgumentMissing, argv[at - 1], describe(count, rule, false).c_str(),
-                  where.c_str());
+        where = at + k < argc ? quoted(argv[at + k]) + " stands where " + number + " goes"
+                              : "the line ends before " + number;
+      std::printf("%s  ERROR: %s takes %s, and %s\n", kArgumentMissing, argv[at - 1],
+                  describe(count, rule, false).c_str(), where.c_str());
       std::fflush(stdout);
       return kExitUsage;
     }

@@ -99,7 +99,8 @@ struct Reader {
     char msg[400];
     snprintf(msg, sizeof msg, "  flow solution %s in zone %d gives its fields on a point %s (%lld points): %s",
              sc.name.c_str(), z, set.kind == PointSet::List ? "list" : "range", (long long)set.points,
-             set.kind == PointSet::List ? "fields on point lists are not read" : "fields on part of a zone are not read");
+             set.kind == PointSet::List ? "fields on point lists are not read"
+                                        : "fields on part of a zone are not read");
     return fail(msg);
   }
   // A field whose data do not cover what it is read for: its values would be read from
