@@ -22,8 +22,8 @@ int main(int argc, char **argv) {
   // run ends with status 1 and leaves every output as it was, where SIGXFSZ would end the
   // program with no line and the write's temporaries left beside their targets.
   std::signal(SIGXFSZ, SIG_IGN);
-  // A run ended from outside (SIGTERM at a scheduler's time limit, SIGINT, SIGHUP) removes its
-  // temporaries, then ends as the signal ends it.
+  // A run ended from outside (SIGTERM at a scheduler's time limit, SIGINT, SIGHUP, SIGPIPE when
+  // the reader of its output is gone) removes its temporaries, then ends as the signal ends it.
   zub_RemoveTemporariesOnEndingSignals();
   // Without a display Qt's default platform aborts the program; the batch modes need none, and
   // the window modes find out that no OpenGL context can be had and end with status 1.

@@ -456,8 +456,8 @@ bool zub_ReadWholeDecimal(const char *word, long long *value);
 // ---- temporaries of the writes, removed when a signal ends the program ---------------------
 // Every file the program writes is finished under a temporary name beside its target and then
 // renamed over it. The temporaries that exist are kept in one list of the process, so that a
-// signal that ends a run (SIGTERM from a scheduler at its time limit, SIGINT, SIGHUP) leaves
-// none of them behind. Making a temporary and listing it, and renaming or removing one and
+// signal that ends a run (SIGTERM from a scheduler at its time limit, SIGINT, SIGHUP, SIGPIPE
+// when the reader of its output is gone) leaves none of them behind. Making a temporary and listing it, and renaming or removing one and
 // taking it off the list, are each one step: a handler that removes the listed temporaries
 // waits for the steps underway, and no step begins after it (the thread waits for the end of
 // the program instead). A thread blocks those signals while it takes a step.
@@ -478,8 +478,8 @@ void zub_EndTemporarySteps(void);
 // (async-signal-safe: it waits for the steps underway with nanosleep and calls unlink). After
 // it no step may begin: the program must end.
 void zub_RemoveTemporaries(void);
-// For SIGTERM, SIGINT and SIGHUP, a handler that removes the listed temporaries and then ends
-// the program by the signal's default action, so that the run ends with the status that signal
-// gives (143, 130, 129 in a shell). A signal the program was started to ignore (nohup) stays
-// ignored.
+// For SIGTERM, SIGINT, SIGHUP and SIGPIPE, a handler that removes the listed temporaries and
+// then ends the program by the signal's default action, so that the run ends with the status
+// that signal gives (143, 130, 129, 141 in a shell). A signal the program was started to ignore
+// (nohup's SIGHUP) stays ignored.
 void zub_RemoveTemporariesOnEndingSignals(void);

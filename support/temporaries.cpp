@@ -23,8 +23,8 @@
 namespace {
 
 // The signals that end a run from outside: a scheduler's time limit, a terminal's interrupt and
-// hang-up.
-const int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// hang-up, and the reader of its output gone (zubel4 ... | head).
+const int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGPIPE};
 
 sigset_t endingSignals() {
   sigset_t set;

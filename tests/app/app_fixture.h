@@ -119,14 +119,15 @@ struct Started {
     }
     return true;
   }
-  // Sends sig (none for 0), reads the rest of the output and waits for the end of the run.
-  Outcome finish(int sig = 0) {
+  // Sends sig (none for 0), reads the rest of the output and waits for the end of the run;
+  // with readRest false the output is closed unread instead, as by a reader that has gone.
+  Outcome finish(int sig = 0, bool readRest = true) {
     Outcome r;
     if (pid < 0) return r;
     if (sig) kill(pid, sig);
     char buf[65536];
     ssize_t n;
-    while ((n = read(out, buf, sizeof buf)) > 0) text.append(buf, size_t(n));
+    while (readRest && (n = read(out, buf, sizeof buf)) > 0) text.append(buf, size_t(n));
     close(out);
     int st = 0;
     waitpid(pid, &st, 0);

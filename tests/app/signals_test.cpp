@@ -1,6 +1,7 @@
 // A run ended from outside (SIGTERM as a scheduler sends at its time limit, SIGINT from a
-// terminal, SIGHUP when the terminal goes) while its files wait under temporary names removes
-// them and ends with the signal's own status; every file that was there stays byte for byte.
+// terminal, SIGHUP when the terminal goes, SIGPIPE when the reader of its output goes) while
+// its files wait under temporary names removes them and ends with the signal's own status;
+// every file that was there stays byte for byte.
 #include <set>
 
 #include "tests/app/app_fixture.h"
@@ -47,7 +48,7 @@ std::vector<std::string> temporaries(const WorkDir &dir) {
 }
 
 TEST(EndingSignals, RemoveTheTemporariesAndEndTheRunWithTheSignal) {
-  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) {
     SCOPED_TRACE(strsignal(sig));
     WorkDir dir;
     writeStrip(dir);
@@ -60,7 +61,8 @@ TEST(EndingSignals, RemoveTheTemporariesAndEndTheRunWithTheSignal) {
     // its temporary name; the run then stops on its output, which is read no further.
     ASSERT_TRUE(run.readUntil("Writing cut_1.dat for plane 1 \n")) << run.finish().out;
     EXPECT_FALSE(temporaries(dir).empty());
-    const Outcome r = run.finish(sig);
+    // SIGPIPE as the program meets it: the reader of its output goes.
+    const Outcome r = sig == SIGPIPE ? run.finish(0, false) : run.finish(sig);
     EXPECT_EQ(r.signal, sig) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
     EXPECT_EQ(r.status, -1);
     EXPECT_EQ(dir.tree(), before);

@@ -71,14 +71,14 @@ int ending(pid_t child) {
 // Three temporaries: one renamed over its target, one removed, one still waiting when the
 // signal comes. The signal removes the last and ends the child with itself.
 TEST(Temporaries, ASignalRemovesTheWaitingOnesAndEndsTheProgramWithItself) {
-  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) {
     SCOPED_TRACE(strsignal(sig));
     Folder f;
     f.write("kept", "a file of an earlier run\n");
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-      for (int s : {SIGTERM, SIGINT, SIGHUP}) signal(s, SIG_DFL);
+      for (int s : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) signal(s, SIG_DFL);
       zub_RemoveTemporariesOnEndingSignals();
       const std::string placed = makeTemporary(f, "placed", "new\n");
       const std::string dropped = makeTemporary(f, "dropped", "dropped\n");
@@ -122,7 +122,7 @@ TEST(Temporaries, ASignalAmidStepsOfAnotherThreadLeavesNoTemporary) {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-      for (int s : {SIGTERM, SIGINT, SIGHUP}) signal(s, SIG_DFL);
+      for (int s : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) signal(s, SIG_DFL);
       zub_RemoveTemporariesOnEndingSignals();
       static std::atomic<long> renamed{0};
       std::thread worker([&] {
@@ -153,7 +153,7 @@ TEST(Temporaries, ASignalWaitsForTheStepsTakenAsOne) {
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) signal(s, SIG_DFL);
+    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) signal(s, SIG_DFL);
     zub_RemoveTemporariesOnEndingSignals();
     const std::string a = makeTemporary(f, "a", "a\n"), b = makeTemporary(f, "b", "b\n");
     zub_BeginTemporarySteps();
