@@ -123,7 +123,9 @@ TEST_P(ListModes, WriteOneImagePerLineThatCouldBeLoaded) {
   EXPECT_EQ(r.status, c.status) << r.out;
   expectImages(dir, c.images);
   for (const std::string &name : c.absent) EXPECT_FALSE(dir.has(name)) << name;
-  if (c.said) EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+  if (c.said) {
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
