@@ -150,8 +150,8 @@ void zub_RemoveTemporaries(void) {
   const int error = errno;
   ending.store(true);
   while (stepsUnderway.load() != 0) {
-    const struct timespec pause = {0, 1000000};
-    nanosleep(&pause, nullptr);
+    const struct timespec millisecond = {0, 1000000};
+    nanosleep(&millisecond, nullptr);
   }
   for (size_t i = 0; i < count; i++) unlink(names[i]);
   errno = error;
