@@ -78,8 +78,10 @@ inline constexpr ZubNumberRule kIntegerNumber{false, true};
 inline constexpr ZubNumberRule kFiniteNonNegative{true, false, true};
 inline constexpr ZubNumberRule kFinitePositive{true, false, false, true};
 inline constexpr ZubNumberRule kFiniteNonZero{true, false, false, false, true};
-// True when all of word (not empty) is one number in the C locale ("1e-3", "-90", "nan", "inf";
-// not "9O", " 1 " or "1,5"); its value in *value when value is given.
+inline constexpr ZubNumberRule kIntegerNonNegative{false, true, true};
+// True when all of word is one number written in decimal, the grammar of every number people
+// write to the program (zub_ReadDecimal: "1e-3", "-90", ".5", "nan", "inf"; not "9O", " 1",
+// "1 ", "1,5", "0x10" or "0x1p-20"); its value in *value when value is given.
 bool zubIsNumber(const char *word, double *value);
 // True when v keeps rule.
 bool zubNumberFits(const ZubNumberRule &rule, double v);
@@ -89,15 +91,26 @@ bool zubNumberFits(const ZubNumberRule &rule, double v);
 int zubRefuseNumber(const char *option, const char *word, int count, const ZubNumberRule &rule);
 // word as a value of option under rule, into *out (when given): 0, or 2 after the refusal.
 int zubCheckNumber(const char *option, const char *word, int count, const ZubNumberRule &rule, double *out);
-// Reads count numbers from argv[at ..] (C locale) into out; the option is argv[at - 1]. 0, or 2
-// after "Argument missing, please check your command \n" when one of them is missing or is an
-// option name, or after zubCheckNumber's line for the first word that is no number or breaks
-// the rule (by default any number, NaN and the infinities included: the mode says what those
-// name).
+// Reads count numbers from argv[at ..] (zubIsNumber) into out; the option is argv[at - 1]. 0, or
+// 2 after "Argument missing, please check your command \n" and the line naming what is missing
+// ("  ERROR: -plane takes 4 numbers, and \"-out\" stands where number 3 goes", "... and the
+// line ends before number 2"; for one number "... and \"-x\" stands there") when one of them
+// is missing or is an option name, or after zubCheckNumber's line for the first word that is
+// no number or breaks the rule (by default any number, NaN and the infinities included: the
+// mode says what those name).
 int zubReadNumbers(int argc, char **argv, int at, int count, double *out, const ZubNumberRule &rule = {});
 // 0 when argv[at] is a usable file name (at > 0 and below argc, not an option name); else 2
-// after "Argument missing, please check your command \n". Absent options (at 0) pass.
+// after "Argument missing, please check your command \n" and the line naming what is missing:
+// "  ERROR: <argv[at - 1]> takes a file name right after it, and \"<argv[at]>\" stands there"
+// (or "and the line ends there"). Absent options (at 0) pass.
 int zubCheckFileValue(int argc, char **argv, int at);
+// True when name names a file in a folder: its last part (after the last '/') is neither empty
+// nor "." nor ".." ("", ".", "..", "dir/" and "dir/.." name folders).
+bool zubNamesFile(const std::string &name);
+// zubCheckFileValue for a file the run writes, which must also name a file (zubNamesFile), else
+// 2 after "  ERROR: <option> takes a file name, not \"<word>\" (...)". Absent options (at 0)
+// pass.
+int zubCheckOutputValue(int argc, char **argv, int at);
 // An option of a mode and the words it takes after its name: a count (0 for a flag), or a list
 // (kNumberList: values while they are value arguments; kFileList: while they are file
 // arguments). A list, or a count, ends early at an option name of the mode.

@@ -89,7 +89,7 @@ int zub_modeConcatenate(int argc, char **argv, zub_optionsIO *options) {
     return kExitUsage;
   }
   // The first file must be a file name, and something must follow it.
-  if (zubCheckFileValue(argc, argv, inAt) != 0 || zubCheckFileValue(argc, argv, outAt) != 0) return kExitUsage;
+  if (zubCheckFileValue(argc, argv, inAt) != 0 || zubCheckOutputValue(argc, argv, outAt) != 0) return kExitUsage;
   // One mesh is concatenated too: it is written alone, in the form asked for.
   if (zubCheckWords(argc, argv, {{"-in", kFileList}, {"-out", 1}, {"-ascii", 0}}) != 0) return kExitUsage;
   int n = 0;
@@ -148,7 +148,7 @@ int zub_modeDuplicate(int argc, char **argv, zub_optionsIO *options) {
       zubLine(r.line);
       return kExitUsage;
     }
-  if (zubCheckFileValue(argc, argv, inAt) != 0 || zubCheckFileValue(argc, argv, outAt) != 0) return kExitUsage;
+  if (zubCheckFileValue(argc, argv, inAt) != 0 || zubCheckOutputValue(argc, argv, outAt) != 0) return kExitUsage;
   const bool solGiven = solAt > 0;
   if (!solGiven) solAt = inAt;
   // The angles run from the value of -angle to the end of the line, an option name of the mode
@@ -171,7 +171,10 @@ int zub_modeDuplicate(int argc, char **argv, zub_optionsIO *options) {
   std::fflush(stdout);
   double axis[3], centre[3];
   if (angles.empty()) {
-    std::printf("Argument missing, please check your command \n");
+    const std::string where =
+        angleAt < argc ? "\"" + std::string(argv[angleAt]) + "\" stands there" : "the line ends there";
+    std::printf("Argument missing, please check your command \n  ERROR: -angle takes finite numbers, and %s\n",
+                where.c_str());
     std::fflush(stdout);
     return kExitUsage;
   }

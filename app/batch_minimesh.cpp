@@ -59,10 +59,12 @@ int zub_modeMinimesh(int argc, char **argv, zub_optionsIO *options) {
   if (!solGiven) solAt = inAt;
   for (int at : {inAt, solAt, outAt, typAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  if (zubCheckOutputValue(argc, argv, outAt) != 0) return kExitUsage;
   double num = 0, lvl = 0;
-  // Counts: whole numbers within the int range (2.7 layers is no count of layers).
+  // Whole numbers within the int range (2.7 layers is no count of layers), and a count of
+  // layers is 0 or more.
   if (zubReadNumbers(argc, argv, numAt, 1, &num, kIntegerNumber) != 0 ||
-      zubReadNumbers(argc, argv, lvlAt, 1, &lvl, kIntegerNumber) != 0)
+      zubReadNumbers(argc, argv, lvlAt, 1, &lvl, kIntegerNonNegative) != 0)
     return kExitUsage;
   const bool inGiven = zubOptionIndex(argc, argv, "-in") > 0;
   if (zubCheckWords(argc, argv,

@@ -38,6 +38,7 @@ int scanOneMesh(int argc, char **argv, unsigned flags, OneMeshArgs &a) {
   // Every value must be there and must not be an option name.
   for (int at : {inAt, solAt, outAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  if (zubCheckOutputValue(argc, argv, outAt) != 0) return kExitUsage;
   // Any finite tolerance: 0 or below merges vertices at the same place only.
   if (distAt && zubReadNumbers(argc, argv, distAt, 1, &a.dist, kFiniteNumber) != 0) return kExitUsage;
   // A word no option takes (a value too many, a mistyped option) is a malformed line too.

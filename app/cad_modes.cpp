@@ -52,7 +52,10 @@ int cadParameters(int argc, char **argv) {
   }
   if (given == 0) return 0;
   if (given < 3) {
-    std::printf("Argument missing, please check your command \n");
+    std::printf("Argument missing, please check your command \n"
+                "  ERROR: the tessellation takes three numbers after the CAD file (angle, side and sag), "
+                "and the line gives %d\n",
+                given);
     std::fflush(stdout);
     return -1;
   }
@@ -82,12 +85,7 @@ int zubModeCAD(int argc, char **argv, const QSurfaceFormat &format) {
   const int mode = tessellation ? 0 : std::strcmp(argv[1], "-cadfast") == 0 ? 1 : 2;
   const bool once = zubOptionIndex(argc, argv, "-0") > 0;
   const int outAt = tessellation ? zubOptionIndex(argc, argv, "-out") : 0;
-  if (!isFileArgument(argv[2])) {
-    std::printf("Argument missing, please check your command \n");
-    std::fflush(stdout);
-    return kExitUsage;
-  }
-  if (zubCheckFileValue(argc, argv, outAt) != 0) return kExitUsage;
+  if (zubCheckFileValue(argc, argv, 2) != 0 || zubCheckOutputValue(argc, argv, outAt) != 0) return kExitUsage;
   // Arguments 3 to 5, when the line gives them, are the tessellation angle, side and sag (the
   // viewer takes them whenever it gets six arguments or more).
   const int given = cadParameters(argc, argv);

@@ -21,7 +21,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "app/tool_frame.h"
+#include "support/support.h"
 #include "viewer/viewer_tools.h"
 
 namespace {
@@ -152,30 +153,44 @@ bool sharesOneZ(zub_object *obj, const std::string &mesh) {
   return true;
 }
 
-// One integer of a reference list, from text up to *end, within the int range.
+// One integer of a reference list: decimal digits after an optional sign, from text up to
+// *end, within the int range.
 bool readReference(const char *text, const char **end) {
-  char *stop = nullptr;
-  errno = 0;
-  const long v = std::strtol(text, &stop, 10);
-  *end = stop;
-  return stop != text && errno != ERANGE && v >= INT_MIN && v <= INT_MAX;
+  const char *p = text + (*text == '+' || *text == '-');
+  const char *digits = p;
+  while (*p >= '0' && *p <= '9') p++;
+  *end = p;
+  long long v = 0;
+  return p > digits && zub_ReadWholeDecimal(std::string(text, p).c_str(), &v) && v >= INT_MIN && v <= INT_MAX;
 }
 
 // The value of -ref as the reference parser reads it: integers and ranges (two integers joined
-// by one character, 5-8) separated by blanks or commas. A word that reads as another number
-// (1.5, 1e3) is refused: the parser would take it for the range 1 to 5, or 1 to 3.
+// by one character, 5-8) separated by blanks or commas. A word written as another number (1.5,
+// 1e3, 0x10) is refused: the parser would take it for the range 1 to 5, 1 to 3 or 0 to 10. So
+// is an empty place between two commas, or before or after the list's commas (1,,2 or 1,2,),
+// where a reference was meant and none is written.
 bool isReferenceList(const std::string &list) {
+  const bool commas = list.find(',') != std::string::npos;
   size_t at = 0;
   while (at <= list.size()) {
-    size_t stop = list.find_first_of(" ,", at);
-    if (stop == std::string::npos) stop = list.size();
-    const std::string token = list.substr(at, stop - at);
-    at = stop + 1;
-    if (token.empty()) continue;
-    const char *end = nullptr;
-    if (!readReference(token.c_str(), &end)) return false;
-    if (*end == '\0') continue;
-    if (zubIsNumber(token.c_str(), nullptr) || !readReference(end + 1, &end) || *end != '\0') return false;
+    size_t comma = list.find(',', at);
+    if (comma == std::string::npos) comma = list.size();
+    const std::string part = list.substr(at, comma - at);
+    at = comma + 1;
+    if (commas && part.find_first_not_of(' ') == std::string::npos) return false;
+    size_t from = 0;
+    while (from < part.size()) {
+      size_t stop = part.find(' ', from);
+      if (stop == std::string::npos) stop = part.size();
+      const std::string token = part.substr(from, stop - from);
+      from = stop + 1;
+      if (token.empty()) continue;
+      const char *end = nullptr;
+      if (!readReference(token.c_str(), &end)) return false;
+      if (*end == '\0') continue;
+      if (std::isalnum((unsigned char)*end) || *end == '.' || !readReference(end + 1, &end) || *end != '\0')
+        return false;
+    }
   }
   return true;
 }
@@ -194,6 +209,7 @@ int zubModeExtrSurf(int argc, char **argv) {
   if (checked >= 0) return checked;
   for (int at : {inAt, solAt, outAt, datAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  if (zubCheckOutputValue(argc, argv, outAt) != 0) return kExitUsage;
   if (zubCheckWords(argc, argv, {{"-in", 1}, {"-sol", 1}, {"-out", 1}, {"-dat", 1}}) != 0) return kExitUsage;
   const std::string mesh = argv[inAt], sol = solAt ? argv[solAt] : mesh;
   const char *prefix = outAt ? argv[outAt] : "sol";
@@ -230,6 +246,7 @@ int zubModePlotLine(int argc, char **argv) {
   double p1[3] = {0, 0, 0}, p2[3] = {0, 0, 0};
   for (int at : {inAt, solAt, outAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  if (zubCheckOutputValue(argc, argv, outAt) != 0) return kExitUsage;
   if ((p1At && zubReadNumbers(argc, argv, p1At, 3, p1) != 0) || (p2At && zubReadNumbers(argc, argv, p2At, 3, p2) != 0))
     return kExitUsage;
   checked = zubCheckRequired({{p1At, "  ERROR: -p1 is missing"}, {p2At, "  ERROR: -p2 is missing"}});
@@ -294,6 +311,7 @@ int zubModeNormalsVerticesEdges(int argc, char **argv) {
   double dist = 1.0;
   for (int at : {inAt, refAt, outAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  if (zubCheckOutputValue(argc, argv, outAt) != 0) return kExitUsage;
   // A negative distance draws the normals inward.
   if (distAt && zubReadNumbers(argc, argv, distAt, 1, &dist, kFiniteNumber) != 0) return kExitUsage;
   if (zubCheckWords(argc, argv, {{"-in", 1}, {"-ref", 1}, {"-dist", 1}, {"-out", 1}}) != 0) return kExitUsage;

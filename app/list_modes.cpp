@@ -5,9 +5,11 @@
 //
 // A line whose mesh, or a field or state file it names, cannot be read gives no image (a
 // picture of whatever the scene held before would pass for that line's), and so does an image
-// line short of its four names; the list goes on and the launcher ends with status 1. A
-// missing list file is told on the console, and in a message box only when a user asked from a
-// window.
+// line short of its four names, a line with more names than its list takes (a name holds no
+// blank: "my pic.png" would give the picture "pic.png", or the name "my" and ".jpg") and a line
+// whose image name names a folder ("shots/"); the list goes on and the launcher ends with
+// status 1. A missing list file is told on the console, and in a message box only when a user
+// asked from a window.
 //
 // An image never replaces an input of the run: the list file, a mesh, field or state file read
 // so far (the line's own included; a one-name line takes its name for the image too), under
@@ -136,6 +138,25 @@ void shortImageLine(const char *listFile, int lineNumber, size_t count) {
   std::fflush(stdout);
 }
 
+// A line of more names than its list takes: their number, what a line names, after the list
+// file and the line's number (from 1).
+void longLine(const char *listFile, int lineNumber, size_t count, const char *takes) {
+  std::printf("  ## ERROR: %s line %d: %zu names, and a line names %s (a name holds no blank), no image "
+              "written\n",
+              listFile, lineNumber, count, takes);
+  std::fflush(stdout);
+}
+
+// False, after the line that says so, when the image name of a line names a folder: the picture
+// would be the hidden file ".jpg" in it.
+bool imageNamesFile(const char *listFile, int lineNumber, const std::string &image) {
+  if (zubNamesFile(image)) return true;
+  std::printf("  ## ERROR: %s line %d: the image name \"%s\" names a folder, not a file, no image written\n",
+              listFile, lineNumber, image.c_str());
+  std::fflush(stdout);
+  return false;
+}
+
 void noImage(const std::string &image) {
   std::printf("  ## ERROR: no image written for %s\n", image.c_str());
   std::fflush(stdout);
@@ -168,14 +189,21 @@ int launchMovieMode(ZubMeshViewer *viewer, const char *stateFile, bool stateRequ
   RunInputs inputs;
   inputs.add("zubel.movie");
   inputs.add(stateFile);
+  int lineNumber = 0;
   while (zubReadListLine(list, &names)) {
+    lineNumber++;
     if (names.empty()) continue;
+    if (names.size() > 3) {
+      longLine("zubel.movie", lineNumber, names.size(), "a mesh, and a field and an image when it gives them");
+      status = kExitFailed;
+      continue;
+    }
     const std::string &mesh = names[0];
     const std::string &sol = names.size() > 1 ? names[1] : names[0];
     const std::string &image = names.size() > 2 ? names[2] : sol;
     inputs.add(mesh);
     inputs.add(sol);
-    if (inputs.overwrittenBy(image)) {
+    if (!imageNamesFile("zubel.movie", lineNumber, image) || inputs.overwrittenBy(image)) {
       status = kExitFailed;
       continue;
     }
@@ -216,12 +244,19 @@ int launchSeqState(ZubMeshViewer *viewer, const char *listFile, bool askUser,
   RunInputs inputs;
   inputs.add(listFile);
   for (const std::string &name : loaded) inputs.add(name);
+  int lineNumber = 0;
   while (zubReadListLine(list, &names)) {
+    lineNumber++;
     if (names.empty()) continue;
+    if (names.size() > 2) {
+      longLine(listFile, lineNumber, names.size(), "a state, and an image when it gives one");
+      status = kExitFailed;
+      continue;
+    }
     const std::string &state = names[0];
     const std::string &image = names.size() > 1 ? names[1] : names[0];
     inputs.add(state);
-    if (inputs.overwrittenBy(image)) {
+    if (!imageNamesFile(listFile, lineNumber, image) || inputs.overwrittenBy(image)) {
       status = kExitFailed;
       continue;
     }
@@ -265,15 +300,18 @@ int launchImages(ZubMeshViewer *viewer, const char *listFile) {
   while (zubReadListLine(list, &names)) {
     lineNumber++;
     if (names.empty()) continue;
-    if (names.size() < 4) {
+    if (names.size() != 4) {
       // Nothing of it is loaded: the next line is compared with the last one done.
-      shortImageLine(listFile, lineNumber, names.size());
+      if (names.size() < 4)
+        shortImageLine(listFile, lineNumber, names.size());
+      else
+        longLine(listFile, lineNumber, names.size(), "a mesh, a field, a state and an image");
       status = kExitFailed;
       continue;
     }
     const std::string &mesh = names[0], &sol = names[1], &state = names[2], &image = names[3];
     for (const std::string *name : {&mesh, &sol, &state}) inputs.add(*name);
-    if (inputs.overwrittenBy(image)) {
+    if (!imageNamesFile(listFile, lineNumber, image) || inputs.overwrittenBy(image)) {
       // Nothing of it is loaded, as for a short line.
       status = kExitFailed;
       continue;

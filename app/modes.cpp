@@ -67,7 +67,7 @@ int zubModeConvert(int argc, char **argv) {
   }
   std::fflush(stdout);
   const int outAt = zubOptionIndex(argc, argv, "-out");
-  if (zubCheckFileValue(argc, argv, outAt) != 0) return kExitUsage;
+  if (zubCheckOutputValue(argc, argv, outAt) != 0) return kExitUsage;
   // Files that are not CGNS files are passed over (below); a word that begins with '-' and is
   // no option of the mode is refused.
   if (zubCheckWords(argc, argv, {{"-out", 1}, {"-ascii", 0}, {"-checksurf", 0}}, 0, true) != 0) return kExitUsage;
@@ -190,6 +190,7 @@ int zubModeCapping(int argc, char **argv) {
   double plane[4];
   for (int at : {inAt, solAt, outAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  if (zubCheckOutputValue(argc, argv, outAt) != 0) return kExitUsage;
   if (zubReadNumbers(argc, argv, planeAt, 4, plane) != 0) return kExitUsage;
   if (zubCheckWords(argc, argv,
                     {{"-in", 1}, {"-plane", 4}, {"-sol", 1}, {"-out", 1}, {"-ascii", 0}, {"-connected", 0}}) != 0)
@@ -231,6 +232,7 @@ int zubModeRadial(int argc, char **argv) {
   double dist = 0, axis[3], centre[3];
   for (int at : {inAt, solAt, outAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  if (zubCheckOutputValue(argc, argv, outAt) != 0) return kExitUsage;
   if (zubReadNumbers(argc, argv, distAt, 1, &dist) != 0 || zubReadNumbers(argc, argv, axisAt, 3, axis) != 0 ||
       zubReadNumbers(argc, argv, centAt, 3, centre, kFiniteNumber) != 0)
     return kExitUsage;
@@ -330,6 +332,7 @@ int zubModeSolAna(int argc, char **argv) {
   if (checked >= 0) return checked;
   for (int at : {inAt, outAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  if (zubCheckOutputValue(argc, argv, outAt) != 0) return kExitUsage;
   AnalyticAsked asked;
   const int usable = askedField(argc, argv, &asked);
   if (usable >= 0) return usable;

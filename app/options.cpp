@@ -1,11 +1,12 @@
 // The option scan shared by every mode: exact names found anywhere on the line (the last
 // occurrence wins, a value is the next argument), the tests that tell a value from an option
-// name, number reading in the C locale and the cut of a name before an extension.
+// name, number reading and the cut of a name before an extension.
 //
-// A number of the command line is the whole word: "9O", "abc" or "1,5" are refused with a line
-// that names the option and the word, never read as their leading digits or as 0. What else an
-// option's numbers must be (finite, an integer, 0 or more) is its rule, checked on the value as
-// read, before a caller narrows it.
+// A number of the command line is the whole word, written in decimal (zub_ReadDecimal: digits,
+// a point, an exponent, nothing else): "9O", "abc", "1,5", "0x10" or " 1" are refused with a
+// line that names the option and the word, never read as their leading digits, as 0 or as
+// strtod's hexadecimal forms. What else an option's numbers must be (finite, an integer, 0 or
+// more) is its rule, checked on the value as read, before a caller narrows it.
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -14,9 +15,12 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "support/support.h"
 
 namespace {
 const char kArgumentMissing[] = "Argument missing, please check your command \n";
+
+std::string quoted(const char *word) { return "\"" + std::string(word) + "\""; }
 
 // How the refusal names what an option takes: "a number", "4 numbers", "finite numbers" (a
 // list, count 0), "an integer", "a finite number, 0 or more"; wide, an integer says its range.
@@ -28,8 +32,10 @@ std::string describe(int count, const ZubNumberRule &rule, bool wide) {
     text = (std::strchr("aeiou", kind[0]) ? "an " : "a ") + kind;
   else
     text = (count > 1 ? std::to_string(count) + " " : "") + kind + "s";
-  if (rule.integer && wide) text += " from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
-  if (rule.nonNegative) text += ", 0 or more";
+  if (rule.integer && wide)
+    text += " from " + std::to_string(rule.nonNegative ? 0 : INT_MIN) + " to " + std::to_string(INT_MAX);
+  else if (rule.nonNegative)
+    text += ", 0 or more";
   if (rule.positive) text += " above 0";
   if (rule.nonZero) text += " other than 0";
   return text;
@@ -55,14 +61,7 @@ int zubRefuseNumber(const char *option, const char *word, int count, const ZubNu
   return kExitUsage;
 }
 
-bool zubIsNumber(const char *word, double *value) {
-  if (!word || !*word) return false;
-  char *end = nullptr;
-  const double v = std::strtod(word, &end);
-  if (end == word || *end != '\0') return false;
-  if (value) *value = v;
-  return true;
-}
+bool zubIsNumber(const char *word, double *value) { return zub_ReadDecimal(word, value); }
 
 int zubCheckNumber(const char *option, const char *word, int count, const ZubNumberRule &rule, double *out) {
   double v = 0;
@@ -94,7 +93,16 @@ int zubOptionIndex(int argc, char **argv, const char *name) {
 int zubReadNumbers(int argc, char **argv, int at, int count, double *out, const ZubNumberRule &rule) {
   for (int k = 0; k < count; k++) {
     if (at + k >= argc || !isValueArgument(argv[at + k])) {
-      std::printf("%s", kArgumentMissing);
+      // What is missing, and what stands in its place.
+      const std::string number = "number " + std::to_string(k + 1);
+      std::string where;
+      if (count == 1)
+        where = at < argc ? quoted(argv[at]) + " stands there" : "the line ends there";
+      else
+        where = at + k < argc ? quoted(argv[at + k]) + " stands where " + number + " goes"
+                              : "the line ends before " + number;
+      std::printf("%s  ERROR: %s takes %s, and %s\n", kArgumentMissing, argv[at - 1],
+                  describe(count, rule, false).c_str(), where.c_str());
       std::fflush(stdout);
       return kExitUsage;
     }
@@ -108,7 +116,27 @@ int zubReadNumbers(int argc, char **argv, int at, int count, double *out, const 
 int zubCheckFileValue(int argc, char **argv, int at) {
   if (at == 0) return 0;
   if (at < argc && isFileArgument(argv[at])) return 0;
-  std::printf("%s", kArgumentMissing);
+  const std::string where = at < argc ? quoted(argv[at]) + " stands there" : "the line ends there";
+  std::printf("%s  ERROR: %s takes a file name right after it, and %s\n", kArgumentMissing, argv[at - 1],
+              where.c_str());
+  std::fflush(stdout);
+  return kExitUsage;
+}
+
+bool zubNamesFile(const std::string &name) {
+  // The file's own name: what follows its last '/'. An empty one, "." or ".." name a folder,
+  // and an output would be written as a hidden file of extensions alone in it (".meshb").
+  const size_t slash = name.rfind('/');
+  const std::string own = slash == std::string::npos ? name : name.substr(slash + 1);
+  return !own.empty() && own != "." && own != "..";
+}
+
+int zubCheckOutputValue(int argc, char **argv, int at) {
+  if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  if (at == 0 || zubNamesFile(argv[at])) return 0;
+  std::printf("  ERROR: %s takes a file name, not \"%s\" (a name whose last part is empty, \".\" or \"..\" "
+              "names a folder)\n",
+              argv[at - 1], argv[at]);
   std::fflush(stdout);
   return kExitUsage;
 }

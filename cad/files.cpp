@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "cad/cad_internal.h"
+#include "support/support.h"
 
 namespace {
 
@@ -121,7 +122,8 @@ int zub_CadSaveModel(egObject* model, const char* name) {
   std::string temporary = folder + "/.zubcad.XXXXXX";
   std::vector<char> buffer(temporary.begin(), temporary.end());
   buffer.push_back('\0');
-  const int fd = mkstemp(buffer.data());
+  // Listed, so that a signal that ends the run removes it.
+  const int fd = zub_MakeTemporary(buffer.data());
   if (fd < 0) return ZUB_CAD_WRITERR;
   // mkstemp makes the file private; the model gets the permissions of any new file.
   const mode_t mask = umask(0);
@@ -136,15 +138,15 @@ int zub_CadSaveModel(egObject* model, const char* name) {
     written = false;
   }
   if (!written) {
-    std::remove(temporary.c_str());
+    zub_RemoveTemporary(temporary.c_str());
     // The writer's refusal is no system error: errno holds whatever the files the writer
     // looked for on its way (its resource files) left, which would name a wrong reason.
     errno = 0;
     return ZUB_CAD_WRITERR;
   }
-  if (std::rename(temporary.c_str(), name) != 0) {
+  if (zub_RenameTemporary(temporary.c_str(), name) != 0) {
     const int error = errno;
-    std::remove(temporary.c_str());
+    zub_RemoveTemporary(temporary.c_str());
     errno = error;
     return ZUB_CAD_WRITERR;
   }

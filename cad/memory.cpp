@@ -5,7 +5,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "cad/cad_internal.h"
+#include "support/support.h"
 
 namespace {
 
@@ -33,14 +33,13 @@ size_t wholeBytes(const std::string& text) {
 }
 
 // The value of ZUB_CAD_MEMORY: a whole number of bytes, written with digits only or as a
-// decimal number that is whole (2e9, 2.5e9, 1048576.0); kUnknown otherwise, after one line (once
-// for each value) saying it is not taken.
+// decimal number that is whole (2e9, 2.5e9, 1048576.0: zub_ReadDecimal, so no hexadecimal form
+// and no blank); kUnknown otherwise, after one line (once for each value) saying it is not taken.
 size_t environmentBytes(const char* text) {
   const size_t digits = wholeBytes(text);
   if (digits != kUnknown) return digits;
-  char* end = nullptr;
-  const double v = std::strtod(text, &end);
-  const bool number = end != text && *end == '\0' && !std::isspace(static_cast<unsigned char>(text[0]));
+  double v = 0;
+  const bool number = zub_ReadDecimal(text, &v);
   // 2^64 and beyond do not fit a size_t; every double below it that is whole does.
   if (number && std::isfinite(v) && v >= 0 && v == std::floor(v) && v < 18446744073709551616.0)
     return static_cast<size_t>(v);

@@ -38,6 +38,14 @@ struct SolScan {
   std::vector<int> real;
 };
 
+// The points of a flow solution written on a point set (cg_sol_ptset_write): its values are
+// those of the set's points alone, in the set's order.
+struct PointSet {
+  enum Kind { None, List, Range } kind = None;
+  int64_t points = 0;   // how many points it names
+  bool leading = true;  // the points 1, 2, ... in order, as the whole-zone layouts take them
+};
+
 struct Reader {
   int fn = -1;
   int cellDim = 0, physDim = 0;
@@ -83,9 +91,22 @@ struct Reader {
   int mismatch() {
     return fail("  CGNS solution file holds more vertices or elements than the mesh");
   }
+  // The point set of the solution being read; None when it covers the zone.
+  PointSet set;
+  // A solution on a point set that does not give a value to every vertex or cell of the zone
+  // in their order: its values cannot be placed, and the file is not damaged for it.
+  int pointSetRefused(int z, const SolScan &sc) {
+    char msg[400];
+    snprintf(msg, sizeof msg, "  flow solution %s in zone %d gives its fields on a point %s (%lld points): %s",
+             sc.name.c_str(), z, set.kind == PointSet::List ? "list" : "range", (long long)set.points,
+             set.kind == PointSet::List ? "fields on point lists are not read"
+                                        : "fields on part of a zone are not read");
+    return fail(msg);
+  }
   // A field whose data do not cover what it is read for: its values would be read from
   // outside the array, or the mesh left with slots no value reached.
   int fieldSize(int z, const SolScan &sc, const std::string &field, int64_t have, int64_t want) {
+    if (set.kind != PointSet::None) return pointSetRefused(z, sc);
     char msg[400];
     snprintf(msg, sizeof msg, "  field %s of flow solution %s in zone %d holds %lld values for "
              "%lld %s", field.c_str(), sc.name.c_str(), z, (long long)have, (long long)want,
@@ -129,6 +150,37 @@ std::vector<SolScan> scanZone(Reader &r, int z, bool warn) {
     out.push_back(sc);
   }
   return out;
+}
+
+// The point set of solution S of zone Z, of index dimension idim (1 for an unstructured zone);
+// a structured zone's set counts as leading only when it is the range of the whole zone,
+// whose extent per index is given in whole.
+PointSet pointSetOf(int fn, int z, int s, int idim, const int64_t *whole) {
+  PointSet p;
+  CGNS_ENUMT(PointSetType_t) type = CGNS_ENUMV(PointSetTypeNull);
+  cgsize_t n = 0;
+  if (cg_sol_ptset_info(fn, kBase, z, s, &type, &n) || type == CGNS_ENUMV(PointSetTypeNull) || n < 1) return p;
+  const bool range = type == CGNS_ENUMV(PointRange) || type == CGNS_ENUMV(PointRangeDonor) ||
+                     type == CGNS_ENUMV(ElementRange);
+  p.kind = range ? PointSet::Range : PointSet::List;
+  std::vector<cgsize_t> pts((size_t)n * idim);
+  if ((range && n != 2) || cg_sol_ptset_read(fn, kBase, z, s, pts.data())) {
+    p.points = n;
+    p.leading = false;
+    return p;
+  }
+  if (range) {
+    p.points = 1;
+    for (int d = 0; d < idim; d++) {
+      const int64_t lo = pts[d], hi = pts[idim + d];
+      p.points *= hi >= lo ? hi - lo + 1 : 0;
+      p.leading = p.leading && lo == 1 && (idim == 1 || hi == whole[d]);
+    }
+    return p;
+  }
+  p.points = n;
+  for (cgsize_t i = 0; i < n && p.leading; i++) p.leading = idim == 1 && pts[(size_t)i] == i + 1;
+  return p;
 }
 
 std::string fieldName(const std::string &sol, const std::string &field) {
@@ -466,6 +518,13 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
     size_t verIdx = 0, cellIdx = 0;
     for (int s = 1; s <= nsols; s++) {
       const SolScan &sc = first[s - 1];
+      // A solution on a set of points other than the zone's own, in their order, is refused;
+      // one on the leading points is read as the zone's layouts are, and its length checked.
+      int64_t extent[3] = {size[0], size[1], size[2]};
+      if (structured && sc.location == CGNS_ENUMV(CellCenter))
+        for (int64_t &e : extent) e -= 1;
+      r.set = sc.nreal > 0 ? pointSetOf(r.fn, z, s, structured ? r.physDim : 1, extent) : PointSet{};
+      if (r.set.kind != PointSet::None && !r.set.leading) return r.pointSetRefused(z, sc);
       if (sc.location == CGNS_ENUMV(Vertex)) {
         cgsize_t lo[3] = {1, 1, 1}, hi[3] = {(cgsize_t)zoneVer, 1, 1};
         if (structured)

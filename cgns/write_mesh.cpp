@@ -2,6 +2,7 @@
 // section per surface reference and kind, one section per volume kind.
 #include "cgns/cgns.h"
 #include "cgns/element_tables.h"
+#include "support/support.h"
 
 #include <cgnslib.h>
 #include <dlfcn.h>
@@ -40,7 +41,7 @@ struct Target {
 int failWrite(Target &t, ZubInt_Status *status, const char *msg) {
   if (t.fn >= 0) cg_close(t.fn);
   t.fn = -1;
-  remove(t.tmp);
+  zub_RemoveTemporary(t.tmp);
   setStatusMessage(status, "%s", msg);
   return 2;
 }
@@ -72,7 +73,7 @@ int zub_WriteCGNSFileFromMeshArrays(const char *fileName, int nbrVer, int nbrTri
   int tmpFd = -1;
   if (fileName && snprintf(target.tmp, sizeof target.tmp, "%s.XXXXXX", fileName) <
                       (int)sizeof target.tmp)
-    tmpFd = mkstemp(target.tmp);
+    tmpFd = zub_MakeTemporary(target.tmp);
   if (tmpFd < 0) {
     setStatusMessage(status, "  unable to open CGNS mesh file");
     return 2;
@@ -191,7 +192,7 @@ int zub_WriteCGNSFileFromMeshArrays(const char *fileName, int nbrVer, int nbrTri
   }
   target.fn = -1;
   if (cg_close(fn)) {
-    remove(target.tmp);
+    zub_RemoveTemporary(target.tmp);
     setStatusMessage(status, "%s", kWriteError);
     return 2;
   }

@@ -49,7 +49,7 @@ enum KmfFieldType {
   KmfArgTab = 100
 };
 
-enum { KmfRead = 1, KmfWrite = 2 };
+enum { KmfRead = 1, KmfWrite = 2, KmfWriteInPlace = 3 };
 enum { KmfMaxTypes = 1000, KmfMaxFields = 9000, KmfMaxPolygonSize = 257 };
 
 // The keyword table: name, count marker ("i" or empty), field format. Row = code.
@@ -73,6 +73,9 @@ KmfHandle KmfOpenMesh(const char* name, int mode, int* version, int* dimension);
 // Creates NAME for writing (mode KmfWrite) with a version 1-4 and a dimension 2 or 3. The file
 // is written under a temporary name in the same directory and replaces NAME only when
 // KmfCloseMesh succeeds, so a failed write never destroys an existing file.
+// Mode KmfWriteInPlace writes NAME itself, with no temporary of the library's own: for a
+// caller that already writes under a temporary name it made and puts in place (a file it
+// removes when the write fails).
 KmfHandle KmfOpenMesh(const char* name, int mode, int version, int dimension);
 // 1 when NAME gives the text form (".mesh" or ".sol" without a "b", by the rule above), 0 for
 // the binary form or a name of neither.

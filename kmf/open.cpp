@@ -375,7 +375,7 @@ void OpenForReading(FileState& st, int* version, int* dimension) {
 int SetKwdImpl(FileState& st, int code, int64_t lineCount, int typeCount, const int* types,
                int degree, int nodeCount);
 
-void OpenForWriting(FileState& st, int version, int dimension) {
+void OpenForWriting(FileState& st, int version, int dimension, bool inPlace) {
   st.codeWord = 1;
   if (version < 1 || version > 4) Fail(ErrNewVersion);
   if (dimension != 2 && dimension != 3) Fail(ErrNewDimension);
@@ -384,20 +384,29 @@ void OpenForWriting(FileState& st, int version, int dimension) {
   st.realWidth = (version == 1) ? 32 : 64;
   FillKindSizes(st);
 
-  // Written under a temporary name beside the target, renamed over it by a successful close.
-  std::string pattern = st.name + ".XXXXXX";
-  const int fd = mkstemp(pattern.data());
+  // Written under a temporary name beside the target, renamed over it by a successful close;
+  // or the caller's own temporary, written as it is.
   const int createFailure = (st.form == FormBinary) ? ErrCreateBinary : ErrCreateText;
-  if (fd < 0) {
-    SetFailureErrno(errno);
-    Fail(createFailure);
-  }
-  st.tempName = pattern;
-  fchmod(fd, NewFileMode());
-  st.file = fdopen(fd, "wb");
-  if (!st.file) {
-    close(fd);
-    Fail(createFailure);
+  if (inPlace) {
+    st.file = std::fopen(st.name.c_str(), "wb");
+    if (!st.file) {
+      SetFailureErrno(errno);
+      Fail(createFailure);
+    }
+  } else {
+    std::string pattern = st.name + ".XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) {
+      SetFailureErrno(errno);
+      Fail(createFailure);
+    }
+    st.tempName = pattern;
+    fchmod(fd, NewFileMode());
+    st.file = fdopen(fd, "wb");
+    if (!st.file) {
+      close(fd);
+      Fail(createFailure);
+    }
   }
   std::setvbuf(st.file, nullptr, _IOFBF, 1 << 20);
   st.writeBuffer.reserve(11000);
@@ -515,18 +524,18 @@ int SetKwdImpl(FileState& st, int code, int64_t lineCount, int typeCount, const 
 
 KmfHandle Open(const char* name, int mode, int* versionOut, int* dimensionOut, int version,
                int dimension) {
-  if (!name || (mode != KmfRead && mode != KmfWrite)) return 0;
+  if (!name || (mode != KmfRead && mode != KmfWrite && mode != KmfWriteInPlace)) return 0;
   ClearFailureContext();
   FileState* st = new (std::nothrow) FileState();
   if (!st) return 0;
   try {
     if (std::strlen(name) + 7 >= 1024) Fail(ErrNameLength);
     st->name = name;
-    st->mode = mode;
+    st->mode = mode == KmfWriteInPlace ? KmfWrite : mode;
     st->form = FormOfName(name);
     if (!st->form) Fail(ErrNameSuffix);
     if (mode == KmfRead) OpenForReading(*st, versionOut, dimensionOut);
-    else OpenForWriting(*st, version, dimension);
+    else OpenForWriting(*st, version, dimension, mode == KmfWriteInPlace);
     SetLastFailure(0);
     return reinterpret_cast<KmfHandle>(st);
   } catch (const Failure& f) {
@@ -553,7 +562,7 @@ KmfHandle KmfOpenMesh(const char* name, int mode, int* version, int* dimension) 
 int KmfIsTextName(const char* name) { return name && kmf::FormOfName(name) == kmf::FormText ? 1 : 0; }
 
 KmfHandle KmfOpenMesh(const char* name, int mode, int version, int dimension) {
-  if (mode != KmfWrite) return 0;
+  if (mode != KmfWrite && mode != KmfWriteInPlace) return 0;
   return Open(name, mode, nullptr, nullptr, version, dimension);
 }
 
@@ -583,12 +592,13 @@ int KmfCloseMesh(KmfHandle handle) {
     if (std::fflush(st->file) != 0 || std::ferror(st->file)) ok = 0, error = errno;
     if (std::fclose(st->file) != 0) ok = 0, error = error ? error : errno;
     st->file = nullptr;
-    if (ok && std::rename(st->tempName.c_str(), st->name.c_str()) != 0) ok = 0, error = errno;
+    if (ok && !st->tempName.empty() && std::rename(st->tempName.c_str(), st->name.c_str()) != 0)
+      ok = 0, error = errno;
     if (!ok) {
       SetLastFailure(failure ? failure : ErrFlush);
       if (error) SetFailureErrno(error);
     }
-    if (!ok) unlink(st->tempName.c_str());
+    if (!ok && !st->tempName.empty()) unlink(st->tempName.c_str());
     st->tempName.clear();
   } else {
     std::fclose(st->file);

@@ -116,7 +116,8 @@ struct FileState {
   size_t cursorBlock = 0;
   int64_t cursorLeft = 0;
   std::string name;      // the file name asked for
-  std::string tempName;  // writing: the temporary file that replaces name on close
+  std::string tempName;  // writing: the temporary file that replaces name on close; empty
+                         // when name itself is written (KmfWriteInPlace)
 };
 
 enum { FormText = 1, FormBinary = 2 };

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "support/support.h"
+
 // The member names of zub_object put the tag with a lower-case first letter in front of Idx
 // and Ref, which the preprocessor cannot derive, so each row spells both forms.
 #define ZUB_ELT(kwd, ord, typ, nodes, kind, deg, width, Tag, tag, word, ordWord)                 \
@@ -65,7 +67,8 @@ int64_t zub_FileSize(const char *name) {
 
 int zub_BeginSafeWrite(const char *name, char *tmp) {
   if (snprintf(tmp, 1024, "%s.XXXXXX", name) >= 1024) return 0;
-  int fd = mkstemp(tmp);
+  // Listed, so that a signal that ends the run removes it.
+  int fd = zub_MakeTemporary(tmp);
   if (fd < 0) return 0;
   // mkstemp creates the file readable by its owner only; give it the mode a plain fopen
   // would have given, since it becomes the user's file.
@@ -78,7 +81,7 @@ int zub_BeginSafeWrite(const char *name, char *tmp) {
 
 int zub_EndSafeWrite(const char *name, const char *tmp, int ok) {
   if (ok) return zub_PlaceOutput(tmp, name);
-  remove(tmp);
+  zub_RemoveTemporary(tmp);
   return 0;
 }
 
@@ -95,7 +98,9 @@ KmfHandle zub_OpenSafeWrite(const char *name, char *tmp, int dim, char *cause, s
   // same (doubles, and integers of 32 bits: every integer the writers take is an int), and
   // some readers (Gmsh 4.8) refuse a text file headed 3; the binary form keeps the 64-bit
   // positions of version 3.
-  KmfHandle h = KmfOpenMesh(tmp, 2, KmfIsTextName(name) ? 2 : 3, dim);
+  // The library writes the temporary itself: one of its own beside it would be a second file
+  // to leave behind.
+  KmfHandle h = KmfOpenMesh(tmp, KmfWriteInPlace, KmfIsTextName(name) ? 2 : 3, dim);
   if (!h) {
     snprintf(cause, size, "%s", KmfErrorText());
     zub_EndSafeWrite(name, tmp, 0);

@@ -7,6 +7,10 @@
 // fields, a data file per plane and a mesh of edges) open it around their run, so a run that
 // fails part way leaves every output as it was. The console lines that tell of the outputs
 // wait with them and are printed once they are in place.
+//
+// Every temporary is on the process's list of temporaries (support.h) until it is renamed or
+// removed, and the replacement of a group is one run of steps on that list: a signal that ends
+// the program leaves no temporary, and finds the group's targets all replaced or none.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "meshlib/meshlib.h"
+#include "support/support.h"
 
 namespace {
 
@@ -30,7 +35,7 @@ struct HeldOutput {
 
 void removeTemporaries(std::vector<HeldOutput> &held) {
   for (const HeldOutput &h : held)
-    if (!h.temporary.empty()) std::remove(h.temporary.c_str());
+    if (!h.temporary.empty()) zub_RemoveTemporary(h.temporary.c_str());
   held.clear();
 }
 
@@ -44,7 +49,7 @@ bool holdsFile(const std::string &name) {
 void forget(std::vector<HeldOutput> &held, const char *target) {
   for (size_t i = 0; i < held.size(); i++)
     if (held[i].target == target) {
-      if (!held[i].temporary.empty()) std::remove(held[i].temporary.c_str());
+      if (!held[i].temporary.empty()) zub_RemoveTemporary(held[i].temporary.c_str());
       held.erase(held.begin() + (long)i);
       return;
     }
@@ -113,9 +118,9 @@ void zub_ReportOutput(const char *format, ...) {
 int zub_PlaceOutput(const char *temporary, const char *target) {
   if (!temporary || !target) return 0;
   if (group.depth == 0) {
-    if (std::rename(temporary, target) == 0) return 1;
+    if (zub_RenameTemporary(temporary, target) == 0) return 1;
     const int error = errno;
-    std::remove(temporary);
+    zub_RemoveTemporary(temporary);
     errno = error;
     return 0;
   }
@@ -137,11 +142,10 @@ int zub_RetireOutput(const char *target) {
   return 1;
 }
 
-int zub_CommitOutputGroup(ZubInt_Status *status) {
-  std::vector<HeldOutput> held;
-  held.swap(group.held);
-  std::vector<std::string> lines;
-  lines.swap(group.lines);
+namespace {
+
+// The replacement of every waiting target, or of none (zub_CommitOutputGroup without its lines).
+int replaceHeld(std::vector<HeldOutput> &held, ZubInt_Status *status) {
   // A directory is never replaced by a file: found before anything moves. One that took the
   // place of a retired file is no output of the run and stays.
   for (size_t i = held.size(); i-- > 0;)
@@ -161,7 +165,7 @@ int zub_CommitOutputGroup(ZubInt_Status *status) {
   for (; done < held.size(); done++) {
     const HeldOutput &h = held[done];
     const bool failed = h.temporary.empty() ? std::remove(h.target.c_str()) != 0 && errno != ENOENT
-                                            : std::rename(h.temporary.c_str(), h.target.c_str()) != 0;
+                                            : zub_RenameTemporary(h.temporary.c_str(), h.target.c_str()) != 0;
     if (failed) {
       error = errno;
       break;
@@ -186,6 +190,22 @@ int zub_CommitOutputGroup(ZubInt_Status *status) {
   }
   for (const std::string &k : kept)
     if (!k.empty()) std::remove(k.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int zub_CommitOutputGroup(ZubInt_Status *status) {
+  std::vector<HeldOutput> held;
+  held.swap(group.held);
+  std::vector<std::string> lines;
+  lines.swap(group.lines);
+  // One run of steps: a signal waits for it (the lines, which may wait on a full pipe, come
+  // after it).
+  zub_BeginTemporarySteps();
+  const int rc = replaceHeld(held, status);
+  zub_EndTemporarySteps();
+  if (rc != 0) return rc;
   for (const std::string &line : lines) std::fputs(line.c_str(), stdout);
   std::fflush(stdout);
   return 0;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <strings.h>
 #include <vector>
 
 #include "scene/zubscenewindow.h"
@@ -38,10 +39,11 @@ const char* formatName(ZubImageFormat f) {
 std::string zubScreenshotPath(const char* name, long now, ZubImageFormat* format) {
   std::string path = name ? std::string(name) : "screenshot_" + std::to_string(now) + ".jpg";
   // The ending alone says the form: run.png.mesh is no picture's name, and gets its own ending
-  // instead of the picture being written over it.
+  // instead of the picture being written over it. Endings are compared without case: shot.PNG
+  // is a PNG, as a camera or another program names it.
   auto endsWith = [&](const char* end) {
     const size_t n = std::strlen(end);
-    return path.size() >= n && path.compare(path.size() - n, n, end) == 0;
+    return path.size() >= n && strncasecmp(path.c_str() + path.size() - n, end, n) == 0;
   };
   if (endsWith(".png")) {
     *format = ZubImageFormat::Png;

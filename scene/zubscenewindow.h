@@ -96,7 +96,8 @@ std::string zubPaletteTickText(float value);
 enum class ZubImageFormat { Png, Bmp, Jpg };
 // The file a screenshot named `name` goes to, and its format, both from the name's ending: PNG
 // for a name ending in ".png", BMP for ".bmp", JPEG for ".jpg" or ".jpeg", any other name
-// JPEG with ".jpg" appended (case-sensitive). A null name gives "screenshot_<now>.jpg".
+// JPEG with ".jpg" appended (endings compared without case: "shot.PNG" is a PNG). A null name
+// gives "screenshot_<now>.jpg".
 std::string zubScreenshotPath(const char* name, long now, ZubImageFormat* format);
 // Writes RGBA pixels (rows from the top of the picture down, `stride` bytes apart, negative to
 // walk a bottom-up buffer) to `path` through a temporary file renamed into place, so a failed

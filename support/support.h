@@ -452,3 +452,34 @@ bool zub_ReadDecimal(const char *word, double *value);
 // A whole number by the same grammar: a decimal text whose value is whole and within
 // [INT64_MIN, INT64_MAX] as a double ("12", "1e3", "2.0", "-0"); false otherwise.
 bool zub_ReadWholeDecimal(const char *word, long long *value);
+
+// ---- temporaries of the writes, removed when a signal ends the program ---------------------
+// Every file the program writes is finished under a temporary name beside its target and then
+// renamed over it. The temporaries that exist are kept in one list of the process, so that a
+// signal that ends a run (SIGTERM from a scheduler at its time limit, SIGINT, SIGHUP, SIGPIPE
+// when the reader of its output is gone) leaves none of them behind. Making a temporary and listing it, and renaming or removing one and
+// taking it off the list, are each one step: a handler that removes the listed temporaries
+// waits for the steps underway, and no step begins after it (the thread waits for the end of
+// the program instead). A thread blocks those signals while it takes a step.
+//
+// zub_MakeTemporary: mkstemp(pattern) (the template ends in "XXXXXX", replaced in place), the
+// name listed; the descriptor, or -1 with errno set (nothing made, nothing listed).
+int zub_MakeTemporary(char *pattern);
+// rename(temporary, target), the temporary then off the list; 0, or -1 with errno set (the
+// temporary still there and listed).
+int zub_RenameTemporary(const char *temporary, const char *target);
+// unlink(temporary), and the name off the list whatever unlink gave; unlink's result and errno.
+int zub_RemoveTemporary(const char *temporary);
+// A run of steps taken as one on the calling thread (the replacement of a group of outputs, so
+// that a signal finds all of them replaced or none); they nest, the outermost end counting.
+void zub_BeginTemporarySteps(void);
+void zub_EndTemporarySteps(void);
+// Removes every listed temporary, for a handler of a signal that ends the program
+// (async-signal-safe: it waits for the steps underway with nanosleep and calls unlink). After
+// it no step may begin: the program must end.
+void zub_RemoveTemporaries(void);
+// For SIGTERM, SIGINT, SIGHUP and SIGPIPE, a handler that removes the listed temporaries and
+// then ends the program by the signal's default action, so that the run ends with the status
+// that signal gives (143, 130, 129, 141 in a shell). A signal the program was started to ignore
+// (nohup's SIGHUP) stays ignored.
+void zub_RemoveTemporariesOnEndingSignals(void);

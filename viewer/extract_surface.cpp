@@ -32,6 +32,7 @@
 #include <sys/stat.h>
 
 #include "meshlib/meshlib.h"
+#include "support/support.h"
 #include "viewer/viewer_tools.h"
 
 namespace {
@@ -68,11 +69,9 @@ void fail(Extraction& e, const std::string& why) {
 // A token that is a whole number beyond the int range: it is named as written, not as the
 // bound the reader holds it at.
 bool beyondInt(const std::string& token) {
-  const size_t digits = token.find_first_not_of("+-") == 1 ? 1 : 0;
-  if (token.size() <= digits || token.find_first_not_of("0123456789", digits) != std::string::npos) return false;
-  errno = 0;
-  const long long v = std::strtoll(token.c_str(), nullptr, 10);
-  return errno == ERANGE || v > INT_MAX || v < INT_MIN;
+  double v = 0;
+  return zub_ReadDecimal(token.c_str(), &v) && std::isfinite(v) && v == std::floor(v) &&
+         (v > INT_MAX || v < INT_MIN);
 }
 
 // A count read with readCountValue (its console lines); on failure, what is wrong with it in

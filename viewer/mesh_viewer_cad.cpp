@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "cad/cad.h"
+#include "support/support.h"
 #include "viewer/degree_tables.h"
 #include "viewer/zubmeshviewer.h"
 
@@ -164,11 +165,14 @@ zub_object* ZubMeshViewer::displayFileCAD(int argc, char** argv, int mode, bool 
   if (zub_CadGetBoundingBox(cadModel, box) != ZUB_CAD_SUCCESS) return obj;
   double params[3];
   defaultParameters(box, params);
-  // Positional values replace all three, as absolute lengths, read in single precision.
+  // Positional values replace all three, as absolute lengths, read in single precision (the
+  // command line has checked them as decimal numbers; a word that is none keeps its default).
   if (argc >= 6) {
-    params[2] = (float)std::atof(argv[3]);
-    params[0] = (float)std::atof(argv[4]);
-    params[1] = (float)std::atof(argv[5]);
+    const int from[3] = {4, 5, 3};
+    for (int k = 0; k < 3; k++) {
+      double v = 0;
+      if (zub_ReadDecimal(argv[from[k]], &v)) params[k] = (float)v;
+    }
   }
   zub_object* shown = displayModelCAD(obj, cadModel, params, mode);
   (void)shown;

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "support/support.h"
 #include "viewer/viewer_tools.h"
 
 namespace {
@@ -368,11 +369,7 @@ struct Reader {
 
 namespace {
 
-bool isNumber(const std::string& word) {
-  char* end = nullptr;
-  std::strtod(word.c_str(), &end);
-  return end != word.c_str() && *end == '\0';
-}
+bool isNumber(const std::string& word) { return zub_ReadDecimal(word.c_str(), nullptr); }
 
 }  // namespace
 

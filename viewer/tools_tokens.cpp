@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "meshlib/meshlib.h"
+#include "support/support.h"
 #include "viewer/viewer_tools.h"
 
 namespace {
@@ -90,12 +91,21 @@ int readIntValue(const char* keyword, ZubTokens& tokens, int* value) {
     tokens.say("  ## ERROR: Zubel: %s: MISSING INTEGER VALUE \n", keyword);
     return 0;
   }
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(tok.c_str(), &end, 10);
-  const bool inRange = errno != ERANGE && v >= INT_MIN && v <= INT_MAX;
-  *value = inRange ? (int)v : (v < 0 ? INT_MIN : INT_MAX);
-  if (end == tok.c_str() || *end != '\0' || !inRange) {
+  // An integer is a decimal number that is whole: "12", "-3", "1e3", "2.0".
+  double v = 0;
+  const bool whole = zub_ReadDecimal(tok.c_str(), &v) && std::isfinite(v) && v == std::floor(v);
+  const bool inRange = whole && v >= INT_MIN && v <= INT_MAX;
+  if (inRange) {
+    *value = (int)v;
+  } else if (whole) {
+    *value = v < 0 ? INT_MIN : INT_MAX;
+  } else {
+    // What the token begins with as decimal digits is stored all the same ("12x" gives 12).
+    errno = 0;
+    const long lead = std::strtol(tok.c_str(), nullptr, 10);
+    *value = errno == ERANGE || lead > INT_MAX || lead < INT_MIN ? (lead < 0 ? INT_MIN : INT_MAX) : (int)lead;
+  }
+  if (!inRange) {
     tokens.say("  ## ERROR: Zubel: %s: ERROR WHILE READING INTEGER VALUE(%s)\n", keyword,
                tok.c_str());
     return 0;
@@ -109,9 +119,7 @@ int readDoubleValue(const char* keyword, ZubTokens& tokens, double* value) {
     tokens.say("  ## ERROR: Zubel: %s: MISSING DOUBLE VALUE \n", keyword);
     return 0;
   }
-  char* end = nullptr;
-  *value = std::strtod(tok.c_str(), &end);
-  if (end == tok.c_str() || *end != '\0') {
+  if (!zub_ReadDecimal(tok.c_str(), value)) {
     tokens.say("  ## ERROR: Zubel: %s: ERROR WHILE READING DOUBLE VALUE(%s)\n", keyword,
                tok.c_str());
     return 0;
@@ -215,7 +223,8 @@ std::string zubFileFailureText(ZubFileAction action, const char* kind, const cha
 
 ZubSafeOutput::ZubSafeOutput(const std::string& t) : target(t) {
   std::string pattern = target + ".XXXXXX";
-  const int fd = mkstemp(&pattern[0]);
+  // Listed, so that a signal that ends the run removes it.
+  const int fd = zub_MakeTemporary(&pattern[0]);
   if (fd < 0) {
     error = errno;
     return;
@@ -229,14 +238,14 @@ ZubSafeOutput::ZubSafeOutput(const std::string& t) : target(t) {
   if (!fp) {
     error = errno;
     close(fd);
-    std::remove(temporary.c_str());
+    zub_RemoveTemporary(temporary.c_str());
     temporary.clear();
   }
 }
 
 ZubSafeOutput::~ZubSafeOutput() {
   if (fp) std::fclose(fp);
-  if (!temporary.empty()) std::remove(temporary.c_str());
+  if (!temporary.empty()) zub_RemoveTemporary(temporary.c_str());
 }
 
 void ZubSafeOutput::print(const char* format, ...) {
@@ -268,7 +277,7 @@ bool ZubSafeOutput::commit() {
     return true;
   }
   error = errno != 0 ? errno : EIO;
-  std::remove(temporary.c_str());
+  zub_RemoveTemporary(temporary.c_str());
   temporary.clear();
   return false;
 }

@@ -57,13 +57,17 @@ class ZubTokens {
 // Lower-cases a NUL-terminated token in place (C tolower); returns 1.
 int lowerCaseToken(char* token);
 void lowerCaseToken(std::string& token);
-// The next token as a whole base-10 integer within the int range. 1 on success; 0 after
-// "  ## ERROR: Zubel: %s: MISSING INTEGER VALUE \n" (no token) or "  ## ERROR: Zubel: %s: ERROR
-// WHILE READING INTEGER VALUE(%s)\n" (characters after the number, or out of range), the
-// keyword and the token named. The value is stored also when characters follow it.
+// The next token as a whole number within the int range, written in decimal as every number
+// people write to the program (zub_ReadDecimal: "12", "-3", "1e3" and "2.0" are integers;
+// "0x10", "12abc" and "2.5" are not). 1 on success; 0 after "  ## ERROR: Zubel: %s: MISSING
+// INTEGER VALUE \n" (no token) or "  ## ERROR: Zubel: %s: ERROR WHILE READING INTEGER
+// VALUE(%s)\n" (no whole number, or out of range), the keyword and the token named. On failure
+// the value stored is the int bound nearest a whole number beyond the range, else what the
+// token begins with as base-10 digits ("12x" gives 12, "0x10" 0).
 int readIntValue(const char* keyword, ZubTokens& tokens, int* value);
-// The same for a whole real (strtod), with "MISSING DOUBLE VALUE" and "ERROR WHILE READING
-// DOUBLE VALUE".
+// The same for a real (zub_ReadDecimal; "nan" and "inf" are read as such, for the caller to
+// refuse), with "MISSING DOUBLE VALUE" and "ERROR WHILE READING DOUBLE VALUE"; on failure the
+// value is left as it was.
 int readDoubleValue(const char* keyword, ZubTokens& tokens, double* value);
 
 // The shortest text of v that reads back as v (strtod): "0.23", "500", "1e+300", "-0", "inf",

@@ -5,7 +5,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -27,6 +29,7 @@ namespace apptest {
 
 struct Outcome {
   int status = -1;  // exit status, or -1 when the program did not exit normally
+  int signal = 0;   // the signal that ended the program, 0 when it exited
   std::string out;  // standard output
 };
 
@@ -86,16 +89,58 @@ struct RunOptions {
   // False: DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM removed from the environment, as on a
   // machine without a display.
   bool display = false;
-  // Positive: caps the size of every file the program writes (root included); a write past it
-  // fails instead of ending the program.
+  // Positive: caps the size of every file the program writes (root included), as ulimit -f
+  // does: SIGXFSZ keeps its default action, and the program itself must make a write past the
+  // cap fail with its reason instead of ending.
   long fileLimit = 0;
   // The run is killed after this many seconds (its status is then -1): a run that waits on a
   // window, a box or the event loop fails the test instead of hanging it.
   unsigned timeoutSeconds = 300;
+  // True: the superuser's power to write where the permissions of a folder refuse it is taken
+  // away (its capabilities), so that a read-only folder refuses the run as it refuses a user.
+  // A run that cannot give it up ends with kNoDrop before it starts.
+  bool unprivileged = false;
+};
+// The status of a run that could not give up the superuser's power to write anywhere.
+inline constexpr int kNoDrop = 126;
+
+// A run of zubel4 started and not yet waited for: its standard output read as it comes.
+struct Started {
+  pid_t pid = -1;
+  int out = -1;
+  std::string text;  // the output read so far
+  // Reads the output until it holds `what`; false when the output ends first.
+  bool readUntil(const std::string &what) {
+    char buf[4096];
+    while (text.find(what) == std::string::npos) {
+      const ssize_t n = read(out, buf, sizeof buf);
+      if (n <= 0) return false;
+      text.append(buf, size_t(n));
+    }
+    return true;
+  }
+  // Sends sig (none for 0), reads the rest of the output and waits for the end of the run;
+  // with readRest false the output is closed unread instead, as by a reader that has gone.
+  Outcome finish(int sig = 0, bool readRest = true) {
+    Outcome r;
+    if (pid < 0) return r;
+    if (sig) kill(pid, sig);
+    char buf[65536];
+    ssize_t n;
+    while (readRest && (n = read(out, buf, sizeof buf)) > 0) text.append(buf, size_t(n));
+    close(out);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    pid = -1;
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.signal = WIFSIGNALED(st) ? WTERMSIG(st) : 0;
+    r.out = text;
+    return r;
+  }
 };
 
-// zubel4 with the arguments, in dir; standard error is dropped (Qt's own notes).
-inline Outcome zubel4(const std::string &dir, const std::vector<std::string> &args, const RunOptions &opt) {
+// zubel4 with the arguments, in dir, started; standard error is dropped (Qt's own notes).
+inline Started start(const std::string &dir, const std::vector<std::string> &args, const RunOptions &opt) {
   std::vector<std::string> env;
   for (char **e = environ; *e; e++) {
     std::string s = *e;
@@ -115,8 +160,8 @@ inline Outcome zubel4(const std::string &dir, const std::vector<std::string> &ar
   for (std::string &s : all) argv.push_back(&s[0]);
   argv.push_back(nullptr);
   int fds[2];
-  Outcome r;
-  if (pipe(fds) != 0) return r;
+  Started run;
+  if (pipe(fds) != 0) return run;
   std::fflush(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
@@ -126,24 +171,29 @@ inline Outcome zubel4(const std::string &dir, const std::vector<std::string> &ar
     close(fds[0]);
     close(fds[1]);
     if (chdir(dir.c_str()) != 0) _exit(127);
+    // The signals a user's shell leaves: the test program's own dispositions are not passed on.
+    for (int s : {SIGXFSZ, SIGTERM, SIGINT, SIGHUP, SIGPIPE}) signal(s, SIG_DFL);
     if (opt.fileLimit > 0) {
-      signal(SIGXFSZ, SIG_IGN);
       struct rlimit lim = {(rlim_t)opt.fileLimit, (rlim_t)opt.fileLimit};
       setrlimit(RLIMIT_FSIZE, &lim);
     }
+    // Out of the bounding set, the powers are not given back to the superuser by execve.
+    if (opt.unprivileged && geteuid() == 0 &&
+        (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE) != 0 || prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH) != 0))
+      _exit(kNoDrop);
     alarm(opt.timeoutSeconds);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   close(fds[1]);
-  char buf[65536];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) r.out.append(buf, size_t(n));
-  close(fds[0]);
-  int st = 0;
-  waitpid(pid, &st, 0);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  run.pid = pid;
+  run.out = fds[0];
+  return run;
+}
+
+// zubel4 with the arguments, in dir, run to its end.
+inline Outcome zubel4(const std::string &dir, const std::vector<std::string> &args, const RunOptions &opt) {
+  return start(dir, args, opt).finish();
 }
 
 // As a script runs it: no display.

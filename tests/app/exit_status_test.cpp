@@ -257,6 +257,43 @@ TEST(FailedWrite, LeavesAnExistingOutputUnchanged) {
   }
 }
 
+// A folder the run may not write in (read-only, the superuser's power to write anywhere given
+// up): the run ends with 1 after a line that names the file with the system's reason, and the
+// folder is left as it was, in every mode that writes there.
+TEST(FailedWrite, AReadOnlyFolderIsNamedWithTheSystemsReason) {
+  const struct {
+    std::vector<std::string> args;
+    const char *output;
+  } cases[] = {
+      {{"-convert", "ro/t.cgns"}, "ro/t.meshb"},
+      {{"-convert", "ro/t.cgns", "-ascii"}, "ro/t.mesh"},
+      {{"-convert", "t.cgns", "-out", "ro/t"}, "ro/t.meshb"},
+      {{"-convert", "ro/t.cgns", "-checksurf"}, "ro/t.meshb"},
+      {{"-minimesh", "cube.mesh", "-typ", "Tet", "-num", "1", "-lvl", "1", "-out", "ro/o"}, "ro/o.meshb"},
+      {{"-solana", "-in", "cube.mesh", "-test", "-out", "ro/w.sol"}, "ro/w.sol"},
+      {{"-extr", "-in", "sq.mesh", "-dat", "cut.dat", "-out", "ro/cut"}, "ro/cut_0.dat"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.output);
+    WorkDir dir;
+    writeInputs(dir);
+    ASSERT_EQ(mkdir(dir.at("ro").c_str(), 0755), 0);
+    writeCgnsTetrahedron(dir.at("ro/t.cgns"));
+    ASSERT_EQ(chmod(dir.at("ro").c_str(), 0555), 0);
+    const std::vector<std::string> before = dir.tree();
+    RunOptions opt;
+    opt.unprivileged = true;
+    const Outcome r = zubel4(dir.path, c.args, opt);
+    chmod(dir.at("ro").c_str(), 0755);
+    if (r.status == kNoDrop) GTEST_SKIP() << "the superuser's power to write anywhere cannot be given up here";
+    EXPECT_EQ(r.status, 1) << r.out;
+    const size_t named = r.out.find(c.output);
+    ASSERT_NE(named, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Permission denied\n", named), std::string::npos) << r.out;
+    EXPECT_EQ(dir.tree(), before);
+  }
+}
+
 // A run whose second output cannot replace its target (a directory stands there) ends with 1
 // and leaves the first output byte for byte as it was, whatever mode wrote it: a run's files
 // replace their targets together or not at all, and no temporary stays behind.

@@ -167,20 +167,25 @@ TEST(ExtractionModes, PlotLineSaysWhatItLeavesOut) {
 // A malformed line ends with 2 on its first failed check, in the order the modes check: the
 // required options, then the values (for -plotline the values come before the two points).
 TEST(ExtractionModes, MalformedLinesEndOnTheirFirstFailedCheck) {
-  const char *missingValue = "Argument missing, please check your command \n";
+  // The line every mode has for a missing value, then the one that names what is missing.
+  const std::string missing = "Argument missing, please check your command \n  ERROR: ";
   const struct {
     std::vector<std::string> args;
     std::string last;  // the run's last console line
   } cases[] = {
       {{"-extr", "-dat", "cut.dat", "-out"}, "  ERROR: -in is missing\n"},
       {{"-extr", "-in", "sq.mesh", "-out"}, "  ERROR: -dat is missing\n"},
-      {{"-extr", "-in", "sq.mesh", "-dat", "cut.dat", "-sol"}, missingValue},
-      {{"-plotline", "-in", "sq.mesh", "-p1", "0", "0", "0", "-out"}, missingValue},
+      {{"-extr", "-in", "sq.mesh", "-dat", "cut.dat", "-sol"},
+       missing + "-sol takes a file name right after it, and the line ends there\n"},
+      {{"-plotline", "-in", "sq.mesh", "-p1", "0", "0", "0", "-out"},
+       missing + "-out takes a file name right after it, and the line ends there\n"},
       {{"-plotline", "-in", "sq.mesh", "-p2", "0", "0", "0"}, "  ERROR: -p1 is missing\n"},
       {{"-plotline", "-in", "sq.mesh", "-p1", "0", "0", "0"}, "  ERROR: -p2 is missing\n"},
-      {{"-plotline", "-in", "sq.mesh", "-p1", "0", "0", "-p2", "1", "1", "1"}, missingValue},
+      {{"-plotline", "-in", "sq.mesh", "-p1", "0", "0", "-p2", "1", "1", "1"},
+       missing + "-p1 takes 3 numbers, and \"-p2\" stands where number 3 goes\n"},
       {{"-normalsveredg", "-in", "sq.mesh", "-dist", "2"}, "  ERROR: -ref is missing\n"},
-      {{"-normalsveredg", "-in", "sq.mesh", "-ref", "1", "-dist", "-out", "n"}, missingValue},
+      {{"-normalsveredg", "-in", "sq.mesh", "-ref", "1", "-dist", "-out", "n"},
+       missing + "-dist takes a finite number, and \"-out\" stands there\n"},
       {{"-normalsveredg", "-in", "sq.mesh", "-ref", "5-2"}, "  ERROR: -ref names no reference\n"},
   };
   WorkDir dir;
@@ -226,6 +231,15 @@ TEST(ExtractionModes, UnreadableParameterFilesEndWithOne) {
        "Reference: reference 2 of list 0 is not a whole number"},
       {"a reference count beyond the int range", "CutPlaneEquation 1 1 0 0 -0.5\nReference 1 -99999999999 1\n",
        "Reference: the reference count -99999999999 of list 0 is out of range"},
+      // Numbers are written in decimal: hexadecimal forms are words.
+      {"a hexadecimal coefficient", "CutPlaneEquation 1 1 0 0 -0x1p-1\nReference 1 1 1\n",
+       "CutPlaneEquation: coefficient 4 of plane 0 is missing or not a number"},
+      {"a hexadecimal count", "CutPlaneEquation 0x1 1 0 0 -0.5\nReference 1 1 1\n",
+       "CutPlaneEquation: the plane count is not a whole number"},
+      {"a hexadecimal reference", "CutPlaneEquation 1 1 0 0 -0.5\nReference 1 1 0x1\n",
+       "Reference: reference 1 of list 0 is not a whole number"},
+      {"a count written as a real, beyond the int range", "CutPlaneEquation 1e10 1 0 0 -0.5\nReference 1 1 1\n",
+       "CutPlaneEquation: the plane count 1e10 is out of range"},
   };
   for (const auto &c : cases) {
     WorkDir dir;

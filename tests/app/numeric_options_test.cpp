@@ -71,7 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
         // -capping -plane: a word, then the checks the mode has for the values of numbers.
         {line(kCap, {"1", "0", "O", "-0.5"}), "  ERROR: -plane takes 4 numbers, not \"O\""},
         {line(kCap, {"1", "0", "0", "-0.5x"}), "  ERROR: -plane takes 4 numbers, not \"-0.5x\""},
-        {line(kCap, {"1", "0", "0", "-x"}), "Argument missing, please check your command "},
+        {line(kCap, {"1", "0", "0", "-x"}), "  ERROR: -plane takes 4 numbers, and \"-x\" stands where number 4 goes"},
+        {line(kCap, {"1", "0", "0"}), "  ERROR: -plane takes 4 numbers, and the line ends before number 4"},
+        // Numbers are written in decimal: no hexadecimal form, no blank.
+        {line(kCap, {"0", "0", "0x1", "-0.5"}), "  ERROR: -plane takes 4 numbers, not \"0x1\""},
+        {line(kCap, {"0", "0", "1", " -0.5"}), "  ERROR: -plane takes 4 numbers, not \" -0.5\""},
+        {line(kCap, {"0", "0", "1", "-0.5 "}), "  ERROR: -plane takes 4 numbers, not \"-0.5 \""},
         {line(kCap, {"1,0", "0", "0", "1"}), "  ERROR: -plane takes 4 numbers, not \"1,0\""},
         {line(kCap, {"1", "0", "0", "nan"}),
          "  ERROR: -plane names no plane (1 0 0 nan): a coefficient is not a finite number"},
@@ -116,11 +121,28 @@ INSTANTIATE_TEST_SUITE_P(
         {line(kNormals, {"-ref", "2147483648"}),
          "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"2147483648\""},
         {line(kNormals, {"-ref", "3-1"}), "  ERROR: -ref names no reference"},
+        // An empty place in the list, and words written as other numbers.
+        {line(kNormals, {"-ref", "1,,2"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"1,,2\""},
+        {line(kNormals, {"-ref", ",1"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \",1\""},
+        {line(kNormals, {"-ref", "1,2,"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"1,2,\""},
+        {line(kNormals, {"-ref", "1, ,2"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"1, ,2\""},
+        {line(kNormals, {"-ref", "0x10"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"0x10\""},
+        {line(kNormals, {"-ref", "2.0"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"2.0\""},
+        {line(kNormals, {"-ref", "1E3"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"1E3\""},
         // -mergevertices -dist: any finite tolerance.
         {{"-mergevertices", "dup.mesh", "-dist", "abc"}, "  ERROR: -dist takes a finite number, not \"abc\""},
         {{"-mergevertices", "dup.mesh", "-dist", "1e-3x"}, "  ERROR: -dist takes a finite number, not \"1e-3x\""},
         {{"-mergevertices", "dup.mesh", "-dist", "nan"}, "  ERROR: -dist takes a finite number, not \"nan\""},
         {{"-mergevertices", "dup.mesh", "-dist", "inf"}, "  ERROR: -dist takes a finite number, not \"inf\""},
+        {{"-mergevertices", "dup.mesh", "-dist", "0x1p-20"}, "  ERROR: -dist takes a finite number, not \"0x1p-20\""},
+        {{"-mergevertices", "dup.mesh", "-dist", " 1e-6"}, "  ERROR: -dist takes a finite number, not \" 1e-6\""},
+        {{"-mergevertices", "dup.mesh", "-dist"}, "  ERROR: -dist takes a finite number, and the line ends there"},
+        // The mesh after its option: what stands where the mesh goes is named.
+        {{"-mergevertices", "-dist", "1e-6", "dup.mesh"},
+         "  ERROR: -mergevertices takes a file name right after it, and \"-dist\" stands there"},
+        {{"-mergevertices", "dup.mesh", "-out"}, "  ERROR: -out takes a file name right after it, and the line ends there"},
+        {{"-mergevertices", "dup.mesh", "-out", "-ascii"},
+         "  ERROR: -out takes a file name right after it, and \"-ascii\" stands there"},
         // -minimesh -num and -lvl: integers within the int range.
         {line(kMini, {"-num", "abc", "-lvl", "1"}), "  ERROR: -num takes an integer, not \"abc\""},
         {line(kMini, {"-num", "1.5", "-lvl", "1"}), "  ERROR: -num takes an integer, not \"1.5\""},
@@ -128,10 +150,14 @@ INSTANTIATE_TEST_SUITE_P(
         {line(kMini, {"-num", "inf", "-lvl", "1"}), "  ERROR: -num takes an integer, not \"inf\""},
         {line(kMini, {"-num", "2147483648", "-lvl", "1"}),
          "  ERROR: -num takes an integer from -2147483648 to 2147483647, not \"2147483648\""},
-        {line(kMini, {"-num", "1", "-lvl", "2.7"}), "  ERROR: -lvl takes an integer, not \"2.7\""},
-        {line(kMini, {"-num", "1", "-lvl", "two"}), "  ERROR: -lvl takes an integer, not \"two\""},
-        {line(kMini, {"-num", "1", "-lvl", "-1e10"}),
-         "  ERROR: -lvl takes an integer from -2147483648 to 2147483647, not \"-1e10\""},
+        {line(kMini, {"-num", "0x10", "-lvl", "1"}), "  ERROR: -num takes an integer, not \"0x10\""},
+        // A count of layers: 0 or more.
+        {line(kMini, {"-num", "1", "-lvl", "2.7"}), "  ERROR: -lvl takes an integer, 0 or more, not \"2.7\""},
+        {line(kMini, {"-num", "1", "-lvl", "two"}), "  ERROR: -lvl takes an integer, 0 or more, not \"two\""},
+        {line(kMini, {"-num", "1", "-lvl", "-1"}), "  ERROR: -lvl takes an integer, 0 or more, not \"-1\""},
+        {line(kMini, {"-num", "6", "-lvl", "-3"}), "  ERROR: -lvl takes an integer, 0 or more, not \"-3\""},
+        {line(kMini, {"-num", "1", "-lvl", "-1e10"}), "  ERROR: -lvl takes an integer from 0 to 2147483647, not \"-1e10\""},
+        {line(kMini, {"-num", "1", "-lvl", "0x2"}), "  ERROR: -lvl takes an integer, 0 or more, not \"0x2\""},
         // -duplicate: the angles to the next option, -cent, -axis.
         {line(kDup, {"-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "9O"}),
          "  ERROR: -angle takes finite numbers, not \"9O\""},
@@ -143,6 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
          "  ERROR: -angle takes finite numbers, not \"-inf\""},
         {line(kDup, {"-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "90", "-9O"}),
          "  ERROR: -angle takes finite numbers, not \"-9O\""},
+        {line(kDup, {"-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "0x5A"}),
+         "  ERROR: -angle takes finite numbers, not \"0x5A\""},
+        {line(kDup, {"-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "-ascii"}),
+         "  ERROR: -angle takes finite numbers, and \"-ascii\" stands there"},
         {line(kDup, {"-axis", "0", "0", "1", "-cent", "0", "nan", "0", "-angle", "90"}),
          "  ERROR: -cent takes 3 finite numbers, not \"nan\""},
         {line(kDup, {"-axis", "0", "0", "1", "-cent", "O", "0", "0", "-angle", "90"}),
@@ -157,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         {line(kSolana, {"-GaussRad", "nan"}), "  ERROR: -GaussRad takes a finite number other than 0, not \"nan\""},
         {line(kSolana, {"-PlaneWave", "inf"}),
          "  ERROR: -PlaneWave takes a finite number other than 0, not \"inf\""},
+        {line(kSolana, {"-Mode", "0x2"}), "  ERROR: -Mode takes a finite number other than 0, not \"0x2\""},
         // The CAD modes: the tessellation angle, side and sag after the file, checked before
         // anything is opened, each as the single-precision number the tessellation takes.
         {{"-cad", "box.brep", "30", "abc", "0.01"},
@@ -183,8 +214,20 @@ INSTANTIATE_TEST_SUITE_P(
         {{"-cad", "box.brep", "15", "3.4028236e38", "0.01"},
          "  ERROR: the tessellation side (argument 4) takes "
          "a number from 0 to 3.4028234663852886e+38 (the largest number of single precision), not \"3.4028236e38\""},
-        {{"-cad", "box.brep", "15", "0.1"}, "Argument missing, please check your command "},
-        {{"-cad", "box.brep", "15", "-out", "b"}, "Argument missing, please check your command "},
+        {{"-cad", "box.brep", "0x10", "0.1", "0.01"},
+         "  ERROR: the tessellation angle (argument 3) takes "
+         "a number from 0 to 3.4028234663852886e+38 (the largest number of single precision), not \"0x10\""},
+        {{"-cad", "box.brep", "15", "0.1", "0x1p-7"},
+         "  ERROR: the tessellation sag (argument 5) takes "
+         "a number from 1.4012984643248171e-45 (the least number of single precision above 0) to "
+         "3.4028234663852886e+38, not \"0x1p-7\""},
+        {{"-cad", "box.brep", "15", "0.1"},
+         "  ERROR: the tessellation takes three numbers after the CAD file (angle, side and sag), and the line "
+         "gives 2"},
+        {{"-cad", "box.brep", "15", "-out", "b"},
+         "  ERROR: the tessellation takes three numbers after the CAD file (angle, side and sag), and the line "
+         "gives 1"},
+        {{"-cad", "-0", "box.brep"}, "  ERROR: -cad takes a file name right after it, and \"-0\" stands there"},
     }));
 
 // A word that nothing on the line takes, refused before anything is read or a window opens.
@@ -238,6 +281,44 @@ INSTANTIATE_TEST_SUITE_P(
         {{"-movie", "-state", "v", "-loop"}, "  ERROR: -movie has no option -loop"},
     }));
 
+// An output name must name a file: "", ".", "..", or a name whose last part is empty, "." or
+// ".." would have the run write hidden files of extensions alone (".meshb", "out/.meshb",
+// "out/_0.dat"). Refused in every mode that writes, before anything is read or written.
+TEST(NumericOptions, OutputNamesThatNameAFolderAreRefused) {
+  const struct {
+    std::vector<std::string> args;
+    const char *word;
+  } cases[] = {
+      {{"-mergevertices", "dup.mesh", "-out", ""}, ""},
+      {line(kMini, {"-num", "1", "-lvl", "1", "-out", "."}), "."},
+      {{"-concatenate", "-in", "cube.mesh", "cube.mesh", "-out", ".."}, ".."},
+      {line(kDup, {"-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "90", "-out", "./"}), "./"},
+      {{"-checksurf", "-in", "cube.mesh", "-out", "out/"}, "out/"},
+      {line(kCap, {"1", "0", "0", "-0.5", "-out", "out/"}), "out/"},
+      {line(kRad, {"-axis", "0", "0", "1", "-cent", "0", "0", "0", "-dist", "0.5", "-out", "out/.."}), "out/.."},
+      {line(kSolana, {"-Mode", "2", "-out", "out/."}), "out/."},
+      {{"-extr", "-in", "sq.mesh", "-dat", "cut.dat", "-out", "out/"}, "out/"},
+      {{"-convert", "case.cgns", "-out", "out/"}, "out/"},
+      {{"-cad", "box.brep", "-out", "out/"}, "out/"},
+  };
+  for (const auto &c : cases) {
+    std::string text;
+    for (const std::string &a : c.args) text += "\"" + a + "\" ";
+    SCOPED_TRACE(text);
+    WorkDir dir;
+    writeInputs(dir);
+    ASSERT_EQ(mkdir(dir.at("out").c_str(), 0755), 0);
+    const std::vector<std::string> before = dir.tree();
+    Outcome r = zubel4(dir.path, c.args);
+    EXPECT_EQ(r.status, 2) << r.out;
+    const std::string last = std::string("  ERROR: -out takes a file name, not \"") + c.word +
+                             "\" (a name whose last part is empty, \".\" or \"..\" names a folder)\n";
+    ASSERT_GE(r.out.size(), last.size()) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - last.size()), last) << r.out;
+    EXPECT_EQ(dir.tree(), before);
+  }
+}
+
 // The legal counterparts: negative numbers, exponents, integers written as reals, the lists
 // that end at the next option, every word of a list; each runs and writes its outputs.
 TEST(NumericOptions, LegalValuesRun) {
@@ -254,7 +335,7 @@ TEST(NumericOptions, LegalValuesRun) {
       {{"-mergevertices", "dup.mesh", "-dist", "-0.5"}, {"dup.merge.meshb"}},
       {{"-mergevertices", "dup.mesh", "-dist", "1e-300"}, {"dup.merge.meshb"}},
       {line(kMini, {"-num", "1.0", "-lvl", "0"}), {"cube.o.meshb", "cube.o.solb"}},
-      {line(kMini, {"-num", "6", "-lvl", "-3"}), {"cube.o.meshb", "cube.o.solb"}},
+      {line(kMini, {"-num", "6", "-lvl", "2.0"}), {"cube.o.meshb", "cube.o.solb"}},
       {line(kDup, {"-axis", "0", "0", "1", "-cent", "-1", "0", "0", "-angle", "-90", "1e1", "-ascii"}),
        {"cube.merge.mesh", "cube.merge.sol"}},
       {line(kSolana, {"-Mode", "-2"}), {"test.sol"}},
@@ -266,6 +347,8 @@ TEST(NumericOptions, LegalValuesRun) {
       {{"-solana", "-in", "cube.mesh", "-Mode", "2", "-out", "w"}, {"w.sol"}},
       {{"-normalsveredg", "-in", "sq.mesh", "-ref", "1,2-3 4", "-dist", "-0.1", "-out", "n"},
        {"normals_vertices_edges.dat", "normals.mesh"}},
+      // Blanks around the places of a reference list, a range joined by another character.
+      {{"-normalsveredg", "-in", "sq.mesh", "-ref", "1, 2 ,3:4"}, {"normals_vertices_edges.dat", "normals.mesh"}},
   };
   for (const auto &c : cases) {
     std::string text;

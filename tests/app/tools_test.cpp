@@ -1682,8 +1682,10 @@ TEST(BatchTools, SolutionGeneratorRefusesALineWithoutOneField) {
                        "-SolQ1, -SolQ2, -SolP1, -SolP2, -PlaneWave L, -SolLos, -Test L"},
       {{"-test", "-SolQ1"}, "  ERROR: one analytic field at a time: -test and -SolQ1 given"},
       {{"-SolLos", "-Mode", "1", "-Test", "2"}, "  ERROR: one analytic field at a time: -Mode, -SolLos and -Test given"},
-      {{"-Mode"}, "Argument missing, please check your command "},
-      {{"-Mode", "-out", "m"}, "Argument missing, please check your command "},
+      {{"-Mode"}, "Argument missing, please check your command \n"
+                  "  ERROR: -Mode takes a finite number other than 0, and the line ends there"},
+      {{"-Mode", "-out", "m"}, "Argument missing, please check your command \n"
+                               "  ERROR: -Mode takes a finite number other than 0, and \"-out\" stands there"},
   };
   for (const auto &c : cases) {
     WorkDir dir;

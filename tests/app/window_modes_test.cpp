@@ -133,6 +133,7 @@ struct ListCase {
   int status;
   std::vector<std::pair<std::string, std::string>> images;  // written, with their format
   std::vector<std::string> absent;                          // not written
+  const char *said = nullptr;                               // a line the run prints
 };
 
 void PrintTo(const ListCase &c, std::ostream *os) { *os << c.name; }
@@ -148,6 +149,9 @@ TEST_P(ListModes, WriteOneImagePerLineThatCouldBeLoaded) {
   EXPECT_EQ(r.status, c.status) << r.out;
   expectImages(dir, c.images);
   for (const std::string &name : c.absent) EXPECT_FALSE(dir.has(name)) << name;
+  if (c.said) {
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,6 +170,29 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"ImagesShortLine", "list.txt",
                  "cube.mesh cube.sol v1.state a.png\nshort line\ncube.mesh cube.sol v2.state b.jpg\n",
                  {"-images", "list.txt"}, 1, {{"a.png", "png"}, {"b.jpg", "jpg"}}, {"line.jpg"}},
+        // So does a line of more names than its list takes (a name holds no blank: "my pic.png"
+        // is two names), or one whose image names a folder.
+        ListCase{"ImagesSurplusName", "list.txt",
+                 "cube.mesh cube.sol v1.state my pic.png\ncube.mesh cube.sol v2.state b.jpg\n", {"-images", "list.txt"},
+                 1, {{"b.jpg", "jpg"}}, {"my", "my.jpg", "pic.png"},
+                 "  ## ERROR: list.txt line 1: 5 names, and a line names a mesh, a field, a state and an image (a name "
+                 "holds no blank), no image written\n"},
+        ListCase{"MovieSurplusName", "zubel.movie", "cube.mesh cube.sol my pic.png\nquads.mesh quads.mesh b.png\n",
+                 {"-movie"}, 1, {{"b.png", "png"}}, {"my", "my.jpg", "pic.png"},
+                 "  ## ERROR: zubel.movie line 1: 4 names, and a line names a mesh, and a field and an image when it "
+                 "gives them (a name holds no blank), no image written\n"},
+        ListCase{"SequenceSurplusName", "zubel.seq", "v1.state my pic.png\nv2.state b.png\n", {"-seq", "-in", "cube.mesh"},
+                 1, {{"b.png", "png"}}, {"my", "my.jpg", "pic.png"},
+                 "  ## ERROR: zubel.seq line 1: 3 names, and a line names a state, and an image when it gives one (a "
+                 "name holds no blank), no image written\n"},
+        ListCase{"ImagesNameOfAFolder", "list.txt", "cube.mesh cube.sol v1.state ./\ncube.mesh cube.sol v2.state b.png\n",
+                 {"-images", "list.txt"}, 1, {{"b.png", "png"}}, {".jpg"},
+                 "  ## ERROR: list.txt line 1: the image name \"./\" names a folder, not a file, no image written\n"},
+        // An image's ending says its form in any case.
+        ListCase{"ImagesEndingsInCapitals", "list.txt",
+                 "cube.mesh cube.sol v1.state shot.PNG\ncube.mesh cube.sol v2.state b.JPG\ncube.mesh cube.sol v1.state c.Bmp\n",
+                 {"-images", "list.txt"}, 0, {{"shot.PNG", "png"}, {"b.JPG", "jpg"}, {"c.Bmp", "bmp"}},
+                 {"shot.PNG.jpg", "b.JPG.jpg", "c.Bmp.jpg"}},
         // A line whose mesh cannot be read gives no image; the list goes on; status 1.
         ListCase{"MovieMissingMesh", "zubel.movie", "missing.mesh missing.mesh a.png\ncube.mesh cube.mesh b.png\n",
                  {"-movie"}, 1, {{"b.png", "png"}}, {"a.png"}},
@@ -542,6 +569,25 @@ TEST(CADModes, EndOrWriteTheTessellation) {
   }
   EXPECT_GT(triangles[1], 0);
   EXPECT_LT(triangles[1], triangles[0]);
+}
+
+// A folder the tessellation may not be written in (read-only, the superuser's power to write
+// anywhere given up): the line names the file with the system's reason, the run ends with 1
+// and the folder is left as it was.
+TEST(CADModes, AReadOnlyFolderIsNamedWithTheSystemsReason) {
+  WorkDir dir;
+  BRepTools::Write(BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 2, 1, 1).Shape(), dir.at("box.brep").c_str());
+  ASSERT_EQ(mkdir(dir.at("ro").c_str(), 0555), 0);
+  RunOptions opt = onDisplay();
+  opt.unprivileged = true;
+  const Outcome r = zubel4(dir.path, {"-cad", "box.brep", "-out", "ro/box"}, opt);
+  chmod(dir.at("ro").c_str(), 0755);
+  if (r.status == kNoDrop) GTEST_SKIP() << "the superuser's power to write anywhere cannot be given up here";
+  EXPECT_EQ(r.status, 1) << r.out;
+  const size_t named = r.out.find("ro/box.meshb");
+  ASSERT_NE(named, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Permission denied\n", named), std::string::npos) << r.out;
+  EXPECT_EQ(WorkDir::lines("ls -A '" + dir.at("ro") + "'"), std::vector<std::string>{});
 }
 
 // Sets ZUB_CAD_MEMORY for the runs started during the life of the object.

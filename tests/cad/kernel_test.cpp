@@ -993,6 +993,10 @@ TEST(CadKernel, NamesAMemoryLimitItDoesNotTake) {
   EXPECT_EQ(twice("2e9"), "");
   EXPECT_EQ(twice("1e-3"), "  ZUB_CAD_MEMORY=1e-3 is not taken: it is no whole number of bytes (such as 2000000000 "
                            "or 2e9)\n");
+  // Numbers are written in decimal, with no blank.
+  for (const char* word : {"0x10", "0x1p20", " 2e9", "2e9 "})
+    EXPECT_EQ(twice(word), std::string("  ZUB_CAD_MEMORY=") + word +
+                               " is not taken: it is no whole number of bytes (such as 2000000000 or 2e9)\n");
 }
 
 // The rule: a tessellation of N triangles needs N x 512 bytes of the memory left, less what the

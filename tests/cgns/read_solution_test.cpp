@@ -313,14 +313,18 @@ TEST(CgnsSolutionReader, AFailedReadLeavesTheFieldsAsTheyWere) {
       Mesh m;
       ASSERT_EQ(m.open(c.mesh), 0) << m.st.msg;
       testing::internal::CaptureStdout();
-      if (earlier) ASSERT_EQ(zub_OpenSolutionCGNS(m.obj, c.mesh.c_str(), &m.st), 0) << m.st.msg;
+      if (earlier) {
+        ASSERT_EQ(zub_OpenSolutionCGNS(m.obj, c.mesh.c_str(), &m.st), 0) << m.st.msg;
+      }
       zub_solution *before = m.obj->verSol;
       const std::vector<double> kept = values(before);
       EXPECT_EQ(zub_OpenSolutionCGNS(m.obj, c.bad.c_str(), &m.st), 2);
       testing::internal::GetCapturedStdout();
       EXPECT_EQ(m.obj->verSol, before);
       EXPECT_EQ(values(m.obj->verSol), kept);
-      if (before) EXPECT_EQ(before->next, nullptr);
+      if (before) {
+        EXPECT_EQ(before->next, nullptr);
+      }
     }
   }
   std::remove(three.c_str());
@@ -564,4 +568,73 @@ TEST(CgnsSolutionReader, RefusesACellFieldOfNeitherLayout) {
                                      "in CGNS solution file " + path + "\n");
   EXPECT_EQ(r.m.obj->tetSol, nullptr);
   std::remove(path.c_str());
+}
+
+// A flow solution given on a list of points or cells (cg_sol_ptset_write) holds values for
+// those alone, in the list's order: it is refused with a message that says so, not taken for a
+// damaged file; so is one on a range of part of the zone. A list or range of every vertex in
+// order is every vertex, read as such.
+TEST(CgnsSolutionReader, RefusesFieldsOnPointListsAndPartRanges) {
+  struct Case {
+    const char *name;
+    CGNS_ENUMT(GridLocation_t) location;
+    CGNS_ENUMT(PointSetType_t) set;
+    std::vector<cgsize_t> points;
+    std::vector<double> values;
+    const char *message;  // null: read
+  } cases[] = {
+      {"cells on a point list", CGNS_ENUMV(CellCenter), CGNS_ENUMV(PointList), {1, 3, 6}, {1, 2, 3},
+       "  flow solution Part in zone 1 gives its fields on a point list (3 points): fields on point lists are "
+       "not read"},
+      {"vertices on a point list", CGNS_ENUMV(Vertex), CGNS_ENUMV(PointList), {8, 1}, {5, 6},
+       "  flow solution Part in zone 1 gives its fields on a point list (2 points): fields on point lists are "
+       "not read"},
+      {"every vertex listed out of order", CGNS_ENUMV(Vertex), CGNS_ENUMV(PointList), {2, 1, 3, 4, 5, 6, 7, 8},
+       {1, 2, 3, 4, 5, 6, 7, 8},
+       "  flow solution Part in zone 1 gives its fields on a point list (8 points): fields on point lists are "
+       "not read"},
+      {"the first vertices listed", CGNS_ENUMV(Vertex), CGNS_ENUMV(PointList), {1, 2, 3}, {1, 2, 3},
+       "  flow solution Part in zone 1 gives its fields on a point list (3 points): fields on point lists are "
+       "not read"},
+      {"every vertex listed in order", CGNS_ENUMV(Vertex), CGNS_ENUMV(PointList), {1, 2, 3, 4, 5, 6, 7, 8},
+       {8, 7, 6, 5, 4, 3, 2, 1}, nullptr},
+      {"vertices on part of the range", CGNS_ENUMV(Vertex), CGNS_ENUMV(PointRange), {2, 4}, {1, 2, 3},
+       "  flow solution Part in zone 1 gives its fields on a point range (3 points): fields on part of a zone "
+       "are not read"},
+      {"the first vertices as a range", CGNS_ENUMV(Vertex), CGNS_ENUMV(PointRange), {1, 3}, {1, 2, 3},
+       "  flow solution Part in zone 1 gives its fields on a point range (3 points): fields on part of a zone "
+       "are not read"},
+      {"cells on part of the range", CGNS_ENUMV(CellCenter), CGNS_ENUMV(PointRange), {2, 3}, {1, 2},
+       "  flow solution Part in zone 1 gives its fields on a point range (2 points): fields on part of a zone "
+       "are not read"},
+      {"every vertex as a range", CGNS_ENUMV(Vertex), CGNS_ENUMV(PointRange), {1, 8}, {1, 2, 3, 4, 5, 6, 7, 8},
+       nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = tempPath("sol_ptset");
+    {
+      Writer w(path);
+      const int z = w.zone(8, 6);
+      w.section(z, CGNS_ENUMV(TETRA_4), 1, 6,
+                {1, 2, 3, 7, 1, 3, 4, 7, 1, 4, 8, 7, 1, 8, 5, 7, 1, 5, 6, 7, 1, 6, 2, 7});
+      int s = 0;
+      ASSERT_EQ(cg_sol_ptset_write(w.fn, w.base, z, "Part", c.location, c.set, (cgsize_t)c.points.size(),
+                                   c.points.data(), &s),
+                0)
+          << cg_get_error();
+      field(w, z, s, "p", c.values);
+    }
+    Loaded l(path);
+    if (c.message) {
+      EXPECT_EQ(l.rc, 2);
+      EXPECT_EQ(std::string(l.m.st.msg), std::string(c.message) + "\nin CGNS solution file " + path + "\n");
+      EXPECT_EQ(l.m.obj->verSol, nullptr);
+      EXPECT_EQ(l.m.obj->tetSol, nullptr);
+    } else {
+      EXPECT_EQ(l.rc, 0) << l.m.st.msg;
+      EXPECT_EQ(values(l.m.obj->verSol), c.values);
+    }
+    std::remove(path.c_str());
+  }
 }

@@ -55,6 +55,44 @@ TEST_F(KmfWriteSafety, TheTargetIsReplacedOnlyWhenTheFileIsClosed) {
   }
 }
 
+// A caller that writes under a temporary name of its own has the library write that file
+// itself: no second temporary beside it, and the file as it was after a failed write (the
+// caller removes it).
+TEST_F(KmfWriteSafety, InPlaceWritesTheNamedFileAndNoOther) {
+  for (const char* name : {"t.mesh.Ab12Cd", "t.meshb.Ab12Cd"}) {
+    SCOPED_TRACE(name);
+    const std::string path = Path(name);
+    WriteText(path, "");
+    const KmfHandle h = KmfOpenMesh(path.c_str(), KmfWriteInPlace, 2, 3);
+    ASSERT_NE(h, 0);
+    ASSERT_EQ(KmfSetKwd(h, KmfCorners, 1), 1);
+    ASSERT_EQ(KmfSetLin(h, KmfCorners, 3), 1);
+    EXPECT_TRUE(OnlyFile(name));
+    ASSERT_EQ(KmfCloseMesh(h), 1);
+    EXPECT_TRUE(OnlyFile(name));
+    int version = 0, dimension = 0;
+    const KmfHandle r = KmfOpenMesh(path.c_str(), KmfRead, &version, &dimension);
+    ASSERT_NE(r, 0);
+    EXPECT_EQ(KmfStatKwd(r, KmfCorners), 1);
+    KmfCloseMesh(r);
+    std::filesystem::remove(path);
+  }
+  const std::string path = Path("f.meshb.Ab12Cd");
+  WriteText(path, "");
+  int ok = 1;
+  {
+    FileSizeLimit limit(1024);
+    const KmfHandle h = KmfOpenMesh(path.c_str(), KmfWriteInPlace, 3, 3);
+    ASSERT_NE(h, 0);
+    ok &= KmfSetKwd(h, KmfCorners, 40000);
+    for (int i = 1; i <= 40000 && ok; i++) ok &= KmfSetLin(h, KmfCorners, i);
+    ok &= KmfCloseMesh(h);
+  }
+  EXPECT_EQ(ok, 0);
+  EXPECT_EQ(KmfErrorNumber(), EFBIG);
+  EXPECT_TRUE(OnlyFile("f.meshb.Ab12Cd"));
+}
+
 TEST_F(KmfWriteSafety, NewFilesGetTheUsualPermissions) {
   const mode_t old = umask(027);
   const std::string path = Path("p.meshb");

@@ -3,6 +3,8 @@
 // at once. Each case starts from targets with known contents (or none) in a fresh directory.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "meshlib/meshlib.h"
 #include "meshio_fixtures.h"
+#include "support/support.h"
 
 namespace {
 
@@ -196,7 +199,9 @@ TEST(OutputGroupUse, ReportLinesComeWithTheFilesInPlace) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.label);
     Dir dir;
-    if (c.blocked) ASSERT_EQ(mkdir(dir.at("a").c_str(), 0755), 0);
+    if (c.blocked) {
+      ASSERT_EQ(mkdir(dir.at("a").c_str(), 0755), 0);
+    }
     if (c.group) zub_OpenOutputGroup();
     const std::string t = dir.temporary("a", "new");
     zub_PlaceOutput(t.c_str(), dir.at("a").c_str());
@@ -207,7 +212,9 @@ TEST(OutputGroupUse, ReportLinesComeWithTheFilesInPlace) {
     testing::internal::CaptureStdout();
     ZubInt_Status st{};
     if (c.discard) zub_DiscardOutputGroup();
-    if (c.group) EXPECT_EQ(zub_CloseOutputGroup(1, &st), c.blocked ? 2 : 0);
+    if (c.group) {
+      EXPECT_EQ(zub_CloseOutputGroup(1, &st), c.blocked ? 2 : 0);
+    }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printedAtEnd);
     // A later group starts with no line of this one.
     zub_OpenOutputGroup();
@@ -254,6 +261,37 @@ TEST(OutputGroupUse, MeshAndFieldWritersWaitForTheCommit) {
   entries.erase("in.mesh"), entries.erase("in.sol");
   EXPECT_EQ(entries, (std::map<std::string, std::string>{{"m.mesh", "old mesh"}, {"m.sol", "<dir>"}}));
   zub_FreeInterface(&obj);
+}
+
+// A signal that ends the run while its mesh and fields wait, complete, under their temporary
+// names (a scheduler's time limit before the commit) removes them: the files that were there
+// stay as they were, and nothing else is left.
+TEST(OutputGroupDeathTest, ASignalBeforeTheCommitLeavesTheTargetsAndNoTemporary) {
+  Dir dir;
+  dir.write("m.meshb", "old mesh");
+  dir.write("in.mesh", "MeshVersionFormatted 2\nDimension 3\nVertices\n3\n0 0 0 0\n1 0 0 0\n0 1 0 0\n"
+                       "Triangles\n1\n1 2 3 1\nEnd\n");
+  dir.write("in.sol", "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n3\n1 1\n1\n2\n3\nEnd\n");
+  const std::map<std::string, std::string> before = dir.entries();
+  EXPECT_EXIT(
+      {
+        zub_RemoveTemporariesOnEndingSignals();
+        zub_object *obj = nullptr;
+        ZubInt_Status st{};
+        if (zub_NewInterface(&obj) != 0 || zub_OpenMesh(obj, dir.at("in.mesh").c_str(), &st) != 0 ||
+            zub_OpenSolution(obj, dir.at("in.sol").c_str(), &st) != 0)
+          std::exit(3);
+        zub_OpenOutputGroup();
+        if (zub_WriteMesh(obj, dir.at("m.meshb").c_str(), &st) != 0 ||
+            zub_WriteSolution(obj, dir.at("m.solb").c_str(), -1, &st) != 0)
+          std::exit(4);
+        // Both wait: one temporary each.
+        if (dir.entries().size() != before.size() + 2) std::exit(5);
+        raise(SIGTERM);
+        std::exit(6);
+      },
+      testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EQ(dir.entries(), before);
 }
 
 }  // namespace

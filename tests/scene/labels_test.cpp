@@ -252,7 +252,12 @@ TEST(Screenshots, NameRules) {
     ZubImageFormat format;
   } cases[] = {
       {"a.png", "a.png", ZubImageFormat::Png},
-      {"a.PNG", "a.PNG.jpg", ZubImageFormat::Jpg},
+      {"a.PNG", "a.PNG", ZubImageFormat::Png},
+      {"shot.Png", "shot.Png", ZubImageFormat::Png},
+      {"x.BMP", "x.BMP", ZubImageFormat::Bmp},
+      {"x.JPG", "x.JPG", ZubImageFormat::Jpg},
+      {"x.JpEg", "x.JpEg", ZubImageFormat::Jpg},
+      {"x.PNG.mesh", "x.PNG.mesh.jpg", ZubImageFormat::Jpg},
       {"frame.png.bak", "frame.png.bak.jpg", ZubImageFormat::Jpg},
       {"run.png.mesh", "run.png.mesh.jpg", ZubImageFormat::Jpg},
       {"v.png.state", "v.png.state.jpg", ZubImageFormat::Jpg},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -185,6 +186,20 @@ const Case kCases[] = {
     {"IntegerOutOfRange", "numberofsubisolines 99999999999 \n",
      "  ## ERROR: Zubel: numberofsubisolines: ERROR WHILE READING INTEGER VALUE(99999999999)\n",
      [](const ZubParameterSettings& s) { EXPECT_EQ(s.nbrSubIsolines, 9); }},
+    // Numbers are written in decimal: hexadecimal forms are words, a whole real an integer.
+    {"HexadecimalWordsAreNoNumbers", "warpvec 2 0x1p1 numberofsubisolines 0x10 \n",
+     "  ## ERROR: Zubel: warpvec: ERROR WHILE READING DOUBLE VALUE(0x1p1)\n"
+     "   Ask Warp solution field 2 with scaling 1.000000\n"
+     "  ## ERROR: Zubel: numberofsubisolines: ERROR WHILE READING INTEGER VALUE(0x10)\n",
+     [](const ZubParameterSettings& s) {
+       EXPECT_EQ(s.warpScale, 1.0);
+       EXPECT_EQ(s.nbrSubIsolines, 9);
+     }},
+    {"WholeRealIsAnInteger", "numberofsubisolines 2e1 displayfield 3.0 \n", "   Display Solution Field 3 \n",
+     [](const ZubParameterSettings& s) {
+       EXPECT_EQ(s.nbrSubIsolines, 20);
+       EXPECT_EQ(s.ithSolVer, 3);
+     }},
 };
 
 class ParameterFile : public ::testing::TestWithParam<Case> {};
@@ -387,13 +402,31 @@ TEST(TokenReaders, WholeTokensOnly) {
     int ok;
     int value;
   };
-  const R ints[] = {{"12", 1, 12}, {"-7", 1, -7}, {"12x", 0, 12}, {"+3", 1, 3}, {"0x10", 0, 0}};
+  // Whole decimal numbers; what a refused token begins with as digits is stored all the same.
+  const R ints[] = {{"12", 1, 12},        {"-7", 1, -7},          {"12x", 0, 12},       {"+3", 1, 3},
+                    {"0x10", 0, 0},       {"1e3", 1, 1000},       {"2.0", 1, 2},        {"-0", 1, 0},
+                    {"2.5", 0, 2},        {"0x1p4", 0, 0},        {"1e10", 0, INT_MAX}, {"-3e9", 0, INT_MIN},
+                    {"2147483647", 1, INT_MAX}, {"2147483648", 0, INT_MAX}, {"nan", 0, 0}, {"inf", 0, 0}};
   for (const R& r : ints) {
     std::string t = r.text;
     ZubTokens tk(t);
     int v = -99;
     EXPECT_EQ(readIntValue("k", tk, &v), r.ok) << r.text;
     EXPECT_EQ(v, r.value) << r.text;
+  }
+  struct D {
+    const char* text;
+    int ok;
+    double value;  // when read
+  };
+  const D reals[] = {{"1.5e3", 1, 1500}, {".5", 1, 0.5}, {"-2.", 1, -2}, {"1e400", 1, HUGE_VAL},
+                     {"0x10", 0, 0},     {"0x1p-20", 0, 0}, {"1,5", 0, 0}, {"1e", 0, 0}};
+  for (const D& r : reals) {
+    std::string t = r.text;
+    ZubTokens tk(t);
+    double d = -99;
+    EXPECT_EQ(readDoubleValue("k", tk, &d), r.ok) << r.text;
+    EXPECT_EQ(d, r.ok ? r.value : -99) << r.text;
   }
   std::string t = "1.5e3 2,5";
   ZubTokens tk(t);

@@ -210,6 +210,17 @@ const Case kCases[] = {
     {"SingleValueFailureStops", withFields(0, 0, 0, true), "fovy y fovy 5 \n",
      "  ## ERROR: Zubel: fovy: ERROR WHILE READING DOUBLE VALUE(y)\n",
      [](const ZubStateFile& f) { EXPECT_FALSE(f.hasFovy); }},
+    // Numbers are written in decimal: a hexadecimal form is a word.
+    {"HexadecimalFovyIsNoNumber", withFields(0, 0, 0, true), "Fovy 0x10 fovy 5 \n",
+     "  ## ERROR: Zubel: fovy: ERROR WHILE READING DOUBLE VALUE(0x10)\n",
+     [](const ZubStateFile& f) { EXPECT_FALSE(f.hasFovy); }},
+    {"HexadecimalLevelIsNoInteger", withFields(0, 0, 0, true), "tesslevel 0x10 \n",
+     "  ## ERROR: Zubel: tesslevel: ERROR WHILE READING INTEGER VALUE(0x10)\n", nullptr},
+    {"WholeRealIsAnInteger", withFields(0, 0, 0, true), "tesslevel 3e1 shamod 2.0 \n", "",
+     [](const ZubStateFile& f) {
+       EXPECT_EQ(f.tessLevel, 30);
+       EXPECT_EQ(f.shaMod, 2);
+     }},
     {"PartialPaletteKeepsLevelsRead", withFields(0, 0, 0, true), "palette 1 2 z fovy 5 \n",
      "  ## ERROR: Zubel: palette: ERROR WHILE READING DOUBLE VALUE(z)\n",
      [](const ZubStateFile& f) {
@@ -365,7 +376,9 @@ TEST(StateFileRange, ValuesTheViewCannotDrawAreBroughtIntoRange) {
       EXPECT_EQ(f.windowSize[1], c.height);
     }
     EXPECT_EQ(f.hasFovy, c.hasFovy);
-    if (c.hasFovy) EXPECT_EQ(f.fovy, c.fovy);
+    if (c.hasFovy) {
+      EXPECT_EQ(f.fovy, c.fovy);
+    }
     EXPECT_EQ(f.tessLevel, c.tessLevel);
   }
   // A framebuffer bound not known leaves any positive size as it is.
