@@ -1,4 +1,5 @@
 // Elements of one type cut by the cylinder of radius R around an axis, on the calling thread.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,18 +13,25 @@ double zub_ComputeRadialDistance(zub_object *obj, int i, double *A, double *C) {
     return 0;
   }
   const double u[3] = {x[0] - C[0], x[1] - C[1], x[2] - C[2]};
-  double p = 0, s = 0;
-  for (int c = 0; c < 3; c++) p += A[c] * u[c];
-  for (int c = 0; c < 3; c++) s += pow(u[c], 2);
-  // On the axis, rounding can leave s - p^2 slightly negative: NaN, which the sign rule
-  // counts as inside.
-  return sqrt(s - p * p);
+  const double p = (A[0] * u[0] + A[1] * u[1]) + A[2] * u[2];
+  // The part of u across the axis, taken apart before its length: |u|^2 - p^2 cancels every
+  // digit of the distance far along the axis (a pipe 1e8 from the centre, where both squares
+  // are 1e16 and their step is 2), and goes below zero on the axis.
+  const double w[3] = {u[0] - p * A[0], u[1] - p * A[1], u[2] - p * A[2]};
+  const double s = w[0] * w[0] + w[1] * w[1] + w[2] * w[2];
+  if (s > 1e-290 && s < 1e290) return sqrt(s);
+  // Squares that would overflow or lose their digits (coordinates near 1e+-150 and beyond):
+  // the length of w scaled by its largest component.
+  const double m = std::max({fabs(w[0]), fabs(w[1]), fabs(w[2])});
+  if (!(m > 0) || !std::isfinite(m)) return s == s ? m : s;
+  const double v[3] = {w[0] / m, w[1] / m, w[2] / m};
+  return m * sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
 }
 
 namespace {
 
 // The radial selection over vertex signs (onLevel < 0: +1 outside, -1 otherwise) or sides
-// (onLevel >= 0: 1 outside, 0 on the cylinder within onLevel, -1 inside, and the capping test).
+// (onLevel >= 0: zub_CappingSide of the distance less R, and the capping test).
 int selectRadial(zub_object *obj, double *A, double *C, int typ, int *nbrCutEnt, int **lstCutEnt, double R,
                  double onLevel, ZubInt_Status *status) {
   if (zub_CutCheckArguments(obj, nbrCutEnt, lstCutEnt, status)) return 2;
@@ -43,7 +51,7 @@ int selectRadial(zub_object *obj, double *A, double *C, int typ, int *nbrCutEnt,
   signs[0] = 0;
   for (int i = 1; i <= nbrVer; i++) {
     const double f = zub_ComputeRadialDistance(obj, i, A, C) - R;
-    signs[i] = onLevel < 0 ? zub_CutSign(f) : (f > onLevel ? 1 : (f >= -onLevel ? 0 : -1));
+    signs[i] = onLevel < 0 ? zub_CutSign(f) : zub_CappingSide(f, onLevel);
   }
   const int res = onLevel < 0 ? zub_CutSelectSerial(obj, typ, signs, nbrVer, nbrCutEnt, lstCutEnt)
                               : zub_CappingSelectSerial(obj, typ, signs, nbrVer, nbrCutEnt, lstCutEnt);
@@ -65,7 +73,7 @@ int zub_GetVolumeMeshRadialEntitiesByTyp(zub_object *obj, double *A, double *C, 
 
 int zub_GetVolumeMeshRadialCappingEntitiesByTyp(zub_object *obj, double *A, double *C, int typ, int *nbrCutEnt,
                                                 int **lstCutEnt, double R, ZubInt_Status *status) {
-  // The conformal surface's own tolerance (radial values are distances).
+  // The bound of the conformal surface's on-level tolerance (radial values are distances).
   const double onLevel = obj ? zub_CutOnLevelTolerance(obj, 1) : 0;
   return selectRadial(obj, A, C, typ, nbrCutEnt, lstCutEnt, R, onLevel, status);
 }

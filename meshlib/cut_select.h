@@ -53,6 +53,13 @@ inline bool zub_CutPlaneTurnsOver(const double *p) {
   return false;
 }
 
+// Side of a vertex value for the capping selections: 1 above bound, -1 below -bound (a value
+// that is not a number too), and for a value within the bound, which the capping judges
+// against the cells at the vertex: 2 above 0, 0 at or below 0.
+inline signed char zub_CappingSide(double f, double bound) {
+  return f > bound ? 1 : (f > 0 ? 2 : (f >= -bound ? 0 : -1));
+}
+
 // 1 when the npe nodes name vertices of 1..nbrVer carrying both signs; 0 otherwise.
 inline int zub_CutElementIsCut(const int *nodes, int npe, int nbrVer, const signed char *signs) {
   int pos = 0, neg = 0;
@@ -75,7 +82,7 @@ int zub_CutCheckArguments(zub_object *obj, int *nbrCutEnt, int **lstCutEnt, ZubI
 // 2 when the list cannot be allocated.
 int zub_CutSelectSerial(zub_object *obj, int typ, const signed char *signs, int nbrVer, int *nbrCutEnt,
                         int **lstCutEnt);
-// The same with the capping selection's test over vertex sides (1 above, 0 on, -1 below).
+// The same with the capping selection's test over vertex sides (zub_CappingSide).
 int zub_CappingSelectSerial(zub_object *obj, int typ, const signed char *sides, int nbrVer, int *nbrCutEnt,
                             int **lstCutEnt);
 
