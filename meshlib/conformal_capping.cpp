@@ -114,7 +114,8 @@ struct Level {
   }
 };
 
-Level prepareLevel(zub_object *src, const ZubConformalLevel *given) {
+// unit: zub_CutOnLevelTolerance(src, 1) when the caller has it (a share holds it), else < 0.
+Level prepareLevel(zub_object *src, const ZubConformalLevel *given, double unit) {
   Level l;
   l.src = src;
   l.shape = *given;
@@ -125,7 +126,7 @@ Level prepareLevel(zub_object *src, const ZubConformalLevel *given) {
   }
   // In the level's units: a plane's value is its distance times the length of its normal, the
   // radial value a distance.
-  l.unit = zub_CutOnLevelTolerance(src, 1);
+  l.unit = unit >= 0 ? unit : zub_CutOnLevelTolerance(src, 1);
   const double *p = l.shape.plane;
   l.scale = given->radial ? 1 : sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
   l.bound = l.unit * l.scale;
@@ -224,47 +225,49 @@ struct VertexSides {
     zub_GetNumberOfVertices(level->src, &nbrVer, &local);
     code = (signed char *)calloc((size_t)nbrVer + 1, 1);
     if (!code) return false;
-    int nbrNear = 0;
-    forEachListed(level->src, lists, nbrLists, [&](const int *ver, int n, int) {
-      for (int k = 0; k < n; k++)
-        if (code[ver[k]] == kUnknown) {
-          code[ver[k]] = classify(lv->value(ver[k]), lv->bound);
-          nbrNear += near(code[ver[k]]);
-        }
-    });
-    if (nbrNear == 0) return true;
-    // The shortest edge the level crosses at each near vertex, squared (0: none yet). Without
-    // memory for them the near vertices keep the side of their sign: a section still conforming.
-    double *edge2 = (double *)calloc((size_t)nbrVer + 1, sizeof(double));
-    if (edge2)
-      forEachListed(level->src, lists, nbrLists, [&](const int *ver, int n, int typ) {
-        bool any = false;
-        for (int k = 0; k < n && !any; k++) any = near(code[ver[k]]);
-        if (!any) return;
-        const KindEdges *edges = kindEdges(typ);
-        for (int j = 0; j < edges->n; j++) {
-          const int a = ver[edges->e[j][0]], b = ver[edges->e[j][1]];
-          // Crossed: the ends' values of the two signs; held: both ends near the level.
-          const bool crossed = rawAbove(code[a]) != rawAbove(code[b]), held = nearOrOn(code[a]) && nearOrOn(code[b]);
-          if (!(crossed || held) || !(near(code[a]) || near(code[b]))) continue;
-          double x[3], y[3];
-          zub_CapVertex(lv->src, a, x);
-          zub_CapVertex(lv->src, b, y);
-          const double d2 = (x[0] - y[0]) * (x[0] - y[0]) + (x[1] - y[1]) * (x[1] - y[1]) + (x[2] - y[2]) * (x[2] - y[2]);
-          if (!(d2 > 0)) continue;  // coincident vertices give no length
-          for (int end : {a, b})
-            if (near(code[end]) && (edge2[end] == 0 || d2 < edge2[end])) edge2[end] = d2;
-        }
-      });
-    forEachListed(level->src, lists, nbrLists, [&](const int *ver, int n, int) {
+    // One walk: the element's vertices are classified by their values first, then the edges at
+    // its near ones measured. edge2[v]: the shortest edge the level crosses or holds at near
+    // vertex v, squared (0: none yet), made at the first near vertex. Without memory for it the
+    // near vertices keep the side of their sign: a section still conforming.
+    std::vector<int> nearList;
+    double *edge2 = nullptr;
+    bool noMemory = false;
+    forEachListed(level->src, lists, nbrLists, [&](const int *ver, int n, int typ) {
+      bool any = false;
       for (int k = 0; k < n; k++) {
-        const int v = ver[k];
-        if (!near(code[v])) continue;
-        const double reach = edge2 ? kOnLevelPartOfEdge * lv->scale * sqrt(edge2[v]) : 0;
-        const double f = lv->value(v);
-        code[v] = fabs(f) <= std::min(lv->bound, reach) ? kOn : (f > 0 ? kAbove : kBelow);
+        signed char &c = code[ver[k]];
+        if (c == kUnknown) {
+          c = classify(lv->value(ver[k]), lv->bound);
+          if (near(c)) nearList.push_back(ver[k]);
+        }
+        any = any || near(c);
+      }
+      if (!any || noMemory) return;
+      if (!edge2) {
+        edge2 = (double *)calloc((size_t)nbrVer + 1, sizeof(double));
+        noMemory = !edge2;
+        if (noMemory) return;
+      }
+      double x[8][3];
+      for (int k = 0; k < n; k++) zub_CapVertex(lv->src, ver[k], x[k]);
+      const KindEdges *edges = kindEdges(typ);
+      for (int j = 0; j < edges->n; j++) {
+        const int i = edges->e[j][0], l = edges->e[j][1], a = ver[i], b = ver[l];
+        const signed char ca = code[a], cb = code[b];
+        // Crossed: the ends' values of the two signs; held: both ends near the level.
+        if (!(near(ca) || near(cb)) || (rawAbove(ca) == rawAbove(cb) && !(nearOrOn(ca) && nearOrOn(cb)))) continue;
+        const double d[3] = {x[i][0] - x[l][0], x[i][1] - x[l][1], x[i][2] - x[l][2]};
+        const double d2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        if (!(d2 > 0)) continue;  // coincident vertices give no length
+        if (near(ca) && (edge2[a] == 0 || d2 < edge2[a])) edge2[a] = d2;
+        if (near(cb) && (edge2[b] == 0 || d2 < edge2[b])) edge2[b] = d2;
       }
     });
+    for (int v : nearList) {
+      const double reach = edge2 ? kOnLevelPartOfEdge * lv->scale * sqrt(edge2[v]) : 0;
+      const double f = lv->value(v);
+      code[v] = fabs(f) <= std::min(lv->bound, reach) ? kOn : (f > 0 ? kAbove : kBelow);
+    }
     free(edge2);
     return true;
   }
@@ -316,6 +319,7 @@ struct ZubConformalShare {
   uti_HybridHashTable *traced;  // boundary edges traced, by the keys of their points
   signed char *sides;           // VertexSides codes of the vertices of every kind's elements
   int nbrVer;
+  double unit;                  // zub_CutOnLevelTolerance(source, 1)
 };
 
 namespace {
@@ -488,6 +492,12 @@ struct Builder {
   // The sides recorded for the face (a, b, c) on the level (c = 0: the boundary edge (a, b)),
   // `add` joined to them first (markLevel).
   int levelFace(const int *abc, int add) { return markLevel(abc[2] ? faceTable : &edgeTable, abc, add); }
+  // The record of the face (a, b, c) on the level (its sides and mark in key[3]), null when none.
+  uti_HybridHashNode *faceRecord(const int *abc) {
+    int key[3] = {abc[0], abc[1], abc[2]};
+    sortThree(key);
+    return *faceTable ? uti_HybridHashTabFind(*faceTable, 0, 3, key) : nullptr;
+  }
 
   // The side whose on-level ends the sides of a boundary face take as its points (sidePoint):
   // -1 for a face below the level with an edge on it that no boundary face above holds, 1
@@ -547,6 +557,12 @@ void zub_ScalePlane(const double *in, double *out) {
 int zub_NewConformalShare(zub_object *src, const ZubConformalLevel *level, int nbrKinds, const int *typs,
                           const int *nbrCutEnt, const int *const *lstCutEnt, ZubConformalShare **share,
                           ZubInt_Status *status) {
+  return zub_NewConformalShareWithUnit(src, level, -1, nbrKinds, typs, nbrCutEnt, lstCutEnt, share, status);
+}
+
+int zub_NewConformalShareWithUnit(zub_object *src, const ZubConformalLevel *level, double unit, int nbrKinds,
+                                  const int *typs, const int *nbrCutEnt, const int *const *lstCutEnt,
+                                  ZubConformalShare **share, ZubInt_Status *status) {
   if (share) *share = nullptr;
   if (!src || !level || !share || nbrKinds < 0 || (nbrKinds > 0 && (!typs || !nbrCutEnt || !lstCutEnt))) {
     setStatusMessage(status, "NULL (share)        parameter on input\n");
@@ -557,7 +573,7 @@ int zub_NewConformalShare(zub_object *src, const ZubConformalLevel *level, int n
     setStatusMessage(status, "Not enough memory for the share of a capping mesh\n");
     return 2;
   }
-  const Level l = prepareLevel(src, level);
+  const Level l = prepareLevel(src, level, unit);
   std::vector<KindList> lists;
   for (int k = 0; k < nbrKinds; k++)
     if (lstCutEnt[k] && nbrCutEnt[k] > 0) lists.push_back({typs[k], nbrCutEnt[k], lstCutEnt[k]});
@@ -570,6 +586,7 @@ int zub_NewConformalShare(zub_object *src, const ZubConformalLevel *level, int n
   }
   made->sides = sides.code;
   made->nbrVer = sides.nbrVer;
+  made->unit = l.unit;
   recordLevelFaces(sides, src, lists.data(), (int)lists.size(), &made->faces);
   *share = made;
   return 0;
@@ -599,7 +616,7 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
   // coefficient is positive: the plane and its negative give one cap.
   Builder b;
   b.src = src;
-  b.lv = prepareLevel(src, level);
+  b.lv = prepareLevel(src, level, share ? share->unit : -1);
   b.out = out;
   b.share = share;
   if (share) b.faceTable = &share->faces;
@@ -709,22 +726,20 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
 
   for (int i = 0; i < nbrCutEnt; i++) {
     int e = lstCutEnt[i];
-    int nbrFac = 0, nbrNodFac[8], lstNodFac[6][25];
     if (nbrVerElt == 0) {
       printf(" zub_capping undefined for type %d \n", typ);
       continue;
     }
     // An element number or a vertex number outside the mesh adds nothing (a hand-made list
     // could hold one; the selections never do).
-    if (zub_GetEntityFaces(src, e, typ, &nbrFac, nbrNodFac, lstNodFac, status) != 0 ||
-        checkValidity(nbrVerElt, nbrVerSrc, idx + (size_t)npe * e) != 1) {
+    if (!idx || e < 1 || e > nbrEnt || checkValidity(nbrVerElt, nbrVerSrc, idx + (size_t)npe * e) != 1) {
       printf("  .... problem id entity %d iEnt %d [0-%d] nbrFac %d \n", e, i, nbrCutEnt - 1, 0);
       continue;
     }
     const int *ver = idx + (size_t)npe * e;
-    int nbrEdg = 0, edges[12][5];
-    if (zub_GetEntityEdges(src, e, typ, &nbrEdg, edges, status) == 0)
-      for (int k = 0; k < nbrEdg; k++) b.addEdge(edges[k][0], edges[k][1]);
+    // Its own edges in the order of zub_GetEntityEdges, which numbers the points.
+    const KindEdges *ownEdges = kindEdges(typ);
+    for (int k = 0; k < ownEdges->n; k++) b.addEdge(ver[ownEdges->e[k][0]], ver[ownEdges->e[k][1]]);
     int tets[6][4];
     int nbrTet = zub_SplitElementIntoTetrahedra(typ, ver, tets);
     if (typ != 8)
@@ -745,11 +760,13 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
         if (side == 0) on[nOn++] = tets[t][k];
       }
       int q[4], k = 0;
+      uti_HybridHashNode *record = nullptr;  // of a face on the level, given here
       if (nOn == 3) {
         // A face on the level: given by a tetrahedron above it, or by one below when no listed
         // tetrahedron lies above it; once, whichever sides its tetrahedra hold (a face whose
         // corners lie on a cylinder can have both inside it).
-        const int held = b.levelFace(on, 0);
+        record = b.faceRecord(on);
+        const int held = record ? record->key[3] : 0;
         if ((held & kFaceGiven) || (nP == 0 && (held & kFaceAbove))) continue;
         for (int s = 0; s < 3; s++) q[s] = b.vertexPoint(on[s], true);
         if (!q[0] || !q[1] || !q[2]) continue;
@@ -803,7 +820,7 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
         q[1] = q[o];
         q[o] = tmp;
       }
-      if (nOn == 3) b.levelFace(on, kFaceGiven);
+      if (record) record->key[3] |= kFaceGiven;
       static const int kTriOfQua[2][3] = {{0, 1, 2}, {0, 2, 3}};
       for (int h = 0; h < (k == 4 ? 2 : 1); h++) {
         int r = ++out->nbrTri;

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "meshlib/meshlib.h"
+#include "meshlib/cut_select.h"
 
 namespace {
 
@@ -52,6 +52,8 @@ int zub_GetSurfMeshConformalOfKinds(zub_object *src, const ZubConformalLevel *le
   freeMeshObject(out);
   out->dim = 3;
 
+  // The on-level bound's unit, from one pass over the vertices for every step.
+  const double unit = zub_CutOnLevelTolerance(src, 1);
   std::vector<KindCut> cuts;
   auto release = [&cuts] {
     for (KindCut &c : cuts) free(c.list);
@@ -63,9 +65,9 @@ int zub_GetSurfMeshConformalOfKinds(zub_object *src, const ZubConformalLevel *le
     KindCut c;
     c.typ = typ;
     ZubConformalLevel l = *level;
-    const int rc = l.radial ? zub_GetVolumeMeshRadialCappingEntitiesByTyp(src, l.A, l.C, typ, &c.count, &c.list, l.R,
-                                                                          status)
-                            : zub_GetVolumeMeshCappingEntitiesByTyp(src, l.plane, typ, &c.count, &c.list, status);
+    const int threads = count < ZUB_CUT_PARALLEL_THRESHOLD ? 1 : GetNumberOfCores();
+    const int rc = l.radial ? zub_CappingSelectByCylinder(src, l.A, l.C, l.R, unit, typ, &c.count, &c.list, status)
+                            : zub_CappingSelectByPlane(src, l.plane, unit, typ, threads, &c.count, &c.list, status);
     cuts.push_back(c);
     if (rc != 0) {
       release();
@@ -76,8 +78,8 @@ int zub_GetSurfMeshConformalOfKinds(zub_object *src, const ZubConformalLevel *le
   std::vector<const int *> lists;
   for (const KindCut &c : cuts) typs.push_back(c.typ), counts.push_back(c.count), lists.push_back(c.list);
   ZubConformalShare *share = nullptr;
-  if (zub_NewConformalShare(src, level, (int)cuts.size(), typs.data(), counts.data(), lists.data(), &share,
-                            status) != 0) {
+  if (zub_NewConformalShareWithUnit(src, level, unit, (int)cuts.size(), typs.data(), counts.data(), lists.data(),
+                                    &share, status) != 0) {
     release();
     return 2;
   }

@@ -145,9 +145,10 @@ inline int cappingNeeds(const int *nodes, int npe, int nbrVer, const signed char
     met |= 1u << (s + 1);
     near += !(s & 1);
   }
+  // Away from the plane (nearly every element): both sides met.
+  if (near == 0) return (met & 5u) == 5u;
   const bool below = met & 1u, above = met & 4u, nearAbove = met & 8u;
-  return (above && (below || near >= 1)) || (nearAbove && (below || near >= 2)) ||
-         (near >= 3 && (below || near >= 4));
+  return above || (nearAbove && (below || near >= 2)) || (near >= 3 && (below || near >= 4));
 }
 
 // The pool's count of elements begin..end that `test` lists, into the thread's list.
@@ -211,8 +212,8 @@ int zub_GetVolumeMeshCutEntitiesByTypPar(zub_object *obj, double *plane, int typ
   return zub_GetVolumeMeshCutEntitiesByTypThreads(obj, plane, typ, threads, nbrCutEnt, lstCutEnt, status);
 }
 
-int zub_GetVolumeMeshCappingEntitiesByTypThreads(zub_object *obj, const double *plane, int typ, int threads,
-                                                 int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status) {
+int zub_CappingSelectByPlane(zub_object *obj, const double *plane, double unit, int typ, int threads,
+                             int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status) {
   // Missing arguments: the common checks and their messages.
   if (!obj || !plane) return selectByPlane<cappingNeeds>(obj, plane, 0, typ, threads, SetCappingSidesPar,
                                                          CountAndSetCappingLstPar, nbrCutEnt, lstCutEnt, status);
@@ -222,10 +223,15 @@ int zub_GetVolumeMeshCappingEntitiesByTypThreads(zub_object *obj, const double *
   zub_ScalePlane(plane, turned);
   const double sign = zub_CutPlaneTurnsOver(turned) ? -1 : 1;
   for (double &c : turned) c *= sign;
-  const double onLevel =
-      zub_CutOnLevelTolerance(obj, sqrt(turned[0] * turned[0] + turned[1] * turned[1] + turned[2] * turned[2]));
-  return selectByPlane<cappingNeeds>(obj, turned, onLevel, typ, threads, SetCappingSidesPar, CountAndSetCappingLstPar,
-                                     nbrCutEnt, lstCutEnt, status);
+  if (unit < 0) unit = zub_CutOnLevelTolerance(obj, 1);
+  const double onLevel = unit * sqrt(turned[0] * turned[0] + turned[1] * turned[1] + turned[2] * turned[2]);
+  return selectByPlane<cappingNeeds>(obj, turned, std::isfinite(onLevel) ? onLevel : 0, typ, threads,
+                                     SetCappingSidesPar, CountAndSetCappingLstPar, nbrCutEnt, lstCutEnt, status);
+}
+
+int zub_GetVolumeMeshCappingEntitiesByTypThreads(zub_object *obj, const double *plane, int typ, int threads,
+                                                 int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status) {
+  return zub_CappingSelectByPlane(obj, plane, -1, typ, threads, nbrCutEnt, lstCutEnt, status);
 }
 
 int zub_GetVolumeMeshCappingEntitiesByTyp(zub_object *obj, const double *plane, int typ, int *nbrCutEnt,

@@ -71,9 +71,14 @@ int zub_GetVolumeMeshRadialEntitiesByTyp(zub_object *obj, double *A, double *C, 
   return selectRadial(obj, A, C, typ, nbrCutEnt, lstCutEnt, R, -1, status);
 }
 
+int zub_CappingSelectByCylinder(zub_object *obj, double *A, double *C, double R, double unit, int typ,
+                                int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status) {
+  // The bound of the conformal surface's on-level tolerance (radial values are distances).
+  if (unit < 0) unit = obj ? zub_CutOnLevelTolerance(obj, 1) : 0;
+  return selectRadial(obj, A, C, typ, nbrCutEnt, lstCutEnt, R, unit, status);
+}
+
 int zub_GetVolumeMeshRadialCappingEntitiesByTyp(zub_object *obj, double *A, double *C, int typ, int *nbrCutEnt,
                                                 int **lstCutEnt, double R, ZubInt_Status *status) {
-  // The bound of the conformal surface's on-level tolerance (radial values are distances).
-  const double onLevel = obj ? zub_CutOnLevelTolerance(obj, 1) : 0;
-  return selectRadial(obj, A, C, typ, nbrCutEnt, lstCutEnt, R, onLevel, status);
+  return zub_CappingSelectByCylinder(obj, A, C, R, -1, typ, nbrCutEnt, lstCutEnt, status);
 }

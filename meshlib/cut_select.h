@@ -57,7 +57,8 @@ inline bool zub_CutPlaneTurnsOver(const double *p) {
 // that is not a number too), and for a value within the bound, which the capping judges
 // against the cells at the vertex: 2 above 0, 0 at or below 0.
 inline signed char zub_CappingSide(double f, double bound) {
-  return f > bound ? 1 : (f > 0 ? 2 : (f >= -bound ? 0 : -1));
+  // The far sides first: nearly every vertex lies beyond the bound.
+  return f > bound ? 1 : (f >= -bound ? (f > 0 ? 2 : 0) : -1);
 }
 
 // 1 when the npe nodes name vertices of 1..nbrVer carrying both signs; 0 otherwise.
@@ -93,5 +94,17 @@ int zub_CappingSelectSerial(zub_object *obj, int typ, const signed char *sides, 
 // its serial way). A launch that fails once the pool stands ends the program.
 int zub_CutRunPool(CutParallelData *rec, int n, int nbrVer, ParallelLoopProcedure signProc,
                    ParallelLoopProcedure countProc, int threads, int *nbrCutEnt, int **lstCutEnt);
+
+// For a caller that makes several sections' steps by one level (zub_GetSurfMeshConformalOfKinds):
+// the capping selections and the share with the unit of their on-level bound given, unit =
+// zub_CutOnLevelTolerance(obj, 1) computed once, where the public calls each take it from a pass
+// over every vertex. Arguments, results and messages otherwise as the public calls'.
+int zub_CappingSelectByPlane(zub_object *obj, const double *plane, double unit, int typ, int threads,
+                             int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status);
+int zub_CappingSelectByCylinder(zub_object *obj, double *A, double *C, double R, double unit, int typ,
+                                int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status);
+int zub_NewConformalShareWithUnit(zub_object *src, const ZubConformalLevel *level, double unit, int nbrKinds,
+                                  const int *typs, const int *nbrCutEnt, const int *const *lstCutEnt,
+                                  ZubConformalShare **share, ZubInt_Status *status);
 
 #endif  // ZUB_MESHLIB_CUT_SELECT_H
