@@ -208,9 +208,11 @@ struct VertexSides {
   static bool nearOrOn(signed char c) { return near(c) || c == kOn; }
 
   // Side of vertex v: 1 above the level, 0 on it, -1 below. A vertex of no listed element (a
-  // corner of a boundary face) is on the level only at a value of exactly 0.
+  // corner of a boundary face) is on the level only at a value of exactly 0; a vertex number
+  // outside the mesh (a boundary face's, read as written) is below and never read.
   int side(int v) const {
-    const signed char c = code && v >= 1 && v <= nbrVer ? code[v] : (signed char)kUnknown;
+    if (v < 1 || v > nbrVer) return -1;
+    const signed char c = code ? code[v] : (signed char)kUnknown;
     if (c == kUnknown) {
       const double f = lv->value(v);
       return f > 0 ? 1 : (f == 0 ? 0 : -1);

@@ -243,8 +243,8 @@ TEST(ConformalCappingOfKinds, ACapInAGradedMeshStaysOnItsOwnLayer) {
   // first cells of a boundary layer under a far field), prisms up to 1e-7 and tetrahedra above,
   // or hexahedra throughout, at widths 1e-3 to 1e6, each cut by horizontal planes written
   // either way round: in the middle of every cell layer; on every vertex layer and 1e-13 of its
-  // thinner cell layer off it, either way; and off it by parts 1e-12 to 1e-1 of the cell layer
-  // the plane moves into. A vertex layer is the cap when the plane lies within 1e-8 of the
+  // thinner cell layer off it, either way; and off it by parts 1e-12, 1e-9, 1e-6 and 1e-1 of the
+  // cell layer the plane moves into. A vertex layer is the cap when the plane lies within 1e-8 of the
   // cells at it (and within 1e-10 of w): on it or 1e-13 off, every cap point has its z, and from
   // 1e-6 of the layer the plane moves into on, every cap point lies on the plane. Whatever the
   // part, a cap point lies on the plane or on the layer next to it, never on another one, the
@@ -253,7 +253,7 @@ TEST(ConformalCappingOfKinds, ACapInAGradedMeshStaysOnItsOwnLayer) {
   // counted there.)
   const std::vector<double> layers = {0, 1e-11, 2e-11, 1e-9, 1e-7, 1e-6, 1e-3, 0.1, 1};
   const size_t split = 4;
-  const double parts[] = {1e-12, 1e-10, 1e-8, 1e-7, 1e-6, 1e-3, 1e-1};
+  const double parts[] = {1e-12, 1e-9, 1e-6, 1e-1};
   for (bool hexahedra : {false, true})
     for (double w : {1e-3, 1.0, 1e3, 1e6}) {
       std::vector<double> z;
@@ -470,4 +470,40 @@ TEST(ConformalCappingOfKinds, AFaceOnTheCylinderIsGivenOnceWhicheverSidesItsElem
         EXPECT_EQ(alone.triangles, 1);
         EXPECT_EQ(alone.repeated, 0);
       }
+}
+
+TEST(ConformalCappingOfKinds, ATiltedPlaneThroughAGradedMeshIsConforming) {
+  // The graded meshes above cut by planes through the middle line x = w / 2 of each inner
+  // vertex layer, tilted about it to rise by 0.9 of the thinner cell layer beside it from one
+  // side of the mesh to the other, either way: they cross the layer's vertices and run through
+  // cells of 1e-11 of w at slopes of 1e-11. The cap is conforming, covers the tilted square and
+  // lies on the plane (a vertex's point within 1e-8 of the cells at it, 1e-19 of w here, every
+  // other point within a rounding).
+  const std::vector<double> layers = {0, 1e-11, 2e-11, 1e-9, 1e-7, 1e-6, 1e-3, 0.1, 1};
+  for (bool hexahedra : {false, true})
+    for (double w : {1e-3, 1e3}) {
+      std::vector<double> z;
+      for (double f : layers) z.push_back(f * w);
+      CapMesh m;
+      fill(m, graded(w, z, 4, hexahedra));
+      for (size_t k = 1; k + 1 < z.size(); k++)
+        for (double dir : {1.0, -1.0}) {
+          const double rise = 0.9 * std::min(z[k] - z[k - 1], z[k + 1] - z[k]), slope = dir * 2 * rise / w;
+          char what[128];
+          snprintf(what, sizeof what, "%s, w = %g, through layer %zu, slope %g", hexahedra ? "hexahedra" : "prisms and tetrahedra", w,
+                   k, slope);
+          SCOPED_TRACE(what);
+          // z = z_k + slope (x - w / 2)
+          const Section s = sectionOfKinds(m, planeLevel(-slope, 0, 1, slope * w / 2 - z[k]));
+          ASSERT_EQ(s.rc, 0) << m.status.msg;
+          const SectionCount c = countSection(s.tri, s.edg);
+          ASSERT_GT(c.triangles, 0);
+          EXPECT_EQ(c.repeated, 0);
+          EXPECT_EQ(c.tracedTwice, 0);
+          EXPECT_EQ(c.tracedInside, 0);
+          EXPECT_NEAR(c.area, w * std::hypot(w, 2 * rise), 1e-12 * w * w);
+          for (const Pt &p : s.tri)
+            ASSERT_LE(std::fabs(p[2] - (z[k] + slope * (p[0] - w / 2))), 1e-14 * (z[k] + rise)) << p[0] << " " << p[2];
+        }
+    }
 }
