@@ -244,11 +244,11 @@ TEST(ConformalCappingOfKinds, ACapInAGradedMeshStaysOnItsOwnLayer) {
   // or hexahedra throughout, at widths 1e-3 to 1e6, each cut by horizontal planes written
   // either way round: in the middle of every cell layer; on every vertex layer and 1e-13 of its
   // thinner cell layer off it, either way; and off it by parts 1e-12, 1e-9, 1e-6 and 1e-1 of the
-  // cell layer the plane moves into. A vertex layer is the cap when the plane lies within 1e-8 of the
-  // cells at it (and within 1e-10 of w): on it or 1e-13 off, every cap point has its z, and from
-  // 1e-6 of the layer the plane moves into on, every cap point lies on the plane. Whatever the
-  // part, a cap point lies on the plane or on the layer next to it, never on another one, the
-  // cap is conforming and covers the square. (Off a vertex layer, a boundary quadrilateral whose
+  // cell layer the plane moves into. A vertex layer is the cap when the plane lies within 1e-8
+  // of the cells at it (and within 1e-10 of w): on it or 1e-13 off, every cap point has its z,
+  // and from 1e-6 of the layer the plane moves into on, every cap point lies on the plane.
+  // Whatever the part, a cap point lies on the plane or on the layer next to it, never on
+  // another one, the cap is conforming and covers the square. (Off a vertex layer, a boundary quadrilateral whose
   // split diagonal the plane cuts has its edge drawn straight across: its open sides are not
   // counted there.)
   const std::vector<double> layers = {0, 1e-11, 2e-11, 1e-9, 1e-7, 1e-6, 1e-3, 0.1, 1};
