@@ -14,15 +14,15 @@
 // hundred-billionth of the mesh thick is then never merged with the next layer, and a mesher's
 // rounding of a symmetry plane still is the plane.
 //
-// One plane is one cap whatever the sign of its equation, and planes within the on-level
-// tolerance of each other give the same: every choice is made against the plane turned so that
-// the first non-zero coefficient of its normal is positive ("above" below is that side), and the
-// elements come from a selection that takes those near the level (zub_GetVolumeMesh-
-// CappingEntitiesByTyp). Only the triangles' turn follows the equation as given. A face of the
-// mesh on the level is given once: by a tetrahedron above it, or by one below when it has none
-// above (a face of the mesh's boundary, or a face whose corners lie on a cylinder with both its
-// elements inside); an edge of the boundary surface on the level likewise, by a boundary face
-// above it or else by one below. Where the level runs between elements of two kinds, which the
+// One plane is one cap whatever the sign of its equation, and planes that put a layer of
+// vertices within the on-level tolerance give that layer: every choice is made against the plane
+// turned so that the first non-zero coefficient of its normal is positive ("above" below is that
+// side), and the elements come from a selection that takes those near the level
+// (zub_GetVolumeMeshCappingEntitiesByTyp). Only the triangles' turn follows the equation as
+// given. A face of the mesh on the level is given once: by a tetrahedron above it, or by one
+// below when it has none above (a face of the mesh's boundary, or a face whose corners lie on a
+// cylinder with both its elements inside); an edge of the boundary surface on the level
+// likewise, by a boundary face above it or else by one below. Where the level runs between elements of two kinds, which the
 // caller caps kind by kind, the sides of the vertices and of the faces are decided over the
 // elements of every kind first (ZubConformalShare), and a boundary edge one kind's piece has
 // traced is not traced by the next.

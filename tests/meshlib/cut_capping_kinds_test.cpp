@@ -241,7 +241,7 @@ HybridMesh graded(double w, const std::vector<double> &z, size_t split, bool hex
 TEST(ConformalCappingOfKinds, ACapInAGradedMeshStaysOnItsOwnLayer) {
   // Vertex layers at 0, 1e-11, 2e-11, 1e-9, 1e-7, 1e-6, 1e-3, 0.1 and 1 of the width w (the
   // first cells of a boundary layer under a far field), prisms up to 1e-7 and tetrahedra above,
-  // or hexahedra throughout, at widths 1e-3 to 1e6, each cut by horizontal planes written
+  // or hexahedra throughout, at widths 1e-8 to 1e6, each cut by horizontal planes written
   // either way round: in the middle of every cell layer; on every vertex layer and 1e-13 of its
   // thinner cell layer off it, either way; and off it by parts 1e-12, 1e-9, 1e-6 and 1e-1 of the
   // cell layer the plane moves into. A vertex layer is the cap when the plane lies within 1e-8
@@ -255,7 +255,7 @@ TEST(ConformalCappingOfKinds, ACapInAGradedMeshStaysOnItsOwnLayer) {
   const size_t split = 4;
   const double parts[] = {1e-12, 1e-9, 1e-6, 1e-1};
   for (bool hexahedra : {false, true})
-    for (double w : {1e-3, 1.0, 1e3, 1e6}) {
+    for (double w : {1e-8, 1e-3, 1e3, 1e6}) {
       std::vector<double> z;
       for (double f : layers) z.push_back(f * w);
       CapMesh m;
