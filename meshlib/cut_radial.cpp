@@ -6,26 +6,21 @@
 
 #include "meshlib/cut_select.h"
 
+double zub_AxisDistanceScaled(const double w[3]) {
+  const double m = std::max({fabs(w[0]), fabs(w[1]), fabs(w[2])});
+  const double s = w[0] * w[0] + w[1] * w[1] + w[2] * w[2];
+  if (!(m > 0) || !std::isfinite(m)) return s == s ? m : s;
+  const double v[3] = {w[0] / m, w[1] / m, w[2] / m};
+  return m * sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
+
 double zub_ComputeRadialDistance(zub_object *obj, int i, double *A, double *C) {
   double x[3];
   if (!obj || !A || !C || i < 1 || i > obj->nbrVer || !zub_CutVertex(obj, i, x)) {
     printf("zub_ComputeRadialDistance invalid index of vertex %d \n", i);
     return 0;
   }
-  const double u[3] = {x[0] - C[0], x[1] - C[1], x[2] - C[2]};
-  const double p = (A[0] * u[0] + A[1] * u[1]) + A[2] * u[2];
-  // The part of u across the axis, taken apart before its length: |u|^2 - p^2 cancels every
-  // digit of the distance far along the axis (a pipe 1e8 from the centre, where both squares
-  // are 1e16 and their step is 2), and goes below zero on the axis.
-  const double w[3] = {u[0] - p * A[0], u[1] - p * A[1], u[2] - p * A[2]};
-  const double s = w[0] * w[0] + w[1] * w[1] + w[2] * w[2];
-  if (s > 1e-290 && s < 1e290) return sqrt(s);
-  // Squares that would overflow or lose their digits (coordinates near 1e+-150 and beyond):
-  // the length of w scaled by its largest component.
-  const double m = std::max({fabs(w[0]), fabs(w[1]), fabs(w[2])});
-  if (!(m > 0) || !std::isfinite(m)) return s == s ? m : s;
-  const double v[3] = {w[0] / m, w[1] / m, w[2] / m};
-  return m * sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  return zub_AxisDistance(x, A, C);
 }
 
 namespace {
@@ -49,8 +44,19 @@ int selectRadial(zub_object *obj, double *A, double *C, int typ, int *nbrCutEnt,
     return 2;
   }
   signs[0] = 0;
+  // The distance of each vertex as zub_ComputeRadialDistance gives it, its checks made once and
+  // the double coordinates read in place.
+  double x[3];
   for (int i = 1; i <= nbrVer; i++) {
-    const double f = zub_ComputeRadialDistance(obj, i, A, C) - R;
+    double f;
+    if (obj->verCrd) {
+      f = zub_AxisDistance(obj->verCrd + 3 * (size_t)i, A, C) - R;
+    } else if (obj->verCrdFlt) {
+      zub_CapVertex(obj, i, x);
+      f = zub_AxisDistance(x, A, C) - R;
+    } else {
+      f = zub_ComputeRadialDistance(obj, i, A, C) - R;
+    }
     signs[i] = onLevel < 0 ? zub_CutSign(f) : zub_CappingSide(f, onLevel);
   }
   const int res = onLevel < 0 ? zub_CutSelectSerial(obj, typ, signs, nbrVer, nbrCutEnt, lstCutEnt)

@@ -3,6 +3,8 @@
 #ifndef ZUB_MESHLIB_CUT_SELECT_H
 #define ZUB_MESHLIB_CUT_SELECT_H
 
+#include <cmath>
+
 #include "meshlib/meshlib.h"
 #include "support/support.h"
 
@@ -43,6 +45,22 @@ inline bool zub_CutVertex(const zub_object *obj, int i, double x[3]) {
 // a x + b y + c z + d in this order of operations (the selections agree to the last bit).
 inline double zub_CutPlaneValue(const double *p, const double *x) {
   return ((p[0] * x[0] + p[1] * x[1]) + p[2] * x[2]) + p[3];
+}
+
+// The length of w scaled by its largest component, for the squares that would overflow or lose
+// their digits (components near 1e+-150 and beyond); NaN for a NaN component.
+double zub_AxisDistanceScaled(const double w[3]);
+
+// |u - (u.A) A|, u = x - C: the distance of x to the axis through C along A when |A| = 1 (to C
+// when A = 0), the part of u across the axis taken apart before its length: |u|^2 - (u.A)^2
+// cancels every digit of the distance far along the axis (a pipe 1e8 from the centre, where
+// both squares are 1e16 and their step is 2), and goes below zero on the axis.
+inline double zub_AxisDistance(const double x[3], const double *A, const double *C) {
+  const double u[3] = {x[0] - C[0], x[1] - C[1], x[2] - C[2]};
+  const double p = (A[0] * u[0] + A[1] * u[1]) + A[2] * u[2];
+  const double w[3] = {u[0] - p * A[0], u[1] - p * A[1], u[2] - p * A[2]};
+  const double s = w[0] * w[0] + w[1] * w[1] + w[2] * w[2];
+  return __builtin_expect(s > 1e-290 && s < 1e290, 1) ? sqrt(s) : zub_AxisDistanceScaled(w);
 }
 
 // True when the first non-zero coefficient of the plane's normal is negative: the capping then
