@@ -4,8 +4,8 @@
 // of a linear field and the conformal capping mesh on the calling thread, the last also along a
 // layer of the grid's vertices and 1e-13 off it, the capping selection there, and the section
 // of every kind in one call by planes and cylinders; then the curved capping of a grid of P2
-// tetrahedra, and the section of every kind around a vertex shared by 10^4 tetrahedra. Figures in mesh elements per second
-// (selection) and cut elements per second (the builders).
+// tetrahedra, and the section of every kind around a vertex shared by 10^4 tetrahedra. Figures
+// in mesh elements per second (selection) and cut elements per second (the builders).
 // Usage: bench_meshlib_capping [elements] [repeats]
 #include <fcntl.h>
 #include <unistd.h>

@@ -22,10 +22,10 @@
 // given. A face of the mesh on the level is given once: by a tetrahedron above it, or by one
 // below when it has none above (a face of the mesh's boundary, or a face whose corners lie on a
 // cylinder with both its elements inside); an edge of the boundary surface on the level
-// likewise, by a boundary face above it or else by one below. Where the level runs between elements of two kinds, which the
-// caller caps kind by kind, the sides of the vertices and of the faces are decided over the
-// elements of every kind first (ZubConformalShare), and a boundary edge one kind's piece has
-// traced is not traced by the next.
+// likewise, by a boundary face above it or else by one below. Where the level runs between
+// elements of two kinds, which the caller caps kind by kind, the sides of the vertices and of
+// the faces are decided over the elements of every kind first (ZubConformalShare), and a
+// boundary edge one kind's piece has traced is not traced by the next.
 //
 // The plane is scaled by a power of two before anything is computed, and the tolerances are
 // parts of lengths of the mesh: a mesh and its plane give the same cap at every scale, and a
@@ -234,6 +234,9 @@ struct VertexSides {
     std::vector<int> nearList;
     double *edge2 = nullptr;
     bool noMemory = false;
+    // Lengths in units of the bound's power of two, whose squares neither overflow nor vanish
+    // for a mesh at 1e+-300 (a power of two changes no digit).
+    const double perUnit = lv->unit > 0 ? ldexp(1.0, -ilogb(lv->unit)) : 1;
     forEachListed(level->src, lists, nbrLists, [&](const int *ver, int n, int typ) {
       bool any = false;
       for (int k = 0; k < n; k++) {
@@ -258,7 +261,8 @@ struct VertexSides {
         const signed char ca = code[a], cb = code[b];
         // Crossed: the ends' values of the two signs; held: both ends near the level.
         if (!(near(ca) || near(cb)) || (rawAbove(ca) == rawAbove(cb) && !(nearOrOn(ca) && nearOrOn(cb)))) continue;
-        const double d[3] = {x[i][0] - x[l][0], x[i][1] - x[l][1], x[i][2] - x[l][2]};
+        const double d[3] = {(x[i][0] - x[l][0]) * perUnit, (x[i][1] - x[l][1]) * perUnit,
+                             (x[i][2] - x[l][2]) * perUnit};
         const double d2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
         if (!(d2 > 0)) continue;  // coincident vertices give no length
         if (near(ca) && (edge2[a] == 0 || d2 < edge2[a])) edge2[a] = d2;
@@ -266,7 +270,7 @@ struct VertexSides {
       }
     });
     for (int v : nearList) {
-      const double reach = edge2 ? kOnLevelPartOfEdge * lv->scale * sqrt(edge2[v]) : 0;
+      const double reach = edge2 ? kOnLevelPartOfEdge * lv->scale * (sqrt(edge2[v]) / perUnit) : 0;
       const double f = lv->value(v);
       code[v] = fabs(f) <= std::min(lv->bound, reach) ? kOn : (f > 0 ? kAbove : kBelow);
     }

@@ -912,7 +912,8 @@ TEST(ConformalCapping, TheCappingSelectionHoldsEveryElementItsCapNeeds) {
             const auto fromList = cap(m, plane, typ, listed), fromAll = cap(m, plane, typ, all);
             EXPECT_FALSE(fromList.first.empty());
             EXPECT_TRUE(fromList.first == fromAll.first) << fromList.first.size() << " and " << fromAll.first.size();
-            EXPECT_TRUE(fromList.second == fromAll.second) << fromList.second.size() << " and " << fromAll.second.size();
+            EXPECT_TRUE(fromList.second == fromAll.second)
+                << fromList.second.size() << " and " << fromAll.second.size();
           }
       }
 }

@@ -283,8 +283,9 @@ TEST(ConformalCappingOfKinds, ACapInAGradedMeshStaysOnItsOwnLayer) {
       for (const Plane &p : planes)
         for (double sign : {1.0, -1.0}) {
           char what[160];
-          snprintf(what, sizeof what, "%s, w = %g, plane z = %.17g (%g w), %s", hexahedra ? "hexahedra" : "prisms and tetrahedra",
-                   w, p.level, p.level / w, sign > 0 ? "as written" : "negated");
+          snprintf(what, sizeof what, "%s, w = %g, plane z = %.17g (%g w), %s",
+                   hexahedra ? "hexahedra" : "prisms and tetrahedra", w, p.level, p.level / w,
+                   sign > 0 ? "as written" : "negated");
           SCOPED_TRACE(what);
           const Section s = sectionOfKinds(m, planeLevel(0, 0, sign, -sign * p.level));
           ASSERT_EQ(s.rc, 0) << m.status.msg;
@@ -451,7 +452,8 @@ TEST(ConformalCappingOfKinds, AFaceOnTheCylinderIsGivenOnceWhicheverSidesItsElem
         int n = 0, *lst = nullptr;
         std::vector<Pt> tri;
         capCaptured([&] {
-          ASSERT_EQ(zub_GetVolumeMeshRadialCappingEntitiesByTyp(m.obj, level.A, level.C, typ, &n, &lst, R, &m.status), 0);
+          ASSERT_EQ(zub_GetVolumeMeshRadialCappingEntitiesByTyp(m.obj, level.A, level.C, typ, &n, &lst, R, &m.status),
+                    0);
           ASSERT_GT(n, 0);
           zub_object *out = nullptr;
           zub_NewInterface(&out);
@@ -490,8 +492,8 @@ TEST(ConformalCappingOfKinds, ATiltedPlaneThroughAGradedMeshIsConforming) {
         for (double dir : {1.0, -1.0}) {
           const double rise = 0.9 * std::min(z[k] - z[k - 1], z[k + 1] - z[k]), slope = dir * 2 * rise / w;
           char what[128];
-          snprintf(what, sizeof what, "%s, w = %g, through layer %zu, slope %g", hexahedra ? "hexahedra" : "prisms and tetrahedra", w,
-                   k, slope);
+          snprintf(what, sizeof what, "%s, w = %g, through layer %zu, slope %g",
+                   hexahedra ? "hexahedra" : "prisms and tetrahedra", w, k, slope);
           SCOPED_TRACE(what);
           // z = z_k + slope (x - w / 2)
           const Section s = sectionOfKinds(m, planeLevel(-slope, 0, 1, slope * w / 2 - z[k]));
@@ -504,6 +506,37 @@ TEST(ConformalCappingOfKinds, ATiltedPlaneThroughAGradedMeshIsConforming) {
           EXPECT_NEAR(c.area, w * std::hypot(w, 2 * rise), 1e-12 * w * w);
           for (const Pt &p : s.tri)
             ASSERT_LE(std::fabs(p[2] - (z[k] + slope * (p[0] - w / 2))), 1e-14 * (z[k] + rise)) << p[0] << " " << p[2];
+        }
+    }
+}
+
+TEST(ConformalCappingOfKinds, ACapNearALayerIsTheLayerAtTheEndsOfDoublePrecision) {
+  // The cube [-s, s]^3 of 4 x 4 x 4 cells of tetrahedra or hexahedra at s = 1e-200 to 1e200,
+  // whose cells' squared edges (1e-400, 1e400) are beyond double precision, cut by x = f s: f
+  // within 1e-8 of the cells (and 1e-10 of the extent) gives the middle layer, its 32
+  // triangles on x = 0; f = 2.5e-9 a plane of its own, every point on it.
+  for (int typ : {8, 11})
+    for (double s : {1e-200, 1e-150, 1e150, 1e200}) {
+      CapMesh m;
+      fill(m, hybrid::box(4, s, typ == 11));
+      for (double f : {0.0, 1e-13, -1e-13, 1e-11, -1e-11, 2.5e-9})
+        for (double sign : {1.0, -1.0}) {
+          char what[96];
+          snprintf(what, sizeof what, "%s, s = %g, x = %g s, %s", typ == 8 ? "tetrahedra" : "hexahedra", s, f,
+                   sign > 0 ? "as written" : "negated");
+          SCOPED_TRACE(what);
+          const Section c = sectionOfKinds(m, planeLevel(sign, 0, 0, -sign * f * s));
+          ASSERT_EQ(c.rc, 0) << m.status.msg;
+          const SectionCount n = countSection(c.tri, c.edg);
+          EXPECT_EQ(n.repeated, 0);
+          EXPECT_EQ(n.tracedTwice, 0);
+          if (f < 1e-10) {
+            EXPECT_EQ(n.triangles, 32);
+            for (const Pt &p : c.tri) ASSERT_EQ(p[0], 0);
+          } else {
+            ASSERT_GT(n.triangles, 0);
+            for (const Pt &p : c.tri) ASSERT_NEAR(p[0], f * s, 1e-12 * s);
+          }
         }
     }
 }

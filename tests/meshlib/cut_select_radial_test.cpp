@@ -96,7 +96,10 @@ TEST(CutRadialSelection, OnTheCylinderAndOnTheAxisCountInside) {
       {"one vertex exactly at R, the others inside", {{1, 0, 0}, {0, 0, 0}, {0.5, 0, 0}, {0, 0.5, 1}}, {0, 0, 1}, false},
       {"one vertex beyond R", {{1.5, 0, 0}, {0, 0, 0}, {0.5, 0, 0}, {0, 0.5, 1}}, {0, 0, 1}, true},
       {"vertices on the axis far along it", {{0, 0, 1e8}, {0, 0, 2e8}, {0, 0, 3e8}, {0, 0.5, 1e8}}, {0, 0, 1}, false},
-      {"one vertex beyond R far along the axis", {{1.5, 0, 1e9}, {0, 0, 1e9}, {0.5, 0, 1e9}, {0, 0.5, 1e9 + 1}}, {0, 0, 1}, true},
+      {"one vertex beyond R far along the axis",
+       {{1.5, 0, 1e9}, {0, 0, 1e9}, {0.5, 0, 1e9}, {0, 0.5, 1e9 + 1}},
+       {0, 0, 1},
+       true},
       {"no direction: a sphere of radius R", {{0, 0, 0.5}, {0, 0, 2}, {0, 0.1, 0}, {0.1, 0, 0}}, {0, 0, 0}, true},
   };
   for (const auto &c : cases) {
