@@ -545,11 +545,34 @@ double shortestEdge(const zub_object *src, const int *tet) {
 
 }  // namespace
 
+namespace {
+
+// The largest extent of vertices 1..n of a coordinate array: the vertex box of
+// zub_ComputeMeshBoundingBoxVertices (coordinates that are not numbers left out), in a loop
+// without branches. Every selection and builder of a section takes it, from every vertex of
+// meshes of millions, where the box's loop cost a sixth of the capping selection.
+template <class T>
+double extentOf(const T *crd, int n) {
+  double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (int v = 1; v <= n; v++) {
+    const T *p = crd + 3 * (size_t)v;
+    for (int c = 0; c < 3; c++) {
+      const double x = p[c];
+      lo[c] = x < lo[c] ? x : lo[c];
+      hi[c] = x > hi[c] ? x : hi[c];
+    }
+  }
+  double e = 0;
+  for (int c = 0; c < 3; c++) e = hi[c] - lo[c] > e ? hi[c] - lo[c] : e;
+  return e;
+}
+
+}  // namespace
+
 double zub_CutOnLevelTolerance(zub_object *obj, double scale) {
-  ZubInt_Status local{};
-  double box[6] = {0, 0, 0, 0, 0, 0};
-  if (zub_ComputeMeshBoundingBoxVertices(obj, box, &local) != 0) return 0;
-  const double extent = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4], 0.0});
+  if (!obj || obj->nbrVer < 1) return 0;
+  const double extent = obj->verCrd ? extentOf(obj->verCrd, obj->nbrVer)
+                                    : obj->verCrdFlt ? extentOf(obj->verCrdFlt, obj->nbrVer) : 0;
   const double tol = 1e-10 * extent * scale;  // why this figure: meshlib.h
   return std::isfinite(tol) ? tol : 0;
 }
