@@ -47,28 +47,12 @@ zub_object *readForLauncher(const char *mesh, const char *sol, ZubInt_Status *st
   return obj;
 }
 
-// The shape a section cuts: the level the conformal surface follows, the selection of the
-// elements of one kind it needs (a new list in *cut, null when none), and the connected-
+// The shape a section cuts: the level the conformal surface follows, and the connected-
 // components switch of the capping.
 struct SectionShape {
   ZubConformalLevel level{};
   bool connected = false;
-  int (*select)(zub_object *src, const SectionShape &shape, int typ, int *nbrCut, int **cut,
-                ZubInt_Status *status) = nullptr;
 };
-
-// The elements with vertices on the plane too: one plane gives one cap whatever its sign.
-int selectForPlane(zub_object *src, const SectionShape &shape, int typ, int *nbrCut, int **cut,
-                   ZubInt_Status *status) {
-  return zub_GetVolumeMeshCappingEntitiesByTyp(src, shape.level.plane, typ, nbrCut, cut, status);
-}
-
-// The same for the cylinder: a wall at the distance asked gives its faces.
-int selectForCylinder(zub_object *src, const SectionShape &shape, int typ, int *nbrCut, int **cut,
-                      ZubInt_Status *status) {
-  ZubConformalLevel l = shape.level;
-  return zub_GetVolumeMeshRadialCappingEntitiesByTyp(src, l.A, l.C, typ, nbrCut, cut, l.R, status);
-}
 
 // What the console lines of a section say: its mode and its shape.
 struct SectionWords {
@@ -204,97 +188,30 @@ struct Section {
   std::vector<std::pair<int, int>> parents;  // type and element of each triangle
 };
 
-// The cut elements of one volume kind.
-struct KindCut {
-  int typ = 0;
-  int count = 0;
-  int *list = nullptr;
-};
-
-// Joins piece, made for kind typ with the parent rows triPar, to section (the piece is taken
-// over). kExitOk, or kExitFailed after the note in *failure.
-int joinPiece(const char *out, int typ, zub_object *piece, const int *triPar, ZubFileFailure *failure,
-              Section *section) {
-  for (int t = 1; triPar && t <= piece->nbrTri; t++) section->parents.emplace_back(triPar[3 * t], triPar[3 * t + 1]);
-  if (piece->nbrTri > 0) section->kinds.push_back(typ);
-  if (section->obj->nbrVer <= 0) {
-    zubToolFree(section->obj);
-    section->obj = piece;
-    return kExitOk;
-  }
-  const int appended = zub_AddZubObjectToZubObject(section->obj, piece, 0);
-  zubToolFree(piece);
-  if (appended == 0) return kExitOk;
-  noteFailure(failure, "Mesh", out, "the sections of the volume kinds could not be joined");
-  return kExitFailed;
-}
-
-// Cuts each degree-1 volume kind of src and joins the pieces into section->obj (made here,
-// released by the caller). The elements of every kind are selected first: where the shape runs
-// along faces between two kinds, which side gives them is decided over all of them
-// (ZubConformalShare), so the face is given once. kExitOk, or kExitFailed after its lines and
+// Cuts every degree-1 volume kind of src in one library call (the elements of every kind are
+// selected first, so that each face and vertex on the shape is decided over all of them) into
+// section->obj (made here, released by the caller). kExitOk, or kExitFailed after its lines and
 // the note in *failure.
 int buildSection(const char *out, zub_object *src, const SectionShape &shape, ZubInt_Status *status,
                  ZubFileFailure *failure, Section *section) {
   section->obj = newSection(out, failure);
   if (!section->obj) return kExitFailed;
-  std::vector<KindCut> cuts;
-  auto release = [&cuts] {
-    for (KindCut &c : cuts) std::free(c.list);
-  };
-  auto failed = [&](const char *msg) {
-    std::printf("  %s", msg);
-    noteFailure(failure, "Mesh", out, msg);
-    release();
+  int *triPar = nullptr;
+  if (zub_GetSurfMeshConformalOfKinds(src, &shape.level, shape.connected ? 1 : 0, section->obj, &triPar, status) !=
+      0) {
+    std::printf("  %s", status->msg);
+    noteFailure(failure, "Mesh", out, status->msg);
     return kExitFailed;
-  };
-  for (int typ : kVolumeKinds) {
-    int count = 0;
-    zub_GetNumberOfEntities(src, typ, &count, status);
-    if (count <= 0) continue;
-    KindCut c;
-    c.typ = typ;
-    const int rc = shape.select(src, shape, typ, &c.count, &c.list, status);
-    cuts.push_back(c);
-    if (rc != 0) return failed(status->msg);
   }
-  std::vector<int> typs, counts;
-  std::vector<const int *> lists;
-  for (const KindCut &c : cuts) typs.push_back(c.typ), counts.push_back(c.count), lists.push_back(c.list);
-  ZubConformalShare *share = nullptr;
-  if (zub_NewConformalShare(src, &shape.level, (int)cuts.size(), typs.data(), counts.data(), lists.data(), &share,
-                            status) != 0)
-    return failed(status->msg);
-  int rc = kExitOk;
-  for (const KindCut &c : cuts) {
-    zub_object *piece = newSection(out, failure);
-    if (!piece) {
-      rc = kExitFailed;
-      break;
-    }
-    int *triPar = nullptr, *quaPar = nullptr;
-    // A kind the shape does not cut adds an empty piece.
-    int built = 0;
-    if (c.count > 0)
-      built = zub_GetSurfMeshConformalByLevel(src, &shape.level, share, c.typ, c.count, c.list, piece, &triPar,
-                                              &quaPar, status);
-    if (built == 0 && c.count > 0 && shape.connected) built = zub_SetRefAsConnectedComponents(piece, status);
-    std::free(quaPar);
-    if (built != 0) {
-      std::printf("  %s", status->msg);
-      noteFailure(failure, "Mesh", out, status->msg);
-      std::free(triPar);
-      zubToolFree(piece);
-      rc = kExitFailed;
-      break;
-    }
-    rc = joinPiece(out, c.typ, piece, triPar, failure, section);
-    std::free(triPar);
-    if (rc != kExitOk) break;
-  }
-  zub_FreeConformalShare(share);
-  release();
-  return rc;
+  for (int t = 1; t <= section->obj->nbrTri; t++) section->parents.emplace_back(triPar[3 * t], triPar[3 * t + 1]);
+  for (int typ : kVolumeKinds)
+    for (const auto &p : section->parents)
+      if (p.first == typ) {
+        section->kinds.push_back(typ);
+        break;
+      }
+  std::free(triPar);
+  return kExitOk;
 }
 
 // Writes the section and its fields beside it (a section without fields removes those of an
@@ -363,7 +280,6 @@ int launchCappingSave(const char *out, double *plane, bool connected, const char
   SectionShape shape;
   for (int c = 0; c < 4; c++) shape.level.plane[c] = plane[c];
   shape.connected = connected;
-  shape.select = selectForPlane;
   const int rc = sectionAndWrite(out, obj, shape, {"capping", "plane"}, owned != nullptr, &status, failure);
   zubToolFree(owned);
   return rc;
@@ -385,7 +301,6 @@ int launchRadialSave(const char *out, double *axis, double *centre, double dist,
   shape.level.radial = 1;
   for (int c = 0; c < 3; c++) shape.level.A[c] = axis[c], shape.level.C[c] = centre[c];
   shape.level.R = dist;
-  shape.select = selectForCylinder;
   const int rc = sectionAndWrite(out, obj, shape, {"radial distance", "cylinder"}, owned != nullptr, &status, nullptr);
   zubToolFree(owned);
   return rc;

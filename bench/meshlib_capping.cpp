@@ -2,10 +2,15 @@
 // tetrahedra each) by an oblique plane: the selection and the conformal capping's selection (1
 // thread and one per core, the only threaded steps), then the capping surface, the isosurface
 // of a linear field and the conformal capping mesh on the calling thread, the last also along a
-// layer of the grid's vertices; then
-// the curved capping of a grid of P2 tetrahedra. Figures in mesh elements per second
-// (selection) and cut elements per second (the builders).
+// layer of the grid's vertices and 1e-13 off it, the capping selection there, and the section
+// of every kind in one call by planes and cylinders; then the curved capping of a grid of P2
+// tetrahedra, and the section of every kind around a vertex shared by 10^4 tetrahedra. Figures
+// in mesh elements per second (selection) and cut elements per second (the builders).
 // Usage: bench_meshlib_capping [elements] [repeats]
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -30,6 +35,20 @@ void grid(zub_object *obj, int nx, int ny, int nz, int n) {
   f->sol = (double *)calloc((size_t)obj->nbrVer + 1, sizeof(double));
   for (int v = 1; v <= obj->nbrVer; v++) f->sol[v] = obj->verCrd[3 * (size_t)v + 2];
   obj->verSol = f;
+}
+
+// Runs f with stdout sent to /dev/null (the radial selection prints its count).
+template <class F>
+void capturedQuiet(F f) {
+  fflush(stdout);
+  const int saved = dup(1);
+  const int null = open("/dev/null", O_WRONLY);
+  dup2(null, 1);
+  close(null);
+  f();
+  fflush(stdout);
+  dup2(saved, 1);
+  close(saved);
 }
 
 template <class F>
@@ -119,6 +138,65 @@ int main(int argc, char **argv) {
          nbrLayer / tLayer, nbrTri);
   free(lstLayer);
 
+  // The same layer with the plane 1e-13 off it: every vertex of the layer is near the plane and
+  // judged against the cells at it.
+  double nearLayer[4] = {0, 0, 1, -(double)(side / 2) - 1e-13};
+  zub_GetVolumeMeshCutEntitiesByTypThreads(obj, nearLayer, 8, cores, &nbrLayer, &lstLayer, &status);
+  const double tNear = conformal(nearLayer, nbrLayer, lstLayer);
+  printf("  conformal 1e-13 off a vertex layer: %8.4f s  %10.3e cut elements/s  (%d triangles)\n", tNear,
+         nbrLayer / tNear, nbrTri);
+  free(lstLayer);
+  for (double *p : {layer, nearLayer})
+    for (int threads : {1, cores}) {
+      int nbrNeeded = 0, *needed = nullptr;
+      const double t = best(repeats, [&] {
+        free(needed);
+        needed = nullptr;
+        zub_GetVolumeMeshCappingEntitiesByTypThreads(obj, p, 8, threads, &nbrNeeded, &needed, &status);
+      });
+      printf("  capping selection %s %2d thread%s: %8.4f s  %10.3e elements/s  (%d listed)\n",
+             p == layer ? "on a layer   " : "1e-13 off it ", threads, threads > 1 ? "s" : " ", t, obj->nbrTet / t,
+             nbrNeeded);
+      free(needed);
+    }
+
+  // The section of every kind in one call, as the batch modes make it (selection, share and
+  // pieces): by the oblique plane, on the layer and 1e-13 off it; by a cylinder around the
+  // grid's vertical middle line through no vertex, through a ring of them (radius side / 4, a
+  // whole number) and 1e-13 off that ring.
+  auto ofKinds = [&](const ZubConformalLevel &level) {
+    return best(repeats, [&] {
+      zub_object *out = nullptr;
+      int *triPar = nullptr;
+      zub_NewInterface(&out);
+      zub_GetSurfMeshConformalOfKinds(obj, &level, 0, out, &triPar, &status);
+      nbrTri = out->nbrTri;
+      zub_FreeInterface(&out);
+      free(triPar);
+    });
+  };
+  for (double *p : {plane, layer, nearLayer}) {
+    ZubConformalLevel level{};
+    for (int c = 0; c < 4; c++) level.plane[c] = p[c];
+    const double t = ofKinds(level);
+    printf("  every kind, plane %s: %8.4f s  %10.3e elements/s  (%d triangles)\n",
+           p == plane ? "oblique        " : p == layer ? "on a layer     " : "1e-13 off it   ", t, obj->nbrTet / t,
+           nbrTri);
+  }
+  const double radii[3] = {side / 4 + 0.37, (double)(side / 4), side / 4 + 1e-13};
+  for (double R : radii) {
+    ZubConformalLevel level{};
+    level.radial = 1;
+    level.A[2] = 1;
+    level.C[0] = level.C[1] = side / 2;
+    level.R = R;
+    double t = 0;
+    capturedQuiet([&] { t = ofKinds(level); });
+    printf("  every kind, cylinder %s: %8.4f s  %10.3e elements/s  (%d triangles)\n",
+           R == radii[0] ? "off the vertices" : R == radii[1] ? "through a ring  " : "1e-13 off it    ", t,
+           obj->nbrTet / t, nbrTri);
+  }
+
   // Isosurface of the field z at the grid's mid height.
   free(lst);
   lst = nullptr;
@@ -161,6 +239,67 @@ int main(int argc, char **argv) {
     });
     printf("  %s 1 thread : %8.4f s  %10.3e cut elements/s  (%d faces)\n", c.what, t, nCut / t, faces);
     free(cut);
+  }
+  zub_FreeInterface(&obj);
+
+  // A vertex shared by 10^4 tetrahedra: the fan around the axis from the apex (0, 0, 0) to
+  // (0, 0, -1) over a ring of 10^4 points of radius 1 at z = -1, cut in one call by the plane
+  // x = 0 through the apex and by x = 1e-13 beside it, and by the cylinder of radius 1/2 around
+  // the z axis.
+  const int fan = 10000;
+  zub_NewInterface(&obj);
+  obj->dim = 3;
+  obj->nbrVer = obj->maxVer = fan + 2;
+  obj->verCrd = (double *)calloc(3 * ((size_t)fan + 3), sizeof(double));
+  obj->verRef = (int *)calloc((size_t)fan + 3, sizeof(int));
+  obj->verCrd[3 * 2 + 2] = -1;  // vertex 1 the apex, 2 the centre below it
+  for (int i = 0; i < fan; i++) {
+    double *x = obj->verCrd + 3 * (size_t)(i + 3);
+    x[0] = cos(2 * M_PI * i / fan), x[1] = sin(2 * M_PI * i / fan), x[2] = -1;
+  }
+  obj->nbrTet = obj->maxTet = fan;
+  obj->tetIdx = (int *)calloc(4 * ((size_t)fan + 1), sizeof(int));
+  obj->tetRef = (int *)calloc((size_t)fan + 1, sizeof(int));
+  for (int e = 1; e <= fan; e++) {
+    int *t = obj->tetIdx + 4 * (size_t)e;
+    t[0] = 1, t[1] = 2, t[2] = 3 + (e - 1), t[3] = 3 + e % fan;
+    obj->tetRef[e] = 1;
+  }
+  printf("a vertex shared by %d tetrahedra\n", fan);
+  const int fanRepeats = 10 * repeats;
+  for (double x0 : {0.0, 1e-13}) {
+    ZubConformalLevel level{};
+    level.plane[0] = 1;
+    level.plane[3] = -x0;
+    const double t = best(fanRepeats, [&] {
+      zub_object *out = nullptr;
+      int *triPar = nullptr;
+      zub_NewInterface(&out);
+      zub_GetSurfMeshConformalOfKinds(obj, &level, 0, out, &triPar, &status);
+      nbrTri = out->nbrTri;
+      zub_FreeInterface(&out);
+      free(triPar);
+    });
+    printf("  every kind, plane x = %-6g: %8.5f s  %10.3e elements/s  (%d triangles)\n", x0, t, fan / t, nbrTri);
+  }
+  {
+    ZubConformalLevel level{};
+    level.radial = 1;
+    level.A[2] = 1;
+    level.R = 0.5;
+    double t = 0;
+    capturedQuiet([&] {
+      t = best(fanRepeats, [&] {
+        zub_object *out = nullptr;
+        int *triPar = nullptr;
+        zub_NewInterface(&out);
+        zub_GetSurfMeshConformalOfKinds(obj, &level, 0, out, &triPar, &status);
+        nbrTri = out->nbrTri;
+        zub_FreeInterface(&out);
+        free(triPar);
+      });
+    });
+    printf("  every kind, cylinder r = 1/2: %8.5f s  %10.3e elements/s  (%d triangles)\n", t, fan / t, nbrTri);
   }
   zub_FreeInterface(&obj);
   return 0;

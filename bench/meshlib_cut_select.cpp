@@ -1,6 +1,10 @@
 // Plane-cut selection of a generated mesh of 5,000,000 tetrahedra (a structured grid of
 // cubes, six tetrahedra each): the serial way (1 thread) and the pool of one thread per core,
-// in elements per second. Usage: bench_meshlib_cut_select [elements] [repeats]
+// in elements per second; then the radial selection near and far along its axis, and the
+// capping selection. Usage: bench_meshlib_cut_select [elements] [repeats]
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -34,6 +38,46 @@ int main(int argc, char **argv) {
       if (t < best) best = t;
     }
     printf("  %2d thread%s: %8.4f s  %10.3e elements/s  (%d cut)\n", threads, threads > 1 ? "s" : " ", best,
+           obj->nbrTet / best, nbr);
+  }
+  // The radial selection (serial) by the cylinder of radius side / 4 + 0.37 around the grid's
+  // vertical middle line, and far along it (the centre 1e8 below), and the capping selections
+  // by it and by the plane on the pool (each vertex's distance computed once).
+  double A[3] = {0, 0, 1}, C[3] = {side / 2.0, side / 2.0, 0}, far[3] = {side / 2.0, side / 2.0, -1e8};
+  const double R = side / 4 + 0.37;
+  for (double *c : {C, far}) {
+    double best = 1e30;
+    int nbr = 0;
+    fflush(stdout);
+    const int saved = dup(1), null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    close(null);
+    for (int r = 0; r < repeats; r++) {
+      int *lst = nullptr;
+      const double t0 = zubBenchSeconds();
+      zub_GetVolumeMeshRadialEntitiesByTyp(obj, A, c, 8, &nbr, &lst, R, &status);
+      const double t = zubBenchSeconds() - t0;
+      free(lst);
+      if (t < best) best = t;
+    }
+    fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    printf("  radial, centre %s: %8.4f s  %10.3e elements/s  (%d cut)\n", c == C ? "at z = 0  " : "at z = -1e8", best,
+           obj->nbrTet / best, nbr);
+  }
+  for (int threads : {1, cores}) {
+    double best = 1e30;
+    int nbr = 0;
+    for (int r = 0; r < repeats; r++) {
+      int *lst = nullptr;
+      const double t0 = zubBenchSeconds();
+      zub_GetVolumeMeshCappingEntitiesByTypThreads(obj, plane, 8, threads, &nbr, &lst, &status);
+      const double t = zubBenchSeconds() - t0;
+      free(lst);
+      if (t < best) best = t;
+    }
+    printf("  capping, %2d thread%s: %8.4f s  %10.3e elements/s  (%d listed)\n", threads, threads > 1 ? "s" : " ", best,
            obj->nbrTet / best, nbr);
   }
   zub_FreeInterface(&obj);

@@ -4,32 +4,38 @@
 // and tetrahedron that contains the edge, so neighbouring triangles share their vertices.
 // Vertex fields are interpolated along the edges with the position's parameter.
 //
-// A source vertex on the level (within a rounding tolerance of the mesh's size) is one point of
-// its own, shared by all its cut edges and by every element around it: the points of those
-// edges would otherwise coincide without being the same vertex, and the cap would crack along
-// symmetry planes, where meshes put their vertices and users put their cuts. A vertex where the
-// level only touches the mesh gives no face, and its point is left out.
+// A source vertex on the level is one point of its own, shared by all its cut edges and by
+// every element around it: the points of those edges would otherwise coincide without being the
+// same vertex, and the cap would crack along symmetry planes, where meshes put their vertices and
+// users put their cuts. A vertex where the level only touches the mesh gives no face, and its
+// point is left out. Whether a vertex off the level by a rounding lies on it is judged once per
+// vertex against the cells at it (VertexSides): within a small part of the shortest edge the
+// level crosses there, never more than a part of the mesh's extent. A boundary layer a
+// hundred-billionth of the mesh thick is then never merged with the next layer, and a mesher's
+// rounding of a symmetry plane still is the plane.
 //
-// One plane is one cap whatever the sign of its equation, and planes within the on-level
-// tolerance of each other give the same: every choice is made against the plane turned so that
-// the first non-zero coefficient of its normal is positive ("above" below is that side), and the
-// elements come from a selection that counts the vertices on the level (zub_GetVolumeMesh-
-// CappingEntitiesByTyp). Only the triangles' turn follows the equation as given. A face of the
-// mesh on the level is given once: by the tetrahedron above it, or by the one below when it has
-// none above (a face of the mesh's boundary); an edge of the boundary surface on the level
+// One plane is one cap whatever the sign of its equation, and planes that put a layer of
+// vertices within the on-level tolerance give that layer: every choice is made against the plane
+// turned so that the first non-zero coefficient of its normal is positive ("above" below is that
+// side), and the elements come from a selection that takes those near the level
+// (zub_GetVolumeMeshCappingEntitiesByTyp). Only the triangles' turn follows the equation as
+// given. A face of the mesh on the level is given once: by a tetrahedron above it, or by one
+// below when it has none above (a face of the mesh's boundary, or a face whose corners lie on a
+// cylinder with both its elements inside); an edge of the boundary surface on the level
 // likewise, by a boundary face above it or else by one below. Where the level runs between
-// elements of two kinds, which the caller caps kind by kind, the side is decided over the
-// elements of every kind first (ZubConformalShare), and a boundary edge one kind's piece has
-// traced is not traced by the next.
+// elements of two kinds, which the caller caps kind by kind, the sides of the vertices and of
+// the faces are decided over the elements of every kind first (ZubConformalShare), and a
+// boundary edge one kind's piece has traced is not traced by the next.
 //
 // The plane is scaled by a power of two before anything is computed, and the tolerances are
-// parts of the mesh's extent: a mesh and its plane give the same cap at every scale, and a plane
-// written 1e200 0 0 1e187 the cap of 1 0 0 1e-13.
+// parts of lengths of the mesh: a mesh and its plane give the same cap at every scale, and a
+// plane written 1e200 0 0 1e187 the cap of 1 0 0 1e-13.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "meshlib/cut_select.h"
 #include "meshlib/meshlib.h"
@@ -60,7 +66,15 @@ int componentCount(int kind, int dim) {
   return 0;
 }
 
-enum { kFaceAbove = 1, kFaceBelow = 2 };
+// The sides a face (or boundary edge) on the level is held from, and the mark of a face given.
+enum { kFaceAbove = 1, kFaceBelow = 2, kFaceGiven = 4 };
+
+// A vertex within the bound of zub_CutOnLevelTolerance is on the level when its value is within
+// this part of the shortest edge the level crosses at it (times the normal's length). Meshers
+// leave a symmetry plane off by the rounding of their geometry, some 1e-12 of the domain,
+// which this takes in cells down to a ten-thousandth of the domain; a layer of cells merges
+// with the level only when the layer is a hundred-millionth of its own edges thin.
+const double kOnLevelPartOfEdge = 1e-8;
 
 // Sorts three ints ascending (an edge (a, b, 0) is keyed (0, a, b)).
 void sortThree(int *k) {
@@ -79,14 +93,15 @@ struct Field {
 };
 
 // The level every choice is made against: the plane scaled (zub_ScalePlane) and turned so that
-// its normal's first non-zero coefficient is positive, or the cylinder; and the on-level
-// tolerance. The builders of a section's pieces and of their share make it alike, so their
-// sides agree to the last bit.
+// its normal's first non-zero coefficient is positive, or the cylinder; and the bound of the
+// on-level tolerance. The builders of a section's pieces and of their share make it alike, so
+// their sides agree to the last bit.
 struct Level {
   zub_object *src = nullptr;
   ZubConformalLevel shape{};
-  double onLevel = 0;  // |value| up to this: the vertex lies on the level
-  double unit = 0;     // the on-level tolerance of a distance (zub_CutOnLevelTolerance(src, 1))
+  double scale = 1;  // a value per unit of distance: the normal's length, 1 for the cylinder
+  double bound = 0;  // |value| beyond this: off the level whatever the cells
+  double unit = 0;   // the bound as a distance (zub_CutOnLevelTolerance(src, 1))
 
   double value(int v) const {
     if (shape.radial)
@@ -97,13 +112,10 @@ struct Level {
     const double *p = shape.plane;
     return ((p[0] * x[0] + p[1] * x[1]) + p[2] * x[2]) + p[3];
   }
-  // Side of a vertex: 1 above the level, 0 on it, -1 below (a value that is not a number too).
-  // The marching counts a vertex on the level with the ones below, as the selection counts a
-  // value of exactly 0.
-  int side(double f) const { return f > onLevel ? 1 : (f >= -onLevel ? 0 : -1); }
 };
 
-Level prepareLevel(zub_object *src, const ZubConformalLevel *given) {
+// unit: zub_CutOnLevelTolerance(src, 1) when the caller has it (a share holds it), else < 0.
+Level prepareLevel(zub_object *src, const ZubConformalLevel *given, double unit) {
   Level l;
   l.src = src;
   l.shape = *given;
@@ -112,13 +124,160 @@ Level prepareLevel(zub_object *src, const ZubConformalLevel *given) {
     if (zub_CutPlaneTurnsOver(l.shape.plane))
       for (double &c : l.shape.plane) c = -c;
   }
-  // In the level's units: a plane's value is its distance times the length of its normal
-  // (zub_CutOnLevelTolerance with that scale), the radial value a distance.
-  l.unit = zub_CutOnLevelTolerance(src, 1);
+  // In the level's units: a plane's value is its distance times the length of its normal, the
+  // radial value a distance.
+  l.unit = unit >= 0 ? unit : zub_CutOnLevelTolerance(src, 1);
   const double *p = l.shape.plane;
-  l.onLevel = given->radial ? l.unit : l.unit * sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+  l.scale = given->radial ? 1 : sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+  l.bound = l.unit * l.scale;
   return l;
 }
+
+// One list of elements of one kind.
+struct KindList {
+  int typ, n;
+  const int *lst;
+};
+
+// The own edges of the degree-1 volume kinds, local vertex pairs (the cells' edges the
+// on-level judgement measures; the split's diagonals are never shorter than the sides they
+// join).
+struct KindEdges {
+  int n;
+  int e[12][2];
+};
+const KindEdges *kindEdges(int typ) {
+  static const KindEdges kTet = {6, {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}}};
+  static const KindEdges kPyr = {8, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 4}, {2, 4}, {3, 4}}};
+  static const KindEdges kPri = {9, {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {0, 3}, {1, 4}, {2, 5}}};
+  static const KindEdges kHex = {12, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4},
+                                      {0, 4}, {1, 5}, {2, 6}, {3, 7}}};
+  switch (typ) {
+    case 8: return &kTet;
+    case 9: return &kPyr;
+    case 10: return &kPri;
+    case 11: return &kHex;
+  }
+  return nullptr;
+}
+
+// Walks the valid elements of the lists: f(vertex numbers of the element, their count, kind).
+template <class F>
+void forEachListed(zub_object *src, const KindList *lists, int nbrLists, F f) {
+  ZubInt_Status local{};
+  int nbrVer = 0;
+  zub_GetNumberOfVertices(src, &nbrVer, &local);
+  for (int k = 0; k < nbrLists; k++) {
+    int nbrEnt = 0, npe = 0;
+    const int *idx = (const int *)zub_GetIndicesArray(src, lists[k].typ, &nbrEnt, &npe, &local);
+    const int nbrVerElt = kindEdges(lists[k].typ) ? zub_MshTyp2SizElt(lists[k].typ, &local) : 0;
+    for (int i = 0; i < lists[k].n && nbrVerElt && idx && lists[k].lst; i++) {
+      const int e = lists[k].lst[i];
+      if (e < 1 || e > nbrEnt || checkValidity(nbrVerElt, nbrVer, idx + (size_t)npe * e) != 1) continue;
+      f(idx + (size_t)npe * e, nbrVerElt, lists[k].typ);
+    }
+  }
+}
+
+// The sides of the vertices of a section's elements to its level, judged once for all of them:
+// code[v] (v = 1..nbrVer) is kAbove, kBelow or kOn, kUnknown for a vertex of no listed element.
+// A vertex whose value lies within the bound but not at 0 (a near vertex) is on the level when
+// the value is within kOnLevelPartOfEdge of the shortest edge of the listed elements that the
+// level crosses or holds at it, times the level's scale: the cells at the vertex say how near it
+// must be. The level crosses an edge whose ends' values have the two signs (0 counting below,
+// as in the selections) and holds one whose ends are both near it or on it. The capping
+// selections list every element with a near vertex and a vertex across the level from it, and
+// those with a vertex that may lie above and two near ones, so the lists of every kind hold
+// every crossed edge at a near vertex and every edge of a face near the level. The code array
+// is a plain allocation, owned by whoever made it.
+struct VertexSides {
+  enum : signed char { kUnknown = 0, kAbove, kBelow, kOn, kNearAbove, kNearBelow };
+  const Level *lv = nullptr;
+  int nbrVer = 0;
+  signed char *code = nullptr;
+
+  static signed char classify(double f, double bound) {
+    if (f > bound) return kAbove;
+    if (f > 0) return kNearAbove;
+    if (f == 0) return kOn;
+    if (f >= -bound) return kNearBelow;
+    return kBelow;  // a value that is not a number too
+  }
+  static bool rawAbove(signed char c) { return c == kAbove || c == kNearAbove; }
+  static bool near(signed char c) { return c == kNearAbove || c == kNearBelow; }
+  static bool nearOrOn(signed char c) { return near(c) || c == kOn; }
+
+  // Side of vertex v: 1 above the level, 0 on it, -1 below. A vertex of no listed element (a
+  // corner of a boundary face) is on the level only at a value of exactly 0; a vertex number
+  // outside the mesh (a boundary face's, read as written) is below and never read.
+  int side(int v) const {
+    if (v < 1 || v > nbrVer) return -1;
+    const signed char c = code ? code[v] : (signed char)kUnknown;
+    if (c == kUnknown) {
+      const double f = lv->value(v);
+      return f > 0 ? 1 : (f == 0 ? 0 : -1);
+    }
+    return c == kAbove ? 1 : (c == kOn ? 0 : -1);
+  }
+
+  // Judges the vertices of the listed elements; false when there is no memory for the codes.
+  bool judge(const Level *level, const KindList *lists, int nbrLists) {
+    lv = level;
+    ZubInt_Status local{};
+    zub_GetNumberOfVertices(level->src, &nbrVer, &local);
+    code = (signed char *)calloc((size_t)nbrVer + 1, 1);
+    if (!code) return false;
+    // One walk: the element's vertices are classified by their values first, then the edges at
+    // its near ones measured. edge2[v]: the shortest edge the level crosses or holds at near
+    // vertex v, squared (0: none yet), made at the first near vertex. Without memory for it the
+    // near vertices keep the side of their sign: a section still conforming.
+    std::vector<int> nearList;
+    double *edge2 = nullptr;
+    bool noMemory = false;
+    // Lengths in units of the bound's power of two, whose squares neither overflow nor vanish
+    // for a mesh at 1e+-300 (a power of two changes no digit).
+    const double perUnit = lv->unit > 0 ? ldexp(1.0, -ilogb(lv->unit)) : 1;
+    forEachListed(level->src, lists, nbrLists, [&](const int *ver, int n, int typ) {
+      bool any = false;
+      for (int k = 0; k < n; k++) {
+        signed char &c = code[ver[k]];
+        if (c == kUnknown) {
+          c = classify(lv->value(ver[k]), lv->bound);
+          if (near(c)) nearList.push_back(ver[k]);
+        }
+        any = any || near(c);
+      }
+      if (!any || noMemory) return;
+      if (!edge2) {
+        edge2 = (double *)calloc((size_t)nbrVer + 1, sizeof(double));
+        noMemory = !edge2;
+        if (noMemory) return;
+      }
+      double x[8][3];
+      for (int k = 0; k < n; k++) zub_CapVertex(lv->src, ver[k], x[k]);
+      const KindEdges *edges = kindEdges(typ);
+      for (int j = 0; j < edges->n; j++) {
+        const int i = edges->e[j][0], l = edges->e[j][1], a = ver[i], b = ver[l];
+        const signed char ca = code[a], cb = code[b];
+        // Crossed: the ends' values of the two signs; held: both ends near the level.
+        if (!(near(ca) || near(cb)) || (rawAbove(ca) == rawAbove(cb) && !(nearOrOn(ca) && nearOrOn(cb)))) continue;
+        const double d[3] = {(x[i][0] - x[l][0]) * perUnit, (x[i][1] - x[l][1]) * perUnit,
+                             (x[i][2] - x[l][2]) * perUnit};
+        const double d2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        if (!(d2 > 0)) continue;  // coincident vertices give no length
+        if (near(ca) && (edge2[a] == 0 || d2 < edge2[a])) edge2[a] = d2;
+        if (near(cb) && (edge2[b] == 0 || d2 < edge2[b])) edge2[b] = d2;
+      }
+    });
+    for (int v : nearList) {
+      const double reach = edge2 ? kOnLevelPartOfEdge * lv->scale * (sqrt(edge2[v]) / perUnit) : 0;
+      const double f = lv->value(v);
+      code[v] = fabs(f) <= std::min(lv->bound, reach) ? kOn : (f > 0 ? kAbove : kBelow);
+    }
+    free(edge2);
+    return true;
+  }
+};
 
 // Joins `add` to the sides recorded in *table for the key (a, b, c sorted; c = 0 for an edge
 // (a, b)) and returns them; 0 when nothing is recorded, or when there is no memory for the
@@ -139,37 +298,34 @@ int markLevel(uti_HybridHashTable **table, const int *abc, int add) {
   return node->key[3];
 }
 
-// Records in *faces the faces on the level of the tetrahedra of the listed elements of one
-// kind, with the side each lies on (kFaceAbove when the tetrahedron's fourth vertex is above).
-void recordLevelFaces(const Level &l, int typ, int nbrCutEnt, const int *lstCutEnt, uti_HybridHashTable **faces) {
-  ZubInt_Status local{};
-  int nbrEnt = 0, npe = 0, nbrVer = 0;
-  const int *idx = (const int *)zub_GetIndicesArray(l.src, typ, &nbrEnt, &npe, &local);
-  const int nbrVerElt = maxEdgesPerElement(typ) ? zub_MshTyp2SizElt(typ, &local) : 0;
-  zub_GetNumberOfVertices(l.src, &nbrVer, &local);
-  for (int i = 0; i < nbrCutEnt && nbrVerElt && idx; i++) {
-    const int e = lstCutEnt[i];
-    if (e < 1 || e > nbrEnt || checkValidity(nbrVerElt, nbrVer, idx + (size_t)npe * e) != 1) continue;
+// Records in *faces the faces on the level of the tetrahedra of the listed elements, with the
+// side each lies on (kFaceAbove when the tetrahedron's fourth vertex is above).
+void recordLevelFaces(const VertexSides &sides, zub_object *src, const KindList *lists, int nbrLists,
+                      uti_HybridHashTable **faces) {
+  forEachListed(src, lists, nbrLists, [&](const int *ver, int, int typ) {
     int tets[6][4];
-    const int nbrTet = zub_SplitElementIntoTetrahedra(typ, idx + (size_t)npe * e, tets);
+    const int nbrTet = zub_SplitElementIntoTetrahedra(typ, ver, tets);
     for (int t = 0; t < nbrTet; t++) {
       int on[4], nOn = 0, above = 0;
       for (int k = 0; k < 4; k++) {
-        const int side = l.side(l.value(tets[t][k]));
+        const int side = sides.side(tets[t][k]);
         if (side == 0) on[nOn++] = tets[t][k];
         above += side > 0;
       }
       if (nOn == 3) markLevel(faces, on, above ? kFaceAbove : kFaceBelow);
     }
-  }
+  });
 }
 
 }  // namespace
 
-// Made zeroed by calloc (both tables start absent and are made on their first record).
+// Made zeroed by calloc (the tables start absent and are made on their first record).
 struct ZubConformalShare {
-  uti_HybridHashTable *faces;   // faces on the level: the sides that hold them
+  uti_HybridHashTable *faces;   // faces on the level: the sides that hold them, and once given
   uti_HybridHashTable *traced;  // boundary edges traced, by the keys of their points
+  signed char *sides;           // VertexSides codes of the vertices of every kind's elements
+  int nbrVer;
+  double unit;                  // zub_CutOnLevelTolerance(source, 1)
 };
 
 namespace {
@@ -187,16 +343,20 @@ struct Builder {
   int capPnt = 0;
   int *renumber = nullptr;  // after dropUnused, when it left points out: point -> new number, 0 when out
   // Faces of the split tetrahedra on the level, by their sorted vertices: which sides hold them
-  // (kFaceAbove, kFaceBelow); the share's when the section is one of several pieces, else this
-  // call's own. Edges of the boundary surface on the level likewise, keyed (a, b, 0), always
-  // this call's own: the boundary surface is the same for every piece.
+  // (kFaceAbove, kFaceBelow) and whether one was given (kFaceGiven); the share's when the
+  // section is one of several pieces, else this call's own. Edges of the boundary surface on the
+  // level likewise, keyed (a, b, 0), always this call's own: the boundary surface is the same
+  // for every piece.
   uti_HybridHashTable *ownFaces = nullptr;
   uti_HybridHashTable **faceTable = &ownFaces;
   uti_HybridHashTable *edgeTable = nullptr;
   ZubConformalShare *share = nullptr;
+  // The vertices' sides: the share's, or judged by this call over its own list.
+  VertexSides sides;
+  signed char *ownSides = nullptr;
 
   double value(int v) const { return lv.value(v); }
-  int side(double f) const { return lv.side(f); }
+  int side(int v) const { return sides.side(v); }
 
   // Values of the fields at point p: the source's at vertex u, plus t times the way to v.
   void carry(int p, int u, int v, double t) {
@@ -237,8 +397,7 @@ struct Builder {
   // its vertex's point instead.
   void addEdge(int u, int v) {
     sortTwo(&u, &v);
-    double fu = value(u), fv = value(v);
-    int su = side(fu), sv = side(fv);
+    const int su = side(u), sv = side(v);
     if ((su > 0) == (sv > 0)) return;
     if (su == 0 || sv == 0) {
       vertexPoint(su == 0 ? u : v, true);
@@ -248,6 +407,7 @@ struct Builder {
     if (uti_HybridHashTabFind(table, 0, 2, key)) return;
     int p = newPoint(key);
     if (!p) return;
+    const double fu = value(u), fv = value(v);
     double t = fabs(fv - fu) > 0 ? fabs(fu / (fv - fu)) : 0;
     double xu[3], xv[3];
     zub_CapVertex(src, u, xu);
@@ -338,6 +498,12 @@ struct Builder {
   // The sides recorded for the face (a, b, c) on the level (c = 0: the boundary edge (a, b)),
   // `add` joined to them first (markLevel).
   int levelFace(const int *abc, int add) { return markLevel(abc[2] ? faceTable : &edgeTable, abc, add); }
+  // The record of the face (a, b, c) on the level (its sides and mark in key[3]), null when none.
+  uti_HybridHashNode *faceRecord(const int *abc) {
+    int key[3] = {abc[0], abc[1], abc[2]};
+    sortThree(key);
+    return *faceTable ? uti_HybridHashTabFind(*faceTable, 0, 3, key) : nullptr;
+  }
 
   // The side whose on-level ends the sides of a boundary face take as its points (sidePoint):
   // -1 for a face below the level with an edge on it that no boundary face above holds, 1
@@ -346,7 +512,7 @@ struct Builder {
   int boundaryFaceSide(const int (*edges)[5], int n, int (*sides)[2], bool record) {
     bool above = false, below = false;
     for (int k = 0; k < n; k++) {
-      for (int j = 0; j < 2; j++) sides[k][j] = side(value(edges[k][j]));
+      for (int j = 0; j < 2; j++) sides[k][j] = side(edges[k][j]);
       above = above || sides[k][0] > 0 || sides[k][1] > 0;
       below = below || sides[k][0] < 0 || sides[k][1] < 0;
     }
@@ -367,13 +533,46 @@ double length(const double *p, const double *q) {
   return sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+// The shortest of the six edges of the tetrahedron (vertex numbers of src).
+double shortestEdge(const zub_object *src, const int *tet) {
+  double x[4][3];
+  for (int k = 0; k < 4; k++) zub_CapVertex(src, tet[k], x[k]);
+  double m = HUGE_VAL;
+  for (int a = 0; a < 4; a++)
+    for (int c = a + 1; c < 4; c++) m = std::min(m, length(x[a], x[c]));
+  return m;
+}
+
+}  // namespace
+
+namespace {
+
+// The largest extent of vertices 1..n of a coordinate array: the vertex box of
+// zub_ComputeMeshBoundingBoxVertices (coordinates that are not numbers left out), in a loop
+// without branches. Every selection and builder of a section takes it, from every vertex of
+// meshes of millions, where the box's loop cost a sixth of the capping selection.
+template <class T>
+double extentOf(const T *crd, int n) {
+  double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (int v = 1; v <= n; v++) {
+    const T *p = crd + 3 * (size_t)v;
+    for (int c = 0; c < 3; c++) {
+      const double x = p[c];
+      lo[c] = x < lo[c] ? x : lo[c];
+      hi[c] = x > hi[c] ? x : hi[c];
+    }
+  }
+  double e = 0;
+  for (int c = 0; c < 3; c++) e = hi[c] - lo[c] > e ? hi[c] - lo[c] : e;
+  return e;
+}
+
 }  // namespace
 
 double zub_CutOnLevelTolerance(zub_object *obj, double scale) {
-  ZubInt_Status local{};
-  double box[6] = {0, 0, 0, 0, 0, 0};
-  if (zub_ComputeMeshBoundingBoxVertices(obj, box, &local) != 0) return 0;
-  const double extent = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4], 0.0});
+  if (!obj || obj->nbrVer < 1) return 0;
+  const double extent = obj->verCrd ? extentOf(obj->verCrd, obj->nbrVer)
+                                    : obj->verCrdFlt ? extentOf(obj->verCrdFlt, obj->nbrVer) : 0;
   const double tol = 1e-10 * extent * scale;  // why this figure: meshlib.h
   return std::isfinite(tol) ? tol : 0;
 }
@@ -387,6 +586,12 @@ void zub_ScalePlane(const double *in, double *out) {
 int zub_NewConformalShare(zub_object *src, const ZubConformalLevel *level, int nbrKinds, const int *typs,
                           const int *nbrCutEnt, const int *const *lstCutEnt, ZubConformalShare **share,
                           ZubInt_Status *status) {
+  return zub_NewConformalShareWithUnit(src, level, -1, nbrKinds, typs, nbrCutEnt, lstCutEnt, share, status);
+}
+
+int zub_NewConformalShareWithUnit(zub_object *src, const ZubConformalLevel *level, double unit, int nbrKinds,
+                                  const int *typs, const int *nbrCutEnt, const int *const *lstCutEnt,
+                                  ZubConformalShare **share, ZubInt_Status *status) {
   if (share) *share = nullptr;
   if (!src || !level || !share || nbrKinds < 0 || (nbrKinds > 0 && (!typs || !nbrCutEnt || !lstCutEnt))) {
     setStatusMessage(status, "NULL (share)        parameter on input\n");
@@ -397,9 +602,21 @@ int zub_NewConformalShare(zub_object *src, const ZubConformalLevel *level, int n
     setStatusMessage(status, "Not enough memory for the share of a capping mesh\n");
     return 2;
   }
-  const Level l = prepareLevel(src, level);
+  const Level l = prepareLevel(src, level, unit);
+  std::vector<KindList> lists;
   for (int k = 0; k < nbrKinds; k++)
-    if (lstCutEnt[k] && nbrCutEnt[k] > 0) recordLevelFaces(l, typs[k], nbrCutEnt[k], lstCutEnt[k], &made->faces);
+    if (lstCutEnt[k] && nbrCutEnt[k] > 0) lists.push_back({typs[k], nbrCutEnt[k], lstCutEnt[k]});
+  // The vertices judged against the cells of every kind at them, then the faces on the level.
+  VertexSides sides;
+  if (!sides.judge(&l, lists.data(), (int)lists.size())) {
+    free(made);
+    setStatusMessage(status, "Not enough memory for the share of a capping mesh\n");
+    return 2;
+  }
+  made->sides = sides.code;
+  made->nbrVer = sides.nbrVer;
+  made->unit = l.unit;
+  recordLevelFaces(sides, src, lists.data(), (int)lists.size(), &made->faces);
   *share = made;
   return 0;
 }
@@ -408,6 +625,7 @@ void zub_FreeConformalShare(ZubConformalShare *share) {
   if (!share) return;
   uti_FreeHybridHashTable(share->faces);
   uti_FreeHybridHashTable(share->traced);
+  free(share->sides);
   free(share);
 }
 
@@ -427,15 +645,28 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
   // coefficient is positive: the plane and its negative give one cap.
   Builder b;
   b.src = src;
-  b.lv = prepareLevel(src, level);
+  b.lv = prepareLevel(src, level, share ? share->unit : -1);
   b.out = out;
   b.share = share;
   if (share) b.faceTable = &share->faces;
+  // The sides of the vertices: the share's, judged over every kind's elements, or this list's.
+  const KindList own = {typ, nbrCutEnt, lstCutEnt};
+  bool judged = true;
+  if (share) {
+    b.sides.lv = &b.lv;
+    b.sides.code = share->sides;
+    b.sides.nbrVer = share->nbrVer;
+  } else {
+    judged = b.sides.judge(&b.lv, &own, 1);
+    b.ownSides = b.sides.code;
+  }
   // Two points closer than this are one (a quadrilateral section then a triangle): a thousandth
-  // of the on-level tolerance. A vertex off the level by more than that tolerance puts the
-  // points of its cut edges about that far apart, so only edges within a thousandth of a radian
-  // of each other come this close; a figure of fixed size would join the points of a small
-  // mesh's every cut near a layer and leave cracks where neighbours do not join them.
+  // of the on-level tolerance, the bound's (a thousandth of the mesh's extent) or, where a
+  // tetrahedron has shorter edges, its shortest edge's. A vertex off the level by more than
+  // its tolerance puts the points of its cut edges about that far apart, so only edges within a
+  // thousandth of a radian of each other come this close; a figure of fixed size would join the
+  // points of a small mesh's every cut near a layer, or those of thin cells anywhere, and leave
+  // cracks where neighbours do not join them.
   const double collapse = 1e-3 * b.lv.unit;
   // Points: at most every distinct edge of the split of every cut element, so the arrays never
   // overflow (a lone hexahedron can have 13 cut edges, more than its 12 own edges).
@@ -494,7 +725,7 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
   if (b.width > 0) b.scratch = (double *)calloc((capPnt + 1) * b.width, sizeof(double));
 
   if (!out->verCrd || !out->verRef || !out->triIdx || !out->triRef || !out->quaIdx || !out->quaRef || !tPar ||
-      !qPar || !b.table || !b.fields || (b.width > 0 && !b.scratch)) {
+      !qPar || !b.table || !b.fields || (b.width > 0 && !b.scratch) || !judged) {
     freeMeshObject(out);
     out->dim = 3;
     free(tPar);
@@ -502,6 +733,7 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
     uti_FreeHybridHashTable(b.table);
     free(b.fields);
     free(b.scratch);
+    free(b.ownSides);
     setStatusMessage(status, "Not enough memory for a capping mesh of %d cut elements\n", nbrCutEnt);
     return 2;
   }
@@ -519,26 +751,24 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
 
   // The faces on the level, and the sides that hold them, before any is given (the share holds
   // those of every kind).
-  if (!share) recordLevelFaces(b.lv, typ, nbrCutEnt, lstCutEnt, &b.ownFaces);
+  if (!share) recordLevelFaces(b.sides, src, &own, 1, &b.ownFaces);
 
   for (int i = 0; i < nbrCutEnt; i++) {
     int e = lstCutEnt[i];
-    int nbrFac = 0, nbrNodFac[8], lstNodFac[6][25];
     if (nbrVerElt == 0) {
       printf(" zub_capping undefined for type %d \n", typ);
       continue;
     }
     // An element number or a vertex number outside the mesh adds nothing (a hand-made list
     // could hold one; the selections never do).
-    if (zub_GetEntityFaces(src, e, typ, &nbrFac, nbrNodFac, lstNodFac, status) != 0 ||
-        checkValidity(nbrVerElt, nbrVerSrc, idx + (size_t)npe * e) != 1) {
+    if (!idx || e < 1 || e > nbrEnt || checkValidity(nbrVerElt, nbrVerSrc, idx + (size_t)npe * e) != 1) {
       printf("  .... problem id entity %d iEnt %d [0-%d] nbrFac %d \n", e, i, nbrCutEnt - 1, 0);
       continue;
     }
     const int *ver = idx + (size_t)npe * e;
-    int nbrEdg = 0, edges[12][5];
-    if (zub_GetEntityEdges(src, e, typ, &nbrEdg, edges, status) == 0)
-      for (int k = 0; k < nbrEdg; k++) b.addEdge(edges[k][0], edges[k][1]);
+    // Its own edges in the order of zub_GetEntityEdges, which numbers the points.
+    const KindEdges *ownEdges = kindEdges(typ);
+    for (int k = 0; k < ownEdges->n; k++) b.addEdge(ver[ownEdges->e[k][0]], ver[ownEdges->e[k][1]]);
     int tets[6][4];
     int nbrTet = zub_SplitElementIntoTetrahedra(typ, ver, tets);
     if (typ != 8)
@@ -549,7 +779,7 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
       int P[4], N[4], nP = 0, nN = 0, nOn = 0, on[4];
       bool nOnLevel[4];
       for (int k = 0; k < 4; k++) {
-        const int side = b.side(b.value(tets[t][k]));
+        const int side = b.side(tets[t][k]);
         if (side > 0) {
           P[nP++] = tets[t][k];
         } else {
@@ -559,10 +789,14 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
         if (side == 0) on[nOn++] = tets[t][k];
       }
       int q[4], k = 0;
+      uti_HybridHashNode *record = nullptr;  // of a face on the level, given here
       if (nOn == 3) {
-        // A face on the level: given by the tetrahedron above it, or by the one below when no
-        // listed tetrahedron lies above it.
-        if (nP == 0 && (b.levelFace(on, 0) & kFaceAbove)) continue;
+        // A face on the level: given by a tetrahedron above it, or by one below when no listed
+        // tetrahedron lies above it; once, whichever sides its tetrahedra hold (a face whose
+        // corners lie on a cylinder can have both inside it).
+        record = b.faceRecord(on);
+        const int held = record ? record->key[3] : 0;
+        if ((held & kFaceGiven) || (nP == 0 && (held & kFaceAbove))) continue;
         for (int s = 0; s < 3; s++) q[s] = b.vertexPoint(on[s], true);
         if (!q[0] || !q[1] || !q[2]) continue;
         k = 3;
@@ -573,11 +807,16 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
         q[3] = b.point(N[1], P[0], nOnLevel[1]);
         if (!q[0] || !q[1] || !q[2] || !q[3]) continue;
         k = 4;
-        bool shortSide[4];
+        double side[4];
+        bool shortSide[4], near = false;
         for (int s = 0; s < 4; s++) {
           const int r = q[(s + 1) % 4];
-          shortSide[s] = r == q[s] || length(b.crd(r), b.crd(q[s])) < collapse;
+          side[s] = r == q[s] ? 0 : length(b.crd(r), b.crd(q[s]));
+          near = near || side[s] < collapse;
         }
+        // A side under the bound's collapse: measured against this tetrahedron's own edges.
+        const double own = near ? std::min(collapse, 1e-3 * kOnLevelPartOfEdge * shortestEdge(src, tets[t])) : 0;
+        for (int s = 0; s < 4; s++) shortSide[s] = q[(s + 1) % 4] == q[s] || side[s] < own;
         if (shortSide[0]) {
           k--;
           q[0] = q[1]; q[1] = q[2]; q[2] = q[3];
@@ -610,6 +849,7 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
         q[1] = q[o];
         q[o] = tmp;
       }
+      if (record) record->key[3] |= kFaceGiven;
       static const int kTriOfQua[2][3] = {{0, 1, 2}, {0, 2, 3}};
       for (int h = 0; h < (k == 4 ? 2 : 1); h++) {
         int r = ++out->nbrTri;
@@ -728,6 +968,7 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
   free(b.scratch);
   free(b.fields);
   free(b.renumber);
+  free(b.ownSides);
   return 0;
 }
 

@@ -111,39 +111,44 @@ int selectByPlane(zub_object *obj, const double *plane, double onLevel, int typ,
   return res;
 }
 
-// Sides of vertices begin..end for the conformal capping: 1 above the plane, 0 on it (within
-// rec->onLevel), -1 below (a value that is not a number, or a mesh without coordinates, too),
-// as the capping sees them.
+// Sides of vertices begin..end for the conformal capping's selection: 1 above the plane by more
+// than rec->onLevel, -1 below it by more (a value that is not a number, or a mesh without
+// coordinates, too), and for a vertex near it, which may lie on it: 2 above 0, 0 at or below 0.
 void SetCappingSidesPar(int begin, int end, int, void *argument) {
   CutParallelData *rec = (CutParallelData *)argument;
   const double plane[4] = {rec->a, rec->b, rec->c, rec->d};
   double x[3] = {0, 0, 0};
   for (int i = begin; i <= end; i++) {
     const double f = zub_CutVertex(rec->obj, i, x) ? zub_CutPlaneValue(plane, x) : NAN;
-    rec->signs[i] = f > rec->onLevel ? 1 : (f >= -rec->onLevel ? 0 : -1);
+    rec->signs[i] = zub_CappingSide(f, rec->onLevel);
   }
 }
 
-// 1 when the element's nodes, all among 1..nbrVer, lie on both sides of the plane, or on it
-// and above it, or three or more on it and the others below: the elements whose sections, or
-// faces on the plane, the capping may take. One below that touches the plane at an edge or a
-// vertex gives nothing and is left out; one above that does is kept, as the plain selection
-// keeps it (a vertex on the plane counting below), so that its points come in the same order.
-// Written as one mask of the sides met and a count of the nodes on the plane: the test runs
-// for every element of the mesh, and the plain selection's costs a third less than three
-// separate counts.
+// 1 when the element's nodes, all among 1..nbrVer, may give the capping something once the
+// capping has judged the near ones against the cells at them (on the plane, or off it on the
+// side of their sign): a node that may lie above and another that may lie on or below, or three
+// that may lie on it and another that may lie on or below. An element below that touches the
+// plane at an edge or a vertex exactly gives nothing and is left out; one above that does is
+// kept, as the plain selection keeps it (a vertex on the plane counting below), so that its
+// points come in the same order. Every element with a near node and a node across from it is
+// listed: the capping measures the edges the plane crosses at a near vertex in the listed
+// elements, which then hold them all. Written as one mask of the sides met and a count of the
+// near nodes: the test runs for every element of the mesh, and the plain selection's costs a
+// third less than separate counts.
 inline int cappingNeeds(const int *nodes, int npe, int nbrVer, const signed char *sides) {
-  unsigned met = 0;  // bit 0 below, bit 1 on, bit 2 above
-  int on = 0;
+  unsigned met = 0;  // bit 0 below, bit 1 near at or below 0, bit 2 above, bit 3 near above 0
+  int near = 0;
   for (int k = 0; k < npe; k++) {
     const int v = nodes[k];
     if (v <= 0 || v > nbrVer) return 0;
     const int s = sides[v];
     met |= 1u << (s + 1);
-    on += s == 0;
+    near += !(s & 1);
   }
-  const bool below = met & 1u, onAny = met & 2u, above = met & 4u;
-  return (above && (below || onAny)) || (on >= 3 && below);
+  // Away from the plane (nearly every element): both sides met.
+  if (near == 0) return (met & 5u) == 5u;
+  const bool below = met & 1u, above = met & 4u, nearAbove = met & 8u;
+  return above || (nearAbove && (below || near >= 2)) || (near >= 3 && (below || near >= 4));
 }
 
 // The pool's count of elements begin..end that `test` lists, into the thread's list.
@@ -207,8 +212,8 @@ int zub_GetVolumeMeshCutEntitiesByTypPar(zub_object *obj, double *plane, int typ
   return zub_GetVolumeMeshCutEntitiesByTypThreads(obj, plane, typ, threads, nbrCutEnt, lstCutEnt, status);
 }
 
-int zub_GetVolumeMeshCappingEntitiesByTypThreads(zub_object *obj, const double *plane, int typ, int threads,
-                                                 int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status) {
+int zub_CappingSelectByPlane(zub_object *obj, const double *plane, double unit, int typ, int threads,
+                             int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status) {
   // Missing arguments: the common checks and their messages.
   if (!obj || !plane) return selectByPlane<cappingNeeds>(obj, plane, 0, typ, threads, SetCappingSidesPar,
                                                          CountAndSetCappingLstPar, nbrCutEnt, lstCutEnt, status);
@@ -218,10 +223,15 @@ int zub_GetVolumeMeshCappingEntitiesByTypThreads(zub_object *obj, const double *
   zub_ScalePlane(plane, turned);
   const double sign = zub_CutPlaneTurnsOver(turned) ? -1 : 1;
   for (double &c : turned) c *= sign;
-  const double onLevel =
-      zub_CutOnLevelTolerance(obj, sqrt(turned[0] * turned[0] + turned[1] * turned[1] + turned[2] * turned[2]));
-  return selectByPlane<cappingNeeds>(obj, turned, onLevel, typ, threads, SetCappingSidesPar, CountAndSetCappingLstPar,
-                                     nbrCutEnt, lstCutEnt, status);
+  if (unit < 0) unit = zub_CutOnLevelTolerance(obj, 1);
+  const double onLevel = unit * sqrt(turned[0] * turned[0] + turned[1] * turned[1] + turned[2] * turned[2]);
+  return selectByPlane<cappingNeeds>(obj, turned, std::isfinite(onLevel) ? onLevel : 0, typ, threads,
+                                     SetCappingSidesPar, CountAndSetCappingLstPar, nbrCutEnt, lstCutEnt, status);
+}
+
+int zub_GetVolumeMeshCappingEntitiesByTypThreads(zub_object *obj, const double *plane, int typ, int threads,
+                                                 int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status) {
+  return zub_CappingSelectByPlane(obj, plane, -1, typ, threads, nbrCutEnt, lstCutEnt, status);
 }
 
 int zub_GetVolumeMeshCappingEntitiesByTyp(zub_object *obj, const double *plane, int typ, int *nbrCutEnt,

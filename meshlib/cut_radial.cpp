@@ -1,9 +1,18 @@
 // Elements of one type cut by the cylinder of radius R around an axis, on the calling thread.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "meshlib/cut_select.h"
+
+double zub_AxisDistanceScaled(const double w[3]) {
+  const double m = std::max({fabs(w[0]), fabs(w[1]), fabs(w[2])});
+  const double s = w[0] * w[0] + w[1] * w[1] + w[2] * w[2];
+  if (!(m > 0) || !std::isfinite(m)) return s == s ? m : s;
+  const double v[3] = {w[0] / m, w[1] / m, w[2] / m};
+  return m * sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
 
 double zub_ComputeRadialDistance(zub_object *obj, int i, double *A, double *C) {
   double x[3];
@@ -11,19 +20,13 @@ double zub_ComputeRadialDistance(zub_object *obj, int i, double *A, double *C) {
     printf("zub_ComputeRadialDistance invalid index of vertex %d \n", i);
     return 0;
   }
-  const double u[3] = {x[0] - C[0], x[1] - C[1], x[2] - C[2]};
-  double p = 0, s = 0;
-  for (int c = 0; c < 3; c++) p += A[c] * u[c];
-  for (int c = 0; c < 3; c++) s += pow(u[c], 2);
-  // On the axis, rounding can leave s - p^2 slightly negative: NaN, which the sign rule
-  // counts as inside.
-  return sqrt(s - p * p);
+  return zub_AxisDistance(x, A, C);
 }
 
 namespace {
 
 // The radial selection over vertex signs (onLevel < 0: +1 outside, -1 otherwise) or sides
-// (onLevel >= 0: 1 outside, 0 on the cylinder within onLevel, -1 inside, and the capping test).
+// (onLevel >= 0: zub_CappingSide of the distance less R, and the capping test).
 int selectRadial(zub_object *obj, double *A, double *C, int typ, int *nbrCutEnt, int **lstCutEnt, double R,
                  double onLevel, ZubInt_Status *status) {
   if (zub_CutCheckArguments(obj, nbrCutEnt, lstCutEnt, status)) return 2;
@@ -41,9 +44,20 @@ int selectRadial(zub_object *obj, double *A, double *C, int typ, int *nbrCutEnt,
     return 2;
   }
   signs[0] = 0;
+  // The distance of each vertex as zub_ComputeRadialDistance gives it, its checks made once and
+  // the double coordinates read in place.
+  double x[3];
   for (int i = 1; i <= nbrVer; i++) {
-    const double f = zub_ComputeRadialDistance(obj, i, A, C) - R;
-    signs[i] = onLevel < 0 ? zub_CutSign(f) : (f > onLevel ? 1 : (f >= -onLevel ? 0 : -1));
+    double f;
+    if (obj->verCrd) {
+      f = zub_AxisDistance(obj->verCrd + 3 * (size_t)i, A, C) - R;
+    } else if (obj->verCrdFlt) {
+      zub_CapVertex(obj, i, x);
+      f = zub_AxisDistance(x, A, C) - R;
+    } else {
+      f = zub_ComputeRadialDistance(obj, i, A, C) - R;
+    }
+    signs[i] = onLevel < 0 ? zub_CutSign(f) : zub_CappingSide(f, onLevel);
   }
   const int res = onLevel < 0 ? zub_CutSelectSerial(obj, typ, signs, nbrVer, nbrCutEnt, lstCutEnt)
                               : zub_CappingSelectSerial(obj, typ, signs, nbrVer, nbrCutEnt, lstCutEnt);
@@ -63,9 +77,14 @@ int zub_GetVolumeMeshRadialEntitiesByTyp(zub_object *obj, double *A, double *C, 
   return selectRadial(obj, A, C, typ, nbrCutEnt, lstCutEnt, R, -1, status);
 }
 
+int zub_CappingSelectByCylinder(zub_object *obj, double *A, double *C, double R, double unit, int typ,
+                                int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status) {
+  // The bound of the conformal surface's on-level tolerance (radial values are distances).
+  if (unit < 0) unit = obj ? zub_CutOnLevelTolerance(obj, 1) : 0;
+  return selectRadial(obj, A, C, typ, nbrCutEnt, lstCutEnt, R, unit, status);
+}
+
 int zub_GetVolumeMeshRadialCappingEntitiesByTyp(zub_object *obj, double *A, double *C, int typ, int *nbrCutEnt,
                                                 int **lstCutEnt, double R, ZubInt_Status *status) {
-  // The conformal surface's own tolerance (radial values are distances).
-  const double onLevel = obj ? zub_CutOnLevelTolerance(obj, 1) : 0;
-  return selectRadial(obj, A, C, typ, nbrCutEnt, lstCutEnt, R, onLevel, status);
+  return zub_CappingSelectByCylinder(obj, A, C, R, -1, typ, nbrCutEnt, lstCutEnt, status);
 }

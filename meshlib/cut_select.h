@@ -3,6 +3,8 @@
 #ifndef ZUB_MESHLIB_CUT_SELECT_H
 #define ZUB_MESHLIB_CUT_SELECT_H
 
+#include <cmath>
+
 #include "meshlib/meshlib.h"
 #include "support/support.h"
 
@@ -45,12 +47,36 @@ inline double zub_CutPlaneValue(const double *p, const double *x) {
   return ((p[0] * x[0] + p[1] * x[1]) + p[2] * x[2]) + p[3];
 }
 
+// The length of w scaled by its largest component, for the squares that would overflow or lose
+// their digits (components near 1e+-150 and beyond); NaN for a NaN component.
+double zub_AxisDistanceScaled(const double w[3]);
+
+// |u - (u.A) A|, u = x - C: the distance of x to the axis through C along A when |A| = 1 (to C
+// when A = 0), the part of u across the axis taken apart before its length: |u|^2 - (u.A)^2
+// cancels every digit of the distance far along the axis (a pipe 1e8 from the centre, where
+// both squares are 1e16 and their step is 2), and goes below zero on the axis.
+inline double zub_AxisDistance(const double x[3], const double *A, const double *C) {
+  const double u[3] = {x[0] - C[0], x[1] - C[1], x[2] - C[2]};
+  const double p = (A[0] * u[0] + A[1] * u[1]) + A[2] * u[2];
+  const double w[3] = {u[0] - p * A[0], u[1] - p * A[1], u[2] - p * A[2]};
+  const double s = w[0] * w[0] + w[1] * w[1] + w[2] * w[2];
+  return __builtin_expect(s > 1e-290 && s < 1e290, 1) ? sqrt(s) : zub_AxisDistanceScaled(w);
+}
+
 // True when the first non-zero coefficient of the plane's normal is negative: the capping then
 // takes the plane turned over, so that a plane and its negative make every choice alike.
 inline bool zub_CutPlaneTurnsOver(const double *p) {
   for (int c = 0; c < 3; c++)
     if (p[c] != 0) return p[c] < 0;
   return false;
+}
+
+// Side of a vertex value for the capping selections: 1 above bound, -1 below -bound (a value
+// that is not a number too), and for a value within the bound, which the capping judges
+// against the cells at the vertex: 2 above 0, 0 at or below 0.
+inline signed char zub_CappingSide(double f, double bound) {
+  // The far sides first: nearly every vertex lies beyond the bound.
+  return f > bound ? 1 : (f >= -bound ? (f > 0 ? 2 : 0) : -1);
 }
 
 // 1 when the npe nodes name vertices of 1..nbrVer carrying both signs; 0 otherwise.
@@ -75,7 +101,7 @@ int zub_CutCheckArguments(zub_object *obj, int *nbrCutEnt, int **lstCutEnt, ZubI
 // 2 when the list cannot be allocated.
 int zub_CutSelectSerial(zub_object *obj, int typ, const signed char *signs, int nbrVer, int *nbrCutEnt,
                         int **lstCutEnt);
-// The same with the capping selection's test over vertex sides (1 above, 0 on, -1 below).
+// The same with the capping selection's test over vertex sides (zub_CappingSide).
 int zub_CappingSelectSerial(zub_object *obj, int typ, const signed char *sides, int nbrVer, int *nbrCutEnt,
                             int **lstCutEnt);
 
@@ -86,5 +112,17 @@ int zub_CappingSelectSerial(zub_object *obj, int typ, const signed char *sides, 
 // its serial way). A launch that fails once the pool stands ends the program.
 int zub_CutRunPool(CutParallelData *rec, int n, int nbrVer, ParallelLoopProcedure signProc,
                    ParallelLoopProcedure countProc, int threads, int *nbrCutEnt, int **lstCutEnt);
+
+// For a caller that makes several sections' steps by one level (zub_GetSurfMeshConformalOfKinds):
+// the capping selections and the share with the unit of their on-level bound given, unit =
+// zub_CutOnLevelTolerance(obj, 1) computed once, where the public calls each take it from a pass
+// over every vertex. Arguments, results and messages otherwise as the public calls'.
+int zub_CappingSelectByPlane(zub_object *obj, const double *plane, double unit, int typ, int threads,
+                             int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status);
+int zub_CappingSelectByCylinder(zub_object *obj, double *A, double *C, double R, double unit, int typ,
+                                int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status);
+int zub_NewConformalShareWithUnit(zub_object *src, const ZubConformalLevel *level, double unit, int nbrKinds,
+                                  const int *typs, const int *nbrCutEnt, const int *const *lstCutEnt,
+                                  ZubConformalShare **share, ZubInt_Status *status);
 
 #endif  // ZUB_MESHLIB_CUT_SELECT_H

@@ -1275,20 +1275,22 @@ int zub_CreateAnalyticalSolutionFromMesh(zub_object *obj, const char *name, cons
 // (no threads, fewer vertices or elements than threads, memory) falls back to the calling
 // thread. A failed launch ends the program (exit 1) with a message on stdout.
 
-// Largest |value| of a vertex that the sections take as lying on their plane (or cylinder):
-// 1e-10 of the mesh's largest extent, times `scale` (the length of the plane's normal; 1 for a
-// distance); 0 for a mesh without vertices. Such a vertex is one section point for all elements
-// around it.
+// The bound of the |value| of a vertex that the sections take as lying on their plane (or
+// cylinder): 1e-10 of the mesh's largest extent, times `scale` (the length of the plane's
+// normal; 1 for a distance); 0 for a mesh without vertices. Such a vertex is one section point
+// for all elements around it.
 //
 // The figure: meshers leave the vertices of a symmetry plane off it by the rounding of their
 // geometry kernels, which is far more than the rounding of the coordinates written (16
 // significant digits): Gmsh puts the middle layer of a box [-1, 1]^3 at x = -2.75e-12, 1.4e-12
 // of the extent and some twelve thousand steps of double precision. 1e-10 takes such layers with
-// a margin of seventy, and stays a hundred times under the thinnest cells that meshes hold, whose
-// vertex layers must stay apart (boundary layers of a millionth of a chord in a domain a hundred
-// chords wide: 1e-8 of the extent). Offsets of single-precision size, such as a plane 2e-8 off
-// a unit sphere's layer, are planes of their own: their written sections are conforming all the
-// same, made of thin faces, and they cannot be told from such a boundary layer.
+// a margin of seventy. It is a bound, not the tolerance of a vertex: cells far thinner than it
+// are meshed (the first cells of a boundary layer at a high Reynolds number are 1e-11 of a far
+// field's extent), and their vertex layers must stay apart. The conformal sections judge each
+// vertex within the bound against the cells at it: it lies on the level when its value is within
+// 1e-8 of the shortest edge that the level crosses or holds at it (times `scale`), and never
+// beyond the bound. Offsets of single-precision size, such as a plane 2e-8 off a unit sphere's layer, are
+// planes of their own: their written sections are conforming all the same, made of thin faces.
 double zub_CutOnLevelTolerance(zub_object *obj, double scale);
 
 // The plane a x + b y + c z + d = 0 (in: 4 doubles) scaled by the power of two that brings the
@@ -1318,12 +1320,15 @@ int zub_GetVolumeMeshCutEntitiesByTypPar(zub_object *obj, double *plane, int typ
 int zub_GetVolumeMeshCutEntitiesByTypThreads(zub_object *obj, double *plane, int typ, int threads,
                                              int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status);
 // The elements the conformal capping by a plane needs (zub_GetSurfMeshCappingConformalByTyp):
-// those with vertices on both sides of it, those with vertices on it and above it, and those
-// with three or more on it and the others below, a vertex lying on the plane when
-// |a x + b y + c z + d| <= zub_CutOnLevelTolerance and "above" being the side the normal points
-// to once its first non-zero coefficient is made positive. The list is the same for the plane
-// and its negative, and for planes within the tolerance of each other. Lists, pool and status
-// as the cut selections'.
+// those with vertices on both sides of it, and those with vertices near it (within the bound
+// zub_CutOnLevelTolerance, where the capping judges them against the cells at them) that may
+// give a face: a vertex that may lie above it with one that may lie on or below it, or three
+// that may lie on it with another that may lie on or below, "above" being the side the normal
+// points to once its first non-zero coefficient is made positive. An element below that only
+// touches the plane exactly is left out. Every element with a near vertex and a vertex across
+// the plane from it is listed, so the capping sees every edge the plane crosses at a near
+// vertex. The list is the same for the plane and its negative. Lists, pool and status as the
+// cut selections'.
 int zub_GetVolumeMeshCappingEntitiesByTyp(zub_object *obj, const double *plane, int typ, int *nbrCutEnt,
                                           int **lstCutEnt, ZubInt_Status *status);
 int zub_GetVolumeMeshCappingEntitiesByTypThreads(zub_object *obj, const double *plane, int typ, int threads,
@@ -1345,15 +1350,18 @@ int zub_GetVolumeIsosurfacesByTypThreads(zub_object *obj, int iSol, int typ, int
 // distance). Serial; prints the count when something is cut.
 int zub_GetVolumeMeshRadialEntitiesByTyp(zub_object *obj, double *A, double *C, int typ, int *nbrCutEnt,
                                          int **lstCutEnt, double R, ZubInt_Status *status);
-// The elements the conformal radial surface needs: the capping selection's rule (elements across
-// the cylinder, on it and outside it, or with three or more vertices on it and the others
-// inside), a vertex lying on the cylinder when its distance is within zub_CutOnLevelTolerance
-// of R. A wall of the mesh at the distance asked then gives its faces whether the rounding of
-// its vertices' distances puts them a hair in or out. Serial; prints the count as the plain
-// radial selection does. Lists and status as the cut selections'.
+// The elements the conformal radial surface needs: the capping selection's rule over the
+// distance less R (outside the cylinder above, inside below), a vertex near it when the
+// distance is within zub_CutOnLevelTolerance of R. A wall of the mesh at the distance asked then
+// gives its faces whether the rounding of its vertices' distances puts them a hair in or out.
+// Serial; prints the count as the plain radial selection does. Lists and status as the cut
+// selections'.
 int zub_GetVolumeMeshRadialCappingEntitiesByTyp(zub_object *obj, double *A, double *C, int typ, int *nbrCutEnt,
                                                 int **lstCutEnt, double R, ZubInt_Status *status);
-// sqrt(|u|^2 - (A.u)^2), u = vertex i - C; 0 with a line on stdout for a vertex out of range.
+// |u - (A.u) A|, u = vertex i - C: the distance to the axis when |A| = 1, to C when A = 0,
+// without the loss of sqrt(|u|^2 - (A.u)^2) far along the axis, so a section does not depend on
+// where along its axis the centre or the mesh lies. 0 with a line on stdout for a vertex out of
+// range.
 double zub_ComputeRadialDistance(zub_object *obj, int i, double *A, double *C);
 
 // Polyhedra of the object's polygon structure cut by the plane; a polyhedron is cut when the
@@ -1629,32 +1637,38 @@ int zub_CappingByLevel(zub_object *obj, int typ, int nbrCutEnt, const int *lstCu
                        double **wgtCutTriFac, int **parCutTriFac, ZubInt_Status *status);
 
 // Conformal section as a new mesh in out (emptied first; dimension 3): one vertex per cut source
-// edge (split diagonals included), a source vertex on the level (|value| within
-// zub_CutOnLevelTolerance, 1e-10 of the mesh's extent) standing for all its cut edges with its
-// position and values; only the points the triangles use are written, numbered in the order
-// their edges are first met. A quadrilateral section of a tetrahedron loses a side shorter than
-// 1e-13 of the mesh's extent (or two points that are one). Tolerances follow the mesh's extent
+// edge (split diagonals included), a source vertex on the level standing for all its cut edges
+// with its position and values; only the points the triangles use are written, numbered in the
+// order their edges are first met. A vertex lies on the level when its value is 0, or within
+// the bound of zub_CutOnLevelTolerance and within 1e-8 of the shortest edge of the listed
+// elements that the level crosses at it (its ends' values of the two signs) or holds (both ends
+// near the level), times the normal's length: each vertex is judged once, against the cells at
+// it. A quadrilateral section of a tetrahedron loses a side shorter
+// than a thousandth of that (1e-13 of the mesh's extent, or 1e-11 of the tetrahedron's shortest
+// edge where that is less), or two points that are one. Tolerances follow lengths of the mesh
 // and the plane is scaled first (zub_ScalePlane), so a mesh and its plane give the same section
-// at any scale. Triangles face the positive side of the equation as given, with the
-// element's reference (none where a tetrahedron only touches the level); a face of the mesh on
-// the level is given once, by the element on the side the plane's normal points to when its
-// first non-zero coefficient is made positive, or by the other when it has none there. Source
-// vertex fields are interpolated; for the plane also the edges where it crosses the source's
-// boundary triangles and quadrilaterals, with their references (an edge of them on the level
-// once, from the same side). A plane and its negative, and planes within the tolerance of
-// each other, give one section when the list comes from zub_GetVolumeMeshCappingEntitiesByTyp.
-// *triPar receives a new array of parent rows, *quaPar a one-row array (no quadrilaterals). 2
-// for a null source, status, plane (axis) or list, or nbrCutEnt 0 (out untouched).
+// at any scale. Triangles face the positive side of the equation as given, with the element's
+// reference (none where a tetrahedron only touches the level); a face of the mesh on the level
+// is given once, by an element on the side the plane's normal points to when its first
+// non-zero coefficient is made positive, or else by one on the other (a boundary face; for the
+// cylinder both elements of a face can lie on one side). Source vertex fields are
+// interpolated; for the plane also the edges where it crosses the source's boundary triangles
+// and quadrilaterals, with their references (an edge of them on the level once, from the same
+// side). A plane and its negative give one section when the list comes from
+// zub_GetVolumeMeshCappingEntitiesByTyp. *triPar receives a new array of parent rows, *quaPar a
+// one-row array (no quadrilaterals). 2 for a null source, status, plane (axis) or list, or
+// nbrCutEnt 0 (out untouched).
 struct ZubConformalLevel {
   int radial;        // 0: plane; 1: distance to the axis through C along A, minus R
   double plane[4];
   double A[3], C[3], R;
 };
 // What the sections of several element kinds by one level share, when a section is built kind
-// by kind and the pieces joined: the side that gives each face of the mesh on the level, decided
-// over the cut elements of every kind before any piece is built (a tetrahedron under a prism
-// gives its face on the level to the prism), and the boundary edges a piece has traced, which a
-// later piece does not trace again. Made by zub_NewConformalShare for one source and level from
+// by kind and the pieces joined: the side of each vertex, judged against the cells of every
+// kind at it, and the side that gives each face of the mesh on the level, both decided over the
+// cut elements of every kind before any piece is built (a tetrahedron under a prism gives its
+// face on the level to the prism); the faces given and the boundary edges traced, which a later
+// piece does not give or trace again. Made by zub_NewConformalShare for one source and level from
 // the lists of every kind (typs[k], nbrCutEnt[k], lstCutEnt[k] for k below nbrKinds; a kind
 // with no list is passed over), then handed to zub_GetSurfMeshConformalByLevel with the same
 // source and level for each kind; released with zub_FreeConformalShare (null is ignored). 0,
@@ -1669,6 +1683,19 @@ void zub_FreeConformalShare(ZubConformalShare *share);
 int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *level, ZubConformalShare *share,
                                     int typ, int nbrCutEnt, const int *lstCutEnt, zub_object *out, int **triPar,
                                     int **quaPar, ZubInt_Status *status);
+// The section by level of every degree-1 volume kind of src, as one mesh in out (emptied
+// first; dimension 3), the one call the batch sections make: per kind, in the order
+// tetrahedra, pyramids, prisms, hexahedra, the elements it needs (the capping selections above,
+// the radial one with its console line), one share of them all, and one piece per kind
+// (zub_GetSurfMeshConformalByLevel), its triangle references replaced by the numbers of its
+// connected components when `connected` is not 0 (with the component counts on stdout); the
+// pieces appended in that order (zub_AddZubObjectToZubObject: a point where two kinds meet is
+// written once per kind, and each face and boundary edge once). *triPar receives a new array of
+// rows (type, element, reference) for triangles 1..out->nbrTri, row 0 zero, the caller's to
+// free. 0, also when nothing is cut (out then without triangles); 2 with a message for a null
+// argument, or when memory runs out or a piece fails (out emptied, *triPar null).
+int zub_GetSurfMeshConformalOfKinds(zub_object *src, const ZubConformalLevel *level, int connected, zub_object *out,
+                                    int **triPar, ZubInt_Status *status);
 int zub_GetSurfMeshCappingConformalByTyp(zub_object *src, const double *plane, int typ, int nbrCutEnt,
                                          const int *lstCutEnt, zub_object *out, int **triPar, int **quaPar,
                                          ZubInt_Status *status);

@@ -264,6 +264,22 @@ TEST(ConformalCapping, BoundaryFacesWithOtherThanTwoCutEdgesAreReported) {
   EXPECT_NE(k.log.find(" Warning: found only one edge cut by plane \n"), std::string::npos) << k.log;
 }
 
+TEST(ConformalCapping, ABoundaryFaceNamingAVertexOutsideTheMeshTracesNothing) {
+  // The tetrahedron cut at z = 1/2 with its four boundary faces, one of them naming vertex 99 of
+  // a mesh of four (as a file may hold it): that face traces nothing and nothing is read past
+  // the vertices; the three others trace the triangle's sides.
+  CapMesh m;
+  m.vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+  m.elements(8, {{1, 2, 3, 4}});
+  m.elements(5, {{1, 3, 2}, {1, 2, 4}, {2, 3, 4}, {3, 1, 99}}, {1, 2, 3, 4});
+  Conformal k;
+  k.plane(m, {0, 0, 1, -0.5}, 8, {1});
+  ASSERT_EQ(k.rc, 0);
+  EXPECT_EQ(k.out->nbrTri, 1);
+  EXPECT_EQ(k.out->nbrEdg, 2);
+  for (int r = 1; r <= k.out->nbrEdg; r++) EXPECT_NE(k.out->edgRef[r], 4);
+}
+
 TEST(ConformalCapping, RefusesMissingArgumentsAndLeavesTheOutputAlone) {
   CapMesh m;
   m.vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
@@ -830,6 +846,75 @@ TEST(ConformalCapping, PlanesNearALayerOfCurvedMeshesGiveAConformingCap) {
             EXPECT_TRUE(traced.insert({std::min(a, b), std::max(a, b)}).second) << "edge traced twice";
           }
           EXPECT_EQ(traced, once);
-          if (!s.ball) EXPECT_NEAR(k.area(), annulus, 1e-12);
+          if (!s.ball) {
+            EXPECT_NEAR(k.area(), annulus, 1e-12);
+          }
         }
 }
+
+TEST(ConformalCapping, TheCappingSelectionHoldsEveryElementItsCapNeeds) {
+  // The grid [0, 4]^3 of tetrahedra or hexahedra with its boundary faces, its vertex layers
+  // moved to z = 0, 2 - 1e-9, 2, 2 + 1e-9 and 4 (cells of 1e-9 on either side of the middle
+  // layer) or left at 0 to 4, the middle layer a rounding off (1e-13 up, down or on it in turns)
+  // or not, cut by planes through that layer, 1e-13, 1e-11 and 5e-10 off it either way, and
+  // through the bottom face 1e-13 outside and inside: the cap of the capping selection's list
+  // is the cap of the list of every element, triangle for triangle and edge for edge by their
+  // corners. Whether a vertex near the plane lies on it is judged against the cells at it (a
+  // vertex 1e-13 off beside cells of 1e-9 does not), and the list holds them all.
+  using Tri = std::array<Pt, 3>;
+  auto cap = [](CapMesh &m, const std::vector<double> &plane, int typ, const std::vector<int> &lst) {
+    Conformal k;
+    k.plane(m, plane, typ, lst);
+    EXPECT_EQ(k.rc, 0);
+    std::vector<Tri> tri;
+    std::vector<std::array<Pt, 2>> edg;
+    for (int t = 1; t <= k.out->nbrTri; t++) {
+      Tri c = {k.point(k.out->triIdx[3 * t]), k.point(k.out->triIdx[3 * t + 1]), k.point(k.out->triIdx[3 * t + 2])};
+      std::sort(c.begin(), c.end());
+      tri.push_back(c);
+    }
+    for (int r = 1; r <= k.out->nbrEdg; r++) {
+      std::array<Pt, 2> e = {k.point(k.out->edgIdx[2 * r]), k.point(k.out->edgIdx[2 * r + 1])};
+      std::sort(e.begin(), e.end());
+      edg.push_back(e);
+    }
+    std::sort(tri.begin(), tri.end());
+    std::sort(edg.begin(), edg.end());
+    return std::make_pair(tri, edg);
+  };
+  for (int typ : {8, 11})
+    for (bool thin : {false, true})
+      for (bool nudge : {false, true}) {
+        CapMesh m;
+        m.grid(4, typ);
+        addBoundaryFaces(m, typ);
+        for (int v = 1; v <= m.obj->nbrVer; v++) {
+          double &z = m.obj->verCrd[3 * v + 2];
+          if (thin && (z == 1 || z == 3)) z = 2 + (z - 2) * 1e-9;
+          if (z == 2 && nudge) z += v % 3 == 0 ? 0 : (v % 3 == 1 ? 1e-13 : -1e-13);
+        }
+        int count = 0;
+        zub_GetNumberOfEntities(m.obj, typ, &count, &m.status);
+        std::vector<int> all;
+        for (int e = 1; e <= count; e++) all.push_back(e);
+        for (double level : {2.0, 2 + 1e-13, 2 - 1e-13, 2 + 1e-11, 2 - 1e-11, 2 + 5e-10, 2 - 5e-10, -1e-13, 1e-13})
+          for (double sign : {1.0, -1.0}) {
+            char what[128];
+            snprintf(what, sizeof what, "%s, %s, layer %s, plane z = %.17g, %s", typ == 8 ? "tetrahedra" : "hexahedra",
+                     thin ? "thin cells" : "unit cells", nudge ? "off in turns" : "on", level,
+                     sign > 0 ? "as written" : "negated");
+            SCOPED_TRACE(what);
+            const std::vector<double> plane = {0, 0, sign, -sign * level};
+            int nbr = 0, *lst = nullptr;
+            ASSERT_EQ(zub_GetVolumeMeshCappingEntitiesByTyp(m.obj, plane.data(), typ, &nbr, &lst, &m.status), 0);
+            const std::vector<int> listed(lst, lst + nbr);
+            free(lst);
+            const auto fromList = cap(m, plane, typ, listed), fromAll = cap(m, plane, typ, all);
+            EXPECT_FALSE(fromList.first.empty());
+            EXPECT_TRUE(fromList.first == fromAll.first) << fromList.first.size() << " and " << fromAll.first.size();
+            EXPECT_TRUE(fromList.second == fromAll.second)
+                << fromList.second.size() << " and " << fromAll.second.size();
+          }
+      }
+}
+

@@ -1,8 +1,10 @@
-// Conformal sections of meshes of several element kinds, built kind by kind as the batch modes
-// build them (every kind's elements selected first, one share, one piece per kind), and of
-// meshes and planes at the ends of their scales. The pieces are read by the coordinates of
-// their points (tests/common/section_count.h): a face given twice, a crack or an edge traced
-// twice shows there whatever numbers the builder chose.
+// Conformal sections of meshes of several element kinds by the library's one call for them
+// (zub_GetSurfMeshConformalOfKinds, which the batch modes make: every kind's elements selected
+// first, one share, one piece per kind), and of meshes and planes at the ends of their scales,
+// of graded meshes whose cells span eleven orders of size, of pipes far along their axis and of
+// faces on a cylinder. The pieces are read by the coordinates of their points
+// (tests/common/section_count.h): a face given twice, a crack or an edge traced twice shows
+// there whatever numbers the builder chose.
 #include <functional>
 
 #include "tests/common/hybrid_meshes.h"
@@ -12,49 +14,30 @@
 namespace {
 
 // The section of every degree-1 volume kind of m by level, as the triangles' and the boundary
-// edges' corners of all pieces; rc is the first failing status, log the console.
+// edges' corners and the triangles' parents (type, element, reference); rc the call's status,
+// log the console.
 struct Section {
   std::vector<Pt> tri, edg;
+  std::vector<std::array<int, 3>> parents;
   int rc = 0;
   std::string log;
 };
 
-Section sectionOfKinds(CapMesh &m, const ZubConformalLevel &level) {
+Section sectionOfKinds(CapMesh &m, const ZubConformalLevel &level, int connected = 0) {
   Section s;
   s.log = capCaptured([&] {
-    std::vector<int> typs, counts;
-    std::vector<int *> lists;
-    for (int typ = 8; typ <= 11 && s.rc == 0; typ++) {
-      int count = 0;
-      zub_GetNumberOfEntities(m.obj, typ, &count, &m.status);
-      if (count <= 0) continue;
-      int n = 0, *lst = nullptr;
-      ZubConformalLevel l = level;
-      s.rc = level.radial ? zub_GetVolumeMeshRadialCappingEntitiesByTyp(m.obj, l.A, l.C, typ, &n, &lst, l.R, &m.status)
-                          : zub_GetVolumeMeshCappingEntitiesByTyp(m.obj, level.plane, typ, &n, &lst, &m.status);
-      typs.push_back(typ), counts.push_back(n), lists.push_back(lst);
+    zub_object *out = nullptr;
+    zub_NewInterface(&out);
+    int *triPar = nullptr;
+    s.rc = zub_GetSurfMeshConformalOfKinds(m.obj, &level, connected, out, &triPar, &m.status);
+    for (int t = 1; t <= out->nbrTri; t++) {
+      for (int c = 0; c < 3; c++) s.tri.push_back(at(out->verCrd, out->triIdx[3 * t + c]));
+      s.parents.push_back({triPar[3 * t], triPar[3 * t + 1], triPar[3 * t + 2]});
     }
-    ZubConformalShare *share = nullptr;
-    if (s.rc == 0)
-      s.rc = zub_NewConformalShare(m.obj, &level, (int)typs.size(), typs.data(), counts.data(),
-                                   (const int *const *)lists.data(), &share, &m.status);
-    for (size_t k = 0; k < typs.size() && s.rc == 0; k++) {
-      if (counts[k] == 0) continue;
-      zub_object *out = nullptr;
-      zub_NewInterface(&out);
-      int *triPar = nullptr, *quaPar = nullptr;
-      s.rc = zub_GetSurfMeshConformalByLevel(m.obj, &level, share, typs[k], counts[k], lists[k], out, &triPar,
-                                             &quaPar, &m.status);
-      for (int t = 1; t <= out->nbrTri; t++)
-        for (int c = 0; c < 3; c++) s.tri.push_back(at(out->verCrd, out->triIdx[3 * t + c]));
-      for (int e = 1; e <= out->nbrEdg; e++)
-        for (int c = 0; c < 2; c++) s.edg.push_back(at(out->verCrd, out->edgIdx[2 * e + c]));
-      zub_FreeInterface(&out);
-      free(triPar);
-      free(quaPar);
-    }
-    zub_FreeConformalShare(share);
-    for (int *l : lists) free(l);
+    for (int e = 1; e <= out->nbrEdg; e++)
+      for (int c = 0; c < 2; c++) s.edg.push_back(at(out->verCrd, out->edgIdx[2 * e + c]));
+    zub_FreeInterface(&out);
+    free(triPar);
   });
   return s;
 }
@@ -75,6 +58,26 @@ ZubConformalLevel planeLevel(double a, double b, double c, double d) {
   ZubConformalLevel l{};
   l.plane[0] = a, l.plane[1] = b, l.plane[2] = c, l.plane[3] = d;
   return l;
+}
+
+// True when the centroid of triangle t of s lies in the box of the vertices of its parent
+// element (widened by a rounding) and the parent's reference is the element's.
+bool parentHolds(const CapMesh &m, const Section &s, size_t t) {
+  const std::array<int, 3> &par = s.parents[t];
+  const ZubKind *k = zubKindOf(par[0]);
+  if (!k || par[0] < 8 || par[0] > 11 || par[1] < 1 || par[1] > m.obj->*(k->nbr)) return false;
+  const int *nodes = (m.obj->*(k->idx)) + (size_t)k->nbrNod * par[1];
+  if ((m.obj->*(k->ref))[par[1]] != par[2]) return false;
+  for (int c = 0; c < 3; c++) {
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (int j = 0; j < k->nbrNod; j++) {
+      lo = std::min(lo, m.vertex(nodes[j])[c]);
+      hi = std::max(hi, m.vertex(nodes[j])[c]);
+    }
+    const double g = (s.tri[3 * t][c] + s.tri[3 * t + 1][c] + s.tri[3 * t + 2][c]) / 3, slack = 1e-12 * (hi - lo + 1);
+    if (g < lo - slack || g > hi + slack) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -122,6 +125,8 @@ TEST(ConformalCappingOfKinds, AFaceBetweenTwoKindsOnThePlaneIsGivenOnce) {
         EXPECT_EQ(k.tracedAlone, 0);
         EXPECT_NEAR(k.area, c.area, 1e-12);
         for (const Pt &p : s.tri) EXPECT_EQ(p[2], 0);
+        ASSERT_EQ(s.parents.size(), s.tri.size() / 3);
+        for (size_t t = 0; t < s.parents.size(); t++) EXPECT_TRUE(parentHolds(m, s, t)) << "triangle " << t;
       }
 }
 
@@ -197,5 +202,341 @@ TEST(ConformalCappingOfKinds, ACapIsTheSameAtEveryScaleOfTheMeshAndOfThePlane) {
             const double level = onLayer ? 0 : x;
             for (const Pt &p : c.tri) ASSERT_NEAR(p[0], level, 1e-12 * s) << p[1] << " " << p[2];
           }
+    }
+}
+
+namespace {
+
+// The square [0, w]^2 of 2 x 2 cells over the vertex layers z (ascending), with its boundary
+// faces: hexahedra, or prisms (each square's two triangles) in the cell layers below layer
+// `split` and tetrahedra above it (each prism cut into three), the two kinds meeting on it.
+HybridMesh graded(double w, const std::vector<double> &z, size_t split, bool hexahedra) {
+  HybridMesh m;
+  auto id = [&](int i, int j, size_t k) { return i + 3 * (j + 3 * (int)k); };
+  for (double zk : z)
+    for (int j = 0; j <= 2; j++)
+      for (int i = 0; i <= 2; i++) m.point({w * i / 2, w * j / 2, zk});
+  for (size_t k = 0; k + 1 < z.size(); k++)
+    for (int j = 0; j < 2; j++)
+      for (int i = 0; i < 2; i++) {
+        const int sq[4] = {id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k)};
+        const int up = 9;  // the same vertex one layer up
+        if (hexahedra) {
+          m.elements[11].push_back({sq[0], sq[1], sq[2], sq[3], sq[0] + up, sq[1] + up, sq[2] + up, sq[3] + up});
+          continue;
+        }
+        for (const auto &t : HybridMesh::quadTriangles({sq[0], sq[1], sq[2], sq[3]})) {
+          if (k < split)
+            m.elements[10].push_back({t[0], t[1], t[2], t[0] + up, t[1] + up, t[2] + up});
+          else
+            m.prismAsTets({t[0], t[1], t[2]}, {t[0] + up, t[1] + up, t[2] + up});
+        }
+      }
+  m.addBoundary();
+  return m;
+}
+
+}  // namespace
+
+TEST(ConformalCappingOfKinds, ACapInAGradedMeshStaysOnItsOwnLayer) {
+  // Vertex layers at 0, 1e-11, 2e-11, 1e-9, 1e-7, 1e-6, 1e-3, 0.1 and 1 of the width w (the
+  // first cells of a boundary layer under a far field), prisms up to 1e-7 and tetrahedra above,
+  // or hexahedra throughout, at widths 1e-8 to 1e6, each cut by horizontal planes written
+  // either way round: in the middle of every cell layer; on every vertex layer and 1e-13 of its
+  // thinner cell layer off it, either way; and off it by parts 1e-12, 1e-9, 1e-6 and 1e-1 of the
+  // cell layer the plane moves into. A vertex layer is the cap when the plane lies within 1e-8
+  // of the cells at it (and within 1e-10 of w): on it or 1e-13 off, every cap point has its z,
+  // and from 1e-6 of the layer the plane moves into on, every cap point lies on the plane.
+  // Whatever the part, a cap point lies on the plane or on the layer next to it, never on
+  // another one, the cap is conforming and covers the square. (Off a vertex layer, a boundary quadrilateral whose
+  // split diagonal the plane cuts has its edge drawn straight across: its open sides are not
+  // counted there.)
+  const std::vector<double> layers = {0, 1e-11, 2e-11, 1e-9, 1e-7, 1e-6, 1e-3, 0.1, 1};
+  const size_t split = 4;
+  const double parts[] = {1e-12, 1e-9, 1e-6, 1e-1};
+  for (bool hexahedra : {false, true})
+    for (double w : {1e-8, 1e-3, 1e3, 1e6}) {
+      std::vector<double> z;
+      for (double f : layers) z.push_back(f * w);
+      CapMesh m;
+      fill(m, graded(w, z, split, hexahedra));
+      // Planes z = level: (the level, the vertex layer it is near, -1 for none; how the cap lies:
+      // 1 on that layer, 2 on the plane, 0 either).
+      struct Plane {
+        double level;
+        int layer, lies;
+      };
+      std::vector<Plane> planes;
+      const int n = (int)z.size();
+      for (int k = 0; k < n; k++) {
+        const double below = k > 0 ? z[k] - z[k - 1] : HUGE_VAL, above = k + 1 < n ? z[k + 1] - z[k] : HUGE_VAL;
+        const double thinner = std::min(below, above);
+        if (k + 1 < n) planes.push_back({(z[k] + z[k + 1]) / 2, -1, 2});
+        for (double d : {0.0, 1e-13, -1e-13}) planes.push_back({z[k] + d * thinner, k, 1});
+        for (double f : parts)
+          for (double dir : {1.0, -1.0}) {
+            const double into = dir > 0 ? above : below;
+            if (into == HUGE_VAL) continue;
+            planes.push_back({z[k] + dir * f * into, k, f >= 1e-6 ? 2 : 0});
+          }
+      }
+      for (const Plane &p : planes)
+        for (double sign : {1.0, -1.0}) {
+          char what[160];
+          snprintf(what, sizeof what, "%s, w = %g, plane z = %.17g (%g w), %s",
+                   hexahedra ? "hexahedra" : "prisms and tetrahedra", w, p.level, p.level / w,
+                   sign > 0 ? "as written" : "negated");
+          SCOPED_TRACE(what);
+          const Section s = sectionOfKinds(m, planeLevel(0, 0, sign, -sign * p.level));
+          ASSERT_EQ(s.rc, 0) << m.status.msg;
+          const SectionCount c = countSection(s.tri, s.edg);
+          ASSERT_GT(c.triangles, 0);
+          EXPECT_EQ(c.repeated, 0);
+          EXPECT_EQ(c.tracedTwice, 0);
+          EXPECT_EQ(c.tracedInside, 0);
+          EXPECT_NEAR(c.area, w * w, 1e-12 * w * w);
+          // The cells the plane lies in, or moves into from its layer.
+          const int k = p.layer;
+          const bool inTetrahedra = !hexahedra && (k < 0 ? p.level > z[split] : (p.level >= z[k] ? k >= (int)split
+                                                                                                  : k > (int)split));
+          if (p.lies == 1 || inTetrahedra) {
+            EXPECT_EQ(c.untraced, 0);
+            EXPECT_EQ(c.tracedAlone, 0);
+          }
+          if (p.lies == 1) {
+            EXPECT_EQ(c.triangles, 8);
+          }
+          const double d = k < 0 ? 0 : std::fabs(p.level - z[k]);
+          const double into = k < 0 ? 0 : (p.level > z[k] ? z[k + 1] - z[k] : z[k] - z[k - (k > 0)]);
+          const double rounding = 1e-15 * (std::fabs(p.level) + into + 1e-300);
+          for (const Pt &q : s.tri) {
+            const bool onPlane = std::fabs(q[2] - p.level) <= rounding, onLayer = k >= 0 && q[2] == z[k];
+            if (p.lies == 1) {
+              ASSERT_TRUE(onLayer) << q[2];
+            } else if (p.lies == 2) {
+              ASSERT_TRUE(onPlane) << q[2];
+            } else {
+              ASSERT_TRUE(onPlane || (onLayer && d <= std::min(1e-8 * into, 1e-10 * w))) << q[2];
+            }
+          }
+        }
+    }
+}
+
+TEST(ConformalCappingOfKinds, APipeIsCutAlikeWhereverAlongItsAxisItOrTheCentreLies) {
+  // The pipe of tetrahedra inside prisms (radius 1 and 2, height 1) scaled by s, cut by the
+  // cylinders of radius 0.5 s (through the tetrahedra) and 1.5 s (through the prisms) around
+  // its axis, z or (turned a quarter about x) y: moved along the axis by up to 1e8, or the
+  // centre given up to 1e12 along it, the section has the faces of the section at the origin
+  // and its area, within the rounding of the moved coordinates (a step of 1e8 is 1.5e-8).
+  struct Move {
+    double mesh, centre;  // along the axis
+  };
+  const Move moves[] = {{1e3, 0}, {1e8, 0}, {-1e8, 0}, {0, 1e8}, {0, -1e8}, {0, 1e9}, {0, 1e12}, {1e8, 1e8}};
+  for (int axis : {2, 1})
+    for (double s : {1.0, 1e-5})
+      for (double r : {0.5, 1.5}) {
+        auto section = [&](const Move &mv) {
+          HybridMesh h = hybrid::pipe(true);
+          for (auto &p : h.pts) {
+            for (double &c : p) c *= s;
+            if (axis == 1) p = {p[0], p[2], -p[1]};  // a quarter turn about x: exact
+            p[axis] += mv.mesh;
+          }
+          CapMesh m;
+          fill(m, h);
+          ZubConformalLevel level{};
+          level.radial = 1;
+          level.A[axis] = 1;
+          level.C[axis] = mv.centre;
+          level.R = r * s;
+          return sectionOfKinds(m, level);
+        };
+        const Section origin = section({0, 0});
+        ASSERT_EQ(origin.rc, 0);
+        const SectionCount o = countSection(origin.tri, origin.edg);
+        ASSERT_GT(o.triangles, 0);
+        EXPECT_EQ(o.repeated, 0);
+        // A piecewise-linear circle of twelve chords of the prisms' (or six of the tetrahedra's
+        // hexagon) times the height: from 0.9 to 1 of the cylinder's wall.
+        EXPECT_GT(o.area, 0.9 * 2 * M_PI * r * s * s);
+        EXPECT_LT(o.area, 2 * M_PI * r * s * s);
+        for (const Move &mv : moves) {
+          // The mesh moved by 1e8 of a pipe 1e-5 wide holds its height to 1.5e-3 only: not the
+          // same mesh.
+          if (s < 1 && std::fabs(mv.mesh) > 1e3) continue;
+          char what[128];
+          snprintf(what, sizeof what, "axis %c, scale %g, radius %g s, mesh at %g, centre at %g", "xyz"[axis], s, r,
+                   mv.mesh, mv.centre);
+          SCOPED_TRACE(what);
+          const Section c = section(mv);
+          ASSERT_EQ(c.rc, 0);
+          const SectionCount k = countSection(c.tri, c.edg);
+          EXPECT_EQ(k.triangles, o.triangles);
+          EXPECT_EQ(k.repeated, 0);
+          EXPECT_EQ(k.openSides, o.openSides);
+          EXPECT_NEAR(k.area, o.area, 4e-16 * (std::fabs(mv.mesh) / s + 1) * o.area);
+          for (const Pt &p : c.tri) {
+            const double across = std::hypot(p[0], p[axis == 2 ? 1 : 2]);
+            EXPECT_LE(across, r * s * (1 + 1e-14));
+            EXPECT_GE(across, r * s * std::cos(M_PI / 6) * (1 - 1e-14));
+          }
+        }
+      }
+}
+
+namespace {
+
+// Two elements sharing a face whose corners lie on the cylinder x^2 + y^2 = 1 (the face in
+// x + y = 1), their other vertices on either side of that face, inside the cylinder or outside
+// it: tetrahedra (the face (1,0,0) (0,1,0) (1,0,1)) or pyramids (the side face (1,0,0) (1,0,1)
+// (0,1,1/2), its bases beyond it). With each face's area, by hand.
+struct FaceOnCylinder {
+  HybridMesh mesh;
+  double area;
+};
+
+FaceOnCylinder faceOnCylinder(bool pyramids, bool firstInside, bool secondInside) {
+  FaceOnCylinder f;
+  HybridMesh &m = f.mesh;
+  // Beyond the face on the side x + y < 1 and on the side x + y > 1, inside or outside.
+  const HybridMesh::P lowIn = {0.3, 0.2, 0}, lowOut = {-1, -1, 0}, highIn = {0.8, 0.5, 0}, highOut = {2, 2, 0};
+  const HybridMesh::P low = firstInside ? lowIn : lowOut, high = secondInside ? highIn : highOut;
+  if (!pyramids) {
+    const int a = m.point({1, 0, 0}), b = m.point({0, 1, 0}), c = m.point({1, 0, 1});
+    const int p = m.point({low[0], low[1], 0.5}), q = m.point({high[0], high[1], 0.5});
+    m.tet(a, b, c, p);
+    m.tet(a, b, c, q);
+    f.area = std::sqrt(2.0) / 2;  // |(-1, 1, 0) x (0, 0, 1)| / 2
+  } else {
+    const int b0 = m.point({1, 0, 0}), b1 = m.point({1, 0, 1}), x = m.point({0, 1, 0.5});
+    const int p0 = m.point(low), p1 = m.point({low[0], low[1], 1});
+    const int q0 = m.point(high), q1 = m.point({high[0], high[1], 1});
+    m.elements[9].push_back({b0, b1, p1, p0, x});
+    m.elements[9].push_back({b1, b0, q0, q1, x});
+    f.area = std::sqrt(2.0) / 2;  // |(0, 0, 1) x (-1, 1, 1/2)| / 2
+  }
+  m.addBoundary();
+  return f;
+}
+
+}  // namespace
+
+TEST(ConformalCappingOfKinds, AFaceOnTheCylinderIsGivenOnceWhicheverSidesItsElementsHold) {
+  // The shared face on the cylinder of radius 1, or 1e-13 beyond its corners (R = 1 + 1e-13:
+  // they lie inside by that), is the section, once, whether both elements lie inside, both
+  // outside, or one each; through the one call and through the builder of one kind alone.
+  for (bool pyramids : {false, true})
+    for (int sides = 0; sides < 4; sides++)
+      for (double R : {1.0, 1 + 1e-13}) {
+        const bool first = sides & 1, second = sides & 2;
+        char what[128];
+        snprintf(what, sizeof what, "%s, %s and %s, R = 1 %+g", pyramids ? "pyramids" : "tetrahedra",
+                 first ? "inside" : "outside", second ? "inside" : "outside", R - 1);
+        SCOPED_TRACE(what);
+        const FaceOnCylinder f = faceOnCylinder(pyramids, first, second);
+        CapMesh m;
+        fill(m, f.mesh);
+        ZubConformalLevel level{};
+        level.radial = 1;
+        level.A[2] = 1;
+        level.R = R;
+        const Section s = sectionOfKinds(m, level);
+        ASSERT_EQ(s.rc, 0);
+        const SectionCount c = countSection(s.tri, s.edg);
+        EXPECT_EQ(c.triangles, 1);
+        EXPECT_EQ(c.repeated, 0);
+        EXPECT_NEAR(c.area, f.area, 1e-12);
+        // The kind alone: its selection and its builder without a share.
+        const int typ = pyramids ? 9 : 8;
+        int n = 0, *lst = nullptr;
+        std::vector<Pt> tri;
+        capCaptured([&] {
+          ASSERT_EQ(zub_GetVolumeMeshRadialCappingEntitiesByTyp(m.obj, level.A, level.C, typ, &n, &lst, R, &m.status),
+                    0);
+          ASSERT_GT(n, 0);
+          zub_object *out = nullptr;
+          zub_NewInterface(&out);
+          int *triPar = nullptr, *quaPar = nullptr;
+          EXPECT_EQ(zub_GetSurfMeshRadialConformalByTyp(m.obj, level.A, level.C, R, typ, n, lst, out, &triPar, &quaPar,
+                                                        &m.status),
+                    0);
+          for (int t = 1; t <= out->nbrTri; t++)
+            for (int k = 0; k < 3; k++) tri.push_back(at(out->verCrd, out->triIdx[3 * t + k]));
+          zub_FreeInterface(&out);
+          free(triPar);
+          free(quaPar);
+        });
+        free(lst);
+        const SectionCount alone = countSection(tri, {});
+        EXPECT_EQ(alone.triangles, 1);
+        EXPECT_EQ(alone.repeated, 0);
+      }
+}
+
+TEST(ConformalCappingOfKinds, ATiltedPlaneThroughAGradedMeshIsConforming) {
+  // The graded meshes above cut by planes through the middle line x = w / 2 of each inner
+  // vertex layer, tilted about it to rise by 0.9 of the thinner cell layer beside it from one
+  // side of the mesh to the other, either way: they cross the layer's vertices and run through
+  // cells of 1e-11 of w at slopes of 1e-11. The cap is conforming, covers the tilted square and
+  // lies on the plane (a vertex's point within 1e-8 of the cells at it, 1e-19 of w here, every
+  // other point within a rounding).
+  const std::vector<double> layers = {0, 1e-11, 2e-11, 1e-9, 1e-7, 1e-6, 1e-3, 0.1, 1};
+  for (bool hexahedra : {false, true})
+    for (double w : {1e-3, 1e3}) {
+      std::vector<double> z;
+      for (double f : layers) z.push_back(f * w);
+      CapMesh m;
+      fill(m, graded(w, z, 4, hexahedra));
+      for (size_t k = 1; k + 1 < z.size(); k++)
+        for (double dir : {1.0, -1.0}) {
+          const double rise = 0.9 * std::min(z[k] - z[k - 1], z[k + 1] - z[k]), slope = dir * 2 * rise / w;
+          char what[128];
+          snprintf(what, sizeof what, "%s, w = %g, through layer %zu, slope %g",
+                   hexahedra ? "hexahedra" : "prisms and tetrahedra", w, k, slope);
+          SCOPED_TRACE(what);
+          // z = z_k + slope (x - w / 2)
+          const Section s = sectionOfKinds(m, planeLevel(-slope, 0, 1, slope * w / 2 - z[k]));
+          ASSERT_EQ(s.rc, 0) << m.status.msg;
+          const SectionCount c = countSection(s.tri, s.edg);
+          ASSERT_GT(c.triangles, 0);
+          EXPECT_EQ(c.repeated, 0);
+          EXPECT_EQ(c.tracedTwice, 0);
+          EXPECT_EQ(c.tracedInside, 0);
+          EXPECT_NEAR(c.area, w * std::hypot(w, 2 * rise), 1e-12 * w * w);
+          for (const Pt &p : s.tri)
+            ASSERT_LE(std::fabs(p[2] - (z[k] + slope * (p[0] - w / 2))), 1e-14 * (z[k] + rise)) << p[0] << " " << p[2];
+        }
+    }
+}
+
+TEST(ConformalCappingOfKinds, ACapNearALayerIsTheLayerAtTheEndsOfDoublePrecision) {
+  // The cube [-s, s]^3 of 4 x 4 x 4 cells of tetrahedra or hexahedra at s = 1e-200 to 1e200,
+  // whose cells' squared edges (1e-400, 1e400) are beyond double precision, cut by x = f s: f
+  // within 1e-8 of the cells (and 1e-10 of the extent) gives the middle layer, its 32
+  // triangles on x = 0; f = 2.5e-9 a plane of its own, every point on it.
+  for (int typ : {8, 11})
+    for (double s : {1e-200, 1e-150, 1e150, 1e200}) {
+      CapMesh m;
+      fill(m, hybrid::box(4, s, typ == 11));
+      for (double f : {0.0, 1e-13, -1e-13, 1e-11, -1e-11, 2.5e-9})
+        for (double sign : {1.0, -1.0}) {
+          char what[96];
+          snprintf(what, sizeof what, "%s, s = %g, x = %g s, %s", typ == 8 ? "tetrahedra" : "hexahedra", s, f,
+                   sign > 0 ? "as written" : "negated");
+          SCOPED_TRACE(what);
+          const Section c = sectionOfKinds(m, planeLevel(sign, 0, 0, -sign * f * s));
+          ASSERT_EQ(c.rc, 0) << m.status.msg;
+          const SectionCount n = countSection(c.tri, c.edg);
+          EXPECT_EQ(n.repeated, 0);
+          EXPECT_EQ(n.tracedTwice, 0);
+          if (f < 1e-10) {
+            EXPECT_EQ(n.triangles, 32);
+            for (const Pt &p : c.tri) ASSERT_EQ(p[0], 0);
+          } else {
+            ASSERT_GT(n.triangles, 0);
+            for (const Pt &p : c.tri) ASSERT_NEAR(p[0], f * s, 1e-12 * s);
+          }
+        }
     }
 }

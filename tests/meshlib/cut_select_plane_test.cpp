@@ -1,5 +1,6 @@
 // Plane-cut selection. Expected lists are worked out by hand from the vertex coordinates, or
 // by brute force over the generated grid.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -177,6 +178,36 @@ TEST(CutPlaneSelection, FewerVerticesThanThreadsStillGetSigns) {
   for (int e = 1; e <= n; e++) all.push_back(e);
   EXPECT_EQ(select(m, {0, 0, 1, -0.5}, 8, 8), all);
   EXPECT_EQ(select(m, {0, 0, 1, -1.5}, 8, 8), std::vector<int>{});
+}
+
+// The capping selection on a pool of four threads and on the calling thread, over a grid of
+// 6 x 6 x 6 cubes whose middle layer z = 3 is left a rounding off in turns (1e-13 up and down, or
+// on it): the same list for planes through the layer, 1e-13 and 1e-9 off it either way, and
+// an oblique one; and every element that the plain selection finds cut is in it.
+TEST(CutPlaneSelection, TheCappingSelectionListsAlikeOnAPoolAndOnTheCallingThread) {
+  CutMesh m;
+  structuredTetrahedra(m, 6, 6, 6);
+  for (int v = 1; v <= m.obj->nbrVer; v++) {
+    double &z = m.obj->verCrd[3 * v + 2];
+    if (z == 3) z += v % 3 == 0 ? 0 : (v % 3 == 1 ? 1e-13 : -1e-13);
+  }
+  const std::vector<std::vector<double>> planes = {{0, 0, 1, -3},         {0, 0, 1, -3 - 1e-13}, {0, 0, 1, -3 + 1e-13},
+                                                   {0, 0, -1, 3 + 1e-9},  {0, 0, 1, -3 + 1e-9},  {1, 2, 3, -18.37},
+                                                   {0, 0, 1, -3 - 5e-11}};
+  for (const auto &plane : planes) {
+    SCOPED_TRACE(testing::Message() << plane[2] << " z + " << plane[3]);
+    std::vector<int> lists[2];
+    for (int w = 0; w < 2; w++) {
+      int nbr = -1, *lst = nullptr;
+      ASSERT_EQ(zub_GetVolumeMeshCappingEntitiesByTypThreads(m.obj, plane.data(), 8, w ? 4 : 1, &nbr, &lst, &m.status),
+                0);
+      lists[w].assign(lst, lst + nbr);
+      free(lst);
+    }
+    EXPECT_EQ(lists[0], lists[1]);
+    ASSERT_FALSE(lists[0].empty());
+    for (int e : select(m, plane, 8)) EXPECT_TRUE(std::binary_search(lists[0].begin(), lists[0].end(), e)) << e;
+  }
 }
 
 }  // namespace
