@@ -134,8 +134,14 @@ class ZubRunFiles {
   // and the input: "  ERROR: the output <output> would <verb> <input>, an input of the run:
   // nothing is read or written".
   int refuse() const;
+  // The names a run that writes nothing takes away (zubToolRetireUnwritten): names, and beside
+  // each binary mesh among them the text mesh of its name, which a reader given the name
+  // without its extension opens once the binary one is gone (its fields go with names), unless
+  // the run reads it.
+  std::vector<ZubOutputName> unwritten(std::vector<ZubOutputName> names) const;
 
  private:
+  bool reads(const std::string &name) const;
   std::vector<std::string> inputs;
   std::vector<ZubOutputName> outputs;
 };
