@@ -154,7 +154,10 @@ int zub_modeChecksurf(int argc, char **argv, zub_optionsIO *options) {
                       const int rc = zub_CheckSurfMesh(obj, run.meshOut.c_str(),
                                                        run.fields ? run.fieldOut.c_str() : nullptr, 1, 1);
                       if (rc == 0 && written && !run.fields) zubToolRetireFields(run.fieldOut, run.meshOut);
-                      if (rc == 0 && written && run.fields) zubToolRetireShadowingFields(run.fieldOut);
+                      if (rc == 0 && written && run.fields) {
+                        zubToolRetireShadowingFields(run.fieldOut);
+                        zubToolRetireFieldsApart(run.fieldOut, run.meshOut);
+                      }
                       return writtenBy(rc, obj, run);
                     });
 }

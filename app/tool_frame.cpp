@@ -98,6 +98,16 @@ void zubToolRetireFields(const std::string &fields, const std::string &meshOut) 
                        meshOut.c_str());
 }
 
+void zubToolRetireFieldsApart(const std::string &written, const std::string &meshOut) {
+  const std::vector<std::string> names = zubFieldReaderNames(meshOut);
+  for (const std::string &name : names)
+    if (zubSameFile(name, written)) return;
+  for (const std::string &name : names)
+    if (zub_RetireOutput(name.c_str()))
+      zub_ReportOutput("  %%%% Solution file %s removed: this run writes no fields beside %s\n", name.c_str(),
+                       meshOut.c_str());
+}
+
 namespace {
 
 // The binary file of the text file written (what ends in textExtension), removed with the line

@@ -5,6 +5,7 @@
 // before and after, and says which file a reader then opens.
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -357,6 +358,41 @@ TEST(RunFiles, ARunThatWritesNothingKeepsTheTextMeshItReads) {
     EXPECT_EQ(r.out.find(" removed: "), std::string::npos) << r.out;
     EXPECT_EQ(dir.tree(), std::vector<std::string>{"quads.mesh"});
     EXPECT_EQ(dir.read("quads.mesh"), fourQuadrilaterals());
+  }
+}
+
+// The surface reconstruction and the mini-mesh name their fields after the -sol file: the field
+// files of an earlier run where the readers of the new mesh look go, each with its line, so that
+// no reader takes them for the new mesh's; the fields written keep their name.
+TEST(RunFiles, FieldsNamedAfterTheirFileLeaveNoEarlierFieldsBesideTheMesh) {
+  const struct {
+    std::vector<std::string> args;
+    const char *mesh, *fields;
+  } cases[] = {
+      {{"-checksurf", "-in", "w.mesh", "-sol", "f.sol"}, "w.surfOK", "f.surfOK.solb"},
+      {{"-minimesh", "-in", "w.mesh", "-sol", "f.sol", "-typ", "Tet", "-num", "1", "-lvl", "1"}, "w.o", "f.o.solb"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    WorkDir dir;
+    dir.write("w.mesh", cubeOfTetrahedra());
+    dir.write("f.sol", cubeVertexField());
+    const std::string mesh = c.mesh;
+    dir.write(mesh + ".sol", kOtherCubeField);
+    dir.write(mesh + ".solb", "an earlier run's fields\n");
+    const Outcome r = zubel4(dir.path, c.args);
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const char *ext : {".solb", ".sol"})
+      EXPECT_TRUE(has(r.out, "  %% Solution file " + mesh + ext + " removed: this run writes no fields beside " + mesh +
+                                 ".meshb"))
+          << r.out;
+    std::vector<std::string> left = {c.fields, "f.sol", mesh + ".meshb", "w.mesh"};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(dir.tree(), left);
+    Mesh m(dir.at(mesh + ".meshb"));
+    ASSERT_EQ(m.rc, 0) << m.st.msg;
+    EXPECT_NE(zub_OpenSolution(m.obj, dir.at(mesh + ".meshb").c_str(), &m.st), 0);
+    EXPECT_EQ(zub_OpenSolution(m.obj, dir.at(c.fields).c_str(), &m.st), 0) << m.st.msg;
   }
 }
 
