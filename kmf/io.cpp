@@ -143,7 +143,11 @@ const char* KmfErrorText() {
   if (lastKeyword >= 1 && lastKeyword <= KmfMaxKwd) {
     text += " (keyword ";
     text += KmfKwdFmt[lastKeyword][0];
-    if (lastFailure == ErrSurplusValues || lastFailure == ErrSurplusData) text += "; some writers put high-order nodes under degree-1 keywords";
+    // The likely cause of lines too long for a degree-1 element keyword; for the vertices (a
+    // 2-D file with a z column) or a field it would mislead.
+    const bool degreeOne = (lastKeyword >= KmfEdges && lastKeyword <= KmfHexahedra) || lastKeyword == KmfPyramids;
+    if ((lastFailure == ErrSurplusValues || lastFailure == ErrSurplusData) && degreeOne)
+      text += "; some writers put high-order nodes under degree-1 keywords";
     text += ")";
   }
   return text.c_str();

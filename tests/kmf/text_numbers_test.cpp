@@ -265,7 +265,10 @@ TEST_F(KmfTextNumbers, EveryBlockAndFieldEndsAtAKeyword) {
   ASSERT_NE(h, 0);
   double s[2];
   EXPECT_EQ(KmfGetBlock(h, KmfSolAtVertices, 1, 2, 0, nullptr, nullptr, KmfDoubleVec, 1, &s[0], &s[1]), 0);
-  EXPECT_EQ(std::string(KmfErrorText()).substr(0, 26), "a number stands at line 8 ");
+  // Not told of high-order nodes, which no field keyword holds.
+  EXPECT_STREQ(KmfErrorText(),
+               "a number stands at line 8 where the next keyword belongs: the lines hold more values than the keyword "
+               "takes (keyword SolAtVertices)");
   KmfCloseMesh(h);
 
   const std::string twice = Path("twice.mesh");
