@@ -116,6 +116,7 @@ int zub_modeMinimesh(int argc, char **argv, zub_optionsIO *options) {
   // go with it as they are, beside the element fields of the elements kept.
   if (rc == kExitOk && zubHasFields(obj)) {
     rc = zubToolWriteFields(obj, fieldOut, &status);
+    if (rc == kExitOk) zubToolRetireFieldsApart(fieldOut, meshOut);
     if (rc == kExitOk) zub_PrintSolutionInfo(obj, &status);
   } else if (rc == kExitOk) {
     zubToolRetireFields(fieldOut, meshOut);

@@ -66,8 +66,8 @@ const ZubToolSpec kCorners = {"  Launching the addition of corners ",
                               "  Thank you for using the addition of corners of Zubel 4", printHelpAddCorners, 3};
 
 // What an operation is handed besides the mesh: its output names, whether fields were read, the
-// command line's values, every name the run may write or remove (for a run that writes
-// nothing), and the status record.
+// command line's values, every name a run that writes nothing takes away, and the status
+// record.
 struct OneMeshRun {
   std::string meshOut, fieldOut;
   bool fields = false;
@@ -96,6 +96,7 @@ int runOneMesh(const ZubToolSpec &spec, unsigned flags, ZubFieldOutputs fieldOut
   if (flags & kTakesSol) files.fields(a.sol);
   files.writes(run.outputs);
   if (const int refused = files.refuse(); refused >= 0) return refused;
+  run.outputs = files.unwritten(run.outputs);
   ZubInt_Status &status = run.status;
   zub_object *obj = zubToolReadMesh(a.in.c_str(), options, &status);
   if (!obj) return kExitFailed;
@@ -154,7 +155,10 @@ int zub_modeChecksurf(int argc, char **argv, zub_optionsIO *options) {
                       const int rc = zub_CheckSurfMesh(obj, run.meshOut.c_str(),
                                                        run.fields ? run.fieldOut.c_str() : nullptr, 1, 1);
                       if (rc == 0 && written && !run.fields) zubToolRetireFields(run.fieldOut, run.meshOut);
-                      if (rc == 0 && written && run.fields) zubToolRetireShadowingFields(run.fieldOut);
+                      if (rc == 0 && written && run.fields) {
+                        zubToolRetireShadowingFields(run.fieldOut);
+                        zubToolRetireFieldsApart(run.fieldOut, run.meshOut);
+                      }
                       return writtenBy(rc, obj, run);
                     });
 }

@@ -29,6 +29,16 @@ std::vector<std::pair<int, zub_solution *>> elementFieldLists(zub_object *src) {
   return lists;
 }
 
+// The files a command-line run reads: the mesh, and the fields named or beside it.
+ZubRunFiles commandLineFiles(const char *mesh, const char *sol) {
+  ZubRunFiles files;
+  if (mesh) {
+    files.mesh(mesh);
+    files.fields(sol ? sol : mesh);
+  }
+  return files;
+}
+
 // Reads the mesh and its fields for a launcher that was given names. Null after a failed
 // read (or a failed explicit field read); fields are optional when sol is the mesh name.
 zub_object *readForLauncher(const char *mesh, const char *sol, ZubInt_Status *status) {
@@ -155,17 +165,18 @@ void noteFailure(ZubFileFailure *failure, const char *kind, const std::string &n
 }
 
 // The run wrote nothing as there was nothing to write: one console line says why, and the
-// window that ran it is told the same of the mesh file. A run of the command line (clearOut)
-// takes away a section of an earlier run under the names of this one, and its fields, each
-// with its line: the next reader of out must not take them for this run's. A window's save
-// leaves the file chosen, which may be the mesh it shows, and its terminal says nothing was
-// written.
-void nothingWritten(const std::string &why, const char *out, bool clearOut, ZubFileFailure *failure) {
+// window that ran it is told the same of the mesh file. A run of the command line (the files it
+// reads in *run) takes away a section of an earlier run under the names of this one, in either
+// form, and its fields, each with its line: the next reader of out must not take them for this
+// run's. A window's save (no *run) leaves the file chosen, which may be the mesh it shows, and
+// its terminal says nothing was written.
+void nothingWritten(const std::string &why, const char *out, const ZubRunFiles *run, ZubFileFailure *failure) {
   std::printf("  No file written: %s\n", why.c_str());
   std::fflush(stdout);
   noteFailure(failure, "Mesh", out, why);
-  if (clearOut)
-    zubToolRetireUnwritten(zubMeshOutputNames(out, zubFieldsBeside(out), ZubFieldOutputs::kWrittenOrRemoved));
+  if (run)
+    zubToolRetireUnwritten(
+        run->unwritten(zubMeshOutputNames(out, zubFieldsBeside(out), ZubFieldOutputs::kWrittenOrRemoved)));
 }
 
 // A new empty object for a section; null, after its console line and the note in *failure,
@@ -234,15 +245,15 @@ int writeSection(const char *out, zub_object *result, ZubInt_Status *status, Zub
 }
 
 // Steps shared by the capping and the radial launcher once the shape line is printed. A file
-// not written is noted in *failure when it is given; with clearOut, a run with nothing to write
-// removes the earlier files under its names (nothingWritten).
+// not written is noted in *failure when it is given; with the files of a command-line run, a
+// run with nothing to write removes the earlier files under its names (nothingWritten).
 int sectionAndWrite(const char *out, zub_object *src, const SectionShape &shape, const SectionWords &words,
-                    bool clearOut, ZubInt_Status *status, ZubFileFailure *failure) {
+                    const ZubRunFiles *run, ZubInt_Status *status, ZubFileFailure *failure) {
   const std::string leftOut = leftOutElements(src);
   if (zub_CountElementsOfKinds(src, ZUB_FAMILY_VOLUMES, 1, 1) == 0) {
     const std::string none = " mode cuts degree-1 volume elements only and the mesh has none";
     nothingWritten("the " + (words.mode + none) + (leftOut.empty() ? "" : " (left out: " + leftOut + ")"), out,
-                   clearOut, failure);
+                   run, failure);
     return kExitOk;
   }
   if (!leftOut.empty())
@@ -250,7 +261,7 @@ int sectionAndWrite(const char *out, zub_object *src, const SectionShape &shape,
   Section section;
   int rc = buildSection(out, src, shape, status, failure, &section);
   if (rc == kExitOk && section.obj->nbrTri <= 0) {
-    nothingWritten(std::string("the ") + words.shape + " cuts no degree-1 volume element", out, clearOut, failure);
+    nothingWritten(std::string("the ") + words.shape + " cuts no degree-1 volume element", out, run, failure);
   } else if (rc == kExitOk) {
     const auto byKind = selectCarriedFields(src, section.kinds);
     attachToTriangles(section.obj, section.kinds, byKind, section.parents);
@@ -280,7 +291,8 @@ int launchCappingSave(const char *out, double *plane, bool connected, const char
   SectionShape shape;
   for (int c = 0; c < 4; c++) shape.level.plane[c] = plane[c];
   shape.connected = connected;
-  const int rc = sectionAndWrite(out, obj, shape, {"capping", "plane"}, owned != nullptr, &status, failure);
+  const ZubRunFiles files = commandLineFiles(mesh, sol);
+  const int rc = sectionAndWrite(out, obj, shape, {"capping", "plane"}, owned ? &files : nullptr, &status, failure);
   zubToolFree(owned);
   return rc;
 }
@@ -301,7 +313,9 @@ int launchRadialSave(const char *out, double *axis, double *centre, double dist,
   shape.level.radial = 1;
   for (int c = 0; c < 3; c++) shape.level.A[c] = axis[c], shape.level.C[c] = centre[c];
   shape.level.R = dist;
-  const int rc = sectionAndWrite(out, obj, shape, {"radial distance", "cylinder"}, owned != nullptr, &status, nullptr);
+  const ZubRunFiles files = commandLineFiles(mesh, sol);
+  const int rc =
+      sectionAndWrite(out, obj, shape, {"radial distance", "cylinder"}, owned ? &files : nullptr, &status, nullptr);
   zubToolFree(owned);
   return rc;
 }

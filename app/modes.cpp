@@ -134,7 +134,7 @@ int zubModeConvert(int argc, char **argv) {
       if (written == 0 && fields) zubToolRetireShadowingFields(solOut);
       if (written == 0 && obj->nbrVer > 0) zubToolRetireShadowingMesh(meshOut);
       // A mesh without vertices is not written: no earlier conversion stays under its names.
-      if (written == 0 && obj->nbrVer <= 0) zubToolRetireUnwritten(outputsOf(job.second));
+      if (written == 0 && obj->nbrVer <= 0) zubToolRetireUnwritten(files.unwritten(outputsOf(job.second)));
     } else {
       written = zub_WriteMesh(obj, meshOut.c_str(), &status);
       if (written != 0)

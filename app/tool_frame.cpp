@@ -98,6 +98,16 @@ void zubToolRetireFields(const std::string &fields, const std::string &meshOut) 
                        meshOut.c_str());
 }
 
+void zubToolRetireFieldsApart(const std::string &written, const std::string &meshOut) {
+  const std::vector<std::string> names = zubFieldReaderNames(meshOut);
+  for (const std::string &name : names)
+    if (zubSameFile(name, written)) return;
+  for (const std::string &name : names)
+    if (zub_RetireOutput(name.c_str()))
+      zub_ReportOutput("  %%%% Solution file %s removed: this run writes no fields beside %s\n", name.c_str(),
+                       meshOut.c_str());
+}
+
 namespace {
 
 // The binary file of the text file written (what ends in textExtension), removed with the line
@@ -250,8 +260,13 @@ std::vector<ZubOutputName> zubMeshOutputNames(const std::string &meshOut, const 
   } else {
     names.push_back({fieldOut, meshOut, "remove"});
   }
-  for (const std::string &r : zubFieldReaderNames(meshOut))
-    if (r != fieldOut) names.push_back({r, meshOut, "remove"});
+  // Each name once: the binary field file of a text one is also the first the readers of a text
+  // mesh look for.
+  for (const std::string &r : zubFieldReaderNames(meshOut)) {
+    bool listed = false;
+    for (const ZubOutputName &n : names) listed = listed || n.target == r;
+    if (!listed) names.push_back({r, meshOut, "remove"});
+  }
   return names;
 }
 
@@ -272,6 +287,26 @@ void ZubRunFiles::fields(const std::string &name) {
 
 void ZubRunFiles::file(const std::string &name) {
   if (std::find(inputs.begin(), inputs.end(), name) == inputs.end()) inputs.push_back(name);
+}
+
+bool ZubRunFiles::reads(const std::string &name) const {
+  for (const std::string &in : inputs)
+    if (zubSameFile(name, in)) return true;
+  return false;
+}
+
+std::vector<ZubOutputName> ZubRunFiles::unwritten(std::vector<ZubOutputName> names) const {
+  const size_t declared = names.size();
+  for (size_t i = 0; i < declared; i++) {
+    const std::string &target = names[i].target;
+    const size_t n = target.size();
+    if (n < 6 || target.compare(n - 6, 6, ".meshb") != 0) continue;
+    const std::string text = target.substr(0, n - 1);
+    bool listed = false;
+    for (const ZubOutputName &name : names) listed = listed || name.target == text;
+    if (!listed && !reads(text)) names.push_back({text, names[i].output, "remove"});
+  }
+  return names;
 }
 
 int ZubRunFiles::refuse() const {

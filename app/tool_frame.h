@@ -44,6 +44,10 @@ std::string zubFieldsUnreadable(const ZubInt_Status &status, const std::string &
 // left by an earlier run, go when the run's files replace their targets (zub_RetireOutput),
 // each with a line that says so, printed once it is gone.
 void zubToolRetireFields(const std::string &fields, const std::string &meshOut);
+// A run that writes the fields of meshOut as `written`, a name the readers of meshOut do not
+// take (the fields of a -sol file are named after it): the field files they would take, left by
+// an earlier run, go the same way, each with its line. Nothing when they take `written`.
+void zubToolRetireFieldsApart(const std::string &written, const std::string &meshOut);
 // A run that writes its fields in the text form (`written`, a name ending in ".sol"): the
 // binary file of that name left by an earlier run, which the readers of the mesh beside it
 // would take first, goes the same way, with its line. Nothing for any other name.
@@ -134,8 +138,14 @@ class ZubRunFiles {
   // and the input: "  ERROR: the output <output> would <verb> <input>, an input of the run:
   // nothing is read or written".
   int refuse() const;
+  // The names a run that writes nothing takes away (zubToolRetireUnwritten): names, and beside
+  // each binary mesh among them the text mesh of its name, which a reader given the name
+  // without its extension opens once the binary one is gone (its fields go with names), unless
+  // the run reads it.
+  std::vector<ZubOutputName> unwritten(std::vector<ZubOutputName> names) const;
 
  private:
+  bool reads(const std::string &name) const;
   std::vector<std::string> inputs;
   std::vector<ZubOutputName> outputs;
 };

@@ -648,6 +648,8 @@ int GetBlock(FileState& st, int code, int64_t first, int64_t last, int renType, 
       if (blockFirst > last) break;
       if (blockLast >= first && std::min(last, blockLast) - blockFirst + 1 > (block.dataEnd - block.dataPosition) / L)
         Fail(ErrCountRange);
+      // A block read to its last line must end where its data end, as a text one at a keyword.
+      if (blockLast >= first && blockLast <= last) CheckBinaryBlockEnd(st, code, block, L);
       blockFirst = blockLast + 1;
     }
   }

@@ -109,6 +109,7 @@ const char* CauseOf(int code) {
     case ErrRepeatedKeyword: return "the keyword stands more than once and its blocks cannot be read as one";
     case ErrSurplusValues: return "a number stands%s where the next keyword belongs: the lines hold more values than the keyword takes";
     case ErrNotWhole: return "a real that is not a whole number stands%s where an integer belongs";
+    case ErrSurplusData: return "the data of a block run on past its last line: the lines hold more values than the keyword takes";
     default: return "unknown failure";
   }
 }
@@ -142,7 +143,11 @@ const char* KmfErrorText() {
   if (lastKeyword >= 1 && lastKeyword <= KmfMaxKwd) {
     text += " (keyword ";
     text += KmfKwdFmt[lastKeyword][0];
-    if (lastFailure == ErrSurplusValues) text += "; some writers put high-order nodes under degree-1 keywords";
+    // The likely cause of lines too long for a degree-1 element keyword; for the vertices (a
+    // 2-D file with a z column) or a field it would mislead.
+    const bool degreeOne = (lastKeyword >= KmfEdges && lastKeyword <= KmfHexahedra) || lastKeyword == KmfPyramids;
+    if ((lastFailure == ErrSurplusValues || lastFailure == ErrSurplusData) && degreeOne)
+      text += "; some writers put high-order nodes under degree-1 keywords";
     text += ")";
   }
   return text.c_str();
@@ -378,13 +383,23 @@ static bool NumberFollows(FileState& st) {
   return i < avail && p[i] >= '0' && p[i] <= '9';
 }
 
+// Keywords whose blocks are checked for lines their count does not say.
+static bool EndIsChecked(const FileState& st, int code) {
+  return code != KmfByteFlow && st.keywords[code].fields.find_first_of("cn") == std::string::npos;
+}
+
 void CheckTextBlockEnd(FileState& st, int code) {
-  if (st.form != FormText || code == KmfByteFlow) return;
-  const std::string& fields = st.keywords[code].fields;
-  if (fields.find_first_of("cn") != std::string::npos) return;
+  if (st.form != FormText || !EndIsChecked(st, code)) return;
   if (!NumberFollows(st)) return;
   SetFailureKeyword(code);
   FailAtHere(st, ErrSurplusValues);
+}
+
+void CheckBinaryBlockEnd(FileState& st, int code, const DataBlock& block, int64_t lineBytes) {
+  if (st.form != FormBinary || !EndIsChecked(st, code) || lineBytes <= 0) return;
+  if (block.lineCount * lineBytes >= block.dataEnd - block.dataPosition) return;
+  SetFailureKeyword(code);
+  Fail(ErrSurplusData);
 }
 
 bool ReadTextString(FileState& st, std::string& value) {

@@ -184,8 +184,9 @@ int KmfSetLinArgs(KmfHandle handle, int code, const KmfArg* args, int count);
 // Table mode: a negative CODE takes (int* ints, double* reals, int* reference) instead.
 // A keyword the file does not hold reads nothing and returns 1. In the text form an integer
 // field may be written as a whole real (1.0); one that is not whole fails the call, and so does
-// a number after the last line of a block (lines holding more values than the keyword takes).
-// The cause, with the line of the file, is in KmfErrorText.
+// a number after the last line of a block (lines holding more values than the keyword takes);
+// in the binary form, data that run on past the last line of a block. A block of no line with
+// such data fails the open. The cause, with the line of a text file, is in KmfErrorText.
 template <typename... A>
 int KmfGetLin(KmfHandle handle, int code, A&&... args) {
   const KmfArg list[] = {kmf_detail::MakeArg(std::forward<A>(args))..., KmfArg{}};
@@ -225,7 +226,8 @@ int KmfSetBlockArgs(KmfHandle handle, int code, int64_t first, int64_t last, int
                     const void* renTable, KmfUserProc proc, const KmfArg* args, int count);
 
 // Reads lines FIRST to LAST (1-based, inclusive) of keyword CODE, across its blocks, straight
-// into the caller's arrays; the text form is checked as for KmfGetLin. RENTYPE 10 (int) or 11 (int64_t) with RENTABLE scatters file line r of the call to row
+// into the caller's arrays; the text form and the ends of binary blocks are checked as for
+// KmfGetLin. RENTYPE 10 (int) or 11 (int64_t) with RENTABLE scatters file line r of the call to row
 // RENTABLE[r]; PROC, when not null, is followed by its user argument. Then the field groups:
 // for each, the field type, a count for types 12 to 15, the address of the group's value for
 // the first line and for the last line (the stride follows from them); or KmfArgTab and four

@@ -232,7 +232,10 @@ int GetLin(FileState& st, int code, const KmfArg* args, int count) {
       Fail(ErrCountRange);
     }
   }
-  if (cursor && --st.cursorLeft == 0) CheckTextBlockEnd(st, c);
+  if (cursor && --st.cursorLeft == 0) {
+    CheckTextBlockEnd(st, c);
+    if (st.form == FormBinary) CheckBinaryBlockEnd(st, c, kw->blocks[st.cursorBlock], TellFile(st) - start);
+  }
   return result;
 }
 

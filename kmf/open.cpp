@@ -118,8 +118,9 @@ void ReadKeywordHeader(FileState& st, int code, int64_t next) {
   // No count may promise more data than the file still holds: callers size their arrays by it.
   const int64_t left = st.fileSize - block.dataPosition;
   if (st.form == FormBinary) {
-    // The data end before the next keyword when there is one, else before the end of the file.
-    const int64_t room = (next > block.dataPosition) ? next - block.dataPosition : left;
+    // The data end before the next keyword when there is one (at once for a block without
+    // data), else before the end of the file.
+    const int64_t room = (next >= block.dataPosition) ? next - block.dataPosition : left;
     block.dataEnd = block.dataPosition + room;
     // Reals are counted at 32 bits: a "FloatingPointPrecision" keyword may narrow them, and the
     // reader decides whether to apply it only after opening.
@@ -130,6 +131,12 @@ void ReadKeywordHeader(FileState& st, int code, int64_t next) {
     int64_t valueFields = 0;  // each of them takes at least one character
     for (char c : kw.fields) valueFields += (c != 'n');
     if (valueFields > 0 && count > left / valueFields) Fail(ErrCountRange);
+  }
+  // A block without lines is read by no call: what stands in the place of its data is checked
+  // here, as the reads check the end of the others.
+  if (count == 0) {
+    if (st.form == FormBinary) CheckBinaryBlockEnd(st, code, block, 1);
+    else CheckTextBlockEnd(st, code);
   }
   // Each block holds at most the file's size in lines, so their sum cannot overflow.
   kw.lineCount += count;

@@ -34,7 +34,8 @@ enum FailCode {
   ErrNotRegular = -51,    // the name is not a regular file (a directory, FIFO or device)
   ErrRepeatedKeyword = -52,  // a keyword whose blocks cannot be joined stands more than once
   ErrSurplusValues = -53,    // text: a number stands after a keyword's last line
-  ErrNotWhole = -54          // text: a real that is not a whole number where an integer belongs
+  ErrNotWhole = -54,         // text: a real that is not a whole number where an integer belongs
+  ErrSurplusData = -55       // binary: a block's data run on past its last line
 };
 
 // Thrown by a failing step and caught at the public entry in progress.
@@ -168,6 +169,11 @@ void SkipRestOfLine(FileState& st);
 // naming the line). Keywords with string or unsized fields, and "ByteFlow" (whose data hold one
 // line more than its count), are not checked.
 void CheckTextBlockEnd(FileState& st, int code);
+// Binary: the lines of a block of keyword CODE, of lineBytes bytes each, must fill its data up
+// to the next keyword (or the end of the file): bytes left over are lines its count does not
+// say, which the text form refuses as numbers after the last line (ErrSurplusData). The same
+// keywords are left unchecked. Both checks run at the scan for a block of no line.
+void CheckBinaryBlockEnd(FileState& st, int code, const DataBlock& block, int64_t lineBytes);
 
 // The same conversions on the hot path of text blocks: inline while the buffer holds enough
 // characters ahead, the general routines above near the end of the buffer. Always inlined into

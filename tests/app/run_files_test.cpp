@@ -5,7 +5,9 @@
 // before and after, and says which file a reader then opens.
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -274,6 +276,14 @@ TEST(RunFiles, ARunThatWritesNothingRemovesWhatAnEarlierRunLeftUnderItsNames) {
        {"  %% Mesh file cube.capping.meshb removed: this run writes no mesh",
         "  %% Solution file cube.capping.solb removed: this run writes no mesh"},
        "cube.capping"},
+      // The text files of an earlier run, which a reader given the name opens once the binary
+      // ones are gone: the mesh goes with its fields.
+      {"capping, text then binary",
+       with(capping, {"-0.5", "-ascii"}),
+       with(capping, {"-5"}),
+       {"  %% Mesh file cube.capping.mesh removed: this run writes no mesh",
+        "  %% Solution file cube.capping.sol removed: this run writes no mesh"},
+       "cube.capping"},
       {"radial distance",
        with(rad, {"-dist", "0.5"}),
        with(rad, {"-dist", "50"}),
@@ -287,6 +297,11 @@ TEST(RunFiles, ARunThatWritesNothingRemovesWhatAnEarlierRunLeftUnderItsNames) {
        {"-mergevertices", "cube.mesh", "-out", "m"},
        {"  Merge vertices: No vertex removed ", "  %% Mesh file m.meshb removed: this run writes no mesh",
         "  %% Solution file m.solb removed: this run writes no mesh"},
+       "m"},
+      {"nothing to merge, text then binary",
+       {"-concatenate", "-in", "cube.mesh", "-out", "m", "-ascii"},
+       {"-mergevertices", "cube.mesh", "-out", "m"},
+       {"  %% Mesh file m.mesh removed: this run writes no mesh", "  %% Solution file m.sol removed: this run writes no mesh"},
        "m"},
       {"edges of a mesh without vertices",
        {"-addedges", "quads.mesh", "-out", "e", "-ascii"},
@@ -316,10 +331,68 @@ TEST(RunFiles, ARunThatWritesNothingRemovesWhatAnEarlierRunLeftUnderItsNames) {
     const Outcome second = zubel4(dir.path, p.second);
     EXPECT_EQ(second.status, 0) << second.out;
     for (const std::string &line : p.lines) EXPECT_TRUE(has(second.out, line)) << line << "\n" << second.out;
+    // A line for each file: none twice.
+    std::istringstream lines(second.out);
+    std::map<std::string, int> told;
+    for (std::string line; std::getline(lines, line);)
+      if (line.find(" removed") != std::string::npos) {
+        EXPECT_EQ(++told[line], 1) << line;
+      }
     EXPECT_EQ(names(snapshot(dir)), names(inputs)) << second.out;
     EXPECT_TRUE(snapshot(dir) == inputs);
     Mesh m(dir.at(p.base));
     EXPECT_NE(m.rc, 0) << p.base;
+  }
+}
+
+// The text mesh of a binary output's name that the run reads stays when the run writes nothing.
+TEST(RunFiles, ARunThatWritesNothingKeepsTheTextMeshItReads) {
+  WorkDir dir;
+  dir.write("quads.mesh", fourQuadrilaterals());
+  for (const std::vector<std::string> &args :
+       {std::vector<std::string>{"-capping", "-in", "quads.mesh", "-plane", "1", "0", "0", "-0.5", "-out", "quads"},
+        std::vector<std::string>{"-mergevertices", "quads.mesh", "-out", "quads"}}) {
+    SCOPED_TRACE(args[0]);
+    const Outcome r = zubel4(dir.path, args);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find(" removed: "), std::string::npos) << r.out;
+    EXPECT_EQ(dir.tree(), std::vector<std::string>{"quads.mesh"});
+    EXPECT_EQ(dir.read("quads.mesh"), fourQuadrilaterals());
+  }
+}
+
+// The surface reconstruction and the mini-mesh name their fields after the -sol file: the field
+// files of an earlier run where the readers of the new mesh look go, each with its line, so that
+// no reader takes them for the new mesh's; the fields written keep their name.
+TEST(RunFiles, FieldsNamedAfterTheirFileLeaveNoEarlierFieldsBesideTheMesh) {
+  const struct {
+    std::vector<std::string> args;
+    const char *mesh, *fields;
+  } cases[] = {
+      {{"-checksurf", "-in", "w.mesh", "-sol", "f.sol"}, "w.surfOK", "f.surfOK.solb"},
+      {{"-minimesh", "-in", "w.mesh", "-sol", "f.sol", "-typ", "Tet", "-num", "1", "-lvl", "1"}, "w.o", "f.o.solb"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    WorkDir dir;
+    dir.write("w.mesh", cubeOfTetrahedra());
+    dir.write("f.sol", cubeVertexField());
+    const std::string mesh = c.mesh;
+    dir.write(mesh + ".sol", kOtherCubeField);
+    dir.write(mesh + ".solb", "an earlier run's fields\n");
+    const Outcome r = zubel4(dir.path, c.args);
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const char *ext : {".solb", ".sol"})
+      EXPECT_TRUE(has(r.out, "  %% Solution file " + mesh + ext + " removed: this run writes no fields beside " + mesh +
+                                 ".meshb"))
+          << r.out;
+    std::vector<std::string> left = {c.fields, "f.sol", mesh + ".meshb", "w.mesh"};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(dir.tree(), left);
+    Mesh m(dir.at(mesh + ".meshb"));
+    ASSERT_EQ(m.rc, 0) << m.st.msg;
+    EXPECT_NE(zub_OpenSolution(m.obj, dir.at(mesh + ".meshb").c_str(), &m.st), 0);
+    EXPECT_EQ(zub_OpenSolution(m.obj, dir.at(c.fields).c_str(), &m.st), 0) << m.st.msg;
   }
 }
 

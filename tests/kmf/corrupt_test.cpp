@@ -223,6 +223,79 @@ TEST_F(KmfCorruptFiles, LinesBeyondTheKeywordsDataAreRefusedAtTheirWidth) {
   }
 }
 
+// A binary block whose data run on past its count's lines (Gmsh's degree-2 triangles, six nodes
+// and a reference a line, written under "Triangles") is refused when read to its last line, by
+// blocks and line by line, in every version and byte order, as the text form refuses the
+// numbers after the last line; data under a count of 0, which no read reaches, when the file is
+// opened. A block that its lines fill, one without lines and data, and a part that stops before
+// the block's end read as before.
+TEST_F(KmfCorruptFiles, BinaryDataPastTheLastLineAreRefused) {
+  const struct {
+    const char* label;
+    int64_t count;  // of the triangles' first block
+    int ints;       // integers written in it
+    bool refused;
+  } cases[] = {
+      {"lines that fill the block", 2, 8, false},
+      {"no line and no data", 0, 0, false},
+      {"degree-2 lines under the degree-1 keyword", 2, 14, true},
+      {"one integer more", 2, 9, true},
+      {"data under a count of 0", 0, 4, true},
+  };
+  for (const auto& c : cases)
+    for (int version : {1, 2, 3, 4})
+      for (bool reversed : {false, true}) {
+        SCOPED_TRACE(std::string(c.label) + " v" + std::to_string(version) + (reversed ? " reversed" : ""));
+        BinaryFile f(version, 3, reversed);
+        f.Kwd(KmfVertices).Count(4);
+        for (int i = 0; i < 4; i++) f.Real(i).Real(0).Real(0).Int(0);
+        f.Kwd(KmfTriangles).Count(c.count);
+        for (int i = 0; i < c.ints; i++) f.Int(1 + i % 4);
+        // A second block that its lines fill: the first block's fault is found whichever is read.
+        f.Kwd(KmfTriangles).Count(1).Int(4).Int(3).Int(2).Int(9);
+        const std::string path = Path("t.meshb");
+        WriteAll(path, f.End());
+        int v, d;
+        const KmfHandle h = KmfOpenMesh(path.c_str(), KmfRead, &v, &d);
+        if (c.refused && c.count == 0) {
+          EXPECT_EQ(h, 0);
+          EXPECT_EQ(kmf::LastFailure(), kmf::ErrSurplusData);
+          continue;
+        }
+        ASSERT_NE(h, 0) << KmfErrorText();
+        const int64_t n = KmfStatKwd(h, KmfTriangles);
+        ASSERT_EQ(n, c.count + 1);
+        std::vector<int> t((size_t)(4 * n));
+        EXPECT_EQ(KmfGetBlock(h, KmfTriangles, 1, n, 0, nullptr, nullptr, KmfIntVec, 4, &t[0], &t[4 * (n - 1)]),
+                  c.refused ? 0 : 1);
+        if (c.refused) {
+          EXPECT_EQ(kmf::LastFailure(), kmf::ErrSurplusData);
+          EXPECT_STREQ(KmfErrorText(),
+                       "the data of a block run on past its last line: the lines hold more values than the keyword "
+                       "takes (keyword Triangles; some writers put high-order nodes under degree-1 keywords)");
+        } else {
+          EXPECT_EQ(std::vector<int>(t.end() - 4, t.end()), (std::vector<int>{4, 3, 2, 9}));
+        }
+        // The second block alone reads: it ends where its data end.
+        EXPECT_EQ(KmfGetBlock(h, KmfTriangles, n, n, 0, nullptr, nullptr, KmfIntVec, 4, &t[0], &t[0]), 1);
+        EXPECT_EQ(t[3], 9);
+        // A part that stops before the first block's end is read as it is.
+        if (c.count == 2) {
+          EXPECT_EQ(KmfGetBlock(h, KmfTriangles, 1, 1, 0, nullptr, nullptr, KmfIntVec, 4, &t[0], &t[0]), 1);
+          EXPECT_EQ(t[0], 1);
+        }
+        ASSERT_EQ(KmfGotoKwd(h, KmfTriangles), 1);
+        int a, b, e, ref;
+        bool ok = true;
+        for (int64_t i = 0; i < n && ok; i++) ok = KmfGetLin(h, KmfTriangles, &a, &b, &e, &ref) == 1;
+        EXPECT_EQ(ok, !c.refused);
+        if (c.refused) {
+          EXPECT_EQ(kmf::LastFailure(), kmf::ErrSurplusData);
+        }
+        KmfCloseMesh(h);
+      }
+}
+
 TEST_F(KmfCorruptFiles, DamagedDataFailsTheReadNotTheOpen) {
   // Counts fit the file but the values are damaged: opening works, reading reports the damage
   // and the handle stays usable for the other keywords.

@@ -220,6 +220,41 @@ TEST_F(KmfTextNumbers, ANumberAfterTheLastLineIsRefusedWithItsLine) {
   }
 }
 
+// A block of no line is read by no call: a number in the place of its data (a count of 0 over
+// lines that the file holds all the same) is refused when the file is opened, with its line, in
+// a mesh and in a field file, first or second block; a keyword, a comment or the end of the file
+// there opens as before.
+TEST_F(KmfTextNumbers, ABlockOfNoLineIsFollowedByAKeyword) {
+  const struct {
+    const char* name;
+    const char* text;
+    int64_t line;  // of the number refused, 0: the file opens
+  } cases[] = {
+      {"t.mesh", "MeshVersionFormatted 2\nDimension 3\nTriangles\n0\n1 2 3 7\nEnd\n", 5},
+      {"t.mesh", "MeshVersionFormatted 2\nDimension 3\nTriangles\n1\n1 2 3 7\nTriangles 0 4 3 2 1\nEnd\n", 6},
+      {"t.sol", "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n0\n1 1\n2.5\nEnd\n", 6},
+      {"t.mesh", "MeshVersionFormatted 2\nDimension 3\nTriangles\n0\nCorners 1 1\nEnd\n", 0},
+      {"t.mesh", "MeshVersionFormatted 2\nDimension 3\nTriangles\n0\n# 1 2 3 7\n", 0},
+      {"t.mesh", "MeshVersionFormatted 2\nDimension 3\nTriangles\n0", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string path = Path(c.name);
+    WriteText(path, c.text);
+    int v, d;
+    const KmfHandle h = KmfOpenMesh(path.c_str(), KmfRead, &v, &d);
+    if (c.line == 0) {
+      EXPECT_NE(h, 0) << KmfErrorText();
+      if (h) KmfCloseMesh(h);
+      continue;
+    }
+    EXPECT_EQ(h, 0);
+    EXPECT_EQ(kmf::LastFailure(), kmf::ErrSurplusValues);
+    EXPECT_EQ(std::string(KmfErrorText()).substr(0, 24 + std::to_string(c.line).size()),
+              "a number stands at line " + std::to_string(c.line));
+  }
+}
+
 // The same for the lines of a field, and for each block of a keyword that stands twice; the
 // byte flow, whose data hold its byte count in front of its words, is read whole.
 TEST_F(KmfTextNumbers, EveryBlockAndFieldEndsAtAKeyword) {
@@ -230,7 +265,10 @@ TEST_F(KmfTextNumbers, EveryBlockAndFieldEndsAtAKeyword) {
   ASSERT_NE(h, 0);
   double s[2];
   EXPECT_EQ(KmfGetBlock(h, KmfSolAtVertices, 1, 2, 0, nullptr, nullptr, KmfDoubleVec, 1, &s[0], &s[1]), 0);
-  EXPECT_EQ(std::string(KmfErrorText()).substr(0, 26), "a number stands at line 8 ");
+  // Not told of high-order nodes, which no field keyword holds.
+  EXPECT_STREQ(KmfErrorText(),
+               "a number stands at line 8 where the next keyword belongs: the lines hold more values than the keyword "
+               "takes (keyword SolAtVertices)");
   KmfCloseMesh(h);
 
   const std::string twice = Path("twice.mesh");

@@ -325,7 +325,7 @@ TEST(SolutionReaderRefuses, FilesThatDoNotFitOrAreDamaged) {
       {"MoreValuesThanTheHeaderTakes", "s.sol", solHead() + "SolAtVertices\n125\n1 1\n" + lines(125, "1 2") + "End\n",
        "Cannot read keyword SolAtVertices in solution file %s\n"
        "a number stands at line 68 where the next keyword belongs: the lines hold more values than the keyword "
-       "takes (keyword SolAtVertices; some writers put high-order nodes under degree-1 keywords)\n"},
+       "takes (keyword SolAtVertices)\n"},
       {"TypeWrittenAsAFraction", "s.sol", solHead() + "SolAtVertices\n125\n1 1.5\n" + lines(125, "1"),
        "Cannot open solution file %s\n"
        "a real that is not a whole number stands at line 5 where an integer belongs (keyword SolAtVertices)\n"},
