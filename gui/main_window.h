@@ -112,8 +112,12 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // False when the scene's OpenGL context could not be made: the window then draws nothing,
   // and a batch caller exits non-zero.
   bool openGLReady() const { return glReady; }
+  // Writes a number's text into an edit with the cursor at its start, so that an edit narrower
+  // than the text shows how it begins; an edit that has the focus keeps the cursor at the end,
+  // where the user types on (nothing without the edit).
+  static void showNumberText(QZubLineEdit* edit, const QString& text);
   // What a typed number may be (typedNumber below).
-  enum class NumberRange { Finite, FiniteSingle, NotNaN };
+  enum class NumberRange { Finite, FiniteSingle, NotNaN, Translation };
   // Refreshes of the Cut-plane, State-manager and Solution panels from the scene, run by the
   // viewer at the start of every render, in this order.
   void ZubUpdateClipMenu();
@@ -554,14 +558,17 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void centerOnRef(bool edges);
 
   // A real number typed into a panel edit (main_window_numbers.cpp), read as the panels read
-  // numbers: QString::toDouble in the C locale, every "," first read as "." when `commas`, a
-  // text that is no number as 0. A text that reads as a number out of `range` is refused:
-  // Finite takes finite numbers, FiniteSingle those finite in single precision too (not 1e39),
-  // NotNaN also either infinity (a cut-off). A refusal returns false, after one line on the
-  // console and in the terminal panel naming the field, the text and what is done instead. The
-  // first form keeps `kept`: *value gets it, the edit shows it again, and the line says
-  // "<field>: <text> is not a finite number: <kept> is kept"; the second leaves *value and the
-  // edit alone and ends the line with `instead`.
+  // numbers: the edit's text without the blanks around it, every "," first read as "." when
+  // `commas`, by the decimal grammar of zub_ReadDecimal. A text that is no number (a word, an
+  // empty field, "1.234.5") is refused, and so is one that reads as a number out of `range`:
+  // Finite takes finite numbers, FiniteSingle those finite in single precision too (not
+  // 1e39), Translation those below 2^24 in size (zubTranslationDrawable), NotNaN also either
+  // infinity (a cut-off). A refusal returns false, after one line on the console and in the
+  // terminal panel naming the field, the text, why ("an empty field is not a number", "<text>
+  // is not a number", "<text> is not a finite number", "<text> is beyond single precision")
+  // and what is done instead. The first form keeps `kept`: *value gets it, the edit shows it
+  // again (its start in sight), and the line ends "<kept> is kept"; the second leaves *value
+  // and the edit alone and ends the line with `instead`.
   bool typedNumber(QZubLineEdit* edit, const char* field, double kept, double* value,
                    NumberRange range = NumberRange::Finite, bool commas = true);
   bool typedNumber(QZubLineEdit* edit, const char* field, const char* instead, double* value,

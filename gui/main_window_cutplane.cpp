@@ -87,19 +87,10 @@ void ZubMeshViewerWidget::readPlaneEdits(const void* editsPtr)
   double inUse[4];
   meshViewer->getClipPlane(inUse);
   Controls& c = *this;
+  // A coefficient that is no number or not finite is refused and said: the one in use stays.
   for (int k = 0; k < 4; k++) {
-    bool ok = false;
-    double v = 0;
-    if (c.*edits[k]) {
-      QString text = (c.*edits[k])->text();
-      text.replace(",", ".");
-      v = text.toDouble(&ok);
-      // A number that is not finite (nan, inf, 1e400) is refused and said; a text that is no
-      // number keeps the coefficient in use without a word, as before.
-      if ((ok || std::isinf(v)) && !typedNumber(c.*edits[k], kCoefficientNames[k], inUse[k], &v))
-        ok = false;
-    }
-    planeParam[k] = ok ? v : inUse[k];
+    planeParam[k] = inUse[k];
+    if (c.*edits[k]) typedNumber(c.*edits[k], kCoefficientNames[k], inUse[k], &planeParam[k]);
   }
   meshViewer->setClipPlane(planeParam[0], planeParam[1], planeParam[2], planeParam[3]);
 }

@@ -89,8 +89,8 @@ void ZubMeshViewerWidget::plotLineExtract()
         std::fflush(stdout);
         return;
       }
-      // A whole text as a C-locale number, 0 when it is not one: "1,5" is not a number until
-      // Return has turned its comma into a point. One that is not finite is refused.
+      // A whole text as a C-locale number: "1,5" is not one until Return has turned its comma
+      // into a point. A text that is no number, and one that is not finite, is refused.
       if (!typedNumber(edit, kPointNames[i][k], "nothing is extracted", &p[i][k],
                        NumberRange::Finite, false))
         return;

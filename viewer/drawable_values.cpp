@@ -8,6 +8,8 @@
 
 bool zubFloatFinite(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
 
+bool zubTranslationDrawable(double t) { return std::fabs(t) < 16777216.0; }
+
 std::string zubNumbersText(const double* v, int n) {
   std::string t;
   for (int i = 0; i < n; i++) t += (i ? " " : "") + zubNumberText(v[i]);

@@ -463,7 +463,9 @@ std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits
     if (!zubRotationIntoRange(f.rotation, "the rotation is kept", &line)) f.hasRotation = false;
     if (!line.empty()) notes.lines.push_back(line);
   }
-  if (f.hasTranslation && !zubAllFloatFinite(f.translation, 3)) {
+  if (f.hasTranslation && !(zubTranslationDrawable(f.translation[0]) &&
+                             zubTranslationDrawable(f.translation[1]) &&
+                             zubTranslationDrawable(f.translation[2]))) {
     f.hasTranslation = false;
     notes.add("Translation %s cannot be drawn: the translation is kept",
               zubNumbersText(f.translation, 3).c_str());

@@ -89,6 +89,11 @@ std::string zubNumbersText(const double* v, int n);
 // has no float to convert to). The second: each of the n values is.
 bool zubFloatFinite(double v);
 bool zubAllFloatFinite(const double* v, int n);
+// A component of the view's translation: finite and below 2^24 in size. The translation moves
+// the scene, scaled to about one unit across, in single precision: from 2^24 on, floats are
+// more than one unit apart, the moved scene keeps no shape and a mouse move no longer moves it
+// (a translation of 1e30 drew nothing until the view was reset).
+bool zubTranslationDrawable(double t);
 // A rotation quaternion, scalar first. False when it is none (a value not finite in single
 // precision, or a length of 0 there): "Rotation <q> is not a rotation: <kept>". A length that
 // differs from 1 by more than 1e-5 divides q (each quotient in single precision): "Rotation
