@@ -5,7 +5,10 @@
 // a field cannot take (nan, inf, 1e400), in every panel field where a real number is typed:
 // refused, the value before kept, and said; and rotations the view cannot turn by, refused or
 // divided by their length. The windows are shown, so the refreshes run.
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QStyleOptionButton>
 #include <QFile>
 #include <QImage>
@@ -228,6 +231,43 @@ TEST_F(TypedValues, ATextThatIsNoNumberTheFieldCanHoldIsRefusedAndTheValueBefore
   typeInto(controls.CutoffAboveEdi, "-inf");
   captureStdout([&] { QTest::mouseClick(controls.updCutOffBox, Qt::LeftButton); });
   EXPECT_EQ(above(v), -std::numeric_limits<double>::infinity());
+}
+
+namespace {
+
+// Whether the last line of the terminal lies wholly within its visible part, where the user
+// reads it: its place in the laid-out document less the scroll offset.
+bool lastLineInView(ZubTerm* term)
+{
+  const QTextBlock last = term->document()->lastBlock();
+  QRectF r = term->document()->documentLayout()->blockBoundingRect(last);
+  r.translate(0, -term->verticalScrollBar()->value());
+  return QRectF(term->viewport()->rect()).contains(r);
+}
+
+}  // namespace
+
+// Once a mesh and a field are opened the terminal panel holds more lines than it shows: the
+// line of a refusal, the one the user must read, is scrolled into view, and so is each later
+// one, as the terminal shows them on the screen.
+TEST_F(TypedValues, TheTerminalScrollsEachRefusalIntoView)
+{
+  auto w = shownWithField("&Tools", "&Solution Visualization");
+  C& controls = ZubMainWindowTest::controls(*w);
+  ZubTerm* term = w->getTerm();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return controls.pal1Edi->isVisible(); }, 20000));
+  ASSERT_GE(term->document()->blockCount(), 3) << term->toPlainText().toStdString();
+  for (const char* typed : {"abc", "", "nan"}) {
+    SCOPED_TRACE(typed);
+    typeInto(controls.pal1Edi, typed);
+    captureStdout([&] { QTest::mouseClick(controls.updPalBox, Qt::LeftButton); });
+    ASSERT_TRUE(term->document()->lastBlock().text().startsWith("Pal Min: "))
+        << term->toPlainText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lastLineInView(term); }, 10000))
+        << "scrolled to " << term->verticalScrollBar()->value() << " of "
+        << term->verticalScrollBar()->maximum();
+  }
+  EXPECT_GT(term->verticalScrollBar()->maximum(), 0) << "every line fits without scrolling";
 }
 
 namespace {
