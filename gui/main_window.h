@@ -88,6 +88,17 @@ struct ZubPanelConnection {
   const char* control;
 };
 
+// The lefts of a row of windows whose frames are `widths` wide, on a screen area of `areaWidth`
+// pixels from `areaLeft`, the first window's frame at `firstLeft` now. Windows that fit side by
+// side from the first's left lie there, each just right of the one before; windows that fit
+// from the area's left edge lie side by side from there. Otherwise the first lies at the left
+// edge and the last reaches the right edge, the others spread between: each window's left and
+// right edges lie right of those of the window before, so that no window lies wholly over
+// another or at another's place (for 2 to 6 windows of 800 pixels on screens 1280 to 2560
+// wide). A window wider than the area lies at its left edge. One left per width, in order.
+std::vector<int> zubRowPlaces(const std::vector<int>& widths, int firstLeft, int areaLeft,
+                              int areaWidth);
+
 class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   Q_OBJECT
 
@@ -151,8 +162,11 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // The scene was freed: the Quality and Jacobian panels' extrema fields back to "0" and
   // disabled, the quality line back to its first text.
   void resetAnalysisPanels();
-  // Moves the window, keeping its top, just right of `left` (frames included) when
-  // it fits there within the screen `left` is on; otherwise leaves it where it is.
+  // Moves the window, keeping its top, to its place in the row of the linked windows that
+  // `left` (the window before it) belongs to, on the screen `left` is on, by zubRowPlaces over
+  // the frames of the whole row: just right of `left` when the row fits side by side, else
+  // spread over the screen. Placing the second window of a row may move the first too (to the
+  // screen's left edge); the windows after it are placed by their own calls, in order.
   void placeBeside(const ZubMeshViewerWidget* left);
   // The jacobian just computed into the Jacobian panel: its extrema in the fields, the count
   // field enabled, the label asking for the filter.
