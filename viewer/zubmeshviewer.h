@@ -685,6 +685,7 @@ class ZubMeshViewer : public ZubSceneWindow {
 
   // A parameter file gave a whole bounding box: every later load keeps bbox.
   bool bboxFromFile = false;
+  std::string bboxFile;  // the parameter file that gave the box, while bboxFromFile
   // Reference-colour arrays handed to display options, kept for the viewer's life (copies of
   // the options point at them).
   std::vector<std::unique_ptr<int[]>> refColorArrays;
