@@ -296,18 +296,18 @@ void ZubMeshViewerWidget::defPlaneGenerate()
 {
   Controls& c = *this;
   double x[9];
-  for (int k = 0; k < 9; k++) {
-    const QString text = c.*kPointEdits[k] ? (c.*kPointEdits[k])->text() : QString();
-    if (text.isEmpty()) {
+  // An empty field is said as the panel always said it, whichever field it is.
+  for (int k = 0; k < 9; k++)
+    if (!(c.*kPointEdits[k]) || (c.*kPointEdits[k])->text().isEmpty()) {
       std::printf("  %%%% WARNING: one field (P1 or P2 or P3) is empty \n");
       std::fflush(stdout);
       return;
     }
-    // Commas are not read here (validdefPlane turns them into points).
+  // Commas are not read here (validdefPlane turns them into points): "1,5" is no number.
+  for (int k = 0; k < 9; k++)
     if (!typedNumber(c.*kPointEdits[k], kPointNames[k], "the plane is left as it is", &x[k],
                      NumberRange::Finite, false))
       return;
-  }
   const double u[3] = {x[3] - x[0], x[4] - x[1], x[5] - x[2]};
   const double v[3] = {x[6] - x[0], x[7] - x[1], x[8] - x[2]};
   double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
