@@ -6,7 +6,6 @@
 #define ZUB_TESTS_APP_PRIVATE_SCREEN_H
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,41 +23,45 @@
 
 namespace screentest {
 
-// An Xvfb server of `width` x `height` (24 bits) on a display number it chooses itself (-displayfd),
-// with a connection to it; ended with the object.
+// An Xvfb server of `width` x `height` (24 bits), with a connection to it; ended with the
+// object. Its display number is taken from a range far above those people and test runs give
+// their servers (:0, :1, :99, xvfb-run's), the next one tried when a server holds it.
 class PrivateScreen {
  public:
   PrivateScreen(int width, int height) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    const std::string fd = std::to_string(fds[1]), screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-noreset",
-             "-nolisten", "tcp", (char *)nullptr);
-      _exit(127);
-    }
-    close(fds[1]);
-    // The server writes its display number once it listens.
-    std::string number;
-    pollfd p = {fds[0], POLLIN, 0};
-    char c;
-    while (poll(&p, 1, 30000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) return;
-    name = ":" + number;
-    for (int attempt = 0; attempt < 300 && !connection; attempt++) {
-      xcb_connection_t *x = xcb_connect(name.c_str(), nullptr);
-      if (!xcb_connection_has_error(x)) {
-        connection = x;
-        break;
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    for (int attempt = 0; attempt < 40 && !connection; attempt++) {
+      const int number = 3000 + (int)((getpid() * 37 + attempt * 101) % 20000);
+      const std::string display = ":" + std::to_string(number);
+      pid = fork();
+      if (pid == 0) {
+        int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-noreset",
+               "-nolisten", "tcp", (char *)nullptr);
+        _exit(127);
       }
-      xcb_disconnect(x);
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      // Up once it takes connections; a server that ends at once found the number taken.
+      for (int wait = 0; wait < 300; wait++) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+          pid = -1;
+          break;
+        }
+        xcb_connection_t *x = xcb_connect(display.c_str(), nullptr);
+        if (!xcb_connection_has_error(x)) {
+          connection = x;
+          name = display;
+          break;
+        }
+        xcb_disconnect(x);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      if (!connection && pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+      }
     }
   }
   ~PrivateScreen() {
