@@ -410,8 +410,11 @@ TEST_F(NewMeshWrites, VisibleElementWritesKeepTheListsOfWhatTheyWrite)
     QZubCheckBox* box = p.*h.hide;
     ASSERT_EQ(box->checkState(), Qt::Unchecked);
     captureStdout([&] { QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, clickPoint(box)); });
-    for (ZubDrawObject* o : w->getWindow()->getLstObj().value(h.kind).values())
-      if (o->getRef() == h.ref) EXPECT_FALSE(o->getVisibility()) << h.ref;
+    for (ZubDrawObject* o : w->getWindow()->getLstObj().value(h.kind).values()) {
+      if (o->getRef() == h.ref) {
+        EXPECT_FALSE(o->getVisibility()) << h.ref;
+      }
+    }
   }
 
   ListsMesh shown = listsMesh();
