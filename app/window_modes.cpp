@@ -154,8 +154,9 @@ int zubModeInteractive(int argc, char **argv, const QSurfaceFormat &format) {
       if (stateFound || (k == 0 && stateAt)) v->loadState(state.c_str(), true);
       v->renderNow();
     }
-  // The windows were placed as they were built, before a state sized them: each now goes just
-  // right of the one before where it fits on the screen there, so that none overlaps another.
+  // The windows were placed as they were built, before a state sized them: each now takes its
+  // place in the row, side by side where they fit on the screen, spread over it otherwise, so
+  // that no window lies wholly over another or at another's place.
   for (size_t k = 1; k < windows.size(); k++) windows[k]->placeBeside(windows[k - 1]);
   // Each window draws once, with the view it keeps.
   if (linked)

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -110,16 +111,61 @@ void ZubMeshViewerWidget::keepOnScreen()
   if (x != frame.left() || y != frame.top()) move(x, y);
 }
 
+std::vector<int> zubRowPlaces(const std::vector<int>& widths, int firstLeft, int areaLeft,
+                              int areaWidth)
+{
+  const int n = (int)widths.size();
+  std::vector<int> x(n, areaLeft);
+  if (n == 0) return x;
+  long long total = 0;
+  for (int w : widths) total += w;
+  const int areaRight = areaLeft + areaWidth;  // one past the last column
+  // Side by side, from the first window's place or else from the left edge.
+  if (firstLeft >= areaLeft && firstLeft + total <= areaRight) {
+    x[0] = firstLeft;
+  } else if (total > areaWidth) {
+    // Too many to lie side by side: the lefts spread from the left edge so that the widest
+    // window would end at the right one, each at least one pixel right of the one before.
+    int widest = 0;
+    for (int w : widths) widest = std::max(widest, w);
+    const double step = n > 1 ? std::max(0, areaWidth - widest) / (double)(n - 1) : 0;
+    for (int k = 0; k < n; k++) {
+      int at = areaLeft + (int)std::lround(k * step);
+      // The right edge too lies right of the one before: a narrower window after a wider one
+      // would otherwise lie wholly over its part of it.
+      if (k > 0) at = std::max({at, x[k - 1] + 1, x[k - 1] + widths[k - 1] - widths[k] + 1});
+      x[k] = std::max(areaLeft, std::min(at, areaRight - widths[k]));
+    }
+    return x;
+  }
+  for (int k = 1; k < n; k++) x[k] = x[k - 1] + widths[k - 1];
+  return x;
+}
+
 void ZubMeshViewerWidget::placeBeside(const ZubMeshViewerWidget* left)
 {
   if (!left) return;
   const QScreen* on = left->screen() ? left->screen() : QGuiApplication::primaryScreen();
   if (!on) return;
-  const QRect area = on->availableGeometry(), beside = left->frameGeometry(), frame = frameGeometry();
-  const int x = beside.right() + 1;
-  if (x < area.left() || x + frame.width() - 1 > area.right()) return;
-  // move() places the frame's corner.
-  if (x != frame.left()) move(x, frame.top());
+  // The whole row, from its first window: where this window goes depends on every frame.
+  const ZubMeshViewerWidget* first = left;
+  while (first->prevWidget) first = first->prevWidget;
+  std::vector<ZubMeshViewerWidget*> row;
+  for (auto* w = const_cast<ZubMeshViewerWidget*>(first); w; w = w->nextWidget) row.push_back(w);
+  const auto self = std::find(row.begin(), row.end(), this);
+  if (self == row.end()) return;
+  std::vector<int> widths;
+  for (const ZubMeshViewerWidget* w : row) widths.push_back(w->frameGeometry().width());
+  const QRect area = on->availableGeometry();
+  const std::vector<int> x =
+      zubRowPlaces(widths, first->frameGeometry().left(), area.left(), area.width());
+  // move() places the frame's corner; the second window's call places the first one too.
+  auto place = [&](ZubMeshViewerWidget* w, int at) {
+    const QRect frame = w->frameGeometry();
+    if (at != frame.left()) w->move(at, frame.top());
+  };
+  if (self - row.begin() == 1) place(row[0], x[0]);
+  place(this, x[self - row.begin()]);
 }
 
 void ZubMeshViewerWidget::layOutNow()

@@ -88,6 +88,17 @@ struct ZubPanelConnection {
   const char* control;
 };
 
+// The lefts of a row of windows whose frames are `widths` wide, on a screen area of `areaWidth`
+// pixels from `areaLeft`, the first window's frame at `firstLeft` now. Windows that fit side by
+// side from the first's left lie there, each just right of the one before; windows that fit
+// from the area's left edge lie side by side from there. Otherwise the first lies at the left
+// edge and the last reaches the right edge, the others spread between: each window's left and
+// right edges lie right of those of the window before, so that no window lies wholly over
+// another or at another's place (for 2 to 6 windows of 800 pixels on screens 1280 to 2560
+// wide). A window wider than the area lies at its left edge. One left per width, in order.
+std::vector<int> zubRowPlaces(const std::vector<int>& widths, int firstLeft, int areaLeft,
+                              int areaWidth);
+
 class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   Q_OBJECT
 
@@ -112,8 +123,12 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // False when the scene's OpenGL context could not be made: the window then draws nothing,
   // and a batch caller exits non-zero.
   bool openGLReady() const { return glReady; }
+  // Writes a number's text into an edit with the cursor at its start, so that an edit narrower
+  // than the text shows how it begins; an edit that has the focus keeps the cursor at the end,
+  // where the user types on (nothing without the edit).
+  static void showNumberText(QZubLineEdit* edit, const QString& text);
   // What a typed number may be (typedNumber below).
-  enum class NumberRange { Finite, FiniteSingle, NotNaN };
+  enum class NumberRange { Finite, FiniteSingle, NotNaN, Translation };
   // Refreshes of the Cut-plane, State-manager and Solution panels from the scene, run by the
   // viewer at the start of every render, in this order.
   void ZubUpdateClipMenu();
@@ -147,8 +162,11 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // The scene was freed: the Quality and Jacobian panels' extrema fields back to "0" and
   // disabled, the quality line back to its first text.
   void resetAnalysisPanels();
-  // Moves the window, keeping its top, just right of `left` (frames included) when
-  // it fits there within the screen `left` is on; otherwise leaves it where it is.
+  // Moves the window, keeping its top, to its place in the row of the linked windows that
+  // `left` (the window before it) belongs to, on the screen `left` is on, by zubRowPlaces over
+  // the frames of the whole row: just right of `left` when the row fits side by side, else
+  // spread over the screen. Placing the second window of a row may move the first too (to the
+  // screen's left edge); the windows after it are placed by their own calls, in order.
   void placeBeside(const ZubMeshViewerWidget* left);
   // The jacobian just computed into the Jacobian panel: its extrema in the fields, the count
   // field enabled, the label asking for the filter.
@@ -554,14 +572,17 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void centerOnRef(bool edges);
 
   // A real number typed into a panel edit (main_window_numbers.cpp), read as the panels read
-  // numbers: QString::toDouble in the C locale, every "," first read as "." when `commas`, a
-  // text that is no number as 0. A text that reads as a number out of `range` is refused:
-  // Finite takes finite numbers, FiniteSingle those finite in single precision too (not 1e39),
-  // NotNaN also either infinity (a cut-off). A refusal returns false, after one line on the
-  // console and in the terminal panel naming the field, the text and what is done instead. The
-  // first form keeps `kept`: *value gets it, the edit shows it again, and the line says
-  // "<field>: <text> is not a finite number: <kept> is kept"; the second leaves *value and the
-  // edit alone and ends the line with `instead`.
+  // numbers: the edit's text without the blanks around it, every "," first read as "." when
+  // `commas`, by the decimal grammar of zub_ReadDecimal. A text that is no number (a word, an
+  // empty field, "1.234.5") is refused, and so is one that reads as a number out of `range`:
+  // Finite takes finite numbers, FiniteSingle those finite in single precision too (not
+  // 1e39), Translation those below 2^24 in size (zubTranslationDrawable), NotNaN also either
+  // infinity (a cut-off). A refusal returns false, after one line on the console and in the
+  // terminal panel naming the field, the text, why ("an empty field is not a number", "<text>
+  // is not a number", "<text> is not a finite number", "<text> is beyond single precision")
+  // and what is done instead. The first form keeps `kept`: *value gets it, the edit shows it
+  // again (its start in sight), and the line ends "<kept> is kept"; the second leaves *value
+  // and the edit alone and ends the line with `instead`.
   bool typedNumber(QZubLineEdit* edit, const char* field, double kept, double* value,
                    NumberRange range = NumberRange::Finite, bool commas = true);
   bool typedNumber(QZubLineEdit* edit, const char* field, const char* instead, double* value,

@@ -2,10 +2,10 @@
 // saving of the model, and the slots of the "Modify CAD" tool window (scaling about the
 // origin, the box the model is cut by, and its display). They act on this window only.
 //
-// Numbers typed into the edits read with "," taken as "." (C locale; a text that is not a
-// number reads as 0), as every panel reads them: one that is not finite (nan, inf, 1e400) is
-// refused and said, and the value in force kept and shown again, so that a Scale or Solid Body
-// clicked next acts with what the edits show. The box edits show the model's own box, from its
+// Numbers typed into the edits read with "," taken as "." (C locale), as every panel reads them:
+// a text that is no number (a word, an empty field) and one that is not finite (nan, inf,
+// 1e400) are refused and said, and the value in force kept and shown again, so that a Scale or
+// Solid Body clicked next acts with what the edits show. The box edits show the model's own box, from its
 // exact geometry, in the shortest digits that read back to the same values: Solid Body of the
 // box as shown then keeps the whole model. They change only when the model does: a Scale or
 // Solid Body that fails leaves what the user typed.
@@ -54,7 +54,7 @@ void ZubMeshViewerWidget::fillCADBoxEdits()
   QZubLineEdit* const edits[6] = {CADbbox1Edi, CADbbox2Edi, CADbbox3Edi,
                                   CADbbox4Edi, CADbbox5Edi, CADbbox6Edi};
   for (int i = 0; i < 6; i++)
-    if (edits[i]) edits[i]->setText(cadBoxText(values[i]));
+    showNumberText(edits[i], cadBoxText(values[i]));
 }
 
 QString ZubMeshViewerWidget::cadBoxText(double value)

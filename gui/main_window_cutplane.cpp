@@ -87,19 +87,10 @@ void ZubMeshViewerWidget::readPlaneEdits(const void* editsPtr)
   double inUse[4];
   meshViewer->getClipPlane(inUse);
   Controls& c = *this;
+  // A coefficient that is no number or not finite is refused and said: the one in use stays.
   for (int k = 0; k < 4; k++) {
-    bool ok = false;
-    double v = 0;
-    if (c.*edits[k]) {
-      QString text = (c.*edits[k])->text();
-      text.replace(",", ".");
-      v = text.toDouble(&ok);
-      // A number that is not finite (nan, inf, 1e400) is refused and said; a text that is no
-      // number keeps the coefficient in use without a word, as before.
-      if ((ok || std::isinf(v)) && !typedNumber(c.*edits[k], kCoefficientNames[k], inUse[k], &v))
-        ok = false;
-    }
-    planeParam[k] = ok ? v : inUse[k];
+    planeParam[k] = inUse[k];
+    if (c.*edits[k]) typedNumber(c.*edits[k], kCoefficientNames[k], inUse[k], &planeParam[k]);
   }
   meshViewer->setClipPlane(planeParam[0], planeParam[1], planeParam[2], planeParam[3]);
 }
@@ -305,18 +296,18 @@ void ZubMeshViewerWidget::defPlaneGenerate()
 {
   Controls& c = *this;
   double x[9];
-  for (int k = 0; k < 9; k++) {
-    const QString text = c.*kPointEdits[k] ? (c.*kPointEdits[k])->text() : QString();
-    if (text.isEmpty()) {
+  // An empty field is said as the panel always said it, whichever field it is.
+  for (int k = 0; k < 9; k++)
+    if (!(c.*kPointEdits[k]) || (c.*kPointEdits[k])->text().isEmpty()) {
       std::printf("  %%%% WARNING: one field (P1 or P2 or P3) is empty \n");
       std::fflush(stdout);
       return;
     }
-    // Commas are not read here (validdefPlane turns them into points).
+  // Commas are not read here (validdefPlane turns them into points): "1,5" is no number.
+  for (int k = 0; k < 9; k++)
     if (!typedNumber(c.*kPointEdits[k], kPointNames[k], "the plane is left as it is", &x[k],
                      NumberRange::Finite, false))
       return;
-  }
   const double u[3] = {x[3] - x[0], x[4] - x[1], x[5] - x[2]};
   const double v[3] = {x[6] - x[0], x[7] - x[1], x[8] - x[2]};
   double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],

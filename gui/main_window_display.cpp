@@ -302,9 +302,8 @@ void ZubMeshViewerWidget::setOpacityValueOn(int percent)
   });
 }
 
-// A cut-off read from its edit (decimal commas read as points, a text that is no number as 0):
-// either infinity is a cut-off that cuts nothing off, a value that is not a number is refused
-// and the one before kept.
+// A cut-off read from its edit (decimal commas read as points): either infinity is a cut-off
+// that cuts nothing off; nan, a word or an empty field is refused and the value before kept.
 void ZubMeshViewerWidget::readCutoffs(QZubLineEdit* below, QZubLineEdit* above)
 {
   QZubLineEdit* const edits[2] = {below, above};

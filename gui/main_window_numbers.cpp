@@ -1,48 +1,70 @@
-// The real numbers typed into the panels' edits, one reading for every such field: a text that
-// reads as a number the field cannot take (nan, inf, a number beyond the precision the value is
-// kept in) is refused and said, since a warp factor, a palette level, a plane or a bound of
-// that kind turns the picture or a written mesh into nothing without a word.
+// The real numbers typed into the panels' edits, one reading for every such field. A text that
+// is no number (a word, an empty field, "1,234.5") and one that reads as a number the field
+// cannot take (nan, inf, a number beyond the precision the value is kept in) are refused and
+// said, since a warp factor, a palette level, a plane or a box read as 0 or as an infinity
+// turns the picture or a written model into something else without a word (an emptied CAD
+// box field cut the model at x = 0).
 #include <QString>
 #include <cmath>
 #include <string>
 
 #include "gui/main_window.h"
 #include "gui/qzubwidgets.h"
+#include "support/support.h"
 #include "viewer/zubmeshviewer.h"
 
 namespace {
 
 using Range = ZubMeshViewerWidget::NumberRange;
 
-// The text and its number as the panels read it; false when the number is out of `range`.
-bool readInRange(const QZubLineEdit* edit, Range range, bool commas, QString* text, double* value)
+// What a text reads as, and why it is refused when it is.
+enum class Reading { Taken, Empty, Word, NotNumber, NotFinite, BeyondSingle };
+
+// The text of the edit, blanks around it left out (the grammar takes none), every "," read as
+// "." when `commas`.
+Reading readTyped(const QZubLineEdit* edit, Range range, bool commas, QString* text, double* value)
 {
-  *text = edit ? edit->text() : QString();
+  *text = edit ? edit->text().trimmed() : QString();
+  if (text->isEmpty()) return Reading::Empty;
   QString number = *text;
   if (commas) number.replace(",", ".");
-  bool ok = false;
-  const double v = number.toDouble(&ok);
-  // toDouble gives 0 for a text that is no number, and an infinity, without ok, for one
-  // beyond double precision.
-  *value = ok || std::isinf(v) ? v : 0;
+  if (!zub_ReadDecimal(number.toUtf8().constData(), value)) return Reading::Word;
+  const double v = *value;
   switch (range) {
-    case Range::NotNaN: return !std::isnan(*value);
-    case Range::FiniteSingle: return zubFloatFinite(*value);
-    default: return std::isfinite(*value);
+    case Range::NotNaN:
+      return std::isnan(v) ? Reading::NotNumber : Reading::Taken;
+    case Range::FiniteSingle:
+      if (!std::isfinite(v)) return Reading::NotFinite;
+      return zubFloatFinite(v) ? Reading::Taken : Reading::BeyondSingle;
+    case Range::Translation:
+      if (!std::isfinite(v)) return Reading::NotFinite;
+      return zubTranslationDrawable(v) ? Reading::Taken : Reading::BeyondSingle;
+    default:
+      return std::isfinite(v) ? Reading::Taken : Reading::NotFinite;
   }
 }
 
 }  // namespace
 
+void ZubMeshViewerWidget::showNumberText(QZubLineEdit* edit, const QString& text)
+{
+  if (!edit) return;
+  edit->setText(text);
+  // setText leaves the cursor at the end, and an edit narrower than its text shows the tail
+  // ("000000001" of 0.30000000000000001): the start, which says what the number is, is shown.
+  // An edit the user is in keeps the cursor where typing goes on.
+  if (!edit->hasFocus()) edit->setCursorPosition(0);
+}
+
 bool ZubMeshViewerWidget::typedNumber(QZubLineEdit* edit, const char* field, double kept,
                                       double* value, NumberRange range, bool commas)
 {
   // A value kept in single precision is shown as its float reads.
-  const std::string shown = range == NumberRange::FiniteSingle ? zubNumberText((float)kept)
-                                                                : zubNumberText(kept);
+  const bool single = range == NumberRange::FiniteSingle || range == NumberRange::Translation;
+  const std::string shown = single ? zubNumberText((float)kept) : zubNumberText(kept);
   if (typedNumber(edit, field, (shown + " is kept").c_str(), value, range, commas)) return true;
   *value = kept;
-  if (edit) edit->setText(QString::fromStdString(shown));
+  showNumberText(edit, QString::fromStdString(shown));
   return false;
 }
 
@@ -51,11 +73,18 @@ bool ZubMeshViewerWidget::typedNumber(QZubLineEdit* edit, const char* field, con
 {
   QString text;
   double v = 0;
-  if (readInRange(edit, range, commas, &text, &v)) {
+  const Reading r = readTyped(edit, range, commas, &text, &v);
+  if (r == Reading::Taken) {
     *value = v;
     return true;
   }
-  meshViewer->say(std::string(field) + ": " + text.trimmed().toStdString() + " is not " +
-                  (range == NumberRange::NotNaN ? "a number" : "a finite number") + ": " + instead);
+  std::string line = std::string(field) + ": ";
+  switch (r) {
+    case Reading::Empty: line += "an empty field is not a number"; break;
+    case Reading::BeyondSingle: line += text.toStdString() + " is beyond single precision"; break;
+    case Reading::NotFinite: line += text.toStdString() + " is not a finite number"; break;
+    default: line += text.toStdString() + " is not a number"; break;
+  }
+  meshViewer->say(line + ": " + instead);
   return false;
 }

@@ -81,16 +81,19 @@ void ZubMeshViewerWidget::plotLineP2FillPicked()
 void ZubMeshViewerWidget::plotLineExtract()
 {
   double p[2][3];
+  // An empty field is said as the panel always said it, whichever field it is.
   for (int i = 0; i < 2; i++)
-    for (int k = 0; k < 3; k++) {
-      QZubLineEdit* edit = this->*kPointEdits[i][k];
-      if (!edit || edit->text().isEmpty()) {
+    for (int k = 0; k < 3; k++)
+      if (!(this->*kPointEdits[i][k]) || (this->*kPointEdits[i][k])->text().isEmpty()) {
         std::printf("  %%%% WARNING: one field (P1 or P2) is empty \n");
         std::fflush(stdout);
         return;
       }
-      // A whole text as a C-locale number, 0 when it is not one: "1,5" is not a number until
-      // Return has turned its comma into a point. One that is not finite is refused.
+  for (int i = 0; i < 2; i++)
+    for (int k = 0; k < 3; k++) {
+      QZubLineEdit* edit = this->*kPointEdits[i][k];
+      // A whole text as a C-locale number: "1,5" is not one until Return has turned its comma
+      // into a point. A text that is no number, and one that is not finite, is refused.
       if (!typedNumber(edit, kPointNames[i][k], "nothing is extracted", &p[i][k],
                        NumberRange::Finite, false))
         return;

@@ -114,9 +114,11 @@ QString number(int v) { return ZubMeshViewerWidget::tr("%1").arg(v); }
 // would move the view each time.
 QString exactNumber(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 
+// The edits show numbers of up to 17 digits in fields about ten characters wide: each is shown
+// from its start (showNumberText).
 void setText(QZubLineEdit* edit, const QString& text)
 {
-  if (edit) edit->setText(text);
+  ZubMeshViewerWidget::showNumberText(edit, text);
 }
 // Without a field the palette levels belong to no field: the boxes show the texts they were
 // built with, as in a window that never had one, not those of a field shown earlier.
@@ -129,7 +131,7 @@ void showBuiltPaletteTexts(std::initializer_list<QZubLineEdit*> edits)
 // control of the panel must not replace it before the apply button reads it.
 void setUntypedText(QZubLineEdit* edit, const QString& text)
 {
-  if (edit && !edit->isModified()) edit->setText(text);
+  if (edit && !edit->isModified()) ZubMeshViewerWidget::showNumberText(edit, text);
 }
 void setIndex(QComboBox* box, int index)
 {

@@ -6,9 +6,10 @@
 // their own window only.
 //
 // The panel follows the scene: the refresh that starts every render writes the view back into
-// the edits and boxes. The slots read edits with decimal commas taken as points and a text
-// that is no number as 0. Centre, rotation and translation are kept in single precision, so a
-// number beyond it is refused as one that is not finite; a typed rotation is taken by the rule
+// the edits and boxes. The slots read edits with decimal commas taken as points; a text that is
+// no number is refused with the value in force kept. Centre, rotation and translation are kept
+// in single precision, so a number beyond it is refused, and so is a translation from 2^24 on,
+// which leaves the scene no shape there (zubTranslationDrawable); a typed rotation is taken by the rule
 // of the state files: none of length 0, one of another length divided by it (a mouse turn
 // multiplies the rotation in force, and from a zero or stretching one there is no turning back).
 #include <QApplication>
@@ -98,7 +99,7 @@ void ZubMeshViewerWidget::setTrans()
   const QVector3D t = meshViewer->gettrackBall().getTranslation();
   const double inForce[3] = {t.x(), t.y(), t.z()};
   for (int i = 0; i < 3; i++)
-    typedNumber(edits[i], names[i], inForce[i], &transVal[i], NumberRange::FiniteSingle);
+    typedNumber(edits[i], names[i], inForce[i], &transVal[i], NumberRange::Translation);
   meshViewer->settrackBallTranslation(transVal);
   meshViewer->renderNow();
   forEachLinked([&](ZubMeshViewerWidget* w) {

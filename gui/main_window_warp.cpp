@@ -68,8 +68,18 @@ void ZubMeshViewerWidget::readWarpScale()
 {
   if (!warpScaleEdi) return;
   warpScaleEdi->setText(warpScaleEdi->text().replace(',', '.'));
+  const double kept = meshViewer->getWarpScale();
   double scale = 0;
-  typedNumber(warpScaleEdi, "Scale Factor Warp", meshViewer->getWarpScale(), &scale);
+  typedNumber(warpScaleEdi, "Scale Factor Warp", kept, &scale);
+  // A factor that takes a vertex of the chosen field beyond single precision, where the scene
+  // keeps it, would leave no mesh to draw (1e300): refused like a number that is not finite.
+  if (scale != kept && meshViewer->warpBeyondSingle(meshViewer->getWarpField(), scale) != 0) {
+    meshViewer->say("Scale Factor Warp: " + warpScaleEdi->text().trimmed().toStdString() +
+                    " takes a coordinate beyond single precision: " + zubNumberText(kept) +
+                    " is kept");
+    showNumberText(warpScaleEdi, QString::fromStdString(zubNumberText(kept)));
+    scale = kept;
+  }
   meshViewer->setWarpScale(scale);
 }
 

@@ -18,6 +18,13 @@ ZubTerm::ZubTerm(QWidget* parent) : QTextEdit(parent)
   setReadOnly(true);
   termScrollBar = new QScrollBar(Qt::Vertical, nullptr);
   setVerticalScrollBar(termScrollBar);
+  // The document is laid out after an append (the font set before each paragraph lays it out
+  // again later still): the range grows once the new line has its height, and only then can
+  // the bar reach it. A line appended keeps the end in sight until the user moves the bar.
+  connect(termScrollBar, &QScrollBar::rangeChanged, this, [this](int, int max) {
+    if (followEnd) termScrollBar->setValue(max);
+  });
+  connect(termScrollBar, &QScrollBar::actionTriggered, this, [this](int) { followEnd = false; });
   createActions();
   connectButton();
   // A stored text that is not a number would read as 0 and hide the terminal: such a value
@@ -58,7 +65,9 @@ void ZubTerm::appendPlain(const QString& text)
   cursor.movePosition(QTextCursor::End);
   if (!document()->isEmpty()) cursor.insertBlock();
   cursor.insertText(text);
-  // Keep the newest line in sight, as append does.
+  // Keep the newest line in sight, as append does, also once the layout has given it its
+  // height (rangeChanged above).
+  followEnd = true;
   if (QScrollBar* bar = verticalScrollBar()) bar->setValue(bar->maximum());
 }
 

@@ -28,7 +28,7 @@ class ZubTerm : public QTextEdit {
   int getTermHeight() const { return termHeight; }
   QAction* getFreeTermAct() const { return freeTermAct; }
   // Appends `text` as a new paragraph shown exactly as written: file and field names that
-  // look like markup are never interpreted.
+  // look like markup are never interpreted. The new line is scrolled into view.
   void appendPlain(const QString& text);
 
  public slots:
@@ -38,6 +38,9 @@ class ZubTerm : public QTextEdit {
   QScrollBar* termScrollBar = nullptr;
   QAction* freeTermAct = nullptr;
   int termHeight = 0;
+  // Set by an append, cleared when the user moves the scroll bar: the bar then follows the
+  // end of the text as the layout makes it longer.
+  bool followEnd = false;
 };
 
 class ZubTermTool : public QWidget {

@@ -8,6 +8,8 @@
 
 bool zubFloatFinite(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
 
+bool zubTranslationDrawable(double t) { return std::fabs(t) < 16777216.0; }
+
 std::string zubNumbersText(const double* v, int n) {
   std::string t;
   for (int i = 0; i < n; i++) t += (i ? " " : "") + zubNumberText(v[i]);
@@ -60,9 +62,22 @@ bool zubBoxDrawable(const double* box, int n, const char* kept, std::string* lin
   for (int k = 0; 2 * k + 1 < n && drawable; k++)
     drawable = zubFloatFinite(box[2 * k + 1] - box[2 * k]) &&
                zubFloatFinite(0.5 * (box[2 * k] + box[2 * k + 1]));
-  if (!drawable)
+  if (!drawable) {
     *line = "BoundingBox " + zubNumbersText(box, n) + " cannot be drawn: " + kept;
-  return drawable;
+    return false;
+  }
+  // A pair the wrong way round leaves the scene scaled by a negative side; a whole box that is
+  // one point scales it by an infinity: nothing is drawn either way.
+  bool inverted = false, sized = false;
+  for (int k = 0; 2 * k + 1 < n; k++) {
+    inverted = inverted || box[2 * k] > box[2 * k + 1];
+    sized = sized || (float)(box[2 * k + 1] - box[2 * k]) > 0;
+  }
+  if (inverted)
+    *line = "BoundingBox " + zubNumbersText(box, n) + " has a minimum above its maximum: " + kept;
+  else if (n == 6 && !sized)
+    *line = "BoundingBox " + zubNumbersText(box, n) + " has no size: " + kept;
+  return line->empty();
 }
 
 bool zubLevelsDrawable(const char* key, const double* levels, int n, const char* kept,

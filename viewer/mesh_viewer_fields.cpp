@@ -109,6 +109,10 @@ void ZubMeshViewer::dropFieldDisplays() {
 void ZubMeshViewer::updateSolution(int step) {
   if (!obj || miniMeshOn) return;
   updateContext();
+  // The arrows and metric glyphs are drawn from the field shown: made again at the next frame,
+  // also when no field is left to show (the fields dropped after a series file that could not
+  // be read), so that the arrows of the field before go with it.
+  vecArrowsReady = metrixReady = false;
   const int t = (solLocation == 1 ? ithVerSol : ithEltSol) + step;
   if (!((solLocation == 1 && t >= 1 && t <= nbrVerSol) ||
         (solLocation == 2 && t >= 1 && t <= nbrEltSol)))
@@ -117,8 +121,6 @@ void ZubMeshViewer::updateSolution(int step) {
     ithVerSol = t;
   else
     ithEltSol = t;
-  // The arrows and metric glyphs are drawn from the field shown: made again at the next frame.
-  vecArrowsReady = metrixReady = false;
   updateBottom();
   ZubInt_Status status = {};
   int nbrVer = 0, nbrNod = 0;

@@ -17,7 +17,14 @@ zub_object* ZubMeshViewer::displayObject(zub_object* object, bool verbose) {
     std::printf(" zub_displayObject : Mesh with no vertices\n");
   } else {
     updateContext();
-    if (zub_ComputeMeshBoundingBox(obj, bbox, bboxFromFile ? 1 : 0, &status) == 0 && verbose)
+    // A box the parameter file gave is kept, and the file that gave it named (the library's
+    // own line names "default.zubel" whatever file it was).
+    bool boxed = true;
+    if (bboxFromFile)
+      std::printf("  Use bounding box given in %s file \n", bboxFile.c_str());
+    else
+      boxed = zub_ComputeMeshBoundingBox(obj, bbox, 0, &status) == 0;
+    if (boxed && verbose)
       std::printf("  x:[%lg %lg] y:[%lg %lg] z:[%lg %lg]\n", bbox[0], bbox[1], bbox[2], bbox[3],
                   bbox[4], bbox[5]);
     int meshDim = 3;

@@ -3,6 +3,7 @@
 // vector field.
 #include <QFileInfo>
 #include <QString>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "viewer/viewer_shell.h"
+#include "viewer/viewer_tools.h"
 #include "viewer/zubmeshviewer.h"
 
 namespace {
@@ -86,21 +88,59 @@ void ZubMeshViewer::applyCrdWarp() {
   if (main && zubViewerShell().applyCrdWarp) zubViewerShell().applyCrdWarp(main);
 }
 
+const double* ZubMeshViewer::warpVectors(int field, int* nbrVer, int* meshDim) const {
+  *nbrVer = 0;
+  *meshDim = 3;
+  if (!obj || field <= 0) return nullptr;
+  ZubInt_Status status = {};
+  int nbrEnt = 0, kind = 0, ite = 0, deg = 0, nbrNod = 0;
+  double tim = 0;
+  const double* vec = zub_GetSolutionsArray(obj, SolTyp::Vertex, field, &nbrEnt, &kind, &ite,
+                                            &tim, &deg, &nbrNod, &status);
+  zub_GetDimension(obj, meshDim, &status);
+  zub_GetNumberOfEntities(obj, EntTyp::Vertex, nbrVer, &status);
+  if (!vec || zub_GetSolSize(*meshDim, kind, nbrNod) != *meshDim || nbrEnt != *nbrVer ||
+      !obj->verCrd)
+    return nullptr;
+  return vec;
+}
+
+int ZubMeshViewer::warpBeyondSingle(int field, double scaling) const {
+  int nbrVer = 0, meshDim = 3;
+  const double* vec = warpVectors(field, &nbrVer, &meshDim);
+  if (!vec || nbrVer < 1) return 0;
+  // From the unwarped coordinates, as the warp takes them. The scene keeps coordinates, the
+  // box's sides and its middle in single precision (zubBoxDrawable).
+  const double* base = warpOn && obj->warpCrd ? obj->warpCrd : obj->verCrd;
+  double box[6] = {INFINITY, -INFINITY, INFINITY, -INFINITY, INFINITY, -INFINITY};
+  for (int v = 1; v <= nbrVer; v++)
+    for (int k = 0; k < meshDim; k++) {
+      const double x = base[3 * (size_t)v + k] + scaling * vec[(size_t)v * meshDim + k];
+      if (!zubFloatFinite(x)) return v;
+      box[2 * k] = std::fmin(box[2 * k], x);
+      box[2 * k + 1] = std::fmax(box[2 * k + 1], x);
+    }
+  std::string line;
+  for (int k = 0; k < meshDim; k++)
+    if (!zubBoxDrawable(box + 2 * k, 2, "", &line)) return -1;
+  return 0;
+}
+
 bool ZubMeshViewer::warpCoordinates(int field, double scaling) {
   if (!obj || field <= 0) return false;
   std::printf("  Warp with vector field %d with scaling %f \n", field, scaling);
   // The field is checked before anything changes: a field that is missing, not a vector of
   // the mesh's dimension or not one value per vertex leaves coordinates, scene and flag alone.
-  ZubInt_Status status = {};
-  int nbrEnt = 0, kind = 0, ite = 0, deg = 0, nbrNod = 0, meshDim = 3, nbrVer = 0;
-  double tim = 0;
-  const double* vec = zub_GetSolutionsArray(obj, SolTyp::Vertex, field, &nbrEnt, &kind, &ite,
-                                            &tim, &deg, &nbrNod, &status);
-  zub_GetDimension(obj, &meshDim, &status);
-  zub_GetNumberOfEntities(obj, EntTyp::Vertex, &nbrVer, &status);
-  if (!vec || zub_GetSolSize(meshDim, kind, nbrNod) != meshDim || nbrEnt != nbrVer ||
-      !obj->verCrd)
+  int meshDim = 3, nbrVer = 0;
+  const double* vec = warpVectors(field, &nbrVer, &meshDim);
+  if (!vec) return false;
+  // So does a factor that takes a vertex beyond single precision, where the scene keeps it:
+  // the mesh would vanish and every plane and box after it be infinite.
+  if (warpBeyondSingle(field, scaling) != 0) {
+    say("Warp: the factor " + zubNumberText(scaling) +
+        " takes a coordinate beyond single precision: the mesh is not warped");
     return false;
+  }
   const size_t n = 3 * ((size_t)nbrVer + 1);
   if (!obj->warpCrd) {
     obj->warpCrd = (double*)std::malloc(n * sizeof(double));

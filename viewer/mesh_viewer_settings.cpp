@@ -19,11 +19,16 @@
 
 namespace {
 
+// Five levels that go up, the last above the first: equal levels (0 0 0 0 0) give the field
+// one colour and no isoline, which draws nothing of it.
 bool levelsIncrease(const float* levels) {
   for (int i = 0; i < 4; i++)
     if (!(levels[i + 1] >= levels[i])) return false;
-  return true;
+  return levels[4] > levels[0];
 }
+
+// The smallest 3-D view a state may ask for, as the main window's layout gives its row.
+constexpr int kSmallestView = 160;
 
 // The largest picture the current context can draw and pick in: the viewport's bound, and the
 // texture and renderbuffer sizes of the picking target, which takes the window's size. 0 when
@@ -51,6 +56,10 @@ const char* ZubMeshViewer::getcmName() {
 void ZubMeshViewer::ReadParameterFile(char* FilNam, int* Pal, float* usrPal, int* JacPal,
                                       float* usrJacPal, ZubRenderOption& options,
                                       bool printInfo) {
+  // A box belongs to the load whose file gives it: a mesh read later with a file that gives
+  // none, or with no file, takes its own box (a list of images drew every later mesh in the
+  // box of one line's file).
+  bboxFromFile = false;
   std::string name = zubParameterFileName(FilNam), text;
   if (!zubReadTextFile(name.c_str(), text)) {
     name = "default.zubel";
@@ -93,7 +102,7 @@ void ZubMeshViewer::ReadParameterFile(char* FilNam, int* Pal, float* usrPal, int
   if (usrPal) std::memcpy(s.pal, usrPal, sizeof s.pal);
   if (usrJacPal) std::memcpy(s.jacPal, usrJacPal, sizeof s.jacPal);
 
-  ZubParameterFile file = zubParseParameterFile(text, s);
+  ZubParameterFile file = zubParseParameterFile(text, s, name.c_str());
   std::fputs(file.console.c_str(), stdout);
   for (const std::string& note : zubParameterIntoRange(file, s))
     sayOfFile("Parameter", name.c_str(), note);
@@ -133,6 +142,7 @@ void ZubMeshViewer::ReadParameterFile(char* FilNam, int* Pal, float* usrPal, int
   if (file.relayoutPalette) setcrdValPal();
   std::memcpy(bbox, s.bbox, sizeof bbox);
   bboxFromFile = s.bboxFromFile;
+  if (bboxFromFile) bboxFile = name;
   if (file.hasRefColors) {
     // Copies of the display options (buffers, linked windows) keep the pointer: every array
     // handed out lives as long as the viewer.
@@ -265,6 +275,9 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
   limits.maxWidth = (int)(limits.maxWidth / ratio);
   limits.maxHeight = (int)(limits.maxHeight / ratio);
   limits.width = width(), limits.height = height();
+  // The layout's smallest row for the view, within what the framebuffer can hold.
+  limits.minWidth = limits.maxWidth > 0 ? std::min(kSmallestView, limits.maxWidth) : kSmallestView;
+  limits.minHeight = limits.maxHeight > 0 ? std::min(kSmallestView, limits.maxHeight) : kSmallestView;
   limits.fovMin = kFovMin, limits.fovMax = kFovMax;
   limits.tessLevelMin = kTessLevelMin, limits.tessLevelMax = kTessLevelMax;
   limits.useBoundingBox = useBoundingBox;

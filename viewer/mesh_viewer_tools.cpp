@@ -326,6 +326,18 @@ int ZubMeshViewer::writeVisibleElements(char const* name, bool clean, ZubInt_Sta
     }
     zub_SetNumberOfEntities(copy, 1, (int)kept.size(), &st);
   }
+  // Edges not displayed are not written: the line says how many went, so that a mesh written
+  // with the edges display off is not taken for one that had none.
+  if (!miniMeshOn && !ren.EdgeOn) {
+    int dropped = 0;
+    for (const Kind& k : kKinds) {
+      int count = 0;
+      if (k.edge && zub_GetNumberOfEntities(obj, k.typ, &count, &st) == 0 && count > 0) dropped += count;
+    }
+    if (dropped > 0)
+      say("Left out: " + std::to_string(dropped) + (dropped == 1 ? " edge" : " edges") +
+          " (the edges are not displayed)");
+  }
   const std::string leftOut =
       zubListsLeftOutText(obj, copy, miniMeshOn ? "the mini-mesh shows none" : "their references are hidden");
   if (!leftOut.empty()) say(leftOut);

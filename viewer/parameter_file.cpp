@@ -29,14 +29,20 @@ Plane planeOf(const Plane& v) {
   return {(double)(float)v[0], (double)(float)v[1], (double)(float)v[2], (double)(float)v[3]};
 }
 
-// The warning of a list keyword whose values end early. It names "default.zubel" whatever
-// file was read: scripts match this text.
-void missingValue(ZubTokens& tk, const char* keyword) {
-  tk.say("Warning: missing value for keyword %s in default.zubel \n", keyword);
+// The tokens of one parameter file, with its name for the warnings.
+struct FileTokens : ZubTokens {
+  FileTokens(const std::string& text, const char* name) : ZubTokens(text), file(name) {}
+  std::string file;
+};
+
+// The warning of a list keyword whose values end early, naming the file read (the mesh's own
+// parameter file or "default.zubel").
+void missingValue(FileTokens& tk, const char* keyword) {
+  tk.say("Warning: missing value for keyword %s in %s \n", keyword, tk.file.c_str());
 }
 
 // Reads n reals into out, as read; false after the warning.
-bool readReals(ZubTokens& tk, const char* keyword, int n, double* out) {
+bool readReals(FileTokens& tk, const char* keyword, int n, double* out) {
   for (int i = 0; i < n; i++) {
     double v;
     if (!readDoubleValue(keyword, tk, &v)) {
@@ -51,7 +57,7 @@ bool readReals(ZubTokens& tk, const char* keyword, int n, double* out) {
 // "cutplanenormal" and its kin, each plane's values as read (a point and a normal, or a b c d):
 // false when reading must end (the count).
 template <size_t N>
-bool readPlanes(ZubTokens& tk, const char* keyword, std::vector<std::array<double, N>>& planes) {
+bool readPlanes(FileTokens& tk, const char* keyword, std::vector<std::array<double, N>>& planes) {
   planes.clear();
   int n = 0;
   if (!readCountValue(keyword, tk, (int)N, &n)) return false;
@@ -66,7 +72,7 @@ bool readPlanes(ZubTokens& tk, const char* keyword, std::vector<std::array<doubl
 // A counted list of reals, each kept as a T (float for the values the format gives in single
 // precision); false when reading must end (the count).
 template <typename T>
-bool readList(ZubTokens& tk, const char* keyword, std::vector<T>& values) {
+bool readList(FileTokens& tk, const char* keyword, std::vector<T>& values) {
   values.clear();
   int n = 0;
   if (!readCountValue(keyword, tk, 1, &n)) return false;
@@ -80,7 +86,7 @@ bool readList(ZubTokens& tk, const char* keyword, std::vector<T>& values) {
 
 // Five palette levels, each stored as read when read; the flag is 1 only when all five were
 // read.
-void readLevels(ZubTokens& tk, const char* keyword, int& flag, double* levels, bool* read) {
+void readLevels(FileTokens& tk, const char* keyword, int& flag, double* levels, bool* read) {
   flag = 1;
   for (int i = 0; i < 5; i++) {
     if (!readReals(tk, keyword, 1, &levels[i])) {
@@ -92,7 +98,7 @@ void readLevels(ZubTokens& tk, const char* keyword, int& flag, double* levels, b
 }
 
 // "checksurf" and "scrolling": 0 or 1.
-void readSwitch(ZubTokens& tk, const char* keyword, bool& has, int& value) {
+void readSwitch(FileTokens& tk, const char* keyword, bool& has, int& value) {
   int v;
   if (!readIntValue(keyword, tk, &v)) return;
   if (v != 0 && v != 1) {
@@ -105,7 +111,7 @@ void readSwitch(ZubTokens& tk, const char* keyword, bool& has, int& value) {
 }
 
 // One keyword; false when reading must end.
-bool readKeyword(const std::string& kw, ZubTokens& tk, ZubParameterFile& f) {
+bool readKeyword(const std::string& kw, FileTokens& tk, ZubParameterFile& f) {
   const char* k = kw.c_str();
   if (kw == "cutplanenormal") return readPlanes(tk, k, f.cutNormal);
   if (kw == "cutplaneequation") return readPlanes(tk, k, f.cutEquation);
@@ -273,10 +279,10 @@ std::string zubParameterFileName(const char* meshPath) {
 }
 
 ZubParameterFile zubParseParameterFile(const std::string& text,
-                                       const ZubParameterSettings& current) {
+                                       const ZubParameterSettings& current, const char* name) {
   ZubParameterFile f;
   f.warpScale = current.warpScale;
-  ZubTokens tk(text);
+  FileTokens tk(text, name ? name : "default.zubel");
   std::string kw;
   bool atEnd = false;
   while (tk.next(kw, &atEnd) && !atEnd) {

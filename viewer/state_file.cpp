@@ -449,6 +449,12 @@ std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits
       notes.add("WindowSize %d %d is larger than the largest framebuffer of this OpenGL (%d x "
                 "%d): %d %d used",
                 w, h, limits.maxWidth, limits.maxHeight, usedW, usedH);
+    } else if (w < limits.minWidth || h < limits.minHeight) {
+      // A view of a few pixels draws nothing of the mesh (1 x 1 gave a picture of 20 x 50).
+      const int upW = std::max(w, limits.minWidth), upH = std::max(h, limits.minHeight);
+      f.windowSize[0] = upW, f.windowSize[1] = upH;
+      notes.add("WindowSize %d %d is smaller than the smallest view (%d x %d): %d %d used", w, h,
+                limits.minWidth, limits.minHeight, upW, upH);
     }
   }
   if (f.hasCenter && !zubAllFloatFinite(f.center, 3)) {
@@ -460,7 +466,9 @@ std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits
     if (!zubRotationIntoRange(f.rotation, "the rotation is kept", &line)) f.hasRotation = false;
     if (!line.empty()) notes.lines.push_back(line);
   }
-  if (f.hasTranslation && !zubAllFloatFinite(f.translation, 3)) {
+  if (f.hasTranslation && !(zubTranslationDrawable(f.translation[0]) &&
+                             zubTranslationDrawable(f.translation[1]) &&
+                             zubTranslationDrawable(f.translation[2]))) {
     f.hasTranslation = false;
     notes.add("Translation %s cannot be drawn: the translation is kept",
               zubNumbersText(f.translation, 3).c_str());
@@ -487,10 +495,18 @@ std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits
     const char *key, *kept;
   } widths[] = {{f.hasWireSiz, f.wireSiz, "WireSiz", "the line width is kept"},
                 {f.hasIsoSiz, f.isoSiz, "IsoSiz", "the isoline width is kept"}};
+  // A line reaches as many pixels on each side of an edge (an isoline of its level) as its
+  // width says: one wider than the window draws every face as line, all black or all isoline.
+  const int window = f.hasWindowSize ? std::max(f.windowSize[0], f.windowSize[1])
+                                     : std::max(limits.width, limits.height);
   for (Width& w : widths)
     if (w.has && !(w.value >= 0 && zubFloatFinite(w.value))) {
       w.has = false;
       notes.add("%s %s is not a line width: %s", w.key, zubNumberText(w.value).c_str(), w.kept);
+    } else if (w.has && window > 0 && w.value > window) {
+      w.has = false;
+      notes.add("%s %s is wider than the window (%d pixels): %s", w.key,
+                zubNumberText(w.value).c_str(), window, w.kept);
     }
   struct Cutoff {
     bool& has;

@@ -93,6 +93,11 @@ std::string zubNumbersText(const double* v, int n);
 // has no float to convert to). The second: each of the n values is.
 bool zubFloatFinite(double v);
 bool zubAllFloatFinite(const double* v, int n);
+// A component of the view's translation: finite and below 2^24 in size. The translation moves
+// the scene, scaled to about one unit across, in single precision: from 2^24 on, floats are
+// more than one unit apart, the moved scene keeps no shape and a mouse move no longer moves it
+// (a translation of 1e30 drew nothing until the view was reset).
+bool zubTranslationDrawable(double t);
 // A rotation quaternion, scalar first. False when it is none (a value not finite in single
 // precision, or a length of 0 there): "Rotation <q> is not a rotation: <kept>". A length that
 // differs from 1 by more than 1e-5 divides q (each quotient in single precision): "Rotation
@@ -104,8 +109,10 @@ bool zubRotationIntoRange(double q[4], const char* kept, std::string* line);
 bool zubPlaneDrawable(const char* key, const double* read, int n, const double plane[4],
                       const char* kept, std::string* line);
 // The first n values (six for a whole box) of a bounding box xmin xmax ymin ymax zmin zmax:
-// each finite in single precision, and so the side and the middle of every pair among them.
-// "BoundingBox <values> cannot be drawn: <kept>".
+// each finite in single precision, and so the side and the middle of every pair among them
+// ("BoundingBox <values> cannot be drawn: <kept>"); no pair with its minimum above its maximum
+// ("... has a minimum above its maximum: <kept>"); a whole box not a single point, some side
+// above 0 in single precision ("... has no size: <kept>").
 bool zubBoxDrawable(const double* box, int n, const char* kept, std::string* line);
 // n palette levels, each finite in single precision. "<key> <levels> has a level that is not a
 // finite number: <kept>".
@@ -237,9 +244,10 @@ struct ZubParameterFile {
 };
 
 // Reads the text of a parameter file read by a window whose settings are `current` (the warp
-// line names the scale in force when the file gives none).
-ZubParameterFile zubParseParameterFile(const std::string& text,
-                                       const ZubParameterSettings& current);
+// line names the scale in force when the file gives none); `name`, the file's name, is the one
+// the warnings of values missing from a list name.
+ZubParameterFile zubParseParameterFile(const std::string& text, const ZubParameterSettings& current,
+                                       const char* name = "default.zubel");
 // Drops the values of f the view cannot draw, by the rules the state files and the View panel
 // share (the checks above), and returns one line for each, without indentation or line end:
 // a plane that is not finite in single precision or has no normal ("CutPlaneEquation 1 nan 0 0
@@ -369,6 +377,8 @@ ZubStateFile zubParseStateFile(const std::string& text, const ZubStateContext& c
 // and whether its solution palette is forced.
 struct ZubStateLimits {
   int maxWidth = 0, maxHeight = 0;
+  // The smallest view that draws a mesh usefully (0: none); the window's size now.
+  int minWidth = 0, minHeight = 0;
   int width = 0, height = 0;
   double fovMin = 0, fovMax = 0;
   int tessLevelMin = 0, tessLevelMax = 0;
@@ -377,14 +387,17 @@ struct ZubStateLimits {
 // Brings into range, or drops, the values of f the view cannot draw. Values the view keeps in
 // single precision must be finite there (a value as read of 1e300 or 1e39 is not). Dropped (the
 // setting is kept): a window size with a side of zero or less; a field of view that is not a
-// number; a centre, rotation or translation that is not finite; a rotation of length 0; a cut
-// plane that is not finite or has no normal; a line or isoline width that is not finite or
-// below 0; a cut-off value that is not a number (either infinity is a cut-off); a field factor
+// number; a centre or rotation that is not finite, a translation from 2^24 on
+// (zubTranslationDrawable); a rotation of length 0; a cut plane that is not finite or has no
+// normal; a line or isoline width that is not finite, below 0 or wider than the window's larger
+// side in pixels (the state's window size when it gives one), which draws every face as line
+// or isoline; a cut-off value that is not a number (either infinity is a cut-off); a field factor
 // or subtracted value (ScaleSol, SubSol) that is not finite; a shading mode outside 0 ... 3;
 // the six values of a bounding box the view will use (UseBoundingBox set here or before) when
 // one is not finite or a side is not; the five levels of a palette that will be forced
 // (UsePalette set here or before) when one is not finite. Brought into range: a window size
-// beyond the largest framebuffer (each side cut to it), a field of view or a tessellation level
+// beyond the largest framebuffer (each side cut to it) or below the smallest view (each side
+// raised to it), a field of view or a tessellation level
 // outside its range (to the nearer end; the level as read, before it is kept in 8 bits), a
 // rotation quaternion whose length is not 1 (beyond the six decimals the writer gives it:
 // divided by its length). One line per value, without indentation or line end, naming the

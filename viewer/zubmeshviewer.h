@@ -217,8 +217,16 @@ class ZubMeshViewer : public ZubSceneWindow {
   // nothing, the flag included (false). restoreCoordinates puts the kept coordinates back,
   // rebuilds the scene without rendering and clears the flag (false when there is nothing to
   // restore).
+  // A factor that takes a warped coordinate beyond single precision, where the scene keeps
+  // coordinates (or the mesh's box to a side or a middle beyond it), is refused the same way,
+  // after the line "Warp: the factor <s> takes a coordinate beyond single precision: the mesh
+  // is not warped".
   bool warpCoordinates(int field, double scaling);
   bool restoreCoordinates();
+  // Whether `scaling` times vertex field `field` keeps the mesh within single precision: 0 when
+  // it does (or when the field is no warp field), else the first vertex (from 1) that it takes
+  // beyond it, or -1 when only the box's side or middle goes beyond.
+  int warpBeyondSingle(int field, double scaling) const;
   bool getWarpOn() const { return warpOn; }
   void setWarpOn(bool on) { warpOn = on; }
   int getWarpField() const { return warpField; }
@@ -543,6 +551,10 @@ class ZubMeshViewer : public ZubSceneWindow {
                                      ZubMismatchStyle otherStyle, ZubMismatchStyle perRefStyle,
                                      ZubInt_Status* status);
   int writeVisibleElements(char const* name, bool clean, ZubInt_Status* status);
+  // The vectors of vertex field `field` when it can warp the mesh (a vector of the mesh's
+  // dimension per vertex, the coordinates at hand), with the vertex count and dimension; null
+  // otherwise.
+  const double* warpVectors(int field, int* nbrVer, int* meshDim) const;
   void renewMeshObject();
   // `next` becomes the viewer's mesh object and the previous one is freed with all it owns,
   // the record of the edits made to it in memory too.
@@ -673,6 +685,7 @@ class ZubMeshViewer : public ZubSceneWindow {
 
   // A parameter file gave a whole bounding box: every later load keeps bbox.
   bool bboxFromFile = false;
+  std::string bboxFile;  // the parameter file that gave the box, while bboxFromFile
   // Reference-colour arrays handed to display options, kept for the viewer's life (copies of
   // the options point at them).
   std::vector<std::unique_ptr<int[]>> refColorArrays;

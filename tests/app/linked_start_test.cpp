@@ -1,9 +1,12 @@
-// Linked windows as `zubel4 -in a.mesh b.mesh` opens them: each window draws its mesh for the
-// first time with the view the windows share (one box, one centre), not with a view of its own
-// that the next frame would replace, and under a state file the state's view over that box.
-// What a window shows is read from its drawing buffer as the event loop starts (the frame last
-// drawn, not drawn again) and compared with the frame one more render draws and with the frame of a
-// fresh window that draws only its mesh.
+// Linked windows as `zubel4 -in a.mesh b.mesh c.mesh` opens them: each window draws its mesh
+// for the first time with the view the windows share (one box, one centre), not with a view of
+// its own that the next frame would replace, and under a state file the state's view over that
+// box; the windows lie side by side where they fit on the screen, and none lies wholly over
+// another or at another's place where they do not. What a window shows is read from its drawing
+// buffer as the event loop starts (the frame last drawn, not drawn again) and compared with the
+// frame one more render draws and with the frame of a fresh window that draws only its mesh;
+// then, on screens of their own from 1280 to 2560 pixels wide, from the X server: the place of
+// each window and the pixels each shows of its view.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,8 +14,12 @@
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QScreen>
+#include <QDir>
+#include <QFile>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,6 +29,7 @@
 #include "gui/main_window.h"
 #include "viewer/zubmeshviewer.h"
 #include "tests/app/in_temporary_dir.h"
+#include "tests/app/private_screen.h"
 
 namespace {
 
@@ -92,17 +100,65 @@ std::vector<ZubMeshViewerWidget *> mainWindows() {
   return out;
 }
 
+// The pixels of `shown` that differ from `expected` (RGB, the X server's unused byte left out)
+// within `part`, and how many of them are not the background (the first pixel) there.
+struct Compared {
+  int differ = 0, lit = 0;
+};
+Compared compare(const QImage &shown, const QImage &expected, const QRegion &part) {
+  Compared c;
+  if (shown.size() != expected.size() || shown.isNull()) return {-1, 0};
+  const QRgb background = expected.pixel(0, 0) & 0xffffff;
+  for (const QRect &r : part)
+    for (int j = r.top(); j <= r.bottom(); j++)
+      for (int i = r.left(); i <= r.right(); i++) {
+        const QRgb e = expected.pixel(i, j) & 0xffffff;
+        c.differ += (shown.pixel(i, j) & 0xffffff) != e;
+        c.lit += e != background;
+      }
+  return c;
+}
+
+// What the X server holds of a main window: its place, and the part of its 3-D view that no
+// window above it covers (in the view's own pixels).
+struct OnScreen {
+  QRect frame;
+  QRegion open;
+};
+OnScreen onScreen(ZubMeshViewerWidget *w) {
+  screentest::PrivateScreen &s = screentest::testScreen();
+  const std::vector<screentest::TopWindow> tops = screentest::topWindows(s);
+  const xcb_window_t top = (xcb_window_t)w->winId(), view = (xcb_window_t)w->getWindow()->winId();
+  const QRect viewRect = screentest::placeOf(s.x(), s.root(), view);
+  OnScreen o;
+  for (size_t at = 0; at < tops.size(); at++) {
+    if (tops[at].id != top) continue;
+    o.frame = tops[at].frame;
+    QRegion open(viewRect);
+    for (size_t above = at + 1; above < tops.size(); above++) open -= tops[above].frame;
+    o.open = open.translated(-viewRect.topLeft());
+  }
+  return o;
+}
+QImage screenPixels(ZubMeshViewer *v) {
+  return screentest::pixelsOf(screentest::testScreen(), (xcb_window_t)v->winId(), v->size());
+}
+
 struct Seen {
   QImage first;
-  QRect frame;  // the main window on the screen
+  QRect frame;  // the main window on the screen, as the X server holds it
   int differ = -2;
   int lit = 0;  // pixels of the first frame that are not the background
+  // On the screen, where no other window covers the view: the pixels of the first frame that
+  // differ from those the X server holds once one more frame is drawn, and those of its cube.
+  Compared shown{-2, 0};
 };
 
-// zubel4 with `words` (the mode of -in) until its two windows are linked and about to enter
+// zubel4 with `words` (the mode of -in) until its `count` windows are linked and about to enter
 // the event loop: what each shows then against one more render. The windows exist and are
 // linked once the mode has loaded them all; nothing draws between the linking and the loop.
-std::vector<Seen> firstFrames(std::vector<std::string> words, std::string *out, int *status) {
+std::vector<Seen> firstFrames(std::vector<std::string> words, size_t count, std::string *out,
+                              int *status) {
   const std::vector<ZubMeshViewerWidget *> before = mainWindows();
   std::vector<ZubMeshViewerWidget *> opened;
   std::vector<Seen> seen;
@@ -112,27 +168,49 @@ std::vector<Seen> firstFrames(std::vector<std::string> words, std::string *out, 
     std::vector<ZubMeshViewerWidget *> now;
     for (ZubMeshViewerWidget *w : mainWindows())
       if (std::find(before.begin(), before.end(), w) == before.end()) now.push_back(w);
-    if (now.size() != 2) return;
-    // The list of top-level widgets has no order: the first window is the one linked forward.
-    if (now[1]->getWindow()->getNextWindow()) std::swap(now[0], now[1]);
-    if (now[0]->getWindow()->getNextWindow() != now[1]->getWindow()) return;
+    if (now.size() != count) return;
+    // The list of top-level widgets has no order: the windows in their row, by their index.
+    std::sort(now.begin(), now.end(), [](ZubMeshViewerWidget *a, ZubMeshViewerWidget *b) {
+      return a->getWindowIndex() < b->getWindowIndex();
+    });
+    for (size_t k = 0; k + 1 < now.size(); k++)
+      if (now[k]->getWindow()->getNextWindow() != now[k + 1]->getWindow()) return;
     poll.stop();
     opened = now;
+    // What the screen shows first, for every window before any draws again.
+    std::vector<QImage> shownFirst;
+    std::vector<OnScreen> places;
     for (ZubMeshViewerWidget *w : opened) {
-      ZubMeshViewer *v = w->getWindow();
+      shownFirst.push_back(screenPixels(w->getWindow()));
+      places.push_back(onScreen(w));
+    }
+    for (size_t k = 0; k < opened.size(); k++) {
+      ZubMeshViewer *v = opened[k]->getWindow();
       const QImage first = lastFrame(v);
+      // One more frame, as the key K draws it.
       v->renderNow();
       const QImage next = lastFrame(v);
       if (const char *keep = std::getenv("ZUB_TEST_IMAGES"))
         first.save(QString("%1/linked_first_%2.png").arg(keep).arg(v->getWindowIndex())),
-            next.save(QString("%1/linked_next_%2.png").arg(keep).arg(v->getWindowIndex()));
+            next.save(QString("%1/linked_next_%2.png").arg(keep).arg(v->getWindowIndex())),
+            shownFirst[k].save(QString("%1/linked_screen_%2.png").arg(keep).arg(v->getWindowIndex()));
       Seen s;
       s.differ = differing(first, next);
       for (int j = 0; j < first.height(); j++)
         for (int i = 0; i < first.width(); i++) s.lit += first.pixel(i, j) != first.pixel(0, 0);
       s.first = first;
-      s.frame = w->frameGeometry();
+      s.frame = places[k].frame;
       seen.push_back(s);
+    }
+    // The screen shows the new frames once the server has the program's requests: until then
+    // it may still show the first (and the same, when the first was right).
+    for (size_t k = 0; k < opened.size(); k++) {
+      ZubMeshViewer *v = opened[k]->getWindow();
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      do {
+        QCoreApplication::processEvents();
+        seen[k].shown = compare(screenPixels(v), shownFirst[k], places[k].open);
+      } while (seen[k].shown.differ != 0 && std::chrono::steady_clock::now() < deadline);
     }
     for (ZubMeshViewerWidget *w : opened) w->close();
     QCoreApplication::exit(0);
@@ -162,10 +240,44 @@ const char *const kView =
     "LineSurfOn\n1\nHideSurfOn\n0\nHideSolSurfOn\n0\nHideSolVolOn\n0\n"
     "CutoffBelowOn\n0\nCutoffBelowVal\n-inf\nCutoffAboveOn\n0\nCutoffAboveVal\ninf\n"
     "TransOn\n0\nShaMod\n0\nWireSiz\n0.250000\nNumberOfHiddenRefObjects\n0\n";
-// What the two windows share, given to one window by its state: the box of both cubes, and its
-// centre as the centre of the view.
+// What the three windows share, given to one window by its state: the box of the cubes at x = 0,
+// 2 and 4, and its centre as the centre of the view.
 const char *const kSharedBox =
-    "UseBoundingBox\n1\nBoundingBox\n0 3 0 1 0 1\nCenter\n1.5 0.5 0.5\n";
+    "UseBoundingBox\n1\nBoundingBox\n0 5 0 1 0 1\nCenter\n2.5 0.5 0.5\n";
+const char *const kSharedBoxLine = "  Set new bounding box:\n  x:[0 5] y:[0 1] z:[0 1]\n";
+
+// The three meshes of the windows, each a cube, in the working directory.
+void writeCubes() {
+  writeFile("a.mesh", cubeSurface(0));
+  writeFile("b.mesh", cubeSurface(2));
+  writeFile("c.mesh", cubeSurface(4));
+}
+
+// The places of a row of windows on a screen area: each on the screen; side by side, each just
+// right of the one before, when their widths add up to no more than the screen's; otherwise
+// the first at the left edge, the last at the right, and no window wholly over another or at
+// another's place.
+void expectRowPlaces(const std::vector<QRect> &frames, const QRect &area) {
+  int total = 0;
+  for (const QRect &f : frames) total += f.width();
+  for (size_t k = 0; k < frames.size(); k++) {
+    SCOPED_TRACE("window " + std::to_string(k + 1));
+    EXPECT_TRUE(area.contains(frames[k])) << frames[k].left() << " " << frames[k].width();
+    if (k > 0 && total <= area.width()) {
+      EXPECT_EQ(frames[k].left(), frames[k - 1].right() + 1);
+      EXPECT_EQ(frames[k].top(), frames[k - 1].top());
+    }
+    for (size_t j = 0; j < frames.size(); j++) {
+      if (j == k) continue;
+      EXPECT_FALSE(frames[j].contains(frames[k])) << "under window " << j + 1;
+      EXPECT_NE(frames[j].topLeft(), frames[k].topLeft()) << "at the place of window " << j + 1;
+    }
+  }
+  if (total > area.width() && !frames.empty()) {
+    EXPECT_EQ(frames.front().left(), area.left());
+    EXPECT_EQ(frames.back().right(), area.right());
+  }
+}
 
 // The frame a fresh window of its own shows of `mesh` under `state`.
 QImage soloFrame(const char *mesh, const char *state) {
@@ -184,55 +296,87 @@ QImage soloFrame(const char *mesh, const char *state) {
 // Each window's first frame is the one more render draws, shows its cube, and, under a state
 // file (-state, or the one named after the first mesh), is the view of the state over the box
 // and centre the windows share: the frame a fresh window draws of the same mesh with the same
-// state and that box and centre.
+// state and that box and centre. The three windows lie in a row on the test's screen, whatever
+// its size: side by side where they fit, else spread over it with none wholly over another.
 TEST(LinkedStart, EachWindowFirstShowsTheSharedView) {
   const struct {
     const char *what;
     std::vector<std::string> words;
     const char *stateFile;  // written with kView, or none
   } cases[] = {
-      {"no state", {"zubel4", "-in", "a.mesh", "b.mesh"}, nullptr},
-      {"-state", {"zubel4", "-in", "a.mesh", "b.mesh", "-state", "v"}, "v.state"},
-      {"state beside the first mesh", {"zubel4", "-in", "a.mesh", "b.mesh"}, "a.state"},
+      {"no state", {"zubel4", "-in", "a.mesh", "b.mesh", "c.mesh"}, nullptr},
+      {"-state", {"zubel4", "-in", "a.mesh", "b.mesh", "c.mesh", "-state", "v"}, "v.state"},
+      {"state beside the first mesh", {"zubel4", "-in", "a.mesh", "b.mesh", "c.mesh"}, "a.state"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     InTemporaryDir here;
-    writeFile("a.mesh", cubeSurface(0));
-    writeFile("b.mesh", cubeSurface(2));
+    writeCubes();
     if (c.stateFile) writeFile(c.stateFile, kView);
     std::string out;
     int status = -1;
-    const std::vector<Seen> seen = firstFrames(c.words, &out, &status);
+    const std::vector<Seen> seen = firstFrames(c.words, 3, &out, &status);
     EXPECT_EQ(status, 0) << out;
-    EXPECT_NE(out.find("  Set new bounding box:\n  x:[0 3] y:[0 1] z:[0 1]\n"), std::string::npos)
-        << out;
-    if (c.stateFile) EXPECT_EQ(count(out, std::string("  Opening ") + c.stateFile + " \n"), 2) << out;
-    ASSERT_EQ(seen.size(), 2u) << out;
+    EXPECT_NE(out.find(kSharedBoxLine), std::string::npos) << out;
+    if (c.stateFile) {
+      EXPECT_EQ(count(out, std::string("  Opening ") + c.stateFile + " \n"), 3) << out;
+    }
+    ASSERT_EQ(seen.size(), 3u) << out;
+    std::vector<QRect> frames;
+    int shownLit = 0;
     for (size_t k = 0; k < seen.size(); k++) {
-      EXPECT_EQ(seen[k].differ, 0) << "window " << k + 1;
+      SCOPED_TRACE("window " + std::to_string(k + 1));
+      EXPECT_EQ(seen[k].differ, 0);
       // The frame holds the cube, not only the background.
-      EXPECT_GT(seen[k].lit, 1000) << "window " << k + 1;
-      // The window lies on the screen (1280 wide under the test's display): the second is not
-      // placed at x = 800 when it is wider than 480.
-      EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(seen[k].frame))
-          << "window " << k + 1;
+      EXPECT_GT(seen[k].lit, 1000);
+      // So does the screen, from the first frame on: what it shows then is what one more
+      // frame shows, where no other window covers the view.
+      EXPECT_EQ(seen[k].shown.differ, 0);
+      shownLit += seen[k].shown.lit;
+      frames.push_back(seen[k].frame);
     }
-    // Two windows that fit side by side on the screen lie side by side, the second just right
-    // of the first: the state's 640 wide fit twice in the test's 1280, the 800 of no state do not.
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect &a = seen[0].frame, &b = seen[1].frame;
-    const bool fit = a.width() + b.width() <= area.width();
-    if (area.width() >= 1280) EXPECT_EQ(fit, c.stateFile != nullptr) << a.width() << " + " << b.width();
-    if (fit) {
-      EXPECT_EQ(b.left(), a.right() + 1);
-      EXPECT_FALSE(a.intersects(b));
-    }
+    EXPECT_GT(shownLit, 1000);
+    expectRowPlaces(frames, QGuiApplication::primaryScreen()->availableGeometry());
     if (!c.stateFile) continue;
     writeFile("solo.state", std::string(kView) + kSharedBox);
-    const char *meshes[2] = {"a.mesh", "b.mesh"};
+    const char *meshes[3] = {"a.mesh", "b.mesh", "c.mesh"};
     for (size_t k = 0; k < seen.size(); k++)
       EXPECT_EQ(differing(seen[k].first, soloFrame(meshes[k], "solo.state")), 0) << "window " << k + 1;
+  }
+}
+
+// Six windows, more than fit side by side on any of these screens, with the state that keeps
+// their size and with one that changes it: they spread over the screen, none wholly over another
+// or at another's place, and each first shows on the screen what one more frame shows.
+TEST(LinkedStart, SixWindowsSpreadOverTheScreenAndEachShowsItsView) {
+  const char *meshes[6] = {"a.mesh", "b.mesh", "c.mesh", "d.mesh", "e.mesh", "f.mesh"};
+  for (const char *size : {"800 600", "640 480"}) {
+    SCOPED_TRACE(size);
+    InTemporaryDir here;
+    for (int k = 0; k < 6; k++) writeFile(meshes[k], cubeSurface(2 * k));
+    std::string view = kView;
+    writeFile("v.state", view.replace(view.find("640 480"), 7, size));
+    std::vector<std::string> words = {"zubel4", "-in"};
+    words.insert(words.end(), meshes, meshes + 6);
+    words.insert(words.end(), {"-state", "v"});
+    std::string out;
+    int status = -1;
+    const std::vector<Seen> seen = firstFrames(words, 6, &out, &status);
+    EXPECT_EQ(status, 0) << out;
+    ASSERT_EQ(seen.size(), 6u) << out;
+    std::vector<QRect> frames;
+    int shownLit = 0;
+    for (size_t k = 0; k < seen.size(); k++) {
+      SCOPED_TRACE("window " + std::to_string(k + 1));
+      EXPECT_EQ(seen[k].differ, 0);
+      EXPECT_EQ(seen[k].shown.differ, 0);
+      shownLit += seen[k].shown.lit;
+      frames.push_back(seen[k].frame);
+    }
+    EXPECT_GT(shownLit, 1000);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GT(6 * frames[0].width(), area.width()) << "the six fit side by side";
+    expectRowPlaces(frames, area);
   }
 }
 

@@ -291,6 +291,30 @@ TEST_F(CadCommands, CadManagerFillsTheBoxEditsFromTheSceneBox)
   EXPECT_EQ(out, "%Warning Widget CAD does not exist \n");
 }
 
+// Box texts longer than their fields (a corner at 0.1 and sides of 1/3 give 16 and 17 digits)
+// are shown from their start, which says what the number is, not their tail ("...33333"):
+// after the open, and through the refresh of a frame.
+TEST_F(CadCommands, LongBoxTextsAreShownFromTheirStart)
+{
+  const QString thirds = folder->path("thirds.brep");
+  BRepTools::Write(BRepPrimAPI_MakeBox(gp_Pnt(0.1, 0.7, -0.3), 1.0 / 3, 2.0 / 3, 0.1).Shape(),
+                   thirds.toUtf8().constData());
+  menu("&Open CAD File as Tessellation", {thirds});
+  manager();
+  for (bool rendered : {false, true}) {
+    if (rendered) captureStdout([&] { QTest::keyClick(w->getWindow(), 'K'); });
+    int longer = 0;
+    for (const char* name : {"CADbbox1Edi", "CADbbox2Edi", "CADbbox3Edi", "CADbbox4Edi",
+                             "CADbbox5Edi", "CADbbox6Edi"}) {
+      SCOPED_TRACE(std::string(name) + (rendered ? ", after a frame" : ""));
+      QLineEdit* e = edit(name);
+      longer += e->fontMetrics().horizontalAdvance(e->text()) > e->contentsRect().width();
+      EXPECT_EQ(e->cursorPosition(), 0) << e->text().toStdString();
+    }
+    EXPECT_GE(longer, 2) << "no text is longer than its field";
+  }
+}
+
 // The six box fields follow the model, also through the panel refresh that every frame runs
 // (here set off by the key K, which only renders): after an open, after opening another model
 // over fields the user typed into, after a scaling. Solid Body then cuts by the model's box
@@ -426,12 +450,13 @@ TEST_F(CadCommands, AFailedCutOrScalingKeepsTheTypedBoxAndSaysWhy)
   }
 }
 
-// A number that is not finite (nan, an infinity, one beyond double precision) typed into a
-// field of the CAD Manager, then Scale or Solid Body clicked (the click takes the focus, which
-// ends the editing) or Return pressed first: the number is refused with one line in the
-// terminal panel and on the console naming the field, the edit shows the value in force again,
-// and the click acts with it: the model keeps its box, exact and tessellated.
-TEST_F(CadCommands, ANumberThatIsNotFiniteIsRefusedAndTheValueInForceKept)
+// A text that is no finite number (nan, an infinity, one beyond double precision, a word, an
+// empty field) typed into a field of the CAD Manager, then Scale or Solid Body clicked (the
+// click takes the focus, which ends the editing) or Return pressed first: the text is refused
+// with one line in the terminal panel and on the console naming the field, the edit shows the
+// value in force again, and the click acts with it: the model keeps its box, exact and
+// tessellated (an emptied x field read as 0 cut the model at x = 0).
+TEST_F(CadCommands, ATextThatIsNoFiniteNumberIsRefusedAndTheValueInForceKept)
 {
   menu("&Open CAD File as Tessellation", {boxFile});
   manager();
@@ -451,18 +476,25 @@ TEST_F(CadCommands, ANumberThatIsNotFiniteIsRefusedAndTheValueInForceKept)
       {"CADbbox5Edi", "CAD Box dy", "CADSolidBoolBox:1", "2"},
       {"CADbbox6Edi", "CAD Box dz", "CADSolidBoolBox:1", "0.5"},
   };
-  // Two of the texts per field, one clicked straight after typing, one entered first.
-  const char* const texts[] = {"nan", "inf", "-inf", "1e400", "-1e400"};
+  // Four texts per field, two clicked straight after typing, two entered first: an empty field
+  // and a word each time, and two of the numbers that are not finite.
+  const struct {
+    const char *text, *why;
+  } texts[] = {{"", "an empty field is not a number"}, {"0,5,", " is not a number"},
+               {"nan", " is not a finite number"},     {"inf", " is not a finite number"},
+               {"-inf", " is not a finite number"},    {"1e400", " is not a finite number"},
+               {"-1e400", " is not a finite number"},  {"x", " is not a number"}};
   for (size_t i = 0; i < sizeof fields / sizeof fields[0]; i++)
-    for (bool enter : {false, true}) {
+    for (int k = 0; k < 4; k++) {
       const auto& f = fields[i];
-      const QString text = texts[(i + (enter ? 2 : 0)) % 5];
-      SCOPED_TRACE(std::string(f.field) + ": " + text.toStdString() + (enter ? ", Return" : ""));
+      const bool enter = k % 2 == 1;
+      const auto& t = texts[k < 2 ? k : 2 + (2 * i + k - 2) % 6];
+      const QString text = t.text;
+      SCOPED_TRACE(std::string(f.field) + ": \"" + t.text + "\"" + (enter ? ", Return" : ""));
       w->getTerm()->clear();
       std::string out = captureStdout([&] { type(f.edit, text, enter); });
       out += click(f.button);
-      const QString line =
-          QString("%1: %2 is not a finite number: %3 is kept").arg(f.field, text, f.kept);
+      const QString line = QString("%1: %2%3: %4 is kept").arg(f.field, text, t.why, f.kept);
       const QString said = w->getTerm()->toPlainText();
       EXPECT_EQ(said.count(line), 1) << said.toStdString();
       EXPECT_FALSE(said.contains("FAILED")) << said.toStdString();
@@ -483,18 +515,21 @@ TEST_F(CadCommands, ANumberThatIsNotFiniteIsRefusedAndTheValueInForceKept)
   EXPECT_EQ(w->getTerm()->toPlainText(), "CAD Scaling Factor: nan is not a finite number: 2.5 is kept");
 }
 
+// A factor reads with a comma as a point and keeps what was typed; a word or an empty field
+// keeps the factor before and shows it.
 TEST_F(CadCommands, FactorTextsReadWithACommaAsPoint)
 {
   struct Case {
     const char* text;
     double factor;
+    const char* shown;
   };
-  const Case cases[] = {{"2,5", 2.5}, {"3", 3}, {"1e-1", 0.1}, {"two", 0}, {"", 0}};
+  const Case cases[] = {{"2,5", 2.5, "2,5"}, {"3", 3, "3"},   {"1e-1", 0.1, "1e-1"},
+                        {"two", 0.1, "0.1"}, {"", 0.1, "0.1"}, {" 4 ", 4, " 4 "}};
   for (const Case& c : cases) {
     type("CADscalingEdi", c.text);
     EXPECT_EQ(cadScaling(*w), c.factor) << c.text;
-    // The edit keeps what was typed.
-    EXPECT_EQ(edit("CADscalingEdi")->text(), c.text);
+    EXPECT_EQ(edit("CADscalingEdi")->text(), c.shown) << c.text;
   }
 }
 
@@ -527,7 +562,9 @@ TEST_F(CadCommands, BoxEditsSetTheDrawnBoxAndTheCut)
   captureStdout([&] {
     for (int i = 0; i < 6; i++) type(names[i], texts[i]);
   });
-  const double expected[6] = {0.5, -5, -5, 100, 100, 0};
+  // A word keeps the side in force, the model's 0.5, and the edit shows it.
+  const double expected[6] = {0.5, -5, -5, 100, 100, 0.5};
+  EXPECT_EQ(edit("CADbbox6Edi")->text(), "0.5");
   double drawn[6];
   w->getWindow()->getCADBoundingBox(drawn);
   for (int i = 0; i < 6; i++) {

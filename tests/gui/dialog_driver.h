@@ -175,10 +175,12 @@ inline QPoint clickPoint(QCheckBox* box)
   return box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box).center();
 }
 
-// Clicks into an edit, selects its text and types `text` over it (no Enter).
+// Clicks into an edit, selects its text, deletes it and types `text` (no Enter): an empty
+// `text` empties the edit, as a user does with Backspace.
 inline void typeInto(QLineEdit* edit, const char* text)
 {
   QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_Backspace);
   QTest::keyClicks(edit, text);
 }

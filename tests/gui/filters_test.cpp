@@ -214,7 +214,6 @@ TEST_F(ZubMainWindowTest, ListingsFollowThePrintCounts)
       {"7", " Here are 7 elements whose solution is between  [ 0 , 1 ] \n" + t1 + t2 + t3 + " \n"},
       {"0", ""},
       {"-2", ""},
-      {"many", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
@@ -223,6 +222,10 @@ TEST_F(ZubMainWindowTest, ListingsFollowThePrintCounts)
     EXPECT_EQ(out, "  3 elements whose solution is between [0, 1]\n" + c.listing +
                        "  0 vertices whose solution is between [0, 1]\n");
   }
+  // A count that is no number is refused as a bound is: nothing is filtered.
+  typeSol(*w[0], "0", "1", "many");
+  EXPECT_EQ(captureLinkedStdout([&] { sol(*w[0], false); }),
+            "  Solution elements to print: many is not a number: nothing is filtered\n");
   // A decimal comma in a bound; a single value with no width when both bounds meet.
   typeSol(*w[0], "0,2", "0,3");
   captureLinkedStdout([&] { sol(*w[0], false); });

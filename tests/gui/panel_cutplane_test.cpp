@@ -496,8 +496,9 @@ TEST_F(ZubMainWindowTest, PlaneFromThreePoints)
   }
 }
 
-// An empty coordinate is reported and changes nothing. A decimal comma reads as 0 until
-// Return in any of the nine edits turns the commas of all nine into points.
+// An empty coordinate is reported and changes nothing. A decimal comma is no number until
+// Return in any of the nine edits turns the commas of all nine into points: refused, with the
+// plane left as it is.
 TEST_F(ZubMainWindowTest, PlaneFromThreePointsReadsItsEditsAsTyped)
 {
   const char* const p[9] = {"0", "0", "1,5", "1", "0", "1,5", "0", "1", "1,5"};
@@ -511,8 +512,15 @@ TEST_F(ZubMainWindowTest, PlaneFromThreePointsReadsItsEditsAsTyped)
     EXPECT_FALSE(scene(0)->getuseCutPlane());
   }
   for (int i = 0; i < 9; i++) edit(*w[0], kPoints[i])->setText(p[i]);
+  EXPECT_EQ(captureLinkedStdout([&] { controls(*w[0]).defPlaneGenerateBox->click(); }),
+            "  P1 Z: 1,5 is not a number: the plane is left as it is\n");
+  expectPlane(plane(0), {1, 0, 0, -1}, 0, "commas refused");
+  EXPECT_FALSE(scene(0)->getuseCutPlane());
+  // The plane the points give once the commas are points, from one of the same normal in use.
+  for (int i = 0; i < 9; i++) edit(*w[0], kPoints[i])->setText(QString(p[i]).replace("1,5", "0"));
   click(controls(*w[0]).defPlaneGenerateBox);
-  expectPlane(plane(0), {0, 0, 1, 0}, 0, "commas read as 0");
+  expectPlane(plane(0), {0, 0, 1, 0}, 0, "z = 0");
+  for (int i = 0; i < 9; i++) edit(*w[0], kPoints[i])->setText(p[i]);
   emit edit(*w[0], kPoints[4])->returnPressed();
   for (int i = 0; i < 9; i++)
     EXPECT_EQ(edit(*w[0], kPoints[i])->text(), QString(p[i]).replace(",", ".")) << i;

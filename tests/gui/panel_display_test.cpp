@@ -285,25 +285,29 @@ TEST_F(ZubMainWindowTest, TessellationAndOpacityBoxesPropagateTheirValue)
   }
 }
 
-// The cut-off edits: a decimal comma reads as a point, words as 0, the pair is not ordered;
-// "Update CutOff" applies them to the own window and, under propSol, to the linked ones.
+// The cut-off edits: a decimal comma reads as a point, a word keeps the value before (0 at
+// first), the pair is not ordered; "Update CutOff" applies them to the own window and, under
+// propSol, to the linked ones.
 TEST_F(ZubMainWindowTest, CutoffEditsParseAndApplyUnderTheSolutionGate)
 {
   struct Case {
     const char *below, *above;
-    float low, high;
-  } cases[] = {{"1,5", "abc", 1.5f, 0.f}, {"2", "1", 2.f, 1.f}, {"-3e2", " 4.25 ", -300.f, 4.25f}};
+    float low, high;  // what the panel's edits give
+    float stateLow, stateHigh;  // then the State Manager's, with the two texts swapped
+  } cases[] = {{"1,5", "abc", 1.5f, 0.f, 1.5f, 1.5f},
+               {"2", "1", 2.f, 1.f, 1.f, 2.f},
+               {"-3e2", " 4.25 ", -300.f, 4.25f, 4.25f, -300.f}};
   for (const Case& c : cases) {
     controls(*w[0]).CutoffBelowEdi->setText(c.below);
     controls(*w[0]).CutoffAboveEdi->setText(c.above);
-    call(*w[0], "setCutoffVal");
+    captureLinkedStdout([&] { call(*w[0], "setCutoffVal"); });
     EXPECT_FLOAT_EQ(cutoff(*w[0])[0], c.low) << c.below;
     EXPECT_FLOAT_EQ(cutoff(*w[0])[1], c.high) << c.above;
     controls(*w[0]).CutoffBelowStateEdi->setText(c.above);
     controls(*w[0]).CutoffAboveStateEdi->setText(c.below);
-    call(*w[0], "setCutoffStateVal");
-    EXPECT_FLOAT_EQ(cutoff(*w[0])[0], c.high);
-    EXPECT_FLOAT_EQ(cutoff(*w[0])[1], c.low);
+    captureLinkedStdout([&] { call(*w[0], "setCutoffStateVal"); });
+    EXPECT_FLOAT_EQ(cutoff(*w[0])[0], c.stateLow);
+    EXPECT_FLOAT_EQ(cutoff(*w[0])[1], c.stateHigh);
   }
   // Parsing alone applies nothing.
   EXPECT_TRUE(std::isinf(scene(0)->getRen().CutoffBelowVal));

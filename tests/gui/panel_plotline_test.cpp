@@ -259,7 +259,7 @@ TEST_F(ZubMainWindowTest, PlotOverLineWritesTheCrossingsWithTheFieldThere)
 }
 
 // An empty field stops the plot with the warning; a comma not yet turned into a point by
-// Return makes the number 0.
+// Return is no number: refused, nothing plotted.
 TEST_F(ZubMainWindowTest, PlotOverLineReadsTheFieldsAsTheyStand)
 {
   write("tet.sol", kTetSol);
@@ -274,6 +274,11 @@ TEST_F(ZubMainWindowTest, PlotOverLineReadsTheFieldsAsTheyStand)
   EXPECT_FALSE(QFile::exists("line.dat"));
 
   edits[5]->setText("2");
+  EXPECT_EQ(captureLinkedStdout([&] { c.plotLineExtractBox->click(); }),
+            "  P1 X: 0,1 is not a number: nothing is extracted\n");
+  EXPECT_FALSE(QFile::exists("line.dat"));
+
+  edits[0]->setText("0");
   const std::string out = captureLinkedStdout([&] { c.plotLineExtractBox->click(); });
   EXPECT_EQ(out.find("  Point P1 0.000000 0.100000 -1.000000 \n"), 0u) << out;
   EXPECT_NE(out.find("  Point P2 0.100000 0.100000 2.000000 \n"), std::string::npos) << out;

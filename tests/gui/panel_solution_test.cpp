@@ -140,16 +140,20 @@ const char* const kFields2D =
 // --- palette edits and buttons ---------------------------------------------------------------
 
 // Reading the edits applies nothing; decimal commas read as points, and a text that is no
-// number (a comma taken for a point leaves two points) as 0.
+// number (a comma taken for a point leaves two points; a word) keeps the level read before.
 TEST_F(ZubMainWindowTest, PaletteEditsAreReadWithoutBeingApplied)
 {
   loadAll(kMesh3D, kFields3D);
   const float before[5] = {levels(0)[0], levels(0)[1], levels(0)[2], levels(0)[3], levels(0)[4]};
   for (const Panel& p : kPanels) {
     SCOPED_TRACE(p.name);
-    typeLevels(*w[0], p.edits, {"1,5", "1,234.5", " 7 ", "abc", "-2e1"});
-    type(controls(*w[0]).*p.edits[0], "1,5");
-    const float expected[5] = {1.5f, 0.f, 7.f, 0.f, -20.f};
+    const float read[5] = {palArray(*w[0])[0], palArray(*w[0])[1], palArray(*w[0])[2],
+                           palArray(*w[0])[3], palArray(*w[0])[4]};
+    captureLinkedStdout([&] {
+      typeLevels(*w[0], p.edits, {"1,5", "1,234.5", " 7 ", "abc", "-2e1"});
+      type(controls(*w[0]).*p.edits[0], "1,5");
+    });
+    const float expected[5] = {1.5f, read[1], 7.f, read[3], -20.f};
     for (int i = 0; i < 5; i++) EXPECT_FLOAT_EQ(palArray(*w[0])[i], expected[i]) << i;
     for (int i = 0; i < 5; i++) EXPECT_FLOAT_EQ(levels(0)[i], before[i]) << i;
     EXPECT_FALSE(forced(0));

@@ -5,7 +5,10 @@
 // a field cannot take (nan, inf, 1e400), in every panel field where a real number is typed:
 // refused, the value before kept, and said; and rotations the view cannot turn by, refused or
 // divided by their length. The windows are shown, so the refreshes run.
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QStyleOptionButton>
 #include <QFile>
 #include <QImage>
@@ -147,18 +150,46 @@ const RefusedCase kRefusedCases[] = {
 
 }  // namespace
 
-// Levels and cut-offs that are not numbers the palette can hold (nan; inf, 1e400 and 1e39 for a
-// level kept in single precision), typed and applied with the panel's button as a user does:
-// each is refused and the value before kept, in the scene, in the edit and in the picture, with
-// one line in the terminal panel naming the field, what was typed and the value kept. Either
-// infinity is a cut-off (none), and is taken.
-TEST_F(TypedValues, ANumberTheFieldCannotHoldIsRefusedAndTheValueBeforeKept)
+// Why a typed text is refused, as the line says it ("" when it is taken).
+struct TypedText {
+  const char* text;
+  const char* why;
+};
+
+// The line of a refusal: "<field>: <text> <why>: <instead>", or "<field>: an empty field is
+// not a number: <instead>".
+QString refusal(const char* field, const TypedText& t, const QString& instead)
 {
+  const QString what = *t.text ? QString("%1 %2").arg(t.text, t.why) : QString(t.why);
+  return QString("%1: %2: %3").arg(field, what, instead);
+}
+
+const char* const kEmpty = "an empty field is not a number";
+
+// Levels and cut-offs that are no numbers the palette can hold (a word, an empty field, a
+// number with two points; nan; inf, 1e400 and 1e39 for a level kept in single precision),
+// typed and applied with the panel's button as a user does: each is refused and the value
+// before kept, in the scene, in the edit and in the picture, with one line in the terminal
+// panel naming the field, what was typed and the value kept. Either infinity is a cut-off
+// (none), and is taken; so is a level within single precision.
+TEST_F(TypedValues, ATextThatIsNoNumberTheFieldCanHoldIsRefusedAndTheValueBeforeKept)
+{
+  const std::vector<TypedText> words = {{"abc", "is not a number"},
+                                        {"", kEmpty},
+                                        {"1,234.5", "is not a number"},
+                                        {"0x10", "is not a number"}};
+  std::vector<TypedText> levels = {{"nan", "is not a finite number"},
+                                   {"inf", "is not a finite number"},
+                                   {"-inf", "is not a finite number"},
+                                   {"1e400", "is not a finite number"},
+                                   {"1e39", "is beyond single precision"},
+                                   {"-1e300", "is beyond single precision"},
+                                   {"-3.3e38", ""}};
+  std::vector<TypedText> cutoffs = {{"nan", "is not a number"}, {"NaN", "is not a number"}};
+  levels.insert(levels.begin(), words.begin(), words.end());
+  cutoffs.insert(cutoffs.begin(), words.begin(), words.end());
   for (const RefusedCase& c : kRefusedCases) {
     const bool cutoff = std::string(c.field) == "CutoffBelow";
-    const std::vector<const char*> typed =
-        cutoff ? std::vector<const char*>{"nan", "NaN"}
-               : std::vector<const char*>{"nan", "inf", "-inf", "1e400", "1e39", "-3.3e38"};
     const char* menuTitle = std::string(c.menu) == "&State Manager" ? "&State" : "&Tools";
     auto w = shownWithField(menuTitle, c.menu);
     ZubMeshViewer* v = w->getWindow();
@@ -171,22 +202,21 @@ TEST_F(TypedValues, ANumberTheFieldCannotHoldIsRefusedAndTheValueBeforeKept)
     const QString shot = folder.path("shot.png");
     captureStdout([&] { v->performScreenShot(shot.toUtf8().constData()); });
     const QImage picture(shot);
-    for (const char* t : typed) {
-      SCOPED_TRACE(std::string(c.what) + ": " + t);
+    for (const TypedText& t : cutoff ? cutoffs : levels) {
+      SCOPED_TRACE(std::string(c.what) + ": \"" + t.text + "\"");
       w->getTerm()->clear();
-      typeInto(edit, t);
-      captureStdout(
+      typeInto(edit, t.text);
+      const std::string out = captureStdout(
           [&] { QTest::mouseClick(apply, Qt::LeftButton, Qt::NoModifier, apply->rect().center()); });
-      if (std::string(t) == "-3.3e38") {
+      if (!*t.why) {
         // A float: taken.
         EXPECT_EQ(c.applied(v), (double)-3.3e38f);
         continue;
       }
-      const QString line =
-          QString("%1: %2 is not %3: %4 is kept")
-              .arg(c.field, t, cutoff ? "a number" : "a finite number", shown);
+      const QString line = refusal(c.field, t, shown + " is kept");
       const QString said = w->getTerm()->toPlainText();
-      EXPECT_EQ(said.count(line), 1) << said.toStdString();
+      EXPECT_EQ(said, line);
+      EXPECT_EQ(countOf(out, "  " + line.toStdString() + "\n"), 1) << out;
       EXPECT_EQ(c.applied(v), before);
       EXPECT_EQ(edit->text(), shown);
       captureStdout([&] { v->performScreenShot(shot.toUtf8().constData()); });
@@ -201,6 +231,43 @@ TEST_F(TypedValues, ANumberTheFieldCannotHoldIsRefusedAndTheValueBeforeKept)
   typeInto(controls.CutoffAboveEdi, "-inf");
   captureStdout([&] { QTest::mouseClick(controls.updCutOffBox, Qt::LeftButton); });
   EXPECT_EQ(above(v), -std::numeric_limits<double>::infinity());
+}
+
+namespace {
+
+// Whether the last line of the terminal lies wholly within its visible part, where the user
+// reads it: its place in the laid-out document less the scroll offset.
+bool lastLineInView(ZubTerm* term)
+{
+  const QTextBlock last = term->document()->lastBlock();
+  QRectF r = term->document()->documentLayout()->blockBoundingRect(last);
+  r.translate(0, -term->verticalScrollBar()->value());
+  return QRectF(term->viewport()->rect()).contains(r);
+}
+
+}  // namespace
+
+// Once a mesh and a field are opened the terminal panel holds more lines than it shows: the
+// line of a refusal, the one the user must read, is scrolled into view, and so is each later
+// one, as the terminal shows them on the screen.
+TEST_F(TypedValues, TheTerminalScrollsEachRefusalIntoView)
+{
+  auto w = shownWithField("&Tools", "&Solution Visualization");
+  C& controls = ZubMainWindowTest::controls(*w);
+  ZubTerm* term = w->getTerm();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return controls.pal1Edi->isVisible(); }, 20000));
+  ASSERT_GE(term->document()->blockCount(), 3) << term->toPlainText().toStdString();
+  for (const char* typed : {"abc", "", "nan"}) {
+    SCOPED_TRACE(typed);
+    typeInto(controls.pal1Edi, typed);
+    captureStdout([&] { QTest::mouseClick(controls.updPalBox, Qt::LeftButton); });
+    ASSERT_TRUE(term->document()->lastBlock().text().startsWith("Pal Min: "))
+        << term->toPlainText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lastLineInView(term); }, 10000))
+        << "scrolled to " << term->verticalScrollBar()->value() << " of "
+        << term->verticalScrollBar()->maximum();
+  }
+  EXPECT_GT(term->verticalScrollBar()->maximum(), 0) << "every line fits without scrolling";
 }
 
 namespace {
@@ -228,27 +295,39 @@ struct FieldCase {
   const char* field;
   std::vector<double> (*state)(ZubMeshViewer*);
   const char* absent;  // console text the action would print had it run, or null
+  const char* emptyWarning;  // the console's line for an empty field, when the panel has one
 };
 
 }  // namespace
 
 // The other panel fields where a real number is typed, each with its own road (Return, or the
-// panel's button): a number that is not finite is refused with one line naming the field and
-// what is done instead, and the scene is as it was (the plane, the view's centre), or the
-// action does not run (the filter, the plot over a line, the plane from three points).
-TEST_F(TypedValues, EveryFieldWhereANumberIsTypedRefusesANumberThatIsNotFinite)
+// panel's button): a text that is no number (a word, "1e", an empty field) or a number that is
+// not finite is refused with one line naming the field and what is done instead, and the
+// scene is as it was (the plane, the view's centre), or the action does not run (the filter,
+// the plot over a line, the plane from three points).
+TEST_F(TypedValues, EveryFieldWhereANumberIsTypedRefusesATextThatIsNoFiniteNumber)
 {
+  const char* const pointsEmpty = "  %% WARNING: one field (P1 or P2 or P3) is empty \n";
+  const char* const plotEmpty = "  %% WARNING: one field (P1 or P2) is empty \n";
   const FieldCase cases[] = {
       {"&Tools", "&Cut Plane Visualization", &C::aEdi, nullptr, &C::updBox, " is kept",
-       "Cut plane a", clipPlane, nullptr},
+       "Cut plane a", clipPlane, nullptr, nullptr},
+      {"&Tools", "&Cut Plane Visualization", &C::dEdi, nullptr, nullptr, " is kept",
+       "Cut plane d", clipPlane, nullptr, nullptr},
       {"&Tools", "&Cut Plane Visualization", &C::defPlaneP1XEdi, nullptr, &C::defPlaneGenerateBox,
-       "the plane is left as it is", "P1 X", clipPlane, nullptr},
+       "the plane is left as it is", "P1 X", clipPlane, nullptr, pointsEmpty},
+      {"&State", "&State Manager", &C::bStateEdi, nullptr, nullptr, " is kept", "Cut plane b",
+       clipPlane, nullptr, nullptr},
       {"&Tools", "&Modify View", &C::Center1Edi, nullptr, nullptr, " is kept", "Center 1",
-       viewCentre, nullptr},
+       viewCentre, nullptr, nullptr},
       {"&Filters", "&Solution", &C::solMin, &C::solMinMaxBox, &C::solFilBox,
-       "nothing is filtered", "Solution Min", nothing, "elements whose solution is between"},
+       "nothing is filtered", "Solution Min", nothing, "elements whose solution is between",
+       nullptr},
+      {"&Filters", "&Solution", &C::solMax, &C::solMinMaxBox, &C::solFilBox,
+       "nothing is filtered", "Solution Max", nothing, "elements whose solution is between",
+       nullptr},
       {"&Utilities", "&Plot Over Line Menu", &C::plotLineP1XEdi, nullptr, &C::plotLineExtractBox,
-       "nothing is extracted", "P1 X", nothing, "  Point P1 "},
+       "nothing is extracted", "P1 X", nothing, "  Point P1 ", plotEmpty},
   };
   for (const FieldCase& c : cases) {
     auto w = shownWithField(c.menu, c.entry);
@@ -271,12 +350,18 @@ TEST_F(TypedValues, EveryFieldWhereANumberIsTypedRefusesANumberThatIsNotFinite)
         {controls.defPlaneP3ZEdi, "0.5"}};
     for (const auto& o : others)
       if (o.first && o.first->text().isEmpty()) o.first->setText(o.second);
-    for (const char* typed : {"nan", "-inf", "1e400"}) {
-      SCOPED_TRACE(std::string(c.field) + ": " + typed);
+    const TypedText texts[] = {{"nan", "is not a finite number"},
+                               {"-inf", "is not a finite number"},
+                               {"1e400", "is not a finite number"},
+                               {"abc", "is not a number"},
+                               {"1e", "is not a number"},
+                               {"", kEmpty}};
+    for (const TypedText& t : texts) {
+      SCOPED_TRACE(std::string(c.field) + ": \"" + t.text + "\"");
       const std::vector<double> before = c.state(v);
       const QString shown = edit->text();
       w->getTerm()->clear();
-      typeInto(edit, typed);
+      typeInto(edit, t.text);
       const std::string out = captureStdout([&] {
         if (c.apply)
           QTest::mouseClick(controls.*c.apply, Qt::LeftButton);
@@ -284,13 +369,21 @@ TEST_F(TypedValues, EveryFieldWhereANumberIsTypedRefusesANumberThatIsNotFinite)
           QTest::keyClick(edit, Qt::Key_Return);
       });
       const std::string tail = c.line == " is kept" ? shown.toStdString() + " is kept" : c.line;
-      const QString line = QString::fromStdString(std::string(c.field) + ": " + typed +
-                                                  " is not a finite number: " + tail);
       const QString said = w->getTerm()->toPlainText();
-      EXPECT_EQ(said.count(line), 1) << said.toStdString();
+      if (!*t.text && c.emptyWarning) {
+        // The two point panels name an empty field of theirs on the console, as before.
+        EXPECT_EQ(countOf(out, c.emptyWarning), 1) << out;
+        EXPECT_EQ(said, "");
+      } else {
+        EXPECT_EQ(said, refusal(c.field, t, QString::fromStdString(tail)));
+      }
       EXPECT_EQ(c.state(v), before);
-      if (c.absent) EXPECT_EQ(out.find(c.absent), std::string::npos) << out;
-      if (c.line == " is kept") EXPECT_EQ(edit->text(), shown);
+      if (c.absent) {
+        EXPECT_EQ(out.find(c.absent), std::string::npos) << out;
+      }
+      if (c.line == " is kept") {
+        EXPECT_EQ(edit->text(), shown);
+      }
     }
   }
 }
@@ -378,7 +471,9 @@ TEST_F(TypedRotation, ARefusedRotationKeepsTheViewTurningWithTheMouse)
       {{"0", "0", "0", "0"}, "Rotation 0 0 0 0 is not a rotation: the rotation is kept"},
       {{"0", "0,0", "-0", "0e5"}, "Rotation 0 0 -0 0 is not a rotation: the rotation is kept"},
       {{"1", "nan", "0", "0"}, "Rotation 2: nan is not a finite number: the rotation is kept"},
-      {{"1", "0", "1e39", "0"}, "Rotation 3: 1e39 is not a finite number: the rotation is kept"},
+      {{"1", "0", "1e39", "0"}, "Rotation 3: 1e39 is beyond single precision: the rotation is kept"},
+      {{"1", "zero", "0", "0"}, "Rotation 2: zero is not a number: the rotation is kept"},
+      {{"1", "0", "0", ""}, "Rotation 4: an empty field is not a number: the rotation is kept"},
       {{"0", "0", "0", "-1e400"}, "Rotation 4: -1e400 is not a finite number: the rotation is kept"},
   };
   for (const auto& c : cases) {
@@ -457,22 +552,29 @@ TEST_F(TypedRotation, AWindowDeletedWhileAPanelEditHoldsTheFocusGoesQuietly)
   }
 }
 
-// The view keeps its centre and translation in single precision: a number beyond it (1e39,
-// -3.5e38) is refused as one that is not finite, and the value in force kept and shown; one
-// within it (3e38) is taken.
+// The view keeps its centre and translation in single precision: a centre beyond it (1e39,
+// 1e300) is refused, and so is a translation from 2^24 on, where floats lie more than the
+// scene's size apart (1e30, 1e300, -3.5e38): "beyond single precision", the value in force kept
+// and shown, the picture as it was. A translation below 2^24 (16777215, exact in single
+// precision) is taken and shown as typed.
 TEST_F(TypedRotation, ACentreOrTranslationBeyondSinglePrecisionIsRefused)
 {
   auto w = shownWithView();
   ZubMeshViewer* v = w->getWindow();
   C& c = controls(*w);
+  const QImage first = picture(*w);
   const struct {
     QZubLineEdit* edit;
     const char *field, *typed;
     bool taken;
   } cases[] = {
       {c.Center2Edi, "Center 2", "1e39", false},
+      {c.Center2Edi, "Center 2", "1e300", false},
+      {c.Trans1Edi, "Translation 1", "1e30", false},
+      {c.Trans2Edi, "Translation 2", "1e300", false},
       {c.Trans1Edi, "Translation 1", "-3.5e38", false},
-      {c.Trans1Edi, "Translation 1", "3e38", true},
+      {c.Trans3Edi, "Translation 3", "16777216", false},
+      {c.Trans1Edi, "Translation 1", "16777215", true},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.typed);
@@ -485,13 +587,15 @@ TEST_F(TypedRotation, ACentreOrTranslationBeyondSinglePrecisionIsRefused)
     });
     if (k.taken) {
       EXPECT_EQ(w->getTerm()->toPlainText(), "");
-      EXPECT_EQ(v->gettrackBall().getTranslation().x(), 3e38f);
+      EXPECT_EQ(v->gettrackBall().getTranslation().x(), 16777215.f);
+      EXPECT_EQ(k.edit->text(), k.typed);
       continue;
     }
     EXPECT_EQ(w->getTerm()->toPlainText(),
-              QString("%1: %2 is not a finite number: %3 is kept").arg(k.field, k.typed, shown));
+              QString("%1: %2 is beyond single precision: %3 is kept").arg(k.field, k.typed, shown));
     EXPECT_EQ(k.edit->text(), shown);
     EXPECT_EQ(v->gettrackBall().getCenter(), centre);
     EXPECT_EQ(v->gettrackBall().getTranslation(), shift);
+    EXPECT_TRUE(picture(*w) == first) << "the picture changed";
   }
 }

@@ -175,7 +175,9 @@ TEST_F(ZubMainWindowTest, TypedRotationIsTakenAtLengthOneInItsWindow)
     double q[4];
   } cases[] = {{{"0", "0", "0", "0"}, {0.25, 0, 0, 0}},
                {{"2", "0", "0", "0"}, {1, 0, 0, 0}},
-               {{"0,5", " 0.5 ", "-0,5", "abc"}, {(float)third, (float)third, -(float)third, 0}},
+               {{"0,5", " 0.5 ", "-0,5", "0"}, {(float)third, (float)third, -(float)third, 0}},
+               // A component that is no number keeps the whole rotation.
+               {{"0,5", " 0.5 ", "-0,5", "abc"}, {0.25, 0, 0, 0}},
                {{"1", "1", "1", "1"}, {0.5, 0.5, 0.5, 0.5}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text[0]);

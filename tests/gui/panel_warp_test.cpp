@@ -90,10 +90,11 @@ class ZubMainWindowTest : public LinkedWindowsTest {
     return out;
   }
   QZubCheckBox* warpBox(int k) { return controls(*w[k]).warpCrdBox; }
-  // Selects the edit's text and types `text` over it, as a user does (no Enter).
+  // Selects the edit's text, deletes it and types `text`, as a user does (no Enter).
   static void typeOver(QZubLineEdit* edit, const char* text)
   {
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClicks(edit, text);
   }
   QZubLineEdit* scaleEdit(int k) { return controls(*w[k]).warpScaleEdi; }
@@ -108,6 +109,13 @@ class ZubMainWindowTest : public LinkedWindowsTest {
 };
 
 namespace {
+
+int countOf(const std::string& text, const std::string& what)
+{
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
 
 const std::vector<double> kSquare = {0, 0, 1, 0, 1, 1, 0, 1};
 
@@ -154,32 +162,46 @@ TEST_F(ZubMainWindowTest, FactorEnteredWhileWarpedIsAppliedAtOnce)
   EXPECT_EQ(coordinates(0), warpedByV(2));
 }
 
-// Factors that are not finite numbers, typed and entered with Return while the mesh is shown
-// warped, or typed before Warp coordinates is ticked: each is refused, the factor before (0.5)
-// stays in force and in the edit, the terminal panel and the console say so once, and every
-// vertex stays where the factor 0.5 puts it. Finite factors at the ends of double precision
-// are taken.
-TEST_F(ZubMainWindowTest, FactorThatIsNoFiniteNumberIsRefused)
+// Factors that are no finite numbers (nan, the infinities, a word, an empty field) or that take
+// a vertex beyond single precision, where the scene keeps it (1e300; 2e38, which takes vertex 4
+// to y = 1 - 4e38; 1.2e38, whose vertices stay within it but whose box is 3.6e38 high), typed
+// and entered with Return while the mesh is shown warped, or typed before Warp coordinates is
+// ticked: each is refused, the factor before (0.5) stays in force and in the edit, the terminal
+// panel and the console say so once, and every vertex stays where the factor 0.5 puts it.
+// Factors that keep the mesh within single precision are taken (1e-300, and 1e38: the box is
+// 3e38 high).
+TEST_F(ZubMainWindowTest, FactorThatIsNoFiniteNumberOrTakesTheMeshBeyondSinglePrecisionIsRefused)
 {
   load(0);
   scene(0)->setWarpField(2);
   typeOver(scaleEdit(0), "0.5");
   captureLinkedStdout([&] { QTest::keyClick(scaleEdit(0), Qt::Key_Return); });
-  for (const char* typed : {"nan", "inf", "-inf", "1e400", "-1e400", "NaN"}) {
+  const struct {
+    const char *typed, *why;
+  } cases[] = {{"nan", "nan is not a finite number"},
+               {"inf", "inf is not a finite number"},
+               {"-inf", "-inf is not a finite number"},
+               {"1e400", "1e400 is not a finite number"},
+               {"NaN", "NaN is not a finite number"},
+               {"half", "half is not a number"},
+               {"", "an empty field is not a number"},
+               {"1e300", "1e300 takes a coordinate beyond single precision"},
+               {"-1e300", "-1e300 takes a coordinate beyond single precision"},
+               {"2e38", "2e38 takes a coordinate beyond single precision"},
+               {"1.2e38", "1.2e38 takes a coordinate beyond single precision"}};
+  for (const auto& c : cases) {
     for (bool warpedFirst : {true, false}) {
-      SCOPED_TRACE(std::string(typed) + (warpedFirst ? ", entered while warped" : ", then ticked"));
+      SCOPED_TRACE(std::string(c.typed) + (warpedFirst ? ", entered while warped" : ", then ticked"));
       tick(warpedFirst);
       w[0]->getTerm()->clear();
-      typeOver(scaleEdit(0), typed);
+      typeOver(scaleEdit(0), c.typed);
       const std::string out = captureLinkedStdout([&] {
         QTest::keyClick(scaleEdit(0), Qt::Key_Return);
         if (!warpedFirst) warpBox(0)->setCheckState(Qt::Checked);
       });
-      const std::string line = std::string("Scale Factor Warp: ") + typed +
-                               " is not a finite number: 0.5 is kept";
-      EXPECT_EQ(w[0]->getTerm()->toPlainText().count(QString::fromStdString(line)), 1)
-          << w[0]->getTerm()->toPlainText().toStdString();
-      EXPECT_NE(out.find("  " + line + "\n"), std::string::npos) << out;
+      const std::string line = std::string("Scale Factor Warp: ") + c.why + ": 0.5 is kept";
+      EXPECT_EQ(w[0]->getTerm()->toPlainText().toStdString(), line);
+      EXPECT_EQ(countOf(out, "  " + line + "\n"), 1) << out;
       EXPECT_EQ(scene(0)->getWarpScale(), 0.5);
       EXPECT_EQ(scaleEdit(0)->text(), "0.5");
       EXPECT_TRUE(scene(0)->getWarpOn());
@@ -188,7 +210,7 @@ TEST_F(ZubMainWindowTest, FactorThatIsNoFiniteNumberIsRefused)
       EXPECT_EQ(coordinates(0), kSquare);
     }
   }
-  for (double factor : {1e-300, -1e300}) {
+  for (double factor : {1e-300, 1e38}) {
     typeOver(scaleEdit(0), QString::number(factor, 'g', 17).toLatin1().constData());
     captureLinkedStdout([&] { QTest::keyClick(scaleEdit(0), Qt::Key_Return); });
     EXPECT_EQ(scene(0)->getWarpScale(), factor);
@@ -196,6 +218,23 @@ TEST_F(ZubMainWindowTest, FactorThatIsNoFiniteNumberIsRefused)
     EXPECT_EQ(coordinates(0), warpedByV(factor));
     tick(false);
   }
+}
+
+// Without the panel's factor (a batch mode, a parameter file's warp), the warp itself refuses
+// a factor that takes the mesh beyond single precision, says so, and leaves the mesh as it was.
+TEST_F(ZubMainWindowTest, TheWarpItselfRefusesAFactorBeyondSinglePrecision)
+{
+  load(0);
+  w[0]->getTerm()->clear();
+  bool warped = true;
+  const std::string out = captureLinkedStdout([&] { warped = scene(0)->warpCoordinates(2, 1e300); });
+  EXPECT_FALSE(warped);
+  const std::string line =
+      "Warp: the factor 1e+300 takes a coordinate beyond single precision: the mesh is not warped";
+  EXPECT_EQ(w[0]->getTerm()->toPlainText().toStdString(), line);
+  EXPECT_EQ(countOf(out, "  " + line + "\n"), 1) << out;
+  EXPECT_FALSE(scene(0)->getWarpOn());
+  EXPECT_EQ(coordinates(0), kSquare);
 }
 
 // A factor typed while the mesh is shown warped waits for Enter, as the panel's other boxes wait

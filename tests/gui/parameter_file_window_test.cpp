@@ -71,6 +71,14 @@ TEST_F(ParameterFileWindow, AValueTheViewCannotDrawIsNamedAndNotApplied)
        "BoundingBox 0 1 0 inf 0 1 cannot be drawn: the bounding box is kept", ""},
       {"BoundingBox -1e300 1e300 0 1 0 1\n",
        "BoundingBox -1e+300 1e+300 0 1 0 1 cannot be drawn: the bounding box is kept", ""},
+      {"BoundingBox 1 0 0 1 0 1\n",
+       "BoundingBox 1 0 0 1 0 1 has a minimum above its maximum: the bounding box is kept", ""},
+      {"BoundingBox 0 1 0 1 2 -2\n",
+       "BoundingBox 0 1 0 1 2 -2 has a minimum above its maximum: the bounding box is kept", ""},
+      {"BoundingBox 0 0 0 0 0 0\n", "BoundingBox 0 0 0 0 0 0 has no size: the bounding box is kept",
+       ""},
+      {"BoundingBox 0.5 0.5 0.5 0.5 0.5 0.5\n",
+       "BoundingBox 0.5 0.5 0.5 0.5 0.5 0.5 has no size: the bounding box is kept", ""},
       {"Palette 1 2.75 4.5 6.25 inf\n",
        "Palette 1 2.75 4.5 6.25 inf has a level that is not a finite number: the levels are not "
        "used",
@@ -90,6 +98,8 @@ TEST_F(ParameterFileWindow, AValueTheViewCannotDrawIsNamedAndNotApplied)
       {"WarpVec 2 -inf\n", "WarpVec scale: -inf is not a finite number: 1 is kept", "WarpVec 2 1\n"},
       // In range: taken, and seen.
       {"BoundingBox 0 4 0 1 0 1\n", "", "-"},
+      // Flat in two directions: a box still (a line's).
+      {"BoundingBox 0 4 0.5 0.5 0.5 0.5\n", "", "-"},
       {"Palette 1 1.5 2 2.5 3\n", "", "-"},
       {"CoordPalette -0.9 0.75 -0.9 0.65 0.9 0.65 0.9 0.75\n", "", "-"},
       {"WarpVec 2 0.5\n", "", "-"},
@@ -113,10 +123,55 @@ TEST_F(ParameterFileWindow, AValueTheViewCannotDrawIsNamedAndNotApplied)
                 1)
           << o.terminal.toStdString();
     }
-    if (c.same == "-")
+    if (c.same == "-") {
       EXPECT_FALSE(o.picture == plain || o.picture == warped) << "the key changes nothing here";
-    else
+    } else {
       EXPECT_TRUE(o.picture == (c.same.empty() ? plain : warped))
           << "not the picture of the file without the value";
+    }
+  }
+}
+
+// The box a mesh's parameter file gives belongs to that mesh's load: the console names the file
+// that gave it, and a mesh opened after it in the same window, with a parameter file that gives
+// no box or with none, is drawn in its own box, as in a fresh window. A list value that ends
+// early is named with the file read.
+TEST_F(ParameterFileWindow, ABoxFromAParameterFileServesTheLoadThatReadItAndNamesIt)
+{
+  const QString boxed = folder.write("boxed.mesh", unitCubeText());
+  folder.write("boxed.zubel", "BoundingBox 0 4 0 1 0 1\n");
+  const QString empty = folder.write("empty.mesh", unitCubeText());
+  folder.write("empty.zubel", "palette 0 1\n");
+  const QString none = folder.write("none.mesh", unitCubeText());
+  const QString shot = folder.path("shot.png");
+  auto picture = [&](W& w) {
+    captureStdout([&] { EXPECT_TRUE(w.getWindow()->performScreenShot(shot.toUtf8().constData())); });
+    return QImage(shot);
+  };
+  // The cube alone, in a fresh window.
+  std::unique_ptr<W> fresh = makeWindow();
+  fresh->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh->getWindow()));
+  captureStdout([&] { fresh->openMeshFile(none); });
+  const QImage own = picture(*fresh);
+  fresh.reset();
+
+  std::unique_ptr<W> w = makeWindow();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w->getWindow()));
+  std::string out = captureStdout([&] { w->openMeshFile(boxed); });
+  const std::string file = folder.path("boxed.zubel").toStdString();
+  EXPECT_EQ(countOf(out, "  Use bounding box given in " + file + " file \n"), 1) << out;
+  EXPECT_EQ(countOf(out, "default.zubel"), 0) << out;
+  const QImage inBox = picture(*w);
+  ASSERT_FALSE(inBox == own) << "the box changes nothing";
+  for (const QString& next : {empty, none}) {
+    SCOPED_TRACE(next.toStdString());
+    out = captureStdout([&] { w->openMeshFile(next); });
+    EXPECT_EQ(countOf(out, "Use bounding box given"), 0) << out;
+    EXPECT_TRUE(picture(*w) == own) << "drawn in the box of the file before";
+    const std::string missing =
+        "Warning: missing value for keyword palette in " + folder.path("empty.zubel").toStdString() + " \n";
+    EXPECT_EQ(countOf(out, missing), next == empty ? 1 : 0) << out;
   }
 }

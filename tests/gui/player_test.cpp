@@ -407,3 +407,47 @@ TEST_F(ZubMainWindowTest, FileThatCannotBeReadLeavesNoFieldUnderItsNumber)
       EXPECT_EQ(coloured, 0);
   }
 }
+
+// A series of vector fields with its arrows shown: once a file of it cannot be read, the field
+// goes and so do its arrows. The picture is then the one of a window that shows the mesh alone
+// with the arrows switched on (none: no field); with the field before the failure, arrows were
+// drawn over the mesh.
+TEST_F(ZubMainWindowTest, FileThatCannotBeReadTakesTheArrowsOfTheFieldBefore)
+{
+  ASSERT_NO_FATAL_FAILURE(openPlayer());
+  write("v0.sol", "MeshVersionFormatted 2\nDimension 2\nSolAtVertices\n3\n1 2\n"
+                  "0.5 0.25\n-0.25 0.5\n0.25 -0.5\nEnd\n");
+  loadList(write("vectors.txt", "v0.sol\nmissing.sol\n"));
+  const QString shot = QString::fromStdString(path("shot.png"));
+  const auto quiet = [](const std::function<void()>& f) { captureLinkedStdout(f); };
+  captureLinkedStdout([&] {
+    call(*w[0], "allSolsGoTo1");
+    scene(0)->setShowVecArrows(true);
+    scene(0)->renderNow();
+  });
+  const QImage withArrows = viewPicture(scene(0), shot, quiet);
+
+  // The mesh alone, arrows on, in a window of the same size.
+  w[1]->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(scene(1)));
+  captureLinkedStdout([&] {
+    w[1]->openMeshFile(QString::fromStdString(path("tri.mesh")));
+    scene(1)->setShowVecArrows(true);
+    scene(1)->renderNow();
+  });
+  const QImage alone = viewPicture(scene(1), shot, quiet);
+  ASSERT_EQ(withArrows.size(), alone.size());
+  ASSERT_FALSE(withArrows == alone) << "no arrow drawn";
+
+  const std::string out = captureLinkedStdout([&] {
+    QTest::keyClick(scene(0), Qt::Key_F10);
+    scene(0)->renderNow();
+  });
+  ASSERT_NE(out.find("Cannot open solution file missing.sol"), std::string::npos) << out;
+  EXPECT_EQ(field(), -1);
+  const QImage after = viewPicture(scene(0), shot, quiet);
+  int differ = 0;
+  for (int j = 0; j < after.height(); j++)
+    for (int i = 0; i < after.width(); i++) differ += after.pixel(i, j) != alone.pixel(i, j);
+  EXPECT_EQ(differ, 0) << "the arrows of the field before stay";
+}

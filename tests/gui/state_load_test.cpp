@@ -232,6 +232,22 @@ TEST_F(StateLoadTest, ValuesTheViewCannotDrawAreNamedAndBroughtIntoRange)
       {"TessLevel 300\n", "TessLevel 300 is outside 1 ... 125: 125 used", "TessLevel 125\n", {400, 300}},
       {"Rotation\nnan 0 0 0\n", "Rotation nan 0 0 0 is not a rotation: the rotation is kept", "", {400, 300}},
       {"WireSiz\n-3\n", "WireSiz -3 is not a line width: the line width is kept", "", {400, 300}},
+      // Lines wider than the window draw every face black, isolines every face in their colour.
+      {"WireSiz\n1e6\n", "WireSiz 1e+06 is wider than the window (400 pixels): the line width is kept",
+       "", {400, 300}},
+      {"WireSiz\n3e38\n", "WireSiz 3e+38 is wider than the window (400 pixels): the line width is kept",
+       "", {400, 300}},
+      {"IsoSiz\n1e6\n", "IsoSiz 1e+06 is wider than the window (400 pixels): the isoline width is kept",
+       "", {400, 300}},
+      {"WindowSize 300 200\nWireSiz\n350\n",
+       "WireSiz 350 is wider than the window (300 pixels): the line width is kept",
+       "WindowSize 300 200\n", {300, 200}},
+      {"WireSiz\n2.5\n", "", "WireSiz\n2.5\n", {400, 300}},
+      // A view of a few pixels shows nothing of the mesh.
+      {"WindowSize 1 1\n", "WindowSize 1 1 is smaller than the smallest view (160 x 160): 160 160 used",
+       "WindowSize 160 160\n", {160, 160}},
+      {"WindowSize 640 20\n", "WindowSize 640 20 is smaller than the smallest view (160 x 160): 640 160 used",
+       "WindowSize 640 160\n", {640, 160}},
       {"ScaleSol\nnan\n", "ScaleSol nan is not a finite number: not applied", "", {400, 300}},
       {"SubSol\ninf\nScaleSol\n1\n", "SubSol inf is not a finite number: not applied", "", {400, 300}},
       {"SubSol\n1e308\n",
@@ -292,6 +308,34 @@ TEST_F(StateLoadTest, ValuesTheViewCannotDrawAreNamedAndBroughtIntoRange)
   for (int j = 0; j < one.height(); j++)
     for (int i = 0; i < one.width(); i++) drawnPixels += one.pixel(i, j) != one.pixel(0, 0);
   EXPECT_GT(drawnPixels, 1000);
+}
+
+// A forced palette whose five levels are equal (0 0 0 0 0, as the writer puts down for no
+// palette) colours the field with one colour: it is refused as levels that go down are, the
+// palette in force kept, and the picture is the one before.
+TEST_F(StateLoadTest, AForcedPaletteOfEqualLevelsIsRefused)
+{
+  const QString base = write("base.state", "WindowSize 400 300\nSolOn 1\nFovy 30\n");
+  write("curved.sol", kCurvedTriangleSol);
+  setGates(0, 0);
+  w[0]->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(scene(0)));
+  load(0, write("curved.mesh", kCurvedTriangle));
+  loadStateFromMenu(0, base);
+  const QImage before = picture(0);
+  const std::vector<float> levels(scene(0)->getpal()->getPal(), scene(0)->getpal()->getPal() + 5);
+  for (const char* palette : {"0 0 0 0 0", "0.5 0.5 0.5 0.5 0.5", "1 0.8 0.6 0.4 0.2"}) {
+    SCOPED_TRACE(palette);
+    const QString flat = write("flat.state", (std::string("UsePalette\n1\nPalette\n") + palette + "\n").c_str());
+    const std::string out = loadStateFromMenu(0, flat);
+    EXPECT_EQ(count(out, "  %% Warning: the palette of " + flat.toStdString() +
+                             " needs five increasing levels, the palette is kept\n"),
+              1)
+        << out;
+    EXPECT_EQ(std::vector<float>(scene(0)->getpal()->getPal(), scene(0)->getpal()->getPal() + 5), levels);
+    EXPECT_TRUE(picture(0) == before);
+    loadStateFromMenu(0, base);
+  }
 }
 
 }  // namespace

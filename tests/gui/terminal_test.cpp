@@ -3,11 +3,14 @@
 // tool window that can host it.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopWidget>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 #include "gui/terminal.h"
@@ -84,4 +87,42 @@ TEST(Terminal, ToolWindowHostsATerminalAndSaysGoodbye)
     delete tool;
   }
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "destroy ZubTermTool \n");
+}
+
+// Whether the last line of the terminal lies wholly within its visible part, where the user
+// reads it: its place in the laid-out document less the scroll offset.
+bool lastLineInView(ZubTerm& term)
+{
+  const QTextBlock last = term.document()->lastBlock();
+  QRectF r = term.document()->documentLayout()->blockBoundingRect(last);
+  r.translate(0, -term.verticalScrollBar()->value());
+  return QRectF(term.viewport()->rect()).contains(r);
+}
+
+// Lines appended to a shown terminal as the viewer appends its reports (the font set again
+// before each one): each new line is scrolled into view once laid out, however many lines
+// came before, also after the user has moved the bar up to read.
+TEST(Terminal, EachNewLineIsScrolledIntoView)
+{
+  ZubTerm term;
+  term.setPlainText("welcome");
+  term.resize(600, term.getTermHeight());
+  term.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&term));
+  QFont font;
+  font.setFixedPitch(true);
+  font.setPixelSize(13);
+  for (int k = 1; k <= 12; k++) {
+    SCOPED_TRACE(k);
+    term.setFont(font);
+    term.appendPlain(QString("line %1").arg(k));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lastLineInView(term); }, 10000));
+  }
+  ASSERT_GT(term.verticalScrollBar()->maximum(), 0) << "the lines fit without scrolling";
+  // The user scrolls to the top to read; the next line brings the end back into view.
+  QTest::keyClick(term.verticalScrollBar(), Qt::Key_Home);
+  ASSERT_EQ(term.verticalScrollBar()->value(), 0);
+  term.setFont(font);
+  term.appendPlain("line 13");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return lastLineInView(term); }, 10000));
 }

@@ -353,7 +353,7 @@ TEST_F(NewMeshWrites, SolutionFilterWriteKeepsTheListsBesideTheElements)
 }
 
 // The writes of the visible elements: while the edges are not displayed none is written, nor
-// what names them; displayed, they are written group by group (reference 5, then 6), so the
+// what names them, and a line says how many edges went; displayed, they are written group by group (reference 5, then 6), so the
 // ridges and required edges take their edges' new numbers; with the edges of reference 6 and
 // the triangle of reference 20 hidden through the Mesh Visualization panel,
 // the lists naming hidden edges lose those entries, and the clean form, which drops vertices 7
@@ -386,6 +386,11 @@ TEST_F(NewMeshWrites, VisibleElementWritesKeepTheListsOfWhatTheyWrite)
   const std::string none = "Left out: 3 ridges, 2 required edges (their edges are not written)";
   EXPECT_EQ(countOf(said.first, "  " + none + "\n"), 1) << said.first;
   EXPECT_EQ(said.second.count(QString::fromStdString(none)), 1) << said.second.toStdString();
+  // And the edges themselves, all of them, are named, before the lists that name them.
+  const std::string edges = "Left out: " + std::to_string(listsMesh().lists.edgeRefs.size()) +
+                            " edges (the edges are not displayed)";
+  EXPECT_EQ(countOf(said.first, "  " + edges + "\n  " + none + "\n"), 1) << said.first;
+  EXPECT_EQ(said.second.count(QString::fromStdString(edges)), 1) << said.second.toStdString();
 
   // Everything shown: every list whole, the ridges and required edges renumbered.
   captureStdout([&] { ASSERT_TRUE(chooseMenuItem(menuBar(*w), "&Tools", "&Mesh Visualization")); });
@@ -405,8 +410,11 @@ TEST_F(NewMeshWrites, VisibleElementWritesKeepTheListsOfWhatTheyWrite)
     QZubCheckBox* box = p.*h.hide;
     ASSERT_EQ(box->checkState(), Qt::Unchecked);
     captureStdout([&] { QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, clickPoint(box)); });
-    for (ZubDrawObject* o : w->getWindow()->getLstObj().value(h.kind).values())
-      if (o->getRef() == h.ref) EXPECT_FALSE(o->getVisibility()) << h.ref;
+    for (ZubDrawObject* o : w->getWindow()->getLstObj().value(h.kind).values()) {
+      if (o->getRef() == h.ref) {
+        EXPECT_FALSE(o->getVisibility()) << h.ref;
+      }
+    }
   }
 
   ListsMesh shown = listsMesh();

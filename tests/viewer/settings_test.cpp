@@ -58,7 +58,7 @@ class SettingsTest : public ViewerTest {
   QString old;
 };
 
-TEST_F(SettingsTest, MeshParameterFileIsReadAndItsSettingsOutliveTheLoad) {
+TEST_F(SettingsTest, MeshParameterFileIsReadAndItsSettingsButTheBoxOutliveTheLoad) {
   const std::string mesh = write("wing.mesh", kTwoTriangles);
   write("wing.zubel",
         "colormap Jet\nisolines 2 0.25 0.5\nrefcolor 1 10 20 30\nboundingbox -2 2 -3 3 0 0\n"
@@ -78,13 +78,15 @@ TEST_F(SettingsTest, MeshParameterFileIsReadAndItsSettingsOutliveTheLoad) {
   EXPECT_EQ(viewer->ren.RefColor.rgb[2], 30);
   EXPECT_EQ(viewer->getbbox()[3], 3.0);
 
-  // A mesh without a file of its own reads "default.zubel" and keeps the rest.
+  // A mesh without a file of its own reads "default.zubel" and keeps the rest, but for the
+  // box, which served the mesh whose file gave it: the other mesh takes its own.
   const std::string other = write("other.mesh", kTwoTriangles);
   const std::string out2 = load(other, "");
   EXPECT_TRUE(inOrder(out2, {"  % default.zubel OPENED\n", "   Magma colormap used\n"})) << out2;
   EXPECT_EQ(viewer->getcm(), 3);
   EXPECT_EQ(viewer->getpal()->getNbrUsrIso(), 2);
-  EXPECT_EQ(viewer->getbbox()[0], -2.0);
+  EXPECT_EQ(viewer->getbbox()[0], 0.0);
+  EXPECT_EQ(out2.find("Use bounding box given"), std::string::npos) << out2;
 }
 
 TEST_F(SettingsTest, NoParameterFileChangesNothing) {

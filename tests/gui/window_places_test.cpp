@@ -1,0 +1,88 @@
+// The row of linked windows: where each window of a row goes on a screen, for 2 to 6 windows on
+// screens from 1280 to 2560 pixels wide, worked by hand, and the rule every row keeps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/main_window.h"
+
+namespace {
+
+// Every window on the screen; side by side when the widths fit, else no window wholly over
+// another (its left and right edges inside another's) nor at another's place.
+void expectRow(const std::vector<int>& w, const std::vector<int>& x, int areaLeft, int areaWidth)
+{
+  ASSERT_EQ(x.size(), w.size());
+  int total = 0;
+  for (int v : w) total += v;
+  for (size_t k = 0; k < x.size(); k++) {
+    SCOPED_TRACE("window " + std::to_string(k + 1));
+    EXPECT_GE(x[k], areaLeft);
+    EXPECT_LE(x[k] + w[k], areaLeft + areaWidth);
+    if (k > 0 && total <= areaWidth) {
+      EXPECT_EQ(x[k], x[k - 1] + w[k - 1]);
+    }
+    for (size_t j = 0; j < x.size(); j++)
+      if (j != k) {
+        EXPECT_NE(x[j], x[k]);
+        EXPECT_FALSE(x[j] <= x[k] && x[j] + w[j] >= x[k] + w[k]) << "under window " << j + 1;
+      }
+  }
+}
+
+TEST(WindowRow, WindowsLieSideBySideWhereTheyFitAndSpreadWhereTheyDoNot)
+{
+  const struct {
+    std::vector<int> widths;
+    int firstLeft, areaLeft, areaWidth;
+    std::vector<int> lefts;  // by hand
+  } cases[] = {
+      // Side by side from the first window's place, or from the left edge.
+      {{640, 640}, 0, 0, 1280, {0, 640}},
+      {{500, 500}, 100, 0, 1280, {100, 600}},
+      {{500, 500}, 500, 0, 1280, {0, 500}},
+      {{800, 800, 800}, 0, 0, 2560, {0, 800, 1600}},
+      {{800, 800}, 0, 0, 1600, {0, 800}},
+      // Spread: the last reaches the right edge, the steps are (width - 800) / (n - 1).
+      {{800, 800}, 0, 0, 1280, {0, 480}},
+      {{800, 800, 800}, 0, 0, 1600, {0, 400, 800}},
+      {{800, 800, 800}, 0, 0, 1920, {0, 560, 1120}},
+      {{800, 800, 800, 800}, 0, 0, 1920, {0, 373, 747, 1120}},
+      {{800, 800, 800, 800, 800, 800}, 0, 0, 1280, {0, 96, 192, 288, 384, 480}},
+      {{800, 800, 800, 800, 800, 800}, 0, 0, 2560, {0, 352, 704, 1056, 1408, 1760}},
+      {{640, 640, 640}, 0, 0, 1280, {0, 320, 640}},
+      // An area that does not start at 0 (a panel at the left).
+      {{800, 800, 800}, 40, 40, 1600, {40, 440, 840}},
+      // A narrower window after a wider one keeps its right edge right of the wider one's.
+      {{1000, 600}, 0, 0, 1280, {0, 401}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.widths.size()) + " windows on " + std::to_string(c.areaWidth));
+    const std::vector<int> x = zubRowPlaces(c.widths, c.firstLeft, c.areaLeft, c.areaWidth);
+    EXPECT_EQ(x, c.lefts);
+    expectRow(c.widths, x, c.areaLeft, c.areaWidth);
+  }
+}
+
+// Every count from 2 to 6 of equal windows (800 wide, and 806 with a window manager's borders)
+// on every screen width from 1280 to 2560 keeps the rule.
+TEST(WindowRow, EveryRowOfTwoToSixWindowsKeepsTheRule)
+{
+  for (int width : {800, 806, 640})
+    for (int n = 2; n <= 6; n++)
+      for (int area = 1280; area <= 2560; area += 80) {
+        SCOPED_TRACE(std::to_string(n) + " x " + std::to_string(width) + " on " + std::to_string(area));
+        const std::vector<int> w(n, width);
+        expectRow(w, zubRowPlaces(w, 0, 0, area), 0, area);
+      }
+}
+
+// A window wider than the screen lies at its left edge; the next still lies right of it.
+TEST(WindowRow, AWindowWiderThanTheScreenLiesAtItsLeftEdge)
+{
+  const std::vector<int> x = zubRowPlaces({1400, 800}, 0, 0, 1280);
+  EXPECT_EQ(x, (std::vector<int>{0, 480}));
+}
+
+}  // namespace
