@@ -207,7 +207,9 @@ TEST(LinkedStart, EachWindowFirstShowsTheSharedView) {
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("  Set new bounding box:\n  x:[0 3] y:[0 1] z:[0 1]\n"), std::string::npos)
         << out;
-    if (c.stateFile) EXPECT_EQ(count(out, std::string("  Opening ") + c.stateFile + " \n"), 2) << out;
+    if (c.stateFile) {
+      EXPECT_EQ(count(out, std::string("  Opening ") + c.stateFile + " \n"), 2) << out;
+    }
     ASSERT_EQ(seen.size(), 2u) << out;
     for (size_t k = 0; k < seen.size(); k++) {
       EXPECT_EQ(seen[k].differ, 0) << "window " << k + 1;
@@ -223,7 +225,9 @@ TEST(LinkedStart, EachWindowFirstShowsTheSharedView) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect &a = seen[0].frame, &b = seen[1].frame;
     const bool fit = a.width() + b.width() <= area.width();
-    if (area.width() >= 1280) EXPECT_EQ(fit, c.stateFile != nullptr) << a.width() << " + " << b.width();
+    if (area.width() >= 1280) {
+      EXPECT_EQ(fit, c.stateFile != nullptr) << a.width() << " + " << b.width();
+    }
     if (fit) {
       EXPECT_EQ(b.left(), a.right() + 1);
       EXPECT_FALSE(a.intersects(b));

@@ -711,9 +711,10 @@ Outcome runBesideUnitAxis(const std::vector<std::string> &before, const std::vec
   EXPECT_GT(b.count(1), 0);
   EXPECT_EQ(a.count(1), b.count(1));
   EXPECT_EQ(a.count(5), b.count(5));
-  if (a.rc == 0 && b.rc == 0 && a.count(1) == b.count(1))
+  if (a.rc == 0 && b.rc == 0 && a.count(1) == b.count(1)) {
     for (int v = 1; v <= a.count(1); v++)
       for (int k = 0; k < 3; k++) EXPECT_NEAR(coord(a, v, k), coord(b, v, k), 1e-12) << axis[0] << " " << v;
+  }
   return outcomes[0];
 }
 
@@ -926,8 +927,9 @@ TEST(BatchTools, DuplicationOfA2DMeshTurnsAboutZOnly) {
     Outcome r = zubel4(dir.path, args);
     EXPECT_EQ(r.status, c.status) << c.axis[0] << " " << c.axis[1] << " " << c.axis[2] << "\n" << r.out;
     EXPECT_EQ(access(dir.at("rect.merge.meshb").c_str(), F_OK) == 0, c.status == 0) << c.axis[0];
-    if (c.status == 2)
+    if (c.status == 2) {
       EXPECT_TRUE(contains(r.out, "out of its plane: a 2-D mesh turns about the z axis only (0 0 1)\n")) << r.out;
+    }
   }
 }
 

@@ -313,14 +313,18 @@ TEST(CgnsSolutionReader, AFailedReadLeavesTheFieldsAsTheyWere) {
       Mesh m;
       ASSERT_EQ(m.open(c.mesh), 0) << m.st.msg;
       testing::internal::CaptureStdout();
-      if (earlier) ASSERT_EQ(zub_OpenSolutionCGNS(m.obj, c.mesh.c_str(), &m.st), 0) << m.st.msg;
+      if (earlier) {
+        ASSERT_EQ(zub_OpenSolutionCGNS(m.obj, c.mesh.c_str(), &m.st), 0) << m.st.msg;
+      }
       zub_solution *before = m.obj->verSol;
       const std::vector<double> kept = values(before);
       EXPECT_EQ(zub_OpenSolutionCGNS(m.obj, c.bad.c_str(), &m.st), 2);
       testing::internal::GetCapturedStdout();
       EXPECT_EQ(m.obj->verSol, before);
       EXPECT_EQ(values(m.obj->verSol), kept);
-      if (before) EXPECT_EQ(before->next, nullptr);
+      if (before) {
+        EXPECT_EQ(before->next, nullptr);
+      }
     }
   }
   std::remove(three.c_str());

@@ -395,7 +395,9 @@ TEST_F(ZubMainWindowTest, DroppedFileThatIsNoMeshIsNamedForWhatItIs)
     const QString said = w->getTerm()->toPlainText();
     EXPECT_TRUE(said.contains("Mesh File " + file + " NOT OPENED")) << said.toStdString();
     EXPECT_TRUE(said.contains(c.why)) << said.toStdString();
-    if (c.notWhy) EXPECT_FALSE(said.contains(c.notWhy)) << said.toStdString();
+    if (c.notWhy) {
+      EXPECT_FALSE(said.contains(c.notWhy)) << said.toStdString();
+    }
     EXPECT_NE(out.find(c.why), std::string::npos) << out;
     EXPECT_EQ(w->windowTitle(), "[1] shown.mesh");
     const zub_object* obj = w->getWindow()->getObj();

@@ -289,8 +289,12 @@ TEST_F(TypedValues, EveryFieldWhereANumberIsTypedRefusesANumberThatIsNotFinite)
       const QString said = w->getTerm()->toPlainText();
       EXPECT_EQ(said.count(line), 1) << said.toStdString();
       EXPECT_EQ(c.state(v), before);
-      if (c.absent) EXPECT_EQ(out.find(c.absent), std::string::npos) << out;
-      if (c.line == " is kept") EXPECT_EQ(edit->text(), shown);
+      if (c.absent) {
+        EXPECT_EQ(out.find(c.absent), std::string::npos) << out;
+      }
+      if (c.line == " is kept") {
+        EXPECT_EQ(edit->text(), shown);
+      }
     }
   }
 }

@@ -406,7 +406,9 @@ TEST_F(NewMeshWrites, VisibleElementWritesKeepTheListsOfWhatTheyWrite)
     ASSERT_EQ(box->checkState(), Qt::Unchecked);
     captureStdout([&] { QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, clickPoint(box)); });
     for (ZubDrawObject* o : w->getWindow()->getLstObj().value(h.kind).values())
-      if (o->getRef() == h.ref) EXPECT_FALSE(o->getVisibility()) << h.ref;
+      if (o->getRef() == h.ref) {
+        EXPECT_FALSE(o->getVisibility()) << h.ref;
+      }
   }
 
   ListsMesh shown = listsMesh();

@@ -830,6 +830,8 @@ TEST(ConformalCapping, PlanesNearALayerOfCurvedMeshesGiveAConformingCap) {
             EXPECT_TRUE(traced.insert({std::min(a, b), std::max(a, b)}).second) << "edge traced twice";
           }
           EXPECT_EQ(traced, once);
-          if (!s.ball) EXPECT_NEAR(k.area(), annulus, 1e-12);
+          if (!s.ball) {
+            EXPECT_NEAR(k.area(), annulus, 1e-12);
+          }
         }
 }

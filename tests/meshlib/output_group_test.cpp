@@ -196,7 +196,9 @@ TEST(OutputGroupUse, ReportLinesComeWithTheFilesInPlace) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.label);
     Dir dir;
-    if (c.blocked) ASSERT_EQ(mkdir(dir.at("a").c_str(), 0755), 0);
+    if (c.blocked) {
+      ASSERT_EQ(mkdir(dir.at("a").c_str(), 0755), 0);
+    }
     if (c.group) zub_OpenOutputGroup();
     const std::string t = dir.temporary("a", "new");
     zub_PlaceOutput(t.c_str(), dir.at("a").c_str());
@@ -207,7 +209,9 @@ TEST(OutputGroupUse, ReportLinesComeWithTheFilesInPlace) {
     testing::internal::CaptureStdout();
     ZubInt_Status st{};
     if (c.discard) zub_DiscardOutputGroup();
-    if (c.group) EXPECT_EQ(zub_CloseOutputGroup(1, &st), c.blocked ? 2 : 0);
+    if (c.group) {
+      EXPECT_EQ(zub_CloseOutputGroup(1, &st), c.blocked ? 2 : 0);
+    }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printedAtEnd);
     // A later group starts with no line of this one.
     zub_OpenOutputGroup();

@@ -365,7 +365,9 @@ TEST(StateFileRange, ValuesTheViewCannotDrawAreBroughtIntoRange) {
       EXPECT_EQ(f.windowSize[1], c.height);
     }
     EXPECT_EQ(f.hasFovy, c.hasFovy);
-    if (c.hasFovy) EXPECT_EQ(f.fovy, c.fovy);
+    if (c.hasFovy) {
+      EXPECT_EQ(f.fovy, c.fovy);
+    }
     EXPECT_EQ(f.tessLevel, c.tessLevel);
   }
   // A framebuffer bound not known leaves any positive size as it is.
