@@ -360,10 +360,10 @@ TEST(ExtractionModes, FailingAndDegenerateLinesAndTheFolderAround) {
       // Coefficients that single precision cannot hold are scaled to a unit normal: the plane
       // x = 0.5 of the other runs, byte for byte.
       {"coefficients of 1e50", extr, plus(field, {{"p.dat", plane("1e50 0 0 -0.5e50")}}), 0,
-       "  Eq 0: 1.000000 0.000000 0.000000 -0.500000 \n",
+       "  Eq 0: 1 0 0 -0.5 \n",
        plus(field, {{"p.dat", plane("1e50 0 0 -0.5e50")}, {"sol_0.dat", kCutData}, {"edges.mesh", kCutEdges}})},
       {"coefficients of 1e-50", extr, plus(field, {{"p.dat", plane("2e-50 0 0 -1e-50")}}), 0,
-       "  Eq 0: 1.000000 0.000000 0.000000 -0.500000 \n",
+       "  Eq 0: 1 0 0 -0.5 \n",
        plus(field, {{"p.dat", plane("2e-50 0 0 -1e-50")}, {"sol_0.dat", kCutData}, {"edges.mesh", kCutEdges}})},
       // An output that cannot be written is named, with the reason.
       {"-extr into a missing folder", with(extr, {"-out", "nowhere/cut"}), plus(plus(field, earlier), {{"p.dat", cut}}),

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iomanip>
 #include <set>
 #include <sstream>
@@ -102,6 +103,32 @@ void strips(const std::vector<double>& offsets, std::string* mesh, std::string* 
   *field = s.str();
 }
 
+// The console names each plane by the digits that read back, at every scale: a plane of a mesh
+// at 1e-8 is not "-0.000000". Each printed coefficient is read back with strtod and compared
+// with the one the file gives.
+TEST_F(Extraction, PlanesAreNamedByTheDigitsThatReadBack) {
+  std::string m, f;
+  strips({0}, &m, &f);
+  mesh(m, f);
+  const char* planes[] = {"1 0 0 -5e-9", "3e-8 0 0 -1.5e-8", "1 0 0 -0.1", "0.5 0.25 -1 1234567.8901234567",
+                          "1 0 0 -1e-30"};
+  for (const char* plane : planes) {
+    SCOPED_TRACE(plane);
+    put("cut.dat", std::string("CutPlaneEquation 1 ") + plane + "\nReference 1 1 1\n");
+    std::string out;
+    EXPECT_EQ(run([&] { return zubExtrSurf(obj, "cut.dat", "sol"); }, &out), 0);
+    const size_t at = out.find("  Eq 0: ");
+    ASSERT_NE(at, std::string::npos) << out;
+    std::istringstream given(plane), printed(out.substr(at + 8, out.find('\n', at) - at - 8));
+    for (int k = 0; k < 4; k++) {
+      std::string want, got;
+      given >> want;
+      printed >> got;
+      EXPECT_EQ(std::strtod(got.c_str(), nullptr), std::strtod(want.c_str(), nullptr)) << k << ": " << got;
+    }
+  }
+}
+
 TEST_F(Extraction, PlaneAcrossAStripGivesOneChain) {
   std::string m, f;
   strips({0}, &m, &f);
@@ -122,7 +149,7 @@ TEST_F(Extraction, PlaneAcrossAStripGivesOneChain) {
             "Edges \n2 \n1 2 1\n3 2 1\n\n"
             "End \n\n");
   EXPECT_NE(out.find(" Parameters read: \n  1 cut plane equations \n"
-                     "  Eq 0: 1.000000 0.000000 0.000000 -0.500000 \n"
+                     "  Eq 0: 1 0 0 -0.5 \n"
                      "  Number of references for this plane: 1 \n"),
             std::string::npos)
       << out;
@@ -190,11 +217,11 @@ TEST_F(Extraction, InchesScaleOnlyTheOffsets) {
   EXPECT_EQ(run([&] { return zubExtrSurf(obj, "cut.dat", "sol"); }, &out), 0);
   EXPECT_EQ(out.find("inches"), std::string::npos);
   // The last token has no line end after it: "frominch" is not read.
-  EXPECT_NE(out.find("  Eq 0: 2.000000 0.000000 0.000000 -10.000000 \n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  Eq 0: 2 0 0 -10 \n"), std::string::npos) << out;
   put("cut2.dat", "cutplaneequation 1 2 0 0 -10 reference 1 0 FromInch\n");
   EXPECT_EQ(run([&] { return zubExtrSurf(obj, "cut2.dat", "sol"); }, &out), 0);
   EXPECT_NE(out.find("  Values for cut plane are given in inches \n"), std::string::npos);
-  EXPECT_NE(out.find("  Eq 0: 2.000000 0.000000 0.000000 -0.254000 \n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  Eq 0: 2 0 0 -0.254 \n"), std::string::npos) << out;
   // An empty reference list cuts nothing: no file.
   EXPECT_NE(out.find("No point found for plane 0 \n"), std::string::npos);
   EXPECT_FALSE(exists("edges.mesh"));
