@@ -21,8 +21,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -142,31 +140,13 @@ bool sharesOneZ(zub_object *obj, const std::string &mesh) {
   return true;
 }
 
-// One integer of a reference list, from text up to *end, within the int range.
-bool readReference(const char *text, const char **end) {
-  char *stop = nullptr;
-  errno = 0;
-  const long v = std::strtol(text, &stop, 10);
-  *end = stop;
-  return stop != text && errno != ERANGE && v >= INT_MIN && v <= INT_MAX;
-}
-
-// The value of -ref as the reference parser reads it: integers and ranges (two integers joined
-// by one character, 5-8) separated by blanks or commas. A word that reads as another number
-// (1.5, 1e3) is refused: the parser would take it for the range 1 to 5, or 1 to 3.
+// The value of -ref read by the grammar of the lists people type (uti_NextListPiece): integers
+// and ranges (two integers joined by one character, 5-8) separated by blanks or commas. A word
+// that reads as another number (1.5, 1e3) is refused, as is any piece the grammar cannot read.
 bool isReferenceList(const std::string &list) {
   size_t at = 0;
-  while (at <= list.size()) {
-    size_t stop = list.find_first_of(" ,", at);
-    if (stop == std::string::npos) stop = list.size();
-    const std::string token = list.substr(at, stop - at);
-    at = stop + 1;
-    if (token.empty()) continue;
-    const char *end = nullptr;
-    if (!readReference(token.c_str(), &end)) return false;
-    if (*end == '\0') continue;
-    if (zubIsNumber(token.c_str(), nullptr) || !readReference(end + 1, &end) || *end != '\0') return false;
-  }
+  for (uti_ListPiece piece; uti_NextListPiece(list.c_str(), &at, &piece);)
+    if (!piece.exact) return false;
   return true;
 }
 

@@ -73,6 +73,24 @@ char *mystrsep(char **cursor, const char *delimiters);
 // of more than UTI_MAX_LIST_VALUES values is refused (null, 0, a line on stderr).
 enum { UTI_MAX_LIST_VALUES = 10000000 };
 int *uti_String2Array(const char *text, int *count);
+// One piece of such a list, the one grammar of the lists of numbers people type (entity
+// numbers, references, vertices to merge; in the panels and on the command line): `length`
+// characters of the text from `start`, standing for every integer from first to last (none
+// when last < first). `exact`: the piece is written as the grammar asks, an integer (an
+// optional sign and decimal digits) within the int range, or two such integers joined by one
+// mark that is no letter, digit or point (5-8, 2:4, -3--1; "1.5", "1e3", "2.0" and "0x10"
+// are no ranges: who wrote them meant one number). Otherwise first and last are what
+// uti_String2Array takes from it: the leading integer (0 without one) and, when characters
+// follow, the integer that starts one character later (0 without one), clamped to the int
+// range; a caller that refuses what it cannot read refuses such a piece.
+struct uti_ListPiece {
+  int first, last;
+  size_t start, length;
+  bool exact;
+};
+// The next piece of text at or after *at, blanks and commas before it skipped; *at moves past
+// it. False, *at at the end, when none is left.
+bool uti_NextListPiece(const char *text, size_t *at, uti_ListPiece *piece);
 double *uti_String2RealArray(const char *text, int *count);
 
 struct uti_HybridHashNode {
