@@ -631,11 +631,11 @@ TEST_F(MeshEditTest, MergeListedVerticesIntoTarget)
       // Old 1 2 4 8 9 10 become 1 to 6; 3 5 6 7 become 2. Keys hash to bucket 4k mod 8.
       {"3 5-7", "2", "  Merge vertices 6 7 5 3 into vertex 2 \n", 6,
        {{2, 3, 4, 3}, {2, 6, 5, 4}}, {{1, 2, 5}, {5, 6, 6}}, {{3, 1}, {4, 1}}},
-      // The target's new number counts the survivors up to it: old 5 becomes 4.
+      // The target's new number counts the survivors up to it: old 5 becomes 4. The two
+      // triangles of the first cell come to lie over each other: they are one, the first.
       {"2", "5", "  Merge vertex 2 into vertex 5 \n", 9,
-       {{1, 4, 5, 1}, {1, 5, 4, 1}, {4, 2, 6, 2}, {4, 6, 5, 2}, {2, 3, 7, 3}, {2, 7, 6, 3},
-        {4, 5, 9, 4}, {4, 9, 8, 4}},
-       {{1, 4, 5}, {8, 9, 6}}, {{1, 2}, {2, 2}, {3, 2}, {4, 2}}},
+       {{1, 4, 5, 1}, {4, 2, 6, 2}, {4, 6, 5, 2}, {2, 3, 7, 3}, {2, 7, 6, 3}, {4, 5, 9, 4}, {4, 9, 8, 4}},
+       {{1, 4, 5}, {8, 9, 6}}, {{1, 1}, {2, 2}, {3, 2}, {4, 2}}},
       // A range goes no further than the vertices: all but 1 and 2 merge into 2.
       {"3-2000000000", "2", "  Merge vertices 10 8 6 4 9 7 5 3 into vertex 2 \n", 2, {},
        {{1, 2, 5}}, {}},
