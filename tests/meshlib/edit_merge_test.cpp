@@ -369,56 +369,67 @@ std::vector<std::pair<std::vector<Place>, int>> byCoordinates(const zub_object *
 // Two triangles whose shared side is given twice, as the edges 2 3 and 6 4 (vertices 6 and 4
 // repeat 2 and 3), with a third edge, the ridges 2 1 3, the required edges 1 2 and a field at
 // the edges. After the merge the side is one edge, the first with its reference and value, and
-// each list names it once; through the writer and the reader, in both forms of the file.
+// each list names it once; through the writer and the reader, in both forms of the file, at
+// scale 1 by an exact merge and at 1e-8 and 1e6 by a box merge of repeats moved by 0.4 of the
+// box's half-width.
 TEST(EditMergeVertices, EdgesThatMergeAreOneEdgeNamedOnceByEveryList) {
-  for (const char *form : {"mesh", "meshb"}) {
-    SCOPED_TRACE(form);
-    meshio_test::TempDir dir;
-    const std::string in = dir.file(std::string("two.") + form), out = dir.file(std::string("two.merge.") + form);
-    {
+  const struct {
+    double scale, tol;
+  } scales[] = {{1, 0}, {1e-8, 1e-12}, {1e6, 1e-4}};
+  for (const auto &sc : scales) {
+    for (const char *form : {"mesh", "meshb"}) {
+      SCOPED_TRACE(std::string(form) + " at scale " + std::to_string(sc.scale));
+      meshio_test::TempDir dir;
+      const std::string in = dir.file(std::string("two.") + form), out = dir.file(std::string("two.merge.") + form);
+      auto at = [&](double x, double y, double moved) {
+        return std::vector<double>{x * sc.scale + moved, y * sc.scale, 0};
+      };
+      const double off = 0.4 * sc.tol;
+      {
+        EditMesh m;
+        m.vertices({at(0, 0, 0), at(1, 0, 0), at(0, 1, 0), at(0, 1, off), at(1, 1, 0), at(1, 0, -off)});
+        m.triangles({{1, 2, 3}, {4, 6, 5}}, {1, 2});
+        m.edges({{2, 3}, {6, 4}, {1, 2}}, {7, 8, 9});
+        m.obj->nbrRid = m.obj->maxRid = 3;
+        m.obj->ridIdx = EditMesh::refs({2, 1, 3});
+        m.obj->ridRef = EditMesh::refs({8, 7, 9});
+        m.obj->nbrReqEdg = 2;
+        m.obj->reqEdg = EditMesh::refs({1, 2});
+        ZubInt_Status st{};
+        ASSERT_EQ(0, zub_WriteMeshLibKmf(m.obj, in.c_str(), &st)) << st.msg;
+      }
       EditMesh m;
-      m.vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}});
-      m.triangles({{1, 2, 3}, {4, 6, 5}}, {1, 2});
-      m.edges({{2, 3}, {6, 4}, {1, 2}}, {7, 8, 9});
-      m.obj->nbrRid = m.obj->maxRid = 3;
-      m.obj->ridIdx = EditMesh::refs({2, 1, 3});
-      m.obj->ridRef = EditMesh::refs({8, 7, 9});
-      m.obj->nbrReqEdg = 2;
-      m.obj->reqEdg = EditMesh::refs({1, 2});
       ZubInt_Status st{};
-      ASSERT_EQ(0, zub_WriteMeshLibKmf(m.obj, in.c_str(), &st)) << st.msg;
+      ASSERT_EQ(0, zub_OpenMesh(m.obj, in.c_str(), &st)) << st.msg;
+      EditMesh::field(&m.obj->edgSol, 1, 1, 1, {1.5, 2.5, 3.5});
+      std::string name = out;
+      captured([&] { EXPECT_EQ(0, zub_MergeVertices(m.obj, &name[0], sc.tol)); });
+      // In memory: the edges 2 3 (reference 7, value 1.5) and 1 2 (9, 3.5).
+      ASSERT_EQ(2, m.obj->nbrEdg);
+      EXPECT_EQ((std::vector<int>{2, 3, 1, 2}), std::vector<int>(m.obj->edgIdx + 2, m.obj->edgIdx + 6));
+      EXPECT_EQ((std::vector<int>{7, 9}), std::vector<int>(m.obj->edgRef + 1, m.obj->edgRef + 3));
+      EXPECT_EQ((std::vector<int>{1, 2}), std::vector<int>(m.obj->ridIdx + 1, m.obj->ridIdx + 1 + m.obj->nbrRid));
+      EXPECT_EQ((std::vector<int>{7, 9}), std::vector<int>(m.obj->ridRef + 1, m.obj->ridRef + 1 + m.obj->nbrRid));
+      EXPECT_EQ((std::vector<int>{1}), std::vector<int>(m.obj->reqEdg + 1, m.obj->reqEdg + 1 + m.obj->nbrReqEdg));
+      ASSERT_NE(nullptr, m.obj->edgSol);
+      EXPECT_EQ(2, m.obj->edgSol->nbrEnt);
+      EXPECT_EQ((std::vector<double>{1.5, 3.5}), std::vector<double>(m.obj->edgSol->sol + 1, m.obj->edgSol->sol + 3));
+      EXPECT_EQ(2, m.obj->nbrTri);
+      // The file written, read back and compared by the coordinates of what each list names.
+      EditMesh back;
+      ASSERT_EQ(0, zub_OpenMesh(back.obj, out.c_str(), &st)) << st.msg;
+      const zub_object *o = back.obj;
+      ASSERT_EQ(4, o->nbrVer);
+      const std::vector<std::pair<std::vector<Place>, int>> edges = {{{at(0, 1, 0), at(1, 0, 0)}, 7},
+                                                                     {{at(0, 0, 0), at(1, 0, 0)}, 9}};
+      EXPECT_EQ(edges, byCoordinates(o, o->edgIdx, o->edgRef, o->nbrEdg, 2));
+      std::vector<int> named;
+      for (int r = 1; r <= o->nbrRid; r++) named.push_back(o->ridIdx[r]);
+      EXPECT_EQ((std::vector<int>{1, 2}), named);
+      ASSERT_EQ(1, o->nbrReqEdg);
+      EXPECT_EQ(1, o->reqEdg[1]);
+      EXPECT_EQ(2, o->nbrTri);
     }
-    EditMesh m;
-    ZubInt_Status st{};
-    ASSERT_EQ(0, zub_OpenMesh(m.obj, in.c_str(), &st)) << st.msg;
-    EditMesh::field(&m.obj->edgSol, 1, 1, 1, {1.5, 2.5, 3.5});
-    std::string name = out;
-    captured([&] { EXPECT_EQ(0, zub_MergeVertices(m.obj, &name[0], 0.0)); });
-    // In memory: the edges 2 3 (reference 7, value 1.5) and 1 2 (9, 3.5).
-    ASSERT_EQ(2, m.obj->nbrEdg);
-    EXPECT_EQ((std::vector<int>{2, 3, 1, 2}), std::vector<int>(m.obj->edgIdx + 2, m.obj->edgIdx + 6));
-    EXPECT_EQ((std::vector<int>{7, 9}), std::vector<int>(m.obj->edgRef + 1, m.obj->edgRef + 3));
-    EXPECT_EQ((std::vector<int>{1, 2}), std::vector<int>(m.obj->ridIdx + 1, m.obj->ridIdx + 1 + m.obj->nbrRid));
-    EXPECT_EQ((std::vector<int>{7, 9}), std::vector<int>(m.obj->ridRef + 1, m.obj->ridRef + 1 + m.obj->nbrRid));
-    EXPECT_EQ((std::vector<int>{1}), std::vector<int>(m.obj->reqEdg + 1, m.obj->reqEdg + 1 + m.obj->nbrReqEdg));
-    ASSERT_NE(nullptr, m.obj->edgSol);
-    EXPECT_EQ(2, m.obj->edgSol->nbrEnt);
-    EXPECT_EQ((std::vector<double>{1.5, 3.5}), std::vector<double>(m.obj->edgSol->sol + 1, m.obj->edgSol->sol + 3));
-    EXPECT_EQ(2, m.obj->nbrTri);
-    // The file written, read back and compared by the coordinates of what each list names.
-    EditMesh back;
-    ASSERT_EQ(0, zub_OpenMesh(back.obj, out.c_str(), &st)) << st.msg;
-    const zub_object *o = back.obj;
-    ASSERT_EQ(4, o->nbrVer);
-    const std::vector<std::pair<std::vector<Place>, int>> edges = {{{{0, 1, 0}, {1, 0, 0}}, 7},
-                                                                   {{{0, 0, 0}, {1, 0, 0}}, 9}};
-    EXPECT_EQ(edges, byCoordinates(o, o->edgIdx, o->edgRef, o->nbrEdg, 2));
-    std::vector<int> named;
-    for (int r = 1; r <= o->nbrRid; r++) named.push_back(o->ridIdx[r]);
-    EXPECT_EQ((std::vector<int>{1, 2}), named);
-    ASSERT_EQ(1, o->nbrReqEdg);
-    EXPECT_EQ(1, o->reqEdg[1]);
-    EXPECT_EQ(2, o->nbrTri);
   }
 }
 
