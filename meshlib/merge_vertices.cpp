@@ -385,8 +385,8 @@ void dropTwins(zub_object *obj, const ZubKind *kind, const std::vector<std::pair
 // become equal while they were not) are one: the first of them stays (findTwins, dropTwins).
 // Entities that named the same nodes before the merge are the file's own and stay, as do
 // degenerate ones (the removal of invalid elements is another step) and volume elements.
-void renumberElements(zub_object *obj, const int *oldToNew, const int *newToOld, int formerVer, int nbrNew) {
-  const int threads = chooseThreads(formerVer, 0);
+void renumberElements(zub_object *obj, const int *oldToNew, const int *newToOld, int formerVer, int nbrNew,
+                      int threads) {
   std::unique_ptr<JoinedVertices> joined;
   for (int typ : kMergedKinds) {
     const ZubKind *kind = zubKindOf(typ);
@@ -446,8 +446,14 @@ void zub_FollowVertices(zub_object *obj, const int *newNumber, int nbrVer) {
 
 int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *savedCrd,
                                   const int *oldToNew, const int *newToOld, const int *savedRef) {
+  return zubmerge::ModifyObject(obj, nbrNew, savedCrd, oldToNew, newToOld, savedRef, 0);
+}
+
+int zubmerge::ModifyObject(zub_object *obj, int nbrNew, const double *savedCrd, const int *oldToNew,
+                           const int *newToOld, const int *savedRef, int threads) {
   if (!obj) return 2;
   const int formerVer = obj->nbrVer;
+  threads = chooseThreads(formerVer, threads);
   if (obj->verCrd) {
     double *crd = (double *)freeAndMalloc(sizeof(double) * 3 * (size_t)(nbrNew + 1), obj->verCrd);
     int *ref = (int *)freeAndMalloc(sizeof(int) * (size_t)(nbrNew + 1), obj->verRef);
@@ -464,7 +470,7 @@ int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *sav
     // of a fresh array cost more than the copy).
     zubHugePages(crd, sizeof(double) * 3 * ((size_t)nbrNew + 1));
     zubHugePages(ref, sizeof(int) * ((size_t)nbrNew + 1));
-    forChunks(nbrNew, 1 << 16, chooseThreads(formerVer, 0), [&](long b, long e, long, int) {
+    forChunks(nbrNew, 1 << 16, threads, [&](long b, long e, long, int) {
       for (long k = b + 1; k <= e; k++) {
         const int old = newToOld[k];
         memcpy(&crd[3 * (size_t)k], &savedCrd[3 * (size_t)old], sizeof(double) * 3);
@@ -485,7 +491,7 @@ int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *sav
     for (int i = 1; pol->BndVerTab && i <= pol->NmbBndVer; i++) pol->BndVerTab[i] = oldToNew[pol->BndVerTab[i]];
     for (int i = 1; pol->InnVerTab && i <= pol->NmbInnVer; i++) pol->InnVerTab[i] = oldToNew[pol->InnVerTab[i]];
   }
-  renumberElements(obj, oldToNew, newToOld, formerVer, nbrNew);
+  renumberElements(obj, oldToNew, newToOld, formerVer, nbrNew, threads);
   int dim = obj->dim;
   for (zub_solution *sol = obj->verSol; sol; sol = sol->next) {
     int w = componentsOf(sol->kind, dim);
@@ -909,7 +915,7 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
     printf("  Merge vertices: No vertex removed \n");
   } else {
     printf("  Merge vertices: %d vertices are removed \n \n", removed);
-    zub_ModifyObjectMergeVertices(obj, kept, savedCrd, oldToNew, newToOld, savedRef);
+    zubmerge::ModifyObject(obj, kept, savedCrd, oldToNew, newToOld, savedRef, threads);
     ZubInt_Status status;
     memset(&status, 0, sizeof status);
     if (file) {

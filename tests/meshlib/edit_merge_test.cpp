@@ -468,6 +468,55 @@ TEST(EditMergeVertices, FacesThatMergeAreOneFaceOfEachKindAndDegree) {
   EXPECT_EQ(2, m.obj->nbrTet);
 }
 
+// A surface given twice (a grid of 150 x 150 squares, then the same again under new vertex
+// numbers, its triangles turned the other way), merged on one thread and on four: the first
+// copy comes back, each triangle and edge once with its own reference, in its order.
+TEST(EditMergeVertices, SurfaceGivenTwiceMergesBackOnAnyThreadCount) {
+  const int m = 150, nv = (m + 1) * (m + 1);
+  std::vector<std::vector<double>> p;
+  std::vector<std::vector<int>> tri, edg;
+  std::vector<int> triRef, edgRef;
+  for (int copy = 0; copy < 2; copy++)
+    for (int j = 0; j <= m; j++)
+      for (int i = 0; i <= m; i++) p.push_back({(double)i, (double)j, 0});
+  for (int copy = 0; copy < 2; copy++) {
+    const int s = copy * nv;
+    for (int j = 0; j < m; j++)
+      for (int i = 0; i < m; i++) {
+        const int a = s + 1 + i + (m + 1) * j, b = a + 1, c = a + m + 1, d = c + 1;
+        tri.push_back(copy ? std::vector<int>{d, b, a} : std::vector<int>{a, b, d});
+        tri.push_back(copy ? std::vector<int>{c, d, a} : std::vector<int>{a, d, c});
+      }
+    for (int j = 0; j <= m; j++)
+      for (int i = 0; i <= m; i++) {
+        const int a = s + 1 + i + (m + 1) * j;
+        if (i < m) edg.push_back({a, a + 1}), edgRef.push_back((int)edgRef.size() + 1);
+        if (j < m) edg.push_back({a + m + 1, a}), edgRef.push_back((int)edgRef.size() + 1);
+      }
+  }
+  for (size_t t = 0; t < tri.size(); t++) triRef.push_back((int)t + 1);
+  const size_t halfTri = tri.size() / 2, halfEdg = edg.size() / 2;
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    EditMesh mesh;
+    mesh.vertices(p);
+    mesh.triangles(tri, triRef);
+    mesh.edges(edg, edgRef);
+    captured([&] { EXPECT_EQ(0, zubmerge::MergeVertices(mesh.obj, nullptr, 0.0, false, threads)); });
+    ASSERT_EQ(nv, mesh.obj->nbrVer);
+    ASSERT_EQ((int)halfTri, mesh.obj->nbrTri);
+    ASSERT_EQ((int)halfEdg, mesh.obj->nbrEdg);
+    for (size_t t = 0; t < halfTri; t++) {
+      EXPECT_EQ(tri[t], std::vector<int>(&mesh.obj->triIdx[3 * (t + 1)], &mesh.obj->triIdx[3 * (t + 2)])) << t;
+      EXPECT_EQ((int)t + 1, mesh.obj->triRef[t + 1]) << t;
+    }
+    for (size_t e = 0; e < halfEdg; e++) {
+      EXPECT_EQ(edg[e], std::vector<int>(&mesh.obj->edgIdx[2 * (e + 1)], &mesh.obj->edgIdx[2 * (e + 2)])) << e;
+      EXPECT_EQ((int)e + 1, mesh.obj->edgRef[e + 1]) << e;
+    }
+  }
+}
+
 // The merge of listed vertices into one (the Mesh Modifications panel's) goes through the same
 // renumbering: two edges that come to join the same vertices are one.
 TEST(EditMergeVertices, RenumberingByHandKeepsMergedEdgesOnce) {
