@@ -126,18 +126,20 @@ int finishRun(int rc, const char *farewell, const std::vector<ZubUnwrittenOutput
   return kExitOk;
 }
 
-// The vertices of a mesh for the normals in the x-y plane share one z (a plane mesh may be
-// written with Dimension 3). False after a line naming two that differ.
+// The vertices of a mesh for the normals in the x-y plane share one z, by the rule of the
+// tools that work in the plane (zub_WorkingDimension: a plane mesh may be written with
+// Dimension 3, its z rounded). False after a line naming the lowest and the highest.
 bool sharesOneZ(zub_object *obj, const std::string &mesh) {
-  if (!obj->verCrd) return true;  // the tool refuses such an object itself
-  for (int v = 2; v <= obj->nbrVer; v++)
-    if (obj->verCrd[3 * v + 2] != obj->verCrd[5]) {
-      std::printf("  ## ERROR: the vertices of %s do not share one z (vertex 1 at z = %.17g, vertex %d at "
-                  "z = %.17g): the normals of its edges are computed in the x-y plane\n",
-                  mesh.c_str(), obj->verCrd[5], v, obj->verCrd[3 * v + 2]);
-      return false;
-    }
-  return true;
+  if (!obj->verCrd || zub_WorkingDimension(obj) == 2) return true;  // without coordinates the tool refuses it
+  int low = 1, high = 1;
+  for (int v = 2; v <= obj->nbrVer; v++) {
+    if (obj->verCrd[3 * v + 2] < obj->verCrd[3 * low + 2]) low = v;
+    if (obj->verCrd[3 * v + 2] > obj->verCrd[3 * high + 2]) high = v;
+  }
+  std::printf("  ## ERROR: the vertices of %s do not share one z (vertex %d at z = %.17g, vertex %d at "
+              "z = %.17g): the normals of its edges are computed in the x-y plane\n",
+              mesh.c_str(), low, obj->verCrd[3 * low + 2], high, obj->verCrd[3 * high + 2]);
+  return false;
 }
 
 // The value of -ref read by the grammar of the lists people type (uti_NextListPiece): integers
@@ -224,7 +226,8 @@ int zubModePlotLine(int argc, char **argv) {
   zub_object *obj = readInput(mesh, &sol, &status, &fieldFile);
   if (!obj) return kExitFailed;
   // A 2-D mesh is crossed in the x-y plane: points that differ in z alone are one point there.
-  if (int dim = 0; zub_GetDimension(obj, &dim, &status) == 0 && dim == 2 && p1[0] == p2[0] && p1[1] == p2[1]) {
+  // A planar mesh written in 3-D is crossed in its plane too (zub_WorkingDimension).
+  if (zub_WorkingDimension(obj) == 2 && p1[0] == p2[0] && p1[1] == p2[1]) {
     zubLine(("  ERROR: -p1 and -p2 are the same point in the x-y plane of the 2-D mesh " + mesh + " (" +
              given(p1At) + " and " + given(p2At) + "): the segment has no length there")
                 .c_str());
