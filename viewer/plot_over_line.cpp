@@ -734,15 +734,16 @@ Stretch clipToMesh(const double* P1, const double* P2, const double* box, int di
     st.empty = true;
     return st;
   }
-  double length = 0;  // |P2 - P1| / 2
+  double length = 0, crossing = 0;  // |P2 - P1| / 2, and the same in the axes that decide crossings
   for (int c = 0; c < 3; c++) length = std::hypot(length, half[c]);
+  for (int c = 0; c < axes; c++) crossing = std::hypot(crossing, half[c]);
   // A component's rounding moves the point across the line by the part of it across the line,
-  // and along the line by the rest.
+  // and along the line by the rest (in 2-D in the x-y plane: z decides no crossing).
   auto offLine = [&](const double* err, double* along) {
     double e = 0;
     *along = 0;
-    for (int c = 0; c < 3; c++) {
-      const double u = half[c] / length;
+    for (int c = 0; c < axes; c++) {
+      const double u = half[c] / crossing;
       e += err[c] * std::sqrt(std::max(0.0, 1 - u * u));
       *along += err[c] * std::fabs(u);
     }
