@@ -240,9 +240,10 @@ std::vector<std::pair<int, int>> findTwins(const int *idx, int n, int npe, const
   if (npe > kMaxSideNodes) return {};
   const long chunk = 1 << 15;
   const long chunks = ((long)n + chunk - 1) / chunk;
-  // Groups of some 4096 entries when every entity is gathered (64 to 1024 groups).
+  // Groups of some 4096 entries when every entity is gathered, 64 to 256 of them (more groups
+  // scatter the entries over more streams than the caches follow).
   int kBits = 6;
-  while (kBits < 10 && ((long)n >> kBits) > 4096) kBits++;
+  while (kBits < 8 && ((long)n >> kBits) > 4096) kBits++;
   const int kGroups = 1 << kBits;
   auto newKey = [&](int e, int *key) {
     const int *row = &idx[(size_t)e * npe];
@@ -312,7 +313,7 @@ std::vector<std::pair<int, int>> findTwins(const int *idx, int n, int npe, const
     std::vector<std::pair<int, int>> list;
     for (long k = start[grp]; k < start[grp + 1]; k++) {
       const Entry &x = order[k];
-      size_t slot = (x.hash >> 10) & (size - 1);
+      size_t slot = (x.hash >> 8) & (size - 1);
       bool same = false, known = false;
       for (; table[slot] >= 0; slot = (slot + 1) & (size - 1)) {
         const Entry &t = order[table[slot]];
