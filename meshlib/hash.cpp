@@ -113,12 +113,23 @@ namespace {
 // strtol, clamped to the int range (a list entry beyond it cannot name anything anyway), on the
 // piece [text, stop): the digits it reads stop at the piece's end.
 int readInt(const char *text, const char *stop, const char **end, bool *fits) {
-  const std::string piece(text, (size_t)(stop - text));
+  // A copy ending where the piece does: on the stack for the pieces people write.
+  const size_t n = (size_t)(stop - text);
+  char small[64];
+  std::string large;
+  const char *piece = small;
+  if (n < sizeof small) {
+    memcpy(small, text, n);
+    small[n] = '\0';
+  } else {
+    large.assign(text, n);
+    piece = large.c_str();
+  }
   char *after = nullptr;
   errno = 0;
-  long v = strtol(piece.c_str(), &after, 10);
+  long v = strtol(piece, &after, 10);
   *fits = errno != ERANGE && v >= INT_MIN && v <= INT_MAX;
-  *end = text + (after - piece.c_str());
+  *end = text + (after - piece);
   if (v > INT_MAX) v = INT_MAX;
   if (v < INT_MIN) v = INT_MIN;
   return int(v);
@@ -138,15 +149,16 @@ bool writtenInteger(const char *text, const char *stop, const char **end) {
 
 bool uti_NextListPiece(const char *text, size_t *at, uti_ListPiece *piece) {
   if (!text || !at || !piece) return false;
-  const size_t size = strlen(text);
+  // *at never passes the end: the text is read up to its NUL, never measured (a list of
+  // millions of numbers is read in one pass).
   size_t begin = *at;
-  while (begin < size && (text[begin] == ' ' || text[begin] == ',')) begin++;
-  if (begin >= size) {
-    *at = size;
+  while (text[begin] == ' ' || text[begin] == ',') begin++;
+  if (!text[begin]) {
+    *at = begin;
     return false;
   }
   size_t stop = begin;
-  while (stop < size && text[stop] != ' ' && text[stop] != ',') stop++;
+  while (text[stop] && text[stop] != ' ' && text[stop] != ',') stop++;
   *at = stop;
   const char *p = text + begin, *q = text + stop;
   piece->start = begin;
