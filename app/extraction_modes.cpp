@@ -21,8 +21,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -139,59 +137,42 @@ int finishRun(int rc, const char *farewell, const std::vector<ZubUnwrittenOutput
   return kExitOk;
 }
 
-// The vertices of a mesh for the normals in the x-y plane share one z (a plane mesh may be
-// written with Dimension 3). False after a line naming two that differ.
+// The vertices of a mesh for the normals in the x-y plane share one z, by the rule of the
+// tools that work in the plane (zub_WorkingDimension: a plane mesh may be written with
+// Dimension 3, its z rounded). False after a line naming the lowest and the highest.
 bool sharesOneZ(zub_object *obj, const std::string &mesh) {
-  if (!obj->verCrd) return true;  // the tool refuses such an object itself
-  for (int v = 2; v <= obj->nbrVer; v++)
-    if (obj->verCrd[3 * v + 2] != obj->verCrd[5]) {
-      std::printf("  ## ERROR: the vertices of %s do not share one z (vertex 1 at z = %.17g, vertex %d at "
-                  "z = %.17g): the normals of its edges are computed in the x-y plane\n",
-                  mesh.c_str(), obj->verCrd[5], v, obj->verCrd[3 * v + 2]);
-      return false;
-    }
-  return true;
+  if (!obj->verCrd || zub_WorkingDimension(obj) == 2) return true;  // without coordinates the tool refuses it
+  int low = 1, high = 1;
+  for (int v = 2; v <= obj->nbrVer; v++) {
+    if (obj->verCrd[3 * v + 2] < obj->verCrd[3 * low + 2]) low = v;
+    if (obj->verCrd[3 * v + 2] > obj->verCrd[3 * high + 2]) high = v;
+  }
+  std::printf("  ## ERROR: the vertices of %s do not share one z (vertex %d at z = %.17g, vertex %d at "
+              "z = %.17g): the normals of its edges are computed in the x-y plane\n",
+              mesh.c_str(), low, obj->verCrd[3 * low + 2], high, obj->verCrd[3 * high + 2]);
+  return false;
 }
 
-// One integer of a reference list: decimal digits after an optional sign, from text up to
-// *end, within the int range.
-bool readReference(const char *text, const char **end) {
-  const char *p = text + (*text == '+' || *text == '-');
-  const char *digits = p;
-  while (*p >= '0' && *p <= '9') p++;
-  *end = p;
-  long long v = 0;
-  return p > digits && zub_ReadWholeDecimal(std::string(text, p).c_str(), &v) && v >= INT_MIN && v <= INT_MAX;
-}
-
-// The value of -ref as the reference parser reads it: integers and ranges (two integers joined
-// by one character, 5-8) separated by blanks or commas. A word written as another number (1.5,
-// 1e3, 0x10) is refused: the parser would take it for the range 1 to 5, 1 to 3 or 0 to 10. So
-// is an empty place between two commas, or before or after the list's commas (1,,2 or 1,2,),
+// The value of -ref read by the grammar of the lists people type (uti_NextListPiece): integers
+// and ranges (two integers joined by one character, 5-8) separated by blanks or commas. A word
+// that reads as another number (1.5, 1e3) is refused, as is any piece the grammar cannot read,
+// and an empty place between two commas or before or after the list's commas (1,,2 or 1,2,),
 // where a reference was meant and none is written.
 bool isReferenceList(const std::string &list) {
-  const bool commas = list.find(',') != std::string::npos;
-  size_t at = 0;
-  while (at <= list.size()) {
-    size_t comma = list.find(',', at);
-    if (comma == std::string::npos) comma = list.size();
-    const std::string part = list.substr(at, comma - at);
-    at = comma + 1;
-    if (commas && part.find_first_not_of(' ') == std::string::npos) return false;
-    size_t from = 0;
-    while (from < part.size()) {
-      size_t stop = part.find(' ', from);
-      if (stop == std::string::npos) stop = part.size();
-      const std::string token = part.substr(from, stop - from);
-      from = stop + 1;
-      if (token.empty()) continue;
-      const char *end = nullptr;
-      if (!readReference(token.c_str(), &end)) return false;
-      if (*end == '\0') continue;
-      if (std::isalnum((unsigned char)*end) || *end == '.' || !readReference(end + 1, &end) || *end != '\0')
-        return false;
+  if (list.find(',') != std::string::npos) {
+    bool written = false;  // a piece since the last comma
+    for (const char c : list + ",") {
+      if (c == ',') {
+        if (!written) return false;
+        written = false;
+      } else if (c != ' ') {
+        written = true;
+      }
     }
   }
+  size_t at = 0;
+  for (uti_ListPiece piece; uti_NextListPiece(list.c_str(), &at, &piece);)
+    if (!piece.exact) return false;
   return true;
 }
 
@@ -279,7 +260,8 @@ int zubModePlotLine(int argc, char **argv) {
   zub_object *obj = readInput(mesh, &sol, &status, &fieldFile);
   if (!obj) return kExitFailed;
   // A 2-D mesh is crossed in the x-y plane: points that differ in z alone are one point there.
-  if (int dim = 0; zub_GetDimension(obj, &dim, &status) == 0 && dim == 2 && p1[0] == p2[0] && p1[1] == p2[1]) {
+  // A planar mesh written in 3-D is crossed in its plane too (zub_WorkingDimension).
+  if (zub_WorkingDimension(obj) == 2 && p1[0] == p2[0] && p1[1] == p2[1]) {
     zubLine(("  ERROR: -p1 and -p2 are the same point in the x-y plane of the 2-D mesh " + mesh + " (" +
              given(p1At) + " and " + given(p2At) + "): the segment has no length there")
                 .c_str());

@@ -4,6 +4,8 @@
 //    single-threaded hash grid written here that numbers the vertices the same way (survivors
 //    numbered in order, every vertex of a survivor's box given its number), whose numbering
 //    the merged triangles must match;
+//  - vertex merge of a surface given twice (about T triangles and their edges, each given again
+//    under new vertex numbers), whose second copy merges wholly into the first;
 //  - connected components of a triangulated grid of about T triangles cut into strips.
 // The merge reports every merged vertex on stdout: stdout goes to /dev/null while it runs and
 // the figures are printed on stderr.
@@ -89,6 +91,48 @@ int buildStrips(zub_object *o, int m) {
   o->nbrTri = o->maxTri = nt;
   o->triRef = (int *)calloc((size_t)nt + 1, sizeof(int));
   return nt;
+}
+
+// A surface given twice, as a mesh appended to itself gives it: a grid of m x m squares, two
+// triangles each, with every side of a square as an edge, then the same vertices, triangles
+// and edges again under new numbers. Merged, every triangle and edge of the second copy is one
+// with the first's: the most a merge can make one.
+void buildTwice(zub_object *o, int m) {
+  o->dim = 3;
+  const int nv = (m + 1) * (m + 1), nt = 2 * m * m, ne = 2 * m * (m + 1);
+  o->nbrVer = o->maxVer = 2 * nv;
+  o->verCrd = (double *)malloc(sizeof(double) * 3 * (2 * (size_t)nv + 1));
+  o->verRef = (int *)calloc(2 * (size_t)nv + 1, sizeof(int));
+  for (int j = 0; j <= m; j++)
+    for (int i = 0; i <= m; i++)
+      for (int copy = 0; copy < 2; copy++) {
+        double *p = &o->verCrd[3 * ((size_t)copy * nv + 1 + i + (m + 1) * j)];
+        p[0] = i, p[1] = j, p[2] = 0;
+      }
+  o->nbrTri = o->maxTri = 2 * nt;
+  o->triIdx = (int *)malloc(sizeof(int) * 3 * (2 * (size_t)nt + 1));
+  o->triRef = (int *)calloc(2 * (size_t)nt + 1, sizeof(int));
+  o->nbrEdg = o->maxEdg = 2 * ne;
+  o->edgIdx = (int *)malloc(sizeof(int) * 2 * (2 * (size_t)ne + 1));
+  o->edgRef = (int *)calloc(2 * (size_t)ne + 1, sizeof(int));
+  int t = 0, e = 0;
+  for (int copy = 0; copy < 2; copy++) {
+    const int shift = copy * nv;
+    for (int j = 0; j < m; j++)
+      for (int i = 0; i < m; i++) {
+        const int a = shift + 1 + i + (m + 1) * j, b = a + 1, c = a + m + 1, d = c + 1;
+        int *r = &o->triIdx[3 * (size_t)++t];
+        r[0] = a, r[1] = b, r[2] = d;
+        r = &o->triIdx[3 * (size_t)++t];
+        r[0] = a, r[1] = d, r[2] = c;
+      }
+    for (int j = 0; j <= m; j++)
+      for (int i = 0; i <= m; i++) {
+        const int a = shift + 1 + i + (m + 1) * j;
+        if (i < m) o->edgIdx[2 * (size_t)++e] = a, o->edgIdx[2 * (size_t)e + 1] = a + 1;
+        if (j < m) o->edgIdx[2 * (size_t)++e] = a, o->edgIdx[2 * (size_t)e + 1] = a + m + 1;
+      }
+  }
 }
 
 uint64_t mix(uint64_t x) {
@@ -221,6 +265,20 @@ int main(int argc, char **argv) {
             "merge %-9s %d vertices -> %d in %.2f s: %.2f million vertices/s; hash grid %.2f s, ratio %.2f; "
             "%s numbering\n",
             md.name, nVer, o->nbrVer, dt, nVer / dt / 1e6, dtRef, dt / dtRef, same ? "same" : "DIFFERENT");
+    zub_FreeInterface(&o);
+  }
+
+  {
+    zub_object *o = nullptr;
+    zub_NewInterface(&o);
+    const int m = (int)std::sqrt(nTri / 4.0);
+    buildTwice(o, m);
+    const int nv = o->nbrVer, nt = o->nbrTri, ne = o->nbrEdg;
+    const double t0 = now();
+    quietly([&] { zub_MergeVertices(o, nullptr, 0.0); });
+    const double dt = now() - t0;
+    fprintf(stderr, "merge twice     %d vertices, %d triangles, %d edges -> %d, %d, %d in %.2f s\n", nv, nt, ne,
+            o->nbrVer, o->nbrTri, o->nbrEdg, dt);
     zub_FreeInterface(&o);
   }
 

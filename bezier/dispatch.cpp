@@ -63,7 +63,9 @@ const ElementConversion kTable[9][kKinds] = {
      nullptr, nullptr, nullptr, nullptr},
 };
 
-void HugePages(const void *p, size_t bytes) {
+// The pointer is not const: the advice reads nothing, and a pointer to const would tell the
+// compiler that the (still unwritten) array is read here.
+void HugePages(void *p, size_t bytes) {
   if (!p || bytes < ((size_t)1 << 21)) return;
   const uintptr_t a = ((uintptr_t)p + 4095) & ~(uintptr_t)4095, b = ((uintptr_t)p + bytes) & ~(uintptr_t)4095;
   if (b > a) madvise((void *)a, b - a, MADV_HUGEPAGE);

@@ -90,8 +90,8 @@ void ZubMeshViewerWidget::setMrgVertices2FillPicked() { mergeFillPicked(mrgVerPi
 
 void ZubMeshViewerWidget::validMrgVertices()
 {
-  for (QZubLineEdit* edit : {mrgVerPicked1Edi, mrgVerPicked2Edi})
-    if (edit) edit->setText(edit->text().replace(',', '.'));
+  // The list of vertices keeps its commas, which separate its entries.
+  if (mrgVerPicked2Edi) mrgVerPicked2Edi->setText(mrgVerPicked2Edi->text().replace(',', '.'));
 }
 
 void ZubMeshViewerWidget::updateMrgVertices()

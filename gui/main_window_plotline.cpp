@@ -76,8 +76,9 @@ void ZubMeshViewerWidget::plotLineP2FillPicked()
 }
 
 // The probe announces the two points and writes its own default files ("line.dat",
-// "edges.mesh"); the name handed to it is not used by it. A file it could not write, and the
-// elements it leaves out (the line the batch mode prints), are said in the terminal panel.
+// "edges.mesh"); the name handed to it is not used by it. A file it could not write, a segment
+// it refuses and the elements it leaves out (the lines the batch mode prints) are said in the
+// terminal panel.
 void ZubMeshViewerWidget::plotLineExtract()
 {
   double p[2][3];
@@ -102,6 +103,12 @@ void ZubMeshViewerWidget::plotLineExtract()
   ZubFileFailure failure;
   const int result = ZubMeshViewer::PlotOverLine(meshObject(), p[0], p[1], name, &failure);
   meshViewer->reportFileFailure(failure);
+  // A segment refused (its ends too far from the mesh to place its crossings) is said in the
+  // terminal panel too.
+  if (result == 1 && failure.name.empty()) {
+    const std::string refused = zubPlotRefusalText(meshObject(), p[0], p[1]);
+    if (!refused.empty()) meshViewer->printTerm(refused.c_str());
+  }
   const std::string leftOut = result == 2 ? std::string() : zubPlotLeftOutText(meshObject());
   if (!leftOut.empty()) {
     std::printf("  %s\n", leftOut.c_str());

@@ -169,8 +169,9 @@ void ZubMeshViewerWidget::setIdschgRefTyp() { refChooseKind(&kIdsGroup); }
 void ZubMeshViewerWidget::refValid(const void* rowPtr)
 {
   const RefGroupRow& row = *static_cast<const RefGroupRow*>(rowPtr);
-  for (QZubLineEdit* edit : {this->*row.out, this->*row.num})
-    if (edit) edit->setText(edit->text().replace(',', '.'));
+  // The list keeps its commas: they separate its entries ("2,4" is 2 and 4; read as "2.4" it
+  // would be no list at all).
+  if (QZubLineEdit* edit = this->*row.out) edit->setText(edit->text().replace(',', '.'));
 }
 
 void ZubMeshViewerWidget::validEltchgRef() { refValid(&kEltGroup); }

@@ -5,28 +5,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "meshlib/meshlib.h"
 #include "viewer/zubmeshviewer.h"
-
-namespace {
-
-// strtol clamped to the int range, as the list parser of the mesh library reads its numbers.
-long long readInt(const char* text, char** end)
-{
-  errno = 0;
-  long v = std::strtol(text, end, 10);
-  if (v > INT_MAX) v = INT_MAX;
-  if (v < INT_MIN) v = INT_MIN;
-  return v;
-}
-
-}  // namespace
 
 std::vector<int> zubReadEntityList(const QByteArray& text, const ZubListBound& bound,
                                    bool* refused, std::vector<std::string>* unknown)
@@ -37,19 +21,26 @@ std::vector<int> zubReadEntityList(const QByteArray& text, const ZubListBound& b
   };
   if (refused) *refused = false;
   std::vector<int> out;
-  // Pieces as NUL-terminated strings: the text may be of any length.
-  std::string all(text.constData(), (size_t)text.size());
+  // The text as a NUL-terminated string: it may be of any length.
+  const std::string all(text.constData(), (size_t)text.size());
   size_t at = 0;
-  while (at <= all.size()) {
-    size_t stop = all.find_first_of(" ,", at);
-    if (stop == std::string::npos) stop = all.size();
-    const std::string piece = all.substr(at, stop - at);
-    at = stop + 1;
-    if (piece.empty()) continue;
-    char* end = nullptr;
-    const long long a = readInt(piece.c_str(), &end);
-    long long b = a;
-    if (*end) b = readInt(end + 1, &end);
+  for (uti_ListPiece p; uti_NextListPiece(all.c_str(), &at, &p);) {
+    const std::string piece = all.substr(p.start, p.length);
+    // A piece the grammar cannot read names nothing: it is left out and named, or, where
+    // nothing names what is left out, the list is refused.
+    if (!p.exact) {
+      if (unknown) {
+        unknown->push_back(piece);
+        continue;
+      }
+      std::printf("  The list \"%s\" cannot be read at \"%s\": a list holds integers and ranges "
+                  "such as 1,2-10,150; nothing is done \n",
+                  all.c_str(), piece.c_str());
+      std::fflush(stdout);
+      if (refused) *refused = true;
+      return {};
+    }
+    const long long a = p.first, b = p.last;
     const size_t before = out.size();
     if (a == b) {
       if (!unknown || admitted(a)) out.push_back((int)a);

@@ -19,17 +19,18 @@ struct ZubListBound {
   const std::vector<int>* values = nullptr;
 };
 
-// The numbers of a typed list, in the order of the text, duplicates included, with the syntax
-// of uti_String2Array: pieces cut at every blank and comma (empty ones skipped); a piece is the
-// base-10 integer a at its start (0 without one) and, when characters follow it, the integer b
-// that starts one character later (0 without one), standing for every integer from a to b
-// (none when b < a). A single number (or a range of one, such as "abc", read as 0 to 0) is kept
-// as typed, whatever the bound, so that the editing functions can report it; a longer range
-// gives only what `bound` admits. A list of more than
-// UTI_MAX_LIST_VALUES numbers is refused: *refused is set, a line goes to standard error and
-// the result is empty. With `unknown`, the list holds only what the bound admits: the pieces
-// that give nothing it admits (a single number outside it, text, a range beyond it or running
-// backwards) are added to *unknown as typed, in the order of the text, and give no number.
+// The numbers of a typed list, in the order of the text, duplicates included, read by the one
+// grammar of typed lists (uti_NextListPiece): pieces cut at every blank and comma (empty ones
+// skipped), each an integer or two integers joined by one character, standing for every
+// integer from the first to the second (none when the second is smaller). A single number is
+// kept as typed, whatever the bound, so that the editing functions can report it; a longer
+// range gives only what `bound` admits. With `unknown`, the list holds only what the bound
+// admits: the pieces that give nothing it admits (a single number outside it, a range beyond
+// it or running backwards, and a piece the grammar cannot read, such as a word or "2.4") are
+// added to *unknown as typed, in the order of the text, and give no number. Without it, a piece
+// the grammar cannot read refuses the whole list: a line names it on standard output, *refused
+// is set and the result is empty. A list of more than UTI_MAX_LIST_VALUES numbers is refused
+// alike, with a line on standard error.
 std::vector<int> zubReadEntityList(const QByteArray& text, const ZubListBound& bound,
                                    bool* refused = nullptr,
                                    std::vector<std::string>* unknown = nullptr);

@@ -5,12 +5,14 @@
 // order. The hash and the push-at-head insertion below must stay as they are.
 #include "meshlib/meshlib.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 // ---- tuples ----
 
@@ -108,32 +110,91 @@ char *mystrsep(char **cursor, const char *delimiters) {
 
 namespace {
 
-// strtol, clamped to the int range (a list entry beyond it cannot name anything anyway).
-int readInt(const char *text, char **end) {
+// strtol, clamped to the int range (a list entry beyond it cannot name anything anyway), on the
+// piece [text, stop): the digits it reads stop at the piece's end.
+int readInt(const char *text, const char *stop, const char **end, bool *fits) {
+  // A copy ending where the piece does: on the stack for the pieces people write.
+  const size_t n = (size_t)(stop - text);
+  char small[64];
+  std::string large;
+  const char *piece = small;
+  if (n < sizeof small) {
+    memcpy(small, text, n);
+    small[n] = '\0';
+  } else {
+    large.assign(text, n);
+    piece = large.c_str();
+  }
+  char *after = nullptr;
   errno = 0;
-  long v = strtol(text, end, 10);
+  long v = strtol(piece, &after, 10);
+  *fits = errno != ERANGE && v >= INT_MIN && v <= INT_MAX;
+  *end = text + (after - piece);
   if (v > INT_MAX) v = INT_MAX;
   if (v < INT_MIN) v = INT_MIN;
   return int(v);
 }
 
+// An integer as the grammar writes it at text: an optional sign and digits, up to stop.
+bool writtenInteger(const char *text, const char *stop, const char **end) {
+  const char *p = text;
+  if (p < stop && (*p == '+' || *p == '-')) p++;
+  const char *digits = p;
+  while (p < stop && *p >= '0' && *p <= '9') p++;
+  *end = p;
+  return p > digits;
+}
+
 }  // namespace
+
+bool uti_NextListPiece(const char *text, size_t *at, uti_ListPiece *piece) {
+  if (!text || !at || !piece) return false;
+  // *at never passes the end: the text is read up to its NUL, never measured (a list of
+  // millions of numbers is read in one pass).
+  size_t begin = *at;
+  while (text[begin] == ' ' || text[begin] == ',') begin++;
+  if (!text[begin]) {
+    *at = begin;
+    return false;
+  }
+  size_t stop = begin;
+  while (text[stop] && text[stop] != ' ' && text[stop] != ',') stop++;
+  *at = stop;
+  const char *p = text + begin, *q = text + stop;
+  piece->start = begin;
+  piece->length = stop - begin;
+  // What the permissive parser reads (strtol skips leading white space and takes what it can).
+  const char *end = nullptr;
+  bool fits = false, fitsLast = true;
+  piece->first = piece->last = readInt(p, q, &end, &fits);
+  const char *afterFirst = end;
+  if (end < q) piece->last = readInt(end + 1, q, &end, &fitsLast);
+  // What the grammar reads.
+  const char *written = nullptr;
+  if (!writtenInteger(p, q, &written) || written != afterFirst || !fits) {
+    piece->exact = false;
+  } else if (written == q) {
+    piece->exact = true;
+  } else {
+    // The mark joining a range: no letter, digit or point, which would make the piece a
+    // number of another form (1.5, 1e3, 0x10) that its writer meant as one number.
+    const unsigned char mark = (unsigned char)*written;
+    const char *second = nullptr;
+    piece->exact = mark < 128 && std::ispunct(mark) && mark != '.' && writtenInteger(written + 1, q, &second) &&
+                   second == q && fitsLast;
+  }
+  return true;
+}
 
 int *uti_String2Array(const char *text, int *count) {
   if (count) *count = 0;
   if (!text || !*text) return nullptr;
-  char *copy = strdup(text);
-  if (!copy) return nullptr;
   uti_Tuple *list = nullptr;
   long long total = 0;
   bool refused = false;
-  char *cursor = copy;
-  while (char *token = mystrsep(&cursor, " ,")) {
-    if (!*token) continue;
-    char *end = nullptr;
-    const int first = readInt(token, &end);
-    int last = first;
-    if (*end) last = readInt(end + 1, &end);
+  size_t at = 0;
+  for (uti_ListPiece piece; uti_NextListPiece(text, &at, &piece);) {
+    const int first = piece.first, last = piece.last;
     if (last < first) continue;
     // A range such as 1-2000000000 would take gigabytes: refuse the whole list instead.
     total += (long long)last - first + 1;
@@ -147,7 +208,6 @@ int *uti_String2Array(const char *text, int *count) {
   }
   int *out = refused ? nullptr : uti_GetTupleArray(list, count);
   uti_FreeTuple(list);
-  free(copy);
   return out;
 }
 

@@ -1,6 +1,7 @@
 // The table of stored entity kinds shared by the accessors, the solution lists and the copy.
 #include "meshlib/kinds.h"
 
+#include <cmath>
 #include <cstdio>
 
 #define ZUB_K_ELT(typ, lat, deg, nod, Tag, tag, word, Word)                                      \
@@ -88,6 +89,27 @@ int forKinds(const zub_object *obj, unsigned families, int minDeg, int maxDeg, F
 
 int zub_CountElementsOfKinds(const zub_object *obj, unsigned families, int minDeg, int maxDeg) {
   return forKinds(obj, families, minDeg, maxDeg, [](const ZubKind &, int) {});
+}
+
+int zub_WorkingDimension(const zub_object *obj) {
+  if (!obj) return 0;
+  if (obj->dim != 3 || zub_CountElementsOfKinds(obj, ZUB_FAMILY_VOLUMES, 1, 4) > 0) return obj->dim;
+  const int n = obj->nbrVer;
+  if (n < 1 || (!obj->verCrd && !obj->verCrdFlt)) return 3;
+  double lo = INFINITY, hi = -INFINITY, side = 0;
+  for (int c = 0; c < 3; c++) {
+    double a = INFINITY, b = -INFINITY;
+    for (int v = 1; v <= n; v++) {
+      const double x = obj->verCrd ? obj->verCrd[3 * (size_t)v + c] : obj->verCrdFlt[3 * (size_t)v + c];
+      a = std::fmin(a, x);
+      b = std::fmax(b, x);
+    }
+    side = std::fmax(side, b - a);
+    if (c == 2) lo = a, hi = b;
+  }
+  // Relative to the mesh's size, so that coordinates written with rounding still count as one
+  // plane at every scale.
+  return hi - lo <= 1e-12 * side ? 2 : 3;
 }
 
 int zub_ListElementsOfKinds(const zub_object *obj, unsigned families, int minDeg, int maxDeg, char *text,

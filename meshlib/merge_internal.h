@@ -12,4 +12,9 @@ namespace zubmerge {
 // threads <= 0 lets the merge choose its thread count (one for small objects).
 int MergeVertices(zub_object *obj, char *file, double tol, bool octreeOnly, int threads);
 
+// zub_ModifyObjectMergeVertices on `threads` threads (<= 0: one for small objects, else the
+// machine's); the merge passes its own count on.
+int ModifyObject(zub_object *obj, int nbrNew, const double *savedCrd, const int *oldToNew, const int *newToOld,
+                 const int *savedRef, int threads);
+
 }  // namespace zubmerge

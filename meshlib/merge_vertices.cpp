@@ -9,6 +9,10 @@
 // or more (their order, and which ten a crowded box keeps, are the walk's). Coordinates that
 // are not finite, or so small that two different values can square their difference to zero,
 // send the whole merge through the octree.
+//
+// The renumbering that follows makes edges, triangles and quadrilaterals that came to join the
+// same vertices one (and the corners, required vertices and lists that name them name each
+// once): the merge of a mesh appended to itself gives back the mesh, not every side twice.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -16,12 +20,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <thread>
 #include <vector>
 
 #include "kmf/kmf.h"
 #include "meshlib/huge_pages.h"
+#include "meshlib/kinds.h"
 #include "meshlib/merge_internal.h"
 #include "meshlib/meshlib.h"
 #include "support/support.h"
@@ -74,6 +80,331 @@ void keepMergedCornersOnce(zub_object *obj, const int *oldToNew, int nbrNew) {
   obj->nbrCor = kept;
 }
 
+// v set to n copies of value, its storage advised for huge pages first (written at random places).
+template <class T>
+void fill(std::vector<T> &v, size_t n, T value) {
+  v.clear();
+  v.reserve(n);
+  zubHugePages(v.data(), n * sizeof(T));
+  v.assign(n, value);
+}
+
+// Runs f(begin, end, chunk, thread) over [0, count) in chunks handed out in turn to `threads`
+// threads (the caller's thread among them). Fewer threads run when some cannot be started.
+template <class F>
+void forChunks(long count, long chunk, int threads, const F &f) {
+  const long chunks = (count + chunk - 1) / chunk;
+  std::atomic<long> next{0};
+  auto work = [&](int t) {
+    for (long c; (c = next.fetch_add(1)) < chunks;) f(c * chunk, c + 1 < chunks ? (c + 1) * chunk : count, c, t);
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads && t < chunks; t++) {
+    try {
+      pool.emplace_back(work, t);
+    } catch (...) {
+      break;
+    }
+  }
+  work(0);
+  for (std::thread &th : pool) th.join();
+}
+
+uint64_t mix(uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ULL;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+int chooseThreads(int n, int threads) {
+  if (threads > 0) return threads;
+  if (n < 200000) return 1;
+  const unsigned hw = std::thread::hardware_concurrency();
+  return hw == 0 ? 1 : hw > 64 ? 64 : (int)hw;
+}
+
+// Moves the rows of the fields of one entity kind as the entities move: entity e goes to
+// place[e] when that is positive (the kept ones in increasing order, so no row still to be
+// read is written over; a negative place is that of the twin an entity went into); the count
+// of a field over all n entities becomes kept.
+void compactFields(zub_solution *head, int dim, int n, const std::vector<int> &place, int kept) {
+  for (zub_solution *sol = head; sol; sol = sol->next) {
+    const size_t row = (size_t)(sol->nbrNod > 0 ? sol->nbrNod : 1) * (size_t)componentsOf(sol->kind, dim);
+    if (sol->sol && row > 0)
+      for (int e = 1; e <= n && e <= sol->nbrEnt; e++)
+        if (place[(size_t)e] > 0 && place[(size_t)e] != e)
+          memmove(&sol->sol[(size_t)place[(size_t)e] * row], &sol->sol[(size_t)e * row], sizeof(double) * row);
+    if (sol->nbrEnt == n) sol->nbrEnt = kept;
+  }
+}
+
+// A list of degree-1 edge numbers (ridges, required edges) once the edges that went are their
+// twins: each entry names the place of its edge (place as in compactFields), and two entries
+// that came to name one edge through the merge are one, the first (entries that named one
+// edge before stay as the file had them). refs (may be null) follow; a redirected entry takes
+// its new edge's reference.
+void followMergedEdges(int *list, int *refs, int *count, const std::vector<int> &place, int nbrEdg, int keptEdg,
+                       const int *edgRef) {
+  if (!list) return;
+  std::vector<int> firstOld((size_t)keptEdg + 1, 0);
+  int kept = 0;
+  for (int r = 1; r <= *count; r++) {
+    const int e = list[r];
+    if (e < 1 || e > nbrEdg) {  // names no edge: left as it was, for the writer to judge
+      kept++;
+      list[kept] = e;
+      if (refs) refs[kept] = refs[r];
+      continue;
+    }
+    const int now = std::abs(place[(size_t)e]);
+    if (firstOld[(size_t)now] != 0 && firstOld[(size_t)now] != e) continue;
+    if (firstOld[(size_t)now] == 0) firstOld[(size_t)now] = e;
+    kept++;
+    list[kept] = now;
+    if (refs) refs[kept] = place[(size_t)e] > 0 || !edgRef ? refs[r] : edgRef[now];
+  }
+  *count = kept;
+}
+
+// The most nodes of an edge, triangle or quadrilateral (a Q4 quadrilateral).
+const int kMaxSideNodes = 25;
+
+// The npe ints of a node list in ascending order.
+void sortNodes(int *a, int npe) {
+  for (int i = 1; i < npe; i++)
+    for (int j = i; j > 0 && a[j - 1] > a[j]; j--) std::swap(a[j - 1], a[j]);
+}
+
+// Which new vertices more than one old vertex takes: bit k is set when an old vertex other
+// than its survivor newToOld[k] takes the number k (a bit a vertex: the set stays in cache).
+struct JoinedVertices {
+  std::vector<std::atomic<uint64_t>> bits;
+  JoinedVertices(const int *oldToNew, const int *newToOld, int formerVer, int nbrNew, int threads)
+      : bits((size_t)nbrNew / 64 + 1) {
+    // The survivors increase with their new numbers: a chunk of old vertices walks them from
+    // the first at or after it, and every other vertex of the chunk is one that merged.
+    forChunks(formerVer, 1 << 16, threads, [&](long b, long e, long, int) {
+      long s = std::lower_bound(newToOld + 1, newToOld + nbrNew + 1, (int)(b + 1)) - newToOld;
+      for (long v = b + 1; v <= e; v++) {
+        if (s <= nbrNew && newToOld[s] == v) {
+          s++;
+          continue;
+        }
+        const int k = oldToNew[v];
+        if (k >= 1 && k <= nbrNew) bits[(size_t)k >> 6].fetch_or(uint64_t(1) << (k & 63), std::memory_order_relaxed);
+      }
+    });
+  }
+  bool operator()(int k) const { return bits[(size_t)k >> 6].load(std::memory_order_relaxed) >> (k & 63) & 1; }
+};
+
+// The node lists of one kind renumbered through oldToNew, on several threads (a node that
+// names no vertex becomes 0, which names none either).
+void renumberNodes(int *idx, int n, int npe, const int *oldToNew, int formerVer, int threads) {
+  forChunks((long)n * npe, 1 << 18, threads, [&](long b, long e, long, int) {
+    for (long i = b + npe; i < e + npe; i++) {
+      const int v = idx[i];
+      idx[i] = v >= 1 && v <= formerVer ? oldToNew[v] : 0;
+    }
+  });
+}
+
+// The entities of one kind (node lists in idx still as they were) that the merge makes another's
+// twin: pairs (entity, the earlier entity it is one with, the first with its new node set).
+// Only an entity with a node that the merge joined with another vertex can be another's twin,
+// and its twin then holds the same new nodes: those entities alone are looked at. Their new
+// node sets are hashed, split into groups by their hash and looked up group by group, each
+// group's table small enough to stay in cache, the groups on several threads, each in the
+// entities' order so that the first of a node set is the one that stays. Two entities whose
+// node sets were equal before the merge are the file's own and are not twins. An entity
+// naming a vertex that does not exist is nobody's twin.
+std::vector<std::pair<int, int>> findTwins(const int *idx, int n, int npe, const int *oldToNew, int formerVer,
+                                           const JoinedVertices &joined, int threads) {
+  // An entry: the hash of the new node set, the entity, a hash of its old nodes that does not
+  // depend on their order (different hashes: different old sets), and for the kinds of
+  // degree 1 the sorted new nodes themselves (the others are read again when hashes meet).
+  const int kHeld = 4;
+  struct Entry {
+    uint64_t hash;
+    int entity;
+    uint32_t oldHash;
+    int key[kHeld];
+  };
+  auto oldHashOf = [&](const int *row) {
+    uint32_t h = 0;
+    for (int j = 0; j < npe; j++) h += (uint32_t)mix((uint64_t)(uint32_t)row[j]);
+    return h;
+  };
+  if (npe > kMaxSideNodes) return {};
+  const long chunk = 1 << 15;
+  const long chunks = ((long)n + chunk - 1) / chunk;
+  // Groups of some 4096 entries when every entity is gathered, 64 to 256 of them (more groups
+  // scatter the entries over more streams than the caches follow).
+  int kBits = 6;
+  while (kBits < 8 && ((long)n >> kBits) > 4096) kBits++;
+  const int kGroups = 1 << kBits;
+  auto newKey = [&](int e, int *key) {
+    const int *row = &idx[(size_t)e * npe];
+    for (int j = 0; j < npe; j++) key[j] = oldToNew[row[j]];
+    sortNodes(key, npe);
+  };
+  // The gathered entities of the chunk of entities (b, e], with their sorted new nodes and the
+  // hash of these, for each(entity, row, key, hash).
+  auto gather = [&](long b, long e, const auto &each) {
+    int key[kMaxSideNodes];
+    for (long i = b + 1; i <= e; i++) {
+      const int *row = &idx[(size_t)i * npe];
+      bool named = true, any = false;
+      for (int j = 0; j < npe; j++) {
+        const int v = row[j];
+        named = v >= 1 && v <= formerVer;
+        if (!named) break;
+        key[j] = oldToNew[v];
+        any = any || joined(key[j]);
+      }
+      if (!named || !any) continue;
+      sortNodes(key, npe);
+      uint64_t h = 0x9e3779b97f4a7c15ULL;
+      for (int j = 0; j < npe; j++) h = mix(h + (uint32_t)key[j]);
+      each((int)i, row, key, h);
+    }
+  };
+  // Counted first, chunk by chunk and group by group, then placed: the entries of a group lie
+  // together in the entities' order, in one array the size of what is gathered.
+  std::vector<long> at((size_t)chunks * kGroups, 0), start(kGroups + 1, 0);
+  forChunks(n, chunk, threads, [&](long b, long e, long c, int) {
+    long *count = &at[(size_t)c * kGroups];
+    gather(b, e, [&](int, const int *, const int *, uint64_t h) { count[h >> (64 - kBits)]++; });
+  });
+  long m = 0;
+  for (int g = 0; g < kGroups; g++) {
+    long total = 0;
+    for (long c = 0; c < chunks; c++) {
+      const long k = at[(size_t)c * kGroups + g];
+      at[(size_t)c * kGroups + g] = start[g] + total;
+      total += k;
+    }
+    start[g + 1] = start[g] + total;
+    m += total;
+  }
+  std::vector<std::pair<int, int>> twins;
+  if (m < 2) return twins;
+  std::unique_ptr<Entry[]> order(new (std::nothrow) Entry[(size_t)m]);
+  if (!order) return twins;
+  zubHugePages(order.get(), sizeof(Entry) * (size_t)m);
+  forChunks(n, chunk, threads, [&](long b, long e, long c, int) {
+    long *next = &at[(size_t)c * kGroups];
+    gather(b, e, [&](int i, const int *row, const int *key, uint64_t h) {
+      Entry &x = order[(size_t)next[h >> (64 - kBits)]++];
+      x.hash = h, x.entity = i, x.oldHash = oldHashOf(row);
+      if (npe <= kHeld) std::copy(key, key + npe, x.key);
+    });
+  });
+  std::vector<std::vector<std::pair<int, int>>> pairs(kGroups);
+  forChunks(kGroups, 1, threads, [&](long grp, long, long, int) {
+    const long count = start[grp + 1] - start[grp];
+    if (count < 2) return;
+    size_t size = 16;
+    while (size < 2 * (size_t)count) size *= 2;
+    std::vector<long> table(size, -1);  // the entry first met with a new node set
+    int mine[kMaxSideNodes], first[kMaxSideNodes];
+    std::vector<std::pair<int, int>> list;
+    for (long k = start[grp]; k < start[grp + 1]; k++) {
+      const Entry &x = order[k];
+      size_t slot = (x.hash >> 8) & (size - 1);
+      bool same = false, known = false;
+      for (; table[slot] >= 0; slot = (slot + 1) & (size - 1)) {
+        const Entry &t = order[table[slot]];
+        if (t.hash != x.hash) continue;
+        if (npe <= kHeld) {
+          same = std::equal(x.key, x.key + npe, t.key);
+        } else {
+          if (!known) newKey(x.entity, mine), known = true;
+          newKey(t.entity, first);
+          same = std::equal(mine, mine + npe, first);
+        }
+        if (same) break;
+      }
+      if (!same) {
+        table[slot] = k;
+        continue;
+      }
+      const Entry &t = order[table[slot]];
+      const int stays = t.entity;
+      if (t.oldHash != x.oldHash) {
+        list.push_back({x.entity, stays});
+        continue;
+      }
+      std::copy(&idx[(size_t)stays * npe], &idx[(size_t)stays * npe] + npe, first);
+      std::copy(&idx[(size_t)x.entity * npe], &idx[(size_t)x.entity * npe] + npe, mine);
+      sortNodes(first, npe);
+      sortNodes(mine, npe);
+      if (!std::equal(mine, mine + npe, first)) list.push_back({x.entity, stays});
+    }
+    pairs[(size_t)grp] = std::move(list);
+  });
+  for (const auto &list : pairs) twins.insert(twins.end(), list.begin(), list.end());
+  return twins;
+}
+
+// The entities of one kind with a twin go: the one that stays keeps its reference, its values
+// in the fields of its kind and its jacobians; the entities after them move down in order.
+// Ridges and required edges then name the degree-1 edge that stays, once.
+void dropTwins(zub_object *obj, const ZubKind *kind, const std::vector<std::pair<int, int>> &twins) {
+  const int n = obj->*kind->nbr, npe = kind->nbrNod;
+  int *idx = obj->*kind->idx;
+  int *ref = obj->*kind->ref;
+  // place[e]: the new number of a kept entity; minus the twin's for one that goes (the twin, the
+  // first of its node set, comes before it and stays).
+  std::vector<int> place;
+  fill(place, (size_t)n + 1, 0);
+  for (const auto &t : twins) place[(size_t)t.first] = -t.second;
+  int kept = 0;
+  for (int e = 1; e <= n; e++) {
+    if (place[(size_t)e] < 0) {
+      place[(size_t)e] = -place[(size_t)-place[(size_t)e]];
+      continue;
+    }
+    place[(size_t)e] = ++kept;
+    if (kept == e) continue;
+    memcpy(&idx[(size_t)kept * npe], &idx[(size_t)e * npe], sizeof(int) * (size_t)npe);
+    if (ref) ref[kept] = ref[e];
+  }
+  compactFields(obj->*kind->sol, obj->dim, n, place, kept);
+  if (kind->jac) compactFields(obj->*kind->jac, obj->dim, n, place, kept);
+  obj->*kind->nbr = kept;
+  if (kind->typ == 3) {
+    followMergedEdges(obj->ridIdx, obj->ridRef, &obj->nbrRid, place, n, kept, obj->edgRef);
+    followMergedEdges(obj->reqEdg, nullptr, &obj->nbrReqEdg, place, n, kept, obj->edgRef);
+  }
+}
+
+// Every node list renumbered through oldToNew, kind after kind. Edges, triangles and
+// quadrilaterals of every degree that the merge makes one (their node lists, read as sets,
+// become equal while they were not) are one: the first of them stays (findTwins, dropTwins).
+// Entities that named the same nodes before the merge are the file's own and stay, as do
+// degenerate ones (the removal of invalid elements is another step) and volume elements.
+void renumberElements(zub_object *obj, const int *oldToNew, const int *newToOld, int formerVer, int nbrNew,
+                      int threads) {
+  std::unique_ptr<JoinedVertices> joined;
+  for (int typ : kMergedKinds) {
+    const ZubKind *kind = zubKindOf(typ);
+    const int n = obj->*kind->nbr, npe = kind->nbrNod;
+    int *idx = obj->*kind->idx;
+    if (!idx || n < 1) continue;
+    const bool side = kind->latKind == ZUB_LAT_EDG || kind->latKind == ZUB_LAT_TRI || kind->latKind == ZUB_LAT_QUA;
+    std::vector<std::pair<int, int>> twins;
+    if (side && n >= 2) {
+      if (!joined) joined.reset(new JoinedVertices(oldToNew, newToOld, formerVer, nbrNew, threads));
+      twins = findTwins(idx, n, npe, oldToNew, formerVer, *joined, threads);
+    }
+    renumberNodes(idx, n, npe, oldToNew, formerVer, threads);
+    if (!twins.empty()) dropTwins(obj, kind, twins);
+  }
+}
+
 }  // namespace
 
 void zub_FollowVertices(zub_object *obj, const int *newNumber, int nbrVer) {
@@ -116,8 +447,14 @@ void zub_FollowVertices(zub_object *obj, const int *newNumber, int nbrVer) {
 
 int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *savedCrd,
                                   const int *oldToNew, const int *newToOld, const int *savedRef) {
+  return zubmerge::ModifyObject(obj, nbrNew, savedCrd, oldToNew, newToOld, savedRef, 0);
+}
+
+int zubmerge::ModifyObject(zub_object *obj, int nbrNew, const double *savedCrd, const int *oldToNew,
+                           const int *newToOld, const int *savedRef, int threads) {
   if (!obj) return 2;
   const int formerVer = obj->nbrVer;
+  threads = chooseThreads(formerVer, threads);
   if (obj->verCrd) {
     double *crd = (double *)freeAndMalloc(sizeof(double) * 3 * (size_t)(nbrNew + 1), obj->verCrd);
     int *ref = (int *)freeAndMalloc(sizeof(int) * (size_t)(nbrNew + 1), obj->verRef);
@@ -130,11 +467,17 @@ int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *sav
     obj->nbrVer = obj->maxVer = nbrNew;
     memset(crd, 0, sizeof(double) * 3);
     ref[0] = 0;
-    for (int k = 1; k <= nbrNew; k++) {
-      int old = newToOld[k];
-      memcpy(&crd[3 * (size_t)k], &savedCrd[3 * (size_t)old], sizeof(double) * 3);
-      ref[k] = savedRef[old];
-    }
+    // Fresh arrays, from saved ones: written on several threads, over huge pages (the faults
+    // of a fresh array cost more than the copy).
+    zubHugePages(crd, sizeof(double) * 3 * ((size_t)nbrNew + 1));
+    zubHugePages(ref, sizeof(int) * ((size_t)nbrNew + 1));
+    forChunks(nbrNew, 1 << 16, threads, [&](long b, long e, long, int) {
+      for (long k = b + 1; k <= e; k++) {
+        const int old = newToOld[k];
+        memcpy(&crd[3 * (size_t)k], &savedCrd[3 * (size_t)old], sizeof(double) * 3);
+        ref[k] = savedRef[old];
+      }
+    });
     // The coordinates kept from before a warp are numbered like the vertices: they follow, or
     // resetting the warp would put the survivors at other vertices' places.
     // newToOld[k] >= k, so moving in increasing k never overwrites a row still to be read.
@@ -149,14 +492,7 @@ int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *sav
     for (int i = 1; pol->BndVerTab && i <= pol->NmbBndVer; i++) pol->BndVerTab[i] = oldToNew[pol->BndVerTab[i]];
     for (int i = 1; pol->InnVerTab && i <= pol->NmbInnVer; i++) pol->InnVerTab[i] = oldToNew[pol->InnVerTab[i]];
   }
-  ZubInt_Status status;
-  memset(&status, 0, sizeof status);
-  for (int typ : kMergedKinds) {
-    int nbrEnt = 0, nbrNod = 0;
-    int *idx = (int *)zub_GetIndicesArray(obj, typ, &nbrEnt, &nbrNod, &status);
-    if (!idx) continue;
-    for (long i = nbrNod; i < (long)(nbrEnt + 1) * nbrNod; i++) idx[i] = oldToNew[idx[i]];
-  }
+  renumberElements(obj, oldToNew, newToOld, formerVer, nbrNew, threads);
   int dim = obj->dim;
   for (zub_solution *sol = obj->verSol; sol; sol = sol->next) {
     int w = componentsOf(sol->kind, dim);
@@ -176,44 +512,6 @@ int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *sav
 }
 
 namespace {
-
-// v set to n copies of value, its storage advised for huge pages first (written at random places).
-template <class T>
-void fill(std::vector<T> &v, size_t n, T value) {
-  v.clear();
-  v.reserve(n);
-  zubHugePages(v.data(), n * sizeof(T));
-  v.assign(n, value);
-}
-
-// Runs f(begin, end, chunk, thread) over [0, count) in chunks handed out in turn to `threads`
-// threads (the caller's thread among them). Fewer threads run when some cannot be started.
-template <class F>
-void forChunks(long count, long chunk, int threads, const F &f) {
-  const long chunks = (count + chunk - 1) / chunk;
-  std::atomic<long> next{0};
-  auto work = [&](int t) {
-    for (long c; (c = next.fetch_add(1)) < chunks;) f(c * chunk, c + 1 < chunks ? (c + 1) * chunk : count, c, t);
-  };
-  std::vector<std::thread> pool;
-  for (int t = 1; t < threads && t < chunks; t++) {
-    try {
-      pool.emplace_back(work, t);
-    } catch (...) {
-      break;
-    }
-  }
-  work(0);
-  for (std::thread &th : pool) th.join();
-}
-
-uint64_t mix(uint64_t x) {
-  x ^= x >> 30;
-  x *= 0xbf58476d1ce4e5b9ULL;
-  x ^= x >> 27;
-  x *= 0x94d049bb133111ebULL;
-  return x ^ (x >> 31);
-}
 
 uint64_t hashOf(uint64_t a, uint64_t b, uint64_t c) { return mix(a + mix(b + mix(c + 0x9e3779b97f4a7c15ULL))); }
 
@@ -504,13 +802,6 @@ void listsInWalkOrder(const double *crd, double tol, int threads, OktHandle octr
   });
 }
 
-int chooseThreads(int n, int threads) {
-  if (threads > 0) return threads;
-  if (n < 200000) return 1;
-  const unsigned hw = std::thread::hardware_concurrency();
-  return hw == 0 ? 1 : hw > 64 ? 64 : (int)hw;
-}
-
 }  // namespace
 
 int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octreeOnly, int threads) {
@@ -625,7 +916,7 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
     printf("  Merge vertices: No vertex removed \n");
   } else {
     printf("  Merge vertices: %d vertices are removed \n \n", removed);
-    zub_ModifyObjectMergeVertices(obj, kept, savedCrd, oldToNew, newToOld, savedRef);
+    zubmerge::ModifyObject(obj, kept, savedCrd, oldToNew, newToOld, savedRef, threads);
     ZubInt_Status status;
     memset(&status, 0, sizeof status);
     if (file) {

@@ -73,6 +73,24 @@ char *mystrsep(char **cursor, const char *delimiters);
 // of more than UTI_MAX_LIST_VALUES values is refused (null, 0, a line on stderr).
 enum { UTI_MAX_LIST_VALUES = 10000000 };
 int *uti_String2Array(const char *text, int *count);
+// One piece of such a list, the one grammar of the lists of numbers people type (entity
+// numbers, references, vertices to merge; in the panels and on the command line): `length`
+// characters of the text from `start`, standing for every integer from first to last (none
+// when last < first). `exact`: the piece is written as the grammar asks, an integer (an
+// optional sign and decimal digits) within the int range, or two such integers joined by one
+// mark that is no letter, digit or point (5-8, 2:4, -3--1; "1.5", "1e3", "2.0" and "0x10"
+// are no ranges: who wrote them meant one number). Otherwise first and last are what
+// uti_String2Array takes from it: the leading integer (0 without one) and, when characters
+// follow, the integer that starts one character later (0 without one), clamped to the int
+// range; a caller that refuses what it cannot read refuses such a piece.
+struct uti_ListPiece {
+  int first, last;
+  size_t start, length;
+  bool exact;
+};
+// The next piece of text at or after *at, blanks and commas before it skipped; *at moves past
+// it. False, *at at the end, when none is left.
+bool uti_NextListPiece(const char *text, size_t *at, uti_ListPiece *piece);
 double *uti_String2RealArray(const char *text, int *count);
 
 struct uti_HybridHashNode {
@@ -543,6 +561,13 @@ enum : unsigned {
 // Entities of the element kinds of the families (ZUB_FAMILY_ bits) whose degree lies from
 // minDeg to maxDeg (1 to 4); 0 for a null object.
 int zub_CountElementsOfKinds(const zub_object *obj, unsigned families, int minDeg, int maxDeg);
+// The dimension a mesh is worked in where a tool works in the plane (the jacobian, the plot over
+// a line, the normals of edges): its own, except for a mesh recorded in 3-D without volume
+// elements whose vertices all lie in one plane z = constant (within 1e-12 of its extent, so
+// that coordinates written with rounding still count, at every scale), as Gmsh and meshio
+// write planar meshes: that one is worked in 2-D. 0 for a null object; a 3-D mesh without
+// vertices stays 3-D.
+int zub_WorkingDimension(const zub_object *obj);
 // The same kinds, those that have entities, as a line names them: "679 TetrahedraP2, 3
 // HexahedraQ2" (type-code order, the mesh-file keywords) into text (size bytes, cut to fit;
 // empty when there are none). Returns the entity total.
@@ -1055,14 +1080,20 @@ double zub_EvaluateValueOnPyramid(const float *values, int d, double u, double v
 void sortTwo(int *a, int *b);
 
 // Merges vertices at the same place (tolerance at most 2^-126) or within a box of half-width
-// tol, renumbering elements, corners and vertex fields; writes the object to file when it is
-// not null and something merged. 0, or 2 when that write failed (the merge itself stays done).
+// tol, renumbering elements, corners and vertex fields (edges and faces made one are one, as
+// zub_ModifyObjectMergeVertices says); writes the object to file when it is not null and
+// something merged. 0, or 2 when that write failed (the merge itself stays done).
 int zub_MergeVertices(zub_object *obj, char *file, double tol);
 // Rebuilds the vertex arrays from the saved ones (new vertex k takes old newToOld[k]) and maps
 // every corner and element node, required vertex (each kept once), vertex of a normal or
 // tangent link and vertex of a polygon through oldToNew; the coordinates kept from before a
 // warp (warpCrd) are renumbered the same way. newToOld must increase (the survivors keep their
-// order). 0, or 2 for a null object.
+// order). Edges, triangles and quadrilaterals (of every degree) that the renumbering makes one,
+// their node sets equal where they were not, are one: the first, with its reference, its
+// values in the fields of its kind and its jacobians, the others going and those after them
+// moving down; the ridges and required edges name the edge that stays, once each. Entities
+// the object held twice before are left as they were, and so are volume elements and
+// elements that become degenerate. 0, or 2 for a null object.
 int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *savedCrd,
                                   const int *oldToNew, const int *newToOld, const int *savedRef);
 

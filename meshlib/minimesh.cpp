@@ -16,8 +16,6 @@ namespace {
 // prism, hexahedron). Edges, corners, ridges and vertices take no part in the layers.
 const int surfaceKinds[] = {5, 7, 13, 14, 20, 21, 27, 28};
 const int volumeKinds[] = {8, 9, 10, 11, 15, 17, 18, 16, 22, 24, 25, 23, 29, 31, 32, 30};
-const int nbrSurfaceKinds = sizeof surfaceKinds / sizeof *surfaceKinds;
-const int nbrVolumeKinds = sizeof volumeKinds / sizeof *volumeKinds;
 
 struct Rows {
   int *idx;

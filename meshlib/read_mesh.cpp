@@ -519,8 +519,7 @@ KmfHandle zub_OpenMeshFileWithRetries(const char *name, ZubInt_Status *status, c
   // what concerns the user is that this one is no mesh.
   struct stat st;
   const bool exists = stat(name, &st) == 0 && S_ISREG(st.st_mode);
-  char own[256];
-  snprintf(own, sizeof own, "the file exists but is not a mesh: %s", cause);
+  const std::string own = std::string("the file exists but is not a mesh: ") + cause;
   for (const char *ext : {".meshb", ".mesh"}) {
     if (snprintf(opened, 1024, "%s%s", name, ext) >= 1024) continue;
     h = KmfOpenMesh(opened, 1, version, dim);
@@ -528,7 +527,7 @@ KmfHandle zub_OpenMeshFileWithRetries(const char *name, ZubInt_Status *status, c
     zub_KeepOpenCause(cause, sizeof cause);
   }
   // Unless a file of another name was found and could not be read: that says more.
-  if (exists && causeWeight(cause) < 2) snprintf(cause, sizeof cause, "%s", own);
+  if (exists && causeWeight(cause) < 2) snprintf(cause, sizeof cause, "%s", own.c_str());
   // The names tried, in their order.
   setStatusMessage(status, "Cannot open mesh file %s, %s.meshb or %s.mesh\n%s\n", name, name, name, cause);
   return 0;

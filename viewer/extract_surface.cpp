@@ -548,7 +548,9 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix,
   std::printf("  %d cut plane equations \n", P);
   for (int p = 0; p < P; p++) {
     const Plane& q = e.planes[p];
-    std::printf("  Eq %d: %f %f %f %f \n", p, q.a, q.b, q.c, q.d);
+    // The digits that read back: a plane of a mesh at 1e-8 is not "0.000000".
+    std::printf("  Eq %d: %s %s %s %s \n", p, zubNumberText(q.a).c_str(), zubNumberText(q.b).c_str(),
+                zubNumberText(q.c).c_str(), zubNumberText(q.d).c_str());
     std::printf("  Number of references for this plane: %d \n", (int)e.refs[p].size());
   }
   auto dataFile = [&](int p) { return std::string(prefix ? prefix : "sol") + "_" + std::to_string(p) + ".dat"; };

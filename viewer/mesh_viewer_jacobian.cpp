@@ -80,25 +80,9 @@ void ZubMeshViewer::keyJacobianMinimal() { keyJacobian(true); }
 
 int ZubMeshViewer::jacobianDimension() const {
   const int s = getDim();
-  if (s != 3 || !obj || hasVolumeElements(obj)) return s;
-  ZubInt_Status status = {};
-  int nbrVer = 0;
-  zub_GetNumberOfVertices(obj, &nbrVer, &status);
-  if (nbrVer < 1 || (!obj->verCrd && !obj->verCrdFlt)) return 3;
-  double lo = INFINITY, hi = -INFINITY, side = 0;
-  for (int c = 0; c < 3; c++) {
-    double a = INFINITY, b = -INFINITY;
-    for (int v = 1; v <= nbrVer; v++) {
-      const double x = obj->verCrd ? obj->verCrd[3 * (size_t)v + c] : obj->verCrdFlt[3 * (size_t)v + c];
-      a = std::fmin(a, x);
-      b = std::fmax(b, x);
-    }
-    side = std::fmax(side, b - a);
-    if (c == 2) lo = a, hi = b;
-  }
-  // Relative to the mesh's size, so that coordinates written with rounding still count as one
-  // plane at every scale.
-  return hi - lo <= 1e-12 * side ? 2 : 3;
+  // The batch tools that work in the plane take the same meshes as planar.
+  if (s != 3 || !obj) return s;
+  return zub_WorkingDimension(obj) == 2 ? 2 : 3;
 }
 
 void ZubMeshViewer::runJacobian(bool minimal) {

@@ -683,6 +683,101 @@ void failedOutput(const ZubSafeOutput& out, const char* kind, const char* file,
   if (failure) *failure = {kind, file, std::strerror(out.failure())};
 }
 
+// The stretch of the segment P1-P2 that the plot crosses: the segment clipped to the mesh's box
+// grown by its own size on every side (x and y in 2-D), so that an end far from the mesh (1e15
+// or 1e300 away) is replaced by a point near it, and every crossing is then computed from
+// points near the elements: from a far end, the rounding of its coordinates alone is larger
+// than the elements. An end within the grown box is kept as given, to the bit, so a segment
+// near the mesh is crossed exactly as before. Each end of the stretch is computed from the end
+// of the segment nearer to it, along the line, with differences of halves (no overflow for
+// ends up to the largest double). `error` bounds how far rounding puts either end of the
+// stretch off the line (along the line no rounding matters: a component in which the segment
+// does not move is exact); `empty` when the line misses the grown box.
+struct Stretch {
+  double q1[3], q2[3];
+  double before = 0;  // |Q1 - P1|
+  double error = 0;
+  bool empty = false;
+};
+
+Stretch clipToMesh(const double* P1, const double* P2, const double* box, int dim) {
+  Stretch st;
+  for (int c = 0; c < 3; c++) st.q1[c] = P1[c], st.q2[c] = P2[c];
+  const int axes = dim == 2 ? 2 : 3;
+  double grow = 0;
+  for (int c = 0; c < axes; c++) grow = std::max(grow, box[2 * c + 1] - box[2 * c]);
+  if (!std::isfinite(grow)) return st;
+  if (!(grow > 0)) grow = std::max(1.0, std::fabs(box[0]));
+  // The parameter t along P1 -> P2 where the line enters and leaves the grown box, and the
+  // same measured from P2 (s = 1 - t, computed from P2 itself: 1 - t loses the digits of a t
+  // near 1). Two places are compared by t near P1 and by s near P2.
+  auto later = [](double t1, double s1, double t2, double s2) {
+    return t1 > 0.5 && t2 > 0.5 ? s1 < s2 : t1 > t2;
+  };
+  double half[3], tIn = 0, sIn = 1, tOut = 1, sOut = 0;
+  int axisIn = -1, axisOut = -1;  // the axis of the face the line enters and leaves by
+  double faceIn = 0, faceOut = 0;
+  for (int c = 0; c < 3; c++) half[c] = P2[c] * 0.5 - P1[c] * 0.5;
+  for (int c = 0; c < axes; c++) {
+    const double lo = box[2 * c] - grow, hi = box[2 * c + 1] + grow;
+    if (half[c] == 0) {
+      if (!(P1[c] >= lo && P1[c] <= hi)) st.empty = true;
+      continue;
+    }
+    const double in = half[c] > 0 ? lo : hi, out = half[c] > 0 ? hi : lo;
+    const double ta = (in * 0.5 - P1[c] * 0.5) / half[c], sa = (P2[c] * 0.5 - in * 0.5) / half[c];
+    const double tb = (out * 0.5 - P1[c] * 0.5) / half[c], sb = (P2[c] * 0.5 - out * 0.5) / half[c];
+    if (later(ta, sa, tIn, sIn)) tIn = ta, sIn = sa, axisIn = c, faceIn = in;
+    if (later(tOut, sOut, tb, sb)) tOut = tb, sOut = sb, axisOut = c, faceOut = out;
+  }
+  if (st.empty || later(tIn, sIn, tOut, sOut) || !(tIn == tIn && tOut == tOut)) {
+    st.empty = true;
+    return st;
+  }
+  double length = 0, crossing = 0;  // |P2 - P1| / 2, and the same in the axes that decide crossings
+  for (int c = 0; c < 3; c++) length = std::hypot(length, half[c]);
+  for (int c = 0; c < axes; c++) crossing = std::hypot(crossing, half[c]);
+  // A component's rounding moves the point across the line by the part of it across the line,
+  // and along the line by the rest (in 2-D in the x-y plane: z decides no crossing).
+  auto offLine = [&](const double* err, double* along) {
+    double e = 0;
+    *along = 0;
+    for (int c = 0; c < axes; c++) {
+      const double u = half[c] / crossing;
+      e += err[c] * std::sqrt(std::max(0.0, 1 - u * u));
+      *along += err[c] * std::fabs(u);
+    }
+    return e;
+  };
+  const double eps = 8 * 2.220446049250313e-16;
+  // The point of parameter t, from P1 (t) or from P2 (s), whichever is nearer; on the face the
+  // line crosses there, the coordinate of that face is the face's own.
+  double along = 0;
+  auto place = [&](double t, double s, int axis, double face, double* q) {
+    const bool fromP1 = t <= s;
+    const double* base = fromP1 ? P1 : P2;
+    const double k = fromP1 ? 2 * t : -2 * s;
+    double err[3];
+    for (int c = 0; c < 3; c++) {
+      const bool exact = half[c] == 0 || c == axis;
+      q[c] = half[c] == 0 ? base[c] : c == axis ? face : base[c] + k * half[c];
+      err[c] = exact ? 0 : eps * (std::fabs(base[c]) + std::fabs(k * half[c]));
+    }
+    double a = 0;
+    st.error = std::max(st.error, offLine(err, &a));
+    along = std::max(along, a);
+  };
+  if (tIn > 0) {
+    place(tIn, sIn, axisIn, faceIn, st.q1);
+    st.before = 2 * tIn * length;
+  }
+  if (sOut > 0) place(tOut, sOut, axisOut, faceOut, st.q2);
+  // Moved along the line by more than a quarter of the margin, an end of the stretch could
+  // come into the mesh or past it: such a stretch cannot be placed either.
+  if (along > 0.25 * grow) st.error = std::max(st.error, along);
+  return st;
+}
+
 int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char* name, int dim,
                  ZubFileFailure* failure, std::vector<ZubUnwrittenOutput>* unwritten) {
   auto notWritten = [&](const char* file, const char* why, bool noField = false) {
@@ -707,23 +802,36 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
   Plot plot;
   plot.dim = dim;
   plot.crd = obj->verCrd;
+  double before = 0;  // |Q1 - P1|: the distances of line.dat are from P1
   {
     double box[6] = {0, 0, 0, 0, 0, 0}, largest = 0;
     zub_ComputeMeshBoundingBoxVertices(obj, box, &st);
-    for (double x : {box[0], box[1], box[2], box[3], box[4], box[5], P1[0], P1[1], P1[2], P2[0], P2[1], P2[2]})
+    const Stretch stretch = clipToMesh(P1, P2, box, dim);
+    const double* q1 = stretch.q1;
+    const double* q2 = stretch.q2;
+    const double tol = zub_CutOnLevelTolerance(obj, 1);
+    if (!stretch.empty && !(stretch.error <= tol)) {
+      std::printf("  ## ERROR: %s\n", zubPlotRefusalText(obj, P1, P2).c_str());
+      return 1;
+    }
+    before = stretch.before;
+    for (double x : {box[0], box[1], box[2], box[3], box[4], box[5], q1[0], q1[1], q1[2], q2[0], q2[1], q2[2]})
       if (std::isfinite(x)) largest = std::max(largest, std::fabs(x));
     if (largest > 0) plot.scale = std::scalbn(1.0, -std::ilogb(largest));
-    plot.p1 = {P1[0] * plot.scale, P1[1] * plot.scale, P1[2] * plot.scale};
-    plot.p2 = {P2[0] * plot.scale, P2[1] * plot.scale, P2[2] * plot.scale};
+    plot.p1 = {q1[0] * plot.scale, q1[1] * plot.scale, q1[2] * plot.scale};
+    plot.p2 = {q2[0] * plot.scale, q2[1] * plot.scale, q2[2] * plot.scale};
     const Vec d = sub(plot.p2, plot.p1);
     plot.len = dim == 2 ? std::hypot(d.x, d.y) : norm(d);
-    plot.tol = zub_CutOnLevelTolerance(obj, 1) * plot.scale;
+    plot.tol = tol * plot.scale;
     plot.makeFrame();
   }
   const double unscale = 1 / plot.scale;
   const int F = zub_GetVerSolutionFieldMax(obj);
   std::printf("  Number of solution fields = %d \n \n", F);
-  plot.fields = zubVertexFields(obj, dim, nbrVer, F);
+  // The fields are laid out by the dimension the file gives (a vector of a planar mesh written
+  // in 3-D has three components), whatever the dimension the mesh is crossed in.
+  const int fileDim = obj->dim == 2 || obj->dim == 3 ? obj->dim : dim;
+  plot.fields = zubVertexFields(obj, fileDim, nbrVer, F);
   const int C = plot.fields.columns;
 
   const int kinds2[2] = {5, 7}, kinds3[1] = {8};
@@ -811,7 +919,7 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
         const Vec& X = plot.points[p];
         const Vec& q = plot.p1;
         const double d = std::sqrt((q.x - X.x) * (q.x - X.x) + (q.y - X.y) * (q.y - X.y) + (q.z - X.z) * (q.z - X.z));
-        out.print("%.17g ", d * unscale);
+        out.print("%.17g ", before + d * unscale);
         out.print("%.17g %.17g %.17g ", X.x * unscale, X.y * unscale, X.z * unscale);
         for (int c = 0; c < C; c++) out.print("%.17g ", plot.values[(size_t)C * p + c]);
         out.print("  \n");
@@ -829,13 +937,13 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
       failedOutput(out, "Mesh", "edges.mesh", failure);
       result = 1;
     } else {
-      out.print("MeshVersionFormatted 2\n  \nDimension\n%d\n\n", dim);
+      out.print("MeshVersionFormatted 2\n  \nDimension\n%d\n\n", fileDim);
       out.print("Vertices \n%d \n", n);
       for (int i = 0; i < n; i++) {
         const Vec& X = plot.points[chains.holds[i]];
         out.number(X.x * unscale);
         out.number(X.y * unscale);
-        if (dim == 3) out.number(X.z * unscale);
+        if (fileDim == 3) out.number(X.z * unscale);
         out.print("%d \n", 1);
       }
       out.print("\nCorners \n%d \n", (int)chains.ends.size());
@@ -867,18 +975,32 @@ int zubPlotOverLine3D(zub_object* obj, const double* p1, const double* p2, const
 
 int zubPlotOverLine(zub_object* obj, const double* p1, const double* p2, const char* name,
                     ZubFileFailure* failure, std::vector<ZubUnwrittenOutput>* unwritten) {
-  int dim = 0;
-  ZubInt_Status st = {};
-  if (!obj || zub_GetDimension(obj, &dim, &st) != 0) return 2;
+  // A planar mesh written in 3-D is crossed in the plane, as a 2-D one.
+  const int dim = zub_WorkingDimension(obj);
   if (dim == 2) return zubPlotOverLine2D(obj, p1, p2, name, failure, unwritten);
   if (dim == 3) return zubPlotOverLine3D(obj, p1, p2, name, failure, unwritten);
   return 2;
 }
 
-std::string zubPlotLeftOutText(zub_object* obj) {
+std::string zubPlotRefusalText(zub_object* obj, const double* p1, const double* p2) {
+  const int dim = zub_WorkingDimension(obj);
   ZubInt_Status st{};
-  int dim = 0;
-  zub_GetDimension(obj, &dim, &st);
+  int nbrVer = 0;
+  zub_GetNumberOfVertices(obj, &nbrVer, &st);
+  if ((dim != 2 && dim != 3) || nbrVer < 1 || !obj->verCrd || !p1 || !p2) return "";
+  double box[6] = {0, 0, 0, 0, 0, 0};
+  zub_ComputeMeshBoundingBoxVertices(obj, box, &st);
+  const Stretch stretch = clipToMesh(p1, p2, box, dim);
+  const double tol = zub_CutOnLevelTolerance(obj, 1);
+  if (stretch.empty || stretch.error <= tol) return "";
+  return "the segment P1-P2 passes the mesh too far from both its ends to place its crossings in the "
+         "elements: rounding puts its points near the mesh up to " +
+         zubNumberText(stretch.error) + " off the line, more than the tolerance " + zubNumberText(tol) +
+         " of the mesh; give an end nearer the mesh";
+}
+
+std::string zubPlotLeftOutText(zub_object* obj) {
+  const int dim = zub_WorkingDimension(obj);
   int left = 0;
   if (dim == 2) {
     left = zub_CountElementsOfKinds(obj, ZUB_FAMILY_SURFACES, 2, 4);

@@ -449,7 +449,10 @@ int zubExtrNormalsFromEdgesAtVertices2D(zub_object* obj, int nbrRef, const int* 
                                         double dist, const char* outName,
                                         std::vector<ZubUnwrittenOutput>* unwritten = nullptr);
 // The vertex fields along the segment p1-p2 at the points where it meets element boundaries
-// (an end of the segment too when it lies on one): "line.dat" and "edges.mesh". 2 for a mesh of another dimension than 2 or 3. A file that could not be
+// (an end of the segment too when it lies on one): "line.dat" and "edges.mesh". The mesh is
+// crossed in the dimension zub_WorkingDimension gives (a planar mesh written in 3-D in the
+// plane); 2 for a mesh of another dimension than 2 or 3, 1 for a segment refused
+// (zubPlotRefusalText). A file that could not be
 // written is also noted in *failure when given (kind "Data" for line.dat, "Mesh" for
 // edges.mesh; the reason is the system's error text); it is left as it was otherwise. The
 // files of the two it did not write are listed in *unwritten (when given) after a run that
@@ -463,6 +466,13 @@ int zubPlotOverLine2D(zub_object* obj, const double* p1, const double* p2, const
 int zubPlotOverLine3D(zub_object* obj, const double* p1, const double* p2, const char* name,
                       ZubFileFailure* failure = nullptr,
                       std::vector<ZubUnwrittenOutput>* unwritten = nullptr);
+// Why the plot over a line refuses the segment p1-p2 on obj, in one line without indentation
+// or line end; empty when it does not. The plot crosses the mesh from points of the segment
+// near it, each computed from the end nearer to it: a segment whose ends both lie so far
+// that rounding puts those points off the line by more than the mesh's on-level tolerance
+// cannot have its crossings placed in the elements, and is refused (status 1, "  ## ERROR: "
+// and this text on the console, nothing written).
+std::string zubPlotRefusalText(zub_object* obj, const double* p1, const double* p2);
 // The elements of obj that the plot over a line leaves out, in one line without indentation
 // or line end ("2 elements left out: in 3-D the plot over a line crosses degree-1 tetrahedra
 // only"); empty when it leaves none out. The plot crosses degree-1 triangles and

@@ -4,7 +4,9 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <sstream>
 
 #include "tests/app/app_fixture.h"
 
@@ -128,6 +130,10 @@ TEST(ExtractionModes, PlotLineSaysWhatItLeavesOut) {
   const std::string in3d = " elements left out: in 3-D the plot over a line crosses degree-1 tetrahedra only\n";
   const std::vector<std::string> along2d = {"-p1", "-1", "0.5", "0", "-p2", "3", "0.5", "0"};
   const std::vector<std::string> along3d = {"-p1", "-1", "0.2", "0.3", "-p2", "3", "0.2", "0.3"};
+  // Quadrilaterals in space: their middle vertex lifted off the plane z = 0 (a planar mesh
+  // written in 3-D is crossed in its plane).
+  std::string spaceQuads = fourQuadrilaterals();
+  spaceQuads.replace(spaceQuads.find("1 1 0 0"), 7, "1 1 0.5 0");
   const struct {
     const char *what;
     std::string mesh, field;
@@ -138,7 +144,7 @@ TEST(ExtractionModes, PlotLineSaysWhatItLeavesOut) {
       {"a P2 triangle", p2Triangle, p2Field, along2d, "  1" + in2d, "# Length-P1 X Y Z Sol\n"},
       {"two hexahedra", twoHexahedra(), "", along3d, "  2" + in3d, nullptr},
       {"a P2 tetrahedron", oneP2Tetrahedron(), tetField, along3d, "  1" + in3d, "# Length-P1 X Y Z Sol\n"},
-      {"quadrilaterals in space", fourQuadrilaterals(), "", {"-p1", "0.5", "0.5", "-1", "-p2", "0.5", "0.5", "1"},
+      {"quadrilaterals in space", spaceQuads, "", {"-p1", "0.5", "0.5", "-1", "-p2", "0.5", "0.5", "1"},
        "  4" + in3d, nullptr},
       // What the plot crosses: no such line.
       {"degree-1 triangles", planarSquare(), planarSquareField(), along2d, "", kLineData},
@@ -325,6 +331,137 @@ TEST(ExtractionModes, NormalsNeedVerticesOfOneZ) {
   EXPECT_EQ(dir.files(), std::vector<std::string>{"m.mesh"});
 }
 
+// A planar mesh written with Dimension 3 (every z equal but for the rounding of a writer, no
+// volume element), as Gmsh and meshio write them, is taken as 2-D where a mode works in the
+// plane, by the window's rule for the jacobian: -plotline crosses its triangles (line.dat of
+// the Dimension 2 square, a vector field of three components read as three, and edges.mesh in
+// 3-D), refuses two points that differ in z alone, and -normalsveredg writes the files of the
+// Dimension 2 square. In the text and the binary form of the mesh.
+TEST(ExtractionModes, PlanarMeshesWrittenIn3DAreWorkedInThePlane) {
+  const std::string square3 = "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n0 0 0 0\n2 0 1e-17 0\n"
+                              "2 2 -2e-17 0\n0 2 0 0\nTriangles\n2\n1 2 3 1\n1 3 4 1\n"
+                              "Edges\n4\n2 1 1\n3 2 2\n4 3 3\n1 4 4\nEnd\n";
+  // The field x, and the vector (x, y, 7).
+  const std::string fields3 = "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n4\n2 1 2\n"
+                              "0 0 0 7\n2 2 0 7\n2 2 2 7\n0 0 2 7\nEnd\n";
+  // Distance, point, x, and the vector; to the rounding of the weights of a point on an edge.
+  const std::vector<std::vector<double>> rows = {
+      {1, 0, 0.5, 0, 0, 0, 0.5, 7}, {1.5, 0.5, 0.5, 0, 0.5, 0.5, 0.5, 7}, {3, 2, 0.5, 0, 2, 2, 0.5, 7}};
+  for (const char *form : {"mesh", "meshb"}) {
+    SCOPED_TRACE(form);
+    WorkDir dir;
+    dir.write("t.mesh", square3);
+    std::string mesh = "t.mesh";
+    if (std::string(form) == "meshb") {
+      Mesh text(dir.at("t.mesh"));
+      ASSERT_EQ(text.rc, 0) << text.st.msg;
+      ASSERT_EQ(zub_WriteMeshLibKmf(text.obj, dir.at("sq.meshb").c_str(), &text.st), 0) << text.st.msg;
+      mesh = "sq.meshb";
+    } else {
+      dir.write("sq.mesh", square3);
+      mesh = "sq.mesh";
+    }
+    dir.write("sq.sol", fields3);
+    Outcome r = zubel4(dir.path, with({"-plotline", "-in", mesh}, kSegment));
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::istringstream data(dir.read("line.dat"));
+    std::string line;
+    std::getline(data, line);
+    EXPECT_EQ(line, "# Length-P1 X Y Z Sol");
+    for (const auto &want : rows) {
+      std::getline(data, line);
+      std::istringstream row(line);
+      for (double v : want) {
+        double got = NAN;
+        row >> got;
+        EXPECT_NEAR(got, v, 1e-14) << line;
+      }
+      std::string rest;
+      EXPECT_FALSE(row >> rest) << line;
+    }
+    EXPECT_FALSE(std::getline(data, line)) << line;
+    EXPECT_EQ(dir.read("edges.mesh"),
+              "MeshVersionFormatted 2\n  \nDimension\n3\n\n"
+              "Vertices \n3 \n0 0.5 0 1 \n0.5 0.5 0 1 \n2 0.5 0 1 \n"
+              "\nCorners \n2 \n3 \n1 \n"
+              "\nEdges \n2 \n3 2 1\n2 1 1\n"
+              "\nEnd \n\n");
+    r = zubel4(dir.path, {"-plotline", "-in", mesh, "-p1", "1", "1", "0", "-p2", "1", "1", "3"});
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("  ERROR: -p1 and -p2 are the same point in the x-y plane of the 2-D mesh " + mesh),
+              std::string::npos)
+        << r.out;
+    r = zubel4(dir.path, {"-normalsveredg", "-in", mesh, "-ref", "0-1,3"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(dir.read("normals_vertices_edges.dat"), normalsData("-1", "3"));
+    EXPECT_EQ(dir.read("normals.mesh"), normalsMesh("-1", "3"));
+  }
+}
+
+// The rows of a line.dat, numbers only (separators empty).
+std::vector<std::vector<double>> dataRows(const std::string &text) {
+  std::istringstream data(text);
+  std::string line;
+  std::getline(data, line);
+  std::vector<std::vector<double>> rows;
+  while (std::getline(data, line)) {
+    rows.emplace_back();
+    std::istringstream row(line);
+    for (double v; row >> v;) rows.back().push_back(v);
+  }
+  return rows;
+}
+
+// -plotline with an end 1e4 to 1e300 away on either side of the cube of tetrahedra: the rows of
+// the same line from an end beside the cube (the points and the values; the distances from P1
+// moved by the distance between the two P1), in the text and the binary form of the mesh. Two
+// ends both far on a slanting line: refused with a line and status 1, the files of the runs
+// before left as they were.
+TEST(ExtractionModes, PlotLineWithAFarEndGivesTheRowsOfTheLineNearTheMesh) {
+  for (const char *form : {"mesh", "meshb"}) {
+    SCOPED_TRACE(form);
+    WorkDir dir;
+    dir.write("c.mesh", cubeOfTetrahedra());
+    if (std::string(form) == "meshb") {
+      Mesh text(dir.at("c.mesh"));
+      ASSERT_EQ(zub_WriteMeshLibKmf(text.obj, dir.at("c.meshb").c_str(), &text.st), 0) << text.st.msg;
+      std::remove(dir.at("c.mesh").c_str());
+    }
+    dir.write("c.sol", cubeVertexField());
+    const std::string mesh = std::string("c.") + form;
+    for (const char *farText : {"-1e4", "-1e15", "-1e300", "1e4", "1e15", "1e300"}) {
+      SCOPED_TRACE(farText);
+      const double far = std::strtod(farText, nullptr), nearX = far < 0 ? -1 : 2;
+      Outcome r = zubel4(dir.path, {"-plotline", "-in", mesh, "-p1", far < 0 ? "-1" : "2", "0.3", "0.6", "-p2",
+                                    "0.8", "0.3", "0.6"});
+      ASSERT_EQ(r.status, 0) << r.out;
+      const std::vector<std::vector<double>> want = dataRows(dir.read("line.dat"));
+      ASSERT_GE(want.size(), 1u);
+      r = zubel4(dir.path, {"-plotline", "-in", mesh, "-p1", farText, "0.3", "0.6", "-p2", "0.8", "0.3", "0.6"});
+      ASSERT_EQ(r.status, 0) << r.out;
+      const std::vector<std::vector<double>> got = dataRows(dir.read("line.dat"));
+      ASSERT_EQ(got.size(), want.size()) << dir.read("line.dat");
+      for (size_t i = 0; i < got.size(); i++) {
+        ASSERT_EQ(got[i].size(), 5u);
+        const double shift = std::fabs(far - nearX);
+        EXPECT_NEAR(got[i][0], want[i][0] + shift, 1e-15 * shift + 1e-14) << i;
+        for (int k = 1; k < 5; k++) EXPECT_NEAR(got[i][k], want[i][k], 1e-14) << i << " " << k;
+      }
+    }
+    dir.write("line.dat", "an earlier run's\n");
+    const std::string edges = dir.read("edges.mesh");
+    Outcome r = zubel4(dir.path, {"-plotline", "-in", mesh, "-p1", "-1e15", "-1e14", "0.6", "-p2", "1e15", "1e14",
+                                  "0.6"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("  ## ERROR: the segment P1-P2 passes the mesh too far from both its ends to place its "
+                         "crossings in the elements: "),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(dir.read("line.dat"), "an earlier run's\n");
+    EXPECT_EQ(dir.read("edges.mesh"), edges);
+  }
+}
+
 // Failing and degenerate lines of -extr, -plotline and the -capping plane, each with its status,
 // a line it prints, and the folder before and after it: a run that fails leaves every file as
 // it was; a run that succeeds removes the files of an earlier run that it does not write, and
@@ -374,10 +511,10 @@ TEST(ExtractionModes, FailingAndDegenerateLinesAndTheFolderAround) {
       // Coefficients that single precision cannot hold are scaled to a unit normal: the plane
       // x = 0.5 of the other runs, byte for byte.
       {"coefficients of 1e50", extr, plus(field, {{"p.dat", plane("1e50 0 0 -0.5e50")}}), 0,
-       "  Eq 0: 1.000000 0.000000 0.000000 -0.500000 \n",
+       "  Eq 0: 1 0 0 -0.5 \n",
        plus(field, {{"p.dat", plane("1e50 0 0 -0.5e50")}, {"sol_0.dat", kCutData}, {"edges.mesh", kCutEdges}})},
       {"coefficients of 1e-50", extr, plus(field, {{"p.dat", plane("2e-50 0 0 -1e-50")}}), 0,
-       "  Eq 0: 1.000000 0.000000 0.000000 -0.500000 \n",
+       "  Eq 0: 1 0 0 -0.5 \n",
        plus(field, {{"p.dat", plane("2e-50 0 0 -1e-50")}, {"sol_0.dat", kCutData}, {"edges.mesh", kCutEdges}})},
       // An output that cannot be written is named, with the reason.
       {"-extr into a missing folder", with(extr, {"-out", "nowhere/cut"}), plus(plus(field, earlier), {{"p.dat", cut}}),

@@ -711,9 +711,10 @@ Outcome runBesideUnitAxis(const std::vector<std::string> &before, const std::vec
   EXPECT_GT(b.count(1), 0);
   EXPECT_EQ(a.count(1), b.count(1));
   EXPECT_EQ(a.count(5), b.count(5));
-  if (a.rc == 0 && b.rc == 0 && a.count(1) == b.count(1))
+  if (a.rc == 0 && b.rc == 0 && a.count(1) == b.count(1)) {
     for (int v = 1; v <= a.count(1); v++)
       for (int k = 0; k < 3; k++) EXPECT_NEAR(coord(a, v, k), coord(b, v, k), 1e-12) << axis[0] << " " << v;
+  }
   return outcomes[0];
 }
 
@@ -926,8 +927,25 @@ TEST(BatchTools, DuplicationOfA2DMeshTurnsAboutZOnly) {
     Outcome r = zubel4(dir.path, args);
     EXPECT_EQ(r.status, c.status) << c.axis[0] << " " << c.axis[1] << " " << c.axis[2] << "\n" << r.out;
     EXPECT_EQ(access(dir.at("rect.merge.meshb").c_str(), F_OK) == 0, c.status == 0) << c.axis[0];
-    if (c.status == 2)
+    if (c.status == 2) {
       EXPECT_TRUE(contains(r.out, "out of its plane: a 2-D mesh turns about the z axis only (0 0 1)\n")) << r.out;
+    }
+  }
+  // The same plane written with Dimension 3 holds the turned copy's z: about x it is turned out
+  // of its plane, as asked (the copy by a quarter turn stands in the plane y = 0).
+  WorkDir dir;
+  dir.write("rect.mesh", sectorMesh(1, 90, 3));
+  Outcome r = zubel4(dir.path, {"-duplicate", "-in", "rect.mesh", "-axis", "1", "0", "0", "-cent", "0", "0", "0",
+                                "-angle", "90", "-ascii"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  Mesh in(dir.at("rect.mesh")), out(dir.at("rect.merge.mesh"));
+  ASSERT_EQ(out.rc, 0) << out.st.msg;
+  const int n = in.count(1);
+  ASSERT_EQ(out.count(1), 2 * n);
+  for (int v = 1; v <= n; v++) {
+    EXPECT_EQ(coord(out, n + v, 0), coord(in, v, 0)) << v;
+    EXPECT_EQ(coord(out, n + v, 1), 0) << v;
+    EXPECT_EQ(coord(out, n + v, 2), coord(in, v, 1)) << v;
   }
 }
 

@@ -428,6 +428,43 @@ inline PolyMesh renumbered(const PolyMesh &m, const std::vector<int> &newNumber)
   r.requiredVertices = once(m.requiredVertices, 1);
   r.normalLinks = once(m.normalLinks, 2);
   r.tangentLinks = once(m.tangentLinks, 2);
+  // Edges whose two vertices became those of an earlier edge (and were not before) are that
+  // edge: it stays with its reference; the ridges and required edges name it, each once.
+  const int ne = (int)m.edgeRefs.size();
+  auto ends = [](const std::vector<int> &e, int k) {
+    return std::make_pair(std::min(e[2 * (size_t)k], e[2 * (size_t)k + 1]),
+                          std::max(e[2 * (size_t)k], e[2 * (size_t)k + 1]));
+  };
+  std::vector<int> edgeNumber((size_t)ne + 1, 0);
+  std::vector<int> edges, edgeRefs;
+  for (int k = 0; k < ne; k++) {
+    // The first edge with these vertices, which stays.
+    int twin = -1;
+    for (int j = 0; j < k && twin < 0; j++)
+      if (ends(r.edges, j) == ends(r.edges, k)) twin = j;
+    if (twin >= 0 && ends(m.edges, twin) != ends(m.edges, k)) {
+      edgeNumber[(size_t)k + 1] = edgeNumber[(size_t)twin + 1];
+      continue;
+    }
+    edges.insert(edges.end(), {r.edges[2 * (size_t)k], r.edges[2 * (size_t)k + 1]});
+    edgeRefs.push_back(m.edgeRefs[(size_t)k]);
+    edgeNumber[(size_t)k + 1] = (int)edgeRefs.size();
+  }
+  auto edgesOnce = [&](const std::vector<int> &list) {
+    std::vector<int> kept, from;
+    for (int e : list) {
+      const int n = edgeNumber[(size_t)e];
+      const auto at = std::find(kept.begin(), kept.end(), n);
+      if (at != kept.end() && from[(size_t)(at - kept.begin())] != e) continue;
+      kept.push_back(n);
+      from.push_back(e);
+    }
+    return kept;
+  };
+  r.ridges = edgesOnce(m.ridges);
+  r.requiredEdges = edgesOnce(m.requiredEdges);
+  r.edges = edges;
+  r.edgeRefs = edgeRefs;
   return r;
 }
 

@@ -278,6 +278,11 @@ TEST_F(MeshEditTest, AnalysisChecksItsEditsAndPrintsTheList)
       // Eight triangles: a range reaches no further.
       {false, "1-2000000000", "5", "8 values to change to ref 5 \nValues: 1 2 3 4 5 6 7 8 \n"},
       {false, "0-3 7:7", "5", "4 values to change to ref 5 \nValues: 1 2 3 7 \n"},
+      // A number that is no integer is no range (2.4 is not 2 to 4), nor is a piece with more
+      // than two integers or one beyond the int range.
+      {false, "2.4 1e3 1-2-3 2147483648 5", "5",
+       "1 values to change to ref 5 \nValues: 5 \n"
+       "Left out, no Triangle of these numbers in the mesh: 2.4 1e3 1-2-3 2147483648\n"},
       // Triangle references 1 to 4: a range lists those it covers, a single one beyond is
       // left out.
       {true, "2-2000000000 9", "5",
@@ -295,9 +300,9 @@ TEST_F(MeshEditTest, AnalysisChecksItsEditsAndPrintsTheList)
   EXPECT_EQ(rowsOf(scene(0)->getObj(), EntTyp::Triangle)[0][3], 1) << "the analysis changes nothing";
 }
 
-// Return in either edit of a group rewrites both with points for commas: "2,4" then reads as the
-// range 2 to 4.
-TEST_F(MeshEditTest, ReturnTurnsCommasIntoRanges)
+// Return in either edit of a group writes points for commas in the number it holds, and
+// leaves the list as typed: its commas separate its entries, "2,4" reading as 2 and 4.
+TEST_F(MeshEditTest, ReturnKeepsTheCommasOfTheLists)
 {
   load(gridMesh());
   openPanel();
@@ -313,13 +318,14 @@ TEST_F(MeshEditTest, ReturnTurnsCommasIntoRanges)
     c.num->setText("2,4 5");
     c.ref->setText("1,5");
     out([&] { QTest::keyClick(c.pressed, Qt::Key_Return); });
-    EXPECT_EQ(c.num->text(), "2.4 5");
+    EXPECT_EQ(c.num->text(), "2,4 5");
     EXPECT_EQ(c.ref->text(), "1.5");
   }
   chooseKind(a().chgEltRefTypBox, "Triangle");
-  a().chgEltRefNum->setText("2.4");
+  a().chgEltRefNum->setText("2,4");
   a().chgEltRefOut->setText("3");
-  EXPECT_EQ(click(a().chgEltRefAnalyseBox), "3 values to change to ref 3 \nValues: 2 3 4 \n");
+  out([&] { QTest::keyClick(a().chgEltRefNum, Qt::Key_Return); });
+  EXPECT_EQ(click(a().chgEltRefAnalyseBox), "2 values to change to ref 3 \nValues: 2 4 \n");
 }
 
 // The element group: listed triangles take the new reference in the mesh object and in the
@@ -625,11 +631,11 @@ TEST_F(MeshEditTest, MergeListedVerticesIntoTarget)
       // Old 1 2 4 8 9 10 become 1 to 6; 3 5 6 7 become 2. Keys hash to bucket 4k mod 8.
       {"3 5-7", "2", "  Merge vertices 6 7 5 3 into vertex 2 \n", 6,
        {{2, 3, 4, 3}, {2, 6, 5, 4}}, {{1, 2, 5}, {5, 6, 6}}, {{3, 1}, {4, 1}}},
-      // The target's new number counts the survivors up to it: old 5 becomes 4.
+      // The target's new number counts the survivors up to it: old 5 becomes 4. The two
+      // triangles of the first cell come to lie over each other: they are one, the first.
       {"2", "5", "  Merge vertex 2 into vertex 5 \n", 9,
-       {{1, 4, 5, 1}, {1, 5, 4, 1}, {4, 2, 6, 2}, {4, 6, 5, 2}, {2, 3, 7, 3}, {2, 7, 6, 3},
-        {4, 5, 9, 4}, {4, 9, 8, 4}},
-       {{1, 4, 5}, {8, 9, 6}}, {{1, 2}, {2, 2}, {3, 2}, {4, 2}}},
+       {{1, 4, 5, 1}, {4, 2, 6, 2}, {4, 6, 5, 2}, {2, 3, 7, 3}, {2, 7, 6, 3}, {4, 5, 9, 4}, {4, 9, 8, 4}},
+       {{1, 4, 5}, {8, 9, 6}}, {{1, 1}, {2, 2}, {3, 2}, {4, 2}}},
       // A range goes no further than the vertices: all but 1 and 2 merge into 2.
       {"3-2000000000", "2", "  Merge vertices 10 8 6 4 9 7 5 3 into vertex 2 \n", 2, {},
        {{1, 2, 5}}, {}},
@@ -651,8 +657,8 @@ TEST_F(MeshEditTest, MergeListedVerticesIntoTarget)
   }
 }
 
-// Nothing changes when the list names no vertex but the target, or the target names no vertex
-// (an empty target reads as 0).
+// Nothing changes when the list names no vertex but the target, holds a piece the list grammar
+// cannot read (named on the line), or the target names no vertex (an empty target reads as 0).
 TEST_F(MeshEditTest, MergeRefusesEmptySetsAndMissingTargets)
 {
   struct Case {
@@ -663,7 +669,10 @@ TEST_F(MeshEditTest, MergeRefusesEmptySetsAndMissingTargets)
   const Case cases[] = {
       {"2", "2", "  No valid vertex to merge \n"},
       {" , ", "2", "  No valid vertex to merge \n"},
-      {"7x", "2", "  No valid vertex to merge \n"},
+      {"7x", "2", "  The list \"7x\" cannot be read at \"7x\": a list holds integers and ranges such as "
+                  "1,2-10,150; nothing is done \n"},
+      {"3 5.5", "2", "  The list \"3 5.5\" cannot be read at \"5.5\": a list holds integers and ranges such "
+                     "as 1,2-10,150; nothing is done \n"},
       {"3", "", "  Invalid vertex 0 to merge into: the mesh has 10 vertices, nothing merged \n"},
       {"3", "11", "  Invalid vertex 11 to merge into: the mesh has 10 vertices, nothing merged \n"},
   };

@@ -302,6 +302,12 @@ class PlotOverLinePanel : public ZubMainWindowTest {
   // into its six edits and clicks its button, as a user does; the console of the run.
   std::string plotFromThePanel()
   {
+    const char* typed[6] = {"0.1", "0.1", "-1", "0.1", "0.1", "2"};
+    return plotFromThePanel(typed);
+  }
+  // The same with the six texts given (P1 x, y, z, then P2).
+  std::string plotFromThePanel(const char* const typed[6])
+  {
     C& c = controls(*w[0]);
     if (!w[0]->isVisible()) {
       w[0]->show();
@@ -313,7 +319,6 @@ class PlotOverLinePanel : public ZubMainWindowTest {
     });
     QZubLineEdit* edits[6] = {c.plotLineP1XEdi, c.plotLineP1YEdi, c.plotLineP1ZEdi,
                               c.plotLineP2XEdi, c.plotLineP2YEdi, c.plotLineP2ZEdi};
-    const char* typed[6] = {"0.1", "0.1", "-1", "0.1", "0.1", "2"};
     for (int k = 0; k < 6; k++) {
       edits[k]->clear();
       QTest::keyClicks(edits[k], typed[k]);
@@ -441,4 +446,46 @@ TEST_F(PlotOverLinePanel, ElementsLeftOutAreCountedInTheTerminal)
       EXPECT_TRUE(QFile::exists("edges.mesh"));
     }
   }
+}
+
+// A far end typed into the panel, on either side and as either point: the tetrahedron's one
+// crossing, computed from the end inside it, with the field x + 2y + 3z there (from (0.1, 0.2,
+// 0.3) along x the segment leaves through x + y + z = 1 at x = 0.5, or through x = 0). Two ends
+// both far on a slanting line: refused, and the terminal panel says why.
+TEST_F(PlotOverLinePanel, AFarEndGivesTheCrossingNearTheMesh)
+{
+  write("tet.sol", kTetSol);
+  load(0, write("tet.mesh", kTet));
+  for (const char* far : {"1e4", "1e15", "1e30", "1e300", "-1e4", "-1e15", "-1e30", "-1e300"})
+    for (bool farFirst : {true, false}) {
+      SCOPED_TRACE(std::string(far) + (farFirst ? " as P1" : " as P2"));
+      QFile::remove("line.dat");
+      const char* typed[6] = {far, "0.2", "0.3", "0.1", "0.2", "0.3"};
+      if (!farFirst) {
+        const char* swapped[6] = {"0.1", "0.2", "0.3", far, "0.2", "0.3"};
+        std::copy(swapped, swapped + 6, typed);
+      }
+      plotFromThePanel(typed);
+      const std::vector<Row> rows = readLine("line.dat");
+      ASSERT_EQ(rows.size(), 1u);
+      const double farX = std::strtod(far, nullptr), x = farX > 0 ? 0.5 : 0;
+      const double d = farFirst ? std::fabs(farX - x) : std::fabs(x - 0.1);
+      EXPECT_NEAR(rows[0].d, d, 1e-15 * d);
+      EXPECT_NEAR(rows[0].x, x, 1e-15);
+      EXPECT_NEAR(rows[0].y, 0.2, 1e-15);
+      EXPECT_NEAR(rows[0].z, 0.3, 1e-15);
+      EXPECT_NEAR(rows[0].f, x + 2 * 0.2 + 3 * 0.3, 1e-14);
+    }
+  w[0]->getTerm()->clear();
+  QFile::remove("line.dat");
+  const char* slanting[6] = {"-1e15", "-1e14", "0.3", "1e15", "1e14", "0.3"};
+  const std::string out = plotFromThePanel(slanting);
+  EXPECT_NE(out.find("  ## ERROR: the segment P1-P2 passes the mesh too far from both its ends"), std::string::npos)
+      << out;
+  const QString terminal = w[0]->getTerm()->toPlainText();
+  EXPECT_EQ(terminal.count("the segment P1-P2 passes the mesh too far from both its ends to place its crossings in "
+                           "the elements"),
+            1)
+      << terminal.toStdString();
+  EXPECT_FALSE(QFile::exists("line.dat"));
 }

@@ -348,6 +348,190 @@ TEST(EditMergeVertices, RequiredVerticesLinksAndPolygonsFollowTheNewNumbers) {
   EXPECT_EQ((std::vector<int>{1, 12, 6}), polytest::fromObject(m.obj).requiredVertices);
 }
 
+// Entities by the coordinates of their nodes, as sets (the order of a node list is not asked),
+// each with its reference: what an independent reader of the output compares.
+using Place = std::vector<double>;
+std::vector<std::pair<std::vector<Place>, int>> byCoordinates(const zub_object *o, const int *idx, const int *ref,
+                                                              int n, int npe) {
+  std::vector<std::pair<std::vector<Place>, int>> out;
+  for (int e = 1; e <= n; e++) {
+    std::vector<Place> nodes;
+    for (int j = 0; j < npe; j++) {
+      const double *x = &o->verCrd[3 * (size_t)idx[(size_t)e * npe + j]];
+      nodes.push_back({x[0], x[1], x[2]});
+    }
+    std::sort(nodes.begin(), nodes.end());
+    out.push_back({nodes, ref ? ref[e] : 0});
+  }
+  return out;
+}
+
+// Two triangles whose shared side is given twice, as the edges 2 3 and 6 4 (vertices 6 and 4
+// repeat 2 and 3), with a third edge, the ridges 2 1 3, the required edges 1 2 and a field at
+// the edges. After the merge the side is one edge, the first with its reference and value, and
+// each list names it once; through the writer and the reader, in both forms of the file, at
+// scale 1 by an exact merge and at 1e-8 and 1e6 by a box merge of repeats moved by 0.4 of the
+// box's half-width.
+TEST(EditMergeVertices, EdgesThatMergeAreOneEdgeNamedOnceByEveryList) {
+  const struct {
+    double scale, tol;
+  } scales[] = {{1, 0}, {1e-8, 1e-12}, {1e6, 1e-4}};
+  for (const auto &sc : scales) {
+    for (const char *form : {"mesh", "meshb"}) {
+      SCOPED_TRACE(std::string(form) + " at scale " + std::to_string(sc.scale));
+      meshio_test::TempDir dir;
+      const std::string in = dir.file(std::string("two.") + form), out = dir.file(std::string("two.merge.") + form);
+      auto at = [&](double x, double y, double moved) {
+        return std::vector<double>{x * sc.scale + moved, y * sc.scale, 0};
+      };
+      const double off = 0.4 * sc.tol;
+      {
+        EditMesh m;
+        m.vertices({at(0, 0, 0), at(1, 0, 0), at(0, 1, 0), at(0, 1, off), at(1, 1, 0), at(1, 0, -off)});
+        m.triangles({{1, 2, 3}, {4, 6, 5}}, {1, 2});
+        m.edges({{2, 3}, {6, 4}, {1, 2}}, {7, 8, 9});
+        m.obj->nbrRid = m.obj->maxRid = 3;
+        m.obj->ridIdx = EditMesh::refs({2, 1, 3});
+        m.obj->ridRef = EditMesh::refs({8, 7, 9});
+        m.obj->nbrReqEdg = 2;
+        m.obj->reqEdg = EditMesh::refs({1, 2});
+        ZubInt_Status st{};
+        ASSERT_EQ(0, zub_WriteMeshLibKmf(m.obj, in.c_str(), &st)) << st.msg;
+      }
+      EditMesh m;
+      ZubInt_Status st{};
+      ASSERT_EQ(0, zub_OpenMesh(m.obj, in.c_str(), &st)) << st.msg;
+      EditMesh::field(&m.obj->edgSol, 1, 1, 1, {1.5, 2.5, 3.5});
+      std::string name = out;
+      captured([&] { EXPECT_EQ(0, zub_MergeVertices(m.obj, &name[0], sc.tol)); });
+      // In memory: the edges 2 3 (reference 7, value 1.5) and 1 2 (9, 3.5).
+      ASSERT_EQ(2, m.obj->nbrEdg);
+      EXPECT_EQ((std::vector<int>{2, 3, 1, 2}), std::vector<int>(m.obj->edgIdx + 2, m.obj->edgIdx + 6));
+      EXPECT_EQ((std::vector<int>{7, 9}), std::vector<int>(m.obj->edgRef + 1, m.obj->edgRef + 3));
+      EXPECT_EQ((std::vector<int>{1, 2}), std::vector<int>(m.obj->ridIdx + 1, m.obj->ridIdx + 1 + m.obj->nbrRid));
+      EXPECT_EQ((std::vector<int>{7, 9}), std::vector<int>(m.obj->ridRef + 1, m.obj->ridRef + 1 + m.obj->nbrRid));
+      EXPECT_EQ((std::vector<int>{1}), std::vector<int>(m.obj->reqEdg + 1, m.obj->reqEdg + 1 + m.obj->nbrReqEdg));
+      ASSERT_NE(nullptr, m.obj->edgSol);
+      EXPECT_EQ(2, m.obj->edgSol->nbrEnt);
+      EXPECT_EQ((std::vector<double>{1.5, 3.5}), std::vector<double>(m.obj->edgSol->sol + 1, m.obj->edgSol->sol + 3));
+      EXPECT_EQ(2, m.obj->nbrTri);
+      // The file written, read back and compared by the coordinates of what each list names.
+      EditMesh back;
+      ASSERT_EQ(0, zub_OpenMesh(back.obj, out.c_str(), &st)) << st.msg;
+      const zub_object *o = back.obj;
+      ASSERT_EQ(4, o->nbrVer);
+      const std::vector<std::pair<std::vector<Place>, int>> edges = {{{at(0, 1, 0), at(1, 0, 0)}, 7},
+                                                                     {{at(0, 0, 0), at(1, 0, 0)}, 9}};
+      EXPECT_EQ(edges, byCoordinates(o, o->edgIdx, o->edgRef, o->nbrEdg, 2));
+      std::vector<int> named;
+      for (int r = 1; r <= o->nbrRid; r++) named.push_back(o->ridIdx[r]);
+      EXPECT_EQ((std::vector<int>{1, 2}), named);
+      ASSERT_EQ(1, o->nbrReqEdg);
+      EXPECT_EQ(1, o->reqEdg[1]);
+      EXPECT_EQ(2, o->nbrTri);
+    }
+  }
+}
+
+// Faces that the merge makes one are one, of each kind and degree: the first stays with its
+// reference, its values and its jacobians; a face the file gives twice with the same vertex
+// numbers stays twice (the file's own), and a P2 edge whose middle node lies elsewhere is
+// another curve. A copy of the unit square (vertices 5-8 over 1-4, 10 over 9) holds the faces
+// again, turned and reversed; tetrahedra over both copies keep theirs.
+TEST(EditMergeVertices, FacesThatMergeAreOneFaceOfEachKindAndDegree) {
+  EditMesh m;
+  m.vertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+              {0.5, 0, 0}, {0.5, 0, 0}, {0.5, 0.1, 0}, {0, 0, 1}, {0, 0, 1}});
+  m.triangles({{1, 2, 3}, {7, 6, 5}, {1, 2, 3}, {1, 3, 4}, {5, 7, 8}}, {1, 2, 3, 4, 5});
+  EditMesh::field(&m.obj->triSol, 1, 1, 1, {10, 20, 30, 40, 50});
+  EditMesh::field(&m.obj->triJac, 1, 1, 1, {-1, -2, -3, -4, -5});
+  m.quads({{1, 2, 3, 4}, {6, 7, 8, 5}, {1, 2, 3, 4}}, {1, 2, 3});
+  EditMesh::field(&m.obj->quaSol, 2, 1, 3, {1, 1, 1, 2, 2, 2, 3, 3, 3});
+  m.obj->nbrP2Edg = m.obj->maxP2Edg = 3;
+  m.obj->p2EdgIdx = EditMesh::rows({{1, 2, 9}, {6, 5, 10}, {1, 2, 11}}, 3);
+  m.obj->p2EdgRef = EditMesh::refs({1, 2, 3});
+  m.obj->nbrTet = m.obj->maxTet = 2;
+  m.obj->tetIdx = EditMesh::rows({{1, 2, 3, 12}, {5, 6, 7, 13}}, 4);
+  m.obj->tetRef = EditMesh::refs({1, 2});
+  captured([&] { EXPECT_EQ(0, zub_MergeVertices(m.obj, nullptr, 0.0)); });
+  ASSERT_EQ(7, m.obj->nbrVer);  // 1 2 3 4 9 11 12
+  EXPECT_EQ((std::vector<int>{1, 3, 4}), std::vector<int>(m.obj->triRef + 1, m.obj->triRef + 1 + m.obj->nbrTri));
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 1, 2, 3, 1, 3, 4}), std::vector<int>(m.obj->triIdx + 3, m.obj->triIdx + 12));
+  EXPECT_EQ(3, m.obj->triSol->nbrEnt);
+  EXPECT_EQ((std::vector<double>{10, 30, 40}), std::vector<double>(m.obj->triSol->sol + 1, m.obj->triSol->sol + 4));
+  EXPECT_EQ((std::vector<double>{-1, -3, -4}), std::vector<double>(m.obj->triJac->sol + 1, m.obj->triJac->sol + 4));
+  EXPECT_EQ((std::vector<int>{1, 3}), std::vector<int>(m.obj->quaRef + 1, m.obj->quaRef + 1 + m.obj->nbrQua));
+  EXPECT_EQ(2, m.obj->quaSol->nbrEnt);
+  EXPECT_EQ((std::vector<double>{1, 1, 1, 3, 3, 3}), std::vector<double>(m.obj->quaSol->sol + 3, m.obj->quaSol->sol + 9));
+  EXPECT_EQ((std::vector<int>{1, 3}), std::vector<int>(m.obj->p2EdgRef + 1, m.obj->p2EdgRef + 1 + m.obj->nbrP2Edg));
+  EXPECT_EQ((std::vector<int>{1, 2, 5, 1, 2, 6}), std::vector<int>(m.obj->p2EdgIdx + 3, m.obj->p2EdgIdx + 9));
+  EXPECT_EQ(2, m.obj->nbrTet);
+}
+
+// A surface given twice (a grid of 150 x 150 squares, then the same again under new vertex
+// numbers, its triangles turned the other way), merged on one thread and on four: the first
+// copy comes back, each triangle and edge once with its own reference, in its order.
+TEST(EditMergeVertices, SurfaceGivenTwiceMergesBackOnAnyThreadCount) {
+  const int m = 150, nv = (m + 1) * (m + 1);
+  std::vector<std::vector<double>> p;
+  std::vector<std::vector<int>> tri, edg;
+  std::vector<int> triRef, edgRef;
+  for (int copy = 0; copy < 2; copy++)
+    for (int j = 0; j <= m; j++)
+      for (int i = 0; i <= m; i++) p.push_back({(double)i, (double)j, 0});
+  for (int copy = 0; copy < 2; copy++) {
+    const int s = copy * nv;
+    for (int j = 0; j < m; j++)
+      for (int i = 0; i < m; i++) {
+        const int a = s + 1 + i + (m + 1) * j, b = a + 1, c = a + m + 1, d = c + 1;
+        tri.push_back(copy ? std::vector<int>{d, b, a} : std::vector<int>{a, b, d});
+        tri.push_back(copy ? std::vector<int>{c, d, a} : std::vector<int>{a, d, c});
+      }
+    for (int j = 0; j <= m; j++)
+      for (int i = 0; i <= m; i++) {
+        const int a = s + 1 + i + (m + 1) * j;
+        if (i < m) edg.push_back({a, a + 1}), edgRef.push_back((int)edgRef.size() + 1);
+        if (j < m) edg.push_back({a + m + 1, a}), edgRef.push_back((int)edgRef.size() + 1);
+      }
+  }
+  for (size_t t = 0; t < tri.size(); t++) triRef.push_back((int)t + 1);
+  const size_t halfTri = tri.size() / 2, halfEdg = edg.size() / 2;
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    EditMesh mesh;
+    mesh.vertices(p);
+    mesh.triangles(tri, triRef);
+    mesh.edges(edg, edgRef);
+    captured([&] { EXPECT_EQ(0, zubmerge::MergeVertices(mesh.obj, nullptr, 0.0, false, threads)); });
+    ASSERT_EQ(nv, mesh.obj->nbrVer);
+    ASSERT_EQ((int)halfTri, mesh.obj->nbrTri);
+    ASSERT_EQ((int)halfEdg, mesh.obj->nbrEdg);
+    for (size_t t = 0; t < halfTri; t++) {
+      EXPECT_EQ(tri[t], std::vector<int>(&mesh.obj->triIdx[3 * (t + 1)], &mesh.obj->triIdx[3 * (t + 2)])) << t;
+      EXPECT_EQ((int)t + 1, mesh.obj->triRef[t + 1]) << t;
+    }
+    for (size_t e = 0; e < halfEdg; e++) {
+      EXPECT_EQ(edg[e], std::vector<int>(&mesh.obj->edgIdx[2 * (e + 1)], &mesh.obj->edgIdx[2 * (e + 2)])) << e;
+      EXPECT_EQ((int)e + 1, mesh.obj->edgRef[e + 1]) << e;
+    }
+  }
+}
+
+// The merge of listed vertices into one (the Mesh Modifications panel's) goes through the same
+// renumbering: two edges that come to join the same vertices are one.
+TEST(EditMergeVertices, RenumberingByHandKeepsMergedEdgesOnce) {
+  EditMesh m;
+  m.vertices({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+  m.edges({{1, 2}, {1, 3}, {2, 4}}, {5, 6, 7});
+  // Vertex 3 into vertex 2: old 1 2 4 survive as 1 2 3.
+  const double saved[15] = {0, 0, 0, 0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0};
+  const int oldToNew[5] = {0, 1, 2, 2, 3}, newToOld[5] = {0, 1, 2, 4, 0}, savedRef[5] = {0, 1, 2, 3, 4};
+  EXPECT_EQ(0, zub_ModifyObjectMergeVertices(m.obj, 3, saved, oldToNew, newToOld, savedRef));
+  ASSERT_EQ(2, m.obj->nbrEdg);
+  EXPECT_EQ((std::vector<int>{1, 2, 2, 3}), std::vector<int>(m.obj->edgIdx + 2, m.obj->edgIdx + 6));
+  EXPECT_EQ((std::vector<int>{5, 7}), std::vector<int>(m.obj->edgRef + 1, m.obj->edgRef + 3));
+}
+
 }  // namespace
 
 // The coordinates kept from before a warp follow the merge's renumbering: the unwarped place of

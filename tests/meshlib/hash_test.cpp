@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,57 @@ TEST(IntListParser, ReadsValuesAndRanges) {
       {" , ,", {}},              {"12", {12}},
   };
   for (const auto &c : cases) EXPECT_EQ(parseInts(c.text), c.expected) << c.text;
+}
+
+// The pieces of a list as the one grammar of typed lists reads them: where each starts, its
+// length, what it stands for and whether it is written as the grammar asks. What is not (a
+// word, a number that is no integer or not decimal, a range joined by a letter, a piece of three
+// integers, one beyond the int range)
+// still gives what the permissive parser takes from it.
+TEST(IntListParser, PiecesSayWhetherTheGrammarReadsThem) {
+  struct Piece {
+    size_t start, length;
+    int first, last;
+    bool exact;
+  };
+  const struct {
+    const char *text;
+    std::vector<Piece> pieces;
+  } cases[] = {
+      {"3-7", {{0, 3, 3, 7, true}}},
+      {" 2:4,, -3--1 ", {{1, 3, 2, 4, true}, {7, 5, -3, -1, true}}},
+      {"+5 7-3 1_2 3/4", {{0, 2, 5, 5, true}, {3, 3, 7, 3, true}, {7, 3, 1, 2, true}, {11, 3, 3, 4, true}}},
+      {"3x7", {{0, 3, 3, 7, false}}},
+      {"2147483647 -2147483648", {{0, 10, 2147483647, 2147483647, true}, {11, 11, INT_MIN, INT_MIN, true}}},
+      {"abc", {{0, 3, 0, 0, false}}},
+      {"4x", {{0, 2, 4, 0, false}}},
+      {"3-", {{0, 2, 3, 0, false}}},
+      {"-", {{0, 1, 0, 0, false}}},
+      {"1.5", {{0, 3, 1, 5, false}}},
+      {"1e3 2.0 1E+2", {{0, 3, 1, 3, false}, {4, 3, 2, 0, false}, {8, 4, 1, 2, false}}},
+      {"1-2-3", {{0, 5, 1, 2, false}}},
+      {"2147483648", {{0, 10, INT_MAX, INT_MAX, false}}},
+      {"1-2147483648", {{0, 12, 1, INT_MAX, false}}},
+      {"\t5", {{0, 2, 5, 5, false}}},
+      {"0x10", {{0, 4, 0, 10, false}}},
+      {" ,, ", {}},
+      {"", {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    size_t at = 0;
+    std::vector<uti_ListPiece> got;
+    for (uti_ListPiece p; uti_NextListPiece(c.text, &at, &p);) got.push_back(p);
+    EXPECT_EQ(at, strlen(c.text));
+    ASSERT_EQ(got.size(), c.pieces.size());
+    for (size_t k = 0; k < got.size(); k++) {
+      EXPECT_EQ(got[k].start, c.pieces[k].start) << k;
+      EXPECT_EQ(got[k].length, c.pieces[k].length) << k;
+      EXPECT_EQ(got[k].first, c.pieces[k].first) << k;
+      EXPECT_EQ(got[k].last, c.pieces[k].last) << k;
+      EXPECT_EQ(got[k].exact, c.pieces[k].exact) << k;
+    }
+  }
 }
 
 TEST(IntListParser, RefusesRangesTooLargeToHold) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iomanip>
 #include <set>
 #include <sstream>
@@ -102,6 +103,32 @@ void strips(const std::vector<double>& offsets, std::string* mesh, std::string* 
   *field = s.str();
 }
 
+// The console names each plane by the digits that read back, at every scale: a plane of a mesh
+// at 1e-8 is not "-0.000000". Each printed coefficient is read back with strtod and compared
+// with the one the file gives.
+TEST_F(Extraction, PlanesAreNamedByTheDigitsThatReadBack) {
+  std::string m, f;
+  strips({0}, &m, &f);
+  mesh(m, f);
+  const char* planes[] = {"1 0 0 -5e-9", "3e-8 0 0 -1.5e-8", "1 0 0 -0.1", "0.5 0.25 -1 1234567.8901234567",
+                          "1 0 0 -1e-30"};
+  for (const char* plane : planes) {
+    SCOPED_TRACE(plane);
+    put("cut.dat", std::string("CutPlaneEquation 1 ") + plane + "\nReference 1 1 1\n");
+    std::string out;
+    EXPECT_EQ(run([&] { return zubExtrSurf(obj, "cut.dat", "sol"); }, &out), 0);
+    const size_t at = out.find("  Eq 0: ");
+    ASSERT_NE(at, std::string::npos) << out;
+    std::istringstream given(plane), printed(out.substr(at + 8, out.find('\n', at) - at - 8));
+    for (int k = 0; k < 4; k++) {
+      std::string want, got;
+      given >> want;
+      printed >> got;
+      EXPECT_EQ(std::strtod(got.c_str(), nullptr), std::strtod(want.c_str(), nullptr)) << k << ": " << got;
+    }
+  }
+}
+
 TEST_F(Extraction, PlaneAcrossAStripGivesOneChain) {
   std::string m, f;
   strips({0}, &m, &f);
@@ -122,7 +149,7 @@ TEST_F(Extraction, PlaneAcrossAStripGivesOneChain) {
             "Edges \n2 \n1 2 1\n3 2 1\n\n"
             "End \n\n");
   EXPECT_NE(out.find(" Parameters read: \n  1 cut plane equations \n"
-                     "  Eq 0: 1.000000 0.000000 0.000000 -0.500000 \n"
+                     "  Eq 0: 1 0 0 -0.5 \n"
                      "  Number of references for this plane: 1 \n"),
             std::string::npos)
       << out;
@@ -190,11 +217,11 @@ TEST_F(Extraction, InchesScaleOnlyTheOffsets) {
   EXPECT_EQ(run([&] { return zubExtrSurf(obj, "cut.dat", "sol"); }, &out), 0);
   EXPECT_EQ(out.find("inches"), std::string::npos);
   // The last token has no line end after it: "frominch" is not read.
-  EXPECT_NE(out.find("  Eq 0: 2.000000 0.000000 0.000000 -10.000000 \n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  Eq 0: 2 0 0 -10 \n"), std::string::npos) << out;
   put("cut2.dat", "cutplaneequation 1 2 0 0 -10 reference 1 0 FromInch\n");
   EXPECT_EQ(run([&] { return zubExtrSurf(obj, "cut2.dat", "sol"); }, &out), 0);
   EXPECT_NE(out.find("  Values for cut plane are given in inches \n"), std::string::npos);
-  EXPECT_NE(out.find("  Eq 0: 2.000000 0.000000 0.000000 -0.254000 \n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  Eq 0: 2 0 0 -0.254 \n"), std::string::npos) << out;
   // An empty reference list cuts nothing: no file.
   EXPECT_NE(out.find("No point found for plane 0 \n"), std::string::npos);
   EXPECT_FALSE(exists("edges.mesh"));
@@ -999,6 +1026,160 @@ TEST_F(Extraction, PlotOutputThatCannotBeWrittenFails) {
   EXPECT_NE(out.find("Error opening file!\n  ## ERROR: cannot write line.dat: Is a directory\n"), std::string::npos)
       << out;
   EXPECT_FALSE(exists("edges.mesh"));
+}
+
+// The rows of a plot over the line through `base` (a point of it near the mesh) along the unit
+// `dir` (from P1 towards P2), by brute force: where one of the linear functions of `funcs` (a
+// coefficient of x, y, z each) takes an integer value, inside the box [0, size] in its first
+// `axes` coordinates, for the stretch of the line whose distance from P1 (before + u, u the
+// parameter from base) lies within [0, length]. The field is `field` (coefficients of x, y,
+// z). Ordered from P1. Everything is computed from base, near the mesh, so a far end costs the
+// expectation no digit.
+std::vector<std::vector<double>> bruteRows(const double* base, const double* dir, double before, double length,
+                                           const std::vector<std::array<double, 3>>& funcs, int axes, double size,
+                                           const std::array<double, 3>& field) {
+  std::set<double> us;
+  for (const auto& g : funcs) {
+    const double at = g[0] * base[0] + g[1] * base[1] + g[2] * base[2];
+    const double rate = g[0] * dir[0] + g[1] * dir[1] + g[2] * dir[2];
+    if (rate == 0) continue;
+    for (int k = -8; k <= 8; k++) {
+      const double u = (k - at) / rate;
+      bool in = u >= -before && u <= length - before;
+      for (int c = 0; c < axes; c++) {
+        const double x = base[c] + u * dir[c];
+        in = in && x >= -1e-12 && x <= size + 1e-12;
+      }
+      if (in) us.insert(u);
+    }
+  }
+  std::vector<std::vector<double>> rows;
+  for (double u : us) {
+    const double x = base[0] + u * dir[0], y = base[1] + u * dir[1], z = base[2] + u * dir[2];
+    rows.push_back({before + u, x, y, z, field[0] * x + field[1] * y + field[2] * z});
+  }
+  return rows;
+}
+
+// Rows against expected ones: the distance from P1 to a relative 1e-15 (a far end makes it
+// large), the point and the field to 1e-12.
+::testing::AssertionResult farRowsNear(const std::vector<std::vector<double>>& got,
+                                       const std::vector<std::vector<double>>& want) {
+  if (got.size() != want.size())
+    return ::testing::AssertionFailure() << got.size() << " rows, " << want.size() << " expected";
+  for (size_t i = 0; i < got.size(); i++) {
+    if (got[i].size() != want[i].size())
+      return ::testing::AssertionFailure() << "row " << i << " has " << got[i].size() << " numbers";
+    for (size_t k = 0; k < got[i].size(); k++) {
+      const double tol = k == 0 ? 1e-12 + 1e-15 * std::fabs(want[i][0]) : 1e-12;
+      if (!(std::fabs(got[i][k] - want[i][k]) <= tol))
+        return ::testing::AssertionFailure() << std::setprecision(17) << "row " << i << " column " << k << ": "
+                                             << got[i][k] << ", expected " << want[i][k];
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// One end of the segment inside the mesh, the other 1e4 to 1e300 away on either side, along an
+// axis or slanting: every crossing is placed from the end near the mesh, inside its element,
+// with the linear field there (the far end's rounding alone is larger than the elements: at
+// 1e15 the crossings fell 0.1 off, beyond 1e15 outside the mesh with values out of the field's
+// range, at 1e300 none was found). In 3-D on the Kuhn cube, in 2-D on a grid of triangles, as a
+// 2-D mesh and as the same plane written with Dimension 3 (at z = 0 and 5), and with the ends
+// swapped.
+TEST_F(Extraction, PlotWithAFarEndPlacesItsCrossingsFromTheNearOne) {
+  struct Shape {
+    const char* what;
+    int axes;
+    double size, z;
+    std::vector<std::array<double, 3>> funcs;
+    std::array<double, 3> field;
+    std::array<double, 3> inside;  // in an element, on no side
+    std::vector<std::array<double, 2>> slants;  // the far end's other coordinates, less inside's
+  };
+  const Shape shapes[] = {
+      {"tetrahedra", 3, 2, 0, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, -1, 0}, {0, 1, -1}, {1, 0, -1}}, {1, 2, 4},
+       {1.9, 0.7, 0.45}, {{0, 0}, {-0.3, 0.35}}},
+      {"triangles in 2-D", 2, 1, 0, {{2, 0, 0}, {0, 2, 0}, {2, -2, 0}}, {1, 2, 0}, {0.9, 0.35, 0}, {{0, 0}, {0.4, 0}}},
+      {"triangles written in 3-D", 2, 1, 0, {{2, 0, 0}, {0, 2, 0}, {2, -2, 0}}, {1, 2, 0}, {0.9, 0.35, 0},
+       {{0, 0}, {0.4, 0}}},
+      {"triangles written in 3-D at z = 5", 2, 1, 5, {{2, 0, 0}, {0, 2, 0}, {2, -2, 0}}, {1, 2, 0}, {0.9, 0.35, 5},
+       {{0, 0}, {0.4, 0}}},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    zub_FreeInterface(&obj);
+    ASSERT_EQ(zub_NewInterface(&obj), 0);
+    if (shape.axes == 3) {
+      kuhnCube(obj, "in.sol");
+    } else {
+      std::string m, f;
+      triangleGrid(2, &m, &f);
+      if (std::string(shape.what) != "triangles in 2-D") {
+        // The same plane written with Dimension 3, at z = shape.z.
+        std::string m3 = "MeshVersionFormatted 2\nDimension 3\nVertices\n9\n";
+        for (int j = 0; j <= 2; j++)
+          for (int i = 0; i <= 2; i++)
+            m3 += std::to_string(0.5 * i) + " " + std::to_string(0.5 * j) + " " + std::to_string(shape.z) + " 0\n";
+        m = m3 + m.substr(m.find("Triangles"));
+        f.replace(f.find("Dimension 2"), 11, "Dimension 3");
+      }
+      mesh(m, f);
+    }
+    for (const auto& slant : shape.slants)
+      for (double far : {1e4, 1e8, 1e15, 1e30, 1e300, -1e4, -1e8, -1e15, -1e30, -1e300})
+        for (bool farFirst : {true, false}) {
+          const double* in = shape.inside.data();
+          const double away[3] = {far, in[1] + slant[0], in[2] + (shape.axes == 3 ? slant[1] : 0)};
+          const double* p1 = farFirst ? away : in;
+          const double* p2 = farFirst ? in : away;
+          SCOPED_TRACE(std::to_string(far) + (farFirst ? " as P1" : " as P2") + ", slant " + std::to_string(slant[0]));
+          const double d[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+          const double length = std::hypot(d[0], d[1], d[2]);
+          const double dir[3] = {d[0] / length, d[1] / length, d[2] / length};
+          const std::vector<std::vector<double>> want =
+              bruteRows(in, dir, farFirst ? length : 0, length, shape.funcs, shape.axes, shape.size, shape.field);
+          ASSERT_GE(want.size(), 1u);
+          std::string out;
+          ASSERT_EQ(run([&] { return zubPlotOverLine(obj, p1, p2, nullptr); }, &out), 0) << out;
+          EXPECT_EQ(out.find("WARNING"), std::string::npos) << out;
+          EXPECT_TRUE(farRowsNear(lineRows(get("line.dat")), want));
+        }
+  }
+}
+
+// A segment whose two ends both lie far from the mesh is crossed when it runs along an axis
+// (a coordinate in which it does not move is exact all along it); slanting, the points of it
+// near the mesh cannot be placed within the elements: refused with a line, status 1, nothing
+// written, the files of an earlier run left as they were.
+TEST_F(Extraction, PlotWithBothEndsFarRunsAlongAnAxisOrIsRefused) {
+  kuhnCube(obj, "in.sol");
+  const double base[3] = {0, 0.7, 0.45}, dir[3] = {1, 0, 0};
+  for (double far : {1e15, 1e300}) {
+    const double p1[3] = {-far, 0.7, 0.45}, p2[3] = {far, 0.7, 0.45};
+    std::string out;
+    ASSERT_EQ(run([&] { return zubPlotOverLine(obj, p1, p2, nullptr); }, &out), 0) << out;
+    EXPECT_TRUE(farRowsNear(lineRows(get("line.dat")),
+                            bruteRows(base, dir, far, 2 * far,
+                                      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, -1, 0}, {0, 1, -1}, {1, 0, -1}}, 3, 2,
+                                      {1, 2, 4})));
+  }
+  put("line.dat", "an earlier run's\n");
+  put("edges.mesh", "an earlier run's\n");
+  const double p1[3] = {-1e15, -1e14, 0.45}, p2[3] = {1e15, 1e14 + 1.4, 0.45};
+  std::string out;
+  EXPECT_EQ(run([&] { return zubPlotOverLine(obj, p1, p2, nullptr); }, &out), 1);
+  const std::string line = "  ## ERROR: " + zubPlotRefusalText(obj, p1, p2) + "\n";
+  EXPECT_NE(zubPlotRefusalText(obj, p1, p2), "");
+  EXPECT_NE(out.find(line), std::string::npos) << out;
+  EXPECT_NE(line.find("too far from both its ends"), std::string::npos) << line;
+  EXPECT_EQ(out.find("Number of intersected vertices"), std::string::npos) << out;
+  EXPECT_EQ(get("line.dat"), "an earlier run's\n");
+  EXPECT_EQ(get("edges.mesh"), "an earlier run's\n");
+  // Nearer, the same slant is crossed.
+  const double q1[3] = {-1e4, -1e3, 0.45}, q2[3] = {1e4, 1e3 + 1.4, 0.45};
+  EXPECT_EQ(zubPlotRefusalText(obj, q1, q2), "");
+  EXPECT_EQ(run([&] { return zubPlotOverLine(obj, q1, q2, nullptr); }, &out), 0) << out;
 }
 
 TEST(MeshSummary, CountsOfKindsWithEntities) {
