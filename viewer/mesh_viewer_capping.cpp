@@ -228,6 +228,9 @@ void ZubMeshViewer::updateCappingPlaneEntities() {
         std::free(p);
     }
   }
+  // Polyhedra get no cap: those the plane crosses are drawn whole, as the cut view draws them,
+  // so that no cell shows hollow (its boundary polygons clipped, its inner walls seen).
+  if (obj->polStr) updatePolygonCutPlaneEntities();
   if (!open.empty() && !openSectionsSaid) {
     openSectionsSaid = true;
     printTerm(QString::fromStdString("Capping: the sections of " + open +
