@@ -3,11 +3,15 @@
 // tetrahedra), the fixed capping planes of the parameter file and the isosurfaces of a vertex
 // field. The sections come from the library's marching tetrahedra; each face is put in the
 // order of its parent element's reference and carries the displayed field, transferred
-// through its points' weights in the element.
+// through its points' weights in the element. Faces of the mesh on the plane are given once,
+// by a capped element on either side of them (OnPlaneFaces).
 #include <QVector4D>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -64,6 +68,189 @@ std::vector<double> scalarField(zub_object* obj, int vecComp, const double* F, i
   return out;
 }
 
+// The faces of the mesh lying on the plane that the window's caps would leave open or give
+// twice. Such a face is given by the element on one side of it, as each cap takes its vertices
+// on the plane: the flat cap by their exact signs (the element above when none is above 0, the
+// one below when all are, both in part otherwise), the curved cap of P2 tetrahedra whole by the
+// element below when all are above 0, else by the one above. Where the element that would give
+// it is of a kind the window does not cap (P2 prisms, Q2 hexahedra, ... over P2 tetrahedra) or
+// is missing (the mesh's boundary), a capped element on the other side gives it whole, once;
+// an element that would give part of a face given whole is left out of its kind's cap (its
+// section lies along that face only).
+struct OnPlaneFaces {
+  struct Faces {
+    std::vector<int> elements, faces;  // given whole: element, local face
+    std::vector<int> dropped;          // left out of the kind's cap, ascending
+  };
+  std::map<int, Faces> byType;
+
+  // The cut list of a kind without the elements left out; returns the new count.
+  int keep(int typ, int* lst, int n) const {
+    auto it = byType.find(typ);
+    if (it == byType.end() || it->second.dropped.empty()) return n;
+    const std::vector<int>& d = it->second.dropped;
+    int m = 0;
+    for (int i = 0; i < n; i++)
+      if (!std::binary_search(d.begin(), d.end(), lst[i])) lst[m++] = lst[i];
+    return m;
+  }
+  const Faces* of(int typ) const {
+    auto it = byType.find(typ);
+    return it == byType.end() || it->second.elements.empty() ? nullptr : &it->second;
+  }
+};
+
+bool flatCapped(int typ) { return typ >= EntTyp::Tetrahedron && typ <= EntTyp::Hexahedron; }
+
+// curved: the window caps P2 tetrahedra (the interactive plane), or only degree-1 kinds (the
+// fixed capping planes).
+OnPlaneFaces facesOnPlane(zub_object* obj, const double* plane, bool curved) {
+  OnPlaneFaces out;
+  ZubInt_Status status = {};
+  int nbrVer = 0;
+  zub_GetNumberOfVertices(obj, &nbrVer, &status);
+  if (nbrVer < 3 || (!obj->verCrd && !obj->verCrdFlt)) return out;
+  // The plane as both caps take it, scaled by a power of two, and the curved cap's tolerance.
+  double p[4];
+  zub_ScalePlane(plane, p);
+  const double tol = zub_WindowCappingOnLevel(obj, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
+  // Per vertex: 'A' above the plane, 'B' below it (a value that is not a number too), on it
+  // 'p' above 0 and 'n' not.
+  std::vector<char> where((size_t)nbrVer + 1);
+  int on = 0;
+  for (int v = 1; v <= nbrVer; v++) {
+    double x[3];
+    zub_CapVertex(obj, v, x);
+    const double f = ((p[0] * x[0] + p[1] * x[1]) + p[2] * x[2]) + p[3];
+    where[v] = std::fabs(f) <= tol ? (f > 0 ? 'p' : 'n') : (f > tol ? 'A' : 'B');
+    on += where[v] == 'p' || where[v] == 'n';
+  }
+  if (on < 3) return out;
+  struct Rec {
+    std::array<int, 4> key;
+    int typ, e, f, side;
+    bool operator<(const Rec& o) const { return key < o.key; }
+  };
+  std::vector<Rec> recs;
+  for (const ZubDegreeTables& t : kZubDegreeTables)
+    for (int typ : t.volTypes) {
+      int n = 0, stride = 0;
+      const int* nodes = (const int*)zub_GetIndicesArray(obj, typ, &n, &stride, &status);
+      if (!nodes || n <= 0) continue;
+      int local[6][4], corners[6], nbrFac = 0, nbrCorners = 0;
+      for (int list[121], count = 0; nbrFac < 6; nbrFac++) {
+        if (zub_GetIthEntityTypLocalId(typ, nbrFac, &count, list, &status) != 0) break;
+        corners[nbrFac] = count == 3 || count == 6 || count == 10 || count == 15 ? 3 : 4;
+        for (int c = 0; c < corners[nbrFac]; c++) {
+          local[nbrFac][c] = list[c];
+          nbrCorners = std::max(nbrCorners, list[c] + 1);
+        }
+      }
+      for (int e = 1; e <= n; e++) {
+        const int* el = nodes + (size_t)stride * e;
+        int onCorners = 0;
+        bool valid = true;
+        for (int c = 0; c < nbrCorners && valid; c++) {
+          valid = el[c] >= 1 && el[c] <= nbrVer;
+          onCorners += valid && (where[el[c]] == 'p' || where[el[c]] == 'n');
+        }
+        if (!valid || onCorners < 3) continue;
+        for (int f = 0; f < nbrFac; f++) {
+          bool face = true;
+          for (int c = 0; c < corners[f] && face; c++) face = where[el[local[f][c]]] == 'p' || where[el[local[f][c]]] == 'n';
+          if (!face) continue;
+          // The element's other corners, all on one side beyond the plane.
+          char side = 0;
+          bool one = true;
+          for (int c = 0; c < nbrCorners && one; c++) {
+            bool ofFace = false;
+            for (int q = 0; q < corners[f]; q++) ofFace = ofFace || local[f][q] == c;
+            if (ofFace) continue;
+            const char w = where[el[c]];
+            one = (w == 'A' || w == 'B') && (side == 0 || side == w);
+            side = w;
+          }
+          if (!one || side == 0) continue;
+          Rec r = {{0, 0, 0, 0}, typ, e, f, side == 'A' ? 1 : -1};
+          for (int c = 0; c < corners[f]; c++) r.key[c] = el[local[f][c]];
+          // The corners ascending (a triangle's fourth stays 0).
+          for (int i = 1; i < corners[f]; i++)
+            for (int j = i; j > 0 && r.key[j - 1] > r.key[j]; j--) std::swap(r.key[j - 1], r.key[j]);
+          recs.push_back(r);
+        }
+      }
+    }
+  std::stable_sort(recs.begin(), recs.end());  // equal keys in type, then element order
+  for (size_t a = 0, b = 0; a < recs.size(); a = b) {
+    while (b < recs.size() && recs[b].key == recs[a].key) b++;
+    int positive = 0, corners = recs[a].key[3] ? 4 : 3;
+    for (int c = 0; c < corners; c++) positive += where[recs[a].key[c]] == 'p';
+    const bool allPositive = positive == corners, nonePositive = positive == 0;
+    // What each element gives of the face: 2 whole, 1 a part, 0 nothing.
+    std::vector<int> gives;
+    bool whole = false, partAbove = false, partBelow = false;
+    for (size_t i = a; i < b; i++) {
+      const Rec& r = recs[i];
+      int g = 0;
+      if (curved && r.typ == EntTyp::P2Tetrahedron)
+        g = (r.side < 0) == allPositive ? 2 : 0;
+      else if (flatCapped(r.typ))
+        g = r.side < 0 ? (allPositive ? 2 : nonePositive ? 0 : 1) : (nonePositive ? 2 : allPositive ? 0 : 1);
+      gives.push_back(g);
+      whole = whole || g == 2;
+      partAbove = partAbove || (g == 1 && r.side > 0);
+      partBelow = partBelow || (g == 1 && r.side < 0);
+    }
+    if (!whole && partAbove && partBelow) continue;  // the two parts make the face
+    size_t giver = b;
+    if (!whole)
+      for (size_t i = a; i < b && giver == b; i++)
+        if (flatCapped(recs[i].typ) || (curved && recs[i].typ == EntTyp::P2Tetrahedron)) giver = i;
+    for (size_t i = a; i < b; i++) {
+      OnPlaneFaces::Faces& f = out.byType[recs[i].typ];
+      if (i == giver) {
+        f.elements.push_back(recs[i].e);
+        f.faces.push_back(recs[i].f);
+      }
+      if (i == giver || gives[i - a] == 1) f.dropped.push_back(recs[i].e);
+    }
+  }
+  for (auto& t : out.byType) std::sort(t.second.dropped.begin(), t.second.dropped.end());
+  return out;
+}
+
+// Appends rows 1..m of b to a, which holds rows 0..n, `width` values a row (a reallocated).
+template <class T>
+void appendRows(T** a, int n, const T* b, int m, int width) {
+  if (m <= 0) return;
+  T* grown = (T*)std::realloc(*a, sizeof(T) * width * ((size_t)n + m + 1));
+  if (!grown) return;
+  if (n == 0 && !*a) std::fill(grown, grown + width, T());
+  std::copy(b + width, b + (size_t)width * (m + 1), grown + (size_t)width * (n + 1));
+  *a = grown;
+}
+
+// Appends to a kind's capping triangles (n rows from 1 of points, weights and parents, laid
+// out as the kind's cap gives them) the faces on the plane its elements give whole.
+void addFacesOnPlane(zub_object* obj, const double* plane, int typ, const OnPlaneFaces::Faces* f, int* n,
+                     double** pts, double** wgt, int** par) {
+  if (!f) return;
+  ZubInt_Status status = {};
+  int m = 0, *fPar = nullptr;
+  double *fPts = nullptr, *fWgt = nullptr;
+  const bool curved = typ == EntTyp::P2Tetrahedron;
+  const int nbr = (int)f->elements.size();
+  if ((curved ? zub_GetCappingFacesDegree2ByTyp : zub_GetCappingFacesByTyp)(
+          obj, plane, typ, nbr, f->elements.data(), f->faces.data(), &m, &fPts, &fWgt, &fPar, &status) == 0) {
+    const int points = curved ? 6 : 3;
+    appendRows(pts, *n, fPts, m, 3 * points);
+    appendRows(wgt, *n, fWgt, m, 4 * points);
+    appendRows(par, *n, fPar, m, 3);
+    *n += m;
+  }
+  for (void* p : {(void*)fPts, (void*)fWgt, (void*)fPar}) std::free(p);
+}
+
 }  // namespace
 
 namespace {
@@ -115,6 +302,7 @@ void ZubMeshViewer::updateCappingPlaneEntities() {
   discardObjects([](ZubDrawObject* o) { return o->getTyp() >= 39 && o->getTyp() <= 48; });
   removeAllCutObjects();
   ZubInt_Status status = {};
+  const OnPlaneFaces onPlane = facesOnPlane(obj, plane, true);
   // Degree 1: flat triangles. The library gives a quadrilateral section as two triangles.
   for (int k = 0; k < 4; k++) {
     const int typ = kZubDegreeTables[0].volTypes[k];
@@ -123,11 +311,13 @@ void ZubMeshViewer::updateCappingPlaneEntities() {
     if (count <= 0) continue;
     int nCut = 0, *lst = nullptr;
     zub_GetVolumeMeshCutEntitiesByTypPar(obj, plane, typ, &nCut, &lst, &status);
+    nCut = onPlane.keep(typ, lst, nCut);
     int nT = 0, nQ = 0, *tP = nullptr, *qP = nullptr;
     double *tC = nullptr, *tW = nullptr, *qC = nullptr, *qW = nullptr;
     if (nCut > 0)
       zub_GetSurfaceMeshFromCappingVolumeByTyp(obj, plane, typ, nCut, lst, &nT, &tC, &tW, &tP, &nQ,
                                                &qC, &qW, &qP, &status);
+    addFacesOnPlane(obj, plane, typ, onPlane.of(typ), &nT, &tC, &tW, &tP);
     if (nT > 0) {
       CapTriangles c = sortCapTriangles(obj, typ, nT, tC, &tW, &tP, &status);
       if ((int)c.refs.refs.size() > nbrRefGroups) nbrRefGroups = (int)c.refs.refs.size();
@@ -169,12 +359,14 @@ void ZubMeshViewer::updateCappingPlaneEntities() {
       }
       int nCut = 0, *lst = nullptr;
       zub_GetVolumeMeshCutEntitiesByTypPar(obj, plane, typ, &nCut, &lst, &status);
+      nCut = onPlane.keep(typ, lst, nCut);
       int n[2] = {0, 0}, *par[2] = {nullptr, nullptr};
       double *pts[2] = {nullptr, nullptr}, *wgt[2] = {nullptr, nullptr};
       if (nCut > 0)
         zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(obj, plane, typ, nCut, lst, &n[0], &pts[0],
                                                         &wgt[0], &par[0], &n[1], &pts[1], &wgt[1],
                                                         &par[1], &status);
+      addFacesOnPlane(obj, plane, typ, onPlane.of(typ), &n[0], &pts[0], &wgt[0], &par[0]);
       const int* refArr = zub_GetReferenceArray(obj, typ, &status);
       for (int shape = 0; shape < 2; shape++) {
         const int nF = n[shape];
@@ -245,17 +437,21 @@ int ZubMeshViewer::capPlaneObjects(double* box, double* plane, int slot, int* vo
                                    bool update, ZubInt_Status* status) {
   if (!obj) return 0;
   int total = 0;
+  // These planes cap degree-1 kinds only: their faces on the plane against any other kind.
+  const OnPlaneFaces onPlane = facesOnPlane(obj, plane, false);
   for (int k = 0; k < 4; k++) {
     if (volCounts[k] <= 0) continue;
     int count = 0;
     zub_GetNumberOfEntities(obj, volTypes[k], &count, status);
     int nCut = 0, *lst = nullptr;
     zub_GetVolumeMeshCutEntitiesByTypPar(obj, plane, volTypes[k], &nCut, &lst, status);
+    nCut = onPlane.keep(volTypes[k], lst, nCut);
     int nT = 0, nQ = 0, *tP = nullptr, *qP = nullptr;
     double *tC = nullptr, *tW = nullptr, *qC = nullptr, *qW = nullptr;
     if (nCut > 0)
       zub_GetSurfaceMeshFromCappingVolumeByTyp(obj, plane, volTypes[k], nCut, lst, &nT, &tC, &tW,
                                                &tP, &nQ, &qC, &qW, &qP, status);
+    addFacesOnPlane(obj, plane, volTypes[k], onPlane.of(volTypes[k]), &nT, &tC, &tW, &tP);
     if (nT > 0) {
       CapTriangles c = sortCapTriangles(obj, volTypes[k], nT, tC, &tW, &tP, status);
       std::vector<double> values;
