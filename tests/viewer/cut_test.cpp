@@ -3,6 +3,7 @@
 // picture), curved capping of P2 tetrahedra, the section centre of a plane, and the objects a
 // plane move replaces.
 #include <QQuaternion>
+#include <QTest>
 #include <array>
 #include <cmath>
 #include <set>
@@ -394,6 +395,35 @@ TEST_F(CapOutlineTest, CapWhereKindsMeetOnTheirLayerOfVertices) {
         }
         EXPECT_EQ(differingPixels(pictures[0], pictures[1]), 0);
       }
+}
+
+// P2 tetrahedra under P2 prisms, the plane on their layer from a state file keeping the
+// tetrahedra, the capping switched on by the C key: two curved triangles a cell, the picture of
+// the capping the state file switches on.
+TEST_F(CutTest, TheCKeyCapsTheLayerWhereKindsMeet) {
+  const std::string mesh = write("meeting.mesh", meetingKinds(2, 2, TopKind::P2Prisms, 1));
+  auto show = [&](const char* capping) {
+    load(mesh, "");
+    const std::string state = write("meeting.state", std::string("UseCutPlane\n1\nCutPlaneEquation\n0 0 1 -1\n"
+                                                                  "Capping\n") + capping + "\n");
+    testing::internal::CaptureStdout();
+    viewer->loadState(state.c_str(), true);
+    testing::internal::GetCapturedStdout();
+  };
+  show("1");
+  const QImage expected = picture("state.png");
+  EXPECT_EQ(groupFaces(viewer->cutTriObjects), 8);
+  show("0");
+  testing::internal::CaptureStdout();
+  QTest::keyClick(viewer.get(), 'C');
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(viewer->getCapping());
+  EXPECT_EQ(groupFaces(viewer->cutTriObjects), 8);
+  EXPECT_EQ(differingPixels(picture("key.png"), expected), 0);
+  int drawn = 0;
+  for (int y = 0; y < kSize; y++)
+    for (int x = 0; x < kSize; x++) drawn += expected.pixel(x, y) != expected.pixel(0, 0);
+  EXPECT_GT(drawn, kSize * kSize / 20);
 }
 
 // The faces of the layer that degree-1 tetrahedra give whole under P2 prisms (the tetrahedra

@@ -2,6 +2,7 @@
 // capping view draws the polyhedra the plane crosses whole, as the cut view draws crossed
 // hexahedra and prisms, and a block of polyhedra is lit alike at every scale.
 #include <QImage>
+#include <QTest>
 #include <sstream>
 
 #include "tests/common/polyhedral_cube.h"
@@ -54,7 +55,14 @@ TEST_F(PolyhedraTest, CappingDrawsTheCrossedPolyhedraWholeAsTheCutDoesTheSameEle
       SCOPED_TRACE(std::string(b.name) + ", plane " + plane);
       const std::string cut = std::string("UseCutPlane\n1\nCutPlaneEquation\n") + plane + "\n";
       const QImage capped = show(polyhedralBlock(3, 2, 1, b.polyhedra), cut + "Capping\n1\n");
-      EXPECT_EQ(differingPixels(capped, show(polyhedralBlock(3, 2, 1, b.polyhedra), cut + "Capping\n0\n")), 0);
+      const QImage cutView = show(polyhedralBlock(3, 2, 1, b.polyhedra), cut + "Capping\n0\n");
+      EXPECT_EQ(differingPixels(capped, cutView), 0);
+      // The C key switches the capping on over the cut view: the same picture.
+      testing::internal::CaptureStdout();
+      QTest::keyClick(viewer.get(), 'C');
+      testing::internal::GetCapturedStdout();
+      ASSERT_TRUE(viewer->getCapping());
+      EXPECT_EQ(differingPixels(picture("key.png"), capped), 0);
       const QImage expected = show(polyhedralBlock(3, 2, 1, b.elements), cut + "Capping\n0\n");
       EXPECT_LE(differingPixels(capped, expected), p.outline);
       int drawn = 0;
