@@ -33,25 +33,41 @@ int fetchPolygon(const KmfPolyhedralStructure *pol, int mode, int index, int *li
   return mode == 1 ? KmfGetBoundaryPolygon(pol, index, list) : KmfGetInnerPolygon(pol, index, list);
 }
 
-// Sum of the fan cross products of a list of vertices: twice the polygon's area vector.
-Vec fanSum(const double *crd, const int *q, int m) {
-  Vec s{0, 0, 0}, x0 = point(crd, q[0]);
+// Sum of the fan cross products of a list of vertices: twice the polygon's area vector; with
+// size, also the largest side of their box (polygonSize), in the same pass.
+Vec fanSum(const double *crd, const int *q, int m, double *size = nullptr) {
+  Vec s{0, 0, 0}, x0 = point(crd, q[0]), lo = x0, hi = x0;
   for (int j = 0; j + 2 < m; j++) {
     Vec c = cross(sub(point(crd, q[j + 1]), x0), sub(point(crd, q[j + 2]), x0));
     s = {s.x + c.x, s.y + c.y, s.z + c.z};
   }
+  if (size) {
+    for (int j = 1; j < m; j++) {
+      const Vec x = point(crd, q[j]);
+      lo = {x.x < lo.x ? x.x : lo.x, x.y < lo.y ? x.y : lo.y, x.z < lo.z ? x.z : lo.z};
+      hi = {x.x > hi.x ? x.x : hi.x, x.y > hi.y ? x.y : hi.y, x.z > hi.z ? x.z : hi.z};
+    }
+    const double dx = hi.x - lo.x, dy = hi.y - lo.y, dz = hi.z - lo.z;
+    *size = dx > dy ? (dx > dz ? dx : dz) : (dy > dz ? dy : dz);
+  }
   return s;
 }
 
-// Largest side of the box of a list of vertices: the polygon's size.
+// Largest side of the box of a list of vertices: the polygon's size. (Plain comparisons: the
+// size is taken for every polygon, twice, and std::fmin's care for NaN costs a fifth of a
+// tessellation.)
 double polygonSize(const double *crd, const int *q, int m) {
-  Vec lo = point(crd, q[0]), hi = lo;
+  const double *p = crd + 3 * (size_t)q[0];
+  double lo[3] = {p[0], p[1], p[2]}, hi[3] = {p[0], p[1], p[2]};
   for (int i = 1; i < m; i++) {
-    Vec x = point(crd, q[i]);
-    lo = {std::fmin(lo.x, x.x), std::fmin(lo.y, x.y), std::fmin(lo.z, x.z)};
-    hi = {std::fmax(hi.x, x.x), std::fmax(hi.y, x.y), std::fmax(hi.z, x.z)};
+    p = crd + 3 * (size_t)q[i];
+    for (int c = 0; c < 3; c++) {
+      lo[c] = p[c] < lo[c] ? p[c] : lo[c];
+      hi[c] = p[c] > hi[c] ? p[c] : hi[c];
+    }
   }
-  return std::fmax(hi.x - lo.x, std::fmax(hi.y - lo.y, hi.z - lo.z));
+  const double dx = hi[0] - lo[0], dy = hi[1] - lo[1], dz = hi[2] - lo[2];
+  return dx > dy ? (dx > dz ? dx : dz) : (dy > dz ? dy : dz);
 }
 
 // Whether twice the area of a polygon of size h, l, is large enough to give it a plane.
@@ -120,13 +136,15 @@ int zub_TessellatePolygon(KmfPolyhedralStructure *pol, double *crd, int mode, in
   int list[kMax];
   int n = fetchPolygon(pol, mode, index, list);
   if (n < 3) return 0;
-  const double h = polygonSize(crd, list, n);
+  const double h = polygonSize(crd, list, n), close = 1e-14 * h;
   int q[kMax];
   int m = 0;
   for (int i = 0; i < n; i++) {
     bool repeated = false;
-    for (int k = 0; k < m && !repeated; k++)
-      repeated = norm(sub(point(crd, list[i]), point(crd, q[k]))) < 1e-14 * h;
+    for (int k = 0; k < m && !repeated; k++) {
+      const Vec d = sub(point(crd, list[i]), point(crd, q[k]));
+      repeated = dot(d, d) < close * close;
+    }
     if (!repeated) q[m++] = list[i];
   }
   if (m < 3) return 0;
@@ -266,9 +284,10 @@ int zub_CreateTessellationPolygons(KmfPolyhedralStructure *pol, int mode, double
     }
     int vertices[kMax];
     int n = fetchPolygon(pol, mode, g, vertices);
-    Vec s = n >= 3 ? fanSum(crd, vertices, n) : Vec{0, 0, 0};
+    double h = 0;
+    Vec s = n >= 3 ? fanSum(crd, vertices, n, &h) : Vec{0, 0, 0};
     double l = norm(s);
-    if (n >= 3 && hasPlane(l, polygonSize(crd, vertices, n))) s = scale(s, 1 / l);
+    if (n >= 3 && hasPlane(l, h)) s = scale(s, 1 / l);
     (*polNormals)[3 * j] = s.x;
     (*polNormals)[3 * j + 1] = s.y;
     (*polNormals)[3 * j + 2] = s.z;
