@@ -73,10 +73,14 @@ std::vector<double> scalarField(zub_object* obj, int vecComp, const double* F, i
 // on the plane: the flat cap by their exact signs (the element above when none is above 0, the
 // one below when all are, both in part otherwise), the curved cap of P2 tetrahedra whole by the
 // element below when all are above 0, else by the one above. Where the element that would give
-// it is of a kind the window does not cap (P2 prisms, Q2 hexahedra, ... over P2 tetrahedra) or
-// is missing (the mesh's boundary), a capped element on the other side gives it whole, once;
-// an element that would give part of a face given whole is left out of its kind's cap (its
-// section lies along that face only).
+// it is of a kind the window does not cap (P2 prisms, Q2 hexahedra, ... over P2 tetrahedra), a
+// capped element on the other side gives it whole, once; an element that would give part of a
+// face given whole is left out of its kind's cap (its section lies along that face only). A
+// face of the mesh's boundary is left as the caps give it (the boundary faces show there).
+//
+// The element that would give a face lies across the plane by the exact signs, so it is in its
+// kind's selection: the faces are found among the selected elements, and only where one of them
+// wants a giver that no selection holds are the capped kinds' elements looked at.
 struct OnPlaneFaces {
   struct Faces {
     std::vector<int> elements, faces;  // given whole: element, local face
@@ -100,119 +104,189 @@ struct OnPlaneFaces {
   }
 };
 
-bool flatCapped(int typ) { return typ >= EntTyp::Tetrahedron && typ <= EntTyp::Hexahedron; }
+// The elements of each volume kind of the mesh that the plane crosses (the window's selection,
+// by exact signs), by type; the lists are the caller's to free.
+std::map<int, std::pair<int, int*>> crossedElements(zub_object* obj, double* plane) {
+  std::map<int, std::pair<int, int*>> lists;
+  ZubInt_Status status = {};
+  for (const ZubDegreeTables& t : kZubDegreeTables)
+    for (int typ : t.volTypes) {
+      int count = 0, nCut = 0, *lst = nullptr;
+      zub_GetNumberOfEntities(obj, typ, &count, &status);
+      if (count <= 0) continue;
+      zub_GetVolumeMeshCutEntitiesByTypPar(obj, plane, typ, &nCut, &lst, &status);
+      lists[typ] = {nCut, lst};
+    }
+  return lists;
+}
 
 // curved: the window caps P2 tetrahedra (the interactive plane), or only degree-1 kinds (the
-// fixed capping planes).
-OnPlaneFaces facesOnPlane(zub_object* obj, const double* plane, bool curved) {
+// fixed capping planes). crossed: every kind's selection.
+OnPlaneFaces facesOnPlane(zub_object* obj, const double* plane, bool curved,
+                          const std::map<int, std::pair<int, int*>>& crossed) {
   OnPlaneFaces out;
   ZubInt_Status status = {};
+  auto capped = [curved](int typ) {
+    return (typ >= EntTyp::Tetrahedron && typ <= EntTyp::Hexahedron) || (curved && typ == EntTyp::P2Tetrahedron);
+  };
+  // Where every kind is capped by one rule (all flat, or P2 tetrahedra alone) each face is given
+  // once already: nothing is looked at.
+  bool uncapped = false, flat = false, p2 = false;
+  for (const auto& kind : crossed) {
+    uncapped = uncapped || !capped(kind.first);
+    flat = flat || kind.first <= EntTyp::Hexahedron;
+    p2 = p2 || (curved && kind.first == EntTyp::P2Tetrahedron);
+  }
   int nbrVer = 0;
   zub_GetNumberOfVertices(obj, &nbrVer, &status);
-  if (nbrVer < 3 || (!obj->verCrd && !obj->verCrdFlt)) return out;
+  if (!(uncapped || (flat && p2)) || nbrVer < 3 || (!obj->verCrd && !obj->verCrdFlt)) return out;
   // The plane as both caps take it, scaled by a power of two, and the curved cap's tolerance.
   double p[4];
   zub_ScalePlane(plane, p);
   const double tol = zub_WindowCappingOnLevel(obj, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
-  // Per vertex: 'A' above the plane, 'B' below it (a value that is not a number too), on it
-  // 'p' above 0 and 'n' not.
-  std::vector<char> where((size_t)nbrVer + 1);
-  int on = 0;
-  for (int v = 1; v <= nbrVer; v++) {
+  // Where a vertex lies: 'A' above the plane, 'B' below it (a value that is not a number too),
+  // on it 'p' above 0 and 'n' not.
+  auto where = [&](int v) {
     double x[3];
     zub_CapVertex(obj, v, x);
     const double f = ((p[0] * x[0] + p[1] * x[1]) + p[2] * x[2]) + p[3];
-    where[v] = std::fabs(f) <= tol ? (f > 0 ? 'p' : 'n') : (f > tol ? 'A' : 'B');
-    on += where[v] == 'p' || where[v] == 'n';
-  }
-  if (on < 3) return out;
+    return std::fabs(f) <= tol ? (f > 0 ? 'p' : 'n') : (f > tol ? 'A' : 'B');
+  };
+  // A kind's faces by their corners' local numbers.
+  struct KindFaces {
+    int local[6][4], corners[6], nbrFac = 0, nbrCorners = 0;
+  };
+  auto facesOf = [&status](int typ) {
+    KindFaces k;
+    for (int list[121], count = 0; k.nbrFac < 6; k.nbrFac++) {
+      if (zub_GetIthEntityTypLocalId(typ, k.nbrFac, &count, list, &status) != 0) break;
+      k.corners[k.nbrFac] = count == 3 || count == 6 || count == 10 || count == 15 ? 3 : 4;
+      for (int c = 0; c < k.corners[k.nbrFac]; c++) {
+        k.local[k.nbrFac][c] = list[c];
+        k.nbrCorners = std::max(k.nbrCorners, list[c] + 1);
+      }
+    }
+    return k;
+  };
+  // A face of an element on the plane: its corners ascending (a triangle's fourth 0), the side
+  // of the element's other corners, and the side whose element gives the face by its cap's rule
+  // (below when all its corners are above 0, else above).
   struct Rec {
     std::array<int, 4> key;
-    int typ, e, f, side;
+    int typ, e, f, side, giving;
+    bool mixed;  // its corners on both sides of 0
     bool operator<(const Rec& o) const { return key < o.key; }
   };
-  std::vector<Rec> recs;
-  for (const ZubDegreeTables& t : kZubDegreeTables)
-    for (int typ : t.volTypes) {
-      int n = 0, stride = 0;
-      const int* nodes = (const int*)zub_GetIndicesArray(obj, typ, &n, &stride, &status);
-      if (!nodes || n <= 0) continue;
-      int local[6][4], corners[6], nbrFac = 0, nbrCorners = 0;
-      for (int list[121], count = 0; nbrFac < 6; nbrFac++) {
-        if (zub_GetIthEntityTypLocalId(typ, nbrFac, &count, list, &status) != 0) break;
-        corners[nbrFac] = count == 3 || count == 6 || count == 10 || count == 15 ? 3 : 4;
-        for (int c = 0; c < corners[nbrFac]; c++) {
-          local[nbrFac][c] = list[c];
-          nbrCorners = std::max(nbrCorners, list[c] + 1);
-        }
-      }
-      for (int e = 1; e <= n; e++) {
-        const int* el = nodes + (size_t)stride * e;
-        int onCorners = 0;
-        bool valid = true;
-        for (int c = 0; c < nbrCorners && valid; c++) {
-          valid = el[c] >= 1 && el[c] <= nbrVer;
-          onCorners += valid && (where[el[c]] == 'p' || where[el[c]] == 'n');
-        }
-        if (!valid || onCorners < 3) continue;
-        for (int f = 0; f < nbrFac; f++) {
-          bool face = true;
-          for (int c = 0; c < corners[f] && face; c++) face = where[el[local[f][c]]] == 'p' || where[el[local[f][c]]] == 'n';
-          if (!face) continue;
-          // The element's other corners, all on one side beyond the plane.
-          char side = 0;
-          bool one = true;
-          for (int c = 0; c < nbrCorners && one; c++) {
-            bool ofFace = false;
-            for (int q = 0; q < corners[f]; q++) ofFace = ofFace || local[f][q] == c;
-            if (ofFace) continue;
-            const char w = where[el[c]];
-            one = (w == 'A' || w == 'B') && (side == 0 || side == w);
-            side = w;
-          }
-          if (!one || side == 0) continue;
-          Rec r = {{0, 0, 0, 0}, typ, e, f, side == 'A' ? 1 : -1};
-          for (int c = 0; c < corners[f]; c++) r.key[c] = el[local[f][c]];
-          // The corners ascending (a triangle's fourth stays 0).
-          for (int i = 1; i < corners[f]; i++)
-            for (int j = i; j > 0 && r.key[j - 1] > r.key[j]; j--) std::swap(r.key[j - 1], r.key[j]);
-          recs.push_back(r);
-        }
-      }
+  auto facesOnIt = [&](int typ, const KindFaces& k, const int* el, int e, std::vector<Rec>* recs) {
+    char w[8];
+    int on = 0;
+    for (int c = 0; c < k.nbrCorners; c++) {
+      if (el[c] < 1 || el[c] > nbrVer) return;
+      w[c] = where(el[c]);
+      on += w[c] == 'p' || w[c] == 'n';
     }
+    if (on < 3) return;
+    for (int f = 0; f < k.nbrFac; f++) {
+      const int nc = k.corners[f];
+      int positive = 0;
+      bool face = true;
+      for (int c = 0; c < nc && face; c++) {
+        face = w[k.local[f][c]] == 'p' || w[k.local[f][c]] == 'n';
+        positive += w[k.local[f][c]] == 'p';
+      }
+      if (!face) continue;
+      char side = 0;
+      bool one = true;
+      for (int c = 0; c < k.nbrCorners && one; c++) {
+        bool ofFace = false;
+        for (int q = 0; q < nc; q++) ofFace = ofFace || k.local[f][q] == c;
+        if (ofFace) continue;
+        one = (w[c] == 'A' || w[c] == 'B') && (side == 0 || side == w[c]);
+        side = w[c];
+      }
+      if (!one || side == 0) continue;
+      Rec r = {{0, 0, 0, 0}, typ, e, f, side == 'A' ? 1 : -1, positive == nc ? -1 : 1, positive > 0 && positive < nc};
+      for (int c = 0; c < nc; c++) r.key[c] = el[k.local[f][c]];
+      for (int i = 1; i < nc; i++)
+        for (int j = i; j > 0 && r.key[j - 1] > r.key[j]; j--) std::swap(r.key[j - 1], r.key[j]);
+      recs->push_back(r);
+    }
+  };
+  // Three corners of a face, ascending: a triangle's own, or the four of a quadrilateral's.
+  auto triples = [](const std::array<int, 4>& key, std::vector<std::array<int, 3>>* out) {
+    if (!key[3]) {
+      out->push_back({key[0], key[1], key[2]});
+      return;
+    }
+    for (int skip = 0; skip < 4; skip++) {
+      std::array<int, 3> t;
+      for (int c = 0, i = 0; c < 4; c++)
+        if (c != skip) t[i++] = key[c];
+      out->push_back(t);
+    }
+  };
+  // The faces on the plane of the crossed elements: the elements that give a face by their
+  // cap's rule are all among them.
+  std::vector<Rec> recs;
+  for (const auto& kind : crossed) {
+    int n = 0, stride = 0;
+    const int* nodes = (const int*)zub_GetIndicesArray(obj, kind.first, &n, &stride, &status);
+    if (!nodes) continue;
+    const KindFaces k = facesOf(kind.first);
+    for (int i = 0; i < kind.second.first; i++) {
+      const int e = kind.second.second[i];
+      if (e >= 1 && e <= n) facesOnIt(kind.first, k, nodes + (size_t)stride * e, e, &recs);
+    }
+  }
   std::stable_sort(recs.begin(), recs.end());  // equal keys in type, then element order
+  // A P2 tetrahedron gives its face whole, and a degree-1 element on the other side part of it:
+  // that part is left out. Faces an uncapped element would give: their corners by three.
+  std::vector<std::array<int, 3>> uncappedFaces;
   for (size_t a = 0, b = 0; a < recs.size(); a = b) {
     while (b < recs.size() && recs[b].key == recs[a].key) b++;
-    int positive = 0, corners = recs[a].key[3] ? 4 : 3;
-    for (int c = 0; c < corners; c++) positive += where[recs[a].key[c]] == 'p';
-    const bool allPositive = positive == corners, nonePositive = positive == 0;
-    // What each element gives of the face: 2 whole, 1 a part, 0 nothing.
-    std::vector<int> gives;
-    bool whole = false, partAbove = false, partBelow = false;
+    bool whole = false;
+    for (size_t i = a; i < b; i++) whole = whole || (curved && recs[i].typ == EntTyp::P2Tetrahedron && recs[i].side == recs[i].giving);
     for (size_t i = a; i < b; i++) {
       const Rec& r = recs[i];
-      int g = 0;
-      if (curved && r.typ == EntTyp::P2Tetrahedron)
-        g = (r.side < 0) == allPositive ? 2 : 0;
-      else if (flatCapped(r.typ))
-        g = r.side < 0 ? (allPositive ? 2 : nonePositive ? 0 : 1) : (nonePositive ? 2 : allPositive ? 0 : 1);
-      gives.push_back(g);
-      whole = whole || g == 2;
-      partAbove = partAbove || (g == 1 && r.side > 0);
-      partBelow = partBelow || (g == 1 && r.side < 0);
+      if (whole && r.mixed && r.typ <= EntTyp::Hexahedron) out.byType[r.typ].dropped.push_back(r.e);
+      if (!capped(r.typ) && r.side == r.giving) triples(r.key, &uncappedFaces);
     }
-    if (!whole && partAbove && partBelow) continue;  // the two parts make the face
-    size_t giver = b;
-    if (!whole)
-      for (size_t i = a; i < b && giver == b; i++)
-        if (flatCapped(recs[i].typ) || (curved && recs[i].typ == EntTyp::P2Tetrahedron)) giver = i;
-    for (size_t i = a; i < b; i++) {
-      OnPlaneFaces::Faces& f = out.byType[recs[i].typ];
-      if (i == giver) {
-        f.elements.push_back(recs[i].e);
-        f.faces.push_back(recs[i].f);
+  }
+  // Capped elements wholly on the other side of those faces (across the plane by no exact sign,
+  // so in no selection) give them whole, with the faces of other kinds that lie on them (two
+  // triangles of tetrahedra on a hexahedron's quadrilateral).
+  if (!uncappedFaces.empty()) {
+    std::sort(uncappedFaces.begin(), uncappedFaces.end());
+    std::vector<char> corner((size_t)nbrVer + 1, 0);
+    for (const auto& t : uncappedFaces)
+      for (int c : t) corner[c] = 1;
+    std::vector<Rec> found;
+    for (const ZubDegreeTables& t : kZubDegreeTables)
+      for (int typ : t.volTypes) {
+        if (!capped(typ) || !crossed.count(typ)) continue;
+        int n = 0, stride = 0;
+        const int* nodes = (const int*)zub_GetIndicesArray(obj, typ, &n, &stride, &status);
+        if (!nodes || n <= 0) continue;
+        const KindFaces k = facesOf(typ);
+        for (int e = 1; e <= n; e++) {
+          const int* el = nodes + (size_t)stride * e;
+          int marked = 0;
+          for (int c = 0; c < k.nbrCorners; c++) marked += el[c] >= 1 && el[c] <= nbrVer && corner[el[c]];
+          if (marked >= 3) facesOnIt(typ, k, el, e, &found);
+        }
       }
-      if (i == giver || gives[i - a] == 1) f.dropped.push_back(recs[i].e);
+    std::vector<std::array<int, 3>> mine;
+    for (const Rec& r : found) {
+      if (r.side == r.giving) continue;  // it gives the face by its own rule
+      mine.clear();
+      triples(r.key, &mine);
+      bool on = false;
+      for (const auto& t : mine) on = on || std::binary_search(uncappedFaces.begin(), uncappedFaces.end(), t);
+      if (!on) continue;
+      OnPlaneFaces::Faces& f = out.byType[r.typ];
+      f.elements.push_back(r.e);
+      f.faces.push_back(r.f);
+      f.dropped.push_back(r.e);
     }
   }
   for (auto& t : out.byType) std::sort(t.second.dropped.begin(), t.second.dropped.end());
@@ -302,15 +376,16 @@ void ZubMeshViewer::updateCappingPlaneEntities() {
   discardObjects([](ZubDrawObject* o) { return o->getTyp() >= 39 && o->getTyp() <= 48; });
   removeAllCutObjects();
   ZubInt_Status status = {};
-  const OnPlaneFaces onPlane = facesOnPlane(obj, plane, true);
+  std::map<int, std::pair<int, int*>> crossed = crossedElements(obj, plane);
+  const OnPlaneFaces onPlane = facesOnPlane(obj, plane, true, crossed);
   // Degree 1: flat triangles. The library gives a quadrilateral section as two triangles.
   for (int k = 0; k < 4; k++) {
     const int typ = kZubDegreeTables[0].volTypes[k];
     int count = 0;
     zub_GetNumberOfEntities(obj, typ, &count, &status);
     if (count <= 0) continue;
-    int nCut = 0, *lst = nullptr;
-    zub_GetVolumeMeshCutEntitiesByTypPar(obj, plane, typ, &nCut, &lst, &status);
+    int nCut = crossed[typ].first, *lst = crossed[typ].second;
+    crossed[typ].second = nullptr;  // freed with the kind's arrays
     nCut = onPlane.keep(typ, lst, nCut);
     int nT = 0, nQ = 0, *tP = nullptr, *qP = nullptr;
     double *tC = nullptr, *tW = nullptr, *qC = nullptr, *qW = nullptr;
@@ -357,8 +432,8 @@ void ZubMeshViewer::updateCappingPlaneEntities() {
         open += (open.empty() ? "" : ", ") + std::to_string(count) + " " + zub_EntTypKeyword(typ);
         continue;
       }
-      int nCut = 0, *lst = nullptr;
-      zub_GetVolumeMeshCutEntitiesByTypPar(obj, plane, typ, &nCut, &lst, &status);
+      int nCut = crossed[typ].first, *lst = crossed[typ].second;
+      crossed[typ].second = nullptr;  // freed with the kind's arrays
       nCut = onPlane.keep(typ, lst, nCut);
       int n[2] = {0, 0}, *par[2] = {nullptr, nullptr};
       double *pts[2] = {nullptr, nullptr}, *wgt[2] = {nullptr, nullptr};
@@ -420,6 +495,7 @@ void ZubMeshViewer::updateCappingPlaneEntities() {
         std::free(p);
     }
   }
+  for (auto& kind : crossed) std::free(kind.second.second);  // the kinds not capped
   // Polyhedra get no cap: those the plane crosses are drawn whole, as the cut view draws them,
   // so that no cell shows hollow (its boundary polygons clipped, its inner walls seen).
   if (obj->polStr) updatePolygonCutPlaneEntities();
@@ -438,13 +514,14 @@ int ZubMeshViewer::capPlaneObjects(double* box, double* plane, int slot, int* vo
   if (!obj) return 0;
   int total = 0;
   // These planes cap degree-1 kinds only: their faces on the plane against any other kind.
-  const OnPlaneFaces onPlane = facesOnPlane(obj, plane, false);
+  std::map<int, std::pair<int, int*>> crossed = crossedElements(obj, plane);
+  const OnPlaneFaces onPlane = facesOnPlane(obj, plane, false, crossed);
   for (int k = 0; k < 4; k++) {
     if (volCounts[k] <= 0) continue;
     int count = 0;
     zub_GetNumberOfEntities(obj, volTypes[k], &count, status);
-    int nCut = 0, *lst = nullptr;
-    zub_GetVolumeMeshCutEntitiesByTypPar(obj, plane, volTypes[k], &nCut, &lst, status);
+    int nCut = crossed[volTypes[k]].first, *lst = crossed[volTypes[k]].second;
+    crossed[volTypes[k]].second = nullptr;  // freed with the kind's arrays
     nCut = onPlane.keep(volTypes[k], lst, nCut);
     int nT = 0, nQ = 0, *tP = nullptr, *qP = nullptr;
     double *tC = nullptr, *tW = nullptr, *qC = nullptr, *qW = nullptr;
@@ -479,6 +556,7 @@ int ZubMeshViewer::capPlaneObjects(double* box, double* plane, int slot, int* vo
     for (void* p : {(void*)lst, (void*)tP, (void*)qP, (void*)tC, (void*)tW, (void*)qC, (void*)qW})
       std::free(p);
   }
+  for (auto& kind : crossed) std::free(kind.second.second);  // the kinds these planes do not cap
   return total;
 }
 
