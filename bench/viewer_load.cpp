@@ -155,12 +155,21 @@ bool writeCase(const Grid& g, const std::string& mesh, const std::string& sol) {
   std::vector<double> perElement(nbrTet + 1, 0.0);
   for (size_t i = 1; i <= nbrTet; i++) perElement[i] = std::sin(0.001 * (double)i);
   bool ok = zub_WriteMesh(obj, mesh.c_str(), &status) == 0;
-  if (g.elementField)
-    ok = ok && zub_AttachSolution(obj, d == 2 ? 15 : 8, 1, (int)nbrTet, 0, 1, 0.0, 1, 0, perElement.data(),
-                                  &status) == 0;
-  else
+  if (g.elementField) {
+    // One value per element, written as text.
+    FILE* f = std::fopen(sol.c_str(), "w");
+    ok = ok && f;
+    if (f) {
+      std::fprintf(f, "MeshVersionFormatted 2\nDimension 3\n%s\n%zu\n1 1\n%s", d == 2 ? "HOSolAtTetrahedraP2" : "SolAtTetrahedra",
+                   nbrTet, d == 2 ? "0 1\n" : "");
+      for (size_t i = 1; i <= nbrTet; i++) std::fprintf(f, "%.17g\n", perElement[i]);
+      std::fprintf(f, "End\n");
+      std::fclose(f);
+    }
+  } else {
     ok = ok && zub_AttachSolution(obj, 1, 1, nbrVer, 0, 1, 0.0, 1, 0, field.data(), &status) == 0;
-  ok = ok && zub_WriteSolution(obj, sol.c_str(), -2, &status) == 0;
+    ok = ok && zub_WriteSolution(obj, sol.c_str(), -2, &status) == 0;
+  }
   if (!ok) std::fprintf(stderr, "writing the case failed: %s\n", status.msg);
   zub_FreeInterface(&obj);
   return ok;
@@ -168,7 +177,7 @@ bool writeCase(const Grid& g, const std::string& mesh, const std::string& sol) {
 
 void runCase(const char* name, const Grid& g, const QTemporaryDir& dir) {
   const std::string mesh = dir.path().toStdString() + "/" + name + ".meshb";
-  const std::string sol = dir.path().toStdString() + "/" + name + ".solb";
+  const std::string sol = dir.path().toStdString() + "/" + name + (g.elementField ? ".sol" : ".solb");
   if (!writeCase(g, mesh, sol)) return;
 
   // Reading alone, on an object of its own.
@@ -207,6 +216,8 @@ void runCase(const char* name, const Grid& g, const QTemporaryDir& dir) {
   const double tFirst = zubBenchSeconds() - t;
 
   viewer.freeScene();
+  // The field at the elements shown: the faces' links to the elements are made with the scene.
+  if (g.elementField) viewer.setSolLocation(2);
   t = zubBenchSeconds();
   viewer.displayObject(viewer.getObj(), false);
   gl->glFinish();

@@ -1686,7 +1686,7 @@ int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const doubl
 // 0 for a mesh without vertices.
 double zub_WindowCappingOnLevel(zub_object *obj, double scale);
 // The faces of the mesh on a plane that elements give whole to the window's cap, where the
-// element beyond the face gives none (none is there, or one of a kind the window does not cap):
+// element beyond the face, of a kind the window does not cap, gives none:
 // face lstFac[i] (local number, as zub_GetIthEntityTypLocalId numbers them) of element
 // lstElt[i], turned towards the positive side of the plane, with parent rows (type, element,
 // reference), rows from 1. Degree-1 kinds (8 to 11): triangles (a quadrilateral face as two)

@@ -252,6 +252,10 @@ void ZubMeshViewer::linkSurfacesForElementField() {
     }
   if (waiting.empty()) return;
   std::sort(waiting.begin(), waiting.end());
+  // The corners of the waiting faces: a face with another corner is looked up no further.
+  std::vector<char> corner((size_t)nbrVer + 1, 0);
+  for (const WaitingFace& w : waiting)
+    for (int c : w.key) corner[c] = 1;
   for (int d = 0; d < 4; d++)
     for (int k = 0; k < 4; k++) {
       const int typ = kZubDegreeTables[d].volTypes[k];
@@ -271,7 +275,12 @@ void ZubMeshViewer::linkSurfacesForElementField() {
           const int c = nbrCorners[f];
           WaitingFace probe = {{0, 0, 0, 0}, nullptr, nullptr, 0, 0};
           int face[4] = {0, 0, 0, 0};
-          for (int i = 0; i < c; i++) face[i] = probe.key[i] = element[local[f][i]];
+          bool waits = true;
+          for (int i = 0; i < c && waits; i++) {
+            face[i] = probe.key[i] = element[local[f][i]];
+            waits = face[i] >= 1 && face[i] <= nbrVer && corner[face[i]];
+          }
+          if (!waits) continue;
           std::sort(probe.key.begin(), probe.key.begin() + c);
           auto range = std::equal_range(waiting.begin(), waiting.end(), probe);
           for (auto it = range.first; it != range.second; ++it) {
