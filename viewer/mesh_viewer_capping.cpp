@@ -104,19 +104,30 @@ struct OnPlaneFaces {
   }
 };
 
+// The kinds the window's caps take: degree-1 ones, and P2 tetrahedra when curved (the
+// interactive plane; the fixed capping planes cap degree-1 kinds only).
+bool cappedKind(int typ, bool curved) {
+  return (typ >= EntTyp::Tetrahedron && typ <= EntTyp::Hexahedron) || (curved && typ == EntTyp::P2Tetrahedron);
+}
+
 // The elements of each volume kind of the mesh that the plane crosses (the window's selection,
-// by exact signs), by type; the lists are the caller's to free.
-std::map<int, std::pair<int, int*>> crossedElements(zub_object* obj, double* plane) {
+// by exact signs), by type; the kinds not capped only where some kind is, whose faces on the
+// plane they may leave to it. The lists are the caller's to free.
+std::map<int, std::pair<int, int*>> crossedElements(zub_object* obj, double* plane, bool curved) {
   std::map<int, std::pair<int, int*>> lists;
   ZubInt_Status status = {};
-  for (const ZubDegreeTables& t : kZubDegreeTables)
-    for (int typ : t.volTypes) {
-      int count = 0, nCut = 0, *lst = nullptr;
-      zub_GetNumberOfEntities(obj, typ, &count, &status);
-      if (count <= 0) continue;
-      zub_GetVolumeMeshCutEntitiesByTypPar(obj, plane, typ, &nCut, &lst, &status);
-      lists[typ] = {nCut, lst};
-    }
+  bool anyCapped = false;
+  for (int pass = 0; pass < 2; pass++)
+    for (const ZubDegreeTables& t : kZubDegreeTables)
+      for (int typ : t.volTypes) {
+        if (cappedKind(typ, curved) != (pass == 0) || (pass == 1 && !anyCapped)) continue;
+        int count = 0, nCut = 0, *lst = nullptr;
+        zub_GetNumberOfEntities(obj, typ, &count, &status);
+        if (count <= 0) continue;
+        anyCapped = true;
+        zub_GetVolumeMeshCutEntitiesByTypPar(obj, plane, typ, &nCut, &lst, &status);
+        lists[typ] = {nCut, lst};
+      }
   return lists;
 }
 
@@ -126,9 +137,7 @@ OnPlaneFaces facesOnPlane(zub_object* obj, const double* plane, bool curved,
                           const std::map<int, std::pair<int, int*>>& crossed) {
   OnPlaneFaces out;
   ZubInt_Status status = {};
-  auto capped = [curved](int typ) {
-    return (typ >= EntTyp::Tetrahedron && typ <= EntTyp::Hexahedron) || (curved && typ == EntTyp::P2Tetrahedron);
-  };
+  auto capped = [curved](int typ) { return cappedKind(typ, curved); };
   // Where every kind is capped by one rule (all flat, or P2 tetrahedra alone) each face is given
   // once already: nothing is looked at.
   bool uncapped = false, flat = false, p2 = false;
@@ -293,15 +302,17 @@ OnPlaneFaces facesOnPlane(zub_object* obj, const double* plane, bool curved,
   return out;
 }
 
-// Appends rows 1..m of b to a, which holds rows 0..n, `width` values a row (a reallocated).
+// Appends rows 1..m of b to a, which holds rows 0..n, `width` values a row (a reallocated);
+// false, a as it was, when there is no memory for it.
 template <class T>
-void appendRows(T** a, int n, const T* b, int m, int width) {
-  if (m <= 0) return;
+bool appendRows(T** a, int n, const T* b, int m, int width) {
+  if (m <= 0) return true;
   T* grown = (T*)std::realloc(*a, sizeof(T) * width * ((size_t)n + m + 1));
-  if (!grown) return;
+  if (!grown) return false;
   if (n == 0 && !*a) std::fill(grown, grown + width, T());
   std::copy(b + width, b + (size_t)width * (m + 1), grown + (size_t)width * (n + 1));
   *a = grown;
+  return true;
 }
 
 // Appends to a kind's capping triangles (n rows from 1 of points, weights and parents, laid
@@ -317,10 +328,10 @@ void addFacesOnPlane(zub_object* obj, const double* plane, int typ, const OnPlan
   if ((curved ? zub_GetCappingFacesDegree2ByTyp : zub_GetCappingFacesByTyp)(
           obj, plane, typ, nbr, f->elements.data(), f->faces.data(), &m, &fPts, &fWgt, &fPar, &status) == 0) {
     const int points = curved ? 6 : 3;
-    appendRows(pts, *n, fPts, m, 3 * points);
-    appendRows(wgt, *n, fWgt, m, 4 * points);
-    appendRows(par, *n, fPar, m, 3);
-    *n += m;
+    // The count grows once every array holds the rows (a longer array is harmless).
+    if (appendRows(pts, *n, fPts, m, 3 * points) && appendRows(wgt, *n, fWgt, m, 4 * points) &&
+        appendRows(par, *n, fPar, m, 3))
+      *n += m;
   }
   for (void* p : {(void*)fPts, (void*)fWgt, (void*)fPar}) std::free(p);
 }
@@ -376,7 +387,7 @@ void ZubMeshViewer::updateCappingPlaneEntities() {
   discardObjects([](ZubDrawObject* o) { return o->getTyp() >= 39 && o->getTyp() <= 48; });
   removeAllCutObjects();
   ZubInt_Status status = {};
-  std::map<int, std::pair<int, int*>> crossed = crossedElements(obj, plane);
+  std::map<int, std::pair<int, int*>> crossed = crossedElements(obj, plane, true);
   const OnPlaneFaces onPlane = facesOnPlane(obj, plane, true, crossed);
   // Degree 1: flat triangles. The library gives a quadrilateral section as two triangles.
   for (int k = 0; k < 4; k++) {
@@ -514,7 +525,7 @@ int ZubMeshViewer::capPlaneObjects(double* box, double* plane, int slot, int* vo
   if (!obj) return 0;
   int total = 0;
   // These planes cap degree-1 kinds only: their faces on the plane against any other kind.
-  std::map<int, std::pair<int, int*>> crossed = crossedElements(obj, plane);
+  std::map<int, std::pair<int, int*>> crossed = crossedElements(obj, plane, false);
   const OnPlaneFaces onPlane = facesOnPlane(obj, plane, false, crossed);
   for (int k = 0; k < 4; k++) {
     if (volCounts[k] <= 0) continue;

@@ -267,7 +267,7 @@ void ZubMeshViewer::linkSurfacesForElementField() {
       for (int list[121], count = 0; nbrFac < 6; nbrFac++) {
         if (zub_GetIthEntityTypLocalId(typ, nbrFac, &count, list, &status) != 0) break;
         nbrCorners[nbrFac] = faceCorners(count);
-        std::copy(list, list + 4, local[nbrFac]);
+        std::copy(list, list + nbrCorners[nbrFac], local[nbrFac]);
       }
       for (int e = 1; e <= n; e++) {
         const int* element = nodes + (size_t)stride * e;
