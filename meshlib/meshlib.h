@@ -1747,6 +1747,26 @@ int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const doubl
                                                     double **wgtCutTriFac, int **parCutTriFac, int *nbrCutQuaFac,
                                                     double **crdCutQuaFac, double **wgtCutQuaFac,
                                                     int **parCutQuaFac, ZubInt_Status *status);
+// |value| up to which a vertex lies on a plane of normal length `scale` in the window's caps:
+// a millionth of the mesh's extent times the length (the cap is drawn in single precision);
+// 0 for a mesh without vertices.
+double zub_WindowCappingOnLevel(zub_object *obj, double scale);
+// The faces of the mesh on a plane that elements give whole to the window's cap, where the
+// element beyond the face, of a kind the window does not cap, gives none:
+// face lstFac[i] (local number, as zub_GetIthEntityTypLocalId numbers them) of element
+// lstElt[i], turned towards the positive side of the plane, with parent rows (type, element,
+// reference), rows from 1. Degree-1 kinds (8 to 11): triangles (a quadrilateral face as two)
+// laid out as zub_GetSurfaceMeshFromCappingVolumeByTyp gives them, each point with its reference
+// coordinates in the element. P2 tetrahedra (15): 6-node triangles, corners then the nodes of
+// sides 01, 12, 20, laid out as zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp gives them
+// (weights zero). An element or face the mesh does not have gives nothing. New arrays, the
+// caller's; 2 with a message for a null argument, another type or no memory (outputs null).
+int zub_GetCappingFacesByTyp(zub_object *obj, const double *plane, int typ, int nbrFac, const int *lstElt,
+                             const int *lstFac, int *nbrTri, double **crdTri, double **wgtTri, int **parTri,
+                             ZubInt_Status *status);
+int zub_GetCappingFacesDegree2ByTyp(zub_object *obj, const double *plane, int typ, int nbrFac, const int *lstElt,
+                                    const int *lstFac, int *nbrTri, double **crdTri, double **wgtTri,
+                                    int **parTri, ZubInt_Status *status);
 // Crossing of a Bezier edge of degree d (control points in edge node order: ends, then inner
 // nodes from the first end) with the plane: count, point (written when the count is positive)
 // and parameter from 0 at the first end. The bisection's result (0, or 2 when both halves cross);
