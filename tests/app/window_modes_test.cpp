@@ -87,6 +87,9 @@ TEST(Interactive, AFileThatCannotBeReadEndsWithOne) {
       {{"-in", "cube.mesh", "-sol", "none.sol", "-0"}, 1},
       {{"-in", "cube.mesh", "-state", "view", "-0"}, 1},
       {{"-in", "cube.mesh", "-sols", "none.txt", "-0"}, 1},
+      {{"-in", "cube.mesh", "-sols", "series.txt", "-0"}, 0},
+      // A line of two names is left out of the series, the run goes on and fails.
+      {{"-in", "cube.mesh", "-sols", "two.txt", "-0"}, 1},
       {{"-in", "cube.mesh", "-state"}, 2},
       // The error routine shows its window beside the message and closes it.
       {{"-foo", "bar"}, 2},
@@ -94,6 +97,8 @@ TEST(Interactive, AFileThatCannotBeReadEndsWithOne) {
   for (const auto &c : cases) {
     WorkDir dir;
     writeMeshes(dir);
+    dir.write("series.txt", "cube.sol\ncube.sol\n");
+    dir.write("two.txt", "cube.sol\ncube.sol 2\n");
     Outcome r = zubel4(dir.path, c.args, onDisplay());
     EXPECT_EQ(r.status, c.status) << c.args.back() << " " << c.args[1] << "\n" << r.out;
   }
