@@ -257,6 +257,7 @@ TEST_F(SceneShot, AFailedWriteReportsAndKeepsTheOldFile) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err, "ERROR: could not write png screenshot file " + bad + "\n");
   EXPECT_EQ(out.find("done"), std::string::npos);
+  EXPECT_EQ(scene->getLastScreenShotFailure(), "Not a directory");
 
   // A write that fails half-way (the file-size limit stops it, root included) leaves the image
   // that was there untouched and no temporary behind.
@@ -279,6 +280,8 @@ TEST_F(SceneShot, AFailedWriteReportsAndKeepsTheOldFile) {
   const std::string err2 = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(ok);
   EXPECT_EQ(err2, "ERROR: could not write bmp screenshot file " + old + "\n");
+  // The system's reason, which Qt's own text of a failed write lacks ("Unknown error").
+  EXPECT_EQ(scene->getLastScreenShotFailure(), "File too large");
   EXPECT_EQ(slurp(old), "the old image");
   const QStringList left = QDir(dir.path()).entryList(QDir::Files);
   EXPECT_EQ(left.size(), 2) << left.join(", ").toStdString();
