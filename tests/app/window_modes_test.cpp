@@ -373,7 +373,9 @@ TEST(StateFiles, ReadProblemsAreNamedAndTheRestIsDrawn) {
     EXPECT_EQ(r.status, 0) << r.out;
     const std::string named = std::string("  %% ") + c.name + ": ";
     EXPECT_EQ(count(r.out, named), c.line.empty() ? 0 : 1) << r.out;
-    if (!c.line.empty()) EXPECT_EQ(count(r.out, named + c.line + "\n"), 1) << r.out;
+    if (!c.line.empty()) {
+      EXPECT_EQ(count(r.out, named + c.line + "\n"), 1) << r.out;
+    }
   }
   Outcome r = zubel4(dir.path, {"-images", "list.txt"}, onDisplay());
   EXPECT_EQ(r.status, 0) << r.out;
@@ -381,12 +383,15 @@ TEST(StateFiles, ReadProblemsAreNamedAndTheRestIsDrawn) {
     SCOPED_TRACE(c.name);
     const std::string named = std::string("  %% ") + c.name + ": ";
     EXPECT_EQ(count(r.out, named), c.line.empty() ? 0 : 1) << r.out;
-    if (!c.line.empty()) EXPECT_EQ(count(r.out, named + c.line + "\n"), 1) << r.out;
+    if (!c.line.empty()) {
+      EXPECT_EQ(count(r.out, named + c.line + "\n"), 1) << r.out;
+    }
     const QImage picture(QString::fromStdString(dir.at(std::string(c.name) + ".png")));
     ASSERT_FALSE(picture.isNull());
-    if (c.sameAs)
+    if (c.sameAs) {
       EXPECT_TRUE(picture == QImage(QString::fromStdString(dir.at(std::string(c.sameAs) + ".png"))))
           << "not the picture of " << c.sameAs;
+    }
   }
   EXPECT_EQ(QImage(QString::fromStdString(dir.at("good.state.png"))).size(), QSize(640, 480));
   EXPECT_EQ(QImage(QString::fromStdString(dir.at("none.state.png"))).size(), QSize(800, 600));
@@ -551,13 +556,21 @@ TEST(StateFiles, ValuesTheViewCannotDrawAreNamedAndLeftOut) {
     SCOPED_TRACE(std::string(c.key) + " " + c.value);
     const std::string named = "  %% case" + n + ".state: ";
     EXPECT_EQ(count(r.out, named), c.note.empty() ? 0 : 1) << r.out;
-    if (!c.note.empty()) EXPECT_EQ(count(r.out, named + c.note + "\n"), 1) << r.out;
+    if (!c.note.empty()) {
+      EXPECT_EQ(count(r.out, named + c.note + "\n"), 1) << r.out;
+    }
     const QImage drawn(QString::fromStdString(dir.at("case" + n + ".png")));
     const QImage expected = c.used ? QImage(QString::fromStdString(dir.at("used" + n + ".png"))) : base;
-    if (c.used) EXPECT_EQ(count(r.out, "  %% used" + n + ".state: "), 0) << r.out;
-    if (c.used || !c.differs) EXPECT_TRUE(drawn == expected) << "not the picture of the value used";
+    if (c.used) {
+      EXPECT_EQ(count(r.out, "  %% used" + n + ".state: "), 0) << r.out;
+    }
+    if (c.used || !c.differs) {
+      EXPECT_TRUE(drawn == expected) << "not the picture of the value used";
+    }
     // The key shows: a value drawn as given changes the picture.
-    if (c.differs) EXPECT_FALSE(drawn == base) << "the key changes nothing in this picture";
+    if (c.differs) {
+      EXPECT_FALSE(drawn == base) << "the key changes nothing in this picture";
+    }
     EXPECT_TRUE(QImage(QString::fromStdString(dir.at("base" + n + ".png"))) == base)
         << "the state after it is not drawn as the first base view";
   }
