@@ -291,8 +291,10 @@ int zubModeNormalsVerticesEdges(int argc, char **argv) {
   const int checked = zubCheckRequired({{inAt, "  ERROR: -in is missing"}, {refAt, "  ERROR: -ref is missing"}});
   if (checked >= 0) return checked;
   double dist = 1.0;
-  for (int at : {inAt, refAt, outAt})
+  for (int at : {inAt, outAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  // References may be negative: -ref -1 is the list of reference -1, as 1,-1 holds it.
+  if (zubCheckWordValue(argc, argv, refAt, "references such as 1,2-10,150") != 0) return kExitUsage;
   if (zubCheckOutputValue(argc, argv, outAt) != 0) return kExitUsage;
   // A negative distance draws the normals inward.
   if (distAt && zubReadNumbers(argc, argv, distAt, 1, &dist, kFiniteNumber) != 0) return kExitUsage;

@@ -196,7 +196,11 @@ class ZubMeshViewer : public ZubSceneWindow {
   void performSolutionMinMax();
 
   // --- series of field files and warp --------------------------------------------------------
-  void readSolutionsFilesNames(const char* listFile);
+  // The series of field files named by a list, one name a line (blank lines are passed over).
+  // A line of more than one name is left out, after a line naming the list file and the line
+  // (from 1), and the rest of the list is read. False when the list cannot be opened or a line
+  // was left out; a list of no usable name leaves the series as it was.
+  bool readSolutionsFilesNames(const char* listFile);
   int getNbrSolFiles() const { return nbrSolFiles; }
   int getISolFile() const { return iSolFile; }
   void setISolFile(int i) { iSolFile = i; }

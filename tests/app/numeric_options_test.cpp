@@ -121,6 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
         {line(kNormals, {"-ref", "2147483648"}),
          "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"2147483648\""},
         {line(kNormals, {"-ref", "3-1"}), "  ERROR: -ref names no reference"},
+        // A value that is missing is named with what the option takes.
+        {line(kNormals, {"-ref", "-dist", "0.1"}),
+         "  ERROR: -ref takes references such as 1,2-10,150 right after it, and \"-dist\" stands there"},
+        {{"-minimesh", "cube.mesh", "-typ", "-num", "1", "-lvl", "1"},
+         "  ERROR: -typ takes a type such as Ver, Tri or Tet right after it, and \"-num\" stands there"},
         // An empty place in the list, and words written as other numbers.
         {line(kNormals, {"-ref", "1,,2"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"1,,2\""},
         {line(kNormals, {"-ref", ",1"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \",1\""},
@@ -349,6 +354,8 @@ TEST(NumericOptions, LegalValuesRun) {
        {"normals_vertices_edges.dat", "normals.mesh"}},
       // Blanks around the places of a reference list, a range joined by another character.
       {{"-normalsveredg", "-in", "sq.mesh", "-ref", "1, 2 ,3:4"}, {"normals_vertices_edges.dat", "normals.mesh"}},
+      // A list that begins with a negative reference is a list, not an option.
+      {{"-normalsveredg", "-in", "sq.mesh", "-ref", "-1,1"}, {"normals_vertices_edges.dat", "normals.mesh"}},
   };
   for (const auto &c : cases) {
     std::string text;
