@@ -124,6 +124,14 @@ int zub_CadGetTessEdge(egObject* tess, int index, int* npts, const double** xyz,
 // sphere or torus whose seam is one edge or two such twins.
 int zub_CadGetTessOpenEdges(egObject* tess, int* open);
 
+// The area of face `index` (from 1) of a tessellation as the face's own geometry has it
+// (*faceArea) and as its triangles have it (*tessArea), and *misses 1 when the triangles miss
+// the face's area by more than the sag allows, else 0: more than the face, or less by more than
+// their lean from the surface (facets within the sag of it) and the strips along the border
+// between its curves and their chords account for. A mesher that gave up on part of a face (a
+// face the reader left with its (u, v) a period off, or closed on nothing) misses it so.
+int zub_CadGetTessFaceArea(egObject* tess, int index, double* faceArea, double* tessArea, int* misses);
+
 // A transform from 12 values, a 3 x 4 matrix row by row (three coefficients, then the
 // translation). Singular matrices give ZUB_CAD_GEOMERR.
 int zub_CadMakeTransform(egObject* context, const double matrix[12], egObject** transform);

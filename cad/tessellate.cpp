@@ -38,6 +38,8 @@
 // way.
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
 #include <Bnd_Box.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -1322,6 +1324,15 @@ int zub_CadMakeTessBody(egObject* body, const double params[3], egObject** tess)
     const double size = bounds.IsVoid() ? 0.0 : std::sqrt(bounds.SquareExtent());
     oneVertices(body->data->faces, edgeMap, curves, uses, size, shared);
     data->faceTess.resize(body->data->faces.size());
+    data->sag = sag;
+    for (size_t i = 0; i < body->data->faces.size(); ++i) {
+      ZubCadFaceTess& face = data->faceTess[i];
+      face.face = body->data->faces[i]->data->shape;
+      for (TopExp_Explorer it(face.face, TopAbs_EDGE); it.More(); it.Next()) {
+        const int index = edgeMap.FindIndex(it.Current());
+        if (index > 0) face.edges.push_back(index - 1);
+      }
+    }
     std::vector<FaceTwins> twins(body->data->faces.size());
     for (size_t i = 0; i < body->data->faces.size(); ++i) {
       const Outcome made =
@@ -1373,6 +1384,76 @@ int zub_CadGetTessFace(egObject* tess, int index, int* npts, const double** xyz,
   *uv = face.uv.data();
   *ntri = static_cast<int>(face.tris.size() / 3);
   *tris = face.tris.data();
+  return ZUB_CAD_SUCCESS;
+}
+
+int zub_CadGetTessFaceArea(egObject* tess, int index, double* faceArea, double* tessArea, int* misses) {
+  if (!tess || !faceArea || !tessArea || !misses) return ZUB_CAD_NULLOBJ;
+  if (tess->oclass != ZUB_CAD_TESSELLATION) return ZUB_CAD_BADOBJ;
+  const auto& faces = tess->data->faceTess;
+  if (index < 1 || index > static_cast<int>(faces.size())) return ZUB_CAD_INDEX;
+  const ZubCadFaceTess& face = faces[index - 1];
+  const TopoDS_Face& shape = TopoDS::Face(face.face);
+  double exact = 0, area = 0, lean = 0, strips = 0;
+  try {
+    GProp_GProps properties;
+    BRepGProp::SurfaceProperties(shape, properties);
+    exact = properties.Mass();
+    // The triangles' area, and what their lean from the surface lets them lack: a facet whose
+    // corners lie on the surface covers a patch larger than itself by about a third of
+    // 1 / cos - 1 of the largest angle between its normal and the surface's at its corners;
+    // three times that is let through (the corners where the surface has no normal, at a
+    // pole, are left out; a facet leaning by more than 60 degrees may lack as much as itself).
+    const BRepAdaptor_Surface surface(shape, false);
+    const double sense = shape.Orientation() == TopAbs_REVERSED ? -1 : 1;
+    std::vector<gp_Vec> normals(face.uv.size() / 2);
+    for (size_t k = 0; k < normals.size(); ++k) {
+      gp_Pnt p;
+      normals[k] = sense * surfaceNormal(surface, face.uv[2 * k], face.uv[2 * k + 1], p);
+    }
+    for (size_t t = 0; t + 2 < face.tris.size(); t += 3) {
+      const int c[3] = {face.tris[t] - 1, face.tris[t + 1] - 1, face.tris[t + 2] - 1};
+      double n[3];
+      turningOf(&face.xyz[3 * static_cast<size_t>(c[0])], &face.xyz[3 * static_cast<size_t>(c[1])],
+                &face.xyz[3 * static_cast<size_t>(c[2])], n);
+      const double twice = std::sqrt(dot(n, n));
+      area += 0.5 * twice;
+      if (twice == 0) continue;
+      double least = 1;
+      for (int k : c) {
+        const gp_Vec& normal = normals[static_cast<size_t>(k)];
+        if (normal.SquareMagnitude() > 0) least = std::min(least, (n[0] * normal.X() + n[1] * normal.Y() + n[2] * normal.Z()) / twice);
+      }
+      lean += 0.5 * twice * (least > 0.5 ? 1 / least - 1 : 1);
+    }
+    // Along its border the face and its triangles part by the strips between the curves and
+    // their chords: a segment of an edge parts from its curve by at most about its length
+    // times the curve's distance from the segment's middle, twice that is let through.
+    int k = 0;
+    for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More() && k < static_cast<int>(face.edges.size()); it.Next(), ++k) {
+      const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
+      if (BRep_Tool::Degenerated(edge)) continue;
+      const ZubCadEdgeTess& polygon = tess->data->edgeTess[static_cast<size_t>(face.edges[k])];
+      const BRepAdaptor_Curve curve(edge);
+      for (size_t i = 1; i < polygon.t.size(); ++i) {
+        const double* a = &polygon.xyz[3 * (i - 1)];
+        const double* b = &polygon.xyz[3 * i];
+        const gp_Pnt middle = curve.Value(0.5 * (polygon.t[i - 1] + polygon.t[i]));
+        const double m[3] = {0.5 * (a[0] + b[0]) - middle.X(), 0.5 * (a[1] + b[1]) - middle.Y(),
+                             0.5 * (a[2] + b[2]) - middle.Z()};
+        strips += 2 * distance(a, b) * std::sqrt(dot(m, m));
+      }
+    }
+  } catch (const Standard_Failure&) {
+    return ZUB_CAD_GEOMERR;
+  } catch (const std::bad_alloc&) {
+    return ZUB_CAD_MEMERR;
+  }
+  // Rounding of the integral and of the sums.
+  strips += 1e-9 * exact;
+  *faceArea = exact;
+  *tessArea = area;
+  *misses = area < exact - 3 * lean - strips || area > exact + strips;
   return ZUB_CAD_SUCCESS;
 }
 
