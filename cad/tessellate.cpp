@@ -616,11 +616,14 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
 // A triangle whose three corners lie on one line, none two at one point, has no area: the
 // mesher makes one where two of its points on a cone's meridian meet the apex, in (u, v) a
 // thin triangle but in space a piece of the meridian. Split, its sides would get points on that
-// one line, each side's inside the other's, and the points would come to lie on one another:
-// such a triangle is removed, and the neighbour across its longest side split at its middle
-// corner instead, which lies on that side. Left where that side is on an edge (the neighbour
-// is in another face) or has no single neighbour.
-void dropLineTriangles(ZubCadFaceTess& tess, const FaceBoundary& boundary) {
+// one line, each side's inside the other's, and the points would come to lie on one another.
+// On a sphere the same three points lie on the meridian's circle: the triangle stands across
+// the surface, in the meridian's plane, covering nothing, its normal turned either way by
+// rounding. Such a triangle is removed, and the neighbour across its longest side split at its
+// middle corner instead, which lies on that side or, seen along the surface's normal, over it.
+// Left where that side is on an edge (the neighbour is in another face) or has no single
+// neighbour.
+void dropLineTriangles(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface, const FaceBoundary& boundary) {
   auto at = [&](int point) {
     const size_t k = 3 * static_cast<size_t>(point);
     return gp_Pnt(tess.xyz[k], tess.xyz[k + 1], tess.xyz[k + 2]);
@@ -629,7 +632,21 @@ void dropLineTriangles(ZubCadFaceTess& tess, const FaceBoundary& boundary) {
     const gp_Pnt p = at(tess.tris[3 * t] - 1), q = at(tess.tris[3 * t + 1] - 1), r = at(tess.tris[3 * t + 2] - 1);
     const double pq = p.SquareDistance(q), qr = q.SquareDistance(r), rp = r.SquareDistance(p);
     if (pq == 0 || qr == 0 || rp == 0) return false;
-    return gp_Vec(p, q).Crossed(gp_Vec(p, r)).Magnitude() <= 1e-9 * std::max({pq, qr, rp});
+    const gp_Vec n = gp_Vec(p, q).Crossed(gp_Vec(p, r));
+    if (n.Magnitude() <= 1e-9 * std::max({pq, qr, rp})) return true;
+    // One corner at a pole, and the surface's normal at the two others in the triangle's plane.
+    int atPole = -1;
+    for (int i = 0; i < 3; ++i)
+      if (boundary.pole[static_cast<size_t>(tess.tris[3 * t + i] - 1)]) atPole = atPole < 0 ? i : 3;
+    if (atPole < 0 || atPole == 3) return false;
+    for (int i = 0; i < 3; ++i) {
+      if (i == atPole) continue;
+      const size_t k = static_cast<size_t>(tess.tris[3 * t + i] - 1);
+      gp_Pnt onSurface;
+      const gp_Vec normal = surfaceNormal(surface, tess.uv[2 * k], tess.uv[2 * k + 1], onSurface);
+      if (!(std::fabs(normal.Dot(n)) <= 1e-6 * n.Magnitude())) return false;
+    }
+    return true;
   };
   std::vector<size_t> lines;
   for (size_t t = 0; t < tess.tris.size() / 3; ++t)
@@ -1117,11 +1134,11 @@ Outcome tessellateFace(const TopoDS_Face& face, double side, const TopTools_Inde
     tess.tris[3 * (t - 1) + 2] = c;
   }
   twins = joinTwinEdges(face, mesh, location, edgeMap, curves, uses, shared, tess);
+  BRepAdaptor_Surface surface(face, false);
+  FaceBoundary boundary;
+  readBoundary(face, mesh, location, edgeMap, curves, twins, tess.uv.size() / 2, boundary);
+  dropLineTriangles(tess, surface, boundary);
   if (side > 0) {
-    BRepAdaptor_Surface surface(face, false);
-    FaceBoundary boundary;
-    readBoundary(face, mesh, location, edgeMap, curves, twins, tess.uv.size() / 2, boundary);
-    dropLineTriangles(tess, boundary);
     bool overBudget = false;
     // Passes as many as the longest side asks halvings, and a few more for the sides a split
     // makes inside a triangle (from a new point to the far corner, or between new points),
