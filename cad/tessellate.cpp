@@ -561,9 +561,10 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
     out.clear();
     for (size_t t = 0; t < ntri; ++t) {
       if ((t & 1023) == 0 && pastBudget(t)) return false;
-      const int n = pieces(t, corners);
+      const std::array<int, 3>& code = sideOf[t];
+      const int n = code[0] == -1 && code[1] == -1 && code[2] == -1 ? 0 : pieces(t, corners);
       if (n == 0) {
-        out.insert(out.end(), &tess.tris[3 * t], &tess.tris[3 * t] + 3);
+        for (int k = 0; k < 3; ++k) out.push_back(tess.tris[3 * t + k]);
         continue;
       }
       split = true;
