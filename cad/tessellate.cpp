@@ -377,7 +377,7 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
     double u, v;
     // How far the point is from the middle of the side's chord, squared.
     double off;
-    // The surface's unit normal there, once asked for (see normalOf).
+    // The surface's unit normal there, once asked for (see addNormal).
     float normal[3];
     bool normalMade;
     char choice;

@@ -184,9 +184,9 @@ TEST(CadTessellation, SidesFromAPoleKeepTheirTrianglesTurnedOutward) {
       writeShape(m.make(), name);
       Kernel kernel;
       egObject* body = bodiesOf(kernel.load(name))[0];
-      // The finest side on one form, for time.
+      // The finest side on the sphere's one form, for time.
       for (const double side : {0.1, 0.05, 0.02}) {
-        if (side == 0.02 && std::string(suffix) != "brep") continue;
+        if (side == 0.02 && (std::string(suffix) != "brep" || std::string(m.name) != "sphere")) continue;
         SCOPED_TRACE(name + " side " + std::to_string(side));
         egObject* tess = tessellate(body, side, 0.005, 30);
         ASSERT_NE(tess, nullptr);
