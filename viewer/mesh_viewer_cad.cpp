@@ -39,12 +39,11 @@ std::string loadFailure(int status, const char* name) {
     case ZUB_CAD_NOTFOUND:
       if (stat(name, &st) != 0) return std::strerror(errno);
       return S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
-    case ZUB_CAD_UNSUPPORTED:
-      return "a file format the CAD reader does not read (STEP, IGES or BREP by its extension)";
+    case ZUB_CAD_UNSUPPORTED: return "a file format the CAD reader does not read";
     case ZUB_CAD_READERR:
       if (stat(name, &st) == 0 && st.st_size == 0) return "the file is empty";
       if (access(name, R_OK) != 0) return std::strerror(errno);
-      return "the CAD reader found no model in it (a file cut short, or not of the format its "
+      return "the CAD reader found no model in the file (cut short, or not of the format its "
              "extension names)";
     default: return "the CAD reader failed";
   }
@@ -297,6 +296,7 @@ zub_object* ZubMeshViewer::displayModelCAD(zub_object* mesh, egObject* model, do
   std::vector<int*> facTri;
   std::vector<double> ranges;
   facCrd.reserve(nface);
+  edgCrd.reserve(nedge);
   bool failed = false;
   auto release = [&]() {
     for (egObject* t : tessellations)

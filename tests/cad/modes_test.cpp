@@ -81,8 +81,8 @@ TEST(CadModes, AFileThatCannotBeReadIsNamedWithTheReason) {
       {"missing.step", "No such file or directory"},
       {"folder.step", "it is a folder, not a file"},
       {"empty.step", "the file is empty"},
-      {"cut.igs", "the CAD reader found no model in it (a file cut short, or not of the format its extension names)"},
-      {"box.txt", "a file format the CAD reader does not read (STEP, IGES or BREP by its extension)"},
+      {"cut.igs", "the CAD reader found no model in the file (cut short, or not of the format its extension names)"},
+      {"box.txt", "a file format the CAD reader does not read"},
   };
   for (const auto& c : cases) {
     WorkDir dir;
