@@ -417,6 +417,9 @@ class ZubMeshViewer : public ZubSceneWindow {
   // Whether the last CAD display was refused because its tessellation would pass the memory
   // left (nothing is shown then).
   bool getCADTessRefused() const { return cadTessRefused; }
+  // How many bodies the last CAD display left out because the kernel could not tessellate
+  // them (the others are shown); each is named on the console and in the terminal panel.
+  int getCADBodiesLeftOut() const { return cadBodiesLeftOut; }
   int getCADMode() const { return cadMode; }
   bool getCADSceneOn() const { return cadSceneOn; }
 
@@ -671,6 +674,7 @@ class ZubMeshViewer : public ZubSceneWindow {
   egObject* egadsContext = nullptr;
   egObject* cadModel = nullptr;
   bool cadTessRefused = false;
+  int cadBodiesLeftOut = 0;
   int cadMode = 0;
   std::vector<std::string> solFileNames;
   int nbrSolFiles = -1;
