@@ -2,7 +2,9 @@
 // through the same engine, by a cylinder) as a new mesh object. Every cut source edge gives one
 // point, entered in a table of cut edges the first time it is met and shared by every element
 // and tetrahedron that contains the edge, so neighbouring triangles share their vertices.
-// Vertex fields are interpolated along the edges with the position's parameter.
+// Vertex fields are interpolated along the edges with the position's parameter. Points of a
+// section polygon that fall at one place to the bit are one point; points apart stay apart,
+// however near, so that every tetrahedron at a face makes the same choice.
 //
 // A source vertex on the level is one point of its own, shared by all its cut edges and by
 // every element around it: the points of those edges would otherwise coincide without being the
@@ -335,7 +337,16 @@ struct Builder {
   Level lv;
   zub_object *out;
   uti_HybridHashTable *table = nullptr;
+  // same[p]: a point at p's place to the bit that a section polygon met with it (0: none), made
+  // at the first such pair. Points of two cut edges that round to one place (edges at a vertex a
+  // rounding off the level, nearly parallel edges of a flat cell) are one point: every polygon
+  // that holds both takes the first, and the triangles are renumbered at the end, so that each
+  // tetrahedron around them makes the same choice. Kept apart they would give triangles of no
+  // area; joined by a distance in one tetrahedron and not in its neighbour, they would crack the
+  // section along the face between them.
+  int *same = nullptr;
   Field *fields = nullptr;
+
   int nbrFields = 0;
   int width = 0;  // scratch components per point
   double *scratch = nullptr;
@@ -445,7 +456,7 @@ struct Builder {
       key[0] = u, key[1] = v;
     }
     uti_HybridHashNode *node = uti_HybridHashTabFind(table, 0, 2, key);
-    const int p = node ? node->key[2] : 0;
+    const int p = node ? first(node->key[2]) : 0;
     return p && renumber ? (renumber[p] ? renumber[p] : -1) : p;
   }
 
@@ -495,6 +506,48 @@ struct Builder {
 
   const double *crd(int p) const { return out->verCrd + 3 * (size_t)p; }
 
+  // The point p stands for: the first point at its place that a polygon met with it.
+  int first(int p) const {
+    while (same && same[p]) p = same[p];
+    return p;
+  }
+  // Makes the corners of a section polygon that lie at one place one point, the first of them
+  // (q: n point numbers, each replaced by the point it stands for). Without memory for the
+  // record such corners stay apart: a section still conforming.
+  void oneAtOnePlace(int *q, int n) {
+    for (int i = 0; i < n; i++) q[i] = first(q[i]);
+    for (int i = 0; i < n; i++)
+      for (int j = i + 1; j < n; j++) {
+        if (q[i] == q[j]) continue;
+        const double *a = crd(q[i]), *b = crd(q[j]);
+        if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) continue;
+        if (!same) same = (int *)calloc((size_t)capPnt + 1, sizeof(int));
+        if (!same) return;
+        const int keep = std::min(q[i], q[j]), drop = std::max(q[i], q[j]);
+        same[drop] = keep;
+        for (int k = 0; k < n; k++) q[k] = q[k] == drop ? keep : q[k];
+      }
+  }
+  // Renumbers the triangles by the points their corners stand for and leaves out those that
+  // then have two corners alike (their parent rows with them): triangles made before two of
+  // their corners were found to be one.
+  void joinTriangles(int *tPar) {
+    if (!same) return;
+    int n = 0;
+    for (int r = 1; r <= out->nbrTri; r++) {
+      int q[3];
+      for (int c = 0; c < 3; c++) q[c] = first(out->triIdx[3 * (size_t)r + c]);
+      if (q[0] == q[1] || q[1] == q[2] || q[2] == q[0]) continue;
+      n++;
+      for (int c = 0; c < 3; c++) {
+        out->triIdx[3 * (size_t)n + c] = q[c];
+        tPar[3 * (size_t)n + c] = tPar[3 * (size_t)r + c];
+      }
+      out->triRef[n] = out->triRef[r];
+    }
+    out->nbrTri = n;
+  }
+
   // The sides recorded for the face (a, b, c) on the level (c = 0: the boundary edge (a, b)),
   // `add` joined to them first (markLevel).
   int levelFace(const int *abc, int add) { return markLevel(abc[2] ? faceTable : &edgeTable, abc, add); }
@@ -527,21 +580,6 @@ struct Builder {
     return from;
   }
 };
-
-double length(const double *p, const double *q) {
-  double dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
-  return sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-// The shortest of the six edges of the tetrahedron (vertex numbers of src).
-double shortestEdge(const zub_object *src, const int *tet) {
-  double x[4][3];
-  for (int k = 0; k < 4; k++) zub_CapVertex(src, tet[k], x[k]);
-  double m = HUGE_VAL;
-  for (int a = 0; a < 4; a++)
-    for (int c = a + 1; c < 4; c++) m = std::min(m, length(x[a], x[c]));
-  return m;
-}
 
 }  // namespace
 
@@ -660,14 +698,6 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
     judged = b.sides.judge(&b.lv, &own, 1);
     b.ownSides = b.sides.code;
   }
-  // Two points closer than this are one (a quadrilateral section then a triangle): a thousandth
-  // of the on-level tolerance, the bound's (a thousandth of the mesh's extent) or, where a
-  // tetrahedron has shorter edges, its shortest edge's. A vertex off the level by more than
-  // its tolerance puts the points of its cut edges about that far apart, so only edges within a
-  // thousandth of a radian of each other come this close; a figure of fixed size would join the
-  // points of a small mesh's every cut near a layer, or those of thin cells anywhere, and leave
-  // cracks where neighbours do not join them.
-  const double collapse = 1e-3 * b.lv.unit;
   // Points: at most every distinct edge of the split of every cut element, so the arrays never
   // overflow (a lone hexahedron can have 13 cut edges, more than its 12 own edges).
   size_t capPnt = (size_t)nbrCutEnt * maxEdgesPerElement(typ);
@@ -807,16 +837,13 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
         q[3] = b.point(N[1], P[0], nOnLevel[1]);
         if (!q[0] || !q[1] || !q[2] || !q[3]) continue;
         k = 4;
-        double side[4];
-        bool shortSide[4], near = false;
-        for (int s = 0; s < 4; s++) {
-          const int r = q[(s + 1) % 4];
-          side[s] = r == q[s] ? 0 : length(b.crd(r), b.crd(q[s]));
-          near = near || side[s] < collapse;
-        }
-        // A side under the bound's collapse: measured against this tetrahedron's own edges.
-        const double own = near ? std::min(collapse, 1e-3 * kOnLevelPartOfEdge * shortestEdge(src, tets[t])) : 0;
-        for (int s = 0; s < 4; s++) shortSide[s] = q[(s + 1) % 4] == q[s] || side[s] < own;
+        // A side between two points that are one is no side (a quadrilateral section then a
+        // triangle). Only the points' numbers decide, the corners at one place made one first,
+        // which every tetrahedron at the side does alike: points near each other but apart stay
+        // apart, in a thin triangle.
+        b.oneAtOnePlace(q, 4);
+        bool shortSide[4];
+        for (int s = 0; s < 4; s++) shortSide[s] = q[(s + 1) % 4] == q[s];
         if (shortSide[0]) {
           k--;
           q[0] = q[1]; q[1] = q[2]; q[2] = q[3];
@@ -832,6 +859,7 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
         for (int s = 0; s < 3; s++)
           q[s] = nP == 1 ? b.point(N[s], P[0], nOnLevel[s]) : b.point(N[0], P[s], nOnLevel[0]);
         if (!q[0] || !q[1] || !q[2]) continue;
+        b.oneAtOnePlace(q, 3);
         k = 3;
       }
       if (k < 3) continue;
@@ -861,6 +889,7 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
       }
     }
   }
+  b.joinTriangles(tPar);
   b.dropUnused();
   out->nbrVer = b.nbrPnt;
 
@@ -968,6 +997,7 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
   free(b.scratch);
   free(b.fields);
   free(b.renumber);
+  free(b.same);
   free(b.ownSides);
   return 0;
 }

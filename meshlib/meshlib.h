@@ -1637,16 +1637,17 @@ int zub_CappingByLevel(zub_object *obj, int typ, int nbrCutEnt, const int *lstCu
                        double **wgtCutTriFac, int **parCutTriFac, ZubInt_Status *status);
 
 // Conformal section as a new mesh in out (emptied first; dimension 3): one vertex per cut source
-// edge (split diagonals included), a source vertex on the level standing for all its cut edges
-// with its position and values; only the points the triangles use are written, numbered in the
-// order their edges are first met. A vertex lies on the level when its value is 0, or within
-// the bound of zub_CutOnLevelTolerance and within 1e-8 of the shortest edge of the listed
-// elements that the level crosses at it (its ends' values of the two signs) or holds (both ends
-// near the level), times the normal's length: each vertex is judged once, against the cells at
-// it. A quadrilateral section of a tetrahedron loses a side shorter
-// than a thousandth of that (1e-13 of the mesh's extent, or 1e-11 of the tetrahedron's shortest
-// edge where that is less), or two points that are one. Tolerances follow lengths of the mesh
-// and the plane is scaled first (zub_ScalePlane), so a mesh and its plane give the same section
+// edge (split diagonals included; the corners of a section polygon at one place to the bit are
+// one), a source vertex on the level standing for all its cut edges with its position and
+// values; only the points the triangles use are written, numbered in the order their edges are
+// first met. A vertex lies on the level when its value is 0, or within the bound of
+// zub_CutOnLevelTolerance and within 1e-8 of the shortest edge of the listed elements that the
+// level crosses at it (its ends' values of the two signs) or holds (both ends near the level),
+// times the normal's length: each vertex is judged once, against the cells at it. A
+// quadrilateral section of a tetrahedron with two corners that are one point is a triangle;
+// points apart stay apart, however near (joined in one tetrahedron and not in its neighbour,
+// they would crack the section). Tolerances follow lengths of the mesh and the plane is scaled
+// first (zub_ScalePlane), so a mesh and its plane give the same section
 // at any scale. Triangles face the positive side of the equation as given, with the element's
 // reference (none where a tetrahedron only touches the level); a face of the mesh on the level
 // is given once, by an element on the side the plane's normal points to when its first

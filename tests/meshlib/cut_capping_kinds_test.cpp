@@ -540,3 +540,91 @@ TEST(ConformalCappingOfKinds, ACapNearALayerIsTheLayerAtTheEndsOfDoublePrecision
         }
     }
 }
+
+namespace {
+
+// Sides of one triangle of tri whose ends do not both lie on one face of the box [lo, hi]
+// (within 1e-12 of its extent): cracks, where a reader of the section sees it open.
+int openInside(const std::vector<Pt> &tri, const Pt &lo, const Pt &hi) {
+  std::map<std::pair<Pt, Pt>, int> sides;
+  for (size_t t = 0; 3 * t + 2 < tri.size(); t++)
+    for (int s = 0; s < 3; s++) {
+      const Pt &a = tri[3 * t + s], &b = tri[3 * t + (s + 1) % 3];
+      sides[a < b ? std::make_pair(a, b) : std::make_pair(b, a)]++;
+    }
+  double extent = 0;
+  for (int c = 0; c < 3; c++) extent = std::max(extent, hi[c] - lo[c]);
+  const double slack = 1e-12 * extent;
+  int open = 0;
+  for (const auto &s : sides) {
+    if (s.second != 1) continue;
+    bool onFace = false;
+    for (int c = 0; c < 3; c++)
+      for (double f : {lo[c], hi[c]})
+        onFace = onFace || (std::fabs(s.first.first[c] - f) <= slack && std::fabs(s.first.second[c] - f) <= slack);
+    open += !onFace;
+  }
+  return open;
+}
+
+// Triangles of tri with two corners at one place.
+int collapsed(const std::vector<Pt> &tri) {
+  int n = 0;
+  for (size_t t = 0; 3 * t + 2 < tri.size(); t++)
+    n += tri[3 * t] == tri[3 * t + 1] || tri[3 * t + 1] == tri[3 * t + 2] || tri[3 * t + 2] == tri[3 * t];
+  return n;
+}
+
+}  // namespace
+
+TEST(ConformalCappingOfKinds, ATiltedPlaneThatNearlyHoldsVerticesOfAThinLayerIsClosed) {
+  // The graded meshes of hexahedra, and of prisms under tetrahedra, with the layers (0,
+  // 1e-8, 2e-8, 1e-6, 1e-3, 1, 1000 of a width 1000, and 1e-6 of that), cut through the middle
+  // (w/2, w/2) of every cell layer by x + y + z = w + z0 and by x + 1e-7 z = w/2 + 1e-7 z0:
+  // the first passes half a layer from the vertices at the middle, the second a fraction of a
+  // rounding of w from the middle column's vertices of the thin layers. The points of the cut
+  // edges at those vertices lie 1e-11 of the layer apart or fall at one place: the cap is closed
+  // inside the box all the same, with no triangle of two corners at one place, lies on the plane
+  // and has the area of the box's section (x + y + z = c w: sqrt 3 / 2 (c^2 - 3 (c - 1)^2) w^2
+  // for 1 <= c <= 2; the other w^2 sqrt(1 + 1e-14)).
+  for (bool hexahedra : {true, false})
+    for (double w : {1e3, 1e-3}) {
+      const double s = w / 1e3;
+      const std::vector<double> z = {0, 1e-8 * s, 2e-8 * s, 1e-6 * s, 1e-3 * s, 1 * s, 1e3 * s};
+      CapMesh m;
+      fill(m, graded(w, z, 3, hexahedra));
+      for (size_t k = 0; k + 1 < z.size(); k++)
+        for (int tilt = 0; tilt < 2; tilt++) {
+          const double z0 = (z[k] + z[k + 1]) / 2;
+          const double n[3] = {1, tilt == 0 ? 1.0 : 0.0, tilt == 0 ? 1.0 : 1e-7};
+          const double d = -(n[0] * w / 2 + n[1] * w / 2 + n[2] * z0);
+          const double c = (w + z0) / w;
+          const double area = tilt == 0 ? std::sqrt(3.0) / 2 * (c * c - 3 * (c - 1) * (c - 1)) * w * w
+                                        : w * w * std::sqrt(1 + 1e-14);
+          char what[128];
+          snprintf(what, sizeof what, "%s, w = %g, through z0 = %g, %s", hexahedra ? "hexahedra" : "prisms, tetrahedra",
+                   w, z0, tilt == 0 ? "x + y + z" : "x + 1e-7 z");
+          SCOPED_TRACE(what);
+          const Section sec = sectionOfKinds(m, planeLevel(n[0], n[1], n[2], d));
+          ASSERT_EQ(sec.rc, 0) << m.status.msg;
+          const SectionCount cnt = countSection(sec.tri, sec.edg);
+          EXPECT_EQ(cnt.repeated, 0);
+          EXPECT_EQ(cnt.tracedTwice, 0);
+          EXPECT_EQ(openInside(sec.tri, {0, 0, 0}, {w, w, z.back()}), 0);
+          EXPECT_EQ(collapsed(sec.tri), 0);
+          // (A corner of the box 1.5e-8 off the plane is on it: the section's rim moves by that.)
+          EXPECT_NEAR(cnt.area, area, 1e-10 * w * w);
+          // Off the plane by more than a rounding: a vertex of the mesh on a layer k, within 1e-8
+          // of the cells beside it (the layers' thicknesses bound its heights in them).
+          const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+          for (const Pt &q : sec.tri) {
+            const double off = std::fabs(n[0] * q[0] + n[1] * q[1] + n[2] * q[2] + d) / len;
+            if (off <= 1e-15 * w) continue;
+            const size_t at = std::find(z.begin(), z.end(), q[2]) - z.begin();
+            ASSERT_LT(at, z.size()) << q[0] << " " << q[1] << " " << q[2];
+            const double beside = std::max(at > 0 ? z[at] - z[at - 1] : 0, at + 1 < z.size() ? z[at + 1] - z[at] : 0);
+            ASSERT_LE(off, 1e-8 * beside) << q[0] << " " << q[1] << " " << q[2];
+          }
+        }
+    }
+}
