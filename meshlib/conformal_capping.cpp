@@ -11,10 +11,9 @@
 // same vertex, and the cap would crack along symmetry planes, where meshes put their vertices and
 // users put their cuts. A vertex where the level only touches the mesh gives no face, and its
 // point is left out. Whether a vertex off the level by a rounding lies on it is judged once per
-// vertex against the cells at it (VertexSides): within a small part of the shortest edge the
-// level crosses there, never more than a part of the mesh's extent. A boundary layer a
-// hundred-billionth of the mesh thick is then never merged with the next layer, and a mesher's
-// rounding of a symmetry plane still is the plane.
+// vertex against the cells at it (VertexSides): within a small part of their thickness across
+// the level and of the vertex's heights in them, never more than a part of the mesh's extent. A boundary layer a hundred-billionth of the mesh thick is then never merged with the
+// next layer, and a mesher's rounding of a symmetry plane still is the plane.
 //
 // One plane is one cap whatever the sign of its equation, and planes that put a layer of
 // vertices within the on-level tolerance give that layer: every choice is made against the plane
@@ -72,11 +71,16 @@ int componentCount(int kind, int dim) {
 enum { kFaceAbove = 1, kFaceBelow = 2, kFaceGiven = 4 };
 
 // A vertex within the bound of zub_CutOnLevelTolerance is on the level when its value is within
-// this part of the shortest edge the level crosses at it (times the normal's length). Meshers
-// leave a symmetry plane off by the rounding of their geometry, some 1e-12 of the domain,
-// which this takes in cells down to a ten-thousandth of the domain; a layer of cells merges
-// with the level only when the layer is a hundred-millionth of its own edges thin.
-const double kOnLevelPartOfEdge = 1e-8;
+// this part of the listed cells at it, each measured by the least of its thickness across the
+// level (the range of the level's values over its vertices) and the vertex's heights over the
+// opposite faces of its tetrahedra (times the normal's length), which are never more than its
+// edges there. Meshers leave a symmetry plane off by the rounding of their geometry, some 1e-12
+// of the domain, which this takes in cells down to a ten-thousandth of the domain; a layer of
+// cells merges with the level only when the layer is a hundred-millionth of its own thickness
+// off it. Both measures: a flat cell (a pyramid whose apex stands half a layer above a boundary
+// layer 500 wide) is thin across a level along the layer at a vertex whose edges are all long,
+// and the cells of a layer 1e-8 thick are 500 thick across a tilted level.
+const double kOnLevelPartOfCell = 1e-8;
 
 // Sorts three ints ascending (an edge (a, b, 0) is keyed (0, a, b)).
 void sortThree(int *k) {
@@ -141,9 +145,8 @@ struct KindList {
   const int *lst;
 };
 
-// The own edges of the degree-1 volume kinds, local vertex pairs (the cells' edges the
-// on-level judgement measures; the split's diagonals are never shorter than the sides they
-// join).
+// The own edges of the degree-1 volume kinds, local vertex pairs, in the order that numbers the
+// points of an element's edges.
 struct KindEdges {
   int n;
   int e[12][2];
@@ -184,14 +187,14 @@ void forEachListed(zub_object *src, const KindList *lists, int nbrLists, F f) {
 // The sides of the vertices of a section's elements to its level, judged once for all of them:
 // code[v] (v = 1..nbrVer) is kAbove, kBelow or kOn, kUnknown for a vertex of no listed element.
 // A vertex whose value lies within the bound but not at 0 (a near vertex) is on the level when
-// the value is within kOnLevelPartOfEdge of the shortest edge of the listed elements that the
-// level crosses or holds at it, times the level's scale: the cells at the vertex say how near it
-// must be. The level crosses an edge whose ends' values have the two signs (0 counting below,
-// as in the selections) and holds one whose ends are both near it or on it. The capping
-// selections list every element with a near vertex and a vertex across the level from it, and
-// those with a vertex that may lie above and two near ones, so the lists of every kind hold
-// every crossed edge at a near vertex and every edge of a face near the level. The code array
-// is a plain allocation, owned by whoever made it.
+// the value is within kOnLevelPartOfCell of the least measure of the listed elements at it: an
+// element's range of the level's values over its vertices, and the vertex's height over the
+// opposite face in each tetrahedron of the element's split at it, times the level's scale; the
+// cells at the vertex say how near it must be. The capping selections list every element with
+// a near vertex and a vertex across the level from it, and those with a vertex that may lie
+// above and two near ones, so the lists of every kind hold every cell the level crosses at a
+// near vertex and every cell with a face near the level. The code array is a plain allocation,
+// owned by whoever made it.
 struct VertexSides {
   enum : signed char { kUnknown = 0, kAbove, kBelow, kOn, kNearAbove, kNearBelow };
   const Level *lv = nullptr;
@@ -205,9 +208,7 @@ struct VertexSides {
     if (f >= -bound) return kNearBelow;
     return kBelow;  // a value that is not a number too
   }
-  static bool rawAbove(signed char c) { return c == kAbove || c == kNearAbove; }
   static bool near(signed char c) { return c == kNearAbove || c == kNearBelow; }
-  static bool nearOrOn(signed char c) { return near(c) || c == kOn; }
 
   // Side of vertex v: 1 above the level, 0 on it, -1 below. A vertex of no listed element (a
   // corner of a boundary face) is on the level only at a value of exactly 0; a vertex number
@@ -229,16 +230,20 @@ struct VertexSides {
     zub_GetNumberOfVertices(level->src, &nbrVer, &local);
     code = (signed char *)calloc((size_t)nbrVer + 1, 1);
     if (!code) return false;
-    // One walk: the element's vertices are classified by their values first, then the edges at
-    // its near ones measured. edge2[v]: the shortest edge the level crosses or holds at near
-    // vertex v, squared (0: none yet), made at the first near vertex. Without memory for it the
-    // near vertices keep the side of their sign: a section still conforming.
+    // One walk: the element's vertices are classified by their values first, then the element
+    // measured at its near ones. thin[v]: the least measure of a listed element at near vertex
+    // v, in the level's values (0: none yet), made at the first near vertex. Without memory for
+    // it the near vertices keep the side of their sign: a section still conforming.
     std::vector<int> nearList;
-    double *edge2 = nullptr;
+    double *thin = nullptr;
     bool noMemory = false;
     // Lengths in units of the bound's power of two, whose squares neither overflow nor vanish
     // for a mesh at 1e+-300 (a power of two changes no digit).
     const double perUnit = lv->unit > 0 ? ldexp(1.0, -ilogb(lv->unit)) : 1;
+    auto keep = [&](int v, double m) {
+      double &t = thin[v];
+      if (near(code[v]) && m > 0 && (t == 0 || m < t)) t = m;
+    };
     forEachListed(level->src, lists, nbrLists, [&](const int *ver, int n, int typ) {
       bool any = false;
       for (int k = 0; k < n; k++) {
@@ -250,33 +255,50 @@ struct VertexSides {
         any = any || near(c);
       }
       if (!any || noMemory) return;
-      if (!edge2) {
-        edge2 = (double *)calloc((size_t)nbrVer + 1, sizeof(double));
-        noMemory = !edge2;
+      if (!thin) {
+        thin = (double *)calloc((size_t)nbrVer + 1, sizeof(double));
+        noMemory = !thin;
         if (noMemory) return;
       }
-      double x[8][3];
-      for (int k = 0; k < n; k++) zub_CapVertex(lv->src, ver[k], x[k]);
-      const KindEdges *edges = kindEdges(typ);
-      for (int j = 0; j < edges->n; j++) {
-        const int i = edges->e[j][0], l = edges->e[j][1], a = ver[i], b = ver[l];
-        const signed char ca = code[a], cb = code[b];
-        // Crossed: the ends' values of the two signs; held: both ends near the level.
-        if (!(near(ca) || near(cb)) || (rawAbove(ca) == rawAbove(cb) && !(nearOrOn(ca) && nearOrOn(cb)))) continue;
-        const double d[3] = {(x[i][0] - x[l][0]) * perUnit, (x[i][1] - x[l][1]) * perUnit,
-                             (x[i][2] - x[l][2]) * perUnit};
-        const double d2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-        if (!(d2 > 0)) continue;  // coincident vertices give no length
-        if (near(ca) && (edge2[a] == 0 || d2 < edge2[a])) edge2[a] = d2;
-        if (near(cb) && (edge2[b] == 0 || d2 < edge2[b])) edge2[b] = d2;
+      // The cell's thickness across the level: the range of its values (values that are not
+      // numbers left out; coincident vertices give none).
+      double lo = HUGE_VAL, hi = -HUGE_VAL;
+      for (int k = 0; k < n; k++) {
+        const double f = lv->value(ver[k]);
+        lo = f < lo ? f : lo;
+        hi = f > hi ? f : hi;
+      }
+      for (int k = 0; k < n; k++) keep(ver[k], hi - lo);
+      // The height of a near vertex over the opposite face in each tetrahedron of the split at
+      // it, as a value (times the level's scale): never more than its edges there.
+      int tets[6][4];
+      const int nbrTet = zub_SplitElementIntoTetrahedra(typ, ver, tets);
+      for (int t = 0; t < nbrTet; t++) {
+        double x[4][3];
+        for (int k = 0; k < 4; k++) {
+          zub_CapVertex(lv->src, tets[t][k], x[k]);
+          for (double &c : x[k]) c *= perUnit;
+        }
+        for (int k = 0; k < 4; k++) {
+          if (!near(code[tets[t][k]])) continue;
+          const double *o = x[(k + 1) % 4], *p = x[(k + 2) % 4], *q = x[(k + 3) % 4], *v = x[k];
+          const double e1[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
+          const double e2[3] = {q[0] - o[0], q[1] - o[1], q[2] - o[2]};
+          const double m[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                               e1[0] * e2[1] - e1[1] * e2[0]};
+          const double twiceArea = sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+          if (!(twiceArea > 0)) continue;
+          const double h = fabs(m[0] * (v[0] - o[0]) + m[1] * (v[1] - o[1]) + m[2] * (v[2] - o[2])) / twiceArea;
+          keep(tets[t][k], h / perUnit * lv->scale);
+        }
       }
     });
     for (int v : nearList) {
-      const double reach = edge2 ? kOnLevelPartOfEdge * lv->scale * (sqrt(edge2[v]) / perUnit) : 0;
+      const double reach = thin ? kOnLevelPartOfCell * thin[v] : 0;
       const double f = lv->value(v);
       code[v] = fabs(f) <= std::min(lv->bound, reach) ? kOn : (f > 0 ? kAbove : kBelow);
     }
-    free(edge2);
+    free(thin);
     return true;
   }
 };

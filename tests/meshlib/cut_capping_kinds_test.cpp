@@ -543,6 +543,29 @@ TEST(ConformalCappingOfKinds, ACapNearALayerIsTheLayerAtTheEndsOfDoublePrecision
 
 namespace {
 
+// The square [0, w]^2 of 2 x 2 cells over the vertex layers z (ascending), each cell cut into
+// six pyramids on its faces around a vertex at its centre, with the boundary faces: every edge
+// of a centre runs to a corner of its cell, w / (2 sqrt 2) long and more however thin the layer.
+HybridMesh centred(double w, const std::vector<double> &z) {
+  HybridMesh m;
+  auto id = [&](int i, int j, size_t k) { return i + 3 * (j + 3 * (int)k); };
+  for (double zk : z)
+    for (int j = 0; j <= 2; j++)
+      for (int i = 0; i <= 2; i++) m.point({w * i / 2, w * j / 2, zk});
+  static const int kFaces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  for (size_t k = 0; k + 1 < z.size(); k++)
+    for (int j = 0; j < 2; j++)
+      for (int i = 0; i < 2; i++) {
+        const int c[8] = {id(i, j, k),         id(i + 1, j, k),         id(i + 1, j + 1, k),
+                          id(i, j + 1, k),     id(i, j, k + 1),         id(i + 1, j, k + 1),
+                          id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1)};
+        const int o = m.point({w * (2 * i + 1) / 4, w * (2 * j + 1) / 4, (z[k] + z[k + 1]) / 2});
+        for (const auto &f : kFaces) m.elements[9].push_back({c[f[0]], c[f[1]], c[f[2]], c[f[3]], o});
+      }
+  m.addBoundary();
+  return m;
+}
+
 // Sides of one triangle of tri whose ends do not both lie on one face of the box [lo, hi]
 // (within 1e-12 of its extent): cracks, where a reader of the section sees it open.
 int openInside(const std::vector<Pt> &tri, const Pt &lo, const Pt &hi) {
@@ -576,6 +599,45 @@ int collapsed(const std::vector<Pt> &tri) {
 }
 
 }  // namespace
+
+TEST(ConformalCappingOfKinds, AVertexWhoseEdgesAreAllLongIsJudgedByTheThicknessOfItsCells) {
+  // The layers of the mesh, 0, 1e-8, 2e-8, 1e-6, 1e-3, 1 and 1000 of a square 1000 wide
+  // (and the same 1e-6 as large), each cell six pyramids around its centre: the centres stand
+  // half a layer above its bottom, their edges w / 2.8 long and more. Horizontal planes at a
+  // quarter, a half (through the centres) and three quarters of every cell layer, and on every
+  // vertex layer and 1e-13 of the thinner cell layer beside it off it, either way: every cap
+  // point lies on the plane (a centre a quarter layer off it, 1e-11 of its edges, is no point
+  // of the cap), the cap covers the square once and is closed inside it.
+  for (double w : {1e3, 1e-3}) {
+    const double s = w / 1e3;
+    const std::vector<double> z = {0, 1e-8 * s, 2e-8 * s, 1e-6 * s, 1e-3 * s, 1 * s, 1e3 * s};
+    CapMesh m;
+    fill(m, centred(w, z));
+    struct Plane {
+      double level, exact;  // the plane's z, and where its cap lies
+    };
+    std::vector<Plane> planes;
+    for (size_t k = 0; k < z.size(); k++) {
+      if (k + 1 < z.size())
+        for (double f : {0.25, 0.5, 0.75}) planes.push_back({z[k] + f * (z[k + 1] - z[k]), z[k] + f * (z[k + 1] - z[k])});
+      const double below = k > 0 ? z[k] - z[k - 1] : HUGE_VAL, above = k + 1 < z.size() ? z[k + 1] - z[k] : HUGE_VAL;
+      for (double d : {0.0, 1e-13, -1e-13}) planes.push_back({z[k] + d * std::min(below, above), z[k]});
+    }
+    for (const Plane &p : planes)
+      for (double sign : {1.0, -1.0}) {
+        char what[128];
+        snprintf(what, sizeof what, "w = %g, plane z = %.17g, %s", w, p.level, sign > 0 ? "as written" : "negated");
+        SCOPED_TRACE(what);
+        const Section c = sectionOfKinds(m, planeLevel(0, 0, sign, -sign * p.level));
+        ASSERT_EQ(c.rc, 0) << m.status.msg;
+        const SectionCount n = countSection(c.tri, c.edg);
+        EXPECT_EQ(n.repeated, 0);
+        EXPECT_NEAR(n.area, w * w, 1e-12 * w * w);
+        EXPECT_EQ(openInside(c.tri, {0, 0, 0}, {w, w, z.back()}), 0);
+        for (const Pt &q : c.tri) ASSERT_NEAR(q[2], p.exact, 1e-15 * (std::fabs(p.exact) + 1e-8 * s)) << q[0] << " " << q[1];
+      }
+  }
+}
 
 TEST(ConformalCappingOfKinds, ATiltedPlaneThatNearlyHoldsVerticesOfAThinLayerIsClosed) {
   // The graded meshes of hexahedra, and of prisms under tetrahedra, with the layers (0,
