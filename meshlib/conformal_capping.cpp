@@ -349,6 +349,7 @@ struct ZubConformalShare {
   uti_HybridHashTable *traced;  // boundary edges traced, by the keys of their points
   signed char *sides;           // VertexSides codes of the vertices of every kind's elements
   int nbrVer;
+  int nbrKinds;                 // kinds with listed elements
   double unit;                  // zub_CutOnLevelTolerance(source, 1)
 };
 
@@ -675,6 +676,7 @@ int zub_NewConformalShareWithUnit(zub_object *src, const ZubConformalLevel *leve
   }
   made->sides = sides.code;
   made->nbrVer = sides.nbrVer;
+  made->nbrKinds = (int)lists.size();
   made->unit = l.unit;
   recordLevelFaces(sides, src, lists.data(), (int)lists.size(), &made->faces);
   *share = made;
@@ -991,7 +993,9 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
             out->edgRef[r] = srfRef ? srfRef[f] : 0;
           } else if (n > 2) {
             printf(" Warning: found more than 2 edges cut by plane: %d \n", n);
-          } else if (n == 1) {
+          } else if (n == 1 && !(share && share->nbrKinds > 1)) {
+            // In a section of several kinds a boundary face can bring one point to this piece:
+            // its other side belongs to an element of another kind, whose piece traces it.
             printf(" Warning: found only one edge cut by plane \n");
           }
         }

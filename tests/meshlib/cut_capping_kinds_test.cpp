@@ -690,3 +690,24 @@ TEST(ConformalCappingOfKinds, ATiltedPlaneThatNearlyHoldsVerticesOfAThinLayerIsC
         }
     }
 }
+
+TEST(ConformalCappingOfKinds, KindsMeetingAlongTheLevelOnTheBoundaryWarnOfNoLoneSide) {
+  // The four kinds of fourKinds meet on z = 0, the prisms beside the hexahedra along x = 1/2:
+  // a boundary face of one kind's cells at that line brings one point to the other kind's
+  // piece, which is no fault of the section. The cap is whole, its rim traced once, and the
+  // console holds no warning of a face with one cut side.
+  for (int n : {2, 4}) {
+    CapMesh m;
+    fill(m, hybrid::fourKinds(n));
+    for (double sign : {1.0, -1.0}) {
+      const Section c = sectionOfKinds(m, planeLevel(0, 0, sign, 0));
+      ASSERT_EQ(c.rc, 0) << m.status.msg;
+      const SectionCount cnt = countSection(c.tri, c.edg);
+      EXPECT_NEAR(cnt.area, 1, 1e-12);
+      EXPECT_EQ(cnt.repeated, 0);
+      EXPECT_EQ(cnt.untraced, 0);
+      EXPECT_EQ(cnt.tracedTwice, 0);
+      EXPECT_EQ(c.log.find("found only one edge"), std::string::npos) << c.log;
+    }
+  }
+}
