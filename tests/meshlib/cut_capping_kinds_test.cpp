@@ -604,24 +604,36 @@ TEST(ConformalCappingOfKinds, AVertexWhoseEdgesAreAllLongIsJudgedByTheThicknessO
   // The layers of the mesh, 0, 1e-8, 2e-8, 1e-6, 1e-3, 1 and 1000 of a square 1000 wide
   // (and the same 1e-6 as large), each cell six pyramids around its centre: the centres stand
   // half a layer above its bottom, their edges w / 2.8 long and more. Horizontal planes at a
-  // quarter, a half (through the centres) and three quarters of every cell layer, and on every
-  // vertex layer and 1e-13 of the thinner cell layer beside it off it, either way: every cap
+  // quarter, a half (through the centres) and three quarters of every cell layer: every cap
   // point lies on the plane (a centre a quarter layer off it, 1e-11 of its edges, is no point
-  // of the cap), the cap covers the square once and is closed inside it.
+  // of the cap). On every vertex layer and 1e-13 of the thinner cell layer beside it off it,
+  // either way: the cap is the layer. Off it by parts 1e-12, 1e-9, 1e-6 and 1e-1 of the cell
+  // layer the plane moves into: a point lies on the plane, or on the layer when the plane is
+  // within 1e-8 of that cell layer (the layer's cells are no thicker across it), never
+  // elsewhere; from 1e-6 on, on the plane. Each cap covers the square once and is closed inside
+  // it.
   for (double w : {1e3, 1e-3}) {
     const double s = w / 1e3;
     const std::vector<double> z = {0, 1e-8 * s, 2e-8 * s, 1e-6 * s, 1e-3 * s, 1 * s, 1e3 * s};
     CapMesh m;
     fill(m, centred(w, z));
     struct Plane {
-      double level, exact;  // the plane's z, and where its cap lies
+      double level, layer;  // the plane's z, and the vertex layer its cap may be (NAN: none)
+      bool onLayer;         // the cap is that layer
     };
     std::vector<Plane> planes;
-    for (size_t k = 0; k < z.size(); k++) {
-      if (k + 1 < z.size())
-        for (double f : {0.25, 0.5, 0.75}) planes.push_back({z[k] + f * (z[k + 1] - z[k]), z[k] + f * (z[k + 1] - z[k])});
-      const double below = k > 0 ? z[k] - z[k - 1] : HUGE_VAL, above = k + 1 < z.size() ? z[k + 1] - z[k] : HUGE_VAL;
-      for (double d : {0.0, 1e-13, -1e-13}) planes.push_back({z[k] + d * std::min(below, above), z[k]});
+    const size_t n = z.size();
+    for (size_t k = 0; k < n; k++) {
+      if (k + 1 < n)
+        for (double f : {0.25, 0.5, 0.75}) planes.push_back({z[k] + f * (z[k + 1] - z[k]), NAN, false});
+      const double below = k > 0 ? z[k] - z[k - 1] : HUGE_VAL, above = k + 1 < n ? z[k + 1] - z[k] : HUGE_VAL;
+      for (double d : {0.0, 1e-13, -1e-13}) planes.push_back({z[k] + d * std::min(below, above), z[k], true});
+      for (double f : {1e-12, 1e-9, 1e-6, 1e-1})
+        for (double dir : {1.0, -1.0}) {
+          const double into = dir > 0 ? above : below;
+          if (into == HUGE_VAL) continue;
+          planes.push_back({z[k] + dir * f * into, f < 1e-8 ? z[k] : NAN, false});
+        }
     }
     for (const Plane &p : planes)
       for (double sign : {1.0, -1.0}) {
@@ -630,11 +642,15 @@ TEST(ConformalCappingOfKinds, AVertexWhoseEdgesAreAllLongIsJudgedByTheThicknessO
         SCOPED_TRACE(what);
         const Section c = sectionOfKinds(m, planeLevel(0, 0, sign, -sign * p.level));
         ASSERT_EQ(c.rc, 0) << m.status.msg;
-        const SectionCount n = countSection(c.tri, c.edg);
-        EXPECT_EQ(n.repeated, 0);
-        EXPECT_NEAR(n.area, w * w, 1e-12 * w * w);
+        const SectionCount cnt = countSection(c.tri, c.edg);
+        EXPECT_EQ(cnt.repeated, 0);
+        EXPECT_NEAR(cnt.area, w * w, 1e-12 * w * w);
         EXPECT_EQ(openInside(c.tri, {0, 0, 0}, {w, w, z.back()}), 0);
-        for (const Pt &q : c.tri) ASSERT_NEAR(q[2], p.exact, 1e-15 * (std::fabs(p.exact) + 1e-8 * s)) << q[0] << " " << q[1];
+        const double rounding = 1e-15 * (std::fabs(p.level) + 1e-8 * s);
+        for (const Pt &q : c.tri) {
+          const bool onPlane = std::fabs(q[2] - p.level) <= rounding, onLayer = q[2] == p.layer;
+          ASSERT_TRUE(p.onLayer ? onLayer : onPlane || onLayer) << q[0] << " " << q[1] << " " << q[2];
+        }
       }
   }
 }
