@@ -566,6 +566,33 @@ HybridMesh centred(double w, const std::vector<double> &z) {
   return m;
 }
 
+// A pipe about the z axis, 16 sectors around, from z = 0 to 1, with cells between the radii r
+// (ascending): hexahedra, or (centred) six pyramids on the faces of each cell around a vertex
+// at its centre. With its boundary faces.
+HybridMesh thinWalledPipe(const std::vector<double> &r, bool centredCells) {
+  HybridMesh m;
+  const int nr = (int)r.size();
+  auto id = [nr](int i, int j, int k) { return i + nr * ((j % 16) + 16 * k); };
+  auto at = [&](double ri, double t, double zk) { return HybridMesh::P{ri * std::cos(t), ri * std::sin(t), zk}; };
+  for (int k = 0; k < 2; k++)
+    for (int j = 0; j < 16; j++)
+      for (int i = 0; i < nr; i++) m.point(at(r[i], 2 * M_PI * j / 16, k));
+  static const int kFaces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  for (int j = 0; j < 16; j++)
+    for (int i = 0; i + 1 < nr; i++) {
+      const int c[8] = {id(i, j, 0), id(i + 1, j, 0), id(i + 1, j + 1, 0), id(i, j + 1, 0),
+                        id(i, j, 1), id(i + 1, j, 1), id(i + 1, j + 1, 1), id(i, j + 1, 1)};
+      if (!centredCells) {
+        m.elements[11].push_back({c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]});
+        continue;
+      }
+      const int o = m.point(at((r[i] + r[i + 1]) / 2, 2 * M_PI * (j + 0.5) / 16, 0.5));
+      for (const auto &f : kFaces) m.elements[9].push_back({c[f[0]], c[f[1]], c[f[2]], c[f[3]], o});
+    }
+  m.addBoundary();
+  return m;
+}
+
 // Sides of one triangle of tri whose ends do not both lie on one face of the box [lo, hi]
 // (within 1e-12 of its extent): cracks, where a reader of the section sees it open.
 int openInside(const std::vector<Pt> &tri, const Pt &lo, const Pt &hi) {
@@ -724,6 +751,44 @@ TEST(ConformalCappingOfKinds, KindsMeetingAlongTheLevelOnTheBoundaryWarnOfNoLone
       EXPECT_EQ(cnt.untraced, 0);
       EXPECT_EQ(cnt.tracedTwice, 0);
       EXPECT_EQ(c.log.find("found only one edge"), std::string::npos) << c.log;
+    }
+  }
+}
+
+TEST(ConformalCappingOfKinds, ACylinderNearTheLayersOfAThinPipeWallIsClosedAndOnItsRadius) {
+  // A pipe wall from radius 0.5 to 1.5 with layers 3e-11 thick (1e-11 of its extent) on either
+  // side of radius 1, of hexahedra or of centred pyramids (the centres half a layer from the
+  // layers, their edges all 0.2 and more), cut by cylinders of radius 1 and a quarter and three
+  // quarters of a layer off it, and the radii of the layers beside it 1e-13 of a layer off
+  // them. Each point of the section lies on an edge the cylinder crosses, at the distance 1
+  // interpolated along it: between R cos(pi / 16) (a chord between two sectors) and R, never
+  // at a vertex off the cylinder; the section is closed but for its two rims.
+  const double h = 3e-11;
+  const std::vector<double> r = {0.5, 1 - h, 1, 1 + h, 1.5};
+  for (bool centredCells : {false, true}) {
+    CapMesh m;
+    fill(m, thinWalledPipe(r, centredCells));
+    for (double R : {1 - 0.75 * h, 1 - 0.25 * h, 1.0, 1 + 0.25 * h, 1 + 0.75 * h, 1 + h * (1 + 1e-13),
+                     1 - h * (1 + 1e-13)}) {
+      char what[96];
+      snprintf(what, sizeof what, "%s, R = 1 %+.3g h", centredCells ? "centred pyramids" : "hexahedra", (R - 1) / h);
+      SCOPED_TRACE(what);
+      ZubConformalLevel level{};
+      level.radial = 1;
+      level.A[2] = 1;
+      level.R = R;
+      const Section c = sectionOfKinds(m, level);
+      ASSERT_EQ(c.rc, 0) << m.status.msg;
+      ASSERT_FALSE(c.tri.empty());
+      const SectionCount cnt = countSection(c.tri, {});
+      EXPECT_EQ(cnt.repeated, 0);
+      EXPECT_EQ(openInside(c.tri, {-2, -2, 0}, {2, 2, 1}), 0);
+      EXPECT_EQ(collapsed(c.tri), 0);
+      for (const Pt &q : c.tri) {
+        const double d = std::hypot(q[0], q[1]);
+        ASSERT_LE(d, R + 1e-15) << q[0] << " " << q[1] << " " << q[2];
+        ASSERT_GE(d, R * std::cos(M_PI / 16) - 1e-15) << q[0] << " " << q[1] << " " << q[2];
+      }
     }
   }
 }
