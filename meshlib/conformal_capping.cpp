@@ -12,8 +12,9 @@
 // users put their cuts. A vertex where the level only touches the mesh gives no face, and its
 // point is left out. Whether a vertex off the level by a rounding lies on it is judged once per
 // vertex against the cells at it (VertexSides): within a small part of their thickness across
-// the level and of the vertex's heights in them, never more than a part of the mesh's extent. A boundary layer a hundred-billionth of the mesh thick is then never merged with the
-// next layer, and a mesher's rounding of a symmetry plane still is the plane.
+// the level and of the vertex's heights in them, never more than a part of the mesh's extent.
+// A boundary layer a hundred-billionth of the mesh thick is then never merged with the next
+// layer, and a mesher's rounding of a symmetry plane still is the plane.
 //
 // One plane is one cap whatever the sign of its equation, and planes that put a layer of
 // vertices within the on-level tolerance give that layer: every choice is made against the plane

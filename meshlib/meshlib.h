@@ -1289,8 +1289,9 @@ int zub_CreateAnalyticalSolutionFromMesh(zub_object *obj, const char *name, cons
 // field's extent), and their vertex layers must stay apart. The conformal sections judge each
 // vertex within the bound against the cells at it: it lies on the level when its value is within
 // 1e-8 of the thinnest of them, measured across the level and by its heights over their opposite
-// faces (times `scale`), and never beyond the bound. Offsets of single-precision size, such as a plane 2e-8 off a unit sphere's layer, are
-// planes of their own: their written sections are conforming all the same, made of thin faces.
+// faces (times `scale`), and never beyond the bound. Offsets of single-precision size, such as a
+// plane 2e-8 off a unit sphere's layer, are planes of their own: their written sections are
+// conforming all the same, made of thin faces.
 double zub_CutOnLevelTolerance(zub_object *obj, double scale);
 
 // The plane a x + b y + c z + d = 0 (in: 4 doubles) scaled by the power of two that brings the
@@ -1644,11 +1645,11 @@ int zub_CappingByLevel(zub_object *obj, int typ, int nbrCutEnt, const int *lstCu
 // zub_CutOnLevelTolerance and within 1e-8 of the least, over the listed elements at it, of an
 // element's range of values (its thickness across the level) and of the vertex's heights over
 // the opposite faces of the element's tetrahedra, times the normal's length: each vertex is
-// judged once, against the cells at it. A quadrilateral section of a tetrahedron with two corners that are one point is a triangle;
-// points apart stay apart, however near (joined in one tetrahedron and not in its neighbour,
-// they would crack the section). Tolerances follow lengths of the mesh and the plane is scaled
-// first (zub_ScalePlane), so a mesh and its plane give the same section
-// at any scale. Triangles face the positive side of the equation as given, with the element's
+// judged once, against the cells at it. A quadrilateral section of a tetrahedron with two
+// corners that are one point is a triangle; points apart stay apart, however near (joined in
+// one tetrahedron and not in its neighbour, they would crack the section). Tolerances follow
+// lengths of the mesh and the plane is scaled first (zub_ScalePlane), so a mesh and its plane
+// give the same section at any scale. Triangles face the positive side of the equation as given, with the element's
 // reference (none where a tetrahedron only touches the level); a face of the mesh on the level
 // is given once, by an element on the side the plane's normal points to when its first
 // non-zero coefficient is made positive, or else by one on the other (a boundary face; for the

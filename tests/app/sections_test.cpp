@@ -370,9 +370,10 @@ TEST(BatchSections, CapsOfAGradedMeshLieOnTheirPlaneAndAreClosed) {
 // axis: each point lies on a chord of the cylinder between two sectors (the points of an edge
 // from radius 0.5 to 1.5 at a distance interpolated to 1), so the section is the prism of 16
 // chords, 32 sin(pi / 16) R H (within the rounding of the heights of cells far along z), closed
-// but for its two rims. So it is with the pipe moved 1e8 along its axis, the centre 1e9 or (an axis 0 0 2 as typed, its direction) 1e12 along it, and
-// the pipe of radius 1e-5 at z = 1000: the faces of the section at the origin, its area, every
-// point at its chord's distance from the axis.
+// but for its two rims. So it is with the pipe moved 1e8 along its axis, the centre 1e9 or (an
+// axis 0 0 2 as typed, its direction) 1e12 along it, and the pipe of radius 1e-5 at z = 1000:
+// the faces of the section at the origin, its area, every point at its chord's distance from
+// the axis.
 TEST(BatchSections, APipeIsCutAlikeWhereverAlongItsAxisItAndTheCentreLie) {
   WorkDir dir;
   const struct {
