@@ -1319,9 +1319,10 @@ int zub_CreateAnalyticalSolutionFromMesh(zub_object *obj, const char *name, cons
 // are meshed (the first cells of a boundary layer at a high Reynolds number are 1e-11 of a far
 // field's extent), and their vertex layers must stay apart. The conformal sections judge each
 // vertex within the bound against the cells at it: it lies on the level when its value is within
-// 1e-8 of the shortest edge that the level crosses or holds at it (times `scale`), and never
-// beyond the bound. Offsets of single-precision size, such as a plane 2e-8 off a unit sphere's layer, are
-// planes of their own: their written sections are conforming all the same, made of thin faces.
+// 1e-8 of the thinnest of them, measured across the level and by its heights over their opposite
+// faces (times `scale`), and never beyond the bound. Offsets of single-precision size, such as a
+// plane 2e-8 off a unit sphere's layer, are planes of their own: their written sections are
+// conforming all the same, made of thin faces.
 double zub_CutOnLevelTolerance(zub_object *obj, double scale);
 
 // The plane a x + b y + c z + d = 0 (in: 4 doubles) scaled by the power of two that brings the
@@ -1668,17 +1669,18 @@ int zub_CappingByLevel(zub_object *obj, int typ, int nbrCutEnt, const int *lstCu
                        double **wgtCutTriFac, int **parCutTriFac, ZubInt_Status *status);
 
 // Conformal section as a new mesh in out (emptied first; dimension 3): one vertex per cut source
-// edge (split diagonals included), a source vertex on the level standing for all its cut edges
-// with its position and values; only the points the triangles use are written, numbered in the
-// order their edges are first met. A vertex lies on the level when its value is 0, or within
-// the bound of zub_CutOnLevelTolerance and within 1e-8 of the shortest edge of the listed
-// elements that the level crosses at it (its ends' values of the two signs) or holds (both ends
-// near the level), times the normal's length: each vertex is judged once, against the cells at
-// it. A quadrilateral section of a tetrahedron loses a side shorter
-// than a thousandth of that (1e-13 of the mesh's extent, or 1e-11 of the tetrahedron's shortest
-// edge where that is less), or two points that are one. Tolerances follow lengths of the mesh
-// and the plane is scaled first (zub_ScalePlane), so a mesh and its plane give the same section
-// at any scale. Triangles face the positive side of the equation as given, with the element's
+// edge (split diagonals included; the corners of a section polygon at one place to the bit are
+// one), a source vertex on the level standing for all its cut edges with its position and
+// values; only the points the triangles use are written, numbered in the order their edges are
+// first met. A vertex lies on the level when its value is 0, or within the bound of
+// zub_CutOnLevelTolerance and within 1e-8 of the least, over the listed elements at it, of an
+// element's range of values (its thickness across the level) and of the vertex's heights over
+// the opposite faces of the element's tetrahedra, times the normal's length: each vertex is
+// judged once, against the cells at it. A quadrilateral section of a tetrahedron with two
+// corners that are one point is a triangle; points apart stay apart, however near (joined in
+// one tetrahedron and not in its neighbour, they would crack the section). Tolerances follow
+// lengths of the mesh and the plane is scaled first (zub_ScalePlane), so a mesh and its plane
+// give the same section at any scale. Triangles face the positive side of the equation as given, with the element's
 // reference (none where a tetrahedron only touches the level); a face of the mesh on the level
 // is given once, by an element on the side the plane's normal points to when its first
 // non-zero coefficient is made positive, or else by one on the other (a boundary face; for the
