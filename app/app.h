@@ -104,6 +104,9 @@ int zubReadNumbers(int argc, char **argv, int at, int count, double *out, const 
 // "  ERROR: <argv[at - 1]> takes a file name right after it, and \"<argv[at]>\" stands there"
 // (or "and the line ends there"). Absent options (at 0) pass.
 int zubCheckFileValue(int argc, char **argv, int at);
+// The same for a list of numbers (-ref 1,3-5): a value that begins as a negative number does
+// (-3--1) is a list, not an option.
+int zubCheckListValue(int argc, char **argv, int at);
 // True when name names a file in a folder: its last part (after the last '/') is neither empty
 // nor "." nor ".." ("", ".", "..", "dir/" and "dir/.." name folders).
 bool zubNamesFile(const std::string &name);

@@ -123,6 +123,16 @@ int zubCheckFileValue(int argc, char **argv, int at) {
   return kExitUsage;
 }
 
+int zubCheckListValue(int argc, char **argv, int at) {
+  if (at == 0) return 0;
+  if (at < argc && isValueArgument(argv[at])) return 0;
+  const std::string where = at < argc ? quoted(argv[at]) + " stands there" : "the line ends there";
+  std::printf("%s  ERROR: %s takes a list of numbers right after it, and %s\n", kArgumentMissing, argv[at - 1],
+              where.c_str());
+  std::fflush(stdout);
+  return kExitUsage;
+}
+
 bool zubNamesFile(const std::string &name) {
   // The file's own name: what follows its last '/'. An empty one, "." or ".." name a folder,
   // and an output would be written as a hidden file of extensions alone in it (".meshb").

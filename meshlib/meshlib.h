@@ -82,14 +82,17 @@ int *uti_String2Array(const char *text, int *count);
 // are no ranges: who wrote them meant one number). Otherwise first and last are what
 // uti_String2Array takes from it: the leading integer (0 without one) and, when characters
 // follow, the integer that starts one character later (0 without one), clamped to the int
-// range; a caller that refuses what it cannot read refuses such a piece.
+// range; a caller that refuses what it cannot read refuses such a piece. An empty place of a
+// list (a comma at its start or end, two commas with only blanks between: ",1", "1,2,",
+// "1,,2") is a piece of length 0 at the closing comma (or at the end), first and last 0, never
+// exact; uti_String2Array passes over it.
 struct uti_ListPiece {
   int first, last;
   size_t start, length;
   bool exact;
 };
-// The next piece of text at or after *at, blanks and commas before it skipped; *at moves past
-// it. False, *at at the end, when none is left.
+// The next piece of text at or after *at, blanks and commas before it skipped (an empty place
+// is a piece); *at moves past it. False, *at at the end, when none is left.
 bool uti_NextListPiece(const char *text, size_t *at, uti_ListPiece *piece);
 double *uti_String2RealArray(const char *text, int *count);
 
