@@ -566,9 +566,10 @@ enum : unsigned {
 int zub_CountElementsOfKinds(const zub_object *obj, unsigned families, int minDeg, int maxDeg);
 // The dimension a mesh is worked in where a tool works in the plane (the jacobian, the plot over
 // a line, the normals of edges): its own, except for a mesh recorded in 3-D without volume
-// elements whose vertices all lie in one plane z = constant (within 1e-12 of its extent, so
-// that coordinates written with rounding still count, at every scale), as Gmsh and meshio
-// write planar meshes: that one is worked in 2-D. 0 for a null object; a 3-D mesh without
+// elements whose vertices all lie in one plane z = constant (within 1e-12 of its extent, or
+// within 8 DBL_EPSILON of the largest |z|, so that coordinates written with rounding still
+// count, at every scale and offset), as Gmsh and meshio write planar meshes: that one is
+// worked in 2-D. 0 for a null object; a 3-D mesh without
 // vertices stays 3-D.
 int zub_WorkingDimension(const zub_object *obj);
 // The same kinds, those that have entities, as a line names them: "679 TetrahedraP2, 3
