@@ -82,14 +82,17 @@ int *uti_String2Array(const char *text, int *count);
 // are no ranges: who wrote them meant one number). Otherwise first and last are what
 // uti_String2Array takes from it: the leading integer (0 without one) and, when characters
 // follow, the integer that starts one character later (0 without one), clamped to the int
-// range; a caller that refuses what it cannot read refuses such a piece.
+// range; a caller that refuses what it cannot read refuses such a piece. An empty place of a
+// list (a comma at its start or end, two commas with only blanks between: ",1", "1,2,",
+// "1,,2") is a piece of length 0 at the closing comma (or at the end), first and last 0, never
+// exact; uti_String2Array passes over it.
 struct uti_ListPiece {
   int first, last;
   size_t start, length;
   bool exact;
 };
-// The next piece of text at or after *at, blanks and commas before it skipped; *at moves past
-// it. False, *at at the end, when none is left.
+// The next piece of text at or after *at, blanks and commas before it skipped (an empty place
+// is a piece); *at moves past it. False, *at at the end, when none is left.
 bool uti_NextListPiece(const char *text, size_t *at, uti_ListPiece *piece);
 double *uti_String2RealArray(const char *text, int *count);
 
@@ -563,9 +566,10 @@ enum : unsigned {
 int zub_CountElementsOfKinds(const zub_object *obj, unsigned families, int minDeg, int maxDeg);
 // The dimension a mesh is worked in where a tool works in the plane (the jacobian, the plot over
 // a line, the normals of edges): its own, except for a mesh recorded in 3-D without volume
-// elements whose vertices all lie in one plane z = constant (within 1e-12 of its extent, so
-// that coordinates written with rounding still count, at every scale), as Gmsh and meshio
-// write planar meshes: that one is worked in 2-D. 0 for a null object; a 3-D mesh without
+// elements whose vertices all lie in one plane z = constant (within 1e-12 of its extent, or
+// within 8 DBL_EPSILON of the largest |z|, so that coordinates written with rounding still
+// count, at every scale and offset), as Gmsh and meshio write planar meshes: that one is
+// worked in 2-D. 0 for a null object; a 3-D mesh without
 // vertices stays 3-D.
 int zub_WorkingDimension(const zub_object *obj);
 // The same kinds, those that have entities, as a line names them: "679 TetrahedraP2, 3

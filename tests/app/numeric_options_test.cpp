@@ -134,6 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
         {line(kNormals, {"-ref", "0x10"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"0x10\""},
         {line(kNormals, {"-ref", "2.0"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"2.0\""},
         {line(kNormals, {"-ref", "1E3"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"1E3\""},
+        // A word beginning with '-' that no list begins with, and no list at all.
+        {line(kNormals, {"-ref", "-"}), "  ERROR: -ref takes a list of numbers right after it, and \"-\" stands there"},
+        {line(kNormals, {"-ref", "-x"}), "  ERROR: -ref takes a list of numbers right after it, and \"-x\" stands there"},
+        {line(kNormals, {"-ref"}), "  ERROR: -ref takes a list of numbers right after it, and the line ends there"},
         // -mergevertices -dist: any finite tolerance.
         {{"-mergevertices", "dup.mesh", "-dist", "abc"}, "  ERROR: -dist takes a finite number, not \"abc\""},
         {{"-mergevertices", "dup.mesh", "-dist", "1e-3x"}, "  ERROR: -dist takes a finite number, not \"1e-3x\""},
@@ -354,8 +358,10 @@ TEST(NumericOptions, LegalValuesRun) {
        {"normals_vertices_edges.dat", "normals.mesh"}},
       // Blanks around the places of a reference list, a range joined by another character.
       {{"-normalsveredg", "-in", "sq.mesh", "-ref", "1, 2 ,3:4"}, {"normals_vertices_edges.dat", "normals.mesh"}},
-      // A list that begins with a negative reference is a list, not an option.
+      // A list that begins with a negative reference is a list, not an option, as in the panels.
       {{"-normalsveredg", "-in", "sq.mesh", "-ref", "-1,1"}, {"normals_vertices_edges.dat", "normals.mesh"}},
+      {{"-normalsveredg", "-in", "sq.mesh", "-ref", "-3--1,2"}, {"normals_vertices_edges.dat", "normals.mesh"}},
+      {{"-normalsveredg", "-in", "sq.mesh", "-ref", "-2147483648 3"}, {"normals_vertices_edges.dat", "normals.mesh"}},
   };
   for (const auto &c : cases) {
     std::string text;
