@@ -135,9 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
         {line(kNormals, {"-ref", "2.0"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"2.0\""},
         {line(kNormals, {"-ref", "1E3"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"1E3\""},
         // A word beginning with '-' that no list begins with, and no list at all.
-        {line(kNormals, {"-ref", "-"}), "  ERROR: -ref takes a list of numbers right after it, and \"-\" stands there"},
-        {line(kNormals, {"-ref", "-x"}), "  ERROR: -ref takes a list of numbers right after it, and \"-x\" stands there"},
-        {line(kNormals, {"-ref"}), "  ERROR: -ref takes a list of numbers right after it, and the line ends there"},
+        {line(kNormals, {"-ref", "-"}), "  ERROR: -ref takes references such as 1,2-10,150 right after it, and \"-\" stands there"},
+        {line(kNormals, {"-ref", "-x"}), "  ERROR: -ref takes references such as 1,2-10,150 right after it, and \"-x\" stands there"},
+        {line(kNormals, {"-ref"}), "  ERROR: -ref takes references such as 1,2-10,150 right after it, and the line ends there"},
         // -mergevertices -dist: any finite tolerance.
         {{"-mergevertices", "dup.mesh", "-dist", "abc"}, "  ERROR: -dist takes a finite number, not \"abc\""},
         {{"-mergevertices", "dup.mesh", "-dist", "1e-3x"}, "  ERROR: -dist takes a finite number, not \"1e-3x\""},
