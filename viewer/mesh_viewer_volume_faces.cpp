@@ -9,6 +9,7 @@
 #include <ctime>
 #include <vector>
 
+#include "meshlib/surface_links.h"
 #include "viewer/degree_tables.h"
 #include "viewer/derived_faces.h"
 #include "viewer/zubmeshviewer.h"
@@ -174,24 +175,12 @@ struct WaitingFace {
 };
 
 // Fields 3 to 5 of the row of a surface element on face `face` (corners in the volume's order)
-// of its volume element, as the mesh library writes them: for a triangle, the position among
-// the surface's corners of each face corner; for a quadrilateral, (0, 1) when the face read on
-// from the surface's corner 0 continues with its corner 1, else (1, 0), then where corner 0
-// lies in the face.
+// of its volume element, as the mesh library writes them.
 void orientLink(int* row, const int* face, const int* srf, int corners) {
-  if (corners == 3) {
-    for (int k = 0; k < 3; k++)
-      for (int p = 0; p < 3; p++)
-        if (face[k] == srf[p]) row[3 + k] = p;
-    return;
-  }
-  for (int j = 0; j < 4; j++)
-    if (face[j] == srf[0]) {
-      const bool same = face[(j + 1) % 4] == srf[1];
-      row[3] = same ? 0 : 1;
-      row[4] = same ? 1 : 0;
-      row[5] = j;
-    }
+  if (corners == 3)
+    zubTriangleLink(row, face, srf);
+  else
+    zubQuadrilateralLink(row, face, srf);
 }
 
 }  // namespace
