@@ -478,7 +478,7 @@ TEST_F(CutTest, ABoundaryFaceOnThePlaneIsCappedOnTheSideKept) {
 // The block of P2 tetrahedra from a state file that cuts it along its bottom, keeping it, the
 // capping switched on by the C key: the picture of the capping of the side beyond, which the
 // state file switches on.
-TEST_F(CutTest, TheCKeyCapsTheTopOfABlockKept) {
+TEST_F(CutTest, TheCKeyCapsTheEndOfABlockKept) {
   const std::string mesh = write("block.mesh", meetingKinds(2, 2, TopKind::Nothing, 1));
   auto show = [&](const char* plane, const char* capping) {
     load(mesh, "");
