@@ -6,6 +6,12 @@
 //   P1    5,000,000 tetrahedra (95 x 95 x 93 cubes of six, the first 5,000,000): z = 40, 40.37
 //   star  19,800 tetrahedra sharing one vertex (the ball of zubBenchStarBall, 100 bands of
 //         100 cells): z = 0 through the shared vertex and the equator, z = 0.37
+//   p2k   101,400 P2 tetrahedra (26 x 26 x 25 cubes of six): z = 25 on the top of the block
+//         (its boundary faces, the mesh kept with sign +1), z = 12 (a layer of corners), 12.37
+//   p1k   the same cubes as 101,400 tetrahedra: z = 25, 12, 12.37
+//   fan   10,000 tetrahedra and 10,000 prisms around one edge (zubBenchAxisFan): z = 0 on their
+//         bases (boundary faces, the mesh kept with sign -1), the shared vertex among them, z = 1
+//         through the other end of the edge and the prisms' tops, z = 0.37
 // Median of 5 rebuilds of each plane.
 //   bench_viewer_capping_layers [p2|p1|star ...]   (default all; run under xvfb-run)
 #include <QApplication>
@@ -56,7 +62,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::vector<std::string> cases;
   for (int i = 1; i < argc; i++) cases.push_back(argv[i]);
-  if (cases.empty()) cases = {"p2", "p1", "star"};
+  if (cases.empty()) cases = {"p2", "p1", "star", "p2k", "p1k", "fan"};
   for (const std::string& c : cases) {
     zub_object* obj = nullptr;
     zub_NewInterface(&obj);
@@ -69,6 +75,15 @@ int main(int argc, char** argv) {
     } else if (c == "star") {
       zubBenchStarBall(obj, 100, 100);
       run("star", obj, {0, 0.37});
+    } else if (c == "p2k") {
+      zubBenchP2TetGrid(obj, 26, 26, 25);
+      run("P2 100k", obj, {25, 12, 12.37});
+    } else if (c == "p1k") {
+      zubBenchTetGrid(obj, 26, 26, 25, 6 * 26 * 26 * 25);
+      run("P1 100k", obj, {25, 12, 12.37});
+    } else if (c == "fan") {
+      zubBenchAxisFan(obj, 10000, 10000);
+      run("fan", obj, {0, 1, 0.37});
     }
   }
   return 0;

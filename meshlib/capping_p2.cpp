@@ -263,13 +263,56 @@ void Capper::cutFace(int f, FaceCut *out) const {
 
 }  // namespace
 
+namespace {
+
+double onLevelOfBox(const double box[6], double scale) {
+  const double extent = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4], 0.0});
+  const double tol = 1e-6 * extent * scale;
+  return std::isfinite(tol) ? tol : 0;
+}
+
+// The box of vertices 1..n (a coordinate that is not a number never wins, and one of them all
+// gives the box's, as the mesh's box takes them) and the largest a x + b y + c z + d over them,
+// in one pass; each a chain of its own, so the pass runs at the speed the coordinates are read.
+template <class T>
+void boxAndHighest(const T *crd, int n, const double *p, double box[6], double *highest) {
+  double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY}, h = -INFINITY;
+  for (int v = 1; v <= n; v++) {
+    const T *q = crd + 3 * (size_t)v;
+    const double x[3] = {(double)q[0], (double)q[1], (double)q[2]};
+    for (int c = 0; c < 3; c++) {
+      lo[c] = x[c] < lo[c] ? x[c] : lo[c];
+      hi[c] = x[c] > hi[c] ? x[c] : hi[c];
+    }
+    const double f = zub_CutPlaneValue(p, x);
+    h = f > h ? f : h;
+  }
+  for (int c = 0; c < 3; c++) {
+    if (lo[c] > hi[c]) lo[c] = hi[c] = NAN;
+    box[2 * c] = lo[c], box[2 * c + 1] = hi[c];
+  }
+  *highest = h;
+}
+
+}  // namespace
+
 double zub_WindowCappingOnLevel(zub_object *obj, double scale) {
   ZubInt_Status local{};
   double box[6] = {0, 0, 0, 0, 0, 0};
   if (!obj || zub_ComputeMeshBoundingBoxVertices(obj, box, &local) != 0) return 0;
-  const double extent = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4], 0.0});
-  const double tol = 1e-6 * extent * scale;
-  return std::isfinite(tol) ? tol : 0;
+  return onLevelOfBox(box, scale);
+}
+
+double zub_WindowCappingHighest(zub_object *obj, const double *plane, double *onLevel) {
+  *onLevel = 0;
+  if (!obj || !plane || obj->nbrVer < 1 || (!obj->verCrd && !obj->verCrdFlt)) return -INFINITY;
+  double box[6], highest = -INFINITY;
+  if (obj->verCrd)
+    boxAndHighest(obj->verCrd, obj->nbrVer, plane, box, &highest);
+  else
+    boxAndHighest(obj->verCrdFlt, obj->nbrVer, plane, box, &highest);
+  *onLevel = onLevelOfBox(box, std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]));
+  return highest;
 }
 
 int zub_GetCappingFacesDegree2ByTyp(zub_object *obj, const double *plane, int typ, int nbrFac, const int *lstElt,

@@ -1757,6 +1757,11 @@ int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const doubl
 // a millionth of the mesh's extent times the length (the cap is drawn in single precision);
 // 0 for a mesh without vertices.
 double zub_WindowCappingOnLevel(zub_object *obj, double scale);
+// The same tolerance for `plane` (the length of its normal the scale) into *onLevel, and the
+// largest a x + b y + c z + d over the vertices (a value that is not a number left out), in one
+// pass over them: the plane holds the mesh below it, touching it, when the result is within
+// *onLevel of 0. -Infinity (and 0) for a mesh without vertices or coordinates.
+double zub_WindowCappingHighest(zub_object *obj, const double *plane, double *onLevel);
 // The faces of the mesh on a plane that elements give whole to the window's cap, where the
 // element beyond the face, of a kind the window does not cap, gives none:
 // face lstFac[i] (local number, as zub_GetIthEntityTypLocalId numbers them) of element

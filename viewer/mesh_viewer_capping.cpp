@@ -75,12 +75,18 @@ std::vector<double> scalarField(zub_object* obj, int vecComp, const double* F, i
 // element below when all are above 0, else by the one above. Where the element that would give
 // it is of a kind the window does not cap (P2 prisms, Q2 hexahedra, ... over P2 tetrahedra), a
 // capped element on the other side gives it whole, once; an element that would give part of a
-// face given whole is left out of its kind's cap (its section lies along that face only). A
-// face of the mesh's boundary is left as the caps give it (the boundary faces show there).
+// face given whole is left out of its kind's cap (its section lies along that face only). When
+// the interactive plane holds the whole mesh on the side the window keeps and runs along it,
+// each face of the mesh on the plane is the boundary's and is given by its own element; a face
+// of the boundary on a plane that crosses the mesh elsewhere is left as the caps give it.
 //
 // The element that would give a face lies across the plane by the exact signs, so it is in its
 // kind's selection: the faces are found among the selected elements, and only where one of them
-// wants a giver that no selection holds are the capped kinds' elements looked at.
+// wants a giver that no selection holds are the capped kinds' elements looked at. A face of the
+// boundary lies in no selection: its elements are looked at only once one pass over the
+// vertices has found the plane along the mesh, which leaves out every plane through the mesh
+// (a pass over the elements each time the plane runs along a layer of vertices inside the mesh
+// doubled the rebuild of a million P2 tetrahedra).
 struct OnPlaneFaces {
   struct Faces {
     std::vector<int> elements, faces;  // given whole: element, local face
@@ -138,8 +144,9 @@ OnPlaneFaces facesOnPlane(zub_object* obj, const double* plane, bool curved,
   OnPlaneFaces out;
   ZubInt_Status status = {};
   auto capped = [curved](int typ) { return cappedKind(typ, curved); };
-  // Where every kind is capped by one rule (all flat, or P2 tetrahedra alone) each face is given
-  // once already: nothing is looked at.
+  // Where every kind is capped by one rule (all flat, or P2 tetrahedra alone) each face between
+  // two elements is given once already: only a plane along the mesh is looked at, the
+  // interactive one.
   bool uncapped = false, flat = false, p2 = false;
   for (const auto& kind : crossed) {
     uncapped = uncapped || !capped(kind.first);
@@ -148,11 +155,21 @@ OnPlaneFaces facesOnPlane(zub_object* obj, const double* plane, bool curved,
   }
   int nbrVer = 0;
   zub_GetNumberOfVertices(obj, &nbrVer, &status);
-  if (!(uncapped || (flat && p2)) || nbrVer < 3 || (!obj->verCrd && !obj->verCrdFlt)) return out;
-  // The plane as both caps take it, scaled by a power of two, and the curved cap's tolerance.
-  double p[4];
+  const bool meet = uncapped || (flat && p2);
+  if (!(meet || curved) || crossed.empty() || nbrVer < 3 || (!obj->verCrd && !obj->verCrdFlt)) return out;
+  // The plane as both caps take it, scaled by a power of two, and the curved cap's tolerance;
+  // for the interactive plane, whether it holds the whole mesh on the side the window keeps,
+  // touching it, by the same pass over the vertices. A plane with vertices beyond it costs no
+  // more: faces between two elements of one rule are given once already, and nothing else is
+  // looked at.
+  double p[4], tol = 0;
   zub_ScalePlane(plane, p);
-  const double tol = zub_WindowCappingOnLevel(obj, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
+  bool touching = false;
+  if (curved)
+    touching = std::fabs(zub_WindowCappingHighest(obj, p, &tol)) <= tol;
+  else
+    tol = zub_WindowCappingOnLevel(obj, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
+  if (!meet && !touching) return out;
   // Where a vertex lies: 'A' above the plane, 'B' below it (a value that is not a number too),
   // on it 'p' above 0 and 'n' not.
   auto where = [&](int v) {
@@ -234,6 +251,44 @@ OnPlaneFaces facesOnPlane(zub_object* obj, const double* plane, bool curved,
       out->push_back(t);
     }
   };
+  // The interactive plane along the mesh, which lies below it: each face of the mesh on the plane
+  // is the boundary's, the section of what the window keeps there. Where the cap's rule gives
+  // it to the element above, which the mesh does not have, its own element gives it whole (a
+  // block of tetrahedra cut along its top, the block kept, showed nothing there, while the side
+  // beyond, which holds nothing, was capped). Its element lies across the plane by no exact
+  // sign: the faces are found among every element with three corners on the plane.
+  if (touching) {
+    std::vector<char> on((size_t)nbrVer + 1, 0);
+    for (int v = 1; v <= nbrVer; v++) {
+      const char w = where(v);
+      on[v] = w == 'p' || w == 'n';
+    }
+    std::vector<Rec> faces;
+    for (const auto& kind : crossed) {
+      int n = 0, stride = 0;
+      const int* nodes = capped(kind.first) ? (const int*)zub_GetIndicesArray(obj, kind.first, &n, &stride, &status) : nullptr;
+      if (!nodes) continue;
+      const KindFaces k = facesOf(kind.first);
+      for (int e = 1; e <= n; e++) {
+        const int* el = nodes + (size_t)stride * e;
+        int count = 0;
+        for (int c = 0; c < k.nbrCorners; c++) count += el[c] >= 1 && el[c] <= nbrVer && on[el[c]];
+        if (count >= 3) facesOnIt(kind.first, k, el, e, &faces);
+      }
+    }
+    // The elements that give their face only in part or not at all.
+    for (const Rec& r : faces) {
+      if (r.side > 0 || r.giving < 0) continue;
+      OnPlaneFaces::Faces& f = out.byType[r.typ];
+      f.elements.push_back(r.e);
+      f.faces.push_back(r.f);
+      f.dropped.push_back(r.e);
+    }
+  }
+  if (!meet) {
+    for (auto& t : out.byType) std::sort(t.second.dropped.begin(), t.second.dropped.end());
+    return out;
+  }
   // The faces on the plane of the crossed elements: the elements that give a face by their
   // cap's rule are all among them.
   std::vector<Rec> recs;

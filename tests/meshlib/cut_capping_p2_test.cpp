@@ -521,3 +521,63 @@ TEST(CappingFacesP2, EveryFaceIsGivenAsItsSixNodeTriangle) {
   EXPECT_EQ(crd, nullptr);
   EXPECT_EQ(zub_GetCappingFacesDegree2ByTyp(m.obj, nullptr, 15, 1, &one, &face, &n, &crd, &wgt, &par, &m.status), 2);
 }
+
+// The one pass the window's capping takes along a plane: its tolerance is the curved cap's own
+// (zub_WindowCappingOnLevel, whose box leaves out coordinates that are not numbers), and the
+// largest plane value is the largest over the vertices by brute force, a value that is not a
+// number left out; double and single-precision coordinates, scales 1e-8 to 1e6.
+TEST(WindowCappingHighest, TakesTheCurvedCapsToleranceAndTheLargestValue) {
+  const double nan = std::nan("");
+  struct Case {
+    const char *name;
+    std::vector<Pt> pts;
+  };
+  std::vector<Case> cases;
+  for (double s : {1e-8, 1.0, 1e6}) {
+    std::vector<Pt> block;
+    for (int k = 0; k < 2; k++)
+      for (int j = 0; j < 3; j++)
+        for (int i = 0; i < 2; i++) block.push_back({s * i, s * 0.5 * j, s * k});
+    cases.push_back({"block", block});
+    std::vector<Pt> first = block;
+    first.insert(first.begin(), Pt{nan, nan, nan});
+    cases.push_back({"a first vertex that is not a number", first});
+    std::vector<Pt> middle = block;
+    middle[3][2] = nan;
+    cases.push_back({"a z that is not a number", middle});
+    std::vector<Pt> noX = block;
+    for (Pt &p : noX) p[0] = nan;
+    cases.push_back({"no x a number", noX});
+  }
+  const std::vector<std::vector<double>> planes = {{0, 0, 1, -1}, {0, 0, -2, 0}, {0.5, 1, 0.25, -3}};
+  for (const Case &c : cases)
+    for (const auto &plane : planes)
+      for (bool single : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + (single ? ", single precision" : ""));
+        CapMesh m;
+        m.vertices(c.pts);
+        if (single) {
+          const int n = (int)c.pts.size();
+          m.obj->verCrdFlt = (float *)calloc(3 * (size_t)(n + 1), sizeof(float));
+          for (int i = 3; i < 3 * (n + 1); i++) m.obj->verCrdFlt[i] = (float)m.obj->verCrd[i];
+          free(m.obj->verCrd);
+          m.obj->verCrd = nullptr;
+        }
+        double highest = -INFINITY;
+        for (int v = 1; v <= (int)c.pts.size(); v++) {
+          double x[3];
+          zub_CapVertex(m.obj, v, x);
+          const double f = ((plane[0] * x[0] + plane[1] * x[1]) + plane[2] * x[2]) + plane[3];
+          if (f > highest) highest = f;
+        }
+        double onLevel = -1;
+        EXPECT_EQ(zub_WindowCappingHighest(m.obj, plane.data(), &onLevel), highest);
+        const double scale = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+        EXPECT_EQ(onLevel, zub_WindowCappingOnLevel(m.obj, scale));
+      }
+  CapMesh empty;
+  double onLevel = -1;
+  const double plane[4] = {0, 0, 1, 0};
+  EXPECT_EQ(zub_WindowCappingHighest(empty.obj, plane, &onLevel), -INFINITY);
+  EXPECT_EQ(onLevel, 0);
+}

@@ -404,6 +404,105 @@ TEST_F(CapOutlineTest, CapWhereKindsMeetOnTheirLayerOfVertices) {
       }
 }
 
+// A face of the mesh's boundary on the plane, the side of its element kept, the mesh wholly on
+// that side: the block cut along its bottom keeping the block above (P2 or degree-1 tetrahedra,
+// alone or under P2 prisms, Q2 hexahedra or hexahedra), or along its top keeping the block
+// (hexahedra over tetrahedra), on the face and 1e-13 of the mesh's size either side, at scales
+// 1e-8 to 1e6, seen from above: the picture of the same face capped from the side beyond, where
+// the elements lie above the plane and have always given it. Before, the block kept showed
+// nothing there. The layer the tetrahedra share with hexahedra over them, the tetrahedra kept,
+// is no boundary: it is given once, as before. Each section comes from one kind.
+TEST_F(CutTest, ABoundaryFaceOnThePlaneIsCappedOnTheSideKept) {
+  const int n = 2;
+  struct Case {
+    const char* name;
+    int tetDeg;
+    TopKind top;
+    double level;  // the plane's height in layers of the block (each 1 high)
+    double keep;   // the normal's z that keeps the block: 1 keeps below the plane
+    bool given;    // every face is given whole, 2 n^2 triangles (P2 tetrahedra at every offset)
+  };
+  const Case cases[] = {
+      {"P2 tetrahedra along their bottom", 2, TopKind::Nothing, 0, -1, true},
+      {"tetrahedra along their bottom", 1, TopKind::Nothing, 0, -1, true},
+      {"P2 tetrahedra under P2 prisms along their bottom", 2, TopKind::P2Prisms, 0, -1, true},
+      {"P2 tetrahedra under Q2 hexahedra along their bottom", 2, TopKind::Q2Hexahedra, 0, -1, true},
+      {"hexahedra over tetrahedra along their top", 1, TopKind::Hexahedra, 2, 1, true},
+      {"tetrahedra under hexahedra along their bottom", 1, TopKind::Hexahedra, 0, -1, true},
+      {"tetrahedra under hexahedra along their layer, the tetrahedra kept", 1, TopKind::Hexahedra, 1, 1, false},
+  };
+  auto shot = [&](const double* plane, const char* name) {
+    cut(plane[0], plane[1], plane[2], plane[3], true);
+    viewer->setRenLineOn(false);
+    viewer->setRenTextOn(false);
+    viewer->setRenTessel(4);
+    viewer->setfov(30);
+    lookDown();
+    return picture(name);
+  };
+  for (const Case& c : cases)
+    for (double scale : {1.0, 1e-8, 1e6})
+      for (double off : {0.0, 1e-13, -1e-13}) {
+        char name[200];
+        std::snprintf(name, sizeof name, "%s, scale %g, %g off it", c.name, scale, off);
+        SCOPED_TRACE(name);
+        load(write("block.mesh", meetingKinds(n, c.tetDeg, c.top, scale)), "");
+        // The side beyond: the face exactly on the plane, the elements above it.
+        const double beyond[4] = {0, 0, -c.keep, c.keep * c.level * scale};
+        const QImage expected = shot(beyond, "beyond.png");
+        // Off it by 1e-13 of the block's height (2), upwards with off > 0.
+        const double z = (c.level + 2 * off) * scale, kept[4] = {0, 0, c.keep, -c.keep * z};
+        const QImage shown = shot(kept, "kept.png");
+        EXPECT_EQ(differingPixels(shown, expected), 0);
+        int drawn = 0;
+        for (int y = 0; y < kSize; y++)
+          for (int x = 0; x < kSize; x++) drawn += shown.pixel(x, y) != shown.pixel(0, 0);
+        EXPECT_GT(drawn, kSize * kSize / 20);
+        // Degree-1 elements below a face above the plane by the exact sign of the window's plane
+        // (kept in single precision) lie across it: their own cap gives the face, with sections
+        // of no area where they touch the plane at an edge.
+        double p[4];
+        viewer->getClipPlane(p);
+        const double atFace = p[2] * (c.level * scale) + p[3];
+        if (c.given && (c.tetDeg == 2 || atFace <= 0)) {
+          EXPECT_EQ(groupFaces(viewer->cutTriObjects), 2 * n * n);
+        }
+        int kinds = 0;
+        for (auto it = viewer->cutTriObjects.constBegin(); it != viewer->cutTriObjects.constEnd(); ++it)
+          kinds += it.key() < 4 && it.value()->getRef() == -1 && it.value()->getNbrEnt() > 0;
+        EXPECT_EQ(kinds, 1);
+        EXPECT_TRUE(viewer->cutQuaObjects.isEmpty());
+      }
+}
+
+// The block of P2 tetrahedra from a state file that cuts it along its bottom, keeping it, the
+// capping switched on by the C key: the picture of the capping of the side beyond, which the
+// state file switches on.
+TEST_F(CutTest, TheCKeyCapsTheEndOfABlockKept) {
+  const std::string mesh = write("block.mesh", meetingKinds(2, 2, TopKind::Nothing, 1));
+  auto show = [&](const char* plane, const char* capping) {
+    load(mesh, "");
+    const std::string state = write("block.state", std::string("UseCutPlane\n1\nCutPlaneEquation\n") + plane +
+                                                       "\nCapping\n" + capping + "\nTextOn\n0\n");
+    testing::internal::CaptureStdout();
+    viewer->loadState(state.c_str(), true);
+    testing::internal::GetCapturedStdout();
+  };
+  show("0 0 1 0", "1");
+  const QImage expected = picture("state.png");
+  show("0 0 -1 0", "0");
+  testing::internal::CaptureStdout();
+  QTest::keyClick(viewer.get(), 'C');
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(viewer->getCapping());
+  EXPECT_EQ(groupFaces(viewer->cutTriObjects), 8);
+  EXPECT_EQ(differingPixels(picture("key.png"), expected), 0);
+  int drawn = 0;
+  for (int y = 0; y < kSize; y++)
+    for (int x = 0; x < kSize; x++) drawn += expected.pixel(x, y) != expected.pixel(0, 0);
+  EXPECT_GT(drawn, kSize * kSize / 40);
+}
+
 // P2 tetrahedra under P2 prisms, the plane on their layer from a state file keeping the
 // tetrahedra, the capping switched on by the C key: two curved triangles a cell, the picture of
 // the capping the state file switches on.

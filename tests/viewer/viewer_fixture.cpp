@@ -114,6 +114,8 @@ std::string meetingKinds(int n, int tetDeg, TopKind top, double scale, double h)
                              {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {0, 3}, {1, 4}, {2, 5},
                               {0, 1, 4, 3}, {1, 2, 5, 4}, {2, 0, 3, 5}},
                              2));
+      if (top == TopKind::Hexahedra)
+        tops.push_back(row({at(0, 2), at(1, 2), at(3, 2), at(2, 2), at(0, 4), at(1, 4), at(3, 4), at(2, 4)}, {}, 1));
       if (top == TopKind::Q2Hexahedra)
         tops.push_back(row({at(0, 2), at(1, 2), at(3, 2), at(2, 2), at(0, 4), at(1, 4), at(3, 4), at(2, 4)},
                            {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5},
@@ -124,7 +126,8 @@ std::string meetingKinds(int n, int tetDeg, TopKind top, double scale, double h)
   out << (tetDeg == 2 ? "TetrahedraP2\n" : "Tetrahedra\n") << tets.size() << "\n";
   for (const std::string& t : tets) out << t << "1\n";
   if (!tops.empty()) {
-    out << (top == TopKind::P2Prisms ? "PrismsP2\n" : "HexahedraQ2\n") << tops.size() << "\n";
+    out << (top == TopKind::P2Prisms ? "PrismsP2\n" : top == TopKind::Hexahedra ? "Hexahedra\n" : "HexahedraQ2\n")
+        << tops.size() << "\n";
     for (const std::string& t : tops) out << t << "2\n";
   }
   out << "End\n";
