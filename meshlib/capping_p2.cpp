@@ -271,29 +271,6 @@ double onLevelOfBox(const double box[6], double scale) {
   return std::isfinite(tol) ? tol : 0;
 }
 
-// The box of vertices 1..n (a coordinate that is not a number never wins, and one of them all
-// gives the box's, as the mesh's box takes them) and the largest a x + b y + c z + d over them,
-// in one pass; each a chain of its own, so the pass runs at the speed the coordinates are read.
-template <class T>
-void boxAndHighest(const T *crd, int n, const double *p, double box[6], double *highest) {
-  double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY}, h = -INFINITY;
-  for (int v = 1; v <= n; v++) {
-    const T *q = crd + 3 * (size_t)v;
-    const double x[3] = {(double)q[0], (double)q[1], (double)q[2]};
-    for (int c = 0; c < 3; c++) {
-      lo[c] = x[c] < lo[c] ? x[c] : lo[c];
-      hi[c] = x[c] > hi[c] ? x[c] : hi[c];
-    }
-    const double f = zub_CutPlaneValue(p, x);
-    h = f > h ? f : h;
-  }
-  for (int c = 0; c < 3; c++) {
-    if (lo[c] > hi[c]) lo[c] = hi[c] = NAN;
-    box[2 * c] = lo[c], box[2 * c + 1] = hi[c];
-  }
-  *highest = h;
-}
-
 }  // namespace
 
 double zub_WindowCappingOnLevel(zub_object *obj, double scale) {
@@ -303,17 +280,7 @@ double zub_WindowCappingOnLevel(zub_object *obj, double scale) {
   return onLevelOfBox(box, scale);
 }
 
-double zub_WindowCappingHighest(zub_object *obj, const double *plane, double *onLevel) {
-  *onLevel = 0;
-  if (!obj || !plane || obj->nbrVer < 1 || (!obj->verCrd && !obj->verCrdFlt)) return -INFINITY;
-  double box[6], highest = -INFINITY;
-  if (obj->verCrd)
-    boxAndHighest(obj->verCrd, obj->nbrVer, plane, box, &highest);
-  else
-    boxAndHighest(obj->verCrdFlt, obj->nbrVer, plane, box, &highest);
-  *onLevel = onLevelOfBox(box, std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]));
-  return highest;
-}
+double zub_WindowCappingOnLevelOfBox(const double box[6], double scale) { return onLevelOfBox(box, scale); }
 
 int zub_GetCappingFacesDegree2ByTyp(zub_object *obj, const double *plane, int typ, int nbrFac, const int *lstElt,
                                     const int *lstFac, int *nbrTri, double **crdTri, double **wgtTri,
@@ -412,6 +379,16 @@ int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const doubl
                                                     double **wgtCutTriFac, int **parCutTriFac, int *nbrCutQuaFac,
                                                     double **crdCutQuaFac, double **wgtCutQuaFac,
                                                     int **parCutQuaFac, ZubInt_Status *status) {
+  return zub_GetSurfaceMeshFromCappingDegree2VolumeOnLevel(obj, plane, typ, nbrCutEnt, lstCutEnt, nbrCutTriFac,
+                                                           crdCutTriFac, wgtCutTriFac, parCutTriFac, nbrCutQuaFac,
+                                                           crdCutQuaFac, wgtCutQuaFac, parCutQuaFac, status, -1);
+}
+
+int zub_GetSurfaceMeshFromCappingDegree2VolumeOnLevel(zub_object *obj, const double *plane, int typ, int nbrCutEnt,
+                                                      const int *lstCutEnt, int *nbrCutTriFac, double **crdCutTriFac,
+                                                      double **wgtCutTriFac, int **parCutTriFac, int *nbrCutQuaFac,
+                                                      double **crdCutQuaFac, double **wgtCutQuaFac,
+                                                      int **parCutQuaFac, ZubInt_Status *status, double onLevel) {
   *nbrCutTriFac = 0;
   *nbrCutQuaFac = 0;
   if (zub_CheckCutListInput(obj, nbrCutEnt, lstCutEnt, status)) return 2;
@@ -446,7 +423,8 @@ int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const doubl
   cap.obj = obj;
   cap.plane = scaled;
   cap.status = status;
-  cap.onLevel = windowOnLevel(obj, sqrt(scaled[0] * scaled[0] + scaled[1] * scaled[1] + scaled[2] * scaled[2]));
+  cap.onLevel = onLevel >= 0 ? onLevel
+                             : windowOnLevel(obj, sqrt(scaled[0] * scaled[0] + scaled[1] * scaled[1] + scaled[2] * scaled[2]));
   // Each cut element brings about one new edge in a tetrahedral mesh; the table grows past its
   // first pool on its own.
   cap.table = uti_NewHybridHashTable(2 * nbrCutEnt + 16, nbrCutEnt + 1000);

@@ -74,7 +74,7 @@ int selectSerial(zub_object *obj, int typ, const signed char *signs, int nbrVer,
 template <ElementTest test>
 int selectByPlane(zub_object *obj, const double *plane, double onLevel, int typ, int threads,
                   ParallelLoopProcedure signProc, ParallelLoopProcedure countProc, int *nbrCutEnt, int **lstCutEnt,
-                  ZubInt_Status *status) {
+                  ZubInt_Status *status, double (*highest)[7] = nullptr) {
   if (zub_CutCheckArguments(obj, nbrCutEnt, lstCutEnt, status)) return 2;
   if (!plane) {
     setStatusMessage(status, "NULL (plane)        parameter on input\n");
@@ -93,6 +93,7 @@ int selectByPlane(zub_object *obj, const double *plane, double onLevel, int typ,
   rec.d = plane[3];
   rec.onLevel = onLevel;
   rec.typ = typ;
+  rec.highest = highest;
   rec.signs = (signed char *)malloc((size_t)nbrVer + 1);
   if (!rec.signs) {
     setStatusMessage(status, "Not enough memory for the vertex signs of the cut\n");
@@ -193,6 +194,34 @@ void SetSignsPar(int begin, int end, int, void *argument) {
   }
 }
 
+// The signs, and into the thread's slot the box and the largest value of the vertices signed (a
+// slot taken twice, as when the pool gives the signs up to the calling thread, only takes them
+// again).
+void SetSignsAndHighestPar(int begin, int end, int thread, void *argument) {
+  CutParallelData *rec = (CutParallelData *)argument;
+  const double plane[4] = {rec->a, rec->b, rec->c, rec->d};
+  double *slot = rec->highest[thread];
+  double lo[3] = {slot[0], slot[1], slot[2]}, hi[3] = {slot[3], slot[4], slot[5]}, h = slot[6];
+  double x[3] = {0, 0, 0};
+  const bool known = rec->obj->verCrd || rec->obj->verCrdFlt;
+  for (int i = begin; i <= end; i++) {
+    if (!known) {
+      rec->signs[i] = -1;
+      continue;
+    }
+    zub_CapVertex(rec->obj, i, x);
+    const double f = zub_CutPlaneValue(plane, x);
+    rec->signs[i] = zub_CutSign(f);
+    for (int c = 0; c < 3; c++) {
+      lo[c] = x[c] < lo[c] ? x[c] : lo[c];
+      hi[c] = x[c] > hi[c] ? x[c] : hi[c];
+    }
+    h = f > h ? f : h;
+  }
+  for (int c = 0; c < 3; c++) slot[c] = lo[c], slot[3 + c] = hi[c];
+  slot[6] = h;
+}
+
 void CountAndSetLstCutPar(int begin, int end, int thread, void *argument) {
   countByTest<zub_CutElementIsCut>(begin, end, thread, argument);
 }
@@ -210,6 +239,49 @@ int zub_GetVolumeMeshCutEntitiesByTypPar(zub_object *obj, double *plane, int typ
   zub_GetNumberOfEntities(obj, typ, &nbrEnt, &local);
   const int threads = nbrEnt < ZUB_CUT_PARALLEL_THRESHOLD ? 1 : GetNumberOfCores();
   return zub_GetVolumeMeshCutEntitiesByTypThreads(obj, plane, typ, threads, nbrCutEnt, lstCutEnt, status);
+}
+
+int zub_GetVolumeMeshCutEntitiesAndHighestByTyp(zub_object *obj, double *plane, int typ, int threads,
+                                                int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status,
+                                                double box[6], double *highest) {
+  for (int k = 0; box && k < 6; k++) box[k] = NAN;
+  if (highest) *highest = -INFINITY;
+  if (!box || !highest) {
+    setStatusMessage(status, "NULL (box or highest) parameter on input\n");
+    return 2;
+  }
+  if (threads <= 0) {
+    int nbrEnt = 0;
+    ZubInt_Status local;
+    zub_GetNumberOfEntities(obj, typ, &nbrEnt, &local);
+    threads = nbrEnt < ZUB_CUT_PARALLEL_THRESHOLD ? 1 : GetNumberOfCores();
+  }
+  // A slot for each worker the pool may start (it starts no more than asked).
+  const int slots = threads > 1 ? threads : 1;
+  double(*parts)[7] = (double(*)[7])malloc(sizeof(double[7]) * (size_t)slots);
+  if (!parts) {
+    setStatusMessage(status, "Not enough memory for the vertex signs of the cut\n");
+    return 2;
+  }
+  for (int t = 0; t < slots; t++) {
+    for (int c = 0; c < 3; c++) parts[t][c] = INFINITY, parts[t][3 + c] = -INFINITY;
+    parts[t][6] = -INFINITY;
+  }
+  const int rc = selectByPlane<zub_CutElementIsCut>(obj, plane, 0, typ, threads, SetSignsAndHighestPar,
+                                                    CountAndSetLstCutPar, nbrCutEnt, lstCutEnt, status, parts);
+  double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY}, h = -INFINITY;
+  for (int t = 0; t < slots; t++) {
+    for (int c = 0; c < 3; c++) {
+      lo[c] = parts[t][c] < lo[c] ? parts[t][c] : lo[c];
+      hi[c] = parts[t][3 + c] > hi[c] ? parts[t][3 + c] : hi[c];
+    }
+    h = parts[t][6] > h ? parts[t][6] : h;
+  }
+  free(parts);
+  for (int c = 0; c < 3; c++)
+    if (lo[c] <= hi[c]) box[2 * c] = lo[c], box[2 * c + 1] = hi[c];
+  *highest = h;
+  return rc;
 }
 
 int zub_CappingSelectByPlane(zub_object *obj, const double *plane, double unit, int typ, int threads,

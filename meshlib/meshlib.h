@@ -1346,6 +1346,8 @@ struct CutParallelData {
   signed char *signs;   // nbrVer + 1 signs, slot 0 = 0
   int *counters;        // one per pool thread
   int **lists;          // one per pool thread, room for the thread's chunk
+  double (*highest)[7]; // null, or one per pool thread: the box of the vertices it signed (lowest
+                        // x, y, z, highest x, y, z) and their largest plane value
 };
 typedef CutParallelData CutLoopArgs;
 
@@ -1355,6 +1357,14 @@ int zub_GetVolumeMeshCutEntitiesByTypPar(zub_object *obj, double *plane, int typ
 // The same with an explicit thread count (<= 1: the serial way) whatever the element count.
 int zub_GetVolumeMeshCutEntitiesByTypThreads(zub_object *obj, double *plane, int typ, int threads,
                                              int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status);
+// Either of the two above (threads 0: as the element count asks) that also gives, from its own
+// pass over the vertices, their box (xmin, xmax, ymin, ymax, zmin, zmax: a coordinate that is not
+// a number never counts, NaN where no vertex has one) and their largest plane value (-Infinity
+// for none): the window's caps take their tolerance from the box, so the selection saves them a
+// pass of their own.
+int zub_GetVolumeMeshCutEntitiesAndHighestByTyp(zub_object *obj, double *plane, int typ, int threads,
+                                                int *nbrCutEnt, int **lstCutEnt, ZubInt_Status *status,
+                                                double box[6], double *highest);
 // The elements the conformal capping by a plane needs (zub_GetSurfMeshCappingConformalByTyp):
 // those with vertices on both sides of it, and those with vertices near it (within the bound
 // zub_CutOnLevelTolerance, where the capping judges them against the cells at them) that may
@@ -1753,15 +1763,20 @@ int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const doubl
                                                     double **wgtCutTriFac, int **parCutTriFac, int *nbrCutQuaFac,
                                                     double **crdCutQuaFac, double **wgtCutQuaFac,
                                                     int **parCutQuaFac, ZubInt_Status *status);
+// The same with the tolerance of a vertex on the plane given, as zub_WindowCappingOnLevel or
+// zub_WindowCappingOnLevelOfBox gives it for the plane scaled by zub_ScalePlane (a negative onLevel:
+// taken here): a caller that has passed over the vertices for it saves the cap that pass.
+int zub_GetSurfaceMeshFromCappingDegree2VolumeOnLevel(zub_object *obj, const double *plane, int typ, int nbrCutEnt,
+                                                      const int *lstCutEnt, int *nbrCutTriFac, double **crdCutTriFac,
+                                                      double **wgtCutTriFac, int **parCutTriFac, int *nbrCutQuaFac,
+                                                      double **crdCutQuaFac, double **wgtCutQuaFac,
+                                                      int **parCutQuaFac, ZubInt_Status *status, double onLevel);
 // |value| up to which a vertex lies on a plane of normal length `scale` in the window's caps:
 // a millionth of the mesh's extent times the length (the cap is drawn in single precision);
 // 0 for a mesh without vertices.
 double zub_WindowCappingOnLevel(zub_object *obj, double scale);
-// The same tolerance for `plane` (the length of its normal the scale) into *onLevel, and the
-// largest a x + b y + c z + d over the vertices (a value that is not a number left out), in one
-// pass over them: the plane holds the mesh below it, touching it, when the result is within
-// *onLevel of 0. -Infinity (and 0) for a mesh without vertices or coordinates.
-double zub_WindowCappingHighest(zub_object *obj, const double *plane, double *onLevel);
+// zub_WindowCappingOnLevel's tolerance for a box of the vertices as the plane selection gives it.
+double zub_WindowCappingOnLevelOfBox(const double box[6], double scale);
 // The faces of the mesh on a plane that elements give whole to the window's cap, where the
 // element beyond the face, of a kind the window does not cap, gives none:
 // face lstFac[i] (local number, as zub_GetIthEntityTypLocalId numbers them) of element

@@ -93,6 +93,8 @@ struct OnPlaneFaces {
     std::vector<int> dropped;          // left out of the kind's cap, ascending
   };
   std::map<int, Faces> byType;
+  // The curved cap's tolerance where the vertices were passed over for it, else -1.
+  double onLevel = -1;
 
   // The cut list of a kind without the elements left out; returns the new count.
   int keep(int typ, int* lst, int n) const {
@@ -116,10 +118,19 @@ bool cappedKind(int typ, bool curved) {
   return (typ >= EntTyp::Tetrahedron && typ <= EntTyp::Hexahedron) || (curved && typ == EntTyp::P2Tetrahedron);
 }
 
+// What the first capped kind's selection gave of the vertices: their box and the largest
+// plane value over them (known false where no kind was selected).
+struct VertexPass {
+  bool known = false;
+  double box[6] = {0, 0, 0, 0, 0, 0};
+  double highest = -INFINITY;
+};
+
 // The elements of each volume kind of the mesh that the plane crosses (the window's selection,
 // by exact signs), by type; the kinds not capped only where some kind is, whose faces on the
-// plane they may leave to it. The lists are the caller's to free.
-std::map<int, std::pair<int, int*>> crossedElements(zub_object* obj, double* plane, bool curved) {
+// plane they may leave to it. The lists are the caller's to free. The first selection also
+// gives *vertices, from its own pass over them.
+std::map<int, std::pair<int, int*>> crossedElements(zub_object* obj, double* plane, bool curved, VertexPass* vertices) {
   std::map<int, std::pair<int, int*>> lists;
   ZubInt_Status status = {};
   bool anyCapped = false;
@@ -130,8 +141,12 @@ std::map<int, std::pair<int, int*>> crossedElements(zub_object* obj, double* pla
         int count = 0, nCut = 0, *lst = nullptr;
         zub_GetNumberOfEntities(obj, typ, &count, &status);
         if (count <= 0) continue;
+        if (!vertices->known)
+          vertices->known = zub_GetVolumeMeshCutEntitiesAndHighestByTyp(obj, plane, typ, 0, &nCut, &lst, &status,
+                                                                       vertices->box, &vertices->highest) == 0;
+        else
+          zub_GetVolumeMeshCutEntitiesByTypPar(obj, plane, typ, &nCut, &lst, &status);
         anyCapped = true;
-        zub_GetVolumeMeshCutEntitiesByTypPar(obj, plane, typ, &nCut, &lst, &status);
         lists[typ] = {nCut, lst};
       }
   return lists;
@@ -140,7 +155,7 @@ std::map<int, std::pair<int, int*>> crossedElements(zub_object* obj, double* pla
 // curved: the window caps P2 tetrahedra (the interactive plane), or only degree-1 kinds (the
 // fixed capping planes). crossed: every kind's selection.
 OnPlaneFaces facesOnPlane(zub_object* obj, const double* plane, bool curved,
-                          const std::map<int, std::pair<int, int*>>& crossed) {
+                          const std::map<int, std::pair<int, int*>>& crossed, const VertexPass& pass) {
   OnPlaneFaces out;
   ZubInt_Status status = {};
   auto capped = [curved](int typ) { return cappedKind(typ, curved); };
@@ -159,16 +174,23 @@ OnPlaneFaces facesOnPlane(zub_object* obj, const double* plane, bool curved,
   if (!(meet || curved) || crossed.empty() || nbrVer < 3 || (!obj->verCrd && !obj->verCrdFlt)) return out;
   // The plane as both caps take it, scaled by a power of two, and the curved cap's tolerance;
   // for the interactive plane, whether it holds the whole mesh on the side the window keeps,
-  // touching it, by the same pass over the vertices. A plane with vertices beyond it costs no
-  // more: faces between two elements of one rule are given once already, and nothing else is
-  // looked at.
+  // touching it: both from the selection's own pass over the vertices. A plane with vertices
+  // beyond it costs nothing more: faces between two elements of one rule are given once
+  // already, and nothing else is looked at.
   double p[4], tol = 0;
   zub_ScalePlane(plane, p);
   bool touching = false;
-  if (curved)
-    touching = std::fabs(zub_WindowCappingHighest(obj, p, &tol)) <= tol;
-  else
-    tol = zub_WindowCappingOnLevel(obj, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
+  const double scale = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+  if (pass.known) {
+    tol = zub_WindowCappingOnLevelOfBox(pass.box, scale);
+    // The selection's values are the plane's as given; the scaled plane's differ from them by
+    // its power of two only.
+    const double factor = plane[0] != 0 ? p[0] / plane[0] : plane[1] != 0 ? p[1] / plane[1] : p[2] / plane[2];
+    touching = curved && std::fabs(pass.highest * factor) <= tol;
+  } else {
+    tol = zub_WindowCappingOnLevel(obj, scale);
+  }
+  if (curved) out.onLevel = tol;
   if (!meet && !touching) return out;
   // Where a vertex lies: 'A' above the plane, 'B' below it (a value that is not a number too),
   // on it 'p' above 0 and 'n' not.
@@ -442,8 +464,9 @@ void ZubMeshViewer::updateCappingPlaneEntities() {
   discardObjects([](ZubDrawObject* o) { return o->getTyp() >= 39 && o->getTyp() <= 48; });
   removeAllCutObjects();
   ZubInt_Status status = {};
-  std::map<int, std::pair<int, int*>> crossed = crossedElements(obj, plane, true);
-  const OnPlaneFaces onPlane = facesOnPlane(obj, plane, true, crossed);
+  VertexPass pass;
+  std::map<int, std::pair<int, int*>> crossed = crossedElements(obj, plane, true, &pass);
+  const OnPlaneFaces onPlane = facesOnPlane(obj, plane, true, crossed, pass);
   // Degree 1: flat triangles. The library gives a quadrilateral section as two triangles.
   for (int k = 0; k < 4; k++) {
     const int typ = kZubDegreeTables[0].volTypes[k];
@@ -504,9 +527,9 @@ void ZubMeshViewer::updateCappingPlaneEntities() {
       int n[2] = {0, 0}, *par[2] = {nullptr, nullptr};
       double *pts[2] = {nullptr, nullptr}, *wgt[2] = {nullptr, nullptr};
       if (nCut > 0)
-        zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(obj, plane, typ, nCut, lst, &n[0], &pts[0],
-                                                        &wgt[0], &par[0], &n[1], &pts[1], &wgt[1],
-                                                        &par[1], &status);
+        zub_GetSurfaceMeshFromCappingDegree2VolumeOnLevel(obj, plane, typ, nCut, lst, &n[0], &pts[0],
+                                                          &wgt[0], &par[0], &n[1], &pts[1], &wgt[1],
+                                                          &par[1], &status, onPlane.onLevel);
       addFacesOnPlane(obj, plane, typ, onPlane.of(typ), &n[0], &pts[0], &wgt[0], &par[0]);
       const int* refArr = zub_GetReferenceArray(obj, typ, &status);
       for (int shape = 0; shape < 2; shape++) {
@@ -580,8 +603,9 @@ int ZubMeshViewer::capPlaneObjects(double* box, double* plane, int slot, int* vo
   if (!obj) return 0;
   int total = 0;
   // These planes cap degree-1 kinds only: their faces on the plane against any other kind.
-  std::map<int, std::pair<int, int*>> crossed = crossedElements(obj, plane, false);
-  const OnPlaneFaces onPlane = facesOnPlane(obj, plane, false, crossed);
+  VertexPass pass;
+  std::map<int, std::pair<int, int*>> crossed = crossedElements(obj, plane, false, &pass);
+  const OnPlaneFaces onPlane = facesOnPlane(obj, plane, false, crossed, pass);
   for (int k = 0; k < 4; k++) {
     if (volCounts[k] <= 0) continue;
     int count = 0;

@@ -522,10 +522,11 @@ TEST(CappingFacesP2, EveryFaceIsGivenAsItsSixNodeTriangle) {
   EXPECT_EQ(zub_GetCappingFacesDegree2ByTyp(m.obj, nullptr, 15, 1, &one, &face, &n, &crd, &wgt, &par, &m.status), 2);
 }
 
-// The one pass the window's capping takes along a plane: its tolerance is the curved cap's own
-// (zub_WindowCappingOnLevel, whose box leaves out coordinates that are not numbers), and the
-// largest plane value is the largest over the vertices by brute force, a value that is not a
-// number left out; double and single-precision coordinates, scales 1e-8 to 1e6.
+// The selection's pass over the vertices, which the window's capping takes along a plane: the
+// tolerance of its box is the curved cap's own (zub_WindowCappingOnLevel, whose box leaves out
+// coordinates that are not numbers), and the largest plane value is the largest over the
+// vertices by brute force, a value that is not a number left out; double and single-precision
+// coordinates, scales 1e-8 to 1e6.
 TEST(WindowCappingHighest, TakesTheCurvedCapsToleranceAndTheLargestValue) {
   const double nan = std::nan("");
   struct Case {
@@ -556,6 +557,7 @@ TEST(WindowCappingHighest, TakesTheCurvedCapsToleranceAndTheLargestValue) {
         SCOPED_TRACE(std::string(c.name) + (single ? ", single precision" : ""));
         CapMesh m;
         m.vertices(c.pts);
+        m.elements(8, {{1, 2, 3, 4}});
         if (single) {
           const int n = (int)c.pts.size();
           m.obj->verCrdFlt = (float *)calloc(3 * (size_t)(n + 1), sizeof(float));
@@ -570,14 +572,23 @@ TEST(WindowCappingHighest, TakesTheCurvedCapsToleranceAndTheLargestValue) {
           const double f = ((plane[0] * x[0] + plane[1] * x[1]) + plane[2] * x[2]) + plane[3];
           if (f > highest) highest = f;
         }
-        double onLevel = -1;
-        EXPECT_EQ(zub_WindowCappingHighest(m.obj, plane.data(), &onLevel), highest);
+        double box[6], high = 0;
+        int nCut = -1, *lst = nullptr;
+        std::vector<double> q = plane;
+        ASSERT_EQ(zub_GetVolumeMeshCutEntitiesAndHighestByTyp(m.obj, q.data(), 8, 1, &nCut, &lst, &m.status, box,
+                                                              &high),
+                  0);
+        free(lst);
+        EXPECT_EQ(high, highest);
         const double scale = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
-        EXPECT_EQ(onLevel, zub_WindowCappingOnLevel(m.obj, scale));
+        EXPECT_EQ(zub_WindowCappingOnLevelOfBox(box, scale), zub_WindowCappingOnLevel(m.obj, scale));
       }
   CapMesh empty;
-  double onLevel = -1;
-  const double plane[4] = {0, 0, 1, 0};
-  EXPECT_EQ(zub_WindowCappingHighest(empty.obj, plane, &onLevel), -INFINITY);
-  EXPECT_EQ(onLevel, 0);
+  double plane[4] = {0, 0, 1, 0}, box[6], high = 0;
+  int nCut = -1, *lst = nullptr;
+  EXPECT_EQ(zub_GetVolumeMeshCutEntitiesAndHighestByTyp(empty.obj, plane, 8, 1, &nCut, &lst, &empty.status, box,
+                                                        &high),
+            0);
+  EXPECT_EQ(high, -INFINITY);
+  EXPECT_EQ(zub_WindowCappingOnLevelOfBox(box, 1), 0);
 }

@@ -211,3 +211,66 @@ TEST(CutPlaneSelection, TheCappingSelectionListsAlikeOnAPoolAndOnTheCallingThrea
 }
 
 }  // namespace
+
+// The selection that also gives the box of the vertices and their largest plane value, on pools
+// of 2, 3 and 8 workers against the calling thread and brute force: a chain of 996 tetrahedra over
+// 1,000 vertices whose largest value and box corners lie in different workers' ranges, with
+// coordinates that are not numbers, in both precisions; more workers than elements works on
+// the calling thread. The lists are the plain selection's.
+TEST(CutPlaneSelection, TheSelectionsBoxAndLargestValueAreTheSameOnEveryPool) {
+  const double nan = std::nan("");
+  std::vector<std::vector<double>> pts;
+  for (int i = 0; i < 1000; i++) pts.push_back({std::fmod(i * 0.37, 5.0), -2.0 + i % 7, (i * 13 % 101) * 0.01});
+  pts[3] = {nan, 1, 1};
+  pts[998] = {9.5, -7, nan};
+  std::vector<std::vector<int>> rows;
+  for (int v = 1; v + 3 <= 1000 - 1; v++) rows.push_back({v, v + 1, v + 2, v + 3});
+  std::vector<double> plane = {0.5, -1, 2, -0.25};
+  double highest = -INFINITY, lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+  for (const auto &x : pts) {
+    const double f = ((plane[0] * x[0] + plane[1] * x[1]) + plane[2] * x[2]) + plane[3];
+    if (f > highest) highest = f;
+    for (int c = 0; c < 3; c++) {
+      if (x[c] < lo[c]) lo[c] = x[c];
+      if (x[c] > hi[c]) hi[c] = x[c];
+    }
+  }
+  for (bool single : {false, true}) {
+    CutMesh m;
+    m.vertices(pts);
+    m.elements(8, rows);
+    if (single) {
+      const int n = (int)pts.size();
+      m.obj->verCrdFlt = (float *)calloc(3 * (size_t)(n + 1), sizeof(float));
+      for (int i = 3; i < 3 * (n + 1); i++) m.obj->verCrdFlt[i] = (float)m.obj->verCrd[i];
+      free(m.obj->verCrd);
+      m.obj->verCrd = nullptr;
+    }
+    const std::vector<int> plain = select(m, plane, 8, 1);
+    ASSERT_GT(plain.size(), 10u);
+    double serialBox[6], serial = 0;
+    for (int threads : {1, 2, 3, 8, 2000}) {
+      SCOPED_TRACE(std::to_string(threads) + (single ? " workers, single precision" : " workers"));
+      double box[6], high = 0;
+      int nCut = -1, *lst = nullptr;
+      ASSERT_EQ(zub_GetVolumeMeshCutEntitiesAndHighestByTyp(m.obj, plane.data(), 8, threads, &nCut, &lst, &m.status,
+                                                            box, &high),
+                0);
+      EXPECT_EQ(std::vector<int>(lst, lst + nCut), plain);
+      free(lst);
+      if (threads == 1) {
+        std::copy(box, box + 6, serialBox);
+        serial = high;
+        if (!single) {
+          EXPECT_EQ(high, highest);
+          for (int c = 0; c < 3; c++) {
+            EXPECT_EQ(box[2 * c], lo[c]);
+            EXPECT_EQ(box[2 * c + 1], hi[c]);
+          }
+        }
+      }
+      EXPECT_EQ(high, serial);
+      for (int k = 0; k < 6; k++) EXPECT_EQ(box[k], serialBox[k]);
+    }
+  }
+}
