@@ -126,15 +126,21 @@ std::vector<int> zubRowPlaces(const std::vector<int>& widths, int firstLeft, int
   } else if (total > areaWidth) {
     // Too many to lie side by side: the lefts spread from the left edge so that the widest
     // window would end at the right one, each at least one pixel right of the one before.
+    // Windows wider than the area cannot end on it: their lefts then share the area out, so
+    // that each keeps the left part of its frame (its menus) in sight, not all at the edge.
     int widest = 0;
     for (int w : widths) widest = std::max(widest, w);
-    const double step = n > 1 ? std::max(0, areaWidth - widest) / (double)(n - 1) : 0;
+    const double step = n < 2               ? 0
+                        : widest <= areaWidth ? (areaWidth - widest) / (double)(n - 1)
+                                              : areaWidth / (double)n;
     for (int k = 0; k < n; k++) {
       int at = areaLeft + (int)std::lround(k * step);
       // The right edge too lies right of the one before: a narrower window after a wider one
       // would otherwise lie wholly over its part of it.
       if (k > 0) at = std::max({at, x[k - 1] + 1, x[k - 1] + widths[k - 1] - widths[k] + 1});
-      x[k] = std::max(areaLeft, std::min(at, areaRight - widths[k]));
+      // A window that fits lies wholly on the area; a wider one keeps its left on it.
+      const int last = widths[k] <= areaWidth ? areaRight - widths[k] : areaRight - 1;
+      x[k] = std::max(areaLeft, std::min(at, last));
     }
     return x;
   }

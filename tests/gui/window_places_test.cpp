@@ -78,11 +78,32 @@ TEST(WindowRow, EveryRowOfTwoToSixWindowsKeepsTheRule)
       }
 }
 
-// A window wider than the screen lies at its left edge; the next still lies right of it.
-TEST(WindowRow, AWindowWiderThanTheScreenLiesAtItsLeftEdge)
+// Windows wider than the screen cannot lie on it: each keeps its left on it, right of the left
+// of the window before (the area's width shared out by the count), and no two at one place; a
+// window that fits after a wider one still lies on the screen. By hand: 1280 / 3 = 426.7.
+TEST(WindowRow, WindowsWiderThanTheScreenShareItOut)
 {
-  const std::vector<int> x = zubRowPlaces({1400, 800}, 0, 0, 1280);
-  EXPECT_EQ(x, (std::vector<int>{0, 480}));
+  const struct {
+    std::vector<int> widths;
+    int areaWidth;
+    std::vector<int> lefts;
+  } cases[] = {
+      {{1400, 800}, 1280, {0, 480}},
+      {{1400, 1400}, 1280, {0, 640}},
+      {{1400, 1400, 1400}, 1280, {0, 427, 853}},
+      {{1400, 1400, 1400, 1400, 1400, 1400}, 1280, {0, 213, 427, 640, 853, 1067}},
+      {{2000, 2000}, 1920, {0, 960}},
+      {{800, 1400}, 1280, {0, 640}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.widths.size()) + " windows on " + std::to_string(c.areaWidth));
+    const std::vector<int> x = zubRowPlaces(c.widths, 0, 0, c.areaWidth);
+    EXPECT_EQ(x, c.lefts);
+    for (size_t k = 1; k < x.size(); k++) {
+      EXPECT_GT(x[k], x[k - 1]);
+      EXPECT_LT(x[k], c.areaWidth);
+    }
+  }
 }
 
 }  // namespace
