@@ -104,6 +104,11 @@ int zubReadNumbers(int argc, char **argv, int at, int count, double *out, const 
 // "  ERROR: <argv[at - 1]> takes a file name right after it, and \"<argv[at]>\" stands there"
 // (or "and the line ends there"). Absent options (at 0) pass.
 int zubCheckFileValue(int argc, char **argv, int at);
+// zubCheckFileValue for a value that is no file name (an element type, a list of references):
+// argv[at] must be a value argument (isValueArgument: a negative number is one), else 2 after
+// "Argument missing, please check your command \n" and "  ERROR: <argv[at - 1]> takes <what>
+// right after it, and ..." as there.
+int zubCheckWordValue(int argc, char **argv, int at, const char *what);
 // True when name names a file in a folder: its last part (after the last '/') is neither empty
 // nor "." nor ".." ("", ".", "..", "dir/" and "dir/.." name folders).
 bool zubNamesFile(const std::string &name);

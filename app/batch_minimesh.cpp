@@ -57,8 +57,9 @@ int zub_modeMinimesh(int argc, char **argv, zub_optionsIO *options) {
     }
   const bool solGiven = solAt > 0;
   if (!solGiven) solAt = inAt;
-  for (int at : {inAt, solAt, outAt, typAt})
+  for (int at : {inAt, solAt, outAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  if (zubCheckWordValue(argc, argv, typAt, "a type such as Ver, Tri or Tet") != 0) return kExitUsage;
   if (zubCheckOutputValue(argc, argv, outAt) != 0) return kExitUsage;
   double num = 0, lvl = 0;
   // Whole numbers within the int range (2.7 layers is no count of layers), and a count of

@@ -121,8 +121,14 @@ int zubModeCAD(int argc, char **argv, const QSurfaceFormat &format) {
     return shown ? kExitOk : kExitFailed;
   }
   if (outAt) {
-    int rc = shown ? kExitOk : kExitFailed;
-    if (shown) {
+    // A tessellation without some of the bodies is not the model's: the file keeps what it
+    // held (each body left out was named as it was).
+    const int leftOut = shown ? scene->getCADBodiesLeftOut() : 0;
+    if (leftOut > 0)
+      std::printf("  ## ERROR: %d of the model's bodies could not be tessellated: %s is not written\n", leftOut,
+                  out.c_str());
+    int rc = shown && leftOut == 0 ? kExitOk : kExitFailed;
+    if (rc == kExitOk) {
       ZubInt_Status status = {};
       const int written = zub_WriteMesh(scene->getObj(), out.c_str(), &status);
       if (written != 0) {

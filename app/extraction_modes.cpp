@@ -154,22 +154,11 @@ bool sharesOneZ(zub_object *obj, const std::string &mesh) {
 }
 
 // The value of -ref read by the grammar of the lists people type (uti_NextListPiece): integers
-// and ranges (two integers joined by one character, 5-8) separated by blanks or commas. A word
-// that reads as another number (1.5, 1e3) is refused, as is any piece the grammar cannot read,
-// and an empty place between two commas or before or after the list's commas (1,,2 or 1,2,),
-// where a reference was meant and none is written.
+// and ranges (two integers joined by one character, 5-8, -3--1) separated by blanks or commas.
+// A word that reads as another number (1.5, 1e3) is refused, as is any piece the grammar cannot
+// read, among them an empty place between two commas or before or after the list's commas
+// (1,,2 or 1,2,), where a reference was meant and none is written.
 bool isReferenceList(const std::string &list) {
-  if (list.find(',') != std::string::npos) {
-    bool written = false;  // a piece since the last comma
-    for (const char c : list + ",") {
-      if (c == ',') {
-        if (!written) return false;
-        written = false;
-      } else if (c != ' ') {
-        written = true;
-      }
-    }
-  }
   size_t at = 0;
   for (uti_ListPiece piece; uti_NextListPiece(list.c_str(), &at, &piece);)
     if (!piece.exact) return false;
@@ -291,8 +280,10 @@ int zubModeNormalsVerticesEdges(int argc, char **argv) {
   const int checked = zubCheckRequired({{inAt, "  ERROR: -in is missing"}, {refAt, "  ERROR: -ref is missing"}});
   if (checked >= 0) return checked;
   double dist = 1.0;
-  for (int at : {inAt, refAt, outAt})
+  for (int at : {inAt, outAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
+  // References may be negative: -ref -1 is the list of reference -1, as 1,-1 holds it.
+  if (zubCheckWordValue(argc, argv, refAt, "references such as 1,2-10,150") != 0) return kExitUsage;
   if (zubCheckOutputValue(argc, argv, outAt) != 0) return kExitUsage;
   // A negative distance draws the normals inward.
   if (distAt && zubReadNumbers(argc, argv, distAt, 1, &dist, kFiniteNumber) != 0) return kExitUsage;

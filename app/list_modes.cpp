@@ -162,10 +162,16 @@ void noImage(const std::string &image) {
   std::fflush(stdout);
 }
 
-// Renders and writes the line's image; false when the write failed.
+// Renders and writes the line's image; false when the write failed, after the screenshot's own
+// line and one that gives the reason (a read-only folder, "File too large" past ulimit -f).
 bool shoot(ZubMeshViewer *v, const std::string &image) {
   v->renderNow();
-  return v->performScreenShot(image.c_str());
+  if (v->performScreenShot(image.c_str())) return true;
+  ZubImageFormat format;
+  const std::string path = zubScreenshotPath(image.c_str(), 0, &format);
+  std::printf("  ## ERROR: the image %s cannot be written: %s\n", path.c_str(), v->getLastScreenShotFailure().c_str());
+  std::fflush(stdout);
+  return false;
 }
 
 }  // namespace

@@ -113,14 +113,26 @@ int zubReadNumbers(int argc, char **argv, int at, int count, double *out, const 
   return 0;
 }
 
-int zubCheckFileValue(int argc, char **argv, int at) {
-  if (at == 0) return 0;
-  if (at < argc && isFileArgument(argv[at])) return 0;
+namespace {
+// The refusal of a value that is missing or is an option name: what the option takes, and what
+// stands in its place.
+int refuseValue(int argc, char **argv, int at, const char *what) {
   const std::string where = at < argc ? quoted(argv[at]) + " stands there" : "the line ends there";
-  std::printf("%s  ERROR: %s takes a file name right after it, and %s\n", kArgumentMissing, argv[at - 1],
+  std::printf("%s  ERROR: %s takes %s right after it, and %s\n", kArgumentMissing, argv[at - 1], what,
               where.c_str());
   std::fflush(stdout);
   return kExitUsage;
+}
+}  // namespace
+
+int zubCheckFileValue(int argc, char **argv, int at) {
+  if (at == 0 || (at < argc && isFileArgument(argv[at]))) return 0;
+  return refuseValue(argc, argv, at, "a file name");
+}
+
+int zubCheckWordValue(int argc, char **argv, int at, const char *what) {
+  if (at == 0 || (at < argc && isValueArgument(argv[at]))) return 0;
+  return refuseValue(argc, argv, at, what);
 }
 
 bool zubNamesFile(const std::string &name) {

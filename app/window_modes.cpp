@@ -114,10 +114,8 @@ int zubModeInteractive(int argc, char **argv, const QSurfaceFormat &format) {
   scene->renderNow();
   std::printf("  Total time to initialize all and render %5.2f s \n", scene->getmyTimer().elapsed() / 1000.0);
   std::fflush(stdout);
-  if (solsAt) {
-    if (!readable(argv[solsAt])) failed = true;
-    scene->readSolutionsFilesNames(argv[solsAt]);
-  }
+  // A list that cannot be read, or one of whose lines is left out, fails the run.
+  if (solsAt && !scene->readSolutionsFilesNames(argv[solsAt])) failed = true;
   for (int k = 2; k <= count; k++) {
     const int meshAt = inAt + k - 1, fieldAt = solAt + k - 1;
     if (meshAt >= argc || fieldAt >= argc) continue;

@@ -1,8 +1,10 @@
 // Tessellation of CAD bodies made here with OpenCASCADE, through the kernel's own call: a plate
 // with 8 x 8 holes (many faces meeting on curved edges), a cylinder with a bore across it, both
-// placed by rotations (the faces in frames of their own), and a pyramid of 2,000 faces whose
-// apex is a vertex of every one of them. Each case is run several times; the median time and
-// the triangle count are printed.
+// placed by rotations (the faces in frames of their own), a pyramid of 2,000 faces whose apex
+// is a vertex of every one of them, a sphere (its sides from the poles split on meridians and
+// every split checked against the surface's normal), and a torus written as IGES faces (its
+// seam two edges whose points are joined). Each case is run several times; the median time
+// and the triangle count are printed.
 // Usage: bench_cad_tessellation [runs] (default 5).
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -11,7 +13,11 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
+#include <IGESControl_Controller.hxx>
+#include <IGESControl_Writer.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <gp_Trsf.hxx>
 
@@ -83,17 +89,29 @@ int main(int argc, char** argv) {
     std::function<TopoDS_Shape()> make;
     std::vector<double> sides;
     double sag;
+    // The file the model is written to: BREP, or IGES faces (OpenCASCADE's default form).
+    const char* file;
   };
   const Case cases[] = {
-      {"plate 8x8 holes", plateWithHoles, {0.2, 0.05}, 0.004},
-      {"crossed cylinders", crossedCylinders, {0.05, 0.02}, 0.004},
-      {"pyramid 2000 faces", [] { return pyramid(2000); }, {0.0, 0.05}, 0.002},
+      {"plate 8x8 holes", plateWithHoles, {0.2, 0.05}, 0.004, "model.brep"},
+      {"crossed cylinders", crossedCylinders, {0.05, 0.02}, 0.004, "model.brep"},
+      {"pyramid 2000 faces", [] { return pyramid(2000); }, {0.0, 0.05}, 0.002, "model.brep"},
+      {"sphere", [] { return BRepPrimAPI_MakeSphere(gp_Pnt(1, 2, 3), 1.5).Shape(); }, {0.05, 0.01}, 0.005, "model.brep"},
+      {"torus of IGES faces", [] { return BRepPrimAPI_MakeTorus(2.0, 0.5).Shape(); }, {0.05, 0.02}, 0.005, "model.igs"},
   };
   egObject* context = nullptr;
   zub_CadOpen(&context);
   for (const Case& c : cases) {
-    const std::string file = std::string(folder) + "/model.brep";
-    BRepTools::Write(c.make(), file.c_str());
+    const std::string file = std::string(folder) + "/" + c.file;
+    if (std::string(c.file) == "model.igs") {
+      IGESControl_Controller::Init();
+      IGESControl_Writer writer("MM", 0);
+      writer.AddShape(c.make());
+      writer.ComputeModel();
+      if (!writer.Write(file.c_str())) return 1;
+    } else {
+      BRepTools::Write(c.make(), file.c_str());
+    }
     egObject* model = nullptr;
     if (zub_CadLoadModel(context, 1, file.c_str(), &model) != ZUB_CAD_SUCCESS) return 1;
     int nbody = 0;
@@ -129,6 +147,7 @@ int main(int argc, char** argv) {
   }
   zub_CadClose(context);
   std::remove((std::string(folder) + "/model.brep").c_str());
+  std::remove((std::string(folder) + "/model.igs").c_str());
   rmdir(folder);
   return 0;
 }

@@ -3,10 +3,14 @@
 //   P1   1,000,000 tetrahedra (55^3 cubes of six), boundary triangles
 //   P2   200,000 P2 tetrahedra (32 x 32 x 33 cubes of six), boundary P2 triangles, the
 //        mid-edge nodes moved off the straight edges so the elements are curved
+//   P2E  1,000,000 P2 tetrahedra (55^3 cubes of six), boundary P2 triangles, a field with one
+//        value per element in place of the vertex field; P2E1 the same with boundary triangles
+//        of degree 1 (the faces take the element field through their links to the
+//        tetrahedra); for both, also a field change (updateSolution) after the load
 // Split: reading (mesh and field files, binary), conversion (Lagrange to Bezier of the drawn
 // surface, the scene's own arrays), scene building with uploads (displayObject minus the
 // conversion), first frame (programs compiled), then the mean of 20 frames. Window 1024 x 768.
-//   bench_viewer_load [p1|p2 ...]      (default both; run under xvfb-run)
+//   bench_viewer_load [p1|p2|p2e|p2e1 ...]      (default p1 and p2; run under xvfb-run)
 #include <QApplication>
 #include <QOpenGLFunctions_4_0_Core>
 #include <QSurfaceFormat>
@@ -26,6 +30,9 @@ namespace {
 
 struct Grid {
   int nx, ny, nz, deg;
+  int faceDeg = 0;            // degree of the boundary triangles, 0: the elements'
+  bool elementField = false;  // one value per element in place of the vertex field
+  int faces() const { return faceDeg ? faceDeg : deg; }
   // Node (i, j, k) on the grid of nodes, i in 0..deg*nx.
   int node(int i, int j, int k) const {
     return 1 + i + (deg * nx + 1) * (j + (deg * ny + 1) * k);
@@ -56,7 +63,7 @@ void boundaryTriangles(const Grid& g, std::vector<int>& tri, std::vector<int>& r
           const int t2[6] = {nodeAt(0, 0), nodeAt(d, d), nodeAt(0, d), nodeAt(h, h),
                              nodeAt(h, d), nodeAt(0, h)};
           for (const int* t : {t1, t2}) {
-            tri.insert(tri.end(), t, t + (d == 2 ? 6 : 3));
+            tri.insert(tri.end(), t, t + (g.faces() == 2 ? 6 : 3));
             ref.push_back(2 * axis + end + 1);
           }
         }
@@ -117,7 +124,7 @@ bool writeCase(const Grid& g, const std::string& mesh, const std::string& sol) {
   std::vector<int> tri, triRef;
   boundaryTriangles(g, tri, triRef);
   const size_t nbrTri = triRef.size();
-  const int tpe = d == 2 ? 6 : 3;
+  const int tpe = g.faces() == 2 ? 6 : 3;
   int* tIdx = (int*)calloc((size_t)tpe * (nbrTri + 1), sizeof(int));
   int* tRef = (int*)calloc(nbrTri + 1, sizeof(int));
   std::memcpy(tIdx + tpe, tri.data(), sizeof(int) * tri.size());
@@ -126,13 +133,16 @@ bool writeCase(const Grid& g, const std::string& mesh, const std::string& sol) {
     obj->p2TetIdx = idx;
     obj->p2TetRef = ref;
     obj->nbrP2Tet = obj->maxP2Tet = (int)nbrTet;
-    obj->p2TriIdx = tIdx;
-    obj->p2TriRef = tRef;
-    obj->nbrP2Tri = obj->maxP2Tri = (int)nbrTri;
   } else {
     obj->tetIdx = idx;
     obj->tetRef = ref;
     obj->nbrTet = obj->maxTet = (int)nbrTet;
+  }
+  if (g.faces() == 2) {
+    obj->p2TriIdx = tIdx;
+    obj->p2TriRef = tRef;
+    obj->nbrP2Tri = obj->maxP2Tri = (int)nbrTri;
+  } else {
     obj->triIdx = tIdx;
     obj->triRef = tRef;
     obj->nbrTri = obj->maxTri = (int)nbrTri;
@@ -142,9 +152,24 @@ bool writeCase(const Grid& g, const std::string& mesh, const std::string& sol) {
     const double* p = obj->verCrd + 3 * (size_t)v;
     field[v] = std::sin(0.3 * p[0]) * std::cos(0.2 * p[1]) + 0.05 * p[2];
   }
+  std::vector<double> perElement(nbrTet + 1, 0.0);
+  for (size_t i = 1; i <= nbrTet; i++) perElement[i] = std::sin(0.001 * (double)i);
   bool ok = zub_WriteMesh(obj, mesh.c_str(), &status) == 0;
-  ok = ok && zub_AttachSolution(obj, 1, 1, nbrVer, 0, 1, 0.0, 1, 0, field.data(), &status) == 0;
-  ok = ok && zub_WriteSolution(obj, sol.c_str(), -2, &status) == 0;
+  if (g.elementField) {
+    // One value per element, written as text.
+    FILE* f = std::fopen(sol.c_str(), "w");
+    ok = ok && f;
+    if (f) {
+      std::fprintf(f, "MeshVersionFormatted 2\nDimension 3\n%s\n%zu\n1 1\n%s", d == 2 ? "HOSolAtTetrahedraP2" : "SolAtTetrahedra",
+                   nbrTet, d == 2 ? "0 1\n" : "");
+      for (size_t i = 1; i <= nbrTet; i++) std::fprintf(f, "%.17g\n", perElement[i]);
+      std::fprintf(f, "End\n");
+      std::fclose(f);
+    }
+  } else {
+    ok = ok && zub_AttachSolution(obj, 1, 1, nbrVer, 0, 1, 0.0, 1, 0, field.data(), &status) == 0;
+    ok = ok && zub_WriteSolution(obj, sol.c_str(), -2, &status) == 0;
+  }
   if (!ok) std::fprintf(stderr, "writing the case failed: %s\n", status.msg);
   zub_FreeInterface(&obj);
   return ok;
@@ -152,7 +177,7 @@ bool writeCase(const Grid& g, const std::string& mesh, const std::string& sol) {
 
 void runCase(const char* name, const Grid& g, const QTemporaryDir& dir) {
   const std::string mesh = dir.path().toStdString() + "/" + name + ".meshb";
-  const std::string sol = dir.path().toStdString() + "/" + name + ".solb";
+  const std::string sol = dir.path().toStdString() + "/" + name + (g.elementField ? ".sol" : ".solb");
   if (!writeCase(g, mesh, sol)) return;
 
   // Reading alone, on an object of its own.
@@ -167,7 +192,7 @@ void runCase(const char* name, const Grid& g, const QTemporaryDir& dir) {
 
   // Conversion alone: the drawn surface's nodes, normalised as the scene does, then Bezier.
   double tConvert = 0;
-  if (g.deg == 2) {
+  if (g.faces() == 2) {
     std::vector<float> xyz(3 * (size_t)probe->nbrVer);
     for (size_t i = 0; i < xyz.size(); i++) xyz[i] = (float)probe->verCrd[3 + i];
     std::vector<int> nodes(probe->p2TriIdx + 6, probe->p2TriIdx + 6 * ((size_t)nbrTri + 1));
@@ -191,6 +216,8 @@ void runCase(const char* name, const Grid& g, const QTemporaryDir& dir) {
   const double tFirst = zubBenchSeconds() - t;
 
   viewer.freeScene();
+  // The field at the elements shown: the faces' links to the elements are made with the scene.
+  if (g.elementField) viewer.setSolLocation(2);
   t = zubBenchSeconds();
   viewer.displayObject(viewer.getObj(), false);
   gl->glFinish();
@@ -207,6 +234,10 @@ void runCase(const char* name, const Grid& g, const QTemporaryDir& dir) {
     gl->glFinish();
   }
   const double perFrame = (zubBenchSeconds() - t) / frames;
+  t = zubBenchSeconds();
+  viewer.updateSolution(0);
+  gl->glFinish();
+  const double tField = zubBenchSeconds() - t;
   std::printf("\n%s: %d tetrahedra, %d boundary triangles, %d vertices\n", name, nbrTet, nbrTri,
               viewer.getObj()->nbrVer);
   std::printf("  displayMesh to first frame  %8.3f s\n", tFirst);
@@ -218,6 +249,7 @@ void runCase(const char* name, const Grid& g, const QTemporaryDir& dir) {
   std::printf("  a frame with programs compiled again %8.3f s\n", tFirstFrame);
   std::printf("  frames after it             %8.1f per second (%.4f s each)\n", 1.0 / perFrame,
               perFrame);
+  std::printf("  field change (updateSolution) %6.3f s\n", tField);
 }
 
 }  // namespace
@@ -237,6 +269,8 @@ int main(int argc, char** argv) {
   for (const std::string& c : cases) {
     if (c == "p1") runCase("p1", Grid{55, 55, 55, 1}, dir);
     if (c == "p2") runCase("p2", Grid{32, 32, 33, 2}, dir);
+    if (c == "p2e") runCase("p2e", Grid{55, 55, 55, 2, 0, true}, dir);
+    if (c == "p2e1") runCase("p2e1", Grid{55, 55, 55, 2, 1, true}, dir);
   }
   return 0;
 }

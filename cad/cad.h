@@ -97,12 +97,18 @@ int zub_CadEvaluate(egObject* face, const double uv[2], double result[18]);
 // 0 allows any length; an angle of 0 leaves out the angle criterion; the sag must be > 0.
 // Every triangle side and edge segment ends up no longer than the side (when non-zero), every
 // point lies on its surface or curve, and triangles turn like their face (counter-clockwise seen
-// from outside a solid). Faces that share an edge have the same points on it, to the bit, so
+// from outside a solid); splitting a side never turns a triangle over against the surface's
+// normal, at a pole too. Faces that share an edge have the same points on it, to the bit, so
 // merging coincident points closes the surface of a solid; no triangle has two corners at one
 // point. The two sides of a face's seam get the same points too, whether the seam is one edge
-// or two distinct edges on one curve (as an IGES file of separate faces gives it). Faces that
-// share no edge (an IGES file of separate faces) are tessellated apart and meet nowhere:
-// nothing is sewn (see zub_CadGetLooseFaces and zub_CadGetTessOpenEdges).
+// or two distinct edges on one curve (as an IGES file of separate faces gives it, at any size
+// of the model). Faces that share no edge (an IGES file of separate faces) are tessellated
+// apart and meet nowhere: nothing is sewn (see zub_CadGetLooseFaces and
+// zub_CadGetTessOpenEdges). Where OpenCASCADE's mesher gives up on part of a face (a face the
+// reader left with its (u, v) a period off), the splitting ends after as many passes as the
+// longest side asks and a few more, sides there may stay longer than the side, and
+// zub_CadGetTessFaceArea says the face misses its area. ZUB_CAD_GEOMERR when the mesher left a
+// face without a triangulation (a face without bounds, or its own allocation failed).
 // ZUB_CAD_MEMERR, before the memory runs out, when the triangles would take more than the
 // memory the process can still get at 512 bytes each (the tessellation, a mesh made of it and
 // its draw buffers), less those of the other tessellations alive in the context: the least of
@@ -120,9 +126,17 @@ int zub_CadGetTessFace(egObject* tess, int index, int* npts, const double** xyz,
 int zub_CadGetTessEdge(egObject* tess, int index, int* npts, const double** xyz, const double** t);
 // Edges of the tessellated body that only one face has, once, and along which the tessellation
 // therefore stays open: a face's own border, or the two sides of a seam given as two edges that
-// do not run on one curve within a billionth of the face's size. A closed solid has none, nor a
-// sphere or torus whose seam is one edge or two such twins.
+// do not run on one curve within a billionth of the face's size or their own tolerance. A
+// closed solid has none, nor a sphere or torus whose seam is one edge or two such twins.
 int zub_CadGetTessOpenEdges(egObject* tess, int* open);
+
+// The area of face `index` (from 1) of a tessellation as the face's own geometry has it
+// (*faceArea) and as its triangles have it (*tessArea), and *misses 1 when the triangles miss
+// the face's area by more than the sag allows, else 0: more than the face, or less by more than
+// their lean from the surface (facets within the sag of it) and the strips along the border
+// between its curves and their chords account for. A mesher that gave up on part of a face (a
+// face the reader left with its (u, v) a period off, or closed on nothing) misses it so.
+int zub_CadGetTessFaceArea(egObject* tess, int index, double* faceArea, double* tessArea, int* misses);
 
 // A transform from 12 values, a 3 x 4 matrix row by row (three coefficients, then the
 // translation). Singular matrices give ZUB_CAD_GEOMERR.

@@ -5,6 +5,7 @@
 #include <TopoDS_Shape.hxx>
 
 #include <cstddef>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -13,6 +14,10 @@
 struct ZubCadFaceTess {
   std::vector<double> xyz, uv;
   std::vector<int> tris;
+  // The face, and its edges as it runs along them (a seam twice), numbered from 0 in the
+  // body's edge order: what zub_CadGetTessFaceArea measures the triangles against.
+  TopoDS_Shape face;
+  std::vector<int> edges;
 };
 
 struct ZubCadEdgeTess {
@@ -35,8 +40,10 @@ struct ZubCadData {
   // Tessellation.
   std::vector<ZubCadFaceTess> faceTess;
   std::vector<ZubCadEdgeTess> edgeTess;
-  // Edges along which the tessellation stays open (see zub_CadGetTessOpenEdges).
+  // Edges along which the tessellation stays open (see zub_CadGetTessOpenEdges), and the sag
+  // it was made with.
   int openEdges = 0;
+  double sag = 0;
   // Context: every live object made in it.
   std::unordered_set<egObject*> objects;
 };
@@ -54,3 +61,8 @@ void zubCadSilence();
 // of bytes, in digits or as a whole decimal number such as 2e9, which can only lower the
 // figure; another value is named on one line and not taken); SIZE_MAX when nothing bounds it.
 size_t zubCadMemoryLeft();
+// What the memory cgroup the process runs in leaves it: its limit less its use, from cgroup
+// version 2 (memory.max, memory.current) or, where that gives none, version 1
+// (memory.limit_in_bytes, memory.usage_in_bytes); SIZE_MAX when no cgroup bounds it. `proc` is
+// the folder of the process tables ("/proc"), `root` a prefix of the mount points ("").
+size_t zubCadCgroupLeft(const std::string& proc, const std::string& root);

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <mutex>
+#include <sstream>
 #include <string>
 
 #include "cad/cad_internal.h"
@@ -84,26 +86,79 @@ size_t addressSpaceLeft() {
   return held >= limit.rlim_cur ? 0 : static_cast<size_t>(limit.rlim_cur) - held;
 }
 
-// A memory cgroup's limit (version 2) less its use, for the cgroup the process runs in.
-size_t cgroupLeft() {
-  std::ifstream in("/proc/self/cgroup");
+// The cgroup the process runs in, of one hierarchy: the path of the /proc/self/cgroup line
+// whose controllers are `controller` ("" for the unified hierarchy of version 2, whose line is
+// "0::<path>"); empty when there is none.
+std::string cgroupPath(const std::string& proc, const std::string& controller) {
+  std::ifstream in(proc + "/self/cgroup");
   std::string line;
   while (std::getline(in, line)) {
-    if (line.rfind("0::", 0) != 0) continue;
-    const std::string folder = "/sys/fs/cgroup" + line.substr(3);
-    const size_t max = wholeBytes(firstWord((folder + "/memory.max").c_str()));
-    const size_t current = wholeBytes(firstWord((folder + "/memory.current").c_str()));
-    if (max == kUnknown || current == kUnknown) return kUnknown;
-    return current >= max ? 0 : max - current;
+    const size_t first = line.find(':');
+    const size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+    if (second == std::string::npos) continue;
+    const std::string controllers = line.substr(first + 1, second - first - 1);
+    bool named = controllers == controller;
+    for (size_t at = 0; !named && !controller.empty() && at <= controllers.size();) {
+      const size_t comma = std::min(controllers.find(',', at), controllers.size());
+      named = controllers.compare(at, comma - at, controller) == 0;
+      at = comma + 1;
+    }
+    if (named) return line.substr(second + 1);
   }
-  return kUnknown;
+  return std::string();
+}
+
+// The folder of cgroup `path` in the hierarchy mounted with file system `type` ("cgroup2", or
+// "cgroup" with the option `option`), from /proc/self/mountinfo: the mount point, and the part
+// of the path below the mount's own root; `fallback` when no such mount is listed.
+std::string cgroupFolder(const std::string& proc, const std::string& root, const std::string& path,
+                         const char* type, const char* option, const std::string& fallback) {
+  std::ifstream in(proc + "/self/mountinfo");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string id, parent, device, mountRoot, point, word;
+    if (!(words >> id >> parent >> device >> mountRoot >> point)) continue;
+    while (words >> word && word != "-") {
+    }
+    std::string fstype, source, options;
+    if (!(words >> fstype >> source >> options) || fstype != type) continue;
+    if (*option && ("," + options + ",").find(std::string(",") + option + ",") == std::string::npos) continue;
+    if (path.compare(0, mountRoot.size(), mountRoot) != 0) continue;
+    std::string below = path.substr(mountRoot == "/" ? 0 : mountRoot.size());
+    return root + point + below;
+  }
+  return fallback.empty() ? fallback : root + fallback + path;
+}
+
+size_t leftOf(const std::string& limitFile, const std::string& useFile) {
+  const size_t limit = wholeBytes(firstWord(limitFile.c_str()));
+  const size_t use = wholeBytes(firstWord(useFile.c_str()));
+  if (limit == kUnknown || use == kUnknown) return kUnknown;
+  return use >= limit ? 0 : limit - use;
 }
 
 }  // namespace
 
+size_t zubCadCgroupLeft(const std::string& proc, const std::string& root) {
+  // Version 2: memory.max ("max" without a limit) less memory.current.
+  const std::string unified = cgroupPath(proc, "");
+  if (!unified.empty()) {
+    const std::string folder = cgroupFolder(proc, root, unified, "cgroup2", "", "/sys/fs/cgroup");
+    const size_t left = leftOf(folder + "/memory.max", folder + "/memory.current");
+    if (left != kUnknown) return left;
+  }
+  // Version 1 (a host of version 1 or a hybrid one lists both): memory.limit_in_bytes, a huge
+  // number without a limit, less memory.usage_in_bytes.
+  const std::string memory = cgroupPath(proc, "memory");
+  if (memory.empty()) return kUnknown;
+  const std::string folder = cgroupFolder(proc, root, memory, "cgroup", "memory", "/sys/fs/cgroup/memory");
+  return leftOf(folder + "/memory.limit_in_bytes", folder + "/memory.usage_in_bytes");
+}
+
 size_t zubCadMemoryLeft() {
   size_t left = kUnknown;
-  for (size_t bound : {systemAvailable(), addressSpaceLeft(), cgroupLeft()})
+  for (size_t bound : {systemAvailable(), addressSpaceLeft(), zubCadCgroupLeft("/proc", "")})
     if (bound < left) left = bound;
   if (const char* set = std::getenv("ZUB_CAD_MEMORY")) {
     const size_t bound = environmentBytes(set);

@@ -15,18 +15,32 @@
 //
 // A face may also meet itself along two distinct edges that run on one curve between the same
 // vertices: an IGES file of separate faces gives a sphere's or a torus's seam so, one edge per
-// side. Such twins are found by their curves agreeing within a billionth of the face's size;
-// each side then takes the points the mesher gave the other (splitting its triangles there),
-// at the same positions, and both are split on one curve, so that the two sides of the seam get
-// the same points, to the bit, as two faces on one edge do. Edges that agree less closely stay
-// apart, and the tessellation counts them with the other edges that only one face has
-// (zub_CadGetTessOpenEdges). Nothing is moved but by the tolerance: points are only added.
+// side. Such twins are found by their curves agreeing within a billionth of the face's size or
+// the edges' own tolerance, whichever is larger, and their ends' vertices are one where they lie
+// within their tolerance (a reader may give the seam's ends two vertices); each side then takes
+// the points the mesher gave the other (splitting its triangles there), at the same positions,
+// and both are split on one curve, so that the two sides of the seam get the same points, to
+// the bit, as two faces on one edge do, at every size of the model. Edges that agree less
+// closely stay apart, and the tessellation counts them with the other edges that only one face
+// has (zub_CadGetTessOpenEdges). Nothing is moved but by the tolerance: points are only added.
+//
+// An inner side is split at its (u, v) midpoint, but where one end is a pole (a point of a
+// degenerate edge, where the surface closes on one point whatever the value of one of its
+// parameters) at the middle of the meridian to the other end: the mesher joins a ring of points
+// to one point of the pole line, and the (u, v) midpoint of such a side lies far around the
+// pole from the side, turning the triangles made with it over. Every split keeps the new
+// triangles turned as the one they replace, seen along the surface's normal, or takes another
+// point or leaves the side whole; the passes are bounded by what the longest side asks.
 //
 // A tessellation is refused before it is made when its triangles would take more memory than
 // the process can still get (kBytesPerTriangle each): after the mesher, and during the
 // splitting as soon as the count would pass the budget, so that memory never runs out on the
 // way.
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
@@ -74,6 +88,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr size_t kMaxFaceTriangles = 8u << 20;
 // Bisections of one segment of an edge, in faces as in the edge's own points.
 constexpr int kMaxEdgeDepth = 24;
+// Passes of splitting beyond the halvings the longest side asks (see tessellateFace).
+constexpr int kExtraPasses = 6;
 // Memory a triangle of a tessellation takes once shown: the tessellation itself (about 40
 // bytes), the mesh made of it with its normals and (u, v) fields, and the draw buffers of the
 // viewer; zubel4 -cad with -out peaks at about 460 bytes a triangle over a 3.4 million
@@ -94,6 +110,24 @@ double distance(const double* a, const double* b) {
                    (a[2] - b[2]) * (a[2] - b[2]));
 }
 
+double squareDistance(const double* a, const double* b) {
+  return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
+}
+
+double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// The normal of triangle (p, q, r) into n, times twice its area; false when the corners lie on
+// one line to rounding (two at one point, as the mesher's at a pole, or three on a cone's
+// meridian): such a triangle has no turning to keep, and its pieces have none either.
+bool turningOf(const double* p, const double* q, const double* r, double* n) {
+  const double u[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]}, w[3] = {r[0] - p[0], r[1] - p[1], r[2] - p[2]};
+  n[0] = u[1] * w[2] - u[2] * w[1];
+  n[1] = u[2] * w[0] - u[0] * w[2];
+  n[2] = u[0] * w[1] - u[1] * w[0];
+  const double longest = std::max({squareDistance(p, q), squareDistance(q, r), squareDistance(r, p)});
+  return dot(n, n) > 1e-18 * longest * longest;
+}
+
 uint64_t sideKey(int a, int b) {
   if (a > b) std::swap(a, b);
   return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
@@ -106,7 +140,8 @@ using EdgeCurves = std::vector<std::unique_ptr<BRepAdaptor_Curve>>;
 // A triangle side on an edge of its face: the edge's curve, the edge's curve in the face's
 // (u, v) plane, and the curve parameters of the side's ends and the curve's points there, t0
 // and p0 at its lower point number. On an edge that takes its twin's points the curve and its
-// parameters are the twin's, and a new point's (u, v) is found on the surface.
+// parameters are the twin's; `own` is then the edge's own curve (null when the twin's is the
+// edge's) and o0, o1 the ends' parameters on it, where its pcurve gives a new point's (u, v).
 struct BoundarySide {
   const BRepAdaptor_Curve* curve;
   const Geom2d_Curve* pcurve;
@@ -114,6 +149,8 @@ struct BoundarySide {
   gp_Pnt p0, p1;
   int depth;
   bool twin = false;
+  const BRepAdaptor_Curve* own = nullptr;
+  double o0 = 0, o1 = 0;
   // The point that split the side, once split: an edge inside the face (not on its border) has
   // triangles on both sides, and the second finds the first one's point.
   int midpoint = -1;
@@ -127,20 +164,6 @@ double parameterOn(const BRepAdaptor_Curve& curve, const gp_Pnt& p, double s0, d
   Extrema_LocateExtPC nearest(p, curve, guess, std::min(s0, s1), std::max(s0, s1),
                               Precision::PConfusion());
   return nearest.IsDone() ? nearest.Point().Parameter() : guess;
-}
-
-// The (u, v) of the surface's point nearest p, sought from (u, v), on the side of a seam (u, v)
-// is on; (u, v) itself when the search fails.
-gp_Pnt2d uvOn(const BRepAdaptor_Surface& surface, const gp_Pnt& p, double u, double v) {
-  Extrema_GenLocateExtPS nearest(surface);
-  nearest.Perform(p, u, v);
-  if (!nearest.IsDone()) return gp_Pnt2d(u, v);
-  double pu, pv;
-  nearest.Point().Parameter(pu, pv);
-  // The search may give the point on the seam's other side, a period away.
-  if (surface.IsUPeriodic()) pu += surface.UPeriod() * std::round((u - pu) / surface.UPeriod());
-  if (surface.IsVPeriodic()) pv += surface.VPeriod() * std::round((v - pv) / surface.VPeriod());
-  return gp_Pnt2d(pu, pv);
 }
 
 // An edge that takes the points of its twin, the other edge of its face on the same curve
@@ -163,7 +186,12 @@ struct FaceBoundary {
   // Per point of the face: whether it lies on an edge. Only a side between two such points can
   // be on an edge, which spares the look-up for nearly every side.
   std::vector<char> onEdge;
+  // Per point: 0, or the coordinate of (u, v) that is free where the point lies on a degenerate
+  // edge (kPoleU for u, kPoleV for v), a pole of a sphere or the apex of a cone, where every
+  // value of it gives the one point.
+  std::vector<char> pole;
 };
+constexpr char kPoleU = 1, kPoleV = 2;
 
 // The curve in the (u, v) plane that runs through the polygon's own (u, v) points. A seam edge
 // has two, one per side of the seam, and the mesher's polygon for one orientation of the edge
@@ -191,27 +219,45 @@ Handle(Geom2d_Curve) pcurveOfPolygon(const TopoDS_Edge& edge, const TopoDS_Face&
   return Handle(Geom2d_Curve)();
 }
 
-void readBoundary(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mesh,
-                  const TopLoc_Location& location, const TopTools_IndexedMapOfShape& edgeMap,
-                  const EdgeCurves& curves, const FaceTwins& twins, size_t npoints,
-                  FaceBoundary& boundary) {
-  // Both the polygon's points and the pcurve evaluate the same curve, so they agree to
-  // rounding; a wrong side of a seam is off by a period.
+// How far a pcurve may be from the mesher's (u, v) of its polygon: both evaluate the same
+// curve, so they agree to rounding; a wrong side of a seam is off by a period.
+double pcurveTolerance(const Poly_Triangulation& mesh) {
   double umin = 0, umax = 0, vmin = 0, vmax = 0;
-  for (int i = 1; i <= mesh->NbNodes(); ++i) {
-    const gp_Pnt2d q = mesh->UVNode(i);
+  for (int i = 1; i <= mesh.NbNodes(); ++i) {
+    const gp_Pnt2d q = mesh.UVNode(i);
     if (i == 1 || q.X() < umin) umin = q.X();
     if (i == 1 || q.X() > umax) umax = q.X();
     if (i == 1 || q.Y() < vmin) vmin = q.Y();
     if (i == 1 || q.Y() > vmax) vmax = q.Y();
   }
-  const double tolerance = 1e-7 * (1 + std::hypot(umax - umin, vmax - vmin));
+  return 1e-7 * (1 + std::hypot(umax - umin, vmax - vmin));
+}
+
+void readBoundary(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mesh,
+                  const TopLoc_Location& location, const TopTools_IndexedMapOfShape& edgeMap,
+                  const EdgeCurves& curves, const FaceTwins& twins, size_t npoints,
+                  FaceBoundary& boundary) {
+  const double tolerance = pcurveTolerance(*mesh);
   boundary.onEdge.assign(npoints, 0);
+  boundary.pole.assign(npoints, 0);
   const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
   for (TopExp_Explorer it(forward, TopAbs_EDGE); it.More(); it.Next()) {
     const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
     const int index = edgeMap.FindIndex(edge);
-    if (index < 1 || !curves[index - 1]) continue;
+    if (index < 1) continue;
+    if (BRep_Tool::Degenerated(edge)) {
+      // The mesher's points along a pole keep the (u, v) of their place on the degenerate edge:
+      // they differ in the coordinate the edge runs along.
+      const Handle(Poly_PolygonOnTriangulation)& polygon =
+          BRep_Tool::PolygonOnTriangulation(edge, mesh, location);
+      if (polygon.IsNull() || polygon->NbNodes() < 2) continue;
+      const gp_Pnt2d first = mesh->UVNode(polygon->Node(1));
+      const gp_Pnt2d last = mesh->UVNode(polygon->Node(polygon->NbNodes()));
+      const char free = std::fabs(last.X() - first.X()) >= std::fabs(last.Y() - first.Y()) ? kPoleU : kPoleV;
+      for (int i = 1; i <= polygon->NbNodes(); ++i) boundary.pole[polygon->Node(i) - 1] = free;
+      continue;
+    }
+    if (!curves[index - 1]) continue;
     const Handle(Poly_PolygonOnTriangulation)& polygon =
         BRep_Tool::PolygonOnTriangulation(edge, mesh, location);
     if (polygon.IsNull() || !polygon->HasParameters() || polygon->NbNodes() < 2) continue;
@@ -223,11 +269,16 @@ void readBoundary(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mes
     const BRepAdaptor_Curve* curve = curves[index - 1].get();
     const auto twin = twins.find(index);
     const bool twinned = twin != twins.end();
-    if (twinned) curve = curves[twin->second.edge - 1].get();
+    const BRepAdaptor_Curve* own = nullptr;
+    if (twinned && twin->second.edge != index) {
+      own = curve;
+      curve = curves[twin->second.edge - 1].get();
+    }
     const int n = twinned ? static_cast<int>(twin->second.points.size()) : polygon->NbNodes();
     auto curveParameter = [&](int i) {
       return twinned ? twin->second.alongTwin[i - 1] : polygon->Parameter(i);
     };
+    auto ownParameter = [&](int i) { return twinned ? twin->second.own[i - 1] : polygon->Parameter(i); };
     auto point = [&](int i) { return twinned ? twin->second.points[i - 1] : polygon->Node(i) - 1; };
     gp_Pnt previous = curve->Value(curveParameter(1));
     for (int i = 1; i < n; ++i) {
@@ -235,10 +286,11 @@ void readBoundary(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mes
       const int a = point(i), b = point(i + 1);
       if (a != b) {
         BoundarySide s{curve, pcurve.get(), curveParameter(i), curveParameter(i + 1),
-                       previous,  next,         0,  twinned};
+                       previous,  next,         0,  twinned, own, ownParameter(i), ownParameter(i + 1)};
         if (a > b) {
           std::swap(s.t0, s.t1);
           std::swap(s.p0, s.p1);
+          std::swap(s.o0, s.o1);
         }
         boundary.sides.emplace(sideKey(a, b), s);
         boundary.onEdge[a] = boundary.onEdge[b] = 1;
@@ -248,19 +300,45 @@ void readBoundary(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mes
   }
 }
 
+// The unit normal of the surface at (u, v), and the point there; a null vector where the
+// surface has none (at a pole).
+gp_Vec surfaceNormal(const BRepAdaptor_Surface& surface, double u, double v, gp_Pnt& p) {
+  gp_Vec du, dv;
+  surface.D1(u, v, p, du, dv);
+  gp_Vec n = du.Crossed(dv);
+  const double length = n.Magnitude();
+  return length > 0 ? n / length : gp_Vec(0, 0, 0);
+}
+
+// How much shorter than the side each of its two halves must be for a split to count: a
+// split that leaves a half nearly as long as the side makes no progress, and repeated it would
+// not end (on a face whose (u, v) the reader left a period off, a side's (u, v) midpoint lies
+// across the face). 0.9 takes a surface whose parametrisation runs nine times as fast at one end
+// of a side as at the other.
+constexpr double kShrink = 0.9;
+// A triangle whose normal makes a cosine below this with the surface's stands across it.
+constexpr double kAcross = 1e-6;
+
 // One pass: every triangle side longer than `side` is split, shared sides once, and each
 // triangle is replaced by 2, 3 or 4 that keep its turning. A side on an edge is split on the
 // edge's curve (and judged by the curve's points, so the faces on the edge agree); an inner side
-// at its (u, v) midpoint, and only while `inner`. Returns false when no side was split; stops
-// and sets *overBudget as soon as the face's triangles, with those of the faces before it, would
-// pass the budget.
+// only while `inner`, at its (u, v) midpoint, where a pole's point takes the other end's value
+// of the free coordinate (the pole is one point whatever that value: the midpoint then lies on
+// the side's meridian, in the middle, whichever of the pole's points the side starts from).
+// Each new triangle must turn as the one it replaces, both seen along the face's normal at the
+// new points (the surface folds nowhere, its triangles must not either); where an inner side's
+// point would turn one over, or leave a half of the side nearly as long as the side, the surface
+// point nearest the middle of the side's chord is taken instead, and failing that the side is
+// left whole for this pass. Returns false when no side was split; stops and sets *overBudget as
+// soon as the face's triangles, with those of the faces before it, would pass the budget.
 bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
                     FaceBoundary& boundary, double side, bool inner, const TriangleBudget& budget,
                     bool* overBudget) {
-  std::unordered_map<uint64_t, int> midpoints;
+  const size_t ntri = tess.tris.size() / 3;
   auto addPoint = [&](const gp_Pnt& p, double u, double v, bool onEdge) {
     const int index = static_cast<int>(tess.uv.size() / 2);
     boundary.onEdge.push_back(onEdge);
+    boundary.pole.push_back(0);
     tess.uv.push_back(u);
     tess.uv.push_back(v);
     tess.xyz.push_back(p.X());
@@ -275,89 +353,350 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
     if (s.depth >= kMaxEdgeDepth || s.p0.Distance(s.p1) <= side) return -1;
     const double t = 0.5 * (s.t0 + s.t1);
     const gp_Pnt p = s.curve->Value(t);
-    const gp_Pnt2d q = s.twin ? uvOn(surface, p, 0.5 * (tess.uv[2 * a] + tess.uv[2 * b]),
-                                     0.5 * (tess.uv[2 * a + 1] + tess.uv[2 * b + 1]))
-                              : s.pcurve->Value(t);
+    // The (u, v) of the edge's own parameter there, as the mesher gives its points on the edge
+    // theirs: an edge's curve and pcurve may part by up to its tolerance, and a (u, v) found
+    // on the surface instead could fall beyond a neighbour's and turn a triangle over.
+    const double o = s.own ? parameterOn(*s.own, p, s.o0, s.o1) : t;
+    const gp_Pnt2d q = s.pcurve->Value(o);
     const int index = addPoint(p, q.X(), q.Y(), true);
     onEdge.midpoint = index;
     // The new point has the highest number, so t0 and t1 stay at the lower ends.
     boundary.sides.emplace(sideKey(std::min(a, b), index),
-                           BoundarySide{s.curve, s.pcurve, s.t0, t, s.p0, p, s.depth + 1, s.twin});
+                           BoundarySide{s.curve, s.pcurve, s.t0, t, s.p0, p, s.depth + 1, s.twin,
+                                        s.own, s.o0, o});
     boundary.sides.emplace(sideKey(std::max(a, b), index),
-                           BoundarySide{s.curve, s.pcurve, s.t1, t, s.p1, p, s.depth + 1, s.twin});
+                           BoundarySide{s.curve, s.pcurve, s.t1, t, s.p1, p, s.depth + 1, s.twin,
+                                        s.own, s.o1, o});
     return index;
   };
-  // Midpoint of side (a, b), 0-based points; -1 when the side is short enough.
-  auto midpoint = [&](int a, int b) -> int {
-    if (boundary.onEdge[a] && boundary.onEdge[b]) {
-      auto onEdge = boundary.sides.find(sideKey(a, b));
-      if (onEdge != boundary.sides.end()) return splitOnEdge(onEdge->second, a, b);
+  // The split of an inner side: its point, the surface's normal there, and how far the choice
+  // went (kMidpoint, then kNearest, then kWhole: the side is not split); its triangles.
+  enum : char { kMidpoint, kNearest, kWhole };
+  struct Split {
+    double p[3];
+    double u, v;
+    // How far the point is from the middle of the side's chord, squared.
+    double off;
+    // The surface's unit normal there, once asked for (see addNormal).
+    float normal[3];
+    bool normalMade;
+    char choice;
+    int a, b, index;
+    int tris[2];
+  };
+  std::vector<Split> splits;
+  splits.reserve(ntri * 3 / 2);
+  std::unordered_map<uint64_t, int> splitOf;
+  // Sets the split's point for its choice, moving on to the next choice while the point leaves
+  // a half of the side nearly as long as the side.
+  auto place = [&](Split& x) {
+    const int a = x.a, b = x.b;
+    const double* pa = &tess.xyz[3 * static_cast<size_t>(a)];
+    const double* pb = &tess.xyz[3 * static_cast<size_t>(b)];
+    const double limit = kShrink * kShrink * squareDistance(pa, pb);
+    while (x.choice != kWhole) {
+      double u = 0.5 * (tess.uv[2 * a] + tess.uv[2 * b]);
+      double v = 0.5 * (tess.uv[2 * a + 1] + tess.uv[2 * b + 1]);
+      const char poleA = boundary.pole[a], poleB = boundary.pole[b];
+      if (poleA != poleB) {
+        const int other = poleA ? b : a;
+        const char free = poleA ? poleA : poleB;
+        if (free == kPoleU)
+          u = tess.uv[2 * other];
+        else
+          v = tess.uv[2 * other + 1];
+      }
+      if (x.choice == kNearest) {
+        const gp_Pnt middle(0.5 * (pa[0] + pb[0]), 0.5 * (pa[1] + pb[1]), 0.5 * (pa[2] + pb[2]));
+        Extrema_GenLocateExtPS nearest(surface);
+        nearest.Perform(middle, u, v);
+        if (!nearest.IsDone()) {
+          x.choice = kWhole;
+          break;
+        }
+        double pu, pv;
+        nearest.Point().Parameter(pu, pv);
+        // The search may give the point on the seam's other side, a period away.
+        if (surface.IsUPeriodic()) pu += surface.UPeriod() * std::round((u - pu) / surface.UPeriod());
+        if (surface.IsVPeriodic()) pv += surface.VPeriod() * std::round((v - pv) / surface.VPeriod());
+        u = pu;
+        v = pv;
+      }
+      x.u = u;
+      x.v = v;
+      const gp_Pnt p = surface.Value(u, v);
+      x.p[0] = p.X();
+      x.p[1] = p.Y();
+      x.p[2] = p.Z();
+      const double middle[3] = {0.5 * (pa[0] + pb[0]), 0.5 * (pa[1] + pb[1]), 0.5 * (pa[2] + pb[2])};
+      x.off = squareDistance(x.p, middle);
+      x.normalMade = false;
+      if (squareDistance(x.p, pa) <= limit && squareDistance(x.p, pb) <= limit) break;
+      ++x.choice;
     }
-    if (!inner || distance(&tess.xyz[3 * a], &tess.xyz[3 * b]) <= side) return -1;
-    const uint64_t k = sideKey(a, b);
-    auto found = midpoints.find(k);
-    if (found != midpoints.end()) return found->second;
-    const double u = 0.5 * (tess.uv[2 * a] + tess.uv[2 * b]);
-    const double v = 0.5 * (tess.uv[2 * a + 1] + tess.uv[2 * b + 1]);
-    const int index = addPoint(surface.Value(u, v), u, v, false);
-    midpoints.emplace(k, index);
-    return index;
   };
-  const size_t ntri = tess.tris.size() / 3;
+  // Per triangle and side (from v[i] to v[i + 1]): -1, not split; a point on an edge; or
+  // -2 - the number of the inner side's split.
+  std::vector<std::array<int, 3>> sideOf(ntri);
+  bool split = false;
+  for (size_t t = 0; t < ntri; ++t) {
+    const int v[3] = {tess.tris[3 * t] - 1, tess.tris[3 * t + 1] - 1, tess.tris[3 * t + 2] - 1};
+    for (int i = 0; i < 3; ++i) {
+      const int a = v[i], b = v[(i + 1) % 3];
+      int& code = sideOf[t][i];
+      code = -1;
+      if (boundary.onEdge[a] && boundary.onEdge[b]) {
+        auto onEdge = boundary.sides.find(sideKey(a, b));
+        if (onEdge != boundary.sides.end()) {
+          code = splitOnEdge(onEdge->second, a, b);
+          continue;
+        }
+      }
+      if (!inner || distance(&tess.xyz[3 * a], &tess.xyz[3 * b]) <= side) continue;
+      const auto found = splitOf.try_emplace(sideKey(a, b), static_cast<int>(splits.size()));
+      if (found.second) {
+        splits.push_back(Split{{0, 0, 0}, 0, 0, 0, {0, 0, 0}, false, kMidpoint, a, b, -1, {static_cast<int>(t), -1}});
+        place(splits.back());
+      } else {
+        splits[found.first->second].tris[1] = static_cast<int>(t);
+      }
+      code = -2 - found.first->second;
+    }
+  }
+  // The corners of the triangles that replace triangle t into `out`, 3 per triangle: points
+  // of the face, or -2 - the number of an inner side's split; their count, 0 when no side of t
+  // is split.
+  auto pieces = [&](size_t t, int* out) {
+    const int v[3] = {tess.tris[3 * t] - 1, tess.tris[3 * t + 1] - 1, tess.tris[3 * t + 2] - 1};
+    int m[3];
+    for (int i = 0; i < 3; ++i) {
+      const int code = sideOf[t][i];
+      m[i] = code <= -2 && splits[-2 - code].choice == kWhole ? -1 : code;
+    }
+    const int count = (m[0] != -1) + (m[1] != -1) + (m[2] != -1);
+    if (count == 0) return 0;
+    if (count == 3) {
+      const int made[12] = {v[0], m[0], m[2], m[0], v[1], m[1], m[2], m[1], v[2], m[0], m[1], m[2]};
+      std::copy(made, made + 12, out);
+      return 12;
+    }
+    if (count == 1) {
+      const int i = m[0] != -1 ? 0 : (m[1] != -1 ? 1 : 2);
+      const int a = v[i], b = v[(i + 1) % 3], c = v[(i + 2) % 3];
+      const int made[6] = {a, m[i], c, m[i], b, c};
+      std::copy(made, made + 6, out);
+      return 6;
+    }
+    // Two sides split: i is the first of them in turning order, i + 1 the second.
+    const int i = m[0] == -1 ? 1 : (m[1] == -1 ? 2 : 0);
+    const int a = v[i], b = v[(i + 1) % 3], c = v[(i + 2) % 3];
+    const int mab = m[i], mbc = m[(i + 1) % 3];
+    const int made[9] = {mab, b, mbc, a, mab, mbc, a, mbc, c};
+    std::copy(made, made + 9, out);
+    return 9;
+  };
+  auto position = [&](int corner) -> const double* {
+    return corner <= -2 ? splits[-2 - corner].p : &tess.xyz[3 * static_cast<size_t>(corner)];
+  };
+  // Adds the surface's unit normal at a new corner to `along`, evaluated once it is asked for.
+  auto addNormal = [&](int corner, double* along) {
+    if (corner > -2) return;
+    Split& x = splits[-2 - corner];
+    if (!x.normalMade) {
+      gp_Pnt p;
+      const gp_Vec n = surfaceNormal(surface, x.u, x.v, p);
+      x.normal[0] = static_cast<float>(n.X());
+      x.normal[1] = static_cast<float>(n.Y());
+      x.normal[2] = static_cast<float>(n.Z());
+      x.normalMade = true;
+    }
+    for (int k = 0; k < 3; ++k) along[k] += x.normal[k];
+  };
+  // Whether every triangle that replaces t (`made`, n corners) turns as t does along the
+  // face's normal at its new corners (or, where the surface has none, along t's own normal).
+  // A triangle that stands across the surface has no turning to keep either: the mesher's with
+  // a corner at a pole and the two others on one meridian lies in the meridian's plane, as its
+  // pieces do.
+  auto keepsTurning = [&](size_t t, const int* made, int n) {
+    const double* corner[3] = {position(tess.tris[3 * t] - 1), position(tess.tris[3 * t + 1] - 1),
+                               position(tess.tris[3 * t + 2] - 1)};
+    double parent[3];
+    if (!turningOf(corner[0], corner[1], corner[2], parent)) return true;
+    // Points within a tenth of the triangle's least height of its sides' middles tilt no
+    // piece by more than 6 degrees from it: the pieces turn as it does.
+    double off = 0;
+    for (int i = 0; i < 3; ++i)
+      if (sideOf[t][i] <= -2) off = std::max(off, splits[-2 - sideOf[t][i]].off);
+    const double longest = std::max({squareDistance(corner[0], corner[1]), squareDistance(corner[1], corner[2]),
+                                     squareDistance(corner[2], corner[0])});
+    if (off * longest < 0.01 * dot(parent, parent)) return true;
+    for (int k = 0; k < n; k += 3) {
+      double piece[3];
+      if (!turningOf(position(made[k]), position(made[k + 1]), position(made[k + 2]), piece)) continue;
+      double along[3] = {0, 0, 0};
+      for (int c = 0; c < 3; ++c) addNormal(made[k + c], along);
+      if (dot(along, along) == 0) std::copy(parent, parent + 3, along);
+      const double turning = dot(parent, along);
+      if (turning * turning <= kAcross * kAcross * dot(parent, parent) * dot(along, along)) return true;
+      if (!(dot(piece, along) * (turning < 0 ? -1 : 1) > 0)) return false;
+    }
+    return true;
+  };
+  int corners[12];
+  // Emits the pieces of every triangle into `out`, their corners as points from 1 or as -2 -
+  // the number of a split, and with `check` lists the triangles whose pieces turn over. A
+  // side on an edge is split whatever its triangles do, so that the face on its other side
+  // meets this one: where that turns a piece over (the mesher's thin triangle along a curved
+  // edge), leaving the triangle's other sides whole would only leave the piece larger, and
+  // such a triangle is not listed. On a plane the (u, v) midpoints are the sides' midpoints,
+  // and no piece turns over.
+  const bool flat = surface.GetType() == GeomAbs_Plane;
   std::vector<int> out;
   out.reserve(tess.tris.size() * 2);
-  bool split = false;
-  auto emit = [&](int a, int b, int c) {
-    out.push_back(a + 1);
-    out.push_back(b + 1);
-    out.push_back(c + 1);
-  };
+  std::vector<size_t> turned;
   // Made so far, and at least one for each triangle still to come: looked at every 1024
   // triangles on the way, so that a pass past the budget stops early, and once at the end.
   auto pastBudget = [&](size_t t) { return budget.used + out.size() / 3 + (ntri - t) > budget.limit; };
-  for (size_t t = 0; t < ntri; ++t) {
-    if ((t & 1023) == 0 && pastBudget(t)) {
-      *overBudget = true;
-      return false;
+  auto emit = [&](bool check) {
+    out.clear();
+    for (size_t t = 0; t < ntri; ++t) {
+      if ((t & 1023) == 0 && pastBudget(t)) return false;
+      const std::array<int, 3>& code = sideOf[t];
+      const int n = code[0] == -1 && code[1] == -1 && code[2] == -1 ? 0 : pieces(t, corners);
+      if (n == 0) {
+        for (int k = 0; k < 3; ++k) out.push_back(tess.tris[3 * t + k]);
+        continue;
+      }
+      split = true;
+      if (check && !flat && sideOf[t][0] < 0 && sideOf[t][1] < 0 && sideOf[t][2] < 0 && !keepsTurning(t, corners, n))
+        turned.push_back(t);
+      for (int k = 0; k < n; ++k) out.push_back(corners[k] <= -2 ? corners[k] : corners[k] + 1);
     }
-    const int v[3] = {tess.tris[3 * t] - 1, tess.tris[3 * t + 1] - 1, tess.tris[3 * t + 2] - 1};
-    // m[i]: midpoint of the side from v[i] to v[i + 1].
-    int m[3];
-    for (int i = 0; i < 3; ++i) m[i] = midpoint(v[i], v[(i + 1) % 3]);
-    const int count = (m[0] >= 0) + (m[1] >= 0) + (m[2] >= 0);
-    if (count == 0) {
-      emit(v[0], v[1], v[2]);
-      continue;
-    }
-    split = true;
-    if (count == 3) {
-      emit(v[0], m[0], m[2]);
-      emit(m[0], v[1], m[1]);
-      emit(m[2], m[1], v[2]);
-      emit(m[0], m[1], m[2]);
-      continue;
-    }
-    if (count == 1) {
-      const int i = m[0] >= 0 ? 0 : (m[1] >= 0 ? 1 : 2);
-      const int a = v[i], b = v[(i + 1) % 3], c = v[(i + 2) % 3];
-      emit(a, m[i], c);
-      emit(m[i], b, c);
-      continue;
-    }
-    // Two sides split: i is the first of them in turning order, i + 1 the second.
-    const int i = m[0] < 0 ? 1 : (m[1] < 0 ? 2 : 0);
-    const int a = v[i], b = v[(i + 1) % 3], c = v[(i + 2) % 3];
-    const int mab = m[i], mbc = m[(i + 1) % 3];
-    emit(mab, b, mbc);
-    emit(a, mab, mbc);
-    emit(a, mbc, c);
-  }
-  if (pastBudget(ntri)) {
+    return !pastBudget(ntri);
+  };
+  if (!emit(true)) {
     *overBudget = true;
     return false;
   }
+  if (!turned.empty()) {
+    // Triangles whose pieces turn over give their inner sides' points up, one choice at a
+    // time, and the triangles on the other side of those sides are looked at again.
+    while (!turned.empty()) {
+      const size_t t = turned.back();
+      turned.pop_back();
+      const int n = pieces(t, corners);
+      if (keepsTurning(t, corners, n)) continue;
+      for (int i = 0; i < 3; ++i) {
+        const int code = sideOf[t][i];
+        if (code > -2 || splits[-2 - code].choice == kWhole) continue;
+        Split& x = splits[-2 - code];
+        ++x.choice;
+        place(x);
+        for (int other : x.tris)
+          if (other >= 0 && sideOf[other][0] < 0 && sideOf[other][1] < 0 && sideOf[other][2] < 0)
+            turned.push_back(static_cast<size_t>(other));
+      }
+    }
+    split = false;
+    if (!emit(false)) {
+      *overBudget = true;
+      return false;
+    }
+  }
+  // The splits' points, numbered as the pieces first use them.
+  for (int& corner : out) {
+    if (corner > -2) continue;
+    Split& x = splits[-2 - corner];
+    if (x.index < 0) x.index = addPoint(gp_Pnt(x.p[0], x.p[1], x.p[2]), x.u, x.v, false);
+    corner = x.index + 1;
+  }
   tess.tris.swap(out);
   return split;
+}
+
+// A triangle whose three corners lie on one line, none two at one point, has no area: the
+// mesher makes one where two of its points on a cone's meridian meet the apex, in (u, v) a
+// thin triangle but in space a piece of the meridian. Split, its sides would get points on that
+// one line, each side's inside the other's, and the points would come to lie on one another.
+// On a sphere the same three points lie on the meridian's circle: the triangle stands across
+// the surface, in the meridian's plane, covering nothing, its normal turned either way by
+// rounding. Such a triangle is removed, and the neighbour across its longest side split at its
+// middle corner instead, which lies on that side or, seen along the surface's normal, over it.
+// Left where that side is on an edge (the neighbour is in another face) or has no single
+// neighbour.
+void dropLineTriangles(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface, const FaceBoundary& boundary) {
+  auto at = [&](int point) {
+    const size_t k = 3 * static_cast<size_t>(point);
+    return gp_Pnt(tess.xyz[k], tess.xyz[k + 1], tess.xyz[k + 2]);
+  };
+  auto onLine = [&](size_t t) {
+    const gp_Pnt p = at(tess.tris[3 * t] - 1), q = at(tess.tris[3 * t + 1] - 1), r = at(tess.tris[3 * t + 2] - 1);
+    const double pq = p.SquareDistance(q), qr = q.SquareDistance(r), rp = r.SquareDistance(p);
+    if (pq == 0 || qr == 0 || rp == 0) return false;
+    const gp_Vec n = gp_Vec(p, q).Crossed(gp_Vec(p, r));
+    if (n.Magnitude() <= 1e-9 * std::max({pq, qr, rp})) return true;
+    // One corner at a pole, and the surface's normal at the two others in the triangle's plane.
+    int atPole = -1;
+    for (int i = 0; i < 3; ++i)
+      if (boundary.pole[static_cast<size_t>(tess.tris[3 * t + i] - 1)]) atPole = atPole < 0 ? i : 3;
+    if (atPole < 0 || atPole == 3) return false;
+    for (int i = 0; i < 3; ++i) {
+      if (i == atPole) continue;
+      const size_t k = static_cast<size_t>(tess.tris[3 * t + i] - 1);
+      gp_Pnt onSurface;
+      const gp_Vec normal = surfaceNormal(surface, tess.uv[2 * k], tess.uv[2 * k + 1], onSurface);
+      if (!(std::fabs(normal.Dot(n)) <= 1e-6 * n.Magnitude())) return false;
+    }
+    return true;
+  };
+  std::vector<size_t> lines;
+  for (size_t t = 0; t < tess.tris.size() / 3; ++t)
+    if (onLine(t)) lines.push_back(t);
+  if (lines.empty()) return;
+  // The triangles on each side, by the side's points.
+  std::unordered_map<uint64_t, std::vector<size_t>> trianglesOf;
+  auto attach = [&](size_t t, bool on) {
+    for (int i = 0; i < 3; ++i) {
+      std::vector<size_t>& list = trianglesOf[sideKey(tess.tris[3 * t + i], tess.tris[3 * t + (i + 1) % 3])];
+      if (on)
+        list.push_back(t);
+      else
+        list.erase(std::remove(list.begin(), list.end(), t), list.end());
+    }
+  };
+  for (size_t t = 0; t < tess.tris.size() / 3; ++t) attach(t, true);
+  for (size_t t : lines) {
+    // A neighbour split before may have been one.
+    if (!onLine(t)) continue;
+    int v[3];
+    for (int i = 0; i < 3; ++i) v[i] = tess.tris[3 * t + i];
+    // The longest side (v[i], v[i + 1]) and the corner between its ends.
+    int i = 0;
+    double longest = -1;
+    for (int k = 0; k < 3; ++k) {
+      const double d = at(v[k] - 1).SquareDistance(at(v[(k + 1) % 3] - 1));
+      if (d > longest) longest = d, i = k;
+    }
+    const int a = v[i], b = v[(i + 1) % 3], m = v[(i + 2) % 3];
+    if (boundary.sides.count(sideKey(a - 1, b - 1))) continue;
+    const std::vector<size_t>& across = trianglesOf[sideKey(a, b)];
+    if (across.size() != 2) continue;
+    const size_t n = across[0] == t ? across[1] : across[0];
+    int w[3];
+    for (int k = 0; k < 3; ++k) w[k] = tess.tris[3 * n + k];
+    int j = 0;
+    while (j < 3 && !((w[j] == b && w[(j + 1) % 3] == a) || (w[j] == a && w[(j + 1) % 3] == b))) ++j;
+    if (j == 3) continue;
+    attach(t, false);
+    attach(n, false);
+    // The neighbour's two halves, in its own turning, the second in the line's place.
+    const int x = w[j], y = w[(j + 1) % 3], z = w[(j + 2) % 3];
+    const int first[3] = {x, m, z}, second[3] = {m, y, z};
+    std::copy(first, first + 3, &tess.tris[3 * n]);
+    std::copy(second, second + 3, &tess.tris[3 * t]);
+    attach(n, true);
+    attach(t, true);
+  }
 }
 
 // A triangle with two corners at one point has no area and a side of length 0: the mesher makes
@@ -397,10 +736,62 @@ struct SharedEdgePoints {
     }
   };
   TopTools_IndexedMapOfShape vertices;
+  // Per vertex (from 0), the one whose position it takes: itself, or a vertex it is one with
+  // (see oneVertices). atVertex and vertexSet are read at that one's number.
+  std::vector<int> one;
   std::vector<std::array<double, 3>> atVertex;
   std::vector<char> vertexSet;
   std::unordered_map<Key, std::array<double, 3>, KeyHash> alongEdge;
 };
+
+// Which vertices are one: the ends of the edges that a face has alone (a seam given as two
+// edges, a face's own border) that lie within the larger of their tolerances, or a billionth
+// of the body's size, of each other. An IGES reader gives the corners of a torus's seam one
+// vertex at a size of 5, two 4.5e-7 apart at 5000 and four at 50000, each within its 1e-5 of
+// the others: the twins on the seam then run between different vertices, and their ends would
+// keep two positions. Each takes the position of the first of its group.
+void oneVertices(const std::vector<egObject*>& faces, const TopTools_IndexedMapOfShape& edgeMap,
+                 const EdgeCurves& curves, const std::vector<int>& uses, double size,
+                 SharedEdgePoints& shared) {
+  const int n = shared.vertices.Extent();
+  shared.one.resize(n);
+  for (int v = 0; v < n; ++v) shared.one[v] = v;
+  auto root = [&](int v) {
+    while (shared.one[v] != v) v = shared.one[v] = shared.one[shared.one[v]];
+    return v;
+  };
+  struct End {
+    gp_Pnt p;
+    double tolerance;
+    int vertex;
+  };
+  for (const egObject* face : faces) {
+    std::vector<End> ends;
+    for (TopExp_Explorer it(face->data->shape, TopAbs_EDGE); it.More(); it.Next()) {
+      const int index = edgeMap.FindIndex(it.Current());
+      if (index < 1 || uses[index - 1] != 1 || !curves[index - 1]) continue;
+      TopoDS_Vertex v[2];
+      TopExp::Vertices(TopoDS::Edge(it.Current()), v[0], v[1]);
+      for (const TopoDS_Vertex& vertex : v) {
+        const int k = shared.vertices.FindIndex(vertex) - 1;
+        if (k >= 0) ends.push_back({BRep_Tool::Pnt(vertex), BRep_Tool::Tolerance(vertex), k});
+      }
+    }
+    // By x, so that each end is held against those within the largest tolerance along x only.
+    std::sort(ends.begin(), ends.end(), [](const End& x, const End& y) { return x.p.X() < y.p.X(); });
+    double widest = 1e-9 * size;
+    for (const End& e : ends) widest = std::max(widest, e.tolerance);
+    for (size_t i = 0; i < ends.size(); ++i) {
+      for (size_t j = i + 1; j < ends.size() && ends[j].p.X() - ends[i].p.X() <= widest; ++j) {
+        const double within = std::max(1e-9 * size, std::max(ends[i].tolerance, ends[j].tolerance));
+        if (ends[i].p.Distance(ends[j].p) > within) continue;
+        const int a = root(ends[i].vertex), b = root(ends[j].vertex);
+        shared.one[std::max(a, b)] = std::min(a, b);
+      }
+    }
+  }
+  for (int v = 0; v < n; ++v) shared.one[v] = root(v);
+}
 
 // Gives the face's points on its edges the shared positions, or makes the face's own the shared
 // ones where it is the first face there.
@@ -432,8 +823,9 @@ void shareEdgePoints(const TopoDS_Face& face, const Handle(Poly_Triangulation)& 
       const double t = polygon->Parameter(i);
       if (degenerated || i == 1 || i == n) {
         const TopoDS_Vertex& vertex = std::fabs(t - first) <= std::fabs(t - last) ? atFirst : atLast;
-        const int v = shared.vertices.FindIndex(vertex) - 1;
-        if (v < 0) continue;
+        const int found = shared.vertices.FindIndex(vertex) - 1;
+        if (found < 0) continue;
+        const int v = shared.one[found];
         share(shared.atVertex[v], shared.vertexSet[v], p);
         shared.vertexSet[v] = 1;
         continue;
@@ -463,9 +855,12 @@ FaceTwins joinTwinEdges(const TopoDS_Face& face, const Handle(Poly_Triangulation
   struct Candidate {
     int index;
     Handle(Poly_PolygonOnTriangulation) polygon;
+    Handle(Geom2d_Curve) pcurve;
     std::pair<int, int> vertices;
   };
   std::vector<Candidate> candidates;
+  const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+  const double uvTolerance = pcurveTolerance(*mesh);
   for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
     const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
     const int index = edgeMap.FindIndex(edge);
@@ -473,11 +868,13 @@ FaceTwins joinTwinEdges(const TopoDS_Face& face, const Handle(Poly_Triangulation
     const Handle(Poly_PolygonOnTriangulation)& polygon =
         BRep_Tool::PolygonOnTriangulation(edge, mesh, location);
     if (polygon.IsNull() || !polygon->HasParameters() || polygon->NbNodes() < 2) continue;
+    const Handle(Geom2d_Curve) pcurve = pcurveOfPolygon(edge, forward, *polygon, *mesh, uvTolerance);
+    if (pcurve.IsNull()) continue;
     TopoDS_Vertex v0, v1;
     TopExp::Vertices(edge, v0, v1);
     const int i0 = shared.vertices.FindIndex(v0), i1 = shared.vertices.FindIndex(v1);
     if (i0 < 1 || i1 < 1) continue;
-    candidates.push_back({index, polygon, std::minmax(i0, i1)});
+    candidates.push_back({index, polygon, pcurve, std::minmax(shared.one[i0 - 1], shared.one[i1 - 1])});
   }
   if (candidates.size() < 2) return twins;
   double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
@@ -487,8 +884,17 @@ FaceTwins joinTwinEdges(const TopoDS_Face& face, const Handle(Poly_Triangulation
       hi[k] = i == 0 ? tess.xyz[k] : std::max(hi[k], tess.xyz[i + k]);
     }
   }
+  // Two points of the edges within a billionth of the face's size are one.
   const double tolerance = 1e-9 * distance(lo, hi);
   const BRepAdaptor_Surface surface(face, false);
+  // Two edges are twins when their curves run together within that, or within the model's
+  // own tolerance of the edges, which a reader sets where it could not join the geometry
+  // closer (an IGES reader gives 1e-5 whatever the model's size: at a thousandth of a unit
+  // that is a five-hundredth of a torus, whose seam's curves part by 1e-13).
+  auto pairing = [&](const Candidate& a, const Candidate& b) {
+    return std::max(tolerance, std::max(BRep_Tool::Tolerance(TopoDS::Edge(edgeMap(a.index))),
+                                        BRep_Tool::Tolerance(TopoDS::Edge(edgeMap(b.index)))));
+  };
   auto node = [](const Candidate& c, int i) { return c.polygon->Node(i) - 1; };
   auto at = [&](int point) {
     const size_t k = 3 * static_cast<size_t>(point);
@@ -503,11 +909,12 @@ FaceTwins joinTwinEdges(const TopoDS_Face& face, const Handle(Poly_Triangulation
   };
   // The parameter on `curve` of p, sought from the place of p's own parameter in its polygon's
   // range mapped onto the range (s0, s1); NaN when p is not on the curve.
-  auto onCurve = [&](const BRepAdaptor_Curve& curve, const gp_Pnt& p, double fraction, double s0, double s1) {
+  auto onCurve = [&](const BRepAdaptor_Curve& curve, const gp_Pnt& p, double fraction, double s0, double s1,
+                     double within) {
     const double guess = s0 + fraction * (s1 - s0);
     Extrema_LocateExtPC nearest(p, curve, guess, std::min(s0, s1), std::max(s0, s1), Precision::PConfusion());
     const double found = nearest.IsDone() ? nearest.Point().Parameter() : guess;
-    return p.Distance(curve.Value(found)) <= tolerance ? found : std::nan("");
+    return p.Distance(curve.Value(found)) <= within ? found : std::nan("");
   };
   // The join of a and b, b running along a one way or the other: each takes the other's points
   // on its side (a point of each within the tolerance of each other is one, b's taking a's
@@ -518,8 +925,9 @@ FaceTwins joinTwinEdges(const TopoDS_Face& face, const Handle(Poly_Triangulation
     const BRepAdaptor_Curve& curveB = *curves[b.index - 1];
     // b's points in a's order.
     auto bAt = [&](int k) { return reversed ? nb + 1 - k : k; };
-    if (!(at(node(a, 1)).Distance(at(node(b, bAt(1)))) <= tolerance) ||
-        !(at(node(a, na)).Distance(at(node(b, bAt(nb)))) <= tolerance))
+    const double within = pairing(a, b);
+    if (!(at(node(a, 1)).Distance(at(node(b, bAt(1)))) <= within) ||
+        !(at(node(a, na)).Distance(at(node(b, bAt(nb)))) <= within))
       return false;
     const double a0 = a.polygon->Parameter(1), a1 = a.polygon->Parameter(na);
     const double b0 = b.polygon->Parameter(bAt(1)), b1 = b.polygon->Parameter(bAt(nb));
@@ -533,17 +941,17 @@ FaceTwins joinTwinEdges(const TopoDS_Face& face, const Handle(Poly_Triangulation
     entries.push_back({a0, b0, node(a, 1), node(b, bAt(1))});
     for (int i = 2; i < na; ++i) {
       const double t = a.polygon->Parameter(i);
-      const double s = onCurve(curveB, at(node(a, i)), (t - a0) / (a1 - a0), b0, b1);
+      const double s = onCurve(curveB, at(node(a, i)), (t - a0) / (a1 - a0), b0, b1, within);
       if (std::isnan(s)) return false;
       entries.push_back({t, s, node(a, i), -1});
     }
     for (int i = 1; i < na; ++i) {
       const double half = 0.5 * (a.polygon->Parameter(i) + a.polygon->Parameter(i + 1));
-      if (std::isnan(onCurve(curveB, curveA.Value(half), (half - a0) / (a1 - a0), b0, b1))) return false;
+      if (std::isnan(onCurve(curveB, curveA.Value(half), (half - a0) / (a1 - a0), b0, b1, within))) return false;
     }
     for (int k = 2; k < nb; ++k) {
       const double s = b.polygon->Parameter(bAt(k));
-      const double t = onCurve(curveA, at(node(b, bAt(k))), (s - b0) / (b1 - b0), a0, a1);
+      const double t = onCurve(curveA, at(node(b, bAt(k))), (s - b0) / (b1 - b0), a0, a1, within);
       if (std::isnan(t)) return false;
       entries.push_back({t, s, -1, node(b, bAt(k))});
     }
@@ -578,9 +986,9 @@ FaceTwins joinTwinEdges(const TopoDS_Face& face, const Handle(Poly_Triangulation
       tess.tris = tris;
       return false;
     };
-    const double onSurface = std::max(
-        tolerance, std::max(BRep_Tool::Tolerance(TopoDS::Edge(edgeMap(a.index))),
-                            BRep_Tool::Tolerance(TopoDS::Edge(edgeMap(b.index)))));
+    // A point of an edge lies within the edge's tolerance of the surface at its pcurve's
+    // (u, v), the other edge's points within the two tolerances.
+    const double onSurface = 2 * within;
     // The triangle on each side of the two edges, by the side's points.
     std::unordered_map<uint64_t, size_t> owner;
     {
@@ -601,29 +1009,27 @@ FaceTwins joinTwinEdges(const TopoDS_Face& face, const Handle(Poly_Triangulation
     std::vector<char> split(area.size(), 0);
     for (const bool sideA : {true, false}) {
       auto slot = [&](Entry& x) -> int& { return sideA ? x.onA : x.onB; };
+      const Geom2d_Curve& pcurve = *(sideA ? a.pcurve : b.pcurve);
       for (size_t e = 1; e + 1 < joined.size(); ++e) {
         Entry& x = joined[e];
         int& own = slot(x);
-        size_t k;
         if (own >= 0) {
           // One point of each: b's takes a's position, a last bit away.
           if (sideA) continue;
           std::copy(&tess.xyz[3 * static_cast<size_t>(x.onA)], &tess.xyz[3 * static_cast<size_t>(x.onA) + 3],
                     &tess.xyz[3 * static_cast<size_t>(own)]);
-          k = 2 * static_cast<size_t>(own);
-        } else {
-          const gp_Pnt p = at(sideA ? x.onB : x.onA);
-          own = static_cast<int>(tess.uv.size() / 2);
-          tess.xyz.insert(tess.xyz.end(), {p.X(), p.Y(), p.Z()});
-          const size_t from = 2 * static_cast<size_t>(slot(joined[e - 1]));
-          tess.uv.insert(tess.uv.end(), {tess.uv[from], tess.uv[from + 1]});
-          k = 2 * static_cast<size_t>(own);
+          continue;
         }
-        const gp_Pnt target = at(own);
-        const gp_Pnt2d q = uvOn(surface, target, tess.uv[k], tess.uv[k + 1]);
-        if (!(surface.Value(q.X(), q.Y()).Distance(target) <= onSurface)) return restore();
-        tess.uv[k] = q.X();
-        tess.uv[k + 1] = q.Y();
+        // The other side's point, at the (u, v) of its parameter on this side's curve, as the
+        // mesher gives its own points on the edge theirs: a curve and its pcurve may part by
+        // up to the edge's tolerance (an IGES reader leaves them so at small sizes), and a
+        // (u, v) found on the surface instead could fall beyond a neighbour's on the edge.
+        const gp_Pnt p = at(sideA ? x.onB : x.onA);
+        own = static_cast<int>(tess.uv.size() / 2);
+        tess.xyz.insert(tess.xyz.end(), {p.X(), p.Y(), p.Z()});
+        const gp_Pnt2d q = pcurve.Value(sideA ? x.t : x.s);
+        if (!(surface.Value(q.X(), q.Y()).Distance(p) <= onSurface)) return restore();
+        tess.uv.insert(tess.uv.end(), {q.X(), q.Y()});
       }
       // Each side of the edge's own points, split at the points added between them.
       const int original = static_cast<int>(xyz.size() / 3);
@@ -729,14 +1135,28 @@ Outcome tessellateFace(const TopoDS_Face& face, double side, const TopTools_Inde
     tess.tris[3 * (t - 1) + 2] = c;
   }
   twins = joinTwinEdges(face, mesh, location, edgeMap, curves, uses, shared, tess);
+  BRepAdaptor_Surface surface(face, false);
+  FaceBoundary boundary;
+  readBoundary(face, mesh, location, edgeMap, curves, twins, tess.uv.size() / 2, boundary);
+  dropLineTriangles(tess, surface, boundary);
   if (side > 0) {
-    BRepAdaptor_Surface surface(face, false);
-    FaceBoundary boundary;
-    readBoundary(face, mesh, location, edgeMap, curves, twins, tess.uv.size() / 2, boundary);
-    // Past the cap the sides on edges are still split, so that the neighbours still meet.
     bool overBudget = false;
-    while (splitLongSides(tess, surface, boundary, side,
-                          tess.tris.size() / 3 < kMaxFaceTriangles, budget, &overBudget)) {
+    // Passes as many as the longest side asks halvings, and a few more for the sides a split
+    // makes inside a triangle (from a new point to the far corner, or between new points),
+    // which shrink with the triangle's other sides: a face whose triangles would be split on
+    // without end (the reader left its (u, v) a period off, and sides keep their length) ends.
+    double longest = 0;
+    for (size_t t = 0; t < tess.tris.size(); t += 3) {
+      for (int k = 0; k < 3; ++k)
+        longest = std::max(longest, distance(&tess.xyz[3 * static_cast<size_t>(tess.tris[t + k] - 1)],
+                                             &tess.xyz[3 * static_cast<size_t>(tess.tris[t + (k + 1) % 3] - 1)]));
+    }
+    const int passes = longest > side ? static_cast<int>(std::ceil(std::log2(longest / side))) + kExtraPasses : 0;
+    // Sides on edges are split on after that, and past the cap, each as deep as the edge's own
+    // points are, so that the faces on an edge still meet.
+    for (int pass = 0;; ++pass) {
+      const bool inner = pass < passes && tess.tris.size() / 3 < kMaxFaceTriangles;
+      if (!splitLongSides(tess, surface, boundary, side, inner, budget, &overBudget)) break;
     }
     if (overBudget) return Outcome::OverBudget;
   }
@@ -917,7 +1337,20 @@ int zub_CadMakeTessBody(egObject* body, const double params[3], egObject** tess)
         if (index > 0) ++uses[index - 1];
       }
     }
+    Bnd_Box bounds;
+    BRepBndLib::Add(shape, bounds);
+    const double size = bounds.IsVoid() ? 0.0 : std::sqrt(bounds.SquareExtent());
+    oneVertices(body->data->faces, edgeMap, curves, uses, size, shared);
     data->faceTess.resize(body->data->faces.size());
+    data->sag = sag;
+    for (size_t i = 0; i < body->data->faces.size(); ++i) {
+      ZubCadFaceTess& face = data->faceTess[i];
+      face.face = body->data->faces[i]->data->shape;
+      for (TopExp_Explorer it(face.face, TopAbs_EDGE); it.More(); it.Next()) {
+        const int index = edgeMap.FindIndex(it.Current());
+        if (index > 0) face.edges.push_back(index - 1);
+      }
+    }
     std::vector<FaceTwins> twins(body->data->faces.size());
     for (size_t i = 0; i < body->data->faces.size(); ++i) {
       const Outcome made =
@@ -969,6 +1402,76 @@ int zub_CadGetTessFace(egObject* tess, int index, int* npts, const double** xyz,
   *uv = face.uv.data();
   *ntri = static_cast<int>(face.tris.size() / 3);
   *tris = face.tris.data();
+  return ZUB_CAD_SUCCESS;
+}
+
+int zub_CadGetTessFaceArea(egObject* tess, int index, double* faceArea, double* tessArea, int* misses) {
+  if (!tess || !faceArea || !tessArea || !misses) return ZUB_CAD_NULLOBJ;
+  if (tess->oclass != ZUB_CAD_TESSELLATION) return ZUB_CAD_BADOBJ;
+  const auto& faces = tess->data->faceTess;
+  if (index < 1 || index > static_cast<int>(faces.size())) return ZUB_CAD_INDEX;
+  const ZubCadFaceTess& face = faces[index - 1];
+  const TopoDS_Face& shape = TopoDS::Face(face.face);
+  double exact = 0, area = 0, lean = 0, strips = 0;
+  try {
+    GProp_GProps properties;
+    BRepGProp::SurfaceProperties(shape, properties);
+    exact = properties.Mass();
+    // The triangles' area, and what their lean from the surface lets them lack: a facet whose
+    // corners lie on the surface covers a patch larger than itself by about a third of
+    // 1 / cos - 1 of the largest angle between its normal and the surface's at its corners;
+    // three times that is let through (the corners where the surface has no normal, at a
+    // pole, are left out; a facet leaning by more than 60 degrees may lack as much as itself).
+    const BRepAdaptor_Surface surface(shape, false);
+    const double sense = shape.Orientation() == TopAbs_REVERSED ? -1 : 1;
+    std::vector<gp_Vec> normals(face.uv.size() / 2);
+    for (size_t k = 0; k < normals.size(); ++k) {
+      gp_Pnt p;
+      normals[k] = sense * surfaceNormal(surface, face.uv[2 * k], face.uv[2 * k + 1], p);
+    }
+    for (size_t t = 0; t + 2 < face.tris.size(); t += 3) {
+      const int c[3] = {face.tris[t] - 1, face.tris[t + 1] - 1, face.tris[t + 2] - 1};
+      double n[3];
+      turningOf(&face.xyz[3 * static_cast<size_t>(c[0])], &face.xyz[3 * static_cast<size_t>(c[1])],
+                &face.xyz[3 * static_cast<size_t>(c[2])], n);
+      const double twice = std::sqrt(dot(n, n));
+      area += 0.5 * twice;
+      if (twice == 0) continue;
+      double least = 1;
+      for (int k : c) {
+        const gp_Vec& normal = normals[static_cast<size_t>(k)];
+        if (normal.SquareMagnitude() > 0) least = std::min(least, (n[0] * normal.X() + n[1] * normal.Y() + n[2] * normal.Z()) / twice);
+      }
+      lean += 0.5 * twice * (least > 0.5 ? 1 / least - 1 : 1);
+    }
+    // Along its border the face and its triangles part by the strips between the curves and
+    // their chords: a segment of an edge parts from its curve by at most about its length
+    // times the curve's distance from the segment's middle, twice that is let through.
+    int k = 0;
+    for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More() && k < static_cast<int>(face.edges.size()); it.Next(), ++k) {
+      const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
+      if (BRep_Tool::Degenerated(edge)) continue;
+      const ZubCadEdgeTess& polygon = tess->data->edgeTess[static_cast<size_t>(face.edges[k])];
+      const BRepAdaptor_Curve curve(edge);
+      for (size_t i = 1; i < polygon.t.size(); ++i) {
+        const double* a = &polygon.xyz[3 * (i - 1)];
+        const double* b = &polygon.xyz[3 * i];
+        const gp_Pnt middle = curve.Value(0.5 * (polygon.t[i - 1] + polygon.t[i]));
+        const double m[3] = {0.5 * (a[0] + b[0]) - middle.X(), 0.5 * (a[1] + b[1]) - middle.Y(),
+                             0.5 * (a[2] + b[2]) - middle.Z()};
+        strips += 2 * distance(a, b) * std::sqrt(dot(m, m));
+      }
+    }
+  } catch (const Standard_Failure&) {
+    return ZUB_CAD_GEOMERR;
+  } catch (const std::bad_alloc&) {
+    return ZUB_CAD_MEMERR;
+  }
+  // Rounding of the integral and of the sums.
+  strips += 1e-9 * exact;
+  *faceArea = exact;
+  *tessArea = area;
+  *misses = area < exact - 3 * lean - strips || area > exact + strips;
   return ZUB_CAD_SUCCESS;
 }
 

@@ -46,6 +46,24 @@ std::string format(const char* fmt, ...)
   return out;
 }
 
+// The list after "ref" or "ver" read by the grammar of typed lists (uti_NextListPiece), as the
+// Mesh Modifications panel and -ref read theirs: a piece it cannot read ("1.5" is no range 1 to
+// 5, "0x10" no range 0 to 10) or an empty place between commas is said, and nothing is done.
+bool readableList(ZubMeshViewer* scene, const QByteArray& rest, const char* what)
+{
+  const std::string all = rest.toStdString();
+  size_t at = 0;
+  for (uti_ListPiece p; uti_NextListPiece(all.c_str(), &at, &p);) {
+    if (p.exact) continue;
+    const std::string where = p.length == 0 ? "at character " + std::to_string(p.start + 1) + ", an empty place between commas"
+                                            : "at \"" + all.substr(p.start, p.length) + "\"";
+    scene->say("The list \"" + QString::fromStdString(all).trimmed().toStdString() + "\" cannot be read " + where +
+               ": a list holds integers and ranges such as 1,2-10,150; " + what);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int ZubBottom::pickKindNodes(int kind)
@@ -99,6 +117,7 @@ void ZubBottom::referenceCommand(const QByteArray& text)
   ZubMeshViewer* w = scene();
   const QVector<QPair<int, ZubDrawObject*>> picks = w->getPickArray();
   const QByteArray rest = QString::fromUtf8(text).remove("ref", Qt::CaseInsensitive).toUtf8();
+  if (!readableList(w, rest, "nothing is highlighted")) return;
   int count = 0;
   int* values = uti_String2Array(rest.constData(), &count);
   uti_HybridHashTable* set = count > 0 ? uti_NewHybridHashTable(2 * count, 2 * count) : nullptr;
@@ -150,6 +169,7 @@ void ZubBottom::vertexBallCommand(const QByteArray& text)
   ZubMeshViewer* w = scene();
   const QVector<QPair<int, ZubDrawObject*>> picks = w->getPickArray();
   const QByteArray rest = QString::fromUtf8(text).remove("ver", Qt::CaseInsensitive).toUtf8();
+  if (!readableList(w, rest, "no vertex is picked")) return;
   int count = 0;
   int* values = uti_String2Array(rest.constData(), &count);
   if (count <= 0) {

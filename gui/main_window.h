@@ -588,6 +588,12 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
                    NumberRange range = NumberRange::Finite, bool commas = true);
   bool typedNumber(QZubLineEdit* edit, const char* field, const char* instead, double* value,
                    NumberRange range = NumberRange::Finite, bool commas = true);
+  // An integer typed into a panel edit (a reference, a vertex number): the edit's text without
+  // the blanks around it, a whole number by the grammar of zub_ReadWholeDecimal ("7", "+7",
+  // "1e3", "2.0") within the int range. Anything else ("abc", "1.5", "0x10", "7 8", an empty
+  // field) is refused: false after one line on the console and in the terminal panel, "<field>:
+  // <text> is not an integer: <instead>" ("an empty field is not an integer").
+  bool typedInteger(QZubLineEdit* edit, const char* field, const char* instead, int* value);
 
   // The walks shared by families of panel slots (main_window_display.cpp): the linked
   // windows (previous chain, then next chain, nearest first); a check box of the switch form

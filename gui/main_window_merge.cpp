@@ -9,6 +9,7 @@
 // surviving vertex back where it was.
 #include <QString>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "gui/launchers.h"
@@ -99,13 +100,26 @@ void ZubMeshViewerWidget::updateMrgVertices()
   zub_object* obj = meshObject();
   if (!obj || !mrgVerPicked1Edi || !mrgVerPicked2Edi) return;
   const int n = vertexCount(obj);
-  const int target = mrgVerPicked2Edi->text().trimmed().toInt();
   ZubListBound bound;
   bound.hi = n;
   bool refused = false;
-  const std::vector<int> typed =
-      zubReadEntityList(mrgVerPicked1Edi->text().toUtf8(), bound, &refused);
+  std::vector<int> typed =
+      zubReadEntityList(mrgVerPicked1Edi->text().toUtf8(), bound, &refused, nullptr, meshViewer);
   if (refused) return;
+  // A number the mesh holds no vertex of is named and left out, as the reference lists do
+  // (the merge line would name it among the merged ones).
+  std::string leftOut;
+  std::vector<int> held;
+  for (int v : typed) {
+    if (v >= 1 && v <= n)
+      held.push_back(v);
+    else
+      leftOut += " " + std::to_string(v);
+  }
+  typed.swap(held);
+  if (!leftOut.empty()) meshViewer->say("Left out, no vertex of these numbers in the mesh:" + leftOut);
+  int target = 0;
+  if (!typedInteger(mrgVerPicked2Edi, "Into Vertex", "nothing merged", &target)) return;
 
   // The distinct numbers other than the target, in a table whose walk gives the order of the
   // message.

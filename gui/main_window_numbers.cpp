@@ -5,6 +5,7 @@
 // turns the picture or a written model into something else without a word (an emptied CAD
 // box field cut the model at x = 0).
 #include <QString>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -85,6 +86,25 @@ bool ZubMeshViewerWidget::typedNumber(QZubLineEdit* edit, const char* field, con
     case Reading::NotFinite: line += text.toStdString() + " is not a finite number"; break;
     default: line += text.toStdString() + " is not a number"; break;
   }
+  meshViewer->say(line + ": " + instead);
+  return false;
+}
+
+bool ZubMeshViewerWidget::typedInteger(QZubLineEdit* edit, const char* field, const char* instead,
+                                       int* value)
+{
+  const QString text = edit ? edit->text().trimmed() : QString();
+  long long v = 0;
+  if (!text.isEmpty() && zub_ReadWholeDecimal(text.toUtf8().constData(), &v) && v >= INT_MIN &&
+      v <= INT_MAX) {
+    *value = (int)v;
+    return true;
+  }
+  std::string line = std::string(field) + ": ";
+  if (text.isEmpty())
+    line += "an empty field is not an integer";
+  else
+    line += text.toStdString() + " is not an integer";
   meshViewer->say(line + ": " + instead);
   return false;
 }

@@ -200,7 +200,7 @@ std::vector<int> ZubMeshViewerWidget::refList(const void* rowPtr, int code, bool
     for (const KindRow& k : kKinds)
       bound.hi = std::max<long long>(bound.hi, entityCount(obj, ZubDraw2MshType(k.drawKind)));
   }
-  return zubReadEntityList(text, bound, refused, unknown);
+  return zubReadEntityList(text, bound, refused, unknown, meshViewer);
 }
 
 void ZubMeshViewerWidget::refLeftOut(const void* rowPtr, int code,
@@ -239,17 +239,19 @@ void ZubMeshViewerWidget::refAnalyse(const void* rowPtr)
 {
   const RefGroupRow& row = *static_cast<const RefGroupRow*>(rowPtr);
   if (!refInputGiven(rowPtr)) return;
-  const int ref = (this->*row.out)->text().toInt();
+  int ref = 0;
+  if (!typedInteger(this->*row.out, "New reference", "nothing is analysed", &ref)) return;
   const int code = row.byIds ? idschgRefTyp : eltchgRefTyp;
   bool refused = false;
   std::vector<std::string> unknown;
   const std::vector<int> list = refList(rowPtr, code, &refused, &unknown);
+  if (refused) return;
   std::printf("%d values to change to ref %d \n", (int)list.size(), ref);
   std::printf("Values: ");
   for (int v : list) std::printf("%d ", v);
   std::printf("\n");
   std::fflush(stdout);
-  if (!refused) refLeftOut(rowPtr, code, unknown);
+  refLeftOut(rowPtr, code, unknown);
   meshViewer->renderNow();
 }
 
@@ -267,7 +269,8 @@ void ZubMeshViewerWidget::refUpdate(const void* rowPtr)
   }
   zub_object* obj = meshObject();
   if (!obj) return;
-  const int ref = (this->*row.out)->text().toInt();
+  int ref = 0;
+  if (!typedInteger(this->*row.out, "New reference", "nothing is changed", &ref)) return;
   bool refused = false;
   std::vector<std::string> unknown;
   const std::vector<int> list = refList(rowPtr, code, &refused, &unknown);

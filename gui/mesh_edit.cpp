@@ -13,7 +13,8 @@
 #include "viewer/zubmeshviewer.h"
 
 std::vector<int> zubReadEntityList(const QByteArray& text, const ZubListBound& bound,
-                                   bool* refused, std::vector<std::string>* unknown)
+                                   bool* refused, std::vector<std::string>* unknown,
+                                   ZubMeshViewer* viewer)
 {
   auto admitted = [&](long long v) {
     if (bound.values) return std::binary_search(bound.values->begin(), bound.values->end(), v);
@@ -24,8 +25,22 @@ std::vector<int> zubReadEntityList(const QByteArray& text, const ZubListBound& b
   // The text as a NUL-terminated string: it may be of any length.
   const std::string all(text.constData(), (size_t)text.size());
   size_t at = 0;
+  auto refuse = [&](const std::string& why) {
+    const std::string line = "The list \"" + all + "\" cannot be read " + why +
+                             ": a list holds integers and ranges such as 1,2-10,150; nothing is done";
+    std::printf("  %s \n", line.c_str());
+    std::fflush(stdout);
+    if (viewer) viewer->printTerm(QString::fromStdString(line));
+    if (refused) *refused = true;
+  };
   for (uti_ListPiece p; uti_NextListPiece(all.c_str(), &at, &p);) {
     const std::string piece = all.substr(p.start, p.length);
+    // An empty place between commas stands where a number was meant: which one cannot be
+    // known, so the list is refused wherever it is typed, as on the command line.
+    if (p.length == 0) {
+      refuse("at character " + std::to_string(p.start + 1) + ", an empty place between commas");
+      return {};
+    }
     // A piece the grammar cannot read names nothing: it is left out and named, or, where
     // nothing names what is left out, the list is refused.
     if (!p.exact) {
@@ -33,11 +48,7 @@ std::vector<int> zubReadEntityList(const QByteArray& text, const ZubListBound& b
         unknown->push_back(piece);
         continue;
       }
-      std::printf("  The list \"%s\" cannot be read at \"%s\": a list holds integers and ranges "
-                  "such as 1,2-10,150; nothing is done \n",
-                  all.c_str(), piece.c_str());
-      std::fflush(stdout);
-      if (refused) *refused = true;
+      refuse("at \"" + piece + "\"");
       return {};
     }
     const long long a = p.first, b = p.last;

@@ -1,12 +1,14 @@
 // Capping of degree-1 volume elements by marching tetrahedra: each cut element is split into
 // tetrahedra and each tetrahedron is cut by the zero level of a linear function (a plane, or a
 // vertex field minus an isovalue). Every point keeps its reference coordinates in the parent
-// element so that fields of any degree can be sampled there later.
+// element so that fields of any degree can be sampled there later. Also the faces of elements
+// lying on the plane, given whole where the element beyond gives none.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "meshlib/cut_select.h"
 #include "meshlib/meshlib.h"
@@ -345,5 +347,81 @@ int zub_GetSurfaceMeshFromCappingVolumeByTyp(zub_object *obj, const double *plan
   *crdCutQuaFac = crdQua;
   *wgtCutQuaFac = wgtQua;
   *parCutQuaFac = parQua;
+  return 0;
+}
+
+int zub_GetCappingFacesByTyp(zub_object *obj, const double *plane, int typ, int nbrFac, const int *lstElt,
+                             const int *lstFac, int *nbrTri, double **crdTri, double **wgtTri, int **parTri,
+                             ZubInt_Status *status) {
+  if (nbrTri) *nbrTri = 0;
+  if (crdTri) *crdTri = nullptr;
+  if (wgtTri) *wgtTri = nullptr;
+  if (parTri) *parTri = nullptr;
+  if (!obj || !status || !plane || !nbrTri || !crdTri || !wgtTri || !parTri || nbrFac < 0 ||
+      (nbrFac > 0 && (!lstElt || !lstFac))) {
+    setStatusMessage(status, "NULL parameter on input of zub_GetCappingFacesByTyp\n");
+    return 2;
+  }
+  const double(*ref)[4] = refRows(typ);
+  if (!ref) {
+    setStatusMessage(status, "Capping faces are defined for degree-1 volume elements only, not type %d\n", typ);
+    return 2;
+  }
+  int nbrVer = 0, nbrEnt = 0, npe = 0;
+  zub_GetNumberOfVertices(obj, &nbrVer, status);
+  const int *idx = (const int *)zub_GetIndicesArray(obj, typ, &nbrEnt, &npe, status);
+  const int *refs = zub_GetReferenceArray(obj, typ, status);
+  // The corners of each listed face, or none for a face or element the mesh does not have.
+  std::vector<int> corners((size_t)4 * nbrFac, 0), count((size_t)nbrFac, 0);
+  int rows = 0;
+  for (int i = 0; i < nbrFac; i++) {
+    const int e = lstElt[i];
+    if (!idx || e < 1 || e > nbrEnt || checkValidity(kVerPerElt[typ], nbrVer, idx + (size_t)npe * e) != 1) continue;
+    int list[121], n = 0;
+    ZubInt_Status local{};
+    if (zub_GetIthEntityTypLocalId(typ, lstFac[i], &n, list, &local) != 0 || (n != 3 && n != 4)) continue;
+    count[i] = n;
+    std::copy(list, list + n, &corners[(size_t)4 * i]);
+    rows += n - 2;
+  }
+  double *crd = (double *)calloc(((size_t)rows + 1) * 9, sizeof(double));
+  double *wgt = (double *)calloc(((size_t)rows + 1) * 12, sizeof(double));
+  int *par = (int *)calloc(((size_t)rows + 1) * 3, sizeof(int));
+  if (!crd || !wgt || !par) {
+    free(crd), free(wgt), free(par);
+    setStatusMessage(status, "Not enough memory for %d capping faces\n", nbrFac);
+    return 2;
+  }
+  double scaled[4];
+  zub_ScalePlane(plane, scaled);
+  int t = 0;
+  for (int i = 0; i < nbrFac; i++) {
+    const int n = count[i];
+    if (n == 0) continue;
+    const int e = lstElt[i], *ver = idx + (size_t)npe * e, *local = &corners[(size_t)4 * i];
+    double x[4][3];
+    for (int k = 0; k < n; k++) zub_CapVertex(obj, ver[local[k]], x[k]);
+    // Turned towards the positive side of the plane, as the marched faces are.
+    double u[3], v[3];
+    for (int c = 0; c < 3; c++) u[c] = x[1][c] - x[0][c], v[c] = x[2][c] - x[0][c];
+    const double s = (u[1] * v[2] - u[2] * v[1]) * scaled[0] + (u[2] * v[0] - u[0] * v[2]) * scaled[1] +
+                     (u[0] * v[1] - u[1] * v[0]) * scaled[2];
+    static const int kAlong[2][3] = {{0, 1, 2}, {0, 2, 3}}, kAgainst[2][3] = {{0, 2, 1}, {0, 3, 2}};
+    for (int h = 0; h < n - 2; h++) {
+      t++;
+      for (int k = 0; k < 3; k++) {
+        const int q = (s < 0 ? kAgainst : kAlong)[h][k];
+        memcpy(crd + (3 * (size_t)t + k) * 3, x[q], 3 * sizeof(double));
+        memcpy(wgt + (3 * (size_t)t + k) * 4, ref[local[q]], 4 * sizeof(double));
+      }
+      par[3 * (size_t)t] = typ;
+      par[3 * (size_t)t + 1] = e;
+      par[3 * (size_t)t + 2] = refs ? refs[e] : 0;
+    }
+  }
+  *nbrTri = t;
+  *crdTri = crd;
+  *wgtTri = wgt;
+  *parTri = par;
   return 0;
 }

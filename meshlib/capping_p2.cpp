@@ -40,14 +40,7 @@ namespace {
 // the window keeps its plane in single precision, and its preset planes through the middle of
 // the mesh's box lie a mesher's rounding off the symmetry layer there. On the plane, the vertex
 // moves the cap by less than a thousandth of a pixel at any window size.
-double windowOnLevel(zub_object *obj, double scale) {
-  ZubInt_Status local{};
-  double box[6] = {0, 0, 0, 0, 0, 0};
-  if (zub_ComputeMeshBoundingBoxVertices(obj, box, &local) != 0) return 0;
-  const double extent = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4], 0.0});
-  const double tol = 1e-6 * extent * scale;
-  return std::isfinite(tol) ? tol : 0;
-}
+double windowOnLevel(zub_object *obj, double scale) { return zub_WindowCappingOnLevel(obj, scale); }
 
 // The degree-2 tetrahedron: edge k joins local vertices kEdgeEnds[k] through node 4 + k; face f
 // has the vertices kFaceVertex[f] (as zub_GetEntityFaces gives them), and its e-th edge
@@ -269,6 +262,75 @@ void Capper::cutFace(int f, FaceCut *out) const {
 }
 
 }  // namespace
+
+double zub_WindowCappingOnLevel(zub_object *obj, double scale) {
+  ZubInt_Status local{};
+  double box[6] = {0, 0, 0, 0, 0, 0};
+  if (!obj || zub_ComputeMeshBoundingBoxVertices(obj, box, &local) != 0) return 0;
+  const double extent = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4], 0.0});
+  const double tol = 1e-6 * extent * scale;
+  return std::isfinite(tol) ? tol : 0;
+}
+
+int zub_GetCappingFacesDegree2ByTyp(zub_object *obj, const double *plane, int typ, int nbrFac, const int *lstElt,
+                                    const int *lstFac, int *nbrTri, double **crdTri, double **wgtTri,
+                                    int **parTri, ZubInt_Status *status) {
+  if (nbrTri) *nbrTri = 0;
+  if (crdTri) *crdTri = nullptr;
+  if (wgtTri) *wgtTri = nullptr;
+  if (parTri) *parTri = nullptr;
+  if (!obj || !status || !plane || !nbrTri || !crdTri || !wgtTri || !parTri || nbrFac < 0 ||
+      (nbrFac > 0 && (!lstElt || !lstFac))) {
+    setStatusMessage(status, "NULL parameter on input of zub_GetCappingFacesDegree2ByTyp\n");
+    return 2;
+  }
+  if (typ != 15) {
+    setStatusMessage(status, "Curved capping is defined for degree-2 tetrahedra only, not type %d\n", typ);
+    return 2;
+  }
+  int nbrVer = 0, nbrEnt = 0, npe = 0;
+  zub_GetNumberOfVertices(obj, &nbrVer, status);
+  const int *idx = (const int *)zub_GetIndicesArray(obj, typ, &nbrEnt, &npe, status);
+  const int *refs = zub_GetReferenceArray(obj, typ, status);
+  double *crd = (double *)calloc(((size_t)nbrFac + 1) * 6 * 3, sizeof(double));
+  double *wgt = (double *)calloc(((size_t)nbrFac + 1) * 6 * 4, sizeof(double));
+  int *par = (int *)calloc(((size_t)nbrFac + 1) * 3, sizeof(int));
+  if (!crd || !wgt || !par) {
+    free(crd), free(wgt), free(par);
+    setStatusMessage(status, "Not enough memory for %d capping faces\n", nbrFac);
+    return 2;
+  }
+  double scaled[4];
+  zub_ScalePlane(plane, scaled);
+  int t = 0;
+  for (int i = 0; i < nbrFac; i++) {
+    const int e = lstElt[i];
+    if (!idx || npe < 10 || e < 1 || e > nbrEnt || checkValidity(10, nbrVer, idx + (size_t)npe * e) != 1) continue;
+    // The face as a 6-node triangle: its corners, then the nodes of its sides 01, 12, 20.
+    int list[121], n = 0;
+    ZubInt_Status local{};
+    if (zub_GetIthEntityTypLocalId(typ, lstFac[i], &n, list, &local) != 0 || n != 6) continue;
+    const int *ver = idx + (size_t)npe * e;
+    double x[6][3];
+    for (int k = 0; k < 6; k++) zub_CapVertex(obj, ver[list[k]], x[k]);
+    // Turned towards the positive side of the plane, as the flat caps are.
+    double u[3], v[3];
+    for (int c = 0; c < 3; c++) u[c] = x[1][c] - x[0][c], v[c] = x[2][c] - x[0][c];
+    const double s = (u[1] * v[2] - u[2] * v[1]) * scaled[0] + (u[2] * v[0] - u[0] * v[2]) * scaled[1] +
+                     (u[0] * v[1] - u[1] * v[0]) * scaled[2];
+    static const int kAlong[6] = {0, 1, 2, 3, 4, 5}, kAgainst[6] = {0, 2, 1, 5, 4, 3};
+    t++;
+    for (int k = 0; k < 6; k++) memcpy(crd + 18 * (size_t)t + 3 * k, x[(s < 0 ? kAgainst : kAlong)[k]], 3 * sizeof(double));
+    par[3 * (size_t)t] = typ;
+    par[3 * (size_t)t + 1] = e;
+    par[3 * (size_t)t + 2] = refs ? refs[e] : 0;
+  }
+  *nbrTri = t;
+  *crdTri = crd;
+  *wgtTri = wgt;
+  *parTri = par;
+  return 0;
+}
 
 int zub_Cappingcurve(zub_object *obj, const double *plane, int d, const double *ctrl, int *count, double *point,
                      double *param, ZubInt_Status *status) {

@@ -2,17 +2,19 @@
 // through the same engine, by a cylinder) as a new mesh object. Every cut source edge gives one
 // point, entered in a table of cut edges the first time it is met and shared by every element
 // and tetrahedron that contains the edge, so neighbouring triangles share their vertices.
-// Vertex fields are interpolated along the edges with the position's parameter.
+// Vertex fields are interpolated along the edges with the position's parameter. Points of a
+// section polygon that fall at one place to the bit are one point; points apart stay apart,
+// however near, so that every tetrahedron at a face makes the same choice.
 //
 // A source vertex on the level is one point of its own, shared by all its cut edges and by
 // every element around it: the points of those edges would otherwise coincide without being the
 // same vertex, and the cap would crack along symmetry planes, where meshes put their vertices and
 // users put their cuts. A vertex where the level only touches the mesh gives no face, and its
 // point is left out. Whether a vertex off the level by a rounding lies on it is judged once per
-// vertex against the cells at it (VertexSides): within a small part of the shortest edge the
-// level crosses there, never more than a part of the mesh's extent. A boundary layer a
-// hundred-billionth of the mesh thick is then never merged with the next layer, and a mesher's
-// rounding of a symmetry plane still is the plane.
+// vertex against the cells at it (VertexSides): within a small part of their thickness across
+// the level and of the vertex's heights in them, never more than a part of the mesh's extent.
+// A boundary layer a hundred-billionth of the mesh thick is then never merged with the next
+// layer, and a mesher's rounding of a symmetry plane still is the plane.
 //
 // One plane is one cap whatever the sign of its equation, and planes that put a layer of
 // vertices within the on-level tolerance give that layer: every choice is made against the plane
@@ -70,11 +72,16 @@ int componentCount(int kind, int dim) {
 enum { kFaceAbove = 1, kFaceBelow = 2, kFaceGiven = 4 };
 
 // A vertex within the bound of zub_CutOnLevelTolerance is on the level when its value is within
-// this part of the shortest edge the level crosses at it (times the normal's length). Meshers
-// leave a symmetry plane off by the rounding of their geometry, some 1e-12 of the domain,
-// which this takes in cells down to a ten-thousandth of the domain; a layer of cells merges
-// with the level only when the layer is a hundred-millionth of its own edges thin.
-const double kOnLevelPartOfEdge = 1e-8;
+// this part of the listed cells at it, each measured by the least of its thickness across the
+// level (the range of the level's values over its vertices) and the vertex's heights over the
+// opposite faces of its tetrahedra (times the normal's length), which are never more than its
+// edges there. Meshers leave a symmetry plane off by the rounding of their geometry, some 1e-12
+// of the domain, which this takes in cells down to a ten-thousandth of the domain; a layer of
+// cells merges with the level only when the layer is a hundred-millionth of its own thickness
+// off it. Both measures: a flat cell (a pyramid whose apex stands half a layer above a boundary
+// layer 500 wide) is thin across a level along the layer at a vertex whose edges are all long,
+// and the cells of a layer 1e-8 thick are 500 thick across a tilted level.
+const double kOnLevelPartOfCell = 1e-8;
 
 // Sorts three ints ascending (an edge (a, b, 0) is keyed (0, a, b)).
 void sortThree(int *k) {
@@ -139,9 +146,8 @@ struct KindList {
   const int *lst;
 };
 
-// The own edges of the degree-1 volume kinds, local vertex pairs (the cells' edges the
-// on-level judgement measures; the split's diagonals are never shorter than the sides they
-// join).
+// The own edges of the degree-1 volume kinds, local vertex pairs, in the order that numbers the
+// points of an element's edges.
 struct KindEdges {
   int n;
   int e[12][2];
@@ -182,14 +188,14 @@ void forEachListed(zub_object *src, const KindList *lists, int nbrLists, F f) {
 // The sides of the vertices of a section's elements to its level, judged once for all of them:
 // code[v] (v = 1..nbrVer) is kAbove, kBelow or kOn, kUnknown for a vertex of no listed element.
 // A vertex whose value lies within the bound but not at 0 (a near vertex) is on the level when
-// the value is within kOnLevelPartOfEdge of the shortest edge of the listed elements that the
-// level crosses or holds at it, times the level's scale: the cells at the vertex say how near it
-// must be. The level crosses an edge whose ends' values have the two signs (0 counting below,
-// as in the selections) and holds one whose ends are both near it or on it. The capping
-// selections list every element with a near vertex and a vertex across the level from it, and
-// those with a vertex that may lie above and two near ones, so the lists of every kind hold
-// every crossed edge at a near vertex and every edge of a face near the level. The code array
-// is a plain allocation, owned by whoever made it.
+// the value is within kOnLevelPartOfCell of the least measure of the listed elements at it: an
+// element's range of the level's values over its vertices, and the vertex's height over the
+// opposite face in each tetrahedron of the element's split at it, times the level's scale; the
+// cells at the vertex say how near it must be. The capping selections list every element with
+// a near vertex and a vertex across the level from it, and those with a vertex that may lie
+// above and two near ones, so the lists of every kind hold every cell the level crosses at a
+// near vertex and every cell with a face near the level. The code array is a plain allocation,
+// owned by whoever made it.
 struct VertexSides {
   enum : signed char { kUnknown = 0, kAbove, kBelow, kOn, kNearAbove, kNearBelow };
   const Level *lv = nullptr;
@@ -203,9 +209,7 @@ struct VertexSides {
     if (f >= -bound) return kNearBelow;
     return kBelow;  // a value that is not a number too
   }
-  static bool rawAbove(signed char c) { return c == kAbove || c == kNearAbove; }
   static bool near(signed char c) { return c == kNearAbove || c == kNearBelow; }
-  static bool nearOrOn(signed char c) { return near(c) || c == kOn; }
 
   // Side of vertex v: 1 above the level, 0 on it, -1 below. A vertex of no listed element (a
   // corner of a boundary face) is on the level only at a value of exactly 0; a vertex number
@@ -227,16 +231,20 @@ struct VertexSides {
     zub_GetNumberOfVertices(level->src, &nbrVer, &local);
     code = (signed char *)calloc((size_t)nbrVer + 1, 1);
     if (!code) return false;
-    // One walk: the element's vertices are classified by their values first, then the edges at
-    // its near ones measured. edge2[v]: the shortest edge the level crosses or holds at near
-    // vertex v, squared (0: none yet), made at the first near vertex. Without memory for it the
-    // near vertices keep the side of their sign: a section still conforming.
+    // One walk: the element's vertices are classified by their values first, then the element
+    // measured at its near ones. thin[v]: the least measure of a listed element at near vertex
+    // v, in the level's values (0: none yet), made at the first near vertex. Without memory for
+    // it the near vertices keep the side of their sign: a section still conforming.
     std::vector<int> nearList;
-    double *edge2 = nullptr;
+    double *thin = nullptr;
     bool noMemory = false;
     // Lengths in units of the bound's power of two, whose squares neither overflow nor vanish
     // for a mesh at 1e+-300 (a power of two changes no digit).
     const double perUnit = lv->unit > 0 ? ldexp(1.0, -ilogb(lv->unit)) : 1;
+    auto keep = [&](int v, double m) {
+      double &t = thin[v];
+      if (near(code[v]) && m > 0 && (t == 0 || m < t)) t = m;
+    };
     forEachListed(level->src, lists, nbrLists, [&](const int *ver, int n, int typ) {
       bool any = false;
       for (int k = 0; k < n; k++) {
@@ -248,33 +256,50 @@ struct VertexSides {
         any = any || near(c);
       }
       if (!any || noMemory) return;
-      if (!edge2) {
-        edge2 = (double *)calloc((size_t)nbrVer + 1, sizeof(double));
-        noMemory = !edge2;
+      if (!thin) {
+        thin = (double *)calloc((size_t)nbrVer + 1, sizeof(double));
+        noMemory = !thin;
         if (noMemory) return;
       }
-      double x[8][3];
-      for (int k = 0; k < n; k++) zub_CapVertex(lv->src, ver[k], x[k]);
-      const KindEdges *edges = kindEdges(typ);
-      for (int j = 0; j < edges->n; j++) {
-        const int i = edges->e[j][0], l = edges->e[j][1], a = ver[i], b = ver[l];
-        const signed char ca = code[a], cb = code[b];
-        // Crossed: the ends' values of the two signs; held: both ends near the level.
-        if (!(near(ca) || near(cb)) || (rawAbove(ca) == rawAbove(cb) && !(nearOrOn(ca) && nearOrOn(cb)))) continue;
-        const double d[3] = {(x[i][0] - x[l][0]) * perUnit, (x[i][1] - x[l][1]) * perUnit,
-                             (x[i][2] - x[l][2]) * perUnit};
-        const double d2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-        if (!(d2 > 0)) continue;  // coincident vertices give no length
-        if (near(ca) && (edge2[a] == 0 || d2 < edge2[a])) edge2[a] = d2;
-        if (near(cb) && (edge2[b] == 0 || d2 < edge2[b])) edge2[b] = d2;
+      // The cell's thickness across the level: the range of its values (values that are not
+      // numbers left out; coincident vertices give none).
+      double lo = HUGE_VAL, hi = -HUGE_VAL;
+      for (int k = 0; k < n; k++) {
+        const double f = lv->value(ver[k]);
+        lo = f < lo ? f : lo;
+        hi = f > hi ? f : hi;
+      }
+      for (int k = 0; k < n; k++) keep(ver[k], hi - lo);
+      // The height of a near vertex over the opposite face in each tetrahedron of the split at
+      // it, as a value (times the level's scale): never more than its edges there.
+      int tets[6][4];
+      const int nbrTet = zub_SplitElementIntoTetrahedra(typ, ver, tets);
+      for (int t = 0; t < nbrTet; t++) {
+        double x[4][3];
+        for (int k = 0; k < 4; k++) {
+          zub_CapVertex(lv->src, tets[t][k], x[k]);
+          for (double &c : x[k]) c *= perUnit;
+        }
+        for (int k = 0; k < 4; k++) {
+          if (!near(code[tets[t][k]])) continue;
+          const double *o = x[(k + 1) % 4], *p = x[(k + 2) % 4], *q = x[(k + 3) % 4], *v = x[k];
+          const double e1[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
+          const double e2[3] = {q[0] - o[0], q[1] - o[1], q[2] - o[2]};
+          const double m[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                               e1[0] * e2[1] - e1[1] * e2[0]};
+          const double twiceArea = sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+          if (!(twiceArea > 0)) continue;
+          const double h = fabs(m[0] * (v[0] - o[0]) + m[1] * (v[1] - o[1]) + m[2] * (v[2] - o[2])) / twiceArea;
+          keep(tets[t][k], h / perUnit * lv->scale);
+        }
       }
     });
     for (int v : nearList) {
-      const double reach = edge2 ? kOnLevelPartOfEdge * lv->scale * (sqrt(edge2[v]) / perUnit) : 0;
+      const double reach = thin ? kOnLevelPartOfCell * thin[v] : 0;
       const double f = lv->value(v);
       code[v] = fabs(f) <= std::min(lv->bound, reach) ? kOn : (f > 0 ? kAbove : kBelow);
     }
-    free(edge2);
+    free(thin);
     return true;
   }
 };
@@ -325,6 +350,7 @@ struct ZubConformalShare {
   uti_HybridHashTable *traced;  // boundary edges traced, by the keys of their points
   signed char *sides;           // VertexSides codes of the vertices of every kind's elements
   int nbrVer;
+  int nbrKinds;                 // kinds with listed elements
   double unit;                  // zub_CutOnLevelTolerance(source, 1)
 };
 
@@ -335,7 +361,16 @@ struct Builder {
   Level lv;
   zub_object *out;
   uti_HybridHashTable *table = nullptr;
+  // same[p]: a point at p's place to the bit that a section polygon met with it (0: none), made
+  // at the first such pair. Points of two cut edges that round to one place (edges at a vertex a
+  // rounding off the level, nearly parallel edges of a flat cell) are one point: every polygon
+  // that holds both takes the first, and the triangles are renumbered at the end, so that each
+  // tetrahedron around them makes the same choice. Kept apart they would give triangles of no
+  // area; joined by a distance in one tetrahedron and not in its neighbour, they would crack the
+  // section along the face between them.
+  int *same = nullptr;
   Field *fields = nullptr;
+
   int nbrFields = 0;
   int width = 0;  // scratch components per point
   double *scratch = nullptr;
@@ -445,7 +480,7 @@ struct Builder {
       key[0] = u, key[1] = v;
     }
     uti_HybridHashNode *node = uti_HybridHashTabFind(table, 0, 2, key);
-    const int p = node ? node->key[2] : 0;
+    const int p = node ? first(node->key[2]) : 0;
     return p && renumber ? (renumber[p] ? renumber[p] : -1) : p;
   }
 
@@ -495,6 +530,48 @@ struct Builder {
 
   const double *crd(int p) const { return out->verCrd + 3 * (size_t)p; }
 
+  // The point p stands for: the first point at its place that a polygon met with it.
+  int first(int p) const {
+    while (same && same[p]) p = same[p];
+    return p;
+  }
+  // Makes the corners of a section polygon that lie at one place one point, the first of them
+  // (q: n point numbers, each replaced by the point it stands for). Without memory for the
+  // record such corners stay apart: a section still conforming.
+  void oneAtOnePlace(int *q, int n) {
+    for (int i = 0; i < n; i++) q[i] = first(q[i]);
+    for (int i = 0; i < n; i++)
+      for (int j = i + 1; j < n; j++) {
+        if (q[i] == q[j]) continue;
+        const double *a = crd(q[i]), *b = crd(q[j]);
+        if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) continue;
+        if (!same) same = (int *)calloc((size_t)capPnt + 1, sizeof(int));
+        if (!same) return;
+        const int keep = std::min(q[i], q[j]), drop = std::max(q[i], q[j]);
+        same[drop] = keep;
+        for (int k = 0; k < n; k++) q[k] = q[k] == drop ? keep : q[k];
+      }
+  }
+  // Renumbers the triangles by the points their corners stand for and leaves out those that
+  // then have two corners alike (their parent rows with them): triangles made before two of
+  // their corners were found to be one.
+  void joinTriangles(int *tPar) {
+    if (!same) return;
+    int n = 0;
+    for (int r = 1; r <= out->nbrTri; r++) {
+      int q[3];
+      for (int c = 0; c < 3; c++) q[c] = first(out->triIdx[3 * (size_t)r + c]);
+      if (q[0] == q[1] || q[1] == q[2] || q[2] == q[0]) continue;
+      n++;
+      for (int c = 0; c < 3; c++) {
+        out->triIdx[3 * (size_t)n + c] = q[c];
+        tPar[3 * (size_t)n + c] = tPar[3 * (size_t)r + c];
+      }
+      out->triRef[n] = out->triRef[r];
+    }
+    out->nbrTri = n;
+  }
+
   // The sides recorded for the face (a, b, c) on the level (c = 0: the boundary edge (a, b)),
   // `add` joined to them first (markLevel).
   int levelFace(const int *abc, int add) { return markLevel(abc[2] ? faceTable : &edgeTable, abc, add); }
@@ -527,21 +604,6 @@ struct Builder {
     return from;
   }
 };
-
-double length(const double *p, const double *q) {
-  double dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
-  return sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-// The shortest of the six edges of the tetrahedron (vertex numbers of src).
-double shortestEdge(const zub_object *src, const int *tet) {
-  double x[4][3];
-  for (int k = 0; k < 4; k++) zub_CapVertex(src, tet[k], x[k]);
-  double m = HUGE_VAL;
-  for (int a = 0; a < 4; a++)
-    for (int c = a + 1; c < 4; c++) m = std::min(m, length(x[a], x[c]));
-  return m;
-}
 
 }  // namespace
 
@@ -615,6 +677,7 @@ int zub_NewConformalShareWithUnit(zub_object *src, const ZubConformalLevel *leve
   }
   made->sides = sides.code;
   made->nbrVer = sides.nbrVer;
+  made->nbrKinds = (int)lists.size();
   made->unit = l.unit;
   recordLevelFaces(sides, src, lists.data(), (int)lists.size(), &made->faces);
   *share = made;
@@ -660,14 +723,6 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
     judged = b.sides.judge(&b.lv, &own, 1);
     b.ownSides = b.sides.code;
   }
-  // Two points closer than this are one (a quadrilateral section then a triangle): a thousandth
-  // of the on-level tolerance, the bound's (a thousandth of the mesh's extent) or, where a
-  // tetrahedron has shorter edges, its shortest edge's. A vertex off the level by more than
-  // its tolerance puts the points of its cut edges about that far apart, so only edges within a
-  // thousandth of a radian of each other come this close; a figure of fixed size would join the
-  // points of a small mesh's every cut near a layer, or those of thin cells anywhere, and leave
-  // cracks where neighbours do not join them.
-  const double collapse = 1e-3 * b.lv.unit;
   // Points: at most every distinct edge of the split of every cut element, so the arrays never
   // overflow (a lone hexahedron can have 13 cut edges, more than its 12 own edges).
   size_t capPnt = (size_t)nbrCutEnt * maxEdgesPerElement(typ);
@@ -807,16 +862,13 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
         q[3] = b.point(N[1], P[0], nOnLevel[1]);
         if (!q[0] || !q[1] || !q[2] || !q[3]) continue;
         k = 4;
-        double side[4];
-        bool shortSide[4], near = false;
-        for (int s = 0; s < 4; s++) {
-          const int r = q[(s + 1) % 4];
-          side[s] = r == q[s] ? 0 : length(b.crd(r), b.crd(q[s]));
-          near = near || side[s] < collapse;
-        }
-        // A side under the bound's collapse: measured against this tetrahedron's own edges.
-        const double own = near ? std::min(collapse, 1e-3 * kOnLevelPartOfEdge * shortestEdge(src, tets[t])) : 0;
-        for (int s = 0; s < 4; s++) shortSide[s] = q[(s + 1) % 4] == q[s] || side[s] < own;
+        // A side between two points that are one is no side (a quadrilateral section then a
+        // triangle). Only the points' numbers decide, the corners at one place made one first,
+        // which every tetrahedron at the side does alike: points near each other but apart stay
+        // apart, in a thin triangle.
+        b.oneAtOnePlace(q, 4);
+        bool shortSide[4];
+        for (int s = 0; s < 4; s++) shortSide[s] = q[(s + 1) % 4] == q[s];
         if (shortSide[0]) {
           k--;
           q[0] = q[1]; q[1] = q[2]; q[2] = q[3];
@@ -832,6 +884,7 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
         for (int s = 0; s < 3; s++)
           q[s] = nP == 1 ? b.point(N[s], P[0], nOnLevel[s]) : b.point(N[0], P[s], nOnLevel[0]);
         if (!q[0] || !q[1] || !q[2]) continue;
+        b.oneAtOnePlace(q, 3);
         k = 3;
       }
       if (k < 3) continue;
@@ -861,6 +914,7 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
       }
     }
   }
+  b.joinTriangles(tPar);
   b.dropUnused();
   out->nbrVer = b.nbrPnt;
 
@@ -940,7 +994,9 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
             out->edgRef[r] = srfRef ? srfRef[f] : 0;
           } else if (n > 2) {
             printf(" Warning: found more than 2 edges cut by plane: %d \n", n);
-          } else if (n == 1) {
+          } else if (n == 1 && !(share && share->nbrKinds > 1)) {
+            // In a section of several kinds a boundary face can bring one point to this piece:
+            // its other side belongs to an element of another kind, whose piece traces it.
             printf(" Warning: found only one edge cut by plane \n");
           }
         }
@@ -968,6 +1024,7 @@ int zub_GetSurfMeshConformalByLevel(zub_object *src, const ZubConformalLevel *le
   free(b.scratch);
   free(b.fields);
   free(b.renumber);
+  free(b.same);
   free(b.ownSides);
   return 0;
 }

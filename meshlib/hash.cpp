@@ -152,10 +152,26 @@ bool uti_NextListPiece(const char *text, size_t *at, uti_ListPiece *piece) {
   // *at never passes the end: the text is read up to its NUL, never measured (a list of
   // millions of numbers is read in one pass).
   size_t begin = *at;
-  while (text[begin] == ' ' || text[begin] == ',') begin++;
+  // A comma with no piece since the list's start or the comma before it, or with none after it
+  // up to the end, closes an empty place: a piece of no character, which the grammar cannot
+  // read (a number was meant there and none is written).
+  bool pieceBefore = begin > 0 && text[begin - 1] != ' ' && text[begin - 1] != ',';
+  bool openComma = false;
+  for (; text[begin] == ' ' || text[begin] == ','; begin++) {
+    if (text[begin] != ',') continue;
+    if (!pieceBefore) {
+      *piece = uti_ListPiece{0, 0, begin, 0, false};
+      *at = begin + 1;
+      return true;
+    }
+    pieceBefore = false;
+    openComma = true;
+  }
   if (!text[begin]) {
     *at = begin;
-    return false;
+    if (!openComma) return false;
+    *piece = uti_ListPiece{0, 0, begin, 0, false};
+    return true;
   }
   size_t stop = begin;
   while (text[stop] && text[stop] != ' ' && text[stop] != ',') stop++;
@@ -195,7 +211,7 @@ int *uti_String2Array(const char *text, int *count) {
   size_t at = 0;
   for (uti_ListPiece piece; uti_NextListPiece(text, &at, &piece);) {
     const int first = piece.first, last = piece.last;
-    if (last < first) continue;
+    if (piece.length == 0 || last < first) continue;  // an empty place gives nothing
     // A range such as 1-2000000000 would take gigabytes: refuse the whole list instead.
     total += (long long)last - first + 1;
     if (total > UTI_MAX_LIST_VALUES) {

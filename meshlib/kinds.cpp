@@ -1,6 +1,7 @@
 // The table of stored entity kinds shared by the accessors, the solution lists and the copy.
 #include "meshlib/kinds.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -108,8 +109,12 @@ int zub_WorkingDimension(const zub_object *obj) {
     if (c == 2) lo = a, hi = b;
   }
   // Relative to the mesh's size, so that coordinates written with rounding still count as one
-  // plane at every scale.
-  return hi - lo <= 1e-12 * side ? 2 : 3;
+  // plane at every scale; and within the rounding of the z values themselves, which is relative
+  // to their magnitude: a plane mesh far from z = 0 (2 wide at z = 1e4, or 2e-8 wide at z = 5)
+  // whose z a writer rounded to 16 digits, or moved by a few operations, differs by a few ulps
+  // of its z, more than 1e-12 of its size.
+  const double magnitude = std::fmax(std::fabs(lo), std::fabs(hi));
+  return hi - lo <= std::fmax(1e-12 * side, 8 * DBL_EPSILON * magnitude) ? 2 : 3;
 }
 
 int zub_ListElementsOfKinds(const zub_object *obj, unsigned families, int minDeg, int maxDeg, char *text,

@@ -7,8 +7,12 @@
 // holding one or two vertices has no order to keep. Those answers come from hash tables built
 // and queried on several threads; the octree is built only when some box holds three vertices
 // or more (their order, and which ten a crowded box keeps, are the walk's). Coordinates that
-// are not finite, or so small that two different values can square their difference to zero,
-// send the whole merge through the octree.
+// are not finite send the whole merge through the octree.
+//
+// The exact mode merges vertices of identical coordinates only, at every scale: where two
+// coordinates differ by less than about 1e-154, the square of their difference is 0 and the
+// octree's nearest vertex at distance 0 may lie elsewhere (a mesh at 1e-300 became one vertex);
+// such an answer is replaced by the vertices the octree holds at exactly that place.
 //
 // The renumbering that follows makes edges, triangles and quadrilaterals that came to join the
 // same vertices one (and the corners, required vertices and lists that name them name each
@@ -36,10 +40,6 @@ namespace {
 
 // The smallest positive normal float: a tolerance at most this asks for identical coordinates.
 const double kExactTolerance = 1.1754943508222875e-38;
-
-// Below this magnitude two different coordinates can have a difference whose square rounds to
-// zero, which the nearest-vertex search counts as distance 0.
-const double kTinyCoordinate = 0x1p-400;
 
 // Element kinds renumbered by a merge, degree by degree.
 const int kMergedKinds[] = {3,  5,  7,  8,  9,  10, 11, 12, 13, 14, 15, 17, 18, 16,
@@ -726,14 +726,10 @@ bool boxLists(const double *crd, int n, double tol, int threads, BoxLists &out) 
   return !out.failed;
 }
 
-// Coordinates the hash route answers as the octree would: finite, and for the exact mode none
-// tiny but zero.
-bool hashable(const double *crd, int n, bool exact) {
-  for (long k = 3; k < 3 * ((long)n + 1); k++) {
-    const double x = crd[k];
-    if (!std::isfinite(x)) return false;
-    if (exact && x != 0.0 && std::fabs(x) < kTinyCoordinate) return false;
-  }
+// Coordinates the hash route answers as the octree would: finite ones.
+bool hashable(const double *crd, int n) {
+  for (long k = 3; k < 3 * ((long)n + 1); k++)
+    if (!std::isfinite(crd[k])) return false;
   return true;
 }
 
@@ -749,12 +745,23 @@ struct Finder {
   const std::vector<int> *rep = nullptr;
   BoxLists *boxes = nullptr;
   size_t chunk = 0, at = 0;  // cursor in boxes
-  // Vertex whose number i takes in the exact mode (i itself when none is found).
-  int nearest(const double *p, int i) {
+  // Vertex whose number i takes in the exact mode (i itself when none is found): one at the
+  // coordinates of i, the same for every vertex there.
+  int nearest(const double *crd, const double *p, int i) {
     if (rep) return (*rep)[(size_t)i];
     double dist = 0.0;
     int r = OktGetNearest(octree, 1, p, &dist, NULL, NULL, kExactTolerance, 0);
-    return r < 1 ? i : r;  // not found (coordinates that are not numbers): the vertex stands alone
+    if (r < 1) return i;  // not found (coordinates that are not numbers): the vertex stands alone
+    const double *q = &crd[3 * (size_t)r];
+    if (q[0] == p[0] && q[1] == p[1] && q[2] == p[2]) return r;
+    // A distance whose square is 0 though the places differ: the lowest of the vertices the
+    // box of no width around p lists, which every vertex at p is given alike.
+    int list[10];
+    const int c = OktGetBoundingBox(octree, 1, 10, list, p, p, 0);
+    int lowest = 0;
+    for (int k = 0; k < c; k++)
+      if (lowest == 0 || list[k] < lowest) lowest = list[k];
+    return lowest >= 1 ? lowest : i;
   }
   // The list of the box around vertex i, its count returned.
   int box(const double *p, int i, double tol, int list[10]) {
@@ -817,7 +824,7 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
   Finder find;
   std::vector<int> rep;
   BoxLists boxes;
-  if (!octreeOnly && hashable(obj->verCrd, n, exact)) {
+  if (!octreeOnly && hashable(obj->verCrd, n)) {
     try {
       Groups g;
       if (exact) {
@@ -871,7 +878,7 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
   for (int i = 1; i <= n; i++) {
     const double *p = &obj->verCrd[3 * i];
     if (exact) {
-      int r = find.nearest(p, i);
+      int r = find.nearest(obj->verCrd, p, i);
       int known = table[r];
       if (!known) {
         table[r] = ++kept;

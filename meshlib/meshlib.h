@@ -82,14 +82,17 @@ int *uti_String2Array(const char *text, int *count);
 // are no ranges: who wrote them meant one number). Otherwise first and last are what
 // uti_String2Array takes from it: the leading integer (0 without one) and, when characters
 // follow, the integer that starts one character later (0 without one), clamped to the int
-// range; a caller that refuses what it cannot read refuses such a piece.
+// range; a caller that refuses what it cannot read refuses such a piece. An empty place of a
+// list (a comma at its start or end, two commas with only blanks between: ",1", "1,2,",
+// "1,,2") is a piece of length 0 at the closing comma (or at the end), first and last 0, never
+// exact; uti_String2Array passes over it.
 struct uti_ListPiece {
   int first, last;
   size_t start, length;
   bool exact;
 };
-// The next piece of text at or after *at, blanks and commas before it skipped; *at moves past
-// it. False, *at at the end, when none is left.
+// The next piece of text at or after *at, blanks and commas before it skipped (an empty place
+// is a piece); *at moves past it. False, *at at the end, when none is left.
 bool uti_NextListPiece(const char *text, size_t *at, uti_ListPiece *piece);
 double *uti_String2RealArray(const char *text, int *count);
 
@@ -563,9 +566,10 @@ enum : unsigned {
 int zub_CountElementsOfKinds(const zub_object *obj, unsigned families, int minDeg, int maxDeg);
 // The dimension a mesh is worked in where a tool works in the plane (the jacobian, the plot over
 // a line, the normals of edges): its own, except for a mesh recorded in 3-D without volume
-// elements whose vertices all lie in one plane z = constant (within 1e-12 of its extent, so
-// that coordinates written with rounding still count, at every scale), as Gmsh and meshio
-// write planar meshes: that one is worked in 2-D. 0 for a null object; a 3-D mesh without
+// elements whose vertices all lie in one plane z = constant (within 1e-12 of its extent, or
+// within 8 DBL_EPSILON of the largest |z|, so that coordinates written with rounding still
+// count, at every scale and offset), as Gmsh and meshio write planar meshes: that one is
+// worked in 2-D. 0 for a null object; a 3-D mesh without
 // vertices stays 3-D.
 int zub_WorkingDimension(const zub_object *obj);
 // The same kinds, those that have entities, as a line names them: "679 TetrahedraP2, 3
@@ -1319,9 +1323,10 @@ int zub_CreateAnalyticalSolutionFromMesh(zub_object *obj, const char *name, cons
 // are meshed (the first cells of a boundary layer at a high Reynolds number are 1e-11 of a far
 // field's extent), and their vertex layers must stay apart. The conformal sections judge each
 // vertex within the bound against the cells at it: it lies on the level when its value is within
-// 1e-8 of the shortest edge that the level crosses or holds at it (times `scale`), and never
-// beyond the bound. Offsets of single-precision size, such as a plane 2e-8 off a unit sphere's layer, are
-// planes of their own: their written sections are conforming all the same, made of thin faces.
+// 1e-8 of the thinnest of them, measured across the level and by its heights over their opposite
+// faces (times `scale`), and never beyond the bound. Offsets of single-precision size, such as a
+// plane 2e-8 off a unit sphere's layer, are planes of their own: their written sections are
+// conforming all the same, made of thin faces.
 double zub_CutOnLevelTolerance(zub_object *obj, double scale);
 
 // The plane a x + b y + c z + d = 0 (in: 4 doubles) scaled by the power of two that brings the
@@ -1668,17 +1673,18 @@ int zub_CappingByLevel(zub_object *obj, int typ, int nbrCutEnt, const int *lstCu
                        double **wgtCutTriFac, int **parCutTriFac, ZubInt_Status *status);
 
 // Conformal section as a new mesh in out (emptied first; dimension 3): one vertex per cut source
-// edge (split diagonals included), a source vertex on the level standing for all its cut edges
-// with its position and values; only the points the triangles use are written, numbered in the
-// order their edges are first met. A vertex lies on the level when its value is 0, or within
-// the bound of zub_CutOnLevelTolerance and within 1e-8 of the shortest edge of the listed
-// elements that the level crosses at it (its ends' values of the two signs) or holds (both ends
-// near the level), times the normal's length: each vertex is judged once, against the cells at
-// it. A quadrilateral section of a tetrahedron loses a side shorter
-// than a thousandth of that (1e-13 of the mesh's extent, or 1e-11 of the tetrahedron's shortest
-// edge where that is less), or two points that are one. Tolerances follow lengths of the mesh
-// and the plane is scaled first (zub_ScalePlane), so a mesh and its plane give the same section
-// at any scale. Triangles face the positive side of the equation as given, with the element's
+// edge (split diagonals included; the corners of a section polygon at one place to the bit are
+// one), a source vertex on the level standing for all its cut edges with its position and
+// values; only the points the triangles use are written, numbered in the order their edges are
+// first met. A vertex lies on the level when its value is 0, or within the bound of
+// zub_CutOnLevelTolerance and within 1e-8 of the least, over the listed elements at it, of an
+// element's range of values (its thickness across the level) and of the vertex's heights over
+// the opposite faces of the element's tetrahedra, times the normal's length: each vertex is
+// judged once, against the cells at it. A quadrilateral section of a tetrahedron with two
+// corners that are one point is a triangle; points apart stay apart, however near (joined in
+// one tetrahedron and not in its neighbour, they would crack the section). Tolerances follow
+// lengths of the mesh and the plane is scaled first (zub_ScalePlane), so a mesh and its plane
+// give the same section at any scale. Triangles face the positive side of the equation as given, with the element's
 // reference (none where a tetrahedron only touches the level); a face of the mesh on the level
 // is given once, by an element on the side the plane's normal points to when its first
 // non-zero coefficient is made positive, or else by one on the other (a boundary face; for the
@@ -1747,6 +1753,26 @@ int zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(zub_object *obj, const doubl
                                                     double **wgtCutTriFac, int **parCutTriFac, int *nbrCutQuaFac,
                                                     double **crdCutQuaFac, double **wgtCutQuaFac,
                                                     int **parCutQuaFac, ZubInt_Status *status);
+// |value| up to which a vertex lies on a plane of normal length `scale` in the window's caps:
+// a millionth of the mesh's extent times the length (the cap is drawn in single precision);
+// 0 for a mesh without vertices.
+double zub_WindowCappingOnLevel(zub_object *obj, double scale);
+// The faces of the mesh on a plane that elements give whole to the window's cap, where the
+// element beyond the face, of a kind the window does not cap, gives none:
+// face lstFac[i] (local number, as zub_GetIthEntityTypLocalId numbers them) of element
+// lstElt[i], turned towards the positive side of the plane, with parent rows (type, element,
+// reference), rows from 1. Degree-1 kinds (8 to 11): triangles (a quadrilateral face as two)
+// laid out as zub_GetSurfaceMeshFromCappingVolumeByTyp gives them, each point with its reference
+// coordinates in the element. P2 tetrahedra (15): 6-node triangles, corners then the nodes of
+// sides 01, 12, 20, laid out as zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp gives them
+// (weights zero). An element or face the mesh does not have gives nothing. New arrays, the
+// caller's; 2 with a message for a null argument, another type or no memory (outputs null).
+int zub_GetCappingFacesByTyp(zub_object *obj, const double *plane, int typ, int nbrFac, const int *lstElt,
+                             const int *lstFac, int *nbrTri, double **crdTri, double **wgtTri, int **parTri,
+                             ZubInt_Status *status);
+int zub_GetCappingFacesDegree2ByTyp(zub_object *obj, const double *plane, int typ, int nbrFac, const int *lstElt,
+                                    const int *lstFac, int *nbrTri, double **crdTri, double **wgtTri,
+                                    int **parTri, ZubInt_Status *status);
 // Crossing of a Bezier edge of degree d (control points in edge node order: ends, then inner
 // nodes from the first end) with the plane: count, point (written when the count is positive)
 // and parameter from 0 at the first end. The bisection's result (0, or 2 when both halves cross);

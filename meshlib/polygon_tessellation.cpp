@@ -2,6 +2,11 @@
 // from a neighbouring corner when exactly one fan triangle turns the wrong way, otherwise ear
 // clipping in the polygon's plane. Also the numbering-quality report of a mesh's elements and
 // a triangle mesh built from plain arrays.
+//
+// Every threshold is a part of the polygon's own size (the largest side of its vertices' box),
+// lengths of it and areas of its square, with the figures a polygon of size 1 takes: a mesh and
+// its copy scaled by any factor are tessellated and lit alike. (Absolute bounds took no normal
+// for the faces of cells below about 1e-4, which were then lit darker.)
 #include "meshlib/meshio_tables.h"
 
 #include <cmath>
@@ -28,23 +33,53 @@ int fetchPolygon(const KmfPolyhedralStructure *pol, int mode, int index, int *li
   return mode == 1 ? KmfGetBoundaryPolygon(pol, index, list) : KmfGetInnerPolygon(pol, index, list);
 }
 
-// Sum of the fan cross products of a list of vertices: twice the polygon's area vector.
-Vec fanSum(const double *crd, const int *q, int m) {
-  Vec s{0, 0, 0}, x0 = point(crd, q[0]);
+// Sum of the fan cross products of a list of vertices: twice the polygon's area vector; with
+// size, also the largest side of their box (polygonSize), in the same pass.
+Vec fanSum(const double *crd, const int *q, int m, double *size = nullptr) {
+  Vec s{0, 0, 0}, x0 = point(crd, q[0]), lo = x0, hi = x0;
   for (int j = 0; j + 2 < m; j++) {
     Vec c = cross(sub(point(crd, q[j + 1]), x0), sub(point(crd, q[j + 2]), x0));
     s = {s.x + c.x, s.y + c.y, s.z + c.z};
   }
+  if (size) {
+    for (int j = 1; j < m; j++) {
+      const Vec x = point(crd, q[j]);
+      lo = {x.x < lo.x ? x.x : lo.x, x.y < lo.y ? x.y : lo.y, x.z < lo.z ? x.z : lo.z};
+      hi = {x.x > hi.x ? x.x : hi.x, x.y > hi.y ? x.y : hi.y, x.z > hi.z ? x.z : hi.z};
+    }
+    const double dx = hi.x - lo.x, dy = hi.y - lo.y, dz = hi.z - lo.z;
+    *size = dx > dy ? (dx > dz ? dx : dz) : (dy > dz ? dy : dz);
+  }
   return s;
 }
 
-// The polygon's unit normal, or the zero vector when the area vector is too short (a polygon
-// with no plane: every orientation test then passes and every inside test holds, so such a
-// polygon keeps its plain fan).
-Vec polygonNormal(const double *crd, const int *q, int m) {
+// Largest side of the box of a list of vertices: the polygon's size. (Plain comparisons: the
+// size is taken for every polygon, twice, and std::fmin's care for NaN costs a fifth of a
+// tessellation.)
+double polygonSize(const double *crd, const int *q, int m) {
+  const double *p = crd + 3 * (size_t)q[0];
+  double lo[3] = {p[0], p[1], p[2]}, hi[3] = {p[0], p[1], p[2]};
+  for (int i = 1; i < m; i++) {
+    p = crd + 3 * (size_t)q[i];
+    for (int c = 0; c < 3; c++) {
+      lo[c] = p[c] < lo[c] ? p[c] : lo[c];
+      hi[c] = p[c] > hi[c] ? p[c] : hi[c];
+    }
+  }
+  const double dx = hi[0] - lo[0], dy = hi[1] - lo[1], dz = hi[2] - lo[2];
+  return dx > dy ? (dx > dz ? dx : dz) : (dy > dz ? dy : dz);
+}
+
+// Whether twice the area of a polygon of size h, l, is large enough to give it a plane.
+bool hasPlane(double l, double h) { return l > 1e-8 * h * h; }
+
+// The polygon's unit normal, or the zero vector when the area vector is too short for its size
+// (a polygon with no plane: every orientation test then passes and every inside test holds, so
+// such a polygon keeps its plain fan).
+Vec polygonNormal(const double *crd, const int *q, int m, double h) {
   Vec s = fanSum(crd, q, m);
   double l = norm(s);
-  return l > 1e-8 ? scale(s, 1 / l) : Vec{0, 0, 0};
+  return hasPlane(l, h) ? scale(s, 1 / l) : Vec{0, 0, 0};
 }
 
 void fanFlags(int j, int count, int *f) {
@@ -64,8 +99,9 @@ struct FanTest {
   bool valid() const { return !flat && reversed == 0; }
 };
 
-// Writes the fan from q[0] with its flags and tests its triangles against N.
-FanTest writeFan(const double *crd, const int *q, int m, Vec N, int (*tri)[3], int (*flags)[3]) {
+// Writes the fan from q[0] with its flags and tests its triangles against N (h: the polygon's
+// size).
+FanTest writeFan(const double *crd, const int *q, int m, Vec N, double h, int (*tri)[3], int (*flags)[3]) {
   FanTest t{false, 0, -1};
   Vec x0 = point(crd, q[0]);
   for (int j = 0; j + 2 < m; j++) {
@@ -75,7 +111,7 @@ FanTest writeFan(const double *crd, const int *q, int m, Vec N, int (*tri)[3], i
     fanFlags(j, m - 2, flags[j]);
     Vec c = cross(sub(point(crd, q[j + 1]), x0), sub(point(crd, q[j + 2]), x0));
     double l = norm(c);
-    if (l <= 1e-14) {
+    if (l <= 1e-14 * h * h) {
       t.flat = true;
     } else if (dot(N, c) / l < -1e-8) {
       t.reversed++;
@@ -100,25 +136,28 @@ int zub_TessellatePolygon(KmfPolyhedralStructure *pol, double *crd, int mode, in
   int list[kMax];
   int n = fetchPolygon(pol, mode, index, list);
   if (n < 3) return 0;
+  const double h = polygonSize(crd, list, n), close = 1e-14 * h;
   int q[kMax];
   int m = 0;
   for (int i = 0; i < n; i++) {
     bool repeated = false;
-    for (int k = 0; k < m && !repeated; k++)
-      repeated = norm(sub(point(crd, list[i]), point(crd, q[k]))) < 1e-14;
+    for (int k = 0; k < m && !repeated; k++) {
+      const Vec d = sub(point(crd, list[i]), point(crd, q[k]));
+      repeated = dot(d, d) < close * close;
+    }
     if (!repeated) q[m++] = list[i];
   }
   if (m < 3) return 0;
 
-  Vec N = polygonNormal(crd, q, m);
-  FanTest fan = writeFan(crd, q, m, N, tri, flags);
+  Vec N = polygonNormal(crd, q, m, h);
+  FanTest fan = writeFan(crd, q, m, N, h, tri, flags);
   if (fan.valid()) return m - 2;
   if (fan.reversed == 1) {
     // Fan triangle j is (Q0, Q[j+1], Q[j+2]): try the fans from its two other corners.
     int r[kMax];
     for (int shift : {fan.at + 1, fan.at + 2}) {
       rotate(q, m, shift, r);
-      if (writeFan(crd, r, m, polygonNormal(crd, r, m), tri, flags).valid()) return m - 2;
+      if (writeFan(crd, r, m, polygonNormal(crd, r, m, h), h, tri, flags).valid()) return m - 2;
     }
   }
 
@@ -145,6 +184,7 @@ int zub_TessellatePolygon(KmfPolyhedralStructure *pol, double *crd, int mode, in
     flags[count][2] = earFlags(a, b);
     count++;
   };
+  const double flatArea = 1e-14 * h * h, insideArea = 1e-8 * h * h;
   while (left > 3) {
     int ear = -1;
     for (int b = 0; b + 2 < left && ear < 0; b++) {
@@ -152,22 +192,22 @@ int zub_TessellatePolygon(KmfPolyhedralStructure *pol, double *crd, int mode, in
       Vec x0 = point(crd, q[i0]);
       Vec c = cross(sub(point(crd, q[i1]), x0), sub(point(crd, q[i2]), x0));
       double l = norm(c);
-      Vec ch = l > 1e-14 ? scale(c, 1 / l) : c;
-      if (!(dot(N, ch) > -1e-8) || !(l > 1e-14)) continue;
+      Vec ch = l > flatArea ? scale(c, 1 / l) : c;
+      if (!(dot(N, ch) > -1e-8) || !(l > flatArea)) continue;
       bool inside = false;
       for (int d = 0; d < left && !inside; d++) {
         int id = R[d];
         if (id == i0 || id == i1 || id == i2) continue;
         Vec pd = proj[id];
-        inside = dot(N, cross(sub(proj[i0], pd), sub(proj[i1], pd))) > -1e-8 &&
-                 dot(N, cross(sub(proj[i1], pd), sub(proj[i2], pd))) > -1e-8 &&
-                 dot(N, cross(sub(proj[i2], pd), sub(proj[i0], pd))) > -1e-8;
+        inside = dot(N, cross(sub(proj[i0], pd), sub(proj[i1], pd))) > -insideArea &&
+                 dot(N, cross(sub(proj[i1], pd), sub(proj[i2], pd))) > -insideArea &&
+                 dot(N, cross(sub(proj[i2], pd), sub(proj[i0], pd))) > -insideArea;
       }
       if (!inside) ear = b;
     }
     if (ear < 0) {
       // No ear: the plain fan from the first kept vertex, untested.
-      writeFan(crd, q, m, N, tri, flags);
+      writeFan(crd, q, m, N, h, tri, flags);
       return m - 2;
     }
     emit(R[ear], R[ear + 1], R[ear + 2]);
@@ -244,9 +284,10 @@ int zub_CreateTessellationPolygons(KmfPolyhedralStructure *pol, int mode, double
     }
     int vertices[kMax];
     int n = fetchPolygon(pol, mode, g, vertices);
-    Vec s = n >= 3 ? fanSum(crd, vertices, n) : Vec{0, 0, 0};
+    double h = 0;
+    Vec s = n >= 3 ? fanSum(crd, vertices, n, &h) : Vec{0, 0, 0};
     double l = norm(s);
-    if (l > 1e-8) s = scale(s, 1 / l);
+    if (n >= 3 && hasPlane(l, h)) s = scale(s, 1 / l);
     (*polNormals)[3 * j] = s.x;
     (*polNormals)[3 * j + 1] = s.y;
     (*polNormals)[3 * j + 2] = s.z;

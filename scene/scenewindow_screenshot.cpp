@@ -5,6 +5,7 @@
 
 #include <QOpenGLFunctions_4_0_Core>
 #include <QSaveFile>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,11 +20,21 @@ namespace {
 struct Sink {
   QSaveFile* file;
   bool ok;
+  int error;  // errno of the failed write
 };
 
 void writeTo(void* context, void* data, int size) {
   Sink* s = (Sink*)context;
-  if (s->ok && s->file->write((const char*)data, size) != size) s->ok = false;
+  if (s->ok && s->file->write((const char*)data, size) != size) {
+    s->ok = false;
+    s->error = errno;
+  }
+}
+
+// Why a write or the final flush failed: the system's reason, which the file's own text lacks
+// for some (past ulimit -f Qt says "Unknown error" where the system says "File too large").
+std::string writeFailure(const QSaveFile& file, int error) {
+  return error ? std::strerror(error) : file.errorString().toStdString();
 }
 
 const char* formatName(ZubImageFormat f) {
@@ -65,7 +76,7 @@ bool zubWriteImage(const std::string& path, ZubImageFormat format, int width, in
   if (width <= 0 || height <= 0 || !topRow) return fail("nothing was drawn");
   QSaveFile file(QString::fromLocal8Bit(path.data(), (int)path.size()));
   if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString().toStdString());
-  Sink sink{&file, true};
+  Sink sink{&file, true, 0};
   int written = 0;
   if (format == ZubImageFormat::Png) {
     written = stbi_write_png_to_func(&writeTo, &sink, width, height, 4, topRow, stride);
@@ -80,12 +91,13 @@ bool zubWriteImage(const std::string& path, ZubImageFormat format, int width, in
       written = stbi_write_jpg_to_func(&writeTo, &sink, width, height, 4, rows.data(), 100);
   }
   if (!written || !sink.ok) {
-    const std::string why =
-        sink.ok ? "the image could not be encoded" : file.errorString().toStdString();
+    const std::string why = sink.ok ? "the image could not be encoded" : writeFailure(file, sink.error);
     file.cancelWriting();
     return fail(why);
   }
-  if (!file.commit()) return fail(file.errorString().toStdString());
+  // The last of the picture leaves Qt's buffer here: this flush can fail as a write does.
+  errno = 0;
+  if (!file.commit()) return fail(writeFailure(file, errno));
   return true;
 }
 

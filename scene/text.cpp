@@ -5,8 +5,8 @@
 #include FT_FREETYPE_H
 
 #include <QFile>
+#include <QByteArray>
 #include <QOpenGLFunctions_4_0_Core>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -100,13 +100,15 @@ void initFreeType(QOpenGLFunctions_4_0_Core* gl, fontHandler* h, int pixelHeight
     return;
   }
   h->library = lib;
-  // FreeType reads files; the faces live in the resources, so they are copied out for the
-  // time of the set-up (the directory goes with its copies on every return below).
-  QTemporaryDir dir;
-  const QString regular = dir.filePath("montserrat-regular.ttf");
-  const QString semibold = dir.filePath("montserrat-semibold.ttf");
-  QFile::copy(":/fonts/montserrat-regular.ttf", regular);
-  QFile::copy(":/fonts/montserrat-semibold.ttf", semibold);
+  // The faces are read from the resources in memory, where FreeType reads them for the time of
+  // the set-up: no copy on disk, which a file-size cap or an unwritable temporary folder would
+  // refuse (and the text with it) and a signal during the set-up would leave behind.
+  const char* const paths[2] = {":/fonts/montserrat-regular.ttf", ":/fonts/montserrat-semibold.ttf"};
+  QByteArray bytes[2];
+  for (int k = 0; k < 2; k++) {
+    QFile file(QString::fromLatin1(paths[k]));
+    if (file.open(QIODevice::ReadOnly)) bytes[k] = file.readAll();
+  }
   auto done = [h]() {
     if (h->regularFace) FT_Done_Face(h->regularFace);
     if (h->semiboldFace) FT_Done_Face(h->semiboldFace);
@@ -114,18 +116,19 @@ void initFreeType(QOpenGLFunctions_4_0_Core* gl, fontHandler* h, int pixelHeight
     h->regularFace = h->semiboldFace = nullptr;
     h->library = nullptr;
   };
-  const QByteArray regularPath = QFile::encodeName(regular);
-  const QByteArray semiboldPath = QFile::encodeName(semibold);
+  auto open = [&](int k, FT_Face* face) {
+    return FT_New_Memory_Face(lib, (const FT_Byte*)bytes[k].constData(), (FT_Long)bytes[k].size(), 0, face) == 0;
+  };
   FT_Face face = nullptr;
-  if (FT_New_Face(lib, regularPath.constData(), 0, &face)) {
-    std::fprintf(stderr, "Could not open font %s\n", regularPath.constData());
+  if (!open(0, &face)) {
+    std::fprintf(stderr, "Could not open font %s\n", paths[0]);
     done();
     return;
   }
   h->regularFace = face;
   face = nullptr;
-  if (FT_New_Face(lib, semiboldPath.constData(), 0, &face)) {
-    std::fprintf(stderr, "Could not open font %s\n", semiboldPath.constData());
+  if (!open(1, &face)) {
+    std::fprintf(stderr, "Could not open font %s\n", paths[1]);
     done();
     return;
   }

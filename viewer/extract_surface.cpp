@@ -169,7 +169,13 @@ void readExtraction(ZubTokens& tk, Extraction& e) {
         int m = 0;
         const std::string token = tk.peek();
         const bool read = readIntValue(k, tk, &m);
-        if (!read || (m > 0 && (size_t)m > tk.remaining())) {
+        // A negative count is no count of references: the numbers after it would be passed
+        // over as words and the list taken as empty.
+        if (read && m < 0) {
+          fail(e, formatted("keyword Reference: the reference count %d of list %d is negative", m, i));
+          break;
+        }
+        if (!read || (size_t)m > tk.remaining()) {
           tk.say("Warning: missing value for keyword reference\n");
           if (read)
             fail(e, formatted("keyword Reference: list %d counts %d references and %zu numbers follow", i, m,

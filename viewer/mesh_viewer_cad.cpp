@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "cad/cad.h"
 #include "support/support.h"
 #include "viewer/degree_tables.h"
@@ -29,13 +32,32 @@
 
 namespace {
 
-// Why the kernel refused a model file, in the words of its status.
-const char* loadFailure(int status) {
+// Why the kernel refused the model file `name`: the system's reason where the file is not
+// there or cannot be opened, else in the words of the kernel's status.
+std::string loadFailure(int status, const char* name) {
+  struct stat st;
   switch (status) {
-    case ZUB_CAD_NOTFOUND: return "no such file, or not a regular file";
+    case ZUB_CAD_NOTFOUND:
+      if (stat(name, &st) != 0) return std::strerror(errno);
+      return S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
     case ZUB_CAD_UNSUPPORTED: return "a file format the CAD reader does not read";
-    case ZUB_CAD_READERR: return "the CAD reader found no model in the file";
+    case ZUB_CAD_READERR:
+      if (stat(name, &st) == 0 && st.st_size == 0) return "the file is empty";
+      if (access(name, R_OK) != 0) return std::strerror(errno);
+      return "the CAD reader found no model in the file (cut short, or not of the format its "
+             "extension names)";
     default: return "the CAD reader failed";
+  }
+}
+
+// Why the kernel could not tessellate a body, in the words of its status.
+const char* tessellationFailure(int status) {
+  switch (status) {
+    case ZUB_CAD_GEOMERR:
+      return "the mesher left a face of it without triangles (out of memory, or a surface it "
+             "cannot mesh)";
+    case ZUB_CAD_MEMERR: return "it would take more memory than is left";
+    default: return "the CAD kernel failed";
   }
 }
 
@@ -147,7 +169,9 @@ zub_object* ZubMeshViewer::displayFileCAD(int argc, char** argv, int mode, bool 
   if (loaded != ZUB_CAD_SUCCESS) {
     zub_CadClose(context);
     std::printf("EGADS: load Model failed \n");
-    return refused(loadFailure(loaded));
+    const std::string reason = loadFailure(loaded, name);
+    std::printf("  ## ERROR: the CAD file %s cannot be read: %s\n", name, reason.c_str());
+    return refused(reason.c_str());
   }
   // The model replaces whatever the scene shows: its draw objects would point into the mesh
   // object released below, and the palette the tessellation mode makes would replace one the
@@ -200,6 +224,7 @@ zub_object* ZubMeshViewer::displayModelCAD(zub_object* mesh, egObject* model, do
   const double t0 = myTimer.elapsed() / 1000.0;
   ZubInt_Status status = {};
   cadTessRefused = false;
+  cadBodiesLeftOut = 0;
 
   // The scene is prepared before the model is asked anything.
   cadMode = mode;
@@ -275,6 +300,7 @@ zub_object* ZubMeshViewer::displayModelCAD(zub_object* mesh, egObject* model, do
   std::vector<int*> facTri;
   std::vector<double> ranges;
   facCrd.reserve(nface);
+  edgCrd.reserve(nedge);
   bool failed = false;
   auto release = [&]() {
     for (egObject* t : tessellations)
@@ -293,6 +319,13 @@ zub_object* ZubMeshViewer::displayModelCAD(zub_object* mesh, egObject* model, do
         failed = true;
         break;
       }
+      // The others are shown; the body left out is named, so that a written tessellation is
+      // never taken for the whole model.
+      cadBodiesLeftOut++;
+      const QString line = QString::asprintf("body %d of %d could not be tessellated: %s", i + 1, nbody,
+                                             tessellationFailure(made));
+      std::printf("  ## ERROR: %s\n", line.toUtf8().constData());
+      reportCADFailure("tessellation", line.toUtf8().constData());
       continue;
     }
     int open = 0;
@@ -314,6 +347,19 @@ zub_object* ZubMeshViewer::displayModelCAD(zub_object* mesh, egObject* model, do
         std::printf(" EG_getTessFace FAILS %d = %d \n", i, s);
         failed = true;
         break;
+      }
+      // A face whose triangles miss its own area by more than the sag allows is shown as the
+      // mesher left it, and said: part of it is missing (or doubled).
+      double faceArea = 0, tessArea = 0;
+      int misses = 0;
+      if (zub_CadGetTessFaceArea(tessellations[i], j, &faceArea, &tessArea, &misses) == ZUB_CAD_SUCCESS &&
+          misses) {
+        const QString line = QString::asprintf(
+            "face %d: its triangles have an area of %.6g, the face one of %.6g: further apart than the "
+            "sag %g allows: part of the face is missing, or covered twice",
+            (int)facCrd.size() + 1, tessArea, faceArea, params[1]);
+        std::printf("  %%%% %s\n", line.toUtf8().constData());
+        printTerm(line);
       }
       float(*normals)[3] = ComputeNormals(faces[j - 1], npts, uv);
       if (!normals) {

@@ -3,11 +3,15 @@
 // tetrahedra), the fixed capping planes of the parameter file and the isosurfaces of a vertex
 // field. The sections come from the library's marching tetrahedra; each face is put in the
 // order of its parent element's reference and carries the displayed field, transferred
-// through its points' weights in the element.
+// through its points' weights in the element. Faces of the mesh on the plane are given once,
+// by a capped element on either side of them (OnPlaneFaces).
 #include <QVector4D>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -64,6 +68,274 @@ std::vector<double> scalarField(zub_object* obj, int vecComp, const double* F, i
   return out;
 }
 
+// The faces of the mesh lying on the plane that the window's caps would leave open or give
+// twice. Such a face is given by the element on one side of it, as each cap takes its vertices
+// on the plane: the flat cap by their exact signs (the element above when none is above 0, the
+// one below when all are, both in part otherwise), the curved cap of P2 tetrahedra whole by the
+// element below when all are above 0, else by the one above. Where the element that would give
+// it is of a kind the window does not cap (P2 prisms, Q2 hexahedra, ... over P2 tetrahedra), a
+// capped element on the other side gives it whole, once; an element that would give part of a
+// face given whole is left out of its kind's cap (its section lies along that face only). A
+// face of the mesh's boundary is left as the caps give it (the boundary faces show there).
+//
+// The element that would give a face lies across the plane by the exact signs, so it is in its
+// kind's selection: the faces are found among the selected elements, and only where one of them
+// wants a giver that no selection holds are the capped kinds' elements looked at.
+struct OnPlaneFaces {
+  struct Faces {
+    std::vector<int> elements, faces;  // given whole: element, local face
+    std::vector<int> dropped;          // left out of the kind's cap, ascending
+  };
+  std::map<int, Faces> byType;
+
+  // The cut list of a kind without the elements left out; returns the new count.
+  int keep(int typ, int* lst, int n) const {
+    auto it = byType.find(typ);
+    if (it == byType.end() || it->second.dropped.empty()) return n;
+    const std::vector<int>& d = it->second.dropped;
+    int m = 0;
+    for (int i = 0; i < n; i++)
+      if (!std::binary_search(d.begin(), d.end(), lst[i])) lst[m++] = lst[i];
+    return m;
+  }
+  const Faces* of(int typ) const {
+    auto it = byType.find(typ);
+    return it == byType.end() || it->second.elements.empty() ? nullptr : &it->second;
+  }
+};
+
+// The kinds the window's caps take: degree-1 ones, and P2 tetrahedra when curved (the
+// interactive plane; the fixed capping planes cap degree-1 kinds only).
+bool cappedKind(int typ, bool curved) {
+  return (typ >= EntTyp::Tetrahedron && typ <= EntTyp::Hexahedron) || (curved && typ == EntTyp::P2Tetrahedron);
+}
+
+// The elements of each volume kind of the mesh that the plane crosses (the window's selection,
+// by exact signs), by type; the kinds not capped only where some kind is, whose faces on the
+// plane they may leave to it. The lists are the caller's to free.
+std::map<int, std::pair<int, int*>> crossedElements(zub_object* obj, double* plane, bool curved) {
+  std::map<int, std::pair<int, int*>> lists;
+  ZubInt_Status status = {};
+  bool anyCapped = false;
+  for (int pass = 0; pass < 2; pass++)
+    for (const ZubDegreeTables& t : kZubDegreeTables)
+      for (int typ : t.volTypes) {
+        if (cappedKind(typ, curved) != (pass == 0) || (pass == 1 && !anyCapped)) continue;
+        int count = 0, nCut = 0, *lst = nullptr;
+        zub_GetNumberOfEntities(obj, typ, &count, &status);
+        if (count <= 0) continue;
+        anyCapped = true;
+        zub_GetVolumeMeshCutEntitiesByTypPar(obj, plane, typ, &nCut, &lst, &status);
+        lists[typ] = {nCut, lst};
+      }
+  return lists;
+}
+
+// curved: the window caps P2 tetrahedra (the interactive plane), or only degree-1 kinds (the
+// fixed capping planes). crossed: every kind's selection.
+OnPlaneFaces facesOnPlane(zub_object* obj, const double* plane, bool curved,
+                          const std::map<int, std::pair<int, int*>>& crossed) {
+  OnPlaneFaces out;
+  ZubInt_Status status = {};
+  auto capped = [curved](int typ) { return cappedKind(typ, curved); };
+  // Where every kind is capped by one rule (all flat, or P2 tetrahedra alone) each face is given
+  // once already: nothing is looked at.
+  bool uncapped = false, flat = false, p2 = false;
+  for (const auto& kind : crossed) {
+    uncapped = uncapped || !capped(kind.first);
+    flat = flat || kind.first <= EntTyp::Hexahedron;
+    p2 = p2 || (curved && kind.first == EntTyp::P2Tetrahedron);
+  }
+  int nbrVer = 0;
+  zub_GetNumberOfVertices(obj, &nbrVer, &status);
+  if (!(uncapped || (flat && p2)) || nbrVer < 3 || (!obj->verCrd && !obj->verCrdFlt)) return out;
+  // The plane as both caps take it, scaled by a power of two, and the curved cap's tolerance.
+  double p[4];
+  zub_ScalePlane(plane, p);
+  const double tol = zub_WindowCappingOnLevel(obj, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
+  // Where a vertex lies: 'A' above the plane, 'B' below it (a value that is not a number too),
+  // on it 'p' above 0 and 'n' not.
+  auto where = [&](int v) {
+    double x[3];
+    zub_CapVertex(obj, v, x);
+    const double f = ((p[0] * x[0] + p[1] * x[1]) + p[2] * x[2]) + p[3];
+    return std::fabs(f) <= tol ? (f > 0 ? 'p' : 'n') : (f > tol ? 'A' : 'B');
+  };
+  // A kind's faces by their corners' local numbers.
+  struct KindFaces {
+    int local[6][4], corners[6], nbrFac = 0, nbrCorners = 0;
+  };
+  auto facesOf = [&status](int typ) {
+    KindFaces k;
+    for (int list[121], count = 0; k.nbrFac < 6; k.nbrFac++) {
+      if (zub_GetIthEntityTypLocalId(typ, k.nbrFac, &count, list, &status) != 0) break;
+      k.corners[k.nbrFac] = count == 3 || count == 6 || count == 10 || count == 15 ? 3 : 4;
+      for (int c = 0; c < k.corners[k.nbrFac]; c++) {
+        k.local[k.nbrFac][c] = list[c];
+        k.nbrCorners = std::max(k.nbrCorners, list[c] + 1);
+      }
+    }
+    return k;
+  };
+  // A face of an element on the plane: its corners ascending (a triangle's fourth 0), the side
+  // of the element's other corners, and the side whose element gives the face by its cap's rule
+  // (below when all its corners are above 0, else above).
+  struct Rec {
+    std::array<int, 4> key;
+    int typ, e, f, side, giving;
+    bool mixed;  // its corners on both sides of 0
+    bool operator<(const Rec& o) const { return key < o.key; }
+  };
+  auto facesOnIt = [&](int typ, const KindFaces& k, const int* el, int e, std::vector<Rec>* recs) {
+    char w[8];
+    int on = 0;
+    for (int c = 0; c < k.nbrCorners; c++) {
+      if (el[c] < 1 || el[c] > nbrVer) return;
+      w[c] = where(el[c]);
+      on += w[c] == 'p' || w[c] == 'n';
+    }
+    if (on < 3) return;
+    for (int f = 0; f < k.nbrFac; f++) {
+      const int nc = k.corners[f];
+      int positive = 0;
+      bool face = true;
+      for (int c = 0; c < nc && face; c++) {
+        face = w[k.local[f][c]] == 'p' || w[k.local[f][c]] == 'n';
+        positive += w[k.local[f][c]] == 'p';
+      }
+      if (!face) continue;
+      char side = 0;
+      bool one = true;
+      for (int c = 0; c < k.nbrCorners && one; c++) {
+        bool ofFace = false;
+        for (int q = 0; q < nc; q++) ofFace = ofFace || k.local[f][q] == c;
+        if (ofFace) continue;
+        one = (w[c] == 'A' || w[c] == 'B') && (side == 0 || side == w[c]);
+        side = w[c];
+      }
+      if (!one || side == 0) continue;
+      Rec r = {{0, 0, 0, 0}, typ, e, f, side == 'A' ? 1 : -1, positive == nc ? -1 : 1, positive > 0 && positive < nc};
+      for (int c = 0; c < nc; c++) r.key[c] = el[k.local[f][c]];
+      for (int i = 1; i < nc; i++)
+        for (int j = i; j > 0 && r.key[j - 1] > r.key[j]; j--) std::swap(r.key[j - 1], r.key[j]);
+      recs->push_back(r);
+    }
+  };
+  // Three corners of a face, ascending: a triangle's own, or the four of a quadrilateral's.
+  auto triples = [](const std::array<int, 4>& key, std::vector<std::array<int, 3>>* out) {
+    if (!key[3]) {
+      out->push_back({key[0], key[1], key[2]});
+      return;
+    }
+    for (int skip = 0; skip < 4; skip++) {
+      std::array<int, 3> t;
+      for (int c = 0, i = 0; c < 4; c++)
+        if (c != skip) t[i++] = key[c];
+      out->push_back(t);
+    }
+  };
+  // The faces on the plane of the crossed elements: the elements that give a face by their
+  // cap's rule are all among them.
+  std::vector<Rec> recs;
+  for (const auto& kind : crossed) {
+    int n = 0, stride = 0;
+    const int* nodes = (const int*)zub_GetIndicesArray(obj, kind.first, &n, &stride, &status);
+    if (!nodes) continue;
+    const KindFaces k = facesOf(kind.first);
+    for (int i = 0; i < kind.second.first; i++) {
+      const int e = kind.second.second[i];
+      if (e >= 1 && e <= n) facesOnIt(kind.first, k, nodes + (size_t)stride * e, e, &recs);
+    }
+  }
+  std::stable_sort(recs.begin(), recs.end());  // equal keys in type, then element order
+  // A P2 tetrahedron gives its face whole, and a degree-1 element on the other side part of it:
+  // that part is left out. Faces an uncapped element would give: their corners by three.
+  std::vector<std::array<int, 3>> uncappedFaces;
+  for (size_t a = 0, b = 0; a < recs.size(); a = b) {
+    while (b < recs.size() && recs[b].key == recs[a].key) b++;
+    bool whole = false;
+    for (size_t i = a; i < b; i++) whole = whole || (curved && recs[i].typ == EntTyp::P2Tetrahedron && recs[i].side == recs[i].giving);
+    for (size_t i = a; i < b; i++) {
+      const Rec& r = recs[i];
+      if (whole && r.mixed && r.typ <= EntTyp::Hexahedron) out.byType[r.typ].dropped.push_back(r.e);
+      if (!capped(r.typ) && r.side == r.giving) triples(r.key, &uncappedFaces);
+    }
+  }
+  // Capped elements wholly on the other side of those faces (across the plane by no exact sign,
+  // so in no selection) give them whole, with the faces of other kinds that lie on them (two
+  // triangles of tetrahedra on a hexahedron's quadrilateral).
+  if (!uncappedFaces.empty()) {
+    std::sort(uncappedFaces.begin(), uncappedFaces.end());
+    std::vector<char> corner((size_t)nbrVer + 1, 0);
+    for (const auto& t : uncappedFaces)
+      for (int c : t) corner[c] = 1;
+    std::vector<Rec> found;
+    for (const ZubDegreeTables& t : kZubDegreeTables)
+      for (int typ : t.volTypes) {
+        if (!capped(typ) || !crossed.count(typ)) continue;
+        int n = 0, stride = 0;
+        const int* nodes = (const int*)zub_GetIndicesArray(obj, typ, &n, &stride, &status);
+        if (!nodes || n <= 0) continue;
+        const KindFaces k = facesOf(typ);
+        for (int e = 1; e <= n; e++) {
+          const int* el = nodes + (size_t)stride * e;
+          int marked = 0;
+          for (int c = 0; c < k.nbrCorners; c++) marked += el[c] >= 1 && el[c] <= nbrVer && corner[el[c]];
+          if (marked >= 3) facesOnIt(typ, k, el, e, &found);
+        }
+      }
+    std::vector<std::array<int, 3>> mine;
+    for (const Rec& r : found) {
+      if (r.side == r.giving) continue;  // it gives the face by its own rule
+      mine.clear();
+      triples(r.key, &mine);
+      bool on = false;
+      for (const auto& t : mine) on = on || std::binary_search(uncappedFaces.begin(), uncappedFaces.end(), t);
+      if (!on) continue;
+      OnPlaneFaces::Faces& f = out.byType[r.typ];
+      f.elements.push_back(r.e);
+      f.faces.push_back(r.f);
+      f.dropped.push_back(r.e);
+    }
+  }
+  for (auto& t : out.byType) std::sort(t.second.dropped.begin(), t.second.dropped.end());
+  return out;
+}
+
+// Appends rows 1..m of b to a, which holds rows 0..n, `width` values a row (a reallocated);
+// false, a as it was, when there is no memory for it.
+template <class T>
+bool appendRows(T** a, int n, const T* b, int m, int width) {
+  if (m <= 0) return true;
+  T* grown = (T*)std::realloc(*a, sizeof(T) * width * ((size_t)n + m + 1));
+  if (!grown) return false;
+  if (n == 0 && !*a) std::fill(grown, grown + width, T());
+  std::copy(b + width, b + (size_t)width * (m + 1), grown + (size_t)width * (n + 1));
+  *a = grown;
+  return true;
+}
+
+// Appends to a kind's capping triangles (n rows from 1 of points, weights and parents, laid
+// out as the kind's cap gives them) the faces on the plane its elements give whole.
+void addFacesOnPlane(zub_object* obj, const double* plane, int typ, const OnPlaneFaces::Faces* f, int* n,
+                     double** pts, double** wgt, int** par) {
+  if (!f) return;
+  ZubInt_Status status = {};
+  int m = 0, *fPar = nullptr;
+  double *fPts = nullptr, *fWgt = nullptr;
+  const bool curved = typ == EntTyp::P2Tetrahedron;
+  const int nbr = (int)f->elements.size();
+  if ((curved ? zub_GetCappingFacesDegree2ByTyp : zub_GetCappingFacesByTyp)(
+          obj, plane, typ, nbr, f->elements.data(), f->faces.data(), &m, &fPts, &fWgt, &fPar, &status) == 0) {
+    const int points = curved ? 6 : 3;
+    // The count grows once every array holds the rows (a longer array is harmless).
+    if (appendRows(pts, *n, fPts, m, 3 * points) && appendRows(wgt, *n, fWgt, m, 4 * points) &&
+        appendRows(par, *n, fPar, m, 3))
+      *n += m;
+  }
+  for (void* p : {(void*)fPts, (void*)fWgt, (void*)fPar}) std::free(p);
+}
+
 }  // namespace
 
 namespace {
@@ -115,19 +387,23 @@ void ZubMeshViewer::updateCappingPlaneEntities() {
   discardObjects([](ZubDrawObject* o) { return o->getTyp() >= 39 && o->getTyp() <= 48; });
   removeAllCutObjects();
   ZubInt_Status status = {};
+  std::map<int, std::pair<int, int*>> crossed = crossedElements(obj, plane, true);
+  const OnPlaneFaces onPlane = facesOnPlane(obj, plane, true, crossed);
   // Degree 1: flat triangles. The library gives a quadrilateral section as two triangles.
   for (int k = 0; k < 4; k++) {
     const int typ = kZubDegreeTables[0].volTypes[k];
     int count = 0;
     zub_GetNumberOfEntities(obj, typ, &count, &status);
     if (count <= 0) continue;
-    int nCut = 0, *lst = nullptr;
-    zub_GetVolumeMeshCutEntitiesByTypPar(obj, plane, typ, &nCut, &lst, &status);
+    int nCut = crossed[typ].first, *lst = crossed[typ].second;
+    crossed[typ].second = nullptr;  // freed with the kind's arrays
+    nCut = onPlane.keep(typ, lst, nCut);
     int nT = 0, nQ = 0, *tP = nullptr, *qP = nullptr;
     double *tC = nullptr, *tW = nullptr, *qC = nullptr, *qW = nullptr;
     if (nCut > 0)
       zub_GetSurfaceMeshFromCappingVolumeByTyp(obj, plane, typ, nCut, lst, &nT, &tC, &tW, &tP, &nQ,
                                                &qC, &qW, &qP, &status);
+    addFacesOnPlane(obj, plane, typ, onPlane.of(typ), &nT, &tC, &tW, &tP);
     if (nT > 0) {
       CapTriangles c = sortCapTriangles(obj, typ, nT, tC, &tW, &tP, &status);
       if ((int)c.refs.refs.size() > nbrRefGroups) nbrRefGroups = (int)c.refs.refs.size();
@@ -167,14 +443,16 @@ void ZubMeshViewer::updateCappingPlaneEntities() {
         open += (open.empty() ? "" : ", ") + std::to_string(count) + " " + zub_EntTypKeyword(typ);
         continue;
       }
-      int nCut = 0, *lst = nullptr;
-      zub_GetVolumeMeshCutEntitiesByTypPar(obj, plane, typ, &nCut, &lst, &status);
+      int nCut = crossed[typ].first, *lst = crossed[typ].second;
+      crossed[typ].second = nullptr;  // freed with the kind's arrays
+      nCut = onPlane.keep(typ, lst, nCut);
       int n[2] = {0, 0}, *par[2] = {nullptr, nullptr};
       double *pts[2] = {nullptr, nullptr}, *wgt[2] = {nullptr, nullptr};
       if (nCut > 0)
         zub_GetSurfaceMeshFromCappingDegree2VolumeByTyp(obj, plane, typ, nCut, lst, &n[0], &pts[0],
                                                         &wgt[0], &par[0], &n[1], &pts[1], &wgt[1],
                                                         &par[1], &status);
+      addFacesOnPlane(obj, plane, typ, onPlane.of(typ), &n[0], &pts[0], &wgt[0], &par[0]);
       const int* refArr = zub_GetReferenceArray(obj, typ, &status);
       for (int shape = 0; shape < 2; shape++) {
         const int nF = n[shape];
@@ -228,6 +506,10 @@ void ZubMeshViewer::updateCappingPlaneEntities() {
         std::free(p);
     }
   }
+  for (auto& kind : crossed) std::free(kind.second.second);  // the kinds not capped
+  // Polyhedra get no cap: those the plane crosses are drawn whole, as the cut view draws them,
+  // so that no cell shows hollow (its boundary polygons clipped, its inner walls seen).
+  if (obj->polStr) updatePolygonCutPlaneEntities();
   if (!open.empty() && !openSectionsSaid) {
     openSectionsSaid = true;
     printTerm(QString::fromStdString("Capping: the sections of " + open +
@@ -242,17 +524,22 @@ int ZubMeshViewer::capPlaneObjects(double* box, double* plane, int slot, int* vo
                                    bool update, ZubInt_Status* status) {
   if (!obj) return 0;
   int total = 0;
+  // These planes cap degree-1 kinds only: their faces on the plane against any other kind.
+  std::map<int, std::pair<int, int*>> crossed = crossedElements(obj, plane, false);
+  const OnPlaneFaces onPlane = facesOnPlane(obj, plane, false, crossed);
   for (int k = 0; k < 4; k++) {
     if (volCounts[k] <= 0) continue;
     int count = 0;
     zub_GetNumberOfEntities(obj, volTypes[k], &count, status);
-    int nCut = 0, *lst = nullptr;
-    zub_GetVolumeMeshCutEntitiesByTypPar(obj, plane, volTypes[k], &nCut, &lst, status);
+    int nCut = crossed[volTypes[k]].first, *lst = crossed[volTypes[k]].second;
+    crossed[volTypes[k]].second = nullptr;  // freed with the kind's arrays
+    nCut = onPlane.keep(volTypes[k], lst, nCut);
     int nT = 0, nQ = 0, *tP = nullptr, *qP = nullptr;
     double *tC = nullptr, *tW = nullptr, *qC = nullptr, *qW = nullptr;
     if (nCut > 0)
       zub_GetSurfaceMeshFromCappingVolumeByTyp(obj, plane, volTypes[k], nCut, lst, &nT, &tC, &tW,
                                                &tP, &nQ, &qC, &qW, &qP, status);
+    addFacesOnPlane(obj, plane, volTypes[k], onPlane.of(volTypes[k]), &nT, &tC, &tW, &tP);
     if (nT > 0) {
       CapTriangles c = sortCapTriangles(obj, volTypes[k], nT, tC, &tW, &tP, status);
       std::vector<double> values;
@@ -280,6 +567,7 @@ int ZubMeshViewer::capPlaneObjects(double* box, double* plane, int slot, int* vo
     for (void* p : {(void*)lst, (void*)tP, (void*)qP, (void*)tC, (void*)tW, (void*)qC, (void*)qW})
       std::free(p);
   }
+  for (auto& kind : crossed) std::free(kind.second.second);  // the kinds these planes do not cap
   return total;
 }
 

@@ -3,6 +3,7 @@
 // valid entities, and one per-reference object for each reference, standing for a range of
 // the group object's entities. Entities naming a node outside the vertex range are left out
 // and reported.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -121,25 +122,50 @@ ZubSurfaceField ZubMeshViewer::gatherSurfaceField(const ZubRefGrouping& g, int t
         if (made) temporaries.push_back(source);
       }
     } else if (links) {
-      double* vol[4] = {nullptr, nullptr, nullptr, nullptr};
+      // The volume kinds of the surface's degree, then those of other degrees its links name
+      // (degree-1 triangles given as the boundary of P2 tetrahedra).
+      std::vector<int> types(volTypes, volTypes + 4), solTypes(volSolTypes, volSolTypes + 4),
+          counts(volCounts, volCounts + 4);
+      for (int j = 1; j <= g.count; j++) {
+        const int t = links[j][0];
+        if (t <= 0 || std::find(types.begin(), types.end(), t) != types.end()) continue;
+        ZubInt_Status local = {};
+        int n = 0;
+        zub_GetNumberOfEntities(obj, t, &n, &local);
+        types.push_back(t);
+        solTypes.push_back(zub_EntTyp2SolTyp(t, &local));
+        counts.push_back(n);
+      }
+      const int nbrKinds = (int)types.size();
+      std::vector<double*> vol((size_t)nbrKinds, nullptr);
+      std::vector<int> degs((size_t)nbrKinds, -1);
       int maxDeg = -1;
-      for (int k = 0; k < 4; k++) {
-        double* V = zub_GetSolutionsArray(obj, volSolTypes[k], ithEltSol, &nbrEnt, &kind, &ite,
+      bool oneDegree = true;
+      for (int k = 0; k < nbrKinds; k++) {
+        double* V = zub_GetSolutionsArray(obj, solTypes[k], ithEltSol, &nbrEnt, &kind, &ite,
                                           &tim, &deg, &nbrNod, status);
         if (!V) continue;
-        if (nbrEnt != volCounts[k]) {
-          mismatch(otherStyle, nbrEnt, volCounts[k]);
+        if (nbrEnt != counts[k]) {
+          mismatch(otherStyle, nbrEnt, counts[k]);
           f.mismatch = true;
           continue;
         }
         bool made = false;
-        vol[k] = reduceField(V, kind, volCounts[k], nbrNod, &made);
+        vol[k] = reduceField(V, kind, counts[k], nbrNod, &made);
         if (made) temporaries.push_back(vol[k]);
+        oneDegree = oneDegree && (maxDeg < 0 || deg == maxDeg);
+        degs[k] = deg;
         if (deg > maxDeg) maxDeg = deg;
       }
       if (maxDeg >= 0 && !f.mismatch) {
-        double* S = zub_GetSurfaceSolutionFromVolumeSolution(maxDeg, volSolTypes, vol, volTypes, 4,
-                                                             typ, g.count, links, status);
+        // Fields of several degrees are each read at their own degree and raised to the
+        // largest: read at the largest, the lower ones would be read past their rows.
+        double* S = oneDegree ? zub_GetSurfaceSolutionFromVolumeSolution(
+                                    maxDeg, solTypes.data(), vol.data(), types.data(), nbrKinds,
+                                    typ, g.count, links, status)
+                              : zub_GetSurfaceSolutionFromVolumeSolutionMultiDeg(
+                                    degs.data(), maxDeg, maxDeg, solTypes.data(), vol.data(),
+                                    types.data(), nbrKinds, typ, g.count, links, status);
         temporaries.push_back(S);
         source = S;
         f.w = zub_SolTyp2NbrNod(zub_EntTyp2SolTyp(typ, status), maxDeg);

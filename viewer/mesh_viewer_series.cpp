@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "viewer/viewer_shell.h"
 #include "viewer/viewer_tools.h"
@@ -16,37 +17,53 @@
 
 namespace {
 
-// The first blank-separated token of a line (blanks: space, tab, carriage return, form feed,
-// vertical tab); empty when the line holds none. Lines are read whole, so a long name stays
-// one name.
-std::string firstToken(const std::string& line) {
+// The blank-separated tokens of a line (blanks: space, tab, carriage return, form feed,
+// vertical tab). Lines are read whole, so a long name stays one name.
+std::vector<std::string> tokens(const std::string& line) {
   const char* blanks = " \t\r\f\v";
-  const size_t b = line.find_first_not_of(blanks);
-  if (b == std::string::npos) return std::string();
-  const size_t e = line.find_first_of(blanks, b);
-  return line.substr(b, e == std::string::npos ? std::string::npos : e - b);
+  std::vector<std::string> found;
+  size_t b = line.find_first_not_of(blanks);
+  while (b != std::string::npos) {
+    const size_t e = line.find_first_of(blanks, b);
+    found.push_back(line.substr(b, e == std::string::npos ? std::string::npos : e - b));
+    b = e == std::string::npos ? e : line.find_first_not_of(blanks, e);
+  }
+  return found;
 }
 
 }  // namespace
 
-void ZubMeshViewer::readSolutionsFilesNames(const char* listFile) {
+bool ZubMeshViewer::readSolutionsFilesNames(const char* listFile) {
   std::ifstream in(listFile ? listFile : "");
   // A folder opens like a file but cannot be read: it is no list.
   if (!listFile || !in || QFileInfo(QString::fromLocal8Bit(listFile)).isDir()) {
     std::printf("  no file %s found \n", listFile ? listFile : "");
-    return;
+    return false;
   }
   std::vector<std::string> names;
+  bool whole = true;
+  int lineNumber = 0;
   for (std::string line; std::getline(in, line);) {
-    std::string token = firstToken(line);
-    if (!token.empty()) names.push_back(std::move(token));
+    lineNumber++;
+    std::vector<std::string> words = tokens(line);
+    if (words.size() > 1) {
+      // "my field.sol" would otherwise be read as "my", a file of another name or none. The
+      // line goes to the terminal panel too: the window's menu reads lists as well.
+      say("## ERROR: " + std::string(listFile) + " line " + std::to_string(lineNumber) + ": " +
+          std::to_string(words.size()) +
+          " names, and a line names one field file (a name holds no blank), the line is left out of the series");
+      whole = false;
+      continue;
+    }
+    if (!words.empty()) names.push_back(std::move(words[0]));
   }
-  if (names.empty()) return;
+  if (names.empty()) return whole;
   std::printf("  Successfully open %s and %d files will be used \n", listFile, (int)names.size());
   solFileNames = std::move(names);
   nbrSolFiles = (int)solFileNames.size();
   iSolFile = 0;
   if (ren.SolOn == 0 && ren.IsoOn == 0) setRenSolOn(1);
+  return whole;
 }
 
 void ZubMeshViewer::showSeriesFile(int i) {

@@ -3,6 +3,7 @@
 // elements to their volume faces), the faces handed back to their elements, the repair of the
 // mesh object itself, and the all-faces view (the outer skin of each volume kind's block).
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -151,18 +152,67 @@ int ZubMeshViewer::getSurfaceFromVolumeData(ZubDrawObject* o, int* nbrFac, int**
   return 1;
 }
 
+namespace {
+
+// Corners of a face list of n nodes: 3 for 3, 6, 10, 15; 4 for 4, 9, 16, 25; else 0.
+int faceCorners(int n) {
+  switch (n) {
+    case 3: case 6: case 10: case 15: return 3;
+    case 4: case 9: case 16: case 25: return 4;
+    default: return 0;
+  }
+}
+
+// A surface element waiting for its volume element, by its sorted corners (a triangle's fourth
+// 0): its link array and row, and its degree.
+struct WaitingFace {
+  std::array<int, 4> key;
+  int (*links)[6];
+  const int* corners;  // its corners in its own order
+  int row, deg;
+  bool operator<(const WaitingFace& o) const { return key < o.key; }
+};
+
+// Fields 3 to 5 of the row of a surface element on face `face` (corners in the volume's order)
+// of its volume element, as the mesh library writes them: for a triangle, the position among
+// the surface's corners of each face corner; for a quadrilateral, (0, 1) when the face read on
+// from the surface's corner 0 continues with its corner 1, else (1, 0), then where corner 0
+// lies in the face.
+void orientLink(int* row, const int* face, const int* srf, int corners) {
+  if (corners == 3) {
+    for (int k = 0; k < 3; k++)
+      for (int p = 0; p < 3; p++)
+        if (face[k] == srf[p]) row[3 + k] = p;
+    return;
+  }
+  for (int j = 0; j < 4; j++)
+    if (face[j] == srf[0]) {
+      const bool same = face[(j + 1) % 4] == srf[1];
+      row[3] = same ? 0 : 1;
+      row[4] = same ? 1 : 0;
+      row[5] = j;
+    }
+}
+
+}  // namespace
+
 void ZubMeshViewer::linkSurfacesForElementField() {
   if (!obj || solLocation != 2) return;
   ZubInt_Status status = {};
-  for (const ZubDegreeTables& t : kZubDegreeTables) {
-    int counts[4] = {0, 0, 0, 0};
-    bool fields = false;
+  int counts[4][4] = {}, nbrVer = 0;
+  bool fields = false;
+  for (int d = 0; d < 4; d++)
     for (int k = 0; k < 4; k++) {
-      zub_GetNumberOfEntities(obj, t.volTypes[k], &counts[k], &status);
-      fields = fields || (counts[k] > 0 && zub_GetNumberOfFields(obj, t.volSolTypes[k]) > 0);
+      const ZubDegreeTables& t = kZubDegreeTables[d];
+      zub_GetNumberOfEntities(obj, t.volTypes[k], &counts[d][k], &status);
+      fields = fields || (counts[d][k] > 0 && zub_GetNumberOfFields(obj, t.volSolTypes[k]) > 0);
     }
-    if (!fields) continue;
-    // Arrays the reconstruction made are kept: only the missing ones are filled.
+  if (!fields) return;
+  zub_GetNumberOfVertices(obj, &nbrVer, &status);
+  // The link arrays the reconstruction made are kept; the missing ones are made, and filled
+  // from the volume kinds of their own degree as the mesh library links them.
+  for (int d = 0; d < 4; d++) {
+    const ZubDegreeTables& t = kZubDegreeTables[d];
     int(*made[2])[6] = {nullptr, nullptr};
     for (int shape = 0; shape < 2; shape++) {
       const int slot = zubSurfaceLinkSlot(t.srfTypes[shape]);
@@ -173,9 +223,75 @@ void ZubMeshViewer::linkSurfacesForElementField() {
     }
     if (!made[0] && !made[1]) continue;
     for (int k = 0; k < 4; k++)
-      if (counts[k] > 0)
+      if (counts[d][k] > 0)
         zub_SetSurface2VolumeByTypAndRef(obj, t.volTypes[k], made[0], made[1], &status);
   }
+  // A surface element still without its volume element bounds one of another degree (degree-1
+  // triangles given as the boundary of P2 tetrahedra): it is linked to that element, found by
+  // its corners, so that it shows the element's value whatever their degrees. Later kinds and
+  // elements overwrite earlier ones, as the library's links do.
+  std::vector<WaitingFace> waiting;
+  for (int d = 0; d < 4; d++)
+    for (int shape = 0; shape < 2; shape++) {
+      const int typ = kZubDegreeTables[d].srfTypes[shape];
+      int(*links)[6] = srfVolLinks[zubSurfaceLinkSlot(typ)];
+      int n = 0, stride = 0;
+      const int* nodes = links ? (const int*)zub_GetIndicesArray(obj, typ, &n, &stride, &status) : nullptr;
+      const int corners = shape == 0 ? 3 : 4;
+      for (int j = 1; nodes && j <= n; j++) {
+        if (links[j][0] != 0) continue;
+        WaitingFace w = {{0, 0, 0, 0}, links, nodes + (size_t)stride * j, j, d + 1};
+        bool valid = true;
+        for (int c = 0; c < corners; c++) {
+          w.key[c] = w.corners[c];
+          valid = valid && w.key[c] >= 1 && w.key[c] <= nbrVer;
+        }
+        std::sort(w.key.begin(), w.key.begin() + corners);
+        if (valid) waiting.push_back(w);
+      }
+    }
+  if (waiting.empty()) return;
+  std::sort(waiting.begin(), waiting.end());
+  // The corners of the waiting faces: a face with another corner is looked up no further.
+  std::vector<char> corner((size_t)nbrVer + 1, 0);
+  for (const WaitingFace& w : waiting)
+    for (int c : w.key) corner[c] = 1;
+  for (int d = 0; d < 4; d++)
+    for (int k = 0; k < 4; k++) {
+      const int typ = kZubDegreeTables[d].volTypes[k];
+      int n = 0, stride = 0;
+      const int* nodes = counts[d][k] > 0 ? (const int*)zub_GetIndicesArray(obj, typ, &n, &stride, &status) : nullptr;
+      if (!nodes) continue;
+      // The corners of the kind's faces, as the element lists them.
+      int local[6][4], nbrCorners[6], nbrFac = 0;
+      for (int list[121], count = 0; nbrFac < 6; nbrFac++) {
+        if (zub_GetIthEntityTypLocalId(typ, nbrFac, &count, list, &status) != 0) break;
+        nbrCorners[nbrFac] = faceCorners(count);
+        std::copy(list, list + nbrCorners[nbrFac], local[nbrFac]);
+      }
+      for (int e = 1; e <= n; e++) {
+        const int* element = nodes + (size_t)stride * e;
+        for (int f = 0; f < nbrFac; f++) {
+          const int c = nbrCorners[f];
+          WaitingFace probe = {{0, 0, 0, 0}, nullptr, nullptr, 0, 0};
+          int face[4] = {0, 0, 0, 0};
+          bool waits = true;
+          for (int i = 0; i < c && waits; i++) {
+            face[i] = probe.key[i] = element[local[f][i]];
+            waits = face[i] >= 1 && face[i] <= nbrVer && corner[face[i]];
+          }
+          if (!waits) continue;
+          std::sort(probe.key.begin(), probe.key.begin() + c);
+          auto range = std::equal_range(waiting.begin(), waiting.end(), probe);
+          for (auto it = range.first; it != range.second; ++it) {
+            if (it->deg == d + 1) continue;  // its own degree's links are the library's
+            int* row = it->links[it->row];
+            row[0] = typ, row[1] = e, row[2] = f;
+            orientLink(row, face, it->corners, c);
+          }
+        }
+      }
+    }
 }
 
 void ZubMeshViewer::launchSurfaceReconstruction() {

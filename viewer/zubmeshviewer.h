@@ -196,7 +196,11 @@ class ZubMeshViewer : public ZubSceneWindow {
   void performSolutionMinMax();
 
   // --- series of field files and warp --------------------------------------------------------
-  void readSolutionsFilesNames(const char* listFile);
+  // The series of field files named by a list, one name a line (blank lines are passed over).
+  // A line of more than one name is left out, after a line naming the list file and the line
+  // (from 1), and the rest of the list is read. False when the list cannot be opened or a line
+  // was left out; a list of no usable name leaves the series as it was.
+  bool readSolutionsFilesNames(const char* listFile);
   int getNbrSolFiles() const { return nbrSolFiles; }
   int getISolFile() const { return iSolFile; }
   void setISolFile(int i) { iSolFile = i; }
@@ -413,6 +417,9 @@ class ZubMeshViewer : public ZubSceneWindow {
   // Whether the last CAD display was refused because its tessellation would pass the memory
   // left (nothing is shown then).
   bool getCADTessRefused() const { return cadTessRefused; }
+  // How many bodies the last CAD display left out because the kernel could not tessellate
+  // them (the others are shown); each is named on the console and in the terminal panel.
+  int getCADBodiesLeftOut() const { return cadBodiesLeftOut; }
   int getCADMode() const { return cadMode; }
   bool getCADSceneOn() const { return cadSceneOn; }
 
@@ -667,6 +674,7 @@ class ZubMeshViewer : public ZubSceneWindow {
   egObject* egadsContext = nullptr;
   egObject* cadModel = nullptr;
   bool cadTessRefused = false;
+  int cadBodiesLeftOut = 0;
   int cadMode = 0;
   std::vector<std::string> solFileNames;
   int nbrSolFiles = -1;

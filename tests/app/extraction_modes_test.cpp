@@ -235,6 +235,8 @@ TEST(ExtractionModes, UnreadableParameterFilesEndWithOne) {
        "Reference: list 0 counts 5 references and 2 numbers follow"},
       {"a reference that is no number", "CutPlaneEquation 1 1 0 0 -0.5\nReference 1 2 1 one\n",
        "Reference: reference 2 of list 0 is not a whole number"},
+      {"a negative reference count", "CutPlaneEquation 1 1 0 0 -0.5\nReference 1 -1 1\n",
+       "Reference: the reference count -1 of list 0 is negative"},
       {"a reference count beyond the int range", "CutPlaneEquation 1 1 0 0 -0.5\nReference 1 -99999999999 1\n",
        "Reference: the reference count -99999999999 of list 0 is out of range"},
       // Numbers are written in decimal: hexadecimal forms are words.

@@ -121,6 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
         {line(kNormals, {"-ref", "2147483648"}),
          "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"2147483648\""},
         {line(kNormals, {"-ref", "3-1"}), "  ERROR: -ref names no reference"},
+        // A value that is missing is named with what the option takes.
+        {line(kNormals, {"-ref", "-dist", "0.1"}),
+         "  ERROR: -ref takes references such as 1,2-10,150 right after it, and \"-dist\" stands there"},
+        {{"-minimesh", "cube.mesh", "-typ", "-num", "1", "-lvl", "1"},
+         "  ERROR: -typ takes a type such as Ver, Tri or Tet right after it, and \"-num\" stands there"},
         // An empty place in the list, and words written as other numbers.
         {line(kNormals, {"-ref", "1,,2"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"1,,2\""},
         {line(kNormals, {"-ref", ",1"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \",1\""},
@@ -129,6 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
         {line(kNormals, {"-ref", "0x10"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"0x10\""},
         {line(kNormals, {"-ref", "2.0"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"2.0\""},
         {line(kNormals, {"-ref", "1E3"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"1E3\""},
+        // A word beginning with '-' that no list begins with, and no list at all.
+        {line(kNormals, {"-ref", "-"}), "  ERROR: -ref takes references such as 1,2-10,150 right after it, and \"-\" stands there"},
+        {line(kNormals, {"-ref", "-x"}), "  ERROR: -ref takes references such as 1,2-10,150 right after it, and \"-x\" stands there"},
+        {line(kNormals, {"-ref"}), "  ERROR: -ref takes references such as 1,2-10,150 right after it, and the line ends there"},
         // -mergevertices -dist: any finite tolerance.
         {{"-mergevertices", "dup.mesh", "-dist", "abc"}, "  ERROR: -dist takes a finite number, not \"abc\""},
         {{"-mergevertices", "dup.mesh", "-dist", "1e-3x"}, "  ERROR: -dist takes a finite number, not \"1e-3x\""},
@@ -349,6 +358,10 @@ TEST(NumericOptions, LegalValuesRun) {
        {"normals_vertices_edges.dat", "normals.mesh"}},
       // Blanks around the places of a reference list, a range joined by another character.
       {{"-normalsveredg", "-in", "sq.mesh", "-ref", "1, 2 ,3:4"}, {"normals_vertices_edges.dat", "normals.mesh"}},
+      // A list that begins with a negative reference is a list, not an option, as in the panels.
+      {{"-normalsveredg", "-in", "sq.mesh", "-ref", "-1,1"}, {"normals_vertices_edges.dat", "normals.mesh"}},
+      {{"-normalsveredg", "-in", "sq.mesh", "-ref", "-3--1,2"}, {"normals_vertices_edges.dat", "normals.mesh"}},
+      {{"-normalsveredg", "-in", "sq.mesh", "-ref", "-2147483648 3"}, {"normals_vertices_edges.dat", "normals.mesh"}},
   };
   for (const auto &c : cases) {
     std::string text;

@@ -87,6 +87,9 @@ TEST(Interactive, AFileThatCannotBeReadEndsWithOne) {
       {{"-in", "cube.mesh", "-sol", "none.sol", "-0"}, 1},
       {{"-in", "cube.mesh", "-state", "view", "-0"}, 1},
       {{"-in", "cube.mesh", "-sols", "none.txt", "-0"}, 1},
+      {{"-in", "cube.mesh", "-sols", "series.txt", "-0"}, 0},
+      // A line of two names is left out of the series, the run goes on and fails.
+      {{"-in", "cube.mesh", "-sols", "two.txt", "-0"}, 1},
       {{"-in", "cube.mesh", "-state"}, 2},
       // The error routine shows its window beside the message and closes it.
       {{"-foo", "bar"}, 2},
@@ -94,6 +97,8 @@ TEST(Interactive, AFileThatCannotBeReadEndsWithOne) {
   for (const auto &c : cases) {
     WorkDir dir;
     writeMeshes(dir);
+    dir.write("series.txt", "cube.sol\ncube.sol\n");
+    dir.write("two.txt", "cube.sol\ncube.sol 2\n");
     Outcome r = zubel4(dir.path, c.args, onDisplay());
     EXPECT_EQ(r.status, c.status) << c.args.back() << " " << c.args[1] << "\n" << r.out;
   }
@@ -214,12 +219,54 @@ INSTANTIATE_TEST_SUITE_P(
                  {"a.png"}},
         // An image that cannot be written: the list goes on; status 1.
         ListCase{"MovieFailedWrite", "zubel.movie", "cube.mesh cube.mesh file/a.png\nquads.mesh quads.mesh b.png\n", {"-movie"}, 1,
-                 {{"b.png", "png"}}, {}},
+                 {{"b.png", "png"}}, {}, "  ## ERROR: the image file/a.png cannot be written: Not a directory\n"},
         // A missing list file ends the run with 1 and opens no box that would wait for a user.
         ListCase{"MovieNoList", nullptr, "", {"-movie"}, 1, {}, {}},
         ListCase{"SequenceNoList", nullptr, "", {"-seq", "-in", "cube.mesh", "-nameseq", "none.seq"}, 1, {}, {}},
         ListCase{"ImagesNoList", nullptr, "", {"-images", "none.txt"}, 1, {}, {}}),
     [](const testing::TestParamInfo<ListCase> &info) { return std::string(info.param.name); });
+
+// An image the system refuses to write, past the file-size cap (ulimit -f) or in a read-only
+// folder, is named with the system's reason; the image that stood there is left byte for byte
+// and nothing else is left in the folder. Status 1.
+TEST(ListModeWrites, AnImageThatCannotBeWrittenIsNamedWithTheSystemsReason) {
+  const struct {
+    const char *image;
+    long fileLimit;
+    bool unprivileged;
+    const char *reason;
+  } cases[] = {
+      // 800 x 600 pixels of four bytes: some 1.9 MB.
+      {"old.bmp", 100000, false, "File too large"},
+      {"ro/old.bmp", 0, true, "Permission denied"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.image);
+    WorkDir dir;
+    writeMeshes(dir);
+    ASSERT_EQ(mkdir(dir.at("ro").c_str(), 0755), 0);
+    dir.write(c.image, "the image of an earlier run\n");
+    dir.write("list.txt", std::string("cube.mesh cube.sol v1.state ") + c.image + "\n");
+    chmod(dir.at("ro").c_str(), 0555);
+    const std::vector<std::string> before = dir.tree();
+    RunOptions opt = onDisplay();
+    opt.fileLimit = c.fileLimit;
+    opt.unprivileged = c.unprivileged;
+    const Outcome r = zubel4(dir.path, {"-images", "list.txt"}, opt);
+    chmod(dir.at("ro").c_str(), 0755);
+    if (r.status == kNoDrop) GTEST_SKIP() << "the superuser's power to write anywhere cannot be given up here";
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(count(r.out, std::string("  ## ERROR: the image ") + c.image + " cannot be written: " + c.reason + "\n"), 1)
+        << r.out;
+    // The settings the window keeps go to the run's folder too (XDG_CONFIG_HOME).
+    std::vector<std::string> after = dir.tree();
+    after.erase(std::remove_if(after.begin(), after.end(),
+                               [](const std::string &f) { return f.rfind("Unknown Organization/", 0) == 0; }),
+                after.end());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(dir.read(c.image), "the image of an earlier run\n");
+  }
+}
 
 // States that ask for a window size: every image of a list has the size its state asks for,
 // the first one included, whether the size changes from line to line or stays; a state that

@@ -4,6 +4,7 @@
 // six faces. Text of the mesh-file format.
 #pragma once
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,4 +77,121 @@ inline std::string polyhedralCubesSideBySide(bool secondBoundary = true, double 
          block("BoundaryPolygonHeaders", "BoundaryPolygonVertices", boundary) +
          block("InnerPolygonHeaders", "InnerPolygonVertices", inner) +
          "PolyhedraHeaders\n2\n1 7\n7 8\nPolyhedraFaces\n12\n1 2 3 4 5 6\n7 8 9 10 11 -6\nEnd\n";
+}
+
+// The cells of a block: cubes or, each cube split along its diagonal from (0, 0) to (1, 1) in x
+// and y, two prisms; written as the mesh format's elements or as polyhedra.
+enum class BlockCells { Hexahedra, PolyhedralCubes, Prisms, PolyhedralPrisms };
+
+// A block of nx x ny x nz unit cells (scaled by `scale`), cell (i, j, k) of reference
+// 1 + (i + j + k) % 2, its outer faces of reference 3: boundary quadrilaterals and triangles
+// with elements, boundary polygons with polyhedra (each face of a polyhedron an inner polygon,
+// listed once and shared by its two cells, + when its corners turn about the outward normal of
+// the first cell that has it). Vertex (i, j, k) is 1 + i + (nx + 1)(j + (ny + 1) k). Text of the
+// mesh-file format.
+inline std::string polyhedralBlock(int nx, int ny, int nz, BlockCells cells, double scale = 1) {
+  auto v = [&](int i, int j, int k) { return 1 + i + (nx + 1) * (j + (ny + 1) * k); };
+  const bool polyhedra = cells == BlockCells::PolyhedralCubes || cells == BlockCells::PolyhedralPrisms;
+  const bool prisms = cells == BlockCells::Prisms || cells == BlockCells::PolyhedralPrisms;
+  // Each cell: its element row and its faces, corners turning about the outward normal.
+  struct Cell {
+    std::vector<int> nodes;
+    std::vector<std::vector<int>> faces;
+    int ref;
+  };
+  std::vector<Cell> all;
+  for (int k = 0; k < nz; k++)
+    for (int j = 0; j < ny; j++)
+      for (int i = 0; i < nx; i++) {
+        auto c = [&](int di, int dj, int dk) { return v(i + di, j + dj, k + dk); };
+        const int ref = 1 + (i + j + k) % 2;
+        if (!prisms) {
+          all.push_back({{c(0, 0, 0), c(1, 0, 0), c(1, 1, 0), c(0, 1, 0), c(0, 0, 1), c(1, 0, 1), c(1, 1, 1), c(0, 1, 1)},
+                         {{c(0, 0, 0), c(0, 1, 0), c(1, 1, 0), c(1, 0, 0)},
+                          {c(0, 0, 1), c(1, 0, 1), c(1, 1, 1), c(0, 1, 1)},
+                          {c(0, 0, 0), c(1, 0, 0), c(1, 0, 1), c(0, 0, 1)},
+                          {c(0, 1, 0), c(0, 1, 1), c(1, 1, 1), c(1, 1, 0)},
+                          {c(0, 0, 0), c(0, 0, 1), c(0, 1, 1), c(0, 1, 0)},
+                          {c(1, 0, 0), c(1, 1, 0), c(1, 1, 1), c(1, 0, 1)}},
+                         ref});
+          continue;
+        }
+        // Triangles (0, 0) (1, 0) (1, 1) and (0, 0) (1, 1) (0, 1), counterclockwise from +z.
+        const int tri[2][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {1, 1}, {0, 1}}};
+        for (const auto& t : tri) {
+          int b[3], u[3];
+          for (int q = 0; q < 3; q++) b[q] = c(t[q][0], t[q][1], 0), u[q] = c(t[q][0], t[q][1], 1);
+          all.push_back({{b[0], b[1], b[2], u[0], u[1], u[2]},
+                         {{b[0], b[2], b[1]},
+                          {u[0], u[1], u[2]},
+                          {b[0], b[1], u[1], u[0]},
+                          {b[1], b[2], u[2], u[1]},
+                          {b[2], b[0], u[0], u[2]}},
+                         ref});
+        }
+      }
+  // Faces by their sorted corners: the first cell's orientation, the number of cells.
+  std::vector<std::vector<int>> keys, faces;
+  std::vector<int> uses;
+  std::vector<std::vector<int>> signedFaces(all.size());
+  for (size_t e = 0; e < all.size(); e++)
+    for (const auto& f : all[e].faces) {
+      std::vector<int> key = f;
+      std::sort(key.begin(), key.end());
+      size_t at = 0;
+      while (at < keys.size() && keys[at] != key) at++;
+      if (at == keys.size()) keys.push_back(key), faces.push_back(f), uses.push_back(0);
+      uses[at]++;
+      signedFaces[e].push_back(uses[at] == 1 ? (int)at + 1 : -(int)at - 1);
+    }
+  std::ostringstream out;
+  out.precision(17);
+  out << "MeshVersionFormatted 2\nDimension 3\nVertices\n" << (nx + 1) * (ny + 1) * (nz + 1) << "\n";
+  for (int k = 0; k <= nz; k++)
+    for (int j = 0; j <= ny; j++)
+      for (int i = 0; i <= nx; i++) out << scale * i << " " << scale * j << " " << scale * k << " 0\n";
+  std::vector<std::vector<int>> outer;
+  for (size_t f = 0; f < faces.size(); f++)
+    if (uses[f] == 1) outer.push_back(faces[f]);
+  auto polygons = [&out](const char* headers, const char* vertices, const std::vector<std::vector<int>>& list) {
+    out << headers << "\n" << list.size() << "\n";
+    size_t first = 1;
+    for (const auto& f : list) out << first << " 3\n", first += f.size();
+    out << vertices << "\n" << first - 1 << "\n";
+    for (const auto& f : list) {
+      for (size_t q = 0; q < f.size(); q++) out << (q ? " " : "") << f[q];
+      out << "\n";
+    }
+  };
+  if (polyhedra) {
+    polygons("BoundaryPolygonHeaders", "BoundaryPolygonVertices", outer);
+    polygons("InnerPolygonHeaders", "InnerPolygonVertices", faces);
+    out << "PolyhedraHeaders\n" << all.size() << "\n";
+    size_t first = 1;
+    for (size_t e = 0; e < all.size(); e++) out << first << " " << all[e].ref << "\n", first += signedFaces[e].size();
+    out << "PolyhedraFaces\n" << first - 1 << "\n";
+    for (const auto& l : signedFaces) {
+      for (size_t q = 0; q < l.size(); q++) out << (q ? " " : "") << l[q];
+      out << "\n";
+    }
+  } else {
+    out << (prisms ? "Prisms\n" : "Hexahedra\n") << all.size() << "\n";
+    for (const Cell& c : all) {
+      for (int n : c.nodes) out << n << " ";
+      out << c.ref << "\n";
+    }
+    for (size_t corners : {3, 4}) {
+      std::vector<std::vector<int>> shape;
+      for (const auto& f : outer)
+        if (f.size() == corners) shape.push_back(f);
+      if (shape.empty()) continue;
+      out << (corners == 3 ? "Triangles\n" : "Quadrilaterals\n") << shape.size() << "\n";
+      for (const auto& f : shape) {
+        for (int n : f) out << n << " ";
+        out << "3\n";
+      }
+    }
+  }
+  out << "End\n";
+  return out.str();
 }

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QVector3D>
 #include <QTest>
+#include <cstring>
 
 #include "gui/bottom_bar.h"
 #include "gui/message_box.h"
@@ -212,6 +213,10 @@ TEST_F(BottomBar, VertexBallGoesToConsoleAndTerminal)
   const std::string header = enter("ver 2");
   EXPECT_NE(header.find(" Ball of Vertex           2:\n"), std::string::npos);
   EXPECT_EQ(header.find("  ->  "), std::string::npos);
+  // "1.5" is no vertex 1: said, and nothing picked.
+  const std::string word = enter("ver 1.5");
+  EXPECT_EQ(word, "  The list \"1.5\" cannot be read at \"1.5\": a list holds integers and ranges such as "
+                  "1,2-10,150; no vertex is picked\n");
 }
 
 // The ball of vertex 2, with the kind Triangle, lights up both triangles around it, T1 and T3,
@@ -354,6 +359,27 @@ TEST_F(BottomBar, ReferenceCommandHighlightsListedReferences)
   EXPECT_FALSE(object(7, 8)->getRefPicked());
   out = enter("ref 1-6,9");
   EXPECT_EQ(out, "");
+  // The list is read as the Mesh Modifications panel and -ref read theirs: "1.5" is no range
+  // of references 1 to 5, nor "0x8" one of 0 to 8, and an empty place between commas is no
+  // reference; each is said and nothing is highlighted.
+  const struct {
+    const char* typed;
+    const char* said;
+  } refused[] = {
+      {"ref 1.5", "  The list \"1.5\" cannot be read at \"1.5\": a list holds integers and ranges such as "
+                  "1,2-10,150; nothing is highlighted\n"},
+      {"ref 0x8", "  The list \"0x8\" cannot be read at \"0x8\": a list holds integers and ranges such as "
+                  "1,2-10,150; nothing is highlighted\n"},
+      {"ref 7,,8", "  The list \"7,,8\" cannot be read at character 4, an empty place between commas: a list "
+                   "holds integers and ranges such as 1,2-10,150; nothing is highlighted\n"},
+  };
+  for (const auto& c : refused) {
+    out = enter(c.typed);
+    EXPECT_EQ(out, c.said) << c.typed;
+    EXPECT_FALSE(object(7, 7)->getRefPicked()) << c.typed;
+    EXPECT_FALSE(object(7, 8)->getRefPicked()) << c.typed;
+  }
+  EXPECT_EQ(lastTerminalLine().toStdString(), std::string(refused[2].said).substr(2, std::strlen(refused[2].said) - 3));
 }
 
 // Nodes per entity of every pick kind, from the lattice sizes of the element of degree d:

@@ -268,10 +268,16 @@ TEST_F(MeshEditTest, AnalysisChecksItsEditsAndPrintsTheList)
       {false, "", "4", "No index of elements given, please add some values \n"},
       {true, "", "4", "No index of elements given, please add some values \n"},
       {false, "1-3 7", "4", "4 values to change to ref 4 \nValues: 1 2 3 7 \n"},
-      {false, "4, 9 9", "x",
+      {false, "4, 9 9", "0",
        "1 values to change to ref 0 \nValues: 4 \n"
        "Left out, no Triangle of these numbers in the mesh: 9 9\n"},
-      {false, " , ", "1", "0 values to change to ref 1 \nValues: \n"},
+      // A new reference that is no integer is refused, never read as 0.
+      {false, "4", "x", "  New reference: x is not an integer: nothing is analysed\n"},
+      {false, "4", "1.5", "  New reference: 1.5 is not an integer: nothing is analysed\n"},
+      // A comma with no number before it stands where one was meant: the list is refused.
+      {false, " , ", "1",
+       "  The list \" , \" cannot be read at character 2, an empty place between commas: a list "
+       "holds integers and ranges such as 1,2-10,150; nothing is done \n"},
       {false, "6-3 3- abc -2", "1",
        "0 values to change to ref 1 \nValues: \n"
        "Left out, no Triangle of these numbers in the mesh: 6-3 3- abc -2\n"},
@@ -658,7 +664,8 @@ TEST_F(MeshEditTest, MergeListedVerticesIntoTarget)
 }
 
 // Nothing changes when the list names no vertex but the target, holds a piece the list grammar
-// cannot read (named on the line), or the target names no vertex (an empty target reads as 0).
+// cannot read or an empty place (named on the line), or the target names no vertex or is no
+// integer (an empty target is none).
 TEST_F(MeshEditTest, MergeRefusesEmptySetsAndMissingTargets)
 {
   struct Case {
@@ -668,12 +675,15 @@ TEST_F(MeshEditTest, MergeRefusesEmptySetsAndMissingTargets)
   };
   const Case cases[] = {
       {"2", "2", "  No valid vertex to merge \n"},
-      {" , ", "2", "  No valid vertex to merge \n"},
+      {" , ", "2",
+       "  The list \" , \" cannot be read at character 2, an empty place between commas: a list holds "
+       "integers and ranges such as 1,2-10,150; nothing is done \n"},
       {"7x", "2", "  The list \"7x\" cannot be read at \"7x\": a list holds integers and ranges such as "
                   "1,2-10,150; nothing is done \n"},
       {"3 5.5", "2", "  The list \"3 5.5\" cannot be read at \"5.5\": a list holds integers and ranges such "
                      "as 1,2-10,150; nothing is done \n"},
-      {"3", "", "  Invalid vertex 0 to merge into: the mesh has 10 vertices, nothing merged \n"},
+      {"3", "", "  Into Vertex: an empty field is not an integer: nothing merged\n"},
+      {"3", "abc", "  Into Vertex: abc is not an integer: nothing merged\n"},
       {"3", "11", "  Invalid vertex 11 to merge into: the mesh has 10 vertices, nothing merged \n"},
   };
   zub_object* obj = load(gridMesh());
@@ -685,11 +695,11 @@ TEST_F(MeshEditTest, MergeRefusesEmptySetsAndMissingTargets)
     EXPECT_EQ(vertexCount(obj), 10);
     EXPECT_EQ(rowsOf(obj, EntTyp::Triangle).size(), 8u);
   }
-  // A source beyond the vertices is named and changes nothing.
+  // A source beyond the vertices is named as left out, never as merged, and changes nothing.
   a().mrgVerPicked1Edi->setText("12");
   a().mrgVerPicked2Edi->setText(" 2");
   const std::string said = click(a().mrgVerPickedUpdateBox);
-  EXPECT_EQ(said.substr(0, said.find('\n') + 1), "  Merge vertex 12 into vertex 2 \n");
+  EXPECT_EQ(said, "  Left out, no vertex of these numbers in the mesh: 12\n  No valid vertex to merge \n");
   EXPECT_EQ(vertexCount(obj), 10);
   EXPECT_EQ(rowsOf(obj, EntTyp::Triangle).size(), 8u);
 }

@@ -121,8 +121,8 @@ std::vector<int> opened(const std::string& text)
 
 TEST_F(ZubMainWindowTest, LoadFilesReadsTheListAndFillsTheNumberBox)
 {
-  // Blank lines are skipped and only the first word of a line is a name.
-  const std::string list = write("series.txt", "s0.sol 12 extra\n\n   \n\ts1.sol\ns2.sol x\n");
+  // Blank lines are skipped, and a line holds one name.
+  const std::string list = write("series.txt", "s0.sol\n\n   \n\ts1.sol\ns2.sol \n");
   ASSERT_EQ(scene(0)->getRen().SolOn, 0);
   QString title;
   const std::string out = loadList(list, &title);
@@ -140,6 +140,18 @@ TEST_F(ZubMainWindowTest, LoadFilesReadsTheListAndFillsTheNumberBox)
     EXPECT_EQ(box->itemText(r), texts[r]);
     EXPECT_EQ(box->itemData(r).toInt(), r - 1);
   }
+
+  // A line of two names is left out, with a line in the terminal panel too; the other names
+  // make the series and the box.
+  w[0]->getTerm()->clear();
+  const std::string two = write("two.txt", "s0.sol 12\ns2.sol\n");
+  EXPECT_EQ(loadList(two), "  ## ERROR: " + two +
+                               " line 1: 2 names, and a line names one field file (a name holds no blank), the line "
+                               "is left out of the series\n  Successfully open " + two + " and 1 files will be used \n");
+  EXPECT_TRUE(w[0]->getTerm()->toPlainText().contains(QString::fromStdString(two + " line 1: 2 names")));
+  EXPECT_EQ(scene(0)->getSolFileNames(), std::vector<std::string>{"s2.sol"});
+  EXPECT_EQ(box->count(), 2);
+  ASSERT_EQ(loadList(list), "  Successfully open " + list + " and 3 files will be used \n");
 
   // A cancelled dialog reads nothing and keeps the series playable.
   answerFileDialog({}, nullptr);

@@ -114,6 +114,67 @@ TEST(Accessors, ElementsOfKindsByFamilyAndDegree) {
   EXPECT_EQ(zub_CountElementsOfKinds(nullptr, ZUB_FAMILY_VOLUMES, 1, 4), 0);
 }
 
+// The dimension a planar tool works a mesh in: a 3-D mesh without volume elements whose z agree
+// within 1e-12 of its extent, or within the rounding of the z themselves (a few ulps of their
+// magnitude), is 2-D; a bent surface is not, nor a plane whose z spread past both bounds, nor a
+// mesh with a tetrahedron. A square of side w at height z0, its four z moved by the steps given.
+TEST(Accessors, WorkingDimensionTakesPlanesWithinTheirRounding) {
+  auto ulp = [](double x) { return std::nextafter(x, INFINITY) - x; };
+  const struct {
+    double w, z0;
+    double dz[4];
+    bool tetrahedron;
+    int dim;
+  } cases[] = {
+      {1, 0, {0, 0, 0, 0}, false, 2},
+      {1, 5, {0, 0, 0, 0}, false, 2},
+      {1e-8, 0, {0, 0, 0, 0}, false, 2},
+      {1e6, 5e6, {0, 0, 0, 0}, false, 2},
+      // Within 1e-12 of the side, either side of that bound.
+      {1, 0, {0, 0.9e-12, 0, 0}, false, 2},
+      {1, 0, {0, 1.1e-12, 0, 0}, false, 3},
+      {1e-8, 0, {0, -0.9e-20, 0, 0}, false, 2},
+      {1e-8, 0, {0, -1.1e-20, 0, 0}, false, 3},
+      {1e6, 0, {0, 0.9e-6, 0, 0}, false, 2},
+      {1e6, 0, {0, 1.1e-6, 0, 0}, false, 3},
+      // z written with rounding far from z = 0: a few ulps of z, more than 1e-12 of the side.
+      {1, 1e4, {-ulp(1e4), ulp(1e4), 0, 2 * ulp(1e4)}, false, 2},
+      {1, 1e5, {-4 * ulp(1e5), 4 * ulp(1e5), 0, 0}, false, 2},
+      {2e-8, 5, {-ulp(5), ulp(5), 0, 0}, false, 2},
+      {1e3, 1e8, {-2 * ulp(1e8), 2 * ulp(1e8), 0, 0}, false, 2},
+      // Past the rounding of z: 64 ulps of 1e5 on a square of side 1 (7e-10 of its side).
+      {1, 1e5, {-32 * ulp(1e5), 32 * ulp(1e5), 0, 0}, false, 3},
+      // A bent surface, at the origin and far from it.
+      {1, 0, {0, 0.1, 0.2, 0}, false, 3},
+      {1, 1e13, {0, 0.05, 0.1, 0}, false, 3},
+      {1e-8, 5, {0, 1e-9, 0, 0}, false, 3},
+      // A flat mesh with a volume element is a volume mesh.
+      {1, 0, {0, 0, 0, 0}, true, 3},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "side " << c.w << " at z " << c.z0 << ", steps " << c.dz[0] << " "
+                                    << c.dz[1] << " " << c.dz[2] << " " << c.dz[3]);
+    zub_object *obj = nullptr;
+    zub_NewInterface(&obj);
+    obj->dim = 3;
+    obj->nbrVer = 4;
+    const double xy[4][2] = {{0, 0}, {c.w, 0}, {c.w, c.w}, {0, c.w}};
+    std::vector<double> crd(3, 0.0);
+    for (int v = 0; v < 4; v++) crd.insert(crd.end(), {xy[v][0], xy[v][1], c.z0 + c.dz[v]});
+    obj->verCrd = heap<double>(crd);
+    obj->nbrTri = 2;
+    obj->triIdx = heap<int>({0, 0, 0, 1, 2, 3, 1, 3, 4});
+    obj->triRef = heap<int>({0, 1, 1});
+    if (c.tetrahedron) {
+      obj->nbrTet = 1;
+      obj->tetIdx = heap<int>({0, 0, 0, 0, 1, 2, 3, 4});
+      obj->tetRef = heap<int>({0, 1});
+    }
+    EXPECT_EQ(zub_WorkingDimension(obj), c.dim);
+    zub_FreeInterface(&obj);
+  }
+}
+
 TEST(Accessors, ArraysByTypeCode) {
   SmallMesh m;
   int n = -1, nod = -1;

@@ -540,3 +540,255 @@ TEST(ConformalCappingOfKinds, ACapNearALayerIsTheLayerAtTheEndsOfDoublePrecision
         }
     }
 }
+
+namespace {
+
+// The square [0, w]^2 of 2 x 2 cells over the vertex layers z (ascending), each cell cut into
+// six pyramids on its faces around a vertex at its centre, with the boundary faces: every edge
+// of a centre runs to a corner of its cell, w / (2 sqrt 2) long and more however thin the layer.
+HybridMesh centred(double w, const std::vector<double> &z) {
+  HybridMesh m;
+  auto id = [&](int i, int j, size_t k) { return i + 3 * (j + 3 * (int)k); };
+  for (double zk : z)
+    for (int j = 0; j <= 2; j++)
+      for (int i = 0; i <= 2; i++) m.point({w * i / 2, w * j / 2, zk});
+  static const int kFaces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  for (size_t k = 0; k + 1 < z.size(); k++)
+    for (int j = 0; j < 2; j++)
+      for (int i = 0; i < 2; i++) {
+        const int c[8] = {id(i, j, k),         id(i + 1, j, k),         id(i + 1, j + 1, k),
+                          id(i, j + 1, k),     id(i, j, k + 1),         id(i + 1, j, k + 1),
+                          id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1)};
+        const int o = m.point({w * (2 * i + 1) / 4, w * (2 * j + 1) / 4, (z[k] + z[k + 1]) / 2});
+        for (const auto &f : kFaces) m.elements[9].push_back({c[f[0]], c[f[1]], c[f[2]], c[f[3]], o});
+      }
+  m.addBoundary();
+  return m;
+}
+
+// A pipe about the z axis, 16 sectors around, from z = 0 to 1, with cells between the radii r
+// (ascending): hexahedra, or (centred) six pyramids on the faces of each cell around a vertex
+// at its centre. With its boundary faces.
+HybridMesh thinWalledPipe(const std::vector<double> &r, bool centredCells) {
+  HybridMesh m;
+  const int nr = (int)r.size();
+  auto id = [nr](int i, int j, int k) { return i + nr * ((j % 16) + 16 * k); };
+  auto at = [&](double ri, double t, double zk) { return HybridMesh::P{ri * std::cos(t), ri * std::sin(t), zk}; };
+  for (int k = 0; k < 2; k++)
+    for (int j = 0; j < 16; j++)
+      for (int i = 0; i < nr; i++) m.point(at(r[i], 2 * M_PI * j / 16, k));
+  static const int kFaces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  for (int j = 0; j < 16; j++)
+    for (int i = 0; i + 1 < nr; i++) {
+      const int c[8] = {id(i, j, 0), id(i + 1, j, 0), id(i + 1, j + 1, 0), id(i, j + 1, 0),
+                        id(i, j, 1), id(i + 1, j, 1), id(i + 1, j + 1, 1), id(i, j + 1, 1)};
+      if (!centredCells) {
+        m.elements[11].push_back({c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]});
+        continue;
+      }
+      const int o = m.point(at((r[i] + r[i + 1]) / 2, 2 * M_PI * (j + 0.5) / 16, 0.5));
+      for (const auto &f : kFaces) m.elements[9].push_back({c[f[0]], c[f[1]], c[f[2]], c[f[3]], o});
+    }
+  m.addBoundary();
+  return m;
+}
+
+// Sides of one triangle of tri whose ends do not both lie on one face of the box [lo, hi]
+// (within 1e-12 of its extent): cracks, where a reader of the section sees it open.
+int openInside(const std::vector<Pt> &tri, const Pt &lo, const Pt &hi) {
+  std::map<std::pair<Pt, Pt>, int> sides;
+  for (size_t t = 0; 3 * t + 2 < tri.size(); t++)
+    for (int s = 0; s < 3; s++) {
+      const Pt &a = tri[3 * t + s], &b = tri[3 * t + (s + 1) % 3];
+      sides[a < b ? std::make_pair(a, b) : std::make_pair(b, a)]++;
+    }
+  double extent = 0;
+  for (int c = 0; c < 3; c++) extent = std::max(extent, hi[c] - lo[c]);
+  const double slack = 1e-12 * extent;
+  int open = 0;
+  for (const auto &s : sides) {
+    if (s.second != 1) continue;
+    bool onFace = false;
+    for (int c = 0; c < 3; c++)
+      for (double f : {lo[c], hi[c]})
+        onFace = onFace || (std::fabs(s.first.first[c] - f) <= slack && std::fabs(s.first.second[c] - f) <= slack);
+    open += !onFace;
+  }
+  return open;
+}
+
+// Triangles of tri with two corners at one place.
+int collapsed(const std::vector<Pt> &tri) {
+  int n = 0;
+  for (size_t t = 0; 3 * t + 2 < tri.size(); t++)
+    n += tri[3 * t] == tri[3 * t + 1] || tri[3 * t + 1] == tri[3 * t + 2] || tri[3 * t + 2] == tri[3 * t];
+  return n;
+}
+
+}  // namespace
+
+TEST(ConformalCappingOfKinds, AVertexWhoseEdgesAreAllLongIsJudgedByTheThicknessOfItsCells) {
+  // The layers of the mesh, 0, 1e-8, 2e-8, 1e-6, 1e-3, 1 and 1000 of a square 1000 wide
+  // (and the same 1e-6 as large), each cell six pyramids around its centre: the centres stand
+  // half a layer above its bottom, their edges w / 2.8 long and more. Horizontal planes at a
+  // quarter, a half (through the centres) and three quarters of every cell layer: every cap
+  // point lies on the plane (a centre a quarter layer off it, 1e-11 of its edges, is no point
+  // of the cap). On every vertex layer and 1e-13 of the thinner cell layer beside it off it,
+  // either way: the cap is the layer. Off it by parts 1e-12, 1e-9, 1e-6 and 1e-1 of the cell
+  // layer the plane moves into: a point lies on the plane, or on the layer when the plane is
+  // within 1e-8 of that cell layer (the layer's cells are no thicker across it), never
+  // elsewhere; from 1e-6 on, on the plane. Each cap covers the square once and is closed inside
+  // it.
+  for (double w : {1e3, 1e-3}) {
+    const double s = w / 1e3;
+    const std::vector<double> z = {0, 1e-8 * s, 2e-8 * s, 1e-6 * s, 1e-3 * s, 1 * s, 1e3 * s};
+    CapMesh m;
+    fill(m, centred(w, z));
+    struct Plane {
+      double level, layer;  // the plane's z, and the vertex layer its cap may be (NAN: none)
+      bool onLayer;         // the cap is that layer
+    };
+    std::vector<Plane> planes;
+    const size_t n = z.size();
+    for (size_t k = 0; k < n; k++) {
+      if (k + 1 < n)
+        for (double f : {0.25, 0.5, 0.75}) planes.push_back({z[k] + f * (z[k + 1] - z[k]), NAN, false});
+      const double below = k > 0 ? z[k] - z[k - 1] : HUGE_VAL, above = k + 1 < n ? z[k + 1] - z[k] : HUGE_VAL;
+      for (double d : {0.0, 1e-13, -1e-13}) planes.push_back({z[k] + d * std::min(below, above), z[k], true});
+      for (double f : {1e-12, 1e-9, 1e-6, 1e-1})
+        for (double dir : {1.0, -1.0}) {
+          const double into = dir > 0 ? above : below;
+          if (into == HUGE_VAL) continue;
+          planes.push_back({z[k] + dir * f * into, f < 1e-8 ? z[k] : NAN, false});
+        }
+    }
+    for (const Plane &p : planes)
+      for (double sign : {1.0, -1.0}) {
+        char what[128];
+        snprintf(what, sizeof what, "w = %g, plane z = %.17g, %s", w, p.level, sign > 0 ? "as written" : "negated");
+        SCOPED_TRACE(what);
+        const Section c = sectionOfKinds(m, planeLevel(0, 0, sign, -sign * p.level));
+        ASSERT_EQ(c.rc, 0) << m.status.msg;
+        const SectionCount cnt = countSection(c.tri, c.edg);
+        EXPECT_EQ(cnt.repeated, 0);
+        EXPECT_NEAR(cnt.area, w * w, 1e-12 * w * w);
+        EXPECT_EQ(openInside(c.tri, {0, 0, 0}, {w, w, z.back()}), 0);
+        const double rounding = 1e-15 * (std::fabs(p.level) + 1e-8 * s);
+        for (const Pt &q : c.tri) {
+          const bool onPlane = std::fabs(q[2] - p.level) <= rounding, onLayer = q[2] == p.layer;
+          ASSERT_TRUE(p.onLayer ? onLayer : onPlane || onLayer) << q[0] << " " << q[1] << " " << q[2];
+        }
+      }
+  }
+}
+
+TEST(ConformalCappingOfKinds, ATiltedPlaneThatNearlyHoldsVerticesOfAThinLayerIsClosed) {
+  // The graded meshes of hexahedra, and of prisms under tetrahedra, with the layers (0,
+  // 1e-8, 2e-8, 1e-6, 1e-3, 1, 1000 of a width 1000, and 1e-6 of that), cut through the middle
+  // (w/2, w/2) of every cell layer by x + y + z = w + z0 and by x + 1e-7 z = w/2 + 1e-7 z0:
+  // the first passes half a layer from the vertices at the middle, the second a fraction of a
+  // rounding of w from the middle column's vertices of the thin layers. The points of the cut
+  // edges at those vertices lie 1e-11 of the layer apart or fall at one place: the cap is closed
+  // inside the box all the same, with no triangle of two corners at one place, lies on the plane
+  // and has the area of the box's section (x + y + z = c w: sqrt 3 / 2 (c^2 - 3 (c - 1)^2) w^2
+  // for 1 <= c <= 2; the other w^2 sqrt(1 + 1e-14)).
+  for (bool hexahedra : {true, false})
+    for (double w : {1e3, 1e-3}) {
+      const double s = w / 1e3;
+      const std::vector<double> z = {0, 1e-8 * s, 2e-8 * s, 1e-6 * s, 1e-3 * s, 1 * s, 1e3 * s};
+      CapMesh m;
+      fill(m, graded(w, z, 3, hexahedra));
+      for (size_t k = 0; k + 1 < z.size(); k++)
+        for (int tilt = 0; tilt < 2; tilt++) {
+          const double z0 = (z[k] + z[k + 1]) / 2;
+          const double n[3] = {1, tilt == 0 ? 1.0 : 0.0, tilt == 0 ? 1.0 : 1e-7};
+          const double d = -(n[0] * w / 2 + n[1] * w / 2 + n[2] * z0);
+          const double c = (w + z0) / w;
+          const double area = tilt == 0 ? std::sqrt(3.0) / 2 * (c * c - 3 * (c - 1) * (c - 1)) * w * w
+                                        : w * w * std::sqrt(1 + 1e-14);
+          char what[128];
+          snprintf(what, sizeof what, "%s, w = %g, through z0 = %g, %s", hexahedra ? "hexahedra" : "prisms, tetrahedra",
+                   w, z0, tilt == 0 ? "x + y + z" : "x + 1e-7 z");
+          SCOPED_TRACE(what);
+          const Section sec = sectionOfKinds(m, planeLevel(n[0], n[1], n[2], d));
+          ASSERT_EQ(sec.rc, 0) << m.status.msg;
+          const SectionCount cnt = countSection(sec.tri, sec.edg);
+          EXPECT_EQ(cnt.repeated, 0);
+          EXPECT_EQ(cnt.tracedTwice, 0);
+          EXPECT_EQ(openInside(sec.tri, {0, 0, 0}, {w, w, z.back()}), 0);
+          EXPECT_EQ(collapsed(sec.tri), 0);
+          // (A corner of the box 1.5e-8 off the plane is on it: the section's rim moves by that.)
+          EXPECT_NEAR(cnt.area, area, 1e-10 * w * w);
+          // Off the plane by more than a rounding: a vertex of the mesh on a layer k, within 1e-8
+          // of the cells beside it (the layers' thicknesses bound its heights in them).
+          const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+          for (const Pt &q : sec.tri) {
+            const double off = std::fabs(n[0] * q[0] + n[1] * q[1] + n[2] * q[2] + d) / len;
+            if (off <= 1e-15 * w) continue;
+            const size_t at = std::find(z.begin(), z.end(), q[2]) - z.begin();
+            ASSERT_LT(at, z.size()) << q[0] << " " << q[1] << " " << q[2];
+            const double beside = std::max(at > 0 ? z[at] - z[at - 1] : 0, at + 1 < z.size() ? z[at + 1] - z[at] : 0);
+            ASSERT_LE(off, 1e-8 * beside) << q[0] << " " << q[1] << " " << q[2];
+          }
+        }
+    }
+}
+
+TEST(ConformalCappingOfKinds, KindsMeetingAlongTheLevelOnTheBoundaryWarnOfNoLoneSide) {
+  // The four kinds of fourKinds meet on z = 0, the prisms beside the hexahedra along x = 1/2:
+  // a boundary face of one kind's cells at that line brings one point to the other kind's
+  // piece, which is no fault of the section. The cap is whole, its rim traced once, and the
+  // console holds no warning of a face with one cut side.
+  for (int n : {2, 4}) {
+    CapMesh m;
+    fill(m, hybrid::fourKinds(n));
+    for (double sign : {1.0, -1.0}) {
+      const Section c = sectionOfKinds(m, planeLevel(0, 0, sign, 0));
+      ASSERT_EQ(c.rc, 0) << m.status.msg;
+      const SectionCount cnt = countSection(c.tri, c.edg);
+      EXPECT_NEAR(cnt.area, 1, 1e-12);
+      EXPECT_EQ(cnt.repeated, 0);
+      EXPECT_EQ(cnt.untraced, 0);
+      EXPECT_EQ(cnt.tracedTwice, 0);
+      EXPECT_EQ(c.log.find("found only one edge"), std::string::npos) << c.log;
+    }
+  }
+}
+
+TEST(ConformalCappingOfKinds, ACylinderNearTheLayersOfAThinPipeWallIsClosedAndOnItsRadius) {
+  // A pipe wall from radius 0.5 to 1.5 with layers 3e-11 thick (1e-11 of its extent) on either
+  // side of radius 1, of hexahedra or of centred pyramids (the centres half a layer from the
+  // layers, their edges all 0.2 and more), cut by cylinders of radius 1 and a quarter and three
+  // quarters of a layer off it, and the radii of the layers beside it 1e-13 of a layer off
+  // them. Each point of the section lies on an edge the cylinder crosses, at the distance 1
+  // interpolated along it: between R cos(pi / 16) (a chord between two sectors) and R, never
+  // at a vertex off the cylinder; the section is closed but for its two rims.
+  const double h = 3e-11;
+  const std::vector<double> r = {0.5, 1 - h, 1, 1 + h, 1.5};
+  for (bool centredCells : {false, true}) {
+    CapMesh m;
+    fill(m, thinWalledPipe(r, centredCells));
+    for (double R : {1 - 0.75 * h, 1 - 0.25 * h, 1.0, 1 + 0.25 * h, 1 + 0.75 * h, 1 + h * (1 + 1e-13),
+                     1 - h * (1 + 1e-13)}) {
+      char what[96];
+      snprintf(what, sizeof what, "%s, R = 1 %+.3g h", centredCells ? "centred pyramids" : "hexahedra", (R - 1) / h);
+      SCOPED_TRACE(what);
+      ZubConformalLevel level{};
+      level.radial = 1;
+      level.A[2] = 1;
+      level.R = R;
+      const Section c = sectionOfKinds(m, level);
+      ASSERT_EQ(c.rc, 0) << m.status.msg;
+      ASSERT_FALSE(c.tri.empty());
+      const SectionCount cnt = countSection(c.tri, {});
+      EXPECT_EQ(cnt.repeated, 0);
+      EXPECT_EQ(openInside(c.tri, {-2, -2, 0}, {2, 2, 1}), 0);
+      EXPECT_EQ(collapsed(c.tri), 0);
+      for (const Pt &q : c.tri) {
+        const double d = std::hypot(q[0], q[1]);
+        ASSERT_LE(d, R + 1e-15) << q[0] << " " << q[1] << " " << q[2];
+        ASSERT_GE(d, R * std::cos(M_PI / 16) - 1e-15) << q[0] << " " << q[1] << " " << q[2];
+      }
+    }
+  }
+}

@@ -472,3 +472,52 @@ TEST(CappingDegree2, APlaneWrittenAtAnyScaleGivesTheSameFaces) {
     }
   }
 }
+
+// The faces a P2 tetrahedron gives whole where the element beyond them gives no cap: each face
+// as its 6-node triangle, its three corners, then the midpoints of its sides 01, 12, 20 (the
+// mid-edge nodes of the straight element), turned towards the positive side of either plane.
+TEST(CappingFacesP2, EveryFaceIsGivenAsItsSixNodeTriangle) {
+  for (double sign : {1.0, -1.0}) {
+    SCOPED_TRACE(sign);
+    CapMesh m;
+    straightP2(m);
+    const double plane[4] = {sign, 2 * sign, 3 * sign, -sign};
+    const int elements[4] = {1, 1, 1, 1}, locals[4] = {0, 1, 2, 3};
+    int n = -1, *par = nullptr;
+    double *crd = nullptr, *wgt = nullptr;
+    ASSERT_EQ(zub_GetCappingFacesDegree2ByTyp(m.obj, plane, 15, 4, elements, locals, &n, &crd, &wgt, &par, &m.status),
+              0);
+    ASSERT_EQ(n, 4);
+    std::set<std::set<int>> corners;  // the faces' corners, as vertex numbers 1 to 4
+    for (int t = 1; t <= n; t++) {
+      Pt p[6];
+      for (int q = 0; q < 6; q++) p[q] = at(crd, 6 * (size_t)t + q);
+      std::set<int> face;
+      for (int q = 0; q < 3; q++)
+        for (int v = 1; v <= 4; v++)
+          if (p[q] == m.vertex(v)) face.insert(v);
+      corners.insert(face);
+      expectNear(p[3], midpoint(p[0], p[1]), 0, "side 01");
+      expectNear(p[4], midpoint(p[1], p[2]), 0, "side 12");
+      expectNear(p[5], midpoint(p[2], p[0]), 0, "side 20");
+      const Pt normal = cross(sub(p[1], p[0]), sub(p[2], p[0]));
+      EXPECT_GE(sign * (normal[0] + 2 * normal[1] + 3 * normal[2]), 0) << "face " << t;
+      EXPECT_EQ(par[3 * t], 15);
+      EXPECT_EQ(par[3 * t + 1], 1);
+      EXPECT_EQ(par[3 * t + 2], 4);
+      for (int i = 0; i < 24; i++) EXPECT_EQ(wgt[24 * t + i], 0);
+    }
+    EXPECT_EQ(corners, (std::set<std::set<int>>{{2, 3, 4}, {1, 3, 4}, {1, 2, 4}, {1, 2, 3}}));
+    free(crd), free(wgt), free(par);
+  }
+  CapMesh m;
+  straightP2(m);
+  const double plane[4] = {0, 0, 1, 0};
+  const int one = 1, face = 0;
+  int n = -1, *par = nullptr;
+  double *crd = nullptr, *wgt = nullptr;
+  EXPECT_EQ(zub_GetCappingFacesDegree2ByTyp(m.obj, plane, 8, 1, &one, &face, &n, &crd, &wgt, &par, &m.status), 2);
+  EXPECT_STREQ(m.status.msg, "Curved capping is defined for degree-2 tetrahedra only, not type 8\n");
+  EXPECT_EQ(crd, nullptr);
+  EXPECT_EQ(zub_GetCappingFacesDegree2ByTyp(m.obj, nullptr, 15, 1, &one, &face, &n, &crd, &wgt, &par, &m.status), 2);
+}

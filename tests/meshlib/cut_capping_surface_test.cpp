@@ -351,3 +351,88 @@ TEST(CappingSurface, AScaledMeshByAScaledPlaneGivesTheScaledSection) {
     }
   }
 }
+
+// The faces an element gives whole where the element beyond them gives no cap: each face of the
+// unit element of every degree-1 kind, as its corners in triangles (a quadrilateral as two),
+// turned towards the positive side of either plane, their areas the element's surface (by
+// hand), each corner with its reference coordinates in the element: those of the point itself
+// for the hexahedron and the pyramid of apex (0, 0, 1) at the origin, barycentric for the
+// tetrahedron, barycentric and height for the prism.
+TEST(CappingFaces, EveryFaceOfEachKindIsGivenWholeWithItsCornersWeights) {
+  struct Kind {
+    const char *name;
+    int typ;
+    std::vector<Pt> corners;
+    double area;
+    std::array<double, 4> (*weights)(const Pt &);
+  };
+  const Kind kinds[] = {
+      {"tetrahedron", 8, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 1.5 + std::sqrt(3.0) / 2,
+       [](const Pt &p) { return std::array<double, 4>{1 - p[0] - p[1] - p[2], p[0], p[1], p[2]}; }},
+      {"pyramid", 9, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}}, 2 + std::sqrt(2.0),
+       [](const Pt &p) { return std::array<double, 4>{p[0], p[1], p[2], 0}; }},
+      {"prism", 10, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, 3 + std::sqrt(2.0),
+       [](const Pt &p) { return std::array<double, 4>{1 - p[0] - p[1], p[0], p[1], p[2]}; }},
+      {"hexahedron", 11,
+       {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, 6,
+       [](const Pt &p) { return std::array<double, 4>{p[0], p[1], p[2], 0}; }},
+  };
+  for (const Kind &k : kinds)
+    for (double sign : {1.0, -1.0}) {
+      SCOPED_TRACE(std::string(k.name) + (sign > 0 ? ", plane z = 0.3" : ", plane -z = -0.3"));
+      CapMesh m;
+      m.vertices(k.corners);
+      std::vector<int> row;
+      for (size_t i = 0; i < k.corners.size(); i++) row.push_back((int)i + 1);
+      m.elements(k.typ, {row}, {7});
+      const int faces = (int)k.corners.size() == 5 ? 5 : (int)k.corners.size() == 4 ? 4 : k.typ == 10 ? 5 : 6;
+      std::vector<int> elements((size_t)faces, 1), locals;
+      for (int f = 0; f < faces; f++) locals.push_back(f);
+      const double plane[4] = {0, 0, sign, -0.3 * sign};
+      int n = -1, *par = nullptr;
+      double *crd = nullptr, *wgt = nullptr;
+      ASSERT_EQ(zub_GetCappingFacesByTyp(m.obj, plane, k.typ, faces, elements.data(), locals.data(), &n, &crd, &wgt,
+                                         &par, &m.status), 0);
+      double area = 0;
+      for (int t = 1; t <= n; t++) {
+        const Pt a = at(crd, 3 * (size_t)t), b = at(crd, 3 * (size_t)t + 1), c = at(crd, 3 * (size_t)t + 2);
+        const Pt normal = cross(sub(b, a), sub(c, a));
+        area += std::sqrt(dot(normal, normal)) / 2;
+        EXPECT_GE(sign * normal[2], 0) << "triangle " << t;
+        for (int q = 0; q < 3; q++) {
+          const Pt p = at(crd, 3 * (size_t)t + q);
+          const std::array<double, 4> w = k.weights(p);
+          for (int i = 0; i < 4; i++) EXPECT_DOUBLE_EQ(wgt[(3 * (size_t)t + q) * 4 + i], w[i]) << t << " " << q;
+        }
+        EXPECT_EQ(par[3 * t], k.typ);
+        EXPECT_EQ(par[3 * t + 1], 1);
+        EXPECT_EQ(par[3 * t + 2], 7);
+      }
+      EXPECT_NEAR(area, k.area, 1e-14);
+      free(crd), free(wgt), free(par);
+    }
+}
+
+TEST(CappingFaces, RefusesMissingArgumentsAndOtherKindsAndSkipsFacesTheMeshHasNot) {
+  CapMesh m;
+  m.vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+  m.elements(8, {{1, 2, 3, 4}, {1, 2, 3, 9}});
+  const double plane[4] = {0, 0, 1, 0};
+  int n = -1, *par = nullptr;
+  double *crd = nullptr, *wgt = nullptr;
+  const int one = 1, face = 0;
+  EXPECT_EQ(zub_GetCappingFacesByTyp(nullptr, plane, 8, 1, &one, &face, &n, &crd, &wgt, &par, &m.status), 2);
+  EXPECT_EQ(zub_GetCappingFacesByTyp(m.obj, nullptr, 8, 1, &one, &face, &n, &crd, &wgt, &par, &m.status), 2);
+  EXPECT_EQ(zub_GetCappingFacesByTyp(m.obj, plane, 8, 1, nullptr, &face, &n, &crd, &wgt, &par, &m.status), 2);
+  EXPECT_EQ(zub_GetCappingFacesByTyp(m.obj, plane, 15, 1, &one, &face, &n, &crd, &wgt, &par, &m.status), 2);
+  EXPECT_STREQ(m.status.msg, "Capping faces are defined for degree-1 volume elements only, not type 15\n");
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(crd, nullptr);
+  // Element 3 does not exist, element 2 names vertex 9 of four, face 7 of a tetrahedron neither:
+  // only face 0 of element 1 is given.
+  const int elements[4] = {3, 2, 1, 1}, locals[4] = {0, 0, 7, 0};
+  ASSERT_EQ(zub_GetCappingFacesByTyp(m.obj, plane, 8, 4, elements, locals, &n, &crd, &wgt, &par, &m.status), 0);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(par[4], 1);
+  free(crd), free(wgt), free(par);
+}

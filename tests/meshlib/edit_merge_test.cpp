@@ -166,19 +166,28 @@ TEST(EditMergeVertices, BoxModeChainTakesMiddleVertexTwiceLastWins) {
 // A few thousand vertices on a 12^3 grid, many of them repeated (exactly, or moved by less than
 // the tolerance), numbered in random order; a triangle list over all of them. Each group of
 // repeats must end as the number given at its lowest old vertex, groups numbered in order of
-// that vertex: checked against an O(n^2) grouping by direct comparison of coordinates.
+// that vertex: checked against an O(n^2) grouping by direct comparison of coordinates. The
+// grid at 1e-300 and 1e-200, where the squares of its steps are 0, merges only the repeats
+// (it became one vertex), by the merge's own route and by the octree's; at 1e300 the squares
+// are infinite.
 TEST(EditMergeVertices, GridWithRepeatsMatchesBruteForceGrouping) {
   struct Case {
-    double tol, jitter;
-  } cases[] = {{0.0, 0.0}, {0.1, 0.04}};
+    double tol, jitter, scale;
+    bool octreeOnly;
+  } cases[] = {{0.0, 0.0, 1.0, false},    {0.1, 0.04, 1.0, false},  {0.0, 0.0, 1.0, true},
+               {0.1, 0.04, 1e-8, false},  {0.1, 0.04, 1e6, true},   {0.0, 0.0, 1e-300, false},
+               {0.0, 0.0, 1e-300, true},  {0.0, 0.0, 1e-200, false}, {0.0, 0.0, 1e-200, true},
+               {0.0, 0.0, 1e300, false},  {0.0, 0.0, 1e300, true}};
   for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "tol " << c.tol << " scale " << c.scale << " octree only " << c.octreeOnly);
     std::mt19937 rng(17);
     std::vector<std::vector<double>> p;
-    for (int i = 0; i < 12 * 12 * 12; i++) p.push_back({1.0 + i % 12, 1.0 + i / 12 % 12, 1.0 + i / 144});
+    for (int i = 0; i < 12 * 12 * 12; i++)
+      p.push_back({c.scale * (1.0 + i % 12), c.scale * (1.0 + i / 12 % 12), c.scale * (1.0 + i / 144)});
     const int unique = (int)p.size();
     // Repeats stay few per point so that a tolerance box never holds more than its list of 10.
     std::vector<int> uses(unique, 1);
-    std::uniform_real_distribution<double> shift(-c.jitter, c.jitter);
+    std::uniform_real_distribution<double> shift(-c.jitter * c.scale, c.jitter * c.scale);
     while (p.size() < 3000) {
       int s = (int)(rng() % unique);
       if (uses[s] == 4) continue;
@@ -196,7 +205,7 @@ TEST(EditMergeVertices, GridWithRepeatsMatchesBruteForceGrouping) {
       int rep = i;
       for (int j = 1; j < i && rep == i; j++) {
         bool near = true;
-        for (int a = 0; a < 3; a++) near = near && std::fabs(p[i - 1][a] - p[j - 1][a]) <= c.tol;
+        for (int a = 0; a < 3; a++) near = near && std::fabs(p[i - 1][a] - p[j - 1][a]) <= c.tol * c.scale;
         if (near) rep = j;
       }
       if (rep == i) {
@@ -212,8 +221,8 @@ TEST(EditMergeVertices, GridWithRepeatsMatchesBruteForceGrouping) {
     std::vector<int> ref;
     for (int e = 0; e < n / 3; e++) ref.push_back(e);
     m.triangles(tri, ref);
-    captured([&] { zub_MergeVertices(m.obj, nullptr, c.tol); });
-    ASSERT_EQ((int)firstOf.size(), m.obj->nbrVer) << c.tol;
+    captured([&] { zubmerge::MergeVertices(m.obj, nullptr, c.tol * c.scale, c.octreeOnly, 0); });
+    ASSERT_EQ((int)firstOf.size(), m.obj->nbrVer);
     for (int k = 1; k <= m.obj->nbrVer; k++)
       for (int a = 0; a < 3; a++) ASSERT_EQ(p[firstOf[k - 1] - 1][a], m.obj->verCrd[3 * k + a]) << k;
     for (int e = 0; e < n / 3; e++)

@@ -54,7 +54,13 @@ TEST(IntListParser, PiecesSayWhetherTheGrammarReadsThem) {
     std::vector<Piece> pieces;
   } cases[] = {
       {"3-7", {{0, 3, 3, 7, true}}},
-      {" 2:4,, -3--1 ", {{1, 3, 2, 4, true}, {7, 5, -3, -1, true}}},
+      // An empty place between commas is a piece of no character at its closing comma (or at
+      // the end), which the grammar cannot read.
+      {" 2:4,, -3--1 ", {{1, 3, 2, 4, true}, {5, 0, 0, 0, false}, {7, 5, -3, -1, true}}},
+      {",1", {{0, 0, 0, 0, false}, {1, 1, 1, 1, true}}},
+      {"1,2,", {{0, 1, 1, 1, true}, {2, 1, 2, 2, true}, {4, 0, 0, 0, false}}},
+      {"1, ,2", {{0, 1, 1, 1, true}, {3, 0, 0, 0, false}, {4, 1, 2, 2, true}}},
+      {"1 ,2, 3 , 4", {{0, 1, 1, 1, true}, {3, 1, 2, 2, true}, {6, 1, 3, 3, true}, {10, 1, 4, 4, true}}},
       {"+5 7-3 1_2 3/4", {{0, 2, 5, 5, true}, {3, 3, 7, 3, true}, {7, 3, 1, 2, true}, {11, 3, 3, 4, true}}},
       {"3x7", {{0, 3, 3, 7, false}}},
       {"2147483647 -2147483648", {{0, 10, 2147483647, 2147483647, true}, {11, 11, INT_MIN, INT_MIN, true}}},
@@ -69,7 +75,8 @@ TEST(IntListParser, PiecesSayWhetherTheGrammarReadsThem) {
       {"1-2147483648", {{0, 12, 1, INT_MAX, false}}},
       {"\t5", {{0, 2, 5, 5, false}}},
       {"0x10", {{0, 4, 0, 10, false}}},
-      {" ,, ", {}},
+      {" ,, ", {{1, 0, 0, 0, false}, {2, 0, 0, 0, false}}},
+      {"  ", {}},
       {"", {}},
   };
   for (const auto &c : cases) {

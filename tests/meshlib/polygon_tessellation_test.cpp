@@ -2,6 +2,7 @@
 // triangles are worked out by hand from the polygons' drawings.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "kmf/kmf.h"
@@ -87,12 +88,53 @@ void expectTriangles(const std::vector<Tri> &got, const std::vector<Tri> &want) 
   }
 }
 
-TEST(TessellatePolygon, ConvexPolygonKeepsTheFan) {
-  Polygons p;
-  p.addPolygon({{0, 0}, {2, 0}, {3, 1}, {1, 3}, {-1, 1}});
-  expectTriangles(tessellate(p, 3), {{{0, 0}, {2, 0}, {3, 1}, {1, 0, 1}},
-                                     {{0, 0}, {3, 1}, {1, 3}, {1, 0, 0}},
-                                     {{0, 0}, {1, 3}, {-1, 1}, {1, 1, 0}}});
+// The triangles a polygon is given, worked out by hand at size 1; the same polygon scaled by
+// any factor gets the same ones (every test of the tessellation is a part of the polygon's
+// size), the corners scaled.
+struct Shape {
+  const char *name;
+  std::vector<std::vector<double>> points;
+  std::vector<Tri> want;
+};
+
+const Shape kShapes[] = {
+    {"a convex polygon keeps the fan",
+     {{0, 0}, {2, 0}, {3, 1}, {1, 3}, {-1, 1}},
+     {{{0, 0}, {2, 0}, {3, 1}, {1, 0, 1}}, {{0, 0}, {3, 1}, {1, 3}, {1, 0, 0}}, {{0, 0}, {1, 3}, {-1, 1}, {1, 1, 0}}}},
+    // L shape: the fan from (2,0) turns back in its second triangle; the fan from (1,1) is valid.
+    {"one reversed fan triangle moves the fan",
+     {{2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 0}},
+     {{{1, 1}, {1, 2}, {0, 2}, {1, 0, 1}},
+      {{1, 1}, {0, 2}, {0, 0}, {1, 0, 0}},
+      {{1, 1}, {0, 0}, {2, 0}, {1, 0, 0}},
+      {{1, 1}, {2, 0}, {2, 1}, {1, 1, 0}}}},
+    {"no valid fan is ear clipped",
+     {{0, 0}, {3, 0}, {3, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 2}, {0, 2}},
+     {{{3, 0}, {3, 2}, {2, 2}, {1, 0, 1}},
+      {{3, 0}, {2, 2}, {2, 1}, {1, 0, 0}},
+      {{0, 0}, {3, 0}, {2, 1}, {0, 0, 1}},
+      {{0, 0}, {2, 1}, {1, 1}, {1, 0, 0}},
+      {{0, 0}, {1, 1}, {1, 2}, {1, 0, 0}},
+      {{0, 0}, {1, 2}, {0, 2}, {1, 1, 0}}}},
+    {"a repeated closing vertex is dropped",
+     {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}},
+     {{{0, 0}, {1, 0}, {1, 1}, {1, 0, 1}}, {{0, 0}, {1, 1}, {0, 1}, {1, 1, 0}}}},
+};
+
+TEST(TessellatePolygon, ShapesGiveTheirTrianglesAtEveryScale) {
+  for (const Shape &shape : kShapes)
+    for (double scale : {1.0, 1e-8, 1e-6, 1e-4, 1e3, 1e6}) {
+      SCOPED_TRACE(std::string(shape.name) + " at scale " + std::to_string(scale));
+      Polygons p;
+      std::vector<std::vector<double>> points = shape.points;
+      for (auto &q : points)
+        for (double &c : q) c *= scale;
+      p.addPolygon(points);
+      std::vector<Tri> want = shape.want;
+      for (Tri &t : want)
+        for (double *c : {t.a, t.b, t.c}) c[0] *= scale, c[1] *= scale;
+      expectTriangles(tessellate(p, (int)want.size()), want);
+    }
 }
 
 TEST(TessellatePolygon, TriangleAndRepeatedClosingVertex) {
@@ -103,27 +145,6 @@ TEST(TessellatePolygon, TriangleAndRepeatedClosingVertex) {
   q.addPolygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
   expectTriangles(tessellate(q, 2),
                   {{{0, 0}, {1, 0}, {1, 1}, {1, 0, 1}}, {{0, 0}, {1, 1}, {0, 1}, {1, 1, 0}}});
-}
-
-TEST(TessellatePolygon, OneReversedFanTriangleMovesTheFan) {
-  // L shape: the fan from (2,0) turns back in its second triangle; the fan from (1,1) is valid.
-  Polygons p;
-  p.addPolygon({{2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 0}});
-  expectTriangles(tessellate(p, 4), {{{1, 1}, {1, 2}, {0, 2}, {1, 0, 1}},
-                                     {{1, 1}, {0, 2}, {0, 0}, {1, 0, 0}},
-                                     {{1, 1}, {0, 0}, {2, 0}, {1, 0, 0}},
-                                     {{1, 1}, {2, 0}, {2, 1}, {1, 1, 0}}});
-}
-
-TEST(TessellatePolygon, NoValidFanIsEarClipped) {
-  Polygons p;
-  p.addPolygon({{0, 0}, {3, 0}, {3, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
-  expectTriangles(tessellate(p, 6), {{{3, 0}, {3, 2}, {2, 2}, {1, 0, 1}},
-                                     {{3, 0}, {2, 2}, {2, 1}, {1, 0, 0}},
-                                     {{0, 0}, {3, 0}, {2, 1}, {0, 0, 1}},
-                                     {{0, 0}, {2, 1}, {1, 1}, {1, 0, 0}},
-                                     {{0, 0}, {1, 1}, {1, 2}, {1, 0, 0}},
-                                     {{0, 0}, {1, 2}, {0, 2}, {1, 1, 0}}});
 }
 
 TEST(TessellatePolygon, CollinearPointsGiveThePlainFan) {
@@ -162,6 +183,28 @@ TEST(CreateTessellationPolygons, BoundaryPolygonsWithParentsAndNormals) {
   EXPECT_EQ(nor[3 + 2], 1.0);
   EXPECT_EQ(nor[6 + 2], -1.0);
   free(ver), free(crd), free(flg), free(par), free(nor);
+}
+
+// The normals of a cell's faces are of length 1 at every size of the cell: a face of 1e-6 lit as
+// one of 1 (an absolute bound on the area left faces below about 1e-4 a normal of the length of
+// their area, and darker).
+TEST(CreateTessellationPolygons, NormalsAreOfLengthOneAtEveryScale) {
+  for (double scale : {1e-8, 1e-6, 1e-5, 1e-4, 1.0, 1e3, 1e6}) {
+    SCOPED_TRACE(scale);
+    Polygons p;
+    p.addPolygon({{0, 0}, {scale, 0}, {scale, scale}, {0, scale}}, 7);
+    p.addPolygon({{0, 0, scale}, {0, scale, scale}, {scale, 0, scale}}, 9);  // clockwise from +z
+    int n = -1, *ver = nullptr, *flg = nullptr, *par = nullptr;
+    double *crd = nullptr, *nor = nullptr;
+    testing::internal::CaptureStdout();
+    zub_CreateTessellationPolygons(p.boundary(), 1, p.crd.data(), &n, &ver, &crd, &flg, &par, &nor,
+                                   0, nullptr, nullptr);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(n, 3);
+    const double want[6] = {0, 0, 1, 0, 0, -1};
+    for (int i = 0; i < 6; i++) EXPECT_DOUBLE_EQ(nor[3 + i], want[i]) << i;
+    free(ver), free(crd), free(flg), free(par), free(nor);
+  }
 }
 
 TEST(CreateTessellationPolygons, ListedFacesOfPolyhedra) {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <set>
 
@@ -113,6 +114,40 @@ TEST_F(SceneText, ALabelOverAFaceNeverChangesThePick) {
   // Below the diagonal x + y = 0 (mesh units) lies triangle 1, above it triangle 2.
   const int expected = hitX + hitY < kSize - 1 ? 1 : 2;
   EXPECT_EQ(id, expected) << "at " << hitX << ", " << hitY;
+}
+
+// The faces are read from the program's resources in memory: no file is made for them, so a
+// temporary folder that cannot be written (or a file-size cap, or a signal during the set-up)
+// costs the labels nothing and leaves nothing behind.
+TEST_F(SceneText, TheFacesAreRasterisedWithoutAFileOnDisk) {
+  const char* before = std::getenv("TMPDIR");
+  const std::string kept = before ? before : "";
+  // A regular file as the temporary folder: nothing can be made in it, whoever runs the test.
+  QTemporaryDir dir;
+  const std::string blocker = dir.filePath("plain-file").toStdString();
+  {
+    QFile f(QString::fromStdString(blocker));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  setenv("TMPDIR", blocker.c_str(), 1);
+  scene->setTextSize(16);
+  scene->setAnimateOn(true);
+  scene->resetTextShaderCompilation();
+  testing::internal::CaptureStderr();
+  renderFrame();
+  const std::string err = testing::internal::GetCapturedStderr();
+  if (before)
+    setenv("TMPDIR", kept.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  EXPECT_EQ(err.find("Could not open font"), std::string::npos) << err;
+  const fontHandler* h = scene->getTextFont();
+  ASSERT_NE(h, nullptr);
+  for (const auto* table : {&h->regularCharacters, &h->semiboldCharacters}) {
+    ASSERT_EQ(table->count('H'), 1u);
+    EXPECT_GT(table->at('H').sizeY, 0u);
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"plain-file"});
 }
 
 TEST_F(SceneText, NewTextSizeRasterisesAgainAndReleasesTheOldGlyphs) {
@@ -257,6 +292,7 @@ TEST_F(SceneShot, AFailedWriteReportsAndKeepsTheOldFile) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err, "ERROR: could not write png screenshot file " + bad + "\n");
   EXPECT_EQ(out.find("done"), std::string::npos);
+  EXPECT_EQ(scene->getLastScreenShotFailure(), "Not a directory");
 
   // A write that fails half-way (the file-size limit stops it, root included) leaves the image
   // that was there untouched and no temporary behind.
@@ -279,6 +315,8 @@ TEST_F(SceneShot, AFailedWriteReportsAndKeepsTheOldFile) {
   const std::string err2 = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(ok);
   EXPECT_EQ(err2, "ERROR: could not write bmp screenshot file " + old + "\n");
+  // The system's reason, which Qt's own text of a failed write lacks ("Unknown error").
+  EXPECT_EQ(scene->getLastScreenShotFailure(), "File too large");
   EXPECT_EQ(slurp(old), "the old image");
   const QStringList left = QDir(dir.path()).entryList(QDir::Files);
   EXPECT_EQ(left.size(), 2) << left.join(", ").toStdString();

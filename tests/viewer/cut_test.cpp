@@ -3,7 +3,11 @@
 // picture), curved capping of P2 tetrahedra, the section centre of a plane, and the objects a
 // plane move replaces.
 #include <QQuaternion>
+#include <QTest>
+#include <array>
 #include <cmath>
+#include <set>
+#include <sstream>
 
 #include "tests/common/p2_grid_mesh.h"
 #include "tests/common/p2_hollow_ball.h"
@@ -219,6 +223,7 @@ struct CapCase {
   std::string mesh;
   double plane[4];
   CapShape shape;
+  double side = 0;  // the largest side of the mesh's box in units of the shape, when not its own
 };
 
 class CapOutlineTest : public CutTest {
@@ -248,7 +253,7 @@ class CapOutlineTest : public CutTest {
     // the half width at the middle's depth; the cap lies at depth h towards the eye (3 L away).
     const double ndc = 1.0 / (3.0 * std::tan(halfFov));
     const double d = -c.plane[3];
-    const double L = c.shape == kSquare ? 1 : 2, xc = c.shape == kSquare ? 0.5 : 0;
+    const double L = c.side > 0 ? c.side : c.shape == kSquare ? 1 : 2, xc = c.shape == kSquare ? 0.5 : 0;
     const double yc = alongY ? 0 : 0.5;
     const double h = c.shape == kSquare ? 0 : d;
     const double pixelsPerUnit = ndc / L * 3 / (3 - h / L) * 0.5 * kSize;
@@ -339,6 +344,137 @@ TEST_F(CapOutlineTest, CappingAlongOrNearALayerOfVerticesLeavesNoCrack) {
     countDefects(c, &cracks, &outside);
     EXPECT_EQ(cracks, 0);
     EXPECT_EQ(outside, 0);
+  }
+}
+
+// P2 (and degree-1) tetrahedra under P2 prisms or Q2 hexahedra, which the window does not cap,
+// cut along the layer of vertices the two kinds share, on it and 1e-13 of its height either
+// side, at scales 1e-8 to 1e6 and at a height single precision does not hold (0.3), the normal
+// keeping the tetrahedra and the other kind: the cap fills the square [0, 1]^2 of the layer
+// seen from above, each face of the layer given once (two curved triangles a cell), and is the
+// picture of the tetrahedra alone (the same vertices) cut by the plane that keeps the side
+// beyond them, which their cap has always filled. With the tetrahedra kept, the layer was left
+// to the other kind, and nothing was drawn.
+TEST_F(CapOutlineTest, CapWhereKindsMeetOnTheirLayerOfVertices) {
+  const int n = 2;
+  struct Kinds {
+    const char* name;
+    int tetDeg;
+    TopKind top;
+  };
+  const Kinds kinds[] = {{"P2 tetrahedra under P2 prisms", 2, TopKind::P2Prisms},
+                         {"P2 tetrahedra under Q2 hexahedra", 2, TopKind::Q2Hexahedra},
+                         {"degree-1 tetrahedra under P2 prisms", 1, TopKind::P2Prisms}};
+  struct Layer {
+    double scale, h, off;
+  };
+  const Layer layers[] = {{1, 1, 0}, {1, 1, 1e-13}, {1, 1, -1e-13}, {1e-8, 1, 0}, {1e6, 1, 0}, {1, 0.3, 0}};
+  for (const Kinds& k : kinds)
+    for (const Layer& layer : layers)
+      for (double sign : {1.0, -1.0}) {
+        const double scale = layer.scale, h = layer.h, off = layer.off;
+        char name[160];
+        std::snprintf(name, sizeof name, "%s, scale %g, layer at %g, %g off it, normal %g", k.name, scale, h, off, sign);
+        SCOPED_TRACE(name);
+        const double d = -h * scale * (1 + off);
+        QImage pictures[2];
+        // Single precision puts the plane of a layer at 0.3 off it, inside the tetrahedra
+        // whichever its sign, and a boundary face just inside is not capped: only the meeting
+        // kinds are looked at there.
+        for (int alone : {0, 1}) {
+          if (alone && h != 1) continue;
+          const CapCase c = {name, write(alone ? "alone.mesh" : "meeting.mesh",
+                                        meetingKinds(n, k.tetDeg, alone ? TopKind::Nothing : k.top, scale, h)),
+                             {0, 0, alone ? -1 : sign, (alone ? -1 : sign) * d}, kSquare, std::max(1.0, 2 * h)};
+          int cracks = 0, outside = 0;
+          countDefects(c, &cracks, &outside);
+          EXPECT_EQ(cracks, 0) << (alone ? "alone" : "meeting");
+          EXPECT_EQ(outside, 0) << (alone ? "alone" : "meeting");
+          // The flat cap also lists the faces of no area of the tetrahedra that touch the
+          // plane at an edge or a vertex.
+          if (k.tetDeg == 2) {
+            EXPECT_EQ(groupFaces(viewer->cutTriObjects), 2 * n * n) << (alone ? "alone" : "meeting");
+            EXPECT_EQ(groupFaces(viewer->cutQuaObjects), 0) << (alone ? "alone" : "meeting");
+          }
+          pictures[alone] = picture("cap.png");
+        }
+        if (h == 1) {
+          EXPECT_EQ(differingPixels(pictures[0], pictures[1]), 0);
+        }
+      }
+}
+
+// P2 tetrahedra under P2 prisms, the plane on their layer from a state file keeping the
+// tetrahedra, the capping switched on by the C key: two curved triangles a cell, the picture of
+// the capping the state file switches on.
+TEST_F(CutTest, TheCKeyCapsTheLayerWhereKindsMeet) {
+  const std::string mesh = write("meeting.mesh", meetingKinds(2, 2, TopKind::P2Prisms, 1));
+  auto show = [&](const char* capping) {
+    load(mesh, "");
+    const std::string state = write("meeting.state", std::string("UseCutPlane\n1\nCutPlaneEquation\n0 0 1 -1\n"
+                                                                  "Capping\n") + capping + "\n");
+    testing::internal::CaptureStdout();
+    viewer->loadState(state.c_str(), true);
+    testing::internal::GetCapturedStdout();
+  };
+  show("1");
+  const QImage expected = picture("state.png");
+  EXPECT_EQ(groupFaces(viewer->cutTriObjects), 8);
+  show("0");
+  testing::internal::CaptureStdout();
+  QTest::keyClick(viewer.get(), 'C');
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(viewer->getCapping());
+  EXPECT_EQ(groupFaces(viewer->cutTriObjects), 8);
+  EXPECT_EQ(differingPixels(picture("key.png"), expected), 0);
+  int drawn = 0;
+  for (int y = 0; y < kSize; y++)
+    for (int x = 0; x < kSize; x++) drawn += expected.pixel(x, y) != expected.pixel(0, 0);
+  EXPECT_GT(drawn, kSize * kSize / 20);
+}
+
+// The faces of the layer that degree-1 tetrahedra give whole under P2 prisms (the tetrahedra
+// kept) carry the field shown as the faces the same tetrahedra's cap marches when the other
+// side is kept: a field at the vertices, x + 2 y, and one value per tetrahedron, its number,
+// in plain grey, seen from above.
+TEST_F(CutTest, FacesOfTheLayerGivenWholeCarryTheFieldAsMarchedFacesDo) {
+  const int n = 2;
+  std::ostringstream atVertices, atElements;
+  const int w = 2 * n + 1;
+  atVertices << "MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n" << w * w * 5 << "\n1 1\n";
+  for (int k = 0; k < 5; k++)
+    for (int j = 0; j < w; j++)
+      for (int i = 0; i < w; i++) atVertices << (i + 2.0 * j) / (6.0 * n) << "\n";
+  atElements << "MeshVersionFormatted 2\nDimension 3\nSolAtTetrahedra\n" << 6 * n * n << "\n1 1\n";
+  for (int e = 1; e <= 6 * n * n; e++) atElements << (double)e / (6 * n * n) << "\n";
+  const std::string mesh = write("meeting.mesh", meetingKinds(n, 1, TopKind::P2Prisms, 1));
+  for (const std::string& field : {atVertices.str() + "End\n", atElements.str() + "End\n"}) {
+    SCOPED_TRACE(field.find("Vertices") != std::string::npos ? "field at the vertices" : "field at the elements");
+    load(mesh, write("meeting.sol", field));
+    viewer->setSolLocation(field.find("Vertices") != std::string::npos ? 1 : 2);
+    viewer->setRenSolOn(true);
+    greyField(0, 1);
+    viewer->setRenTextOn(false);
+    lookDown();
+    QImage pictures[2];
+    for (int kept : {0, 1}) {
+      const double sign = kept ? 1 : -1;
+      cut(0, 0, sign, -sign, true);
+      pictures[kept] = picture("cap.png");
+    }
+    EXPECT_EQ(differingPixels(pictures[0], pictures[1]), 0);
+    // The cap is drawn, in several greys.
+    const QRgb background = pictures[1].pixel(0, 0);
+    std::set<QRgb> greys;
+    int drawn = 0;
+    for (int y = 0; y < kSize; y++)
+      for (int x = 0; x < kSize; x++)
+        if (pictures[1].pixel(x, y) != background) drawn++, greys.insert(pictures[1].pixel(x, y));
+    // The unit square at the middle of a box of largest side 2, seen from 3 box sides away with
+    // 30 degrees of field: kSize / (12 tan 15 deg) pixels a side.
+    const double side = kSize / (12.0 * std::tan(15.0 * M_PI / 180.0));
+    EXPECT_NEAR(drawn, side * side, 0.03 * side * side);
+    EXPECT_GE(greys.size(), 4u);
   }
 }
 

@@ -117,6 +117,24 @@ TEST_F(DerivedTest, UserCappingPlanesKeepTheirObjectsApartAcrossFieldChanges) {
   EXPECT_EQ(viewer->ownedObjectCount(), owned);
 }
 
+// A capping plane of the parameter file on the layer degree-1 tetrahedra share with P2 prisms
+// over them, which these planes do not cap: the tetrahedra give the layer's faces, two
+// triangles a cell, whichever side the normal keeps.
+TEST_F(DerivedTest, UserCappingPlanesCapTheLayerWhereTheOtherKindIsNotCapped) {
+  load(write("meeting.mesh", meetingKinds(2, 1, TopKind::P2Prisms, 1)), "");
+  for (double sign : {1.0, -1.0}) {
+    SCOPED_TRACE(sign);
+    const double plane[4] = {0, 0, sign, -sign};
+    viewer->setUserPlanes(0, nullptr, 1, plane);
+    rebuild();
+    ZubDrawObject* cap = userGroup(viewer->usrCutTriObjects, 2);
+    ASSERT_NE(cap, nullptr);
+    EXPECT_EQ(refsOf(cap), std::vector<int>({1}));
+    // Tetrahedra touching the layer at an edge or a vertex add faces of no area.
+    EXPECT_GE(cap->getNbrEnt(), 8);
+  }
+}
+
 TEST_F(DerivedTest, SurfaceReconstructionOfOneTetrahedron) {
   const char* mesh =
       "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n"

@@ -306,66 +306,112 @@ const std::vector<std::vector<int>>& facesOf(const VolumeKind& k) {
   return name == "tetrahedron" ? tet : name == "pyramid" ? pyr : name == "prism" ? pri : hex;
 }
 
-// One element of a mesh: its kind and degree; copy e (from 1) lies at x + (e - 1) * kShift.
+// One element of a mesh: its kind and degree, the degree of its faces (0: its own) and of its
+// field (-1: the case's); copy e (from 1) lies at x + (e - 1) * kShift.
 struct Copy {
   const VolumeKind* kind;
   int d;
+  int faceDeg = 0;
+  int fieldDeg = -1;
+  int faces() const { return faceDeg ? faceDeg : d; }
+  int field(int q) const { return fieldDeg >= 0 ? fieldDeg : q; }
 };
 
 std::string copyName(const std::vector<Copy>& copies) {
   std::string s;
-  for (const Copy& c : copies) s += std::string(s.empty() ? "" : " and ") + c.kind->name + " P" + std::to_string(c.d);
+  for (const Copy& c : copies) {
+    s += std::string(s.empty() ? "" : " and ") + c.kind->name + " P" + std::to_string(c.d);
+    if (c.faceDeg) s += " with P" + std::to_string(c.faceDeg) + " faces";
+    if (c.fieldDeg >= 0) s += " with a field of degree " + std::to_string(c.fieldDeg);
+  }
   return s;
 }
 
-// The copies with every face of each as a surface element of the element's degree, reference
-// 2: corners, then at degree 2 the nodes at the middles of the sides and, for a quadrilateral,
-// at its centre, found among the element's nodes by place.
+// The mean of a group of points.
+std::array<double, 3> meanOf(const std::vector<std::array<double, 3>>& points) {
+  std::array<double, 3> p = {0, 0, 0};
+  for (const auto& q : points)
+    for (int i = 0; i < 3; i++) p[i] += q[i] / points.size();
+  return p;
+}
+
+bool samePlace(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  return std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]) < 1e-12;
+}
+
+// The places of the nodes of a face of degree g with these corners: the corners, then at
+// degree 2 the middles of its sides and, for a quadrilateral, its centre; at degree 0 its
+// centre alone (the place is not read then).
+std::vector<std::array<double, 3>> facePlaces(const std::vector<std::array<double, 3>>& corners, int g) {
+  if (g == 0) return {meanOf(corners)};
+  std::vector<std::array<double, 3>> p = corners;
+  if (g == 2) {
+    for (size_t c = 0; c < corners.size(); c++) p.push_back(meanOf({corners[c], corners[(c + 1) % corners.size()]}));
+    if (corners.size() == 4) p.push_back(meanOf(corners));
+  }
+  return p;
+}
+
+// The face blocks of a mesh of copies, by keyword, each face as its copy, its place in
+// facesOf and its corners' places; copies in order, faces in facesOf's order.
+struct Face {
+  int copy;
+  std::vector<std::array<double, 3>> corners;
+};
+std::map<std::string, std::vector<Face>> faceBlocks(const std::vector<Copy>& copies) {
+  std::map<std::string, std::vector<Face>> blocks;
+  for (size_t e = 0; e < copies.size(); e++) {
+    const std::vector<std::array<double, 3>> places = nodePlaces(*copies[e].kind, 1, (int)e + 1);
+    for (const auto& f : facesOf(*copies[e].kind)) {
+      Face face = {(int)e, {}};
+      for (int c : f) face.corners.push_back(places[c]);
+      const bool one = copies[e].faces() == 1;
+      blocks[f.size() == 3 ? (one ? "Triangles" : "TrianglesP2") : (one ? "Quadrilaterals" : "QuadrilateralsQ2")]
+          .push_back(face);
+    }
+  }
+  return blocks;
+}
+
+// The copies with every face of each as a surface element of its face degree, reference 2:
+// corners, then at degree 2 the nodes at the middles of the sides and, for a quadrilateral, at
+// its centre, the element's own node at that place or, where it has none (faces of degree 2 on
+// elements of degree 1), a vertex of the face alone.
 std::string withFaces(const std::vector<Copy>& copies) {
+  std::vector<std::array<double, 3>> vertices;
+  std::map<std::string, std::vector<std::vector<int>>> blocks;
+  std::vector<int> first;
+  for (size_t e = 0; e < copies.size(); e++) {
+    first.push_back((int)vertices.size() + 1);
+    const std::vector<std::array<double, 3>> nodes = nodePlaces(*copies[e].kind, copies[e].d, (int)e + 1);
+    std::vector<int> all;
+    for (const auto& p : nodes) {
+      vertices.push_back(p);
+      all.push_back((int)vertices.size());
+    }
+    blocks[copies[e].kind->keyword[copies[e].d]].push_back(all);
+  }
+  for (const auto& b : faceBlocks(copies))
+    for (const Face& f : b.second) {
+      const Copy& c = copies[f.copy];
+      const int own = (int)nodePlaces(*c.kind, c.d, f.copy + 1).size();
+      std::vector<int> face;
+      for (const auto& p : facePlaces(f.corners, c.faces())) {
+        int at = 0;
+        for (int i = 0; i < own && !at; i++)
+          if (samePlace(vertices[first[f.copy] - 1 + i], p)) at = first[f.copy] + i;
+        if (!at) {
+          vertices.push_back(p);
+          at = (int)vertices.size();
+        }
+        face.push_back(at);
+      }
+      blocks[b.first].push_back(face);
+    }
   std::ostringstream out;
   out.precision(17);
-  std::vector<std::vector<std::array<double, 3>>> nodes;
-  size_t total = 0;
-  for (size_t e = 0; e < copies.size(); e++) {
-    nodes.push_back(nodePlaces(*copies[e].kind, copies[e].d, (int)e + 1));
-    total += nodes.back().size();
-  }
-  out << "MeshVersionFormatted 2\nDimension 3\nVertices\n" << total << "\n";
-  for (const auto& n : nodes)
-    for (const auto& p : n) out << p[0] << " " << p[1] << " " << p[2] << " 0\n";
-  // Elements and faces by keyword; a node's number is its place in the vertex list.
-  std::map<std::string, std::vector<std::vector<int>>> blocks;
-  int first = 1;
-  for (size_t e = 0; e < copies.size(); e++) {
-    const VolumeKind& k = *copies[e].kind;
-    const int d = copies[e].d;
-    std::vector<int> all;
-    for (size_t i = 0; i < nodes[e].size(); i++) all.push_back(first + (int)i);
-    blocks[k.keyword[d]].push_back(all);
-    auto numberAt = [&](std::vector<int> group) {
-      std::array<double, 3> p = {0, 0, 0};
-      for (int c : group)
-        for (int i = 0; i < 3; i++) p[i] += nodes[e][c][i] / group.size();
-      for (size_t i = 0; i < nodes[e].size(); i++)
-        if (std::fabs(nodes[e][i][0] - p[0]) + std::fabs(nodes[e][i][1] - p[1]) +
-                std::fabs(nodes[e][i][2] - p[2]) < 1e-12)
-          return first + (int)i;
-      ADD_FAILURE() << "no node at the middle of the group";
-      return 0;
-    };
-    for (const auto& f : facesOf(k)) {
-      std::vector<int> face;
-      for (int c : f) face.push_back(first + c);
-      if (d == 2) {
-        for (size_t c = 0; c < f.size(); c++) face.push_back(numberAt({f[c], f[(c + 1) % f.size()]}));
-        if (f.size() == 4) face.push_back(numberAt(f));
-      }
-      const char* word = f.size() == 3 ? (d == 1 ? "Triangles" : "TrianglesP2")
-                                       : (d == 1 ? "Quadrilaterals" : "QuadrilateralsQ2");
-      blocks[word].push_back(face);
-    }
-    first += (int)nodes[e].size();
-  }
+  out << "MeshVersionFormatted 2\nDimension 3\nVertices\n" << vertices.size() << "\n";
+  for (const auto& p : vertices) out << p[0] << " " << p[1] << " " << p[2] << " 0\n";
   for (const auto& b : blocks) {
     const bool element = b.first.find("Tri") != 0 && b.first.find("Quad") != 0;
     out << b.first << "\n" << b.second.size() << "\n";
@@ -378,12 +424,23 @@ std::string withFaces(const std::vector<Copy>& copies) {
   return out.str();
 }
 
-// A field of degree q on every copy, node m of copy e holding value(e, m); copies of one kind
-// and degree share one block, in copy order.
-std::string fieldOfCopies(const std::vector<Copy>& copies, int q, const std::function<double(int, int)>& value) {
+// The keyword of a field of degree q on entities whose keyword word is `kind` (Tetrahedra,
+// Triangles, ...) at degree d, and its degree line: plain for one value on degree-1 entities.
+std::string fieldHeader(const std::string& plain, const std::string& high, int d, int q, int nodes, size_t count) {
+  std::ostringstream out;
+  if (d == 1 && q == 0)
+    out << plain << "\n" << count << "\n1 1\n";
+  else
+    out << high << "\n" << count << "\n1 1\n" << q << " " << nodes << "\n";
+  return out.str();
+}
+
+// A field of degree q on every copy (or the copy's own degree), node m of copy e holding
+// value(e, m); copies of one kind and degree share one block, in copy order. The text between
+// the header and End.
+std::string volumeFields(const std::vector<Copy>& copies, int q, const std::function<double(int, int)>& value) {
   std::ostringstream out;
   out.precision(17);
-  out << "MeshVersionFormatted 2\nDimension 3\n";
   std::vector<bool> done(copies.size(), false);
   for (size_t a = 0; a < copies.size(); a++) {
     if (done[a]) continue;
@@ -394,13 +451,47 @@ std::string fieldOfCopies(const std::vector<Copy>& copies, int q, const std::fun
         done[b] = true;
       }
     const VolumeKind& k = *copies[a].kind;
-    const int d = copies[a].d;
-    if (d == 1 && q == 0)
-      out << k.fieldWord[0] << "\n" << members.size() << "\n1 1\n";
-    else
-      out << k.fieldWord[d] << "\n" << members.size() << "\n1 1\n" << q << " " << k.fieldNodes[q] << "\n";
+    const int d = copies[a].d, g = copies[a].field(q);
+    out << fieldHeader(k.fieldWord[0], k.fieldWord[d], d, g, k.fieldNodes[g], members.size());
     for (int e : members) {
-      for (int m = 0; m < k.fieldNodes[q]; m++) out << value(e, m) << " ";
+      for (int m = 0; m < k.fieldNodes[g]; m++) out << value(e, m) << " ";
+      out << "\n";
+    }
+  }
+  return out.str();
+}
+
+std::string fieldOfCopies(const std::vector<Copy>& copies, int q, const std::function<double(int, int)>& value) {
+  return "MeshVersionFormatted 2\nDimension 3\n" + volumeFields(copies, q, value) + "End\n";
+}
+
+// The same fields, and on each face of withFaces a field of its own holding at each of its
+// nodes the value of its element's field node at that place (one value per element on all
+// the nodes of its faces): the picture of the element field on the faces, made without the
+// program. A block of faces takes the largest field degree of their elements.
+std::string faceCarriedFields(const std::vector<Copy>& copies, int q, const std::function<double(int, int)>& value) {
+  std::ostringstream out;
+  out.precision(17);
+  out << "MeshVersionFormatted 2\nDimension 3\n" << volumeFields(copies, q, value);
+  for (const auto& b : faceBlocks(copies)) {
+    const bool triangles = b.first.find("Tri") == 0;
+    const int d = b.first.back() == '2' ? 2 : 1;
+    int g = 0;
+    for (const Face& f : b.second) g = std::max(g, copies[f.copy].field(q));
+    const int nodes = triangles ? (g + 1) * (g + 2) / 2 : (g + 1) * (g + 1);
+    const std::string plain = triangles ? "SolAtTriangles" : "SolAtQuadrilaterals";
+    const std::string high = triangles ? "HOSolAtTrianglesP" + std::to_string(d) : "HOSolAtQuadrilateralsQ" + std::to_string(d);
+    out << fieldHeader(plain, high, d, g, nodes, b.second.size());
+    for (const Face& f : b.second) {
+      const Copy& c = copies[f.copy];
+      const std::vector<std::array<double, 3>> places = nodePlaces(*c.kind, c.field(q), f.copy + 1);
+      for (const auto& p : facePlaces(f.corners, g)) {
+        int m = -1;
+        for (size_t i = 0; i < places.size() && m < 0; i++)
+          if (c.field(q) == 0 || samePlace(places[i], p)) m = (int)i;
+        EXPECT_GE(m, 0) << "no field node at a node of the face";
+        out << value(f.copy + 1, std::max(m, 0)) << " ";
+      }
       out << "\n";
     }
   }
@@ -408,7 +499,9 @@ std::string fieldOfCopies(const std::vector<Copy>& copies, int q, const std::fun
   return out.str();
 }
 
-// Every kind twice at degrees 1 and 2, and meshes of two kinds, of two degrees, of both.
+// Every kind twice at degrees 1 and 2, and meshes of two kinds, of two degrees, of both; the
+// kinds of degree 2 bounded by faces of degree 1 and the reverse; two kinds whose fields have
+// two degrees.
 std::vector<std::vector<Copy>> boundaryCases() {
   std::vector<std::vector<Copy>> cases;
   for (const VolumeKind& k : kKinds)
@@ -417,6 +510,11 @@ std::vector<std::vector<Copy>> boundaryCases() {
   cases.push_back({{&kKinds[1], 2}, {&kKinds[3], 2}});
   cases.push_back({{&kKinds[0], 1}, {&kKinds[0], 2}});
   cases.push_back({{&kKinds[2], 1}, {&kKinds[3], 2}});
+  for (const VolumeKind& k : kKinds) cases.push_back({{&k, 2, 1}, {&k, 2, 1}});
+  cases.push_back({{&kKinds[0], 1, 2}, {&kKinds[3], 1, 2}});
+  cases.push_back({{&kKinds[0], 1}, {&kKinds[0], 2, 1}});
+  cases.push_back({{&kKinds[0], 1, 0, 0}, {&kKinds[2], 1}});
+  cases.push_back({{&kKinds[0], 1, 0, 0}, {&kKinds[2], 2, 1}});
   return cases;
 }
 
@@ -424,7 +522,8 @@ std::vector<std::vector<Copy>> boundaryCases() {
 
 // A mesh with its boundary faces and a field at its volume elements, shown without the surface
 // reconstruction: each face shows the value of its element, 0.25 and 0.75, grey 191 and 64 on
-// a grey palette from 0 to 1; the palette the field made spans those values.
+// a grey palette from 0 to 1, whatever the degrees of the faces and elements; the palette the
+// field made spans those values.
 TEST_F(ReconstructionFieldsTest, ElementFieldsColourTheBoundaryFacesTheMeshHolds) {
   const double box[4] = {0, 1 + kShift, 0, 1};
   for (const auto& copies : boundaryCases())
@@ -454,8 +553,8 @@ TEST_F(ReconstructionFieldsTest, ElementFieldsColourTheBoundaryFacesTheMeshHolds
 }
 
 // Values that change from node to node, on the faces the mesh holds: the picture is the one of
-// the same mesh whose faces carry the fields the batch reconstruction gives them (the mesh
-// library's zub_CheckSurfMesh, written and loaded again), pixel for pixel, whole and cut.
+// the same mesh whose faces carry, as fields of their own written here, the values of the
+// elements they bound at their nodes, pixel for pixel, whole and cut.
 TEST_F(ReconstructionFieldsTest, BoundaryFacesShowTheElementFieldAsTheirOwnFieldDoes) {
   const char* states[] = {"Rotation\n0.9 0.3 0.3 0.1\nSolOn\n1\nCurSol\n2\n",
                           "Rotation\n0.9 0.3 0.3 0.1\nSolOn\n1\nCurSol\n2\nUseCutPlane\n1\n"
@@ -464,22 +563,18 @@ TEST_F(ReconstructionFieldsTest, BoundaryFacesShowTheElementFieldAsTheirOwnField
     for (int q : {2}) {
       SCOPED_TRACE(copyName(copies) + ", field of degree " + std::to_string(q));
       const std::string mesh = withFaces(copies);
-      const std::string field = fieldOfCopies(copies, q, [&copies, q](int e, int m) {
-        const int n = copies[e - 1].kind->fieldNodes[q];
+      const auto value = [&copies, q](int e, int m) {
+        const int n = copies[e - 1].kind->fieldNodes[copies[e - 1].field(q)];
         return 0.3 * e + 0.4 * (7 * m % n) / n;
-      });
-      std::string completed, completedSol;
-      ASSERT_NO_FATAL_FAILURE(completeByBatch(mesh, field, &completed, &completedSol));
-      // The faces carry a field of their own there.
-      ASSERT_TRUE(completedSol.find("Triangles") != std::string::npos ||
-                  completedSol.find("Quadrilaterals") != std::string::npos)
-          << completedSol;
+      };
+      const std::string field = fieldOfCopies(copies, q, value), carried = faceCarriedFields(copies, q, value);
       for (const char* state : states) {
         QImage pictures[2];
         for (int own : {0, 1}) {
-          const std::string out = own ? loadWithState("c", completed, completedSol, false, state)
+          const std::string out = own ? loadWithState("c", mesh, carried, false, state)
                                       : loadWithState("w", mesh, field, false, state);
           EXPECT_EQ(out.find("not applied"), std::string::npos) << out;
+          EXPECT_EQ(out.find("no volume found"), std::string::npos) << out;
           pictures[own] = picture("shot.png");
           ASSERT_FALSE(pictures[own].isNull());
         }

@@ -15,11 +15,11 @@ std::vector<int> openedSlots(const std::string& text) {
   return loaded;
 }
 
-TEST_F(ViewerTest, ListFileNamesAreFirstTokensOfWholeLines) {
+TEST_F(ViewerTest, ListFileNamesAreWholeLinesOfOneName) {
   const std::string longName(600, 'n');
-  const std::string list = write("list", "a.sol 12\n\n   \n\t" + longName + "\nb.sol\n");
+  const std::string list = write("list", "a.sol\n\n   \n\t" + longName + " \r\nb.sol\n");
   testing::internal::CaptureStdout();
-  viewer->readSolutionsFilesNames(list.c_str());
+  EXPECT_TRUE(viewer->readSolutionsFilesNames(list.c_str()));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "  Successfully open " + list + " and 3 files will be used \n");
   EXPECT_EQ(viewer->getSolFileNames(), (std::vector<std::string>{"a.sol", longName, "b.sol"}));
@@ -29,12 +29,46 @@ TEST_F(ViewerTest, ListFileNamesAreFirstTokensOfWholeLines) {
   const std::string missing = dir.path().toStdString() + "/none";
   const std::string folder = dir.path().toStdString();
   testing::internal::CaptureStdout();
-  viewer->readSolutionsFilesNames(missing.c_str());
-  viewer->readSolutionsFilesNames(folder.c_str());
-  viewer->readSolutionsFilesNames(write("empty", "\n  \n").c_str());
+  EXPECT_FALSE(viewer->readSolutionsFilesNames(missing.c_str()));
+  EXPECT_FALSE(viewer->readSolutionsFilesNames(folder.c_str()));
+  EXPECT_TRUE(viewer->readSolutionsFilesNames(write("empty", "\n  \n").c_str()));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "  no file " + missing + " found \n  no file " + folder + " found \n");
   EXPECT_EQ(viewer->getNbrSolFiles(), 3);
+}
+
+// A line of two names ("my field.sol", or a name and a time written after it) names no file:
+// it is left out with a line naming the list and the line, and the names of the other lines
+// make the series.
+TEST_F(ViewerTest, ListLineOfMoreThanOneNameIsLeftOut) {
+  const struct {
+    const char* text;
+    std::vector<std::string> names;  // the series after the list, empty: the one before
+    std::vector<std::string> refused;  // "<line>: <count>"
+  } cases[] = {
+      {"a.sol 12\nb.sol\n", {"b.sol"}, {"1: 2"}},
+      {"a.sol\n\nmy field.sol\nc.sol\td.sol e.sol\nf.sol\n", {"a.sol", "f.sol"}, {"3: 2", "4: 3"}},
+      {"my field.sol\n", {}, {"1: 2"}},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStdout();
+    viewer->readSolutionsFilesNames(write("before", "old.sol\n").c_str());
+    testing::internal::GetCapturedStdout();
+    const std::string list = write("list", c.text);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(viewer->readSolutionsFilesNames(list.c_str())) << c.text;
+    std::string expected;
+    for (const std::string& r : c.refused) {
+      const size_t colon = r.find(':');
+      expected += "  ## ERROR: " + list + " line " + r.substr(0, colon) + ":" + r.substr(colon + 1) +
+                  " names, and a line names one field file (a name holds no blank), the line is left out of "
+                  "the series\n";
+    }
+    if (!c.names.empty())
+      expected += "  Successfully open " + list + " and " + std::to_string(c.names.size()) + " files will be used \n";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), expected) << c.text;
+    EXPECT_EQ(viewer->getSolFileNames(), c.names.empty() ? std::vector<std::string>{"old.sol"} : c.names) << c.text;
+  }
 }
 
 TEST_F(ViewerTest, PlayerStepsLoadTheFilesInTheirOrder) {

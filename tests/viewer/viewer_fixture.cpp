@@ -3,6 +3,7 @@
 #include "tests/common/p2_grid_mesh.h"
 
 #include <QImage>
+#include <array>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -71,6 +72,65 @@ std::string cubeVertexField(int nx, int ny, int nz, double (*f)(double x, double
   out << "End\n";
   return out.str();
 }
+
+std::string meetingKinds(int n, int tetDeg, TopKind top, double scale, double h) {
+  const int w = 2 * n + 1;
+  auto v = [w](int i, int j, int k) { return 1 + i + w * (j + w * k); };
+  std::ostringstream out;
+  out.precision(17);
+  out << "MeshVersionFormatted 2\nDimension 3\nVertices\n" << w * w * 5 << "\n";
+  for (int k = 0; k < 5; k++)
+    for (int j = 0; j < w; j++)
+      for (int i = 0; i < w; i++)
+        out << scale * i / (2 * n) << " " << scale * j / (2 * n) << " " << scale * k * h / 2 << " 0\n";
+  using P = std::array<int, 3>;
+  // Nodes of an element from its corners: the corners, then the middles of the groups.
+  auto row = [&](const std::vector<P>& corners, const std::vector<std::vector<int>>& groups, int degree) {
+    std::string r;
+    for (const P& c : corners) r += std::to_string(v(c[0], c[1], c[2])) + " ";
+    if (degree == 2)
+      for (const auto& g : groups) {
+        P m = {0, 0, 0};
+        for (int c : g)
+          for (int a = 0; a < 3; a++) m[a] += corners[c][a];
+        for (int a = 0; a < 3; a++) m[a] /= (int)g.size();
+        r += std::to_string(v(m[0], m[1], m[2])) + " ";
+      }
+    return r;
+  };
+  static const int corner[8][3] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0},
+                                   {0, 0, 2}, {2, 0, 2}, {0, 2, 2}, {2, 2, 2}};
+  static const int path[6][2] = {{1, 3}, {2, 3}, {1, 5}, {4, 5}, {2, 6}, {4, 6}};
+  std::vector<std::string> tets, tops;
+  for (int cj = 0; cj < n; cj++)
+    for (int ci = 0; ci < n; ci++) {
+      auto at = [&](int q, int dz) { return P{2 * ci + corner[q][0], 2 * cj + corner[q][1], corner[q][2] + dz}; };
+      for (const auto& pa : path)
+        tets.push_back(row({at(0, 0), at(pa[0], 0), at(pa[1], 0), at(7, 0)},
+                           {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}}, tetDeg));
+      if (top == TopKind::P2Prisms)
+        for (const auto& t : {std::array<int, 3>{0, 1, 3}, std::array<int, 3>{0, 3, 2}})
+          tops.push_back(row({at(t[0], 2), at(t[1], 2), at(t[2], 2), at(t[0], 4), at(t[1], 4), at(t[2], 4)},
+                             {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {0, 3}, {1, 4}, {2, 5},
+                              {0, 1, 4, 3}, {1, 2, 5, 4}, {2, 0, 3, 5}},
+                             2));
+      if (top == TopKind::Q2Hexahedra)
+        tops.push_back(row({at(0, 2), at(1, 2), at(3, 2), at(2, 2), at(0, 4), at(1, 4), at(3, 4), at(2, 4)},
+                           {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5},
+                            {2, 6}, {3, 7}, {0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5},
+                            {2, 3, 7, 6}, {3, 0, 4, 7}, {0, 1, 2, 3, 4, 5, 6, 7}},
+                           2));
+    }
+  out << (tetDeg == 2 ? "TetrahedraP2\n" : "Tetrahedra\n") << tets.size() << "\n";
+  for (const std::string& t : tets) out << t << "1\n";
+  if (!tops.empty()) {
+    out << (top == TopKind::P2Prisms ? "PrismsP2\n" : "HexahedraQ2\n") << tops.size() << "\n";
+    for (const std::string& t : tops) out << t << "2\n";
+  }
+  out << "End\n";
+  return out.str();
+}
+
 
 void ViewerTest::SetUp() {
   ASSERT_TRUE(dir.isValid());

@@ -124,3 +124,13 @@ std::string cubeMesh(bool hexahedra, int nx, int ny, int nz,
 std::string cubeMeshP2(int n, double (*moveZ)(int v, double z) = nullptr);
 // A vertex field of the cube mesh (same vertex numbering): f(x, y, z) at every vertex.
 std::string cubeVertexField(int nx, int ny, int nz, double (*f)(double x, double y, double z));
+
+// What lies over the tetrahedra of meetingKinds.
+enum class TopKind { Nothing, P2Prisms, Q2Hexahedra };
+// n x n cells of [0, 1]^2, scaled by `scale`, of straight Kuhn tetrahedra of degree tetDeg
+// (reference 1) in z from 0 to h, and over them, from h to 2h, the top kind (reference 2): two
+// P2 prisms a cell, on the triangles of the tetrahedra's top faces, or one Q2 hexahedron, or
+// nothing (the same vertices all the same). The vertices are the points of the half-step grid,
+// (i, j, k) at (i / 2n, j / 2n, k h / 2) scaled, number 1 + i + (2n + 1)(j + (2n + 1) k); the
+// layer of vertices z = h is shared by the two kinds. Text form.
+std::string meetingKinds(int n, int tetDeg, TopKind top, double scale, double h = 1);

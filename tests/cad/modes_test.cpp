@@ -1,0 +1,120 @@
+// The CAD display modes as a user runs them, on the test's display: a body the kernel cannot
+// tessellate is named, and a run that writes the tessellation then fails and leaves the file
+// as it was; a CAD file that cannot be read is named with the reason; a face the mesher gave up
+// on is said, and a splitting that did not end before ends. The models are made here with
+// OpenCASCADE.
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Pln.hxx>
+#include <gp_Trsf.hxx>
+
+#include "tests/app/app_fixture.h"
+#include "tests/cad/fixtures.h"
+
+using apptest::Outcome;
+using apptest::RunOptions;
+using apptest::WorkDir;
+
+namespace {
+
+RunOptions onDisplay() {
+  RunOptions opt;
+  opt.display = true;
+  opt.timeoutSeconds = 240;
+  return opt;
+}
+
+bool holds(const Outcome& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
+
+}  // namespace
+
+// A box and a plane without bounds, as two bodies of one BREP file: the mesher cannot mesh
+// the plane, and the second body is left out. Written with -out, the run ends with 1 and the
+// file named keeps what it held (or stays absent); shown and ended with -0, the box is shown.
+TEST(CadModes, ABodyThatCannotBeTessellatedFailsTheWrite) {
+  const std::string named =
+      "  ## ERROR: body 2 of 2 could not be tessellated: the mesher left a face of it without triangles "
+      "(out of memory, or a surface it cannot mesh)\n";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* line;  // the run's own failure line, if any
+  } cases[] = {
+      {{"-cad", "parts.brep", "15", "0.5", "0.05", "-out", "keep.mesh"}, 1,
+       "  ## ERROR: 1 of the model's bodies could not be tessellated: keep.mesh is not written\n"},
+      {{"-cad", "parts.brep", "15", "0.5", "0.05", "-out", "new"}, 1,
+       "  ## ERROR: 1 of the model's bodies could not be tessellated: new.meshb is not written\n"},
+      {{"-cad", "parts.brep", "15", "0.5", "0.05", "-0"}, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    WorkDir dir;
+    BRep_Builder builder;
+    TopoDS_Compound parts;
+    builder.MakeCompound(parts);
+    builder.Add(parts, BRepPrimAPI_MakeBox(2, 1, 1).Shape());
+    builder.Add(parts, BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY())).Face());
+    cadtest::writeShape(parts, dir.at("parts.brep"));
+    const std::string earlier = "an earlier output, not a mesh\n";
+    dir.write("keep.mesh", earlier);
+    const Outcome r = apptest::zubel4(dir.path, c.args, onDisplay());
+    EXPECT_EQ(r.status, c.status) << r.out;
+    EXPECT_TRUE(holds(r, named)) << r.out;
+    if (c.line) {
+      EXPECT_TRUE(holds(r, c.line)) << r.out;
+    }
+    EXPECT_EQ(dir.read("keep.mesh"), earlier);
+    EXPECT_FALSE(dir.has("new.meshb"));
+  }
+}
+
+// A file that is not there, a folder, an empty file, an IGES file cut short and a name without
+// a CAD extension: each run ends with 1, and the console names the file and why it cannot be
+// read after the kernel's own line.
+TEST(CadModes, AFileThatCannotBeReadIsNamedWithTheReason) {
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"missing.step", "No such file or directory"},
+      {"folder.step", "it is a folder, not a file"},
+      {"empty.step", "the file is empty"},
+      {"cut.igs", "the CAD reader found no model in the file (cut short, or not of the format its extension names)"},
+      {"box.txt", "a file format the CAD reader does not read"},
+  };
+  for (const auto& c : cases) {
+    WorkDir dir;
+    ASSERT_EQ(mkdir(dir.at("folder.step").c_str(), 0755), 0);
+    dir.write("empty.step", "");
+    cadtest::writeShape(BRepPrimAPI_MakeBox(2, 1, 1).Shape(), dir.at("box.igs"));
+    dir.write("cut.igs", dir.read("box.igs").substr(0, 400));
+    dir.write("box.txt", dir.read("box.igs"));
+    const Outcome r = apptest::zubel4(dir.path, {"-cad", c.name, "-out", "out"}, onDisplay());
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(holds(r, std::string("EGADS: load Model failed \n  ## ERROR: the CAD file ") + c.name +
+                             " cannot be read: " + c.reason + "\n"))
+        << r.out;
+    EXPECT_FALSE(dir.has("out.meshb"));
+  }
+}
+
+// A box with a hole, written as IGES faces at the size 1e4: the reader leaves the hole's wall
+// with a (u, v) a period off along one circle, and the side 500 split its triangles without
+// end. The run ends, writes the tessellation, and says that the wall's triangles miss its area;
+// at the size 1 no face is said.
+TEST(CadModes, AFaceTheMesherGaveUpOnIsSaid) {
+  for (const double s : {1e4, 1.0}) {
+    WorkDir dir;
+    gp_Trsf scaling;
+    scaling.SetScale(gp_Pnt(0, 0, 0), s);
+    cadtest::writeShape(BRepBuilderAPI_Transform(cadtest::boxWithHole(), scaling, true).Shape(), dir.at("hole.igs"));
+    const std::string side = s == 1 ? "0.05" : "500", sag = s == 1 ? "0.005" : "50";
+    const Outcome r = apptest::zubel4(dir.path, {"-cad", "hole.igs", "30", side, sag, "-out", "hole"}, onDisplay());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(dir.has("hole.meshb"));
+    EXPECT_EQ(holds(r, "  %% face 7: its triangles have an area of "), s != 1) << r.out;
+    EXPECT_EQ(holds(r, "allows: part of the face is missing, or covered twice\n"), s != 1) << r.out;
+  }
+}
