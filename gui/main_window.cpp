@@ -125,16 +125,27 @@ std::vector<int> zubRowPlaces(const std::vector<int>& widths, int firstLeft, int
     x[0] = firstLeft;
   } else if (total > areaWidth) {
     // Too many to lie side by side: the lefts spread from the left edge so that the widest
-    // window would end at the right one, each at least one pixel right of the one before.
+    // window ends at the right one, each left and each right edge right of the one before.
     int widest = 0;
     for (int w : widths) widest = std::max(widest, w);
-    const double step = n > 1 ? std::max(0, areaWidth - widest) / (double)(n - 1) : 0;
-    for (int k = 0; k < n; k++) {
-      int at = areaLeft + (int)std::lround(k * step);
-      // The right edge too lies right of the one before: a narrower window after a wider one
-      // would otherwise lie wholly over its part of it.
-      if (k > 0) at = std::max({at, x[k - 1] + 1, x[k - 1] + widths[k - 1] - widths[k] + 1});
-      x[k] = std::max(areaLeft, std::min(at, areaRight - widths[k]));
+    auto spread = [&](double step) {
+      for (int k = 0; k < n; k++) {
+        x[k] = areaLeft + (int)std::lround(k * step);
+        // A narrower window after a wider one would otherwise lie wholly over its part of it.
+        if (k > 0) x[k] = std::max({x[k], x[k - 1] + 1, x[k - 1] + widths[k - 1] - widths[k] + 1});
+      }
+    };
+    bool onArea = widest <= areaWidth;
+    if (onArea) {
+      spread(n > 1 ? (areaWidth - widest) / (double)(n - 1) : 0);
+      for (int k = 0; k < n; k++) onArea = onArea && x[k] + widths[k] <= areaRight;
+    }
+    // Windows wider than the area, or so near its width that their lefts cannot all differ
+    // with each window wholly on it (two of 1280 on 1280 would lie at one place), share the
+    // area out: each left part of a frame (its menus) in sight, the rest beyond the right edge.
+    if (!onArea) {
+      spread(areaWidth / (double)n);
+      for (int k = 0; k < n; k++) x[k] = std::min(x[k], areaRight - 1);
     }
     return x;
   }

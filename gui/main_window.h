@@ -95,7 +95,9 @@ struct ZubPanelConnection {
 // edge and the last reaches the right edge, the others spread between: each window's left and
 // right edges lie right of those of the window before, so that no window lies wholly over
 // another or at another's place (for 2 to 6 windows of 800 pixels on screens 1280 to 2560
-// wide). A window wider than the area lies at its left edge. One left per width, in order.
+// wide). Where the windows cannot all lie wholly on the area with lefts that differ (wider than
+// it, or as wide: two of 1280 on 1280), their lefts share it out (a width of 1400 on 1280: 0,
+// 427 and 853 for three), each window's left part on it. One left per width, in order.
 std::vector<int> zubRowPlaces(const std::vector<int>& widths, int firstLeft, int areaLeft,
                               int areaWidth);
 

@@ -241,6 +241,27 @@ void ZubMeshViewerWidget::setWindowSize()
   if (!ok) return;
   const QRegularExpressionMatch match =
       QRegularExpression(tr("([0-9]+) *x *([0-9]+)")).match(text);
-  if (!match.hasMatch()) return;
-  setSize(match.captured(1).toInt(), match.captured(2).toInt());
+  // A text without a size, or with a side beyond the integers, changes nothing: said, as a
+  // state's window size is, and a side of 0 or of a few pixels (a view that draws nothing)
+  // or one beyond the framebuffer is refused or brought into range by the state's rule.
+  bool wide = false, high = false;
+  int size[2] = {0, 0};
+  if (match.hasMatch()) {
+    size[0] = match.captured(1).toInt(&wide);
+    size[1] = match.captured(2).toInt(&high);
+  }
+  if (!wide || !high) {
+    const QString typed = text.trimmed().isEmpty() ? tr("an empty field") : text;
+    meshViewer->say(tr("Window size: %1 is not a width x height: %2 x %3 is kept")
+                        .arg(typed)
+                        .arg(meshViewer->width())
+                        .arg(meshViewer->height())
+                        .toUtf8()
+                        .constData());
+    return;
+  }
+  std::string line;
+  const bool taken = zubWindowSizeIntoRange("Window size", size, meshViewer->windowSizeLimits(), &line);
+  if (!line.empty()) meshViewer->say(line);
+  if (taken) setSize(size[0], size[1]);
 }

@@ -237,6 +237,21 @@ void ZubMeshViewer::writeState(char* name, bool verbose) {
   }
 }
 
+ZubStateLimits ZubMeshViewer::windowSizeLimits() {
+  updateContext();
+  ZubStateLimits limits;
+  largestFramebuffer(getGLfunc(), &limits.maxWidth, &limits.maxHeight);
+  // The framebuffer counts device pixels, the window size logical ones.
+  const double ratio = devicePixelRatio() > 0 ? devicePixelRatio() : 1;
+  limits.maxWidth = (int)(limits.maxWidth / ratio);
+  limits.maxHeight = (int)(limits.maxHeight / ratio);
+  limits.width = width(), limits.height = height();
+  // The layout's smallest row for the view, within what the framebuffer can hold.
+  limits.minWidth = limits.maxWidth > 0 ? std::min(kSmallestView, limits.maxWidth) : kSmallestView;
+  limits.minHeight = limits.maxHeight > 0 ? std::min(kSmallestView, limits.maxHeight) : kSmallestView;
+  return limits;
+}
+
 void ZubMeshViewer::loadState(const char* name, bool verbose) {
   updateContext();
   resetVisible();
@@ -268,16 +283,7 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
   }
   std::fputs(f.console.c_str() + printed, stdout);
   if (f.keywordsRead == 0) tell("no state key could be read");
-  ZubStateLimits limits;
-  largestFramebuffer(getGLfunc(), &limits.maxWidth, &limits.maxHeight);
-  // The framebuffer counts device pixels, the window size logical ones.
-  const double ratio = devicePixelRatio() > 0 ? devicePixelRatio() : 1;
-  limits.maxWidth = (int)(limits.maxWidth / ratio);
-  limits.maxHeight = (int)(limits.maxHeight / ratio);
-  limits.width = width(), limits.height = height();
-  // The layout's smallest row for the view, within what the framebuffer can hold.
-  limits.minWidth = limits.maxWidth > 0 ? std::min(kSmallestView, limits.maxWidth) : kSmallestView;
-  limits.minHeight = limits.maxHeight > 0 ? std::min(kSmallestView, limits.maxHeight) : kSmallestView;
+  ZubStateLimits limits = windowSizeLimits();
   limits.fovMin = kFovMin, limits.fovMax = kFovMax;
   limits.tessLevelMin = kTessLevelMin, limits.tessLevelMax = kTessLevelMax;
   limits.useBoundingBox = useBoundingBox;

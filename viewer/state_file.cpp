@@ -434,34 +434,55 @@ struct Notes {
 
 }  // namespace
 
+namespace {
+
+void appendFormatted(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void appendFormatted(std::string& text, const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  zubAppendFormat(text, format, ap);
+  va_end(ap);
+}
+
+}  // namespace
+
+bool zubWindowSizeIntoRange(const char* key, int size[2], const ZubStateLimits& limits,
+                            std::string* line) {
+  line->clear();
+  const int w = size[0], h = size[1];
+  const int usedW = limits.maxWidth > 0 ? std::min(w, limits.maxWidth) : w;
+  const int usedH = limits.maxHeight > 0 ? std::min(h, limits.maxHeight) : h;
+  if (w <= 0 || h <= 0) {
+    appendFormatted(*line, "%s %d %d cannot be drawn: the window keeps %d %d", key, w, h,
+                    limits.width, limits.height);
+    return false;
+  }
+  if (usedW != w || usedH != h) {
+    size[0] = usedW, size[1] = usedH;
+    appendFormatted(*line, "%s %d %d is larger than the largest framebuffer of this OpenGL (%d x "
+                    "%d): %d %d used",
+                    key, w, h, limits.maxWidth, limits.maxHeight, usedW, usedH);
+  } else if (w < limits.minWidth || h < limits.minHeight) {
+    // A view of a few pixels draws nothing of the mesh (1 x 1 gave a picture of 20 x 50).
+    const int upW = std::max(w, limits.minWidth), upH = std::max(h, limits.minHeight);
+    size[0] = upW, size[1] = upH;
+    appendFormatted(*line, "%s %d %d is smaller than the smallest view (%d x %d): %d %d used", key,
+                    w, h, limits.minWidth, limits.minHeight, upW, upH);
+  }
+  return true;
+}
+
 std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits& limits) {
   Notes notes;
+  std::string line;
   if (f.hasWindowSize) {
-    const int w = f.windowSize[0], h = f.windowSize[1];
-    const int usedW = limits.maxWidth > 0 ? std::min(w, limits.maxWidth) : w;
-    const int usedH = limits.maxHeight > 0 ? std::min(h, limits.maxHeight) : h;
-    if (w <= 0 || h <= 0) {
-      f.hasWindowSize = false;
-      notes.add("WindowSize %d %d cannot be drawn: the window keeps %d %d", w, h, limits.width,
-                limits.height);
-    } else if (usedW != w || usedH != h) {
-      f.windowSize[0] = usedW, f.windowSize[1] = usedH;
-      notes.add("WindowSize %d %d is larger than the largest framebuffer of this OpenGL (%d x "
-                "%d): %d %d used",
-                w, h, limits.maxWidth, limits.maxHeight, usedW, usedH);
-    } else if (w < limits.minWidth || h < limits.minHeight) {
-      // A view of a few pixels draws nothing of the mesh (1 x 1 gave a picture of 20 x 50).
-      const int upW = std::max(w, limits.minWidth), upH = std::max(h, limits.minHeight);
-      f.windowSize[0] = upW, f.windowSize[1] = upH;
-      notes.add("WindowSize %d %d is smaller than the smallest view (%d x %d): %d %d used", w, h,
-                limits.minWidth, limits.minHeight, upW, upH);
-    }
+    if (!zubWindowSizeIntoRange("WindowSize", f.windowSize, limits, &line)) f.hasWindowSize = false;
+    if (!line.empty()) notes.lines.push_back(line);
   }
   if (f.hasCenter && !zubAllFloatFinite(f.center, 3)) {
     f.hasCenter = false;
     notes.add("Center %s cannot be drawn: the centre is kept", zubNumbersText(f.center, 3).c_str());
   }
-  std::string line;
   if (f.hasRotation) {
     if (!zubRotationIntoRange(f.rotation, "the rotation is kept", &line)) f.hasRotation = false;
     if (!line.empty()) notes.lines.push_back(line);
@@ -542,6 +563,20 @@ std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits
     f.hasShaMod = false;
     notes.add("ShaMod %d is outside 0 ... 3: the shading is kept", f.shaMod);
   }
+  // A rendering word holds its mode in bits 1 to 3 over bit 0, every other bit 0: the modes
+  // are 0 ... 3 (off, back, ref, grey), so the words 0 ... 7. Another word would be kept whole
+  // and written back, and the panels' boxes show no row for its mode.
+  struct Rendering {
+    bool& has;
+    int value;
+    const char *key, *kept;
+  } renderings[] = {{f.hasRenMod, f.renMod, "RenMod", "the surface rendering is kept"},
+                    {f.hasRenEdgMod, f.renEdgMod, "RenEdgMod", "the edge rendering is kept"}};
+  for (Rendering& r : renderings)
+    if (r.has && (r.value < 0 || r.value > 7)) {
+      r.has = false;
+      notes.add("%s %d is outside 0 ... 7: %s", r.key, r.value, r.kept);
+    }
   // The levels are forced only when all five are read, and only on a palette whose forced flag
   // is set (here or before).
   bool paletteRead = true;

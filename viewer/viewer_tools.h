@@ -393,6 +393,7 @@ struct ZubStateLimits {
 // side in pixels (the state's window size when it gives one), which draws every face as line
 // or isoline; a cut-off value that is not a number (either infinity is a cut-off); a field factor
 // or subtracted value (ScaleSol, SubSol) that is not finite; a shading mode outside 0 ... 3;
+// a face or edge rendering word (RenMod, RenEdgMod) outside 0 ... 7 (modes 0 ... 3 over bit 0);
 // the six values of a bounding box the view will use (UseBoundingBox set here or before) when
 // one is not finite or a side is not; the five levels of a palette that will be forced
 // (UsePalette set here or before) when one is not finite. Brought into range: a window size
@@ -405,6 +406,12 @@ struct ZubStateLimits {
 // ("Fovy 500 is outside 1e-09 ... 179: 179 used"); values in range are left as they are and
 // give no line.
 std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits& limits);
+// A window size as zubStateIntoRange takes a state's WindowSize, the values named `key` in the
+// line: false, the size left as it is, when a side is zero or less; else true, each side cut
+// to the largest framebuffer or raised to the smallest view. *line says what was done, "" for a
+// size taken as given.
+bool zubWindowSizeIntoRange(const char* key, int size[2], const ZubStateLimits& limits,
+                            std::string* line);
 // Whether the field change f asks for (SubSol, then ScaleSol) keeps every value of a vertex field
 // whose finite values span lo ... hi finite in single precision, as the view draws them. False
 // with one line naming the keys, the values as read, the field's span and the span it would

@@ -347,6 +347,9 @@ class ZubMeshViewer : public ZubSceneWindow {
   // Reads a state file into the window and brings the scene in line; does not render after
   // re-hiding the listed objects.
   void loadState(const char* name, bool verbose);
+  // The sizes a window of this view can take, as a state's WindowSize is brought into them:
+  // the largest framebuffer of the context, the smallest view, the size now (zubStateIntoRange).
+  ZubStateLimits windowSizeLimits();
 
   // --- tools (mesh_viewer_tools.cpp) --------------------------------------------------------
   // The batch extraction tools; they use no state of a viewer (viewer_tools.h says what each

@@ -119,8 +119,8 @@ Compared compare(const QImage &shown, const QImage &expected, const QRegion &par
   return c;
 }
 
-// What the X server holds of a main window: its place, and the part of its 3-D view that no
-// window above it covers (in the view's own pixels).
+// What the X server holds of a main window: its place, and the part of its 3-D view on the
+// screen that no window above it covers (in the view's own pixels).
 struct OnScreen {
   QRect frame;
   QRegion open;
@@ -134,7 +134,7 @@ OnScreen onScreen(ZubMeshViewerWidget *w) {
   for (size_t at = 0; at < tops.size(); at++) {
     if (tops[at].id != top) continue;
     o.frame = tops[at].frame;
-    QRegion open(viewRect);
+    QRegion open = QRegion(viewRect) & QGuiApplication::primaryScreen()->geometry();
     for (size_t above = at + 1; above < tops.size(); above++) open -= tops[above].frame;
     o.open = open.translated(-viewRect.topLeft());
   }
@@ -253,16 +253,24 @@ void writeCubes() {
   writeFile("c.mesh", cubeSurface(4));
 }
 
-// The places of a row of windows on a screen area: each on the screen; side by side, each just
-// right of the one before, when their widths add up to no more than the screen's; otherwise
-// the first at the left edge, the last at the right, and no window wholly over another or at
-// another's place.
+// The places of a row of windows on a screen area: each on the screen (a window wider than it,
+// its left edge), each left right of the one before; side by side, each just right of the one
+// before, when their widths add up to no more than the screen's; otherwise the first at the
+// left edge, the last at the right where it fits there, and no window wholly over another or
+// at another's place.
 void expectRowPlaces(const std::vector<QRect> &frames, const QRect &area) {
   int total = 0;
   for (const QRect &f : frames) total += f.width();
   for (size_t k = 0; k < frames.size(); k++) {
     SCOPED_TRACE("window " + std::to_string(k + 1));
-    EXPECT_TRUE(area.contains(frames[k])) << frames[k].left() << " " << frames[k].width();
+    if (frames[k].width() <= area.width()) {
+      EXPECT_TRUE(area.contains(frames[k])) << frames[k].left() << " " << frames[k].width();
+    } else {
+      EXPECT_TRUE(area.contains(frames[k].topLeft())) << frames[k].left() << " " << frames[k].width();
+    }
+    if (k > 0) {
+      EXPECT_GT(frames[k].left(), frames[k - 1].left());
+    }
     if (k > 0 && total <= area.width()) {
       EXPECT_EQ(frames[k].left(), frames[k - 1].right() + 1);
       EXPECT_EQ(frames[k].top(), frames[k - 1].top());
@@ -275,7 +283,9 @@ void expectRowPlaces(const std::vector<QRect> &frames, const QRect &area) {
   }
   if (total > area.width() && !frames.empty()) {
     EXPECT_EQ(frames.front().left(), area.left());
-    EXPECT_EQ(frames.back().right(), area.right());
+    if (frames.back().width() <= area.width()) {
+      EXPECT_EQ(frames.back().right(), area.right());
+    }
   }
 }
 
@@ -346,11 +356,15 @@ TEST(LinkedStart, EachWindowFirstShowsTheSharedView) {
 }
 
 // Six windows, more than fit side by side on any of these screens, with the state that keeps
-// their size and with one that changes it: they spread over the screen, none wholly over another
-// or at another's place, and each first shows on the screen what one more frame shows.
+// their size, with one that changes it and with one wider than the screen: they spread over the
+// screen, none wholly over another or at another's place (the wide ones each with its left part
+// on the screen, not all at its left edge), and each first shows on the screen what one more
+// frame shows.
 TEST(LinkedStart, SixWindowsSpreadOverTheScreenAndEachShowsItsView) {
   const char *meshes[6] = {"a.mesh", "b.mesh", "c.mesh", "d.mesh", "e.mesh", "f.mesh"};
-  for (const char *size : {"800 600", "640 480"}) {
+  const int wide = QGuiApplication::primaryScreen()->availableGeometry().width() + 120;
+  for (const std::string &size : {std::string("800 600"), std::string("640 480"),
+                                 std::to_string(wide) + " 300"}) {
     SCOPED_TRACE(size);
     InTemporaryDir here;
     for (int k = 0; k < 6; k++) writeFile(meshes[k], cubeSurface(2 * k));
@@ -373,8 +387,12 @@ TEST(LinkedStart, SixWindowsSpreadOverTheScreenAndEachShowsItsView) {
       shownLit += seen[k].shown.lit;
       frames.push_back(seen[k].frame);
     }
-    EXPECT_GT(shownLit, 1000);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // Of windows wider than the screen, a strip of each view's left is in sight, where the
+    // shared view may hold no cube.
+    if (frames[0].width() <= area.width()) {
+      EXPECT_GT(shownLit, 1000);
+    }
     ASSERT_GT(6 * frames[0].width(), area.width()) << "the six fit side by side";
     expectRowPlaces(frames, area);
   }

@@ -153,15 +153,34 @@ inline std::vector<TopWindow> topWindows(const PrivateScreen &s) {
   return out;
 }
 
-// The pixels of a window as the X server holds them (its part on the screen), as RGB32.
+// The pixels of a window as the X server holds them (its part on the screen; the rest, beyond
+// the screen's edges, black), as RGB32.
 inline QImage pixelsOf(const PrivateScreen &s, xcb_window_t w, QSize size) {
+  xcb_get_geometry_reply_t *rootGeometry =
+      xcb_get_geometry_reply(s.x(), xcb_get_geometry(s.x(), s.root()), nullptr);
+  if (!rootGeometry) return QImage();
+  const QRect screen(0, 0, rootGeometry->width, rootGeometry->height);
+  std::free(rootGeometry);
+  // The server reads a window only where it lies on the screen.
+  const QRect place = placeOf(s.x(), s.root(), w);
+  const QRect part = QRect(place.topLeft(), size).intersected(screen).translated(-place.topLeft());
+  QImage out(size, QImage::Format_RGB32);
+  out.fill(Qt::black);
+  if (part.isEmpty()) return out;
   xcb_get_image_reply_t *im = xcb_get_image_reply(
-      s.x(), xcb_get_image(s.x(), XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, (uint16_t)size.width(), (uint16_t)size.height(), ~0u),
+      s.x(),
+      xcb_get_image(s.x(), XCB_IMAGE_FORMAT_Z_PIXMAP, w, (int16_t)part.left(), (int16_t)part.top(),
+                    (uint16_t)part.width(), (uint16_t)part.height(), ~0u),
       nullptr);
-  QImage out;
   // Depth 24 in 32-bit pixels, blue first in memory: the layout of QImage::Format_RGB32.
-  if (im && xcb_get_image_data_length(im) >= 4 * size.width() * size.height())
-    out = QImage(xcb_get_image_data(im), size.width(), size.height(), 4 * size.width(), QImage::Format_RGB32).copy();
+  if (!im || xcb_get_image_data_length(im) < 4 * part.width() * part.height()) {
+    std::free(im);
+    return QImage();
+  }
+  const QImage read(xcb_get_image_data(im), part.width(), part.height(), 4 * part.width(),
+                    QImage::Format_RGB32);
+  for (int j = 0; j < part.height(); j++)
+    std::memcpy(out.scanLine(part.top() + j) + 4 * part.left(), read.constScanLine(j), 4 * (size_t)part.width());
   std::free(im);
   return out;
 }

@@ -246,32 +246,60 @@ TEST_F(FileCommands, SaveImageLeavesTheExtensionToTheScene)
   EXPECT_TRUE(QFileInfo::exists(folder.path("shot.png")));
 }
 
+// The first size the text holds is taken; a text without one, or with a side beyond the
+// integers, keeps the size and says so; a side of 0 is refused, one of a few pixels raised to
+// the smallest view and one beyond the largest framebuffer cut to it, by the rule of a state's
+// window size, each with its line.
 TEST_F(FileCommands, WindowSizeDialogParsesTheFirstSizeItFinds)
 {
   auto w = makeWindow();
   struct Case {
     QString text;
     QSize view;  // the size of the 3-D view afterwards
+    QString line;  // in the terminal panel, "" for none
   };
   const Case cases[] = {
-      {"1024 x 768", QSize(1024, 768)},
-      {"700x500", QSize(700, 500)},
-      {"size 640   x 480 px", QSize(640, 480)},
-      {"1024 X 768", QSize(640, 480)},
-      {"1024*768", QSize(640, 480)},
-      {"", QSize(640, 480)},
+      {"1024 x 768", QSize(1024, 768), ""},
+      {"700x500", QSize(700, 500), ""},
+      {"size 640   x 480 px", QSize(640, 480), ""},
+      {"1024 X 768", QSize(640, 480), "Window size: 1024 X 768 is not a width x height: 640 x 480 is kept"},
+      {"1024*768", QSize(640, 480), "Window size: 1024*768 is not a width x height: 640 x 480 is kept"},
+      {"", QSize(640, 480), "Window size: an empty field is not a width x height: 640 x 480 is kept"},
+      {"abc", QSize(640, 480), "Window size: abc is not a width x height: 640 x 480 is kept"},
+      {"99999999999 x 500", QSize(640, 480),
+       "Window size: 99999999999 x 500 is not a width x height: 640 x 480 is kept"},
+      {"0 x 0", QSize(640, 480), "Window size 0 0 cannot be drawn: the window keeps 640 480"},
+      {"640 x 0", QSize(640, 480), "Window size 640 0 cannot be drawn: the window keeps 640 480"},
+      {"700 x 1", QSize(700, 160), "Window size 700 1 is smaller than the smallest view (160 x 160): 700 160 used"},
+      {"640 x 480", QSize(640, 480), ""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
     QString shown;
     answerInputDialog(c.text, &shown);
-    w->setWindowSize();
-    EXPECT_EQ(w->getWindow()->size(), c.view) << c.text.toStdString();
+    w->getTerm()->clear();
+    captureStdout([&] { w->setWindowSize(); });
+    EXPECT_EQ(w->getWindow()->size(), c.view);
+    EXPECT_EQ(w->getTerm()->toPlainText(), c.line);
     EXPECT_TRUE(shown.contains(" x ")) << shown.toStdString();
   }
-  // The dialog shows the current size of the 3-D view.
+  // A side beyond the largest framebuffer of the context is cut to it.
+  const ZubStateLimits limits = w->getWindow()->windowSizeLimits();
+  ASSERT_GT(limits.maxWidth, 0);
   QString shown;
+  answerInputDialog(QString("%1 x 300").arg(limits.maxWidth + 1), &shown);
+  w->getTerm()->clear();
+  captureStdout([&] { w->setWindowSize(); });
+  EXPECT_EQ(w->getTerm()->toPlainText(),
+            QString("Window size %1 300 is larger than the largest framebuffer of this OpenGL (%2 x "
+                    "%3): %2 300 used")
+                .arg(limits.maxWidth + 1)
+                .arg(limits.maxWidth)
+                .arg(limits.maxHeight));
+  EXPECT_EQ(w->getWindow()->height(), 300);
+  // The dialog shows the current size of the 3-D view.
   answerInputDialog(QString(), &shown);
-  w->setWindowSize();
+  captureStdout([&] { w->setWindowSize(); });
   EXPECT_EQ(shown, QString("%1 x %2").arg(w->getWindow()->width()).arg(w->getWindow()->height()));
 }
 
