@@ -339,7 +339,8 @@ EdgeSplit edgeSplitOf(const BoundarySide& s) {
 }
 
 // Adds a point to the face (a point on an edge when `onEdge`); its number from 0.
-int addFacePoint(ZubCadFaceTess& tess, FaceBoundary& boundary, const gp_Pnt& p, double u, double v, bool onEdge) {
+inline int addFacePoint(ZubCadFaceTess& tess, FaceBoundary& boundary, const gp_Pnt& p, double u,
+                        double v, bool onEdge) {
   const int index = static_cast<int>(tess.uv.size() / 2);
   boundary.onEdge.push_back(onEdge);
   boundary.pole.push_back(0);
@@ -371,7 +372,7 @@ int splitEdgeSide(ZubCadFaceTess& tess, FaceBoundary& boundary, BoundarySide& on
 // The triangles that replace triangle v (corners in turning order) when its sides v[i] to
 // v[i + 1] with m[i] != -1 are split at the points m[i]: 3 corners each into `out`, their
 // count of corners returned (0 when no side is split). Corners are v's and m's values.
-int cutTriangle(const int v[3], const int m[3], int* out) {
+inline int cutTriangle(const int v[3], const int m[3], int* out) {
   const int count = (m[0] != -1) + (m[1] != -1) + (m[2] != -1);
   if (count == 0) return 0;
   if (count == 3) {
@@ -425,6 +426,7 @@ void makeRoomForEdgePoints(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surf
   // The points that will split the triangle's sides on edges in the pass, and their normals.
   struct Candidate {
     double p[3];
+    double u, v;
     gp_Vec normal;
   };
   Candidate made[3];
@@ -461,8 +463,8 @@ void makeRoomForEdgePoints(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surf
           x.p[0] = split.p.X();
           x.p[1] = split.p.Y();
           x.p[2] = split.p.Z();
-          gp_Pnt onSurface;
-          x.normal = surfaceNormal(surface, split.uv.X(), split.uv.Y(), onSurface);
+          x.u = split.uv.X();
+          x.v = split.uv.Y();
           const double middle[3] = {0.5 * (at(a)[0] + at(b)[0]), 0.5 * (at(a)[1] + at(b)[1]),
                                     0.5 * (at(a)[2] + at(b)[2])};
           off = std::max(off, squareDistance(x.p, middle));
@@ -482,6 +484,11 @@ void makeRoomForEdgePoints(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surf
     if (off * longest < 0.01 * dot(parent, parent)) return 0;
     const int sense = turning(at(c[0]), at(c[1]), at(c[2]), cornersAlong(c));
     if (sense == 0 || inner == 0) return 0;
+    for (int i = 0; i < 3; ++i) {
+      if (m[i] == -1) continue;
+      gp_Pnt onSurface;
+      made[i].normal = surfaceNormal(surface, made[i].u, made[i].v, onSurface);
+    }
     int pieces[12];
     const int n = cutTriangle(c, m, pieces);
     auto position = [&](int corner) { return corner <= -2 ? made[-2 - corner].p : at(corner); };
