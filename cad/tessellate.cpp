@@ -371,8 +371,9 @@ int splitEdgeSide(ZubCadFaceTess& tess, FaceBoundary& boundary, BoundarySide& on
 
 // The triangles that replace triangle v (corners in turning order) when its sides v[i] to
 // v[i + 1] with m[i] != -1 are split at the points m[i]: 3 corners each into `out`, their
-// count of corners returned (0 when no side is split). Corners are v's and m's values.
-inline int cutTriangle(const int v[3], const int m[3], int* out) {
+// count of corners returned (0 when no side is split). Corners are v's and m's values. Inlined:
+// it runs for every triangle of every pass.
+[[gnu::always_inline]] inline int cutTriangle(const int v[3], const int m[3], int* out) {
   const int count = (m[0] != -1) + (m[1] != -1) + (m[2] != -1);
   if (count == 0) return 0;
   if (count == 3) {
