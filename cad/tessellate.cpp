@@ -549,7 +549,8 @@ void makeRoomForEdgePoints(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surf
     while (j < 3 && !(w3[j] == y && w3[(j + 1) % 3] == x)) ++j;
     if (j == 3) return false;
     const int w = w3[(j + 2) % 3];
-    if (w == z) return false;
+    // The new diagonal must not be a side on an edge (two points of an edge a split parted).
+    if (w == z || boundary.sides.count(sideKey(z - 1, w - 1))) return false;
     const int before[2][3] = {{x - 1, y - 1, z - 1}, {y - 1, x - 1, w - 1}};
     const int after[2][3] = {{x - 1, w - 1, z - 1}, {w - 1, y - 1, z - 1}};
     double lean[2];
@@ -620,7 +621,8 @@ void makeRoomForEdgePoints(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surf
       const int q = ring[k] - 1, r = ring[k + 1] - 1;
       if (!(cosine(p, at(q), at(r), normal + normalAt(q) + normalAt(r)) * sense >= least)) return false;
     }
-    const int m = splitEdgeSide(tess, boundary, onEdge, a - 1, b - 1) + 1;
+    // An edge inside the face has its point made once, by the first of its two triangles.
+    const int m = (onEdge.midpoint >= 0 ? onEdge.midpoint : splitEdgeSide(tess, boundary, onEdge, a - 1, b - 1)) + 1;
     attach(t, false);
     attach(static_cast<size_t>(other), false);
     const int fan[3][3] = {{m, ring[0], ring[1]}, {m, ring[1], ring[2]}, {m, ring[2], ring[3]}};
