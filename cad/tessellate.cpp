@@ -896,13 +896,11 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
   // and the edge's point turn over. On a plane the (u, v) midpoints are the sides' midpoints,
   // and no piece of a triangle split on inner sides only turns over.
   auto innerSplit = [&](size_t t) {
-    bool any = false, onEdge = false;
-    for (int i = 0; i < 3; ++i) {
-      const int code = sideOf[t][i];
-      any = any || (code <= -2 && splits[-2 - code].choice != kWhole);
-      onEdge = onEdge || code >= 0;
-    }
-    return any && (onEdge || !flat);
+    const std::array<int, 3>& code = sideOf[t];
+    if (flat && code[0] < 0 && code[1] < 0 && code[2] < 0) return false;
+    for (int i = 0; i < 3; ++i)
+      if (code[i] <= -2 && splits[-2 - code[i]].choice != kWhole) return true;
+    return false;
   };
   std::vector<int> out;
   out.reserve(tess.tris.size() * 2);
