@@ -426,8 +426,8 @@ void makeRoomForEdgePoints(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surf
   };
   // The points that will split the triangle's sides on edges in the pass, and their normals.
   struct Candidate {
+    const BoundarySide* side;
     double p[3];
-    double u, v;
     gp_Vec normal;
   };
   Candidate made[3];
@@ -459,13 +459,14 @@ void makeRoomForEdgePoints(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surf
         const auto s = boundary.sides.find(sideKey(a, b));
         if (s != boundary.sides.end()) {
           if (!edgeSideSplits(s->second, side)) continue;
-          const EdgeSplit split = edgeSplitOf(s->second);
+          // The point's (u, v), which may take a search on a twin's curve, only once the
+          // point is far from the side's middle.
           Candidate& x = made[i];
-          x.p[0] = split.p.X();
-          x.p[1] = split.p.Y();
-          x.p[2] = split.p.Z();
-          x.u = split.uv.X();
-          x.v = split.uv.Y();
+          x.side = &s->second;
+          const gp_Pnt p = s->second.curve->Value(0.5 * (s->second.t0 + s->second.t1));
+          x.p[0] = p.X();
+          x.p[1] = p.Y();
+          x.p[2] = p.Z();
           const double middle[3] = {0.5 * (at(a)[0] + at(b)[0]), 0.5 * (at(a)[1] + at(b)[1]),
                                     0.5 * (at(a)[2] + at(b)[2])};
           off = std::max(off, squareDistance(x.p, middle));
@@ -487,8 +488,9 @@ void makeRoomForEdgePoints(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surf
     if (sense == 0 || inner == 0) return 0;
     for (int i = 0; i < 3; ++i) {
       if (m[i] == -1) continue;
+      const gp_Pnt2d uv = edgeSplitOf(*made[i].side).uv;
       gp_Pnt onSurface;
-      made[i].normal = surfaceNormal(surface, made[i].u, made[i].v, onSurface);
+      made[i].normal = surfaceNormal(surface, uv.X(), uv.Y(), onSurface);
     }
     int pieces[12];
     const int n = cutTriangle(c, m, pieces);
