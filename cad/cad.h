@@ -98,7 +98,8 @@ int zub_CadEvaluate(egObject* face, const double uv[2], double result[18]);
 // Every triangle side and edge segment ends up no longer than the side (when non-zero), every
 // point lies on its surface or curve, and triangles turn like their face (counter-clockwise seen
 // from outside a solid); splitting a side never turns a triangle over against the surface's
-// normal, at a pole too. Faces that share an edge have the same points on it, to the bit, so
+// normal, at a pole too, nor along a curved edge that bulges past a thin triangle's far side
+// (the triangles there are rearranged before, their points kept). Faces that share an edge have the same points on it, to the bit, so
 // merging coincident points closes the surface of a solid; no triangle has two corners at one
 // point. The two sides of a face's seam get the same points too, whether the seam is one edge
 // or two distinct edges on one curve (as an IGES file of separate faces gives it, at any size

@@ -76,6 +76,7 @@
 #include <memory>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "cad/cad_internal.h"
@@ -310,15 +311,374 @@ gp_Vec surfaceNormal(const BRepAdaptor_Surface& surface, double u, double v, gp_
   return length > 0 ? n / length : gp_Vec(0, 0, 0);
 }
 
+// A triangle whose normal makes a cosine below this with the surface's stands across it.
+constexpr double kAcross = 1e-6;
+
+// Whether a side on an edge is split in a pass with the requested side length: as the edge's
+// own points are (see tessellateEdge), so that every face on the edge gets the same points.
+bool edgeSideSplits(const BoundarySide& s, double side) {
+  return s.depth < kMaxEdgeDepth && s.p0.Distance(s.p1) > side;
+}
+
+// The point that splits a side on an edge: on the curve at the mean of its ends' parameters t,
+// with the (u, v) of the edge's own parameter o there, as the mesher gives its points on the
+// edge theirs: an edge's curve and pcurve may part by up to its tolerance, and a (u, v) found on
+// the surface instead could fall beyond a neighbour's and turn a triangle over.
+struct EdgeSplit {
+  double t, o;
+  gp_Pnt p;
+  gp_Pnt2d uv;
+};
+EdgeSplit edgeSplitOf(const BoundarySide& s) {
+  EdgeSplit at;
+  at.t = 0.5 * (s.t0 + s.t1);
+  at.p = s.curve->Value(at.t);
+  at.o = s.own ? parameterOn(*s.own, at.p, s.o0, s.o1) : at.t;
+  at.uv = s.pcurve->Value(at.o);
+  return at;
+}
+
+// Adds a point to the face (a point on an edge when `onEdge`); its number from 0.
+inline int addFacePoint(ZubCadFaceTess& tess, FaceBoundary& boundary, const gp_Pnt& p, double u,
+                        double v, bool onEdge) {
+  const int index = static_cast<int>(tess.uv.size() / 2);
+  boundary.onEdge.push_back(onEdge);
+  boundary.pole.push_back(0);
+  tess.uv.push_back(u);
+  tess.uv.push_back(v);
+  tess.xyz.push_back(p.X());
+  tess.xyz.push_back(p.Y());
+  tess.xyz.push_back(p.Z());
+  return index;
+}
+
+// Splits the side (a, b) on an edge at its point (edgeSplitOf): the point is added to the face
+// and the side's two halves to its sides on edges; the point's number.
+int splitEdgeSide(ZubCadFaceTess& tess, FaceBoundary& boundary, BoundarySide& onEdge, int a, int b) {
+  const BoundarySide s = onEdge;
+  const EdgeSplit at = edgeSplitOf(s);
+  const int index = addFacePoint(tess, boundary, at.p, at.uv.X(), at.uv.Y(), true);
+  onEdge.midpoint = index;
+  // The new point has the highest number, so t0 and t1 stay at the lower ends.
+  boundary.sides.emplace(sideKey(std::min(a, b), index),
+                         BoundarySide{s.curve, s.pcurve, s.t0, at.t, s.p0, at.p, s.depth + 1, s.twin,
+                                      s.own, s.o0, at.o});
+  boundary.sides.emplace(sideKey(std::max(a, b), index),
+                         BoundarySide{s.curve, s.pcurve, s.t1, at.t, s.p1, at.p, s.depth + 1, s.twin,
+                                      s.own, s.o1, at.o});
+  return index;
+}
+
+// The triangles that replace triangle v (corners in turning order) when its sides v[i] to
+// v[i + 1] with m[i] != -1 are split at the points m[i]: 3 corners each into `out`, their
+// count of corners returned (0 when no side is split). Corners are v's and m's values. Inlined:
+// it runs for every triangle of every pass.
+[[gnu::always_inline]] inline int cutTriangle(const int v[3], const int m[3], int* out) {
+  const int count = (m[0] != -1) + (m[1] != -1) + (m[2] != -1);
+  if (count == 0) return 0;
+  if (count == 3) {
+    const int made[12] = {v[0], m[0], m[2], m[0], v[1], m[1], m[2], m[1], v[2], m[0], m[1], m[2]};
+    std::copy(made, made + 12, out);
+    return 12;
+  }
+  if (count == 1) {
+    const int i = m[0] != -1 ? 0 : (m[1] != -1 ? 1 : 2);
+    const int a = v[i], b = v[(i + 1) % 3], c = v[(i + 2) % 3];
+    const int made[6] = {a, m[i], c, m[i], b, c};
+    std::copy(made, made + 6, out);
+    return 6;
+  }
+  // Two sides split: i is the first of them in turning order, i + 1 the second.
+  const int i = m[0] == -1 ? 1 : (m[1] == -1 ? 2 : 0);
+  const int a = v[i], b = v[(i + 1) % 3], c = v[(i + 2) % 3];
+  const int mab = m[i], mbc = m[(i + 1) % 3];
+  const int made[9] = {mab, b, mbc, a, mab, mbc, a, mbc, c};
+  std::copy(made, made + 9, out);
+  return 9;
+}
+
+// A side on an edge is split on the edge's curve whatever its triangle is, so that the face
+// on the edge's other side meets this one point for point. The mesher lays thin triangles
+// along a curved edge, and the curve between a segment's ends may bulge past the triangle's
+// other sides (a cylinder with a bore across it, side 0.01: 3,465 triangles turned over, their
+// pieces split on and on): the point then lies outside its triangle, and a piece made with it
+// turns over. Before the pass, the side such a point lies beyond is swapped for the other
+// diagonal of the two triangles on it, where the two that replace them turn as the two did
+// along the surface's normal at their corners; the triangle then on the edge reaches farther
+// into the face, and is looked at again (at most kFlipsPerTriangle times for each that was
+// turned). Points are neither moved nor added and no side on an edge changes: the faces still
+// meet, and a seam stays closed. Sides on no edge of a triangle left turned over are split as
+// usual, and its pieces then turn over as the pass makes them.
+constexpr int kFlipsPerTriangle = 8;
+constexpr double kSwapLean = 0.5;
+void makeRoomForEdgePoints(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
+                           FaceBoundary& boundary, double side) {
+  const size_t ntri = tess.tris.size() / 3;
+  auto at = [&](int point) { return &tess.xyz[3 * static_cast<size_t>(point)]; };
+  // The surface's unit normal at the face's points, once asked for.
+  std::unordered_map<int, gp_Vec> normals;
+  auto normalAt = [&](int point) -> const gp_Vec& {
+    auto found = normals.find(point);
+    if (found != normals.end()) return found->second;
+    gp_Pnt p;
+    const size_t k = 2 * static_cast<size_t>(point);
+    return normals.emplace(point, surfaceNormal(surface, tess.uv[k], tess.uv[k + 1], p)).first->second;
+  };
+  // The points that will split the triangle's sides on edges in the pass, and their normals.
+  struct Candidate {
+    const BoundarySide* side;
+    double p[3];
+    gp_Vec normal;
+  };
+  Candidate made[3];
+  // The cosine of the angle between triangle (p, q, r) and `along`; 0 where it has no turning
+  // (its corners on one line) or `along` is null.
+  auto cosine = [&](const double* p, const double* q, const double* r, const gp_Vec& along) {
+    double n[3];
+    if (!turningOf(p, q, r, n) || along.SquareMagnitude() == 0) return 0.0;
+    return (n[0] * along.X() + n[1] * along.Y() + n[2] * along.Z()) / (std::sqrt(dot(n, n)) * along.Magnitude());
+  };
+  // How the triangle turns along `along`: +1, -1, or 0 where it has no turning or stands across
+  // the surface.
+  auto turning = [&](const double* p, const double* q, const double* r, const gp_Vec& along) {
+    const double c = cosine(p, q, r, along);
+    return c > kAcross ? 1 : (c < -kAcross ? -1 : 0);
+  };
+  auto cornersAlong = [&](const int* v) { return normalAt(v[0]) + normalAt(v[1]) + normalAt(v[2]); };
+  // The inner sides of triangle t (bits 1 << i for side v[i] to v[i + 1]) to swap so that the
+  // points on its edge sides fall inside it; 0 when its pieces turn as it does.
+  auto blocked = [&](size_t t) {
+    const int* v = &tess.tris[3 * t];
+    const int c[3] = {v[0] - 1, v[1] - 1, v[2] - 1};
+    int m[3] = {-1, -1, -1};
+    int inner = 0;
+    double off = 0;
+    for (int i = 0; i < 3; ++i) {
+      const int a = c[i], b = c[(i + 1) % 3];
+      if (boundary.onEdge[a] && boundary.onEdge[b]) {
+        const auto s = boundary.sides.find(sideKey(a, b));
+        if (s != boundary.sides.end()) {
+          if (!edgeSideSplits(s->second, side)) continue;
+          // The point's (u, v), which may take a search on a twin's curve, only once the
+          // point is far from the side's middle.
+          Candidate& x = made[i];
+          x.side = &s->second;
+          const gp_Pnt p = s->second.curve->Value(0.5 * (s->second.t0 + s->second.t1));
+          x.p[0] = p.X();
+          x.p[1] = p.Y();
+          x.p[2] = p.Z();
+          const double middle[3] = {0.5 * (at(a)[0] + at(b)[0]), 0.5 * (at(a)[1] + at(b)[1]),
+                                    0.5 * (at(a)[2] + at(b)[2])};
+          off = std::max(off, squareDistance(x.p, middle));
+          m[i] = -2 - i;
+          continue;
+        }
+      }
+      inner |= 1 << i;
+    }
+    if (m[0] == -1 && m[1] == -1 && m[2] == -1) return 0;
+    double parent[3];
+    if (!turningOf(at(c[0]), at(c[1]), at(c[2]), parent)) return 0;
+    // Points within a tenth of the triangle's least height of its sides' middles tilt no
+    // piece by more than 6 degrees from it.
+    const double longest = std::max({squareDistance(at(c[0]), at(c[1])), squareDistance(at(c[1]), at(c[2])),
+                                     squareDistance(at(c[2]), at(c[0]))});
+    if (off * longest < 0.01 * dot(parent, parent)) return 0;
+    const int sense = turning(at(c[0]), at(c[1]), at(c[2]), cornersAlong(c));
+    if (sense == 0 || inner == 0) return 0;
+    for (int i = 0; i < 3; ++i) {
+      if (m[i] == -1) continue;
+      const gp_Pnt2d uv = edgeSplitOf(*made[i].side).uv;
+      gp_Pnt onSurface;
+      made[i].normal = surfaceNormal(surface, uv.X(), uv.Y(), onSurface);
+    }
+    int pieces[12];
+    const int n = cutTriangle(c, m, pieces);
+    auto position = [&](int corner) { return corner <= -2 ? made[-2 - corner].p : at(corner); };
+    auto normal = [&](int corner) { return corner <= -2 ? made[-2 - corner].normal : normalAt(corner); };
+    int swap = 0;
+    bool failed = false;
+    for (int k = 0; k < n; k += 3) {
+      const int* q = &pieces[k];
+      const gp_Vec along = normal(q[0]) + normal(q[1]) + normal(q[2]);
+      if (turning(position(q[0]), position(q[1]), position(q[2]), along) != -sense) continue;
+      failed = true;
+      // The sides of t the piece keeps whole.
+      for (int i = 0; i < 3; ++i) {
+        if (!(inner & (1 << i))) continue;
+        for (int j = 0; j < 3; ++j)
+          if (q[j] == c[i] && q[(j + 1) % 3] == c[(i + 1) % 3]) swap |= 1 << i;
+      }
+    }
+    return failed ? (swap ? swap : inner) : 0;
+  };
+  std::vector<size_t> work;
+  for (size_t t = 0; t < ntri; ++t) {
+    const int* v = &tess.tris[3 * t];
+    const bool onEdge = (boundary.onEdge[v[0] - 1] && boundary.onEdge[v[1] - 1]) ||
+                        (boundary.onEdge[v[1] - 1] && boundary.onEdge[v[2] - 1]) ||
+                        (boundary.onEdge[v[2] - 1] && boundary.onEdge[v[0] - 1]);
+    if (onEdge && blocked(t)) work.push_back(t);
+  }
+  if (work.empty()) return;
+  // The triangles on each side, by the side's points (from 1), made once a triangle needs them.
+  std::unordered_map<uint64_t, std::array<int, 2>> across;
+  across.reserve(ntri * 3 / 2 + 1);
+  auto attach = [&](size_t t, bool on) {
+    for (int i = 0; i < 3; ++i) {
+      std::array<int, 2>& pair = across.try_emplace(sideKey(tess.tris[3 * t + i], tess.tris[3 * t + (i + 1) % 3]),
+                                                    std::array<int, 2>{-1, -1}).first->second;
+      const int me = static_cast<int>(t);
+      if (on)
+        (pair[0] < 0 ? pair[0] : pair[1]) = me;
+      else
+        (pair[0] == me ? pair[0] : pair[1]) = -1;
+    }
+  };
+  for (size_t t = 0; t < ntri; ++t) attach(t, true);
+  // Swaps side i of triangle t with the triangle across it, when the two that replace them
+  // turn as they do; true when swapped.
+  auto swapSide = [&](size_t t, int i) {
+    int* v = &tess.tris[3 * t];
+    const int x = v[i], y = v[(i + 1) % 3], z = v[(i + 2) % 3];
+    const auto found = across.find(sideKey(x, y));
+    if (found == across.end()) return false;
+    const int other = found->second[0] == static_cast<int>(t) ? found->second[1] : found->second[0];
+    if (other < 0) return false;
+    int* w3 = &tess.tris[3 * static_cast<size_t>(other)];
+    // The triangle across runs the side the other way: y, x, w.
+    int j = 0;
+    while (j < 3 && !(w3[j] == y && w3[(j + 1) % 3] == x)) ++j;
+    if (j == 3) return false;
+    const int w = w3[(j + 2) % 3];
+    // The new diagonal must not be a side on an edge (two points of an edge a split parted).
+    if (w == z || boundary.sides.count(sideKey(z - 1, w - 1))) return false;
+    const int before[2][3] = {{x - 1, y - 1, z - 1}, {y - 1, x - 1, w - 1}};
+    const int after[2][3] = {{x - 1, w - 1, z - 1}, {w - 1, y - 1, z - 1}};
+    double lean[2];
+    for (int k = 0; k < 2; ++k) {
+      const int* c = before[k];
+      lean[k] = cosine(at(c[0]), at(c[1]), at(c[2]), cornersAlong(c));
+    }
+    const int sense = lean[0] > kAcross ? 1 : (lean[0] < -kAcross ? -1 : 0);
+    if (sense == 0 || !(lean[1] * sense > kAcross)) return false;
+    // The two that replace them lean no more than the more leaning of the two did, or than 60
+    // degrees: a swap must not stand a triangle across the surface (three points of a circle
+    // of a surface of revolution lie in the circle's plane).
+    const double least = std::min({lean[0] * sense, lean[1] * sense, kSwapLean});
+    for (const auto& c : after)
+      if (!(cosine(at(c[0]), at(c[1]), at(c[2]), cornersAlong(c)) * sense >= least)) return false;
+    attach(t, false);
+    attach(static_cast<size_t>(other), false);
+    for (int k = 0; k < 3; ++k) {
+      v[k] = after[0][k] + 1;
+      w3[k] = after[1][k] + 1;
+    }
+    attach(t, true);
+    attach(static_cast<size_t>(other), true);
+    return true;
+  };
+  // Where no swap does, the point of t's one side on an edge is put in now, and t and the
+  // triangle across its side i made into a fan from the point, when every triangle of the fan
+  // turns as the two did and leans as little (the point lies beyond side i, but within the
+  // two). The fan's sides on the edge, halves of t's, are looked at again as t's was.
+  auto fanFrom = [&](size_t t, int i) {
+    int* v = &tess.tris[3 * t];
+    int e = -1;
+    for (int k = 0; k < 3; ++k) {
+      const int a = v[k] - 1, b = v[(k + 1) % 3] - 1;
+      if (!boundary.onEdge[a] || !boundary.onEdge[b]) continue;
+      const auto s = boundary.sides.find(sideKey(a, b));
+      if (s == boundary.sides.end() || !edgeSideSplits(s->second, side)) continue;
+      if (e >= 0) return false;
+      e = k;
+    }
+    if (e < 0 || e == i) return false;
+    const int x = v[i], y = v[(i + 1) % 3];
+    const auto found = across.find(sideKey(x, y));
+    if (found == across.end()) return false;
+    const int other = found->second[0] == static_cast<int>(t) ? found->second[1] : found->second[0];
+    if (other < 0) return false;
+    int* w3 = &tess.tris[3 * static_cast<size_t>(other)];
+    int j = 0;
+    while (j < 3 && !(w3[j] == y && w3[(j + 1) % 3] == x)) ++j;
+    if (j == 3) return false;
+    const int w = w3[(j + 2) % 3];
+    // The cavity's corners after the point, in turning order: from the edge side's far end
+    // round to its near end, with w between the ends of side i.
+    const int a = v[e], b = v[(e + 1) % 3], c = v[(e + 2) % 3];
+    const int ring[4] = {b, i == (e + 1) % 3 ? w : c, i == (e + 1) % 3 ? c : w, a};
+    BoundarySide& onEdge = boundary.sides.find(sideKey(a - 1, b - 1))->second;
+    const EdgeSplit split = edgeSplitOf(onEdge);
+    const double p[3] = {split.p.X(), split.p.Y(), split.p.Z()};
+    gp_Pnt onSurface;
+    const gp_Vec normal = surfaceNormal(surface, split.uv.X(), split.uv.Y(), onSurface);
+    const int before[2][3] = {{v[0] - 1, v[1] - 1, v[2] - 1}, {w3[0] - 1, w3[1] - 1, w3[2] - 1}};
+    double lean[2];
+    for (int k = 0; k < 2; ++k) lean[k] = cosine(at(before[k][0]), at(before[k][1]), at(before[k][2]), cornersAlong(before[k]));
+    const int sense = lean[0] > kAcross ? 1 : (lean[0] < -kAcross ? -1 : 0);
+    if (sense == 0 || !(lean[1] * sense > kAcross)) return false;
+    const double least = std::min({lean[0] * sense, lean[1] * sense, kSwapLean});
+    for (int k = 0; k < 3; ++k) {
+      const int q = ring[k] - 1, r = ring[k + 1] - 1;
+      if (!(cosine(p, at(q), at(r), normal + normalAt(q) + normalAt(r)) * sense >= least)) return false;
+    }
+    // An edge inside the face has its point made once, by the first of its two triangles.
+    const int m = (onEdge.midpoint >= 0 ? onEdge.midpoint : splitEdgeSide(tess, boundary, onEdge, a - 1, b - 1)) + 1;
+    attach(t, false);
+    attach(static_cast<size_t>(other), false);
+    const int fan[3][3] = {{m, ring[0], ring[1]}, {m, ring[1], ring[2]}, {m, ring[2], ring[3]}};
+    std::copy(fan[0], fan[0] + 3, &tess.tris[3 * t]);
+    std::copy(fan[1], fan[1] + 3, &tess.tris[3 * static_cast<size_t>(other)]);
+    tess.tris.insert(tess.tris.end(), fan[2], fan[2] + 3);
+    const size_t last = tess.tris.size() / 3 - 1;
+    attach(t, true);
+    attach(static_cast<size_t>(other), true);
+    attach(last, true);
+    work.push_back(t);
+    work.push_back(static_cast<size_t>(other));
+    work.push_back(last);
+    return true;
+  };
+  // A diagonal a swap made is not swapped back.
+  std::unordered_set<uint64_t> swapped;
+  size_t flipsLeft = kFlipsPerTriangle * work.size();
+  while (!work.empty() && flipsLeft > 0) {
+    const size_t t = work.back();
+    work.pop_back();
+    const int sides = blocked(t);
+    bool changed = false;
+    for (int i = 0; i < 3 && flipsLeft > 0; ++i) {
+      if (!(sides & (1 << i))) continue;
+      const int x = tess.tris[3 * t + i], y = tess.tris[3 * t + (i + 1) % 3];
+      const auto found = across.find(sideKey(x, y));
+      const int other = found == across.end() ? -1
+                        : found->second[0] == static_cast<int>(t) ? found->second[1] : found->second[0];
+      if (swapped.count(sideKey(x, y)) || !swapSide(t, i)) continue;
+      swapped.insert(sideKey(tess.tris[3 * t + 1], tess.tris[3 * t + 2]));
+      --flipsLeft;
+      work.push_back(t);
+      if (other >= 0) work.push_back(static_cast<size_t>(other));
+      changed = true;
+      break;
+    }
+    if (!changed && sides) {
+      for (int i = 0; i < 3 && flipsLeft > 0; ++i) {
+        if ((sides & (1 << i)) && fanFrom(t, i)) {
+          --flipsLeft;
+          break;
+        }
+      }
+    }
+  }
+}
+
 // How much shorter than the side each of its two halves must be for a split to count: a
 // split that leaves a half nearly as long as the side makes no progress, and repeated it would
 // not end (on a face whose (u, v) the reader left a period off, a side's (u, v) midpoint lies
 // across the face). 0.9 takes a surface whose parametrisation runs nine times as fast at one end
 // of a side as at the other.
 constexpr double kShrink = 0.9;
-// A triangle whose normal makes a cosine below this with the surface's stands across it.
-constexpr double kAcross = 1e-6;
-
 // One pass: every triangle side longer than `side` is split, shared sides once, and each
 // triangle is replaced by 2, 3 or 4 that keep its turning. A side on an edge is split on the
 // edge's curve (and judged by the curve's points, so the faces on the edge agree); an inner side
@@ -329,45 +689,23 @@ constexpr double kAcross = 1e-6;
 // new points (the surface folds nowhere, its triangles must not either); where an inner side's
 // point would turn one over, or leave a half of the side nearly as long as the side, the surface
 // point nearest the middle of the side's chord is taken instead, and failing that the side is
-// left whole for this pass. Returns false when no side was split; stops and sets *overBudget as
-// soon as the face's triangles, with those of the faces before it, would pass the budget.
+// left whole for this pass. The points on edges, which every face on the edge takes, are made
+// room for first (makeRoomForEdgePoints). Returns false when no side was split; stops and sets
+// *overBudget as soon as the face's triangles, with those of the faces before it, would pass the
+// budget.
 bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
                     FaceBoundary& boundary, double side, bool inner, const TriangleBudget& budget,
                     bool* overBudget) {
+  const bool flat = surface.GetType() == GeomAbs_Plane;
+  makeRoomForEdgePoints(tess, surface, boundary, side);
   const size_t ntri = tess.tris.size() / 3;
-  auto addPoint = [&](const gp_Pnt& p, double u, double v, bool onEdge) {
-    const int index = static_cast<int>(tess.uv.size() / 2);
-    boundary.onEdge.push_back(onEdge);
-    boundary.pole.push_back(0);
-    tess.uv.push_back(u);
-    tess.uv.push_back(v);
-    tess.xyz.push_back(p.X());
-    tess.xyz.push_back(p.Y());
-    tess.xyz.push_back(p.Z());
-    return index;
-  };
+  // The points of the face before the pass: those after them are the pass's points on edges.
+  const int before = static_cast<int>(tess.uv.size() / 2);
   // Midpoint of the side on an edge, or -1 when it is short enough.
   auto splitOnEdge = [&](BoundarySide& onEdge, int a, int b) -> int {
     if (onEdge.midpoint >= 0) return onEdge.midpoint;
-    const BoundarySide s = onEdge;
-    if (s.depth >= kMaxEdgeDepth || s.p0.Distance(s.p1) <= side) return -1;
-    const double t = 0.5 * (s.t0 + s.t1);
-    const gp_Pnt p = s.curve->Value(t);
-    // The (u, v) of the edge's own parameter there, as the mesher gives its points on the edge
-    // theirs: an edge's curve and pcurve may part by up to its tolerance, and a (u, v) found
-    // on the surface instead could fall beyond a neighbour's and turn a triangle over.
-    const double o = s.own ? parameterOn(*s.own, p, s.o0, s.o1) : t;
-    const gp_Pnt2d q = s.pcurve->Value(o);
-    const int index = addPoint(p, q.X(), q.Y(), true);
-    onEdge.midpoint = index;
-    // The new point has the highest number, so t0 and t1 stay at the lower ends.
-    boundary.sides.emplace(sideKey(std::min(a, b), index),
-                           BoundarySide{s.curve, s.pcurve, s.t0, t, s.p0, p, s.depth + 1, s.twin,
-                                        s.own, s.o0, o});
-    boundary.sides.emplace(sideKey(std::max(a, b), index),
-                           BoundarySide{s.curve, s.pcurve, s.t1, t, s.p1, p, s.depth + 1, s.twin,
-                                        s.own, s.o1, o});
-    return index;
+    if (!edgeSideSplits(onEdge, side)) return -1;
+    return splitEdgeSide(tess, boundary, onEdge, a, b);
   };
   // The split of an inner side: its point, the surface's normal there, and how far the choice
   // went (kMidpoint, then kNearest, then kWhole: the side is not split); its triangles.
@@ -473,33 +811,32 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
       const int code = sideOf[t][i];
       m[i] = code <= -2 && splits[-2 - code].choice == kWhole ? -1 : code;
     }
-    const int count = (m[0] != -1) + (m[1] != -1) + (m[2] != -1);
-    if (count == 0) return 0;
-    if (count == 3) {
-      const int made[12] = {v[0], m[0], m[2], m[0], v[1], m[1], m[2], m[1], v[2], m[0], m[1], m[2]};
-      std::copy(made, made + 12, out);
-      return 12;
-    }
-    if (count == 1) {
-      const int i = m[0] != -1 ? 0 : (m[1] != -1 ? 1 : 2);
-      const int a = v[i], b = v[(i + 1) % 3], c = v[(i + 2) % 3];
-      const int made[6] = {a, m[i], c, m[i], b, c};
-      std::copy(made, made + 6, out);
-      return 6;
-    }
-    // Two sides split: i is the first of them in turning order, i + 1 the second.
-    const int i = m[0] == -1 ? 1 : (m[1] == -1 ? 2 : 0);
-    const int a = v[i], b = v[(i + 1) % 3], c = v[(i + 2) % 3];
-    const int mab = m[i], mbc = m[(i + 1) % 3];
-    const int made[9] = {mab, b, mbc, a, mab, mbc, a, mbc, c};
-    std::copy(made, made + 9, out);
-    return 9;
+    return cutTriangle(v, m, out);
   };
   auto position = [&](int corner) -> const double* {
     return corner <= -2 ? splits[-2 - corner].p : &tess.xyz[3 * static_cast<size_t>(corner)];
   };
   // Adds the surface's unit normal at a new corner to `along`, evaluated once it is asked for.
+  // The surface's unit normal at the pass's points on edges, by their number less `before`.
+  std::vector<std::array<float, 3>> edgeNormals;
+  std::vector<char> edgeNormalMade;
   auto addNormal = [&](int corner, double* along) {
+    if (corner >= before) {
+      const size_t k = static_cast<size_t>(corner - before);
+      if (k >= edgeNormalMade.size()) {
+        edgeNormalMade.resize(k + 1, 0);
+        edgeNormals.resize(k + 1);
+      }
+      if (!edgeNormalMade[k]) {
+        gp_Pnt p;
+        const gp_Vec n = surfaceNormal(surface, tess.uv[2 * static_cast<size_t>(corner)],
+                                       tess.uv[2 * static_cast<size_t>(corner) + 1], p);
+        edgeNormals[k] = {static_cast<float>(n.X()), static_cast<float>(n.Y()), static_cast<float>(n.Z())};
+        edgeNormalMade[k] = 1;
+      }
+      for (int c = 0; c < 3; ++c) along[c] += edgeNormals[k][c];
+      return;
+    }
     if (corner > -2) return;
     Split& x = splits[-2 - corner];
     if (!x.normalMade) {
@@ -513,7 +850,8 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
     for (int k = 0; k < 3; ++k) along[k] += x.normal[k];
   };
   // Whether every triangle that replaces t (`made`, n corners) turns as t does along the
-  // face's normal at its new corners (or, where the surface has none, along t's own normal).
+  // face's normal at its new corners, on edges too (or, where the surface has none, along t's
+  // own normal).
   // A triangle that stands across the surface has no turning to keep either: the mesher's with
   // a corner at a pole and the two others on one meridian lies in the meridian's plane, as its
   // pieces do.
@@ -525,8 +863,17 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
     // Points within a tenth of the triangle's least height of its sides' middles tilt no
     // piece by more than 6 degrees from it: the pieces turn as it does.
     double off = 0;
-    for (int i = 0; i < 3; ++i)
-      if (sideOf[t][i] <= -2) off = std::max(off, splits[-2 - sideOf[t][i]].off);
+    for (int i = 0; i < 3; ++i) {
+      const int code = sideOf[t][i];
+      if (code <= -2) {
+        off = std::max(off, splits[-2 - code].off);
+      } else if (code >= 0) {
+        const double* a = corner[i];
+        const double* b = corner[(i + 1) % 3];
+        const double middle[3] = {0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1]), 0.5 * (a[2] + b[2])};
+        off = std::max(off, squareDistance(position(code), middle));
+      }
+    }
     const double longest = std::max({squareDistance(corner[0], corner[1]), squareDistance(corner[1], corner[2]),
                                      squareDistance(corner[2], corner[0])});
     if (off * longest < 0.01 * dot(parent, parent)) return true;
@@ -544,13 +891,19 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
   };
   int corners[12];
   // Emits the pieces of every triangle into `out`, their corners as points from 1 or as -2 -
-  // the number of a split, and with `check` lists the triangles whose pieces turn over. A
-  // side on an edge is split whatever its triangles do, so that the face on its other side
-  // meets this one: where that turns a piece over (the mesher's thin triangle along a curved
-  // edge), leaving the triangle's other sides whole would only leave the piece larger, and
-  // such a triangle is not listed. On a plane the (u, v) midpoints are the sides' midpoints,
-  // and no piece turns over.
-  const bool flat = surface.GetType() == GeomAbs_Plane;
+  // the number of a split, and with `check` lists the triangles with a side split at an inner
+  // side's point whose pieces turn over. A side on an edge is split whatever its triangles do,
+  // so that the face on its other side meets this one (its point was made room for before the
+  // pass); the triangle's inner sides give their points up where the pieces made with them
+  // and the edge's point turn over. On a plane the (u, v) midpoints are the sides' midpoints,
+  // and no piece of a triangle split on inner sides only turns over.
+  auto innerSplit = [&](size_t t) {
+    const std::array<int, 3>& code = sideOf[t];
+    if (flat && code[0] < 0 && code[1] < 0 && code[2] < 0) return false;
+    for (int i = 0; i < 3; ++i)
+      if (code[i] <= -2 && splits[-2 - code[i]].choice != kWhole) return true;
+    return false;
+  };
   std::vector<int> out;
   out.reserve(tess.tris.size() * 2);
   std::vector<size_t> turned;
@@ -568,8 +921,7 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
         continue;
       }
       split = true;
-      if (check && !flat && sideOf[t][0] < 0 && sideOf[t][1] < 0 && sideOf[t][2] < 0 && !keepsTurning(t, corners, n))
-        turned.push_back(t);
+      if (check && innerSplit(t) && !keepsTurning(t, corners, n)) turned.push_back(t);
       for (int k = 0; k < n; ++k) out.push_back(corners[k] <= -2 ? corners[k] : corners[k] + 1);
     }
     return !pastBudget(ntri);
@@ -593,8 +945,7 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
         ++x.choice;
         place(x);
         for (int other : x.tris)
-          if (other >= 0 && sideOf[other][0] < 0 && sideOf[other][1] < 0 && sideOf[other][2] < 0)
-            turned.push_back(static_cast<size_t>(other));
+          if (other >= 0) turned.push_back(static_cast<size_t>(other));
       }
     }
     split = false;
@@ -607,7 +958,7 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
   for (int& corner : out) {
     if (corner > -2) continue;
     Split& x = splits[-2 - corner];
-    if (x.index < 0) x.index = addPoint(gp_Pnt(x.p[0], x.p[1], x.p[2]), x.u, x.v, false);
+    if (x.index < 0) x.index = addFacePoint(tess, boundary, gp_Pnt(x.p[0], x.p[1], x.p[2]), x.u, x.v, false);
     corner = x.index + 1;
   }
   tess.tris.swap(out);

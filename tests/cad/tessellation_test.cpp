@@ -255,3 +255,109 @@ TEST(CadTessellation, FacesTheMesherGaveUpOnMissTheirArea) {
   EXPECT_EQ(misses, 0);
   EXPECT_NEAR(face, triangles, 1e-9 * face);
 }
+
+namespace {
+
+// The cylinder with a bore across it (placedCrossedCylinders), scaled by `scale`: the outward
+// normal of the exact surface that a triangle lies on (the outer wall, its two ends, the bore's
+// wall or the bore's end, the bottom of the blind hole, each taken in its own frame before its
+// placement), the one nearest to its
+// farthest corner and its centroid: a thin triangle along the curve where two meet is judged by
+// its own surface, and one of an end with its corners on the rim by the end.
+struct CutCylinders {
+  gp_Trsf body, bore, intoBody, intoBore;
+  double scale;
+  explicit CutCylinders(double s) : scale(s) {
+    body.SetRotation(gp_Ax1(gp_Pnt(0.1, 0.2, 0), gp_Dir(1, 0.1, 0.3)), 0.37);
+    bore.SetRotation(gp_Ax1(gp_Pnt(0, 0, 2), gp_Dir(0.3, 1, 0.2)), 1.1);
+    intoBody = body.Inverted();
+    intoBore = bore.Inverted();
+  }
+  gp_Vec outward(const double* const corner[3]) const {
+    // The corners and the centroid in the body's frame and the bore's.
+    gp_XYZ local[2][4];
+    for (int f = 0; f < 2; ++f) {
+      local[f][3] = gp_XYZ(0, 0, 0);
+      for (int k = 0; k < 3; ++k) {
+        local[f][k] = gp_XYZ(corner[k][0] / scale, corner[k][1] / scale, corner[k][2] / scale);
+        (f == 0 ? intoBody : intoBore).Transforms(local[f][k]);
+        local[f][3] += local[f][k] / 3;
+      }
+    }
+    double best = 1e300;
+    gp_Vec normal;
+    for (int surface = 0; surface < 5; ++surface) {
+      const gp_XYZ* q = local[surface >= 3 ? 1 : 0];
+      auto off = [&](const gp_XYZ& p) {
+        const double rho = std::sqrt(p.X() * p.X() + p.Y() * p.Y());
+        return surface == 0 ? std::fabs(rho - 1) : surface == 1 ? std::fabs(p.Z())
+             : surface == 2 ? std::fabs(p.Z() - 4) : surface == 3 ? std::fabs(rho - 0.5) : std::fabs(p.Z() - 2);
+      };
+      const double score = std::max({off(q[0]), off(q[1]), off(q[2])}) + off(q[3]);
+      if (score >= best) continue;
+      best = score;
+      const gp_XYZ& c = q[3];
+      const double rho = std::sqrt(c.X() * c.X() + c.Y() * c.Y());
+      const gp_Vec n = surface == 0 ? gp_Vec(c.X() / rho, c.Y() / rho, 0) : surface == 1 ? gp_Vec(0, 0, -1)
+                     : surface == 2 ? gp_Vec(0, 0, 1) : surface == 3 ? gp_Vec(-c.X() / rho, -c.Y() / rho, 0)
+                     : gp_Vec(0, 0, -1);
+      normal = n.Transformed(surface >= 3 ? bore : body);
+    }
+    return normal;
+  }
+  int turned(const Surface& s) const {
+    int count = 0;
+    for (size_t t = 0; t < s.tris.size(); t += 3) {
+      const double* v[3] = {&s.xyz[3 * s.tris[t]], &s.xyz[3 * s.tris[t + 1]], &s.xyz[3 * s.tris[t + 2]]};
+      const gp_Vec a(v[1][0] - v[0][0], v[1][1] - v[0][1], v[1][2] - v[0][2]);
+      const gp_Vec b(v[2][0] - v[0][0], v[2][1] - v[0][1], v[2][2] - v[0][2]);
+      count += a.Crossed(b).Dot(outward(v)) < 0;
+    }
+    return count;
+  }
+};
+
+}  // namespace
+
+// A cylinder with a bore across it: the mesher lays thin triangles along the curves where the
+// bore meets the wall, and the curve between two of its points may bulge past the triangle's
+// far side, so that the point splitting the side on the curve (which the face across the curve
+// takes too) lies outside the triangle: its pieces turned over, and were split on with the rest
+// (127 turned over in BREP and in STEP at a thousandth, 14 in IGES faces at 1e4, where a swap
+// of the far side would stand a triangle across the wall and the point takes a fan of the two
+// triangles). Against the exact surfaces none turns over; the solid forms stay closed under an
+// exact merge (the IGES faces stay open along their edges, never sewn, with no side of three
+// triangles); every side is within the side asked; the area is the shape's within the facets'
+// lean.
+TEST(CadTessellation, SplitsOnCurvedEdgesKeepTheirTrianglesTurnedOutward) {
+  const struct {
+    const char* name;
+    double scale, params[3];
+    bool closed;
+  } cases[] = {
+      {"cut.brep", 1, {0.05, 0.01, 30}, true},
+      {"cut.step", 1e-3, {5e-5, 1e-5, 30}, true},
+      {"cut.igs", 1e4, {500, 50, 30}, false},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TopoDS_Shape shape = scaled(placedCrossedCylinders(), c.scale);
+    writeShape(shape, dir.file(c.name));
+    Kernel kernel;
+    egObject* model = kernel.load(dir.file(c.name));
+    ASSERT_NE(model, nullptr);
+    const Whole w = tessellateAll(model, c.params);
+    const Closure closure = closureOf(w.surface, 0);
+    if (c.closed) {
+      EXPECT_EQ(closure.usedOnce, 0);
+    }
+    EXPECT_EQ(closure.usedMore, 0);
+    EXPECT_EQ(closure.collapsed, 0);
+    EXPECT_EQ(CutCylinders(c.scale).turned(w.surface), 0);
+    const Measure got = measure(w.surface, [](const gp_Pnt&) { return gp_Vec(0, 0, 0); }, c.scale);
+    EXPECT_LE(got.longest, c.params[0] * (1 + 1e-9));
+    EXPECT_NEAR(got.area, areaOf(shape), 2 * c.params[1] / (0.5 * c.scale) * areaOf(shape));
+    EXPECT_EQ(w.missingFaces, 0);
+  }
+}
