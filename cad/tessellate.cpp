@@ -536,21 +536,28 @@ void makeRoomForEdgePoints(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surf
     }
   };
   for (size_t t = 0; t < ntri; ++t) attach(t, true);
+  // The triangle across side (x, y) of triangle t, which runs the side the other way (y, x, w):
+  // its number and its third corner; false where the side has none.
+  auto triangleAcross = [&](size_t t, int x, int y, int* other, int* w) {
+    const auto found = across.find(sideKey(x, y));
+    if (found == across.end()) return false;
+    *other = found->second[0] == static_cast<int>(t) ? found->second[1] : found->second[0];
+    if (*other < 0) return false;
+    const int* w3 = &tess.tris[3 * static_cast<size_t>(*other)];
+    int j = 0;
+    while (j < 3 && !(w3[j] == y && w3[(j + 1) % 3] == x)) ++j;
+    if (j == 3) return false;
+    *w = w3[(j + 2) % 3];
+    return true;
+  };
   // Swaps side i of triangle t with the triangle across it, when the two that replace them
   // turn as they do; true when swapped.
   auto swapSide = [&](size_t t, int i) {
     int* v = &tess.tris[3 * t];
     const int x = v[i], y = v[(i + 1) % 3], z = v[(i + 2) % 3];
-    const auto found = across.find(sideKey(x, y));
-    if (found == across.end()) return false;
-    const int other = found->second[0] == static_cast<int>(t) ? found->second[1] : found->second[0];
-    if (other < 0) return false;
+    int other = -1, w = 0;
+    if (!triangleAcross(t, x, y, &other, &w)) return false;
     int* w3 = &tess.tris[3 * static_cast<size_t>(other)];
-    // The triangle across runs the side the other way: y, x, w.
-    int j = 0;
-    while (j < 3 && !(w3[j] == y && w3[(j + 1) % 3] == x)) ++j;
-    if (j == 3) return false;
-    const int w = w3[(j + 2) % 3];
     // The new diagonal must not be a side on an edge (two points of an edge a split parted).
     if (w == z || boundary.sides.count(sideKey(z - 1, w - 1))) return false;
     const int before[2][3] = {{x - 1, y - 1, z - 1}, {y - 1, x - 1, w - 1}};
@@ -594,16 +601,9 @@ void makeRoomForEdgePoints(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surf
       e = k;
     }
     if (e < 0 || e == i) return false;
-    const int x = v[i], y = v[(i + 1) % 3];
-    const auto found = across.find(sideKey(x, y));
-    if (found == across.end()) return false;
-    const int other = found->second[0] == static_cast<int>(t) ? found->second[1] : found->second[0];
-    if (other < 0) return false;
-    int* w3 = &tess.tris[3 * static_cast<size_t>(other)];
-    int j = 0;
-    while (j < 3 && !(w3[j] == y && w3[(j + 1) % 3] == x)) ++j;
-    if (j == 3) return false;
-    const int w = w3[(j + 2) % 3];
+    int other = -1, w = 0;
+    if (!triangleAcross(t, v[i], v[(i + 1) % 3], &other, &w)) return false;
+    const int* w3 = &tess.tris[3 * static_cast<size_t>(other)];
     // The cavity's corners after the point, in turning order: from the edge side's far end
     // round to its near end, with w between the ends of side i.
     const int a = v[e], b = v[(e + 1) % 3], c = v[(e + 2) % 3];
