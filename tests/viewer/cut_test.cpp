@@ -475,61 +475,47 @@ TEST_F(CutTest, ABoundaryFaceOnThePlaneIsCappedOnTheSideKept) {
       }
 }
 
-// The block of P2 tetrahedra from a state file that cuts it along its bottom, keeping it, the
-// capping switched on by the C key: the picture of the capping of the side beyond, which the
-// state file switches on.
-TEST_F(CutTest, TheCKeyCapsTheEndOfABlockKept) {
-  const std::string mesh = write("block.mesh", meetingKinds(2, 2, TopKind::Nothing, 1));
-  auto show = [&](const char* plane, const char* capping) {
-    load(mesh, "");
-    const std::string state = write("block.state", std::string("UseCutPlane\n1\nCutPlaneEquation\n") + plane +
-                                                       "\nCapping\n" + capping + "\nTextOn\n0\n");
-    testing::internal::CaptureStdout();
-    viewer->loadState(state.c_str(), true);
-    testing::internal::GetCapturedStdout();
+// A plane from a state file, the capping switched on by the C key, against the picture of the
+// capping a state file switches on: a block of P2 tetrahedra cut along its bottom, the block
+// kept (against the capping of the side beyond), and P2 tetrahedra under P2 prisms, the plane on
+// their layer keeping the tetrahedra; two curved triangles a cell either way.
+TEST_F(CutTest, TheCKeyCapsAsTheStateFileDoes) {
+  struct Case {
+    const char *what;
+    TopKind top;
+    const char *statePlane, *keyPlane;
+    int drawnPart;  // the cap covers more than this part of the picture
   };
-  show("0 0 1 0", "1");
-  const QImage expected = picture("state.png");
-  show("0 0 -1 0", "0");
-  testing::internal::CaptureStdout();
-  QTest::keyClick(viewer.get(), 'C');
-  testing::internal::GetCapturedStdout();
-  ASSERT_TRUE(viewer->getCapping());
-  EXPECT_EQ(groupFaces(viewer->cutTriObjects), 8);
-  EXPECT_EQ(differingPixels(picture("key.png"), expected), 0);
-  int drawn = 0;
-  for (int y = 0; y < kSize; y++)
-    for (int x = 0; x < kSize; x++) drawn += expected.pixel(x, y) != expected.pixel(0, 0);
-  EXPECT_GT(drawn, kSize * kSize / 40);
-}
-
-// P2 tetrahedra under P2 prisms, the plane on their layer from a state file keeping the
-// tetrahedra, the capping switched on by the C key: two curved triangles a cell, the picture of
-// the capping the state file switches on.
-TEST_F(CutTest, TheCKeyCapsTheLayerWhereKindsMeet) {
-  const std::string mesh = write("meeting.mesh", meetingKinds(2, 2, TopKind::P2Prisms, 1));
-  auto show = [&](const char* capping) {
-    load(mesh, "");
-    const std::string state = write("meeting.state", std::string("UseCutPlane\n1\nCutPlaneEquation\n0 0 1 -1\n"
-                                                                  "Capping\n") + capping + "\n");
-    testing::internal::CaptureStdout();
-    viewer->loadState(state.c_str(), true);
-    testing::internal::GetCapturedStdout();
+  const Case cases[] = {
+      {"the end of a block kept", TopKind::Nothing, "0 0 1 0", "0 0 -1 0", 40},
+      {"the layer where kinds meet", TopKind::P2Prisms, "0 0 1 -1", "0 0 1 -1", 25},
   };
-  show("1");
-  const QImage expected = picture("state.png");
-  EXPECT_EQ(groupFaces(viewer->cutTriObjects), 8);
-  show("0");
-  testing::internal::CaptureStdout();
-  QTest::keyClick(viewer.get(), 'C');
-  testing::internal::GetCapturedStdout();
-  ASSERT_TRUE(viewer->getCapping());
-  EXPECT_EQ(groupFaces(viewer->cutTriObjects), 8);
-  EXPECT_EQ(differingPixels(picture("key.png"), expected), 0);
-  int drawn = 0;
-  for (int y = 0; y < kSize; y++)
-    for (int x = 0; x < kSize; x++) drawn += expected.pixel(x, y) != expected.pixel(0, 0);
-  EXPECT_GT(drawn, kSize * kSize / 20);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string mesh = write("block.mesh", meetingKinds(2, 2, c.top, 1));
+    auto show = [&](const char *plane, const char *capping) {
+      load(mesh, "");
+      const std::string state = write("block.state", std::string("UseCutPlane\n1\nCutPlaneEquation\n") + plane +
+                                                         "\nCapping\n" + capping + "\nTextOn\n0\n");
+      testing::internal::CaptureStdout();
+      viewer->loadState(state.c_str(), true);
+      testing::internal::GetCapturedStdout();
+    };
+    show(c.statePlane, "1");
+    const QImage expected = picture("state.png");
+    EXPECT_EQ(groupFaces(viewer->cutTriObjects), 8);
+    show(c.keyPlane, "0");
+    testing::internal::CaptureStdout();
+    QTest::keyClick(viewer.get(), 'C');
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(viewer->getCapping());
+    EXPECT_EQ(groupFaces(viewer->cutTriObjects), 8);
+    EXPECT_EQ(differingPixels(picture("key.png"), expected), 0);
+    int drawn = 0;
+    for (int y = 0; y < kSize; y++)
+      for (int x = 0; x < kSize; x++) drawn += expected.pixel(x, y) != expected.pixel(0, 0);
+    EXPECT_GT(drawn, kSize * kSize / c.drawnPart);
+  }
 }
 
 // The faces of the layer that degree-1 tetrahedra give whole under P2 prisms (the tetrahedra
