@@ -350,6 +350,19 @@ int zub_GetSurfaceMeshFromCappingVolumeByTyp(zub_object *obj, const double *plan
   return 0;
 }
 
+bool zub_CapRowsAlloc(size_t rows, int nodes, int faces, double **crd, double **wgt, int **par,
+                      ZubInt_Status *status) {
+  *crd = (double *)calloc((rows + 1) * nodes * 3, sizeof(double));
+  *wgt = (double *)calloc((rows + 1) * nodes * 4, sizeof(double));
+  *par = (int *)calloc((rows + 1) * 3, sizeof(int));
+  if (*crd && *wgt && *par) return true;
+  free(*crd), free(*wgt), free(*par);
+  *crd = *wgt = nullptr;
+  *par = nullptr;
+  setStatusMessage(status, "Not enough memory for %d capping faces\n", faces);
+  return false;
+}
+
 int zub_GetCappingFacesByTyp(zub_object *obj, const double *plane, int typ, int nbrFac, const int *lstElt,
                              const int *lstFac, int *nbrTri, double **crdTri, double **wgtTri, int **parTri,
                              ZubInt_Status *status) {
@@ -384,14 +397,9 @@ int zub_GetCappingFacesByTyp(zub_object *obj, const double *plane, int typ, int 
     std::copy(list, list + n, &corners[(size_t)4 * i]);
     rows += n - 2;
   }
-  double *crd = (double *)calloc(((size_t)rows + 1) * 9, sizeof(double));
-  double *wgt = (double *)calloc(((size_t)rows + 1) * 12, sizeof(double));
-  int *par = (int *)calloc(((size_t)rows + 1) * 3, sizeof(int));
-  if (!crd || !wgt || !par) {
-    free(crd), free(wgt), free(par);
-    setStatusMessage(status, "Not enough memory for %d capping faces\n", nbrFac);
-    return 2;
-  }
+  double *crd = nullptr, *wgt = nullptr;
+  int *par = nullptr;
+  if (!zub_CapRowsAlloc((size_t)rows, 3, nbrFac, &crd, &wgt, &par, status)) return 2;
   double scaled[4];
   zub_ScalePlane(plane, scaled);
   int t = 0;
@@ -402,10 +410,7 @@ int zub_GetCappingFacesByTyp(zub_object *obj, const double *plane, int typ, int 
     double x[4][3];
     for (int k = 0; k < n; k++) zub_CapVertex(obj, ver[local[k]], x[k]);
     // Turned towards the positive side of the plane, as the marched faces are.
-    double u[3], v[3];
-    for (int c = 0; c < 3; c++) u[c] = x[1][c] - x[0][c], v[c] = x[2][c] - x[0][c];
-    const double s = (u[1] * v[2] - u[2] * v[1]) * scaled[0] + (u[2] * v[0] - u[0] * v[2]) * scaled[1] +
-                     (u[0] * v[1] - u[1] * v[0]) * scaled[2];
+    const double s = zub_CapTurn(x[0], x[1], x[2], scaled);
     static const int kAlong[2][3] = {{0, 1, 2}, {0, 2, 3}}, kAgainst[2][3] = {{0, 2, 1}, {0, 3, 2}};
     for (int h = 0; h < n - 2; h++) {
       t++;

@@ -302,14 +302,9 @@ int zub_GetCappingFacesDegree2ByTyp(zub_object *obj, const double *plane, int ty
   zub_GetNumberOfVertices(obj, &nbrVer, status);
   const int *idx = (const int *)zub_GetIndicesArray(obj, typ, &nbrEnt, &npe, status);
   const int *refs = zub_GetReferenceArray(obj, typ, status);
-  double *crd = (double *)calloc(((size_t)nbrFac + 1) * 6 * 3, sizeof(double));
-  double *wgt = (double *)calloc(((size_t)nbrFac + 1) * 6 * 4, sizeof(double));
-  int *par = (int *)calloc(((size_t)nbrFac + 1) * 3, sizeof(int));
-  if (!crd || !wgt || !par) {
-    free(crd), free(wgt), free(par);
-    setStatusMessage(status, "Not enough memory for %d capping faces\n", nbrFac);
-    return 2;
-  }
+  double *crd = nullptr, *wgt = nullptr;
+  int *par = nullptr;
+  if (!zub_CapRowsAlloc((size_t)nbrFac, 6, nbrFac, &crd, &wgt, &par, status)) return 2;
   double scaled[4];
   zub_ScalePlane(plane, scaled);
   int t = 0;
@@ -324,10 +319,7 @@ int zub_GetCappingFacesDegree2ByTyp(zub_object *obj, const double *plane, int ty
     double x[6][3];
     for (int k = 0; k < 6; k++) zub_CapVertex(obj, ver[list[k]], x[k]);
     // Turned towards the positive side of the plane, as the flat caps are.
-    double u[3], v[3];
-    for (int c = 0; c < 3; c++) u[c] = x[1][c] - x[0][c], v[c] = x[2][c] - x[0][c];
-    const double s = (u[1] * v[2] - u[2] * v[1]) * scaled[0] + (u[2] * v[0] - u[0] * v[2]) * scaled[1] +
-                     (u[0] * v[1] - u[1] * v[0]) * scaled[2];
+    const double s = zub_CapTurn(x[0], x[1], x[2], scaled);
     static const int kAlong[6] = {0, 1, 2, 3, 4, 5}, kAgainst[6] = {0, 2, 1, 5, 4, 3};
     t++;
     for (int k = 0; k < 6; k++) memcpy(crd + 18 * (size_t)t + 3 * k, x[(s < 0 ? kAgainst : kAlong)[k]], 3 * sizeof(double));

@@ -42,6 +42,20 @@ inline bool zub_CutVertex(const zub_object *obj, int i, double x[3]) {
   return true;
 }
 
+// The rows of the faces a cap gives whole, from row 1 and zeroed: `nodes` points of 3
+// coordinates and 4 weights a row, and (type, element, reference). False, with a message naming
+// the `faces` asked for and nothing allocated, without the memory.
+bool zub_CapRowsAlloc(size_t rows, int nodes, int faces, double **crd, double **wgt, int **par,
+                      ZubInt_Status *status);
+
+// How the triangle x0 x1 x2 turns about the plane's normal n: (x1 - x0) x (x2 - x0) . n, negative
+// where it turns against it.
+inline double zub_CapTurn(const double *x0, const double *x1, const double *x2, const double *n) {
+  double u[3], v[3];
+  for (int c = 0; c < 3; c++) u[c] = x1[c] - x0[c], v[c] = x2[c] - x0[c];
+  return (u[1] * v[2] - u[2] * v[1]) * n[0] + (u[2] * v[0] - u[0] * v[2]) * n[1] + (u[0] * v[1] - u[1] * v[0]) * n[2];
+}
+
 // a x + b y + c z + d in this order of operations (the selections agree to the last bit).
 inline double zub_CutPlaneValue(const double *p, const double *x) {
   return ((p[0] * x[0] + p[1] * x[1]) + p[2] * x[2]) + p[3];
