@@ -285,15 +285,9 @@ double zub_WindowCappingOnLevelOfBox(const double box[6], double scale) { return
 int zub_GetCappingFacesDegree2ByTyp(zub_object *obj, const double *plane, int typ, int nbrFac, const int *lstElt,
                                     const int *lstFac, int *nbrTri, double **crdTri, double **wgtTri,
                                     int **parTri, ZubInt_Status *status) {
-  if (nbrTri) *nbrTri = 0;
-  if (crdTri) *crdTri = nullptr;
-  if (wgtTri) *wgtTri = nullptr;
-  if (parTri) *parTri = nullptr;
-  if (!obj || !status || !plane || !nbrTri || !crdTri || !wgtTri || !parTri || nbrFac < 0 ||
-      (nbrFac > 0 && (!lstElt || !lstFac))) {
-    setStatusMessage(status, "NULL parameter on input of zub_GetCappingFacesDegree2ByTyp\n");
+  if (zub_CapFacesCheckArguments("zub_GetCappingFacesDegree2ByTyp", obj, plane, nbrFac, lstElt, lstFac, nbrTri,
+                                 crdTri, wgtTri, parTri, status))
     return 2;
-  }
   if (typ != 15) {
     setStatusMessage(status, "Curved capping is defined for degree-2 tetrahedra only, not type %d\n", typ);
     return 2;

@@ -42,6 +42,13 @@ inline bool zub_CutVertex(const zub_object *obj, int i, double x[3]) {
   return true;
 }
 
+// The arguments of a call for the faces a cap gives whole (zub_GetCappingFacesByTyp and its
+// degree-2 form): the outputs cleared first, then 2 with the message naming `caller` for a
+// missing one, else 0.
+int zub_CapFacesCheckArguments(const char *caller, const zub_object *obj, const double *plane, int nbrFac,
+                               const int *lstElt, const int *lstFac, int *nbrTri, double **crdTri, double **wgtTri,
+                               int **parTri, ZubInt_Status *status);
+
 // The rows of the faces a cap gives whole, from row 1 and zeroed: `nodes` points of 3
 // coordinates and 4 weights a row, and (type, element, reference). False, with a message naming
 // the `faces` asked for and nothing allocated, without the memory.
