@@ -63,6 +63,21 @@ double best(int repeats, F f) {
   return b;
 }
 
+// The best time of the section of every kind by the level in one call
+// (zub_GetSurfMeshConformalOfKinds), its triangle count into *nbrTri.
+double bestOfKinds(int repeats, zub_object *obj, const ZubConformalLevel &level, int *nbrTri,
+                   ZubInt_Status *status) {
+  return best(repeats, [&] {
+    zub_object *out = nullptr;
+    int *triPar = nullptr;
+    zub_NewInterface(&out);
+    zub_GetSurfMeshConformalOfKinds(obj, &level, 0, out, &triPar, status);
+    *nbrTri = out->nbrTri;
+    zub_FreeInterface(&out);
+    free(triPar);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -164,17 +179,7 @@ int main(int argc, char **argv) {
   // pieces): by the oblique plane, on the layer and 1e-13 off it; by a cylinder around the
   // grid's vertical middle line through no vertex, through a ring of them (radius side / 4, a
   // whole number) and 1e-13 off that ring.
-  auto ofKinds = [&](const ZubConformalLevel &level) {
-    return best(repeats, [&] {
-      zub_object *out = nullptr;
-      int *triPar = nullptr;
-      zub_NewInterface(&out);
-      zub_GetSurfMeshConformalOfKinds(obj, &level, 0, out, &triPar, &status);
-      nbrTri = out->nbrTri;
-      zub_FreeInterface(&out);
-      free(triPar);
-    });
-  };
+  auto ofKinds = [&](const ZubConformalLevel &level) { return bestOfKinds(repeats, obj, level, &nbrTri, &status); };
   for (double *p : {plane, layer, nearLayer}) {
     ZubConformalLevel level{};
     for (int c = 0; c < 4; c++) level.plane[c] = p[c];
@@ -271,15 +276,7 @@ int main(int argc, char **argv) {
     ZubConformalLevel level{};
     level.plane[0] = 1;
     level.plane[3] = -x0;
-    const double t = best(fanRepeats, [&] {
-      zub_object *out = nullptr;
-      int *triPar = nullptr;
-      zub_NewInterface(&out);
-      zub_GetSurfMeshConformalOfKinds(obj, &level, 0, out, &triPar, &status);
-      nbrTri = out->nbrTri;
-      zub_FreeInterface(&out);
-      free(triPar);
-    });
+    const double t = bestOfKinds(fanRepeats, obj, level, &nbrTri, &status);
     printf("  every kind, plane x = %-6g: %8.5f s  %10.3e elements/s  (%d triangles)\n", x0, t, fan / t, nbrTri);
   }
   {
@@ -288,17 +285,7 @@ int main(int argc, char **argv) {
     level.A[2] = 1;
     level.R = 0.5;
     double t = 0;
-    capturedQuiet([&] {
-      t = best(fanRepeats, [&] {
-        zub_object *out = nullptr;
-        int *triPar = nullptr;
-        zub_NewInterface(&out);
-        zub_GetSurfMeshConformalOfKinds(obj, &level, 0, out, &triPar, &status);
-        nbrTri = out->nbrTri;
-        zub_FreeInterface(&out);
-        free(triPar);
-      });
-    });
+    capturedQuiet([&] { t = bestOfKinds(fanRepeats, obj, level, &nbrTri, &status); });
     printf("  every kind, cylinder r = 1/2: %8.5f s  %10.3e elements/s  (%d triangles)\n", t, fan / t, nbrTri);
   }
   zub_FreeInterface(&obj);
