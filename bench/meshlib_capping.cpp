@@ -7,9 +7,6 @@
 // tetrahedra, and the section of every kind around a vertex shared by 10^4 tetrahedra. Figures
 // in mesh elements per second (selection) and cut elements per second (the builders).
 // Usage: bench_meshlib_capping [elements] [repeats]
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,20 +32,6 @@ void grid(zub_object *obj, int nx, int ny, int nz, int n) {
   f->sol = (double *)calloc((size_t)obj->nbrVer + 1, sizeof(double));
   for (int v = 1; v <= obj->nbrVer; v++) f->sol[v] = obj->verCrd[3 * (size_t)v + 2];
   obj->verSol = f;
-}
-
-// Runs f with stdout sent to /dev/null (the radial selection prints its count).
-template <class F>
-void capturedQuiet(F f) {
-  fflush(stdout);
-  const int saved = dup(1);
-  const int null = open("/dev/null", O_WRONLY);
-  dup2(null, 1);
-  close(null);
-  f();
-  fflush(stdout);
-  dup2(saved, 1);
-  close(saved);
 }
 
 template <class F>
@@ -196,7 +179,7 @@ int main(int argc, char **argv) {
     level.C[0] = level.C[1] = side / 2;
     level.R = R;
     double t = 0;
-    capturedQuiet([&] { t = ofKinds(level); });
+    zubBenchQuietly([&] { t = ofKinds(level); });
     printf("  every kind, cylinder %s: %8.4f s  %10.3e elements/s  (%d triangles)\n",
            R == radii[0] ? "off the vertices" : R == radii[1] ? "through a ring  " : "1e-13 off it    ", t,
            obj->nbrTet / t, nbrTri);
@@ -285,7 +268,7 @@ int main(int argc, char **argv) {
     level.A[2] = 1;
     level.R = 0.5;
     double t = 0;
-    capturedQuiet([&] { t = bestOfKinds(fanRepeats, obj, level, &nbrTri, &status); });
+    zubBenchQuietly([&] { t = bestOfKinds(fanRepeats, obj, level, &nbrTri, &status); });
     printf("  every kind, cylinder r = 1/2: %8.5f s  %10.3e elements/s  (%d triangles)\n", t, fan / t, nbrTri);
   }
   zub_FreeInterface(&obj);

@@ -2,9 +2,6 @@
 // cubes, six tetrahedra each): the serial way (1 thread) and the pool of one thread per core,
 // in elements per second; then the radial selection near and far along its axis, and the
 // capping selection. Usage: bench_meshlib_cut_select [elements] [repeats]
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -60,16 +57,12 @@ int main(int argc, char **argv) {
   const double R = side / 4 + 0.37;
   for (double *c : {C, far}) {
     int nbr = 0;
-    fflush(stdout);
-    const int saved = dup(1), null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    close(null);
-    const double best = bestSelection(repeats, &nbr, [&](int *count, int **lst) {
-      zub_GetVolumeMeshRadialEntitiesByTyp(obj, A, c, 8, count, lst, R, &status);
+    double best = 0;
+    zubBenchQuietly([&] {
+      best = bestSelection(repeats, &nbr, [&](int *count, int **lst) {
+        zub_GetVolumeMeshRadialEntitiesByTyp(obj, A, c, 8, count, lst, R, &status);
+      });
     });
-    fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
     printf("  radial, centre %s: %8.4f s  %10.3e elements/s  (%d cut)\n", c == C ? "at z = 0  " : "at z = -1e8", best,
            obj->nbrTet / best, nbr);
   }
