@@ -7,9 +7,6 @@
 // tetrahedra, and the section of every kind around a vertex shared by 10^4 tetrahedra. Figures
 // in mesh elements per second (selection) and cut elements per second (the builders).
 // Usage: bench_meshlib_capping [elements] [repeats]
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,20 +34,6 @@ void grid(zub_object *obj, int nx, int ny, int nz, int n) {
   obj->verSol = f;
 }
 
-// Runs f with stdout sent to /dev/null (the radial selection prints its count).
-template <class F>
-void capturedQuiet(F f) {
-  fflush(stdout);
-  const int saved = dup(1);
-  const int null = open("/dev/null", O_WRONLY);
-  dup2(null, 1);
-  close(null);
-  f();
-  fflush(stdout);
-  dup2(saved, 1);
-  close(saved);
-}
-
 template <class F>
 double best(int repeats, F f) {
   double b = 1e30;
@@ -61,6 +44,21 @@ double best(int repeats, F f) {
     if (t < b) b = t;
   }
   return b;
+}
+
+// The best time of the section of every kind by the level in one call
+// (zub_GetSurfMeshConformalOfKinds), its triangle count into *nbrTri.
+double bestOfKinds(int repeats, zub_object *obj, const ZubConformalLevel &level, int *nbrTri,
+                   ZubInt_Status *status) {
+  return best(repeats, [&] {
+    zub_object *out = nullptr;
+    int *triPar = nullptr;
+    zub_NewInterface(&out);
+    zub_GetSurfMeshConformalOfKinds(obj, &level, 0, out, &triPar, status);
+    *nbrTri = out->nbrTri;
+    zub_FreeInterface(&out);
+    free(triPar);
+  });
 }
 
 }  // namespace
@@ -164,17 +162,7 @@ int main(int argc, char **argv) {
   // pieces): by the oblique plane, on the layer and 1e-13 off it; by a cylinder around the
   // grid's vertical middle line through no vertex, through a ring of them (radius side / 4, a
   // whole number) and 1e-13 off that ring.
-  auto ofKinds = [&](const ZubConformalLevel &level) {
-    return best(repeats, [&] {
-      zub_object *out = nullptr;
-      int *triPar = nullptr;
-      zub_NewInterface(&out);
-      zub_GetSurfMeshConformalOfKinds(obj, &level, 0, out, &triPar, &status);
-      nbrTri = out->nbrTri;
-      zub_FreeInterface(&out);
-      free(triPar);
-    });
-  };
+  auto ofKinds = [&](const ZubConformalLevel &level) { return bestOfKinds(repeats, obj, level, &nbrTri, &status); };
   for (double *p : {plane, layer, nearLayer}) {
     ZubConformalLevel level{};
     for (int c = 0; c < 4; c++) level.plane[c] = p[c];
@@ -191,7 +179,7 @@ int main(int argc, char **argv) {
     level.C[0] = level.C[1] = side / 2;
     level.R = R;
     double t = 0;
-    capturedQuiet([&] { t = ofKinds(level); });
+    zubBenchQuietly([&] { t = ofKinds(level); });
     printf("  every kind, cylinder %s: %8.4f s  %10.3e elements/s  (%d triangles)\n",
            R == radii[0] ? "off the vertices" : R == radii[1] ? "through a ring  " : "1e-13 off it    ", t,
            obj->nbrTet / t, nbrTri);
@@ -271,15 +259,7 @@ int main(int argc, char **argv) {
     ZubConformalLevel level{};
     level.plane[0] = 1;
     level.plane[3] = -x0;
-    const double t = best(fanRepeats, [&] {
-      zub_object *out = nullptr;
-      int *triPar = nullptr;
-      zub_NewInterface(&out);
-      zub_GetSurfMeshConformalOfKinds(obj, &level, 0, out, &triPar, &status);
-      nbrTri = out->nbrTri;
-      zub_FreeInterface(&out);
-      free(triPar);
-    });
+    const double t = bestOfKinds(fanRepeats, obj, level, &nbrTri, &status);
     printf("  every kind, plane x = %-6g: %8.5f s  %10.3e elements/s  (%d triangles)\n", x0, t, fan / t, nbrTri);
   }
   {
@@ -288,17 +268,7 @@ int main(int argc, char **argv) {
     level.A[2] = 1;
     level.R = 0.5;
     double t = 0;
-    capturedQuiet([&] {
-      t = best(fanRepeats, [&] {
-        zub_object *out = nullptr;
-        int *triPar = nullptr;
-        zub_NewInterface(&out);
-        zub_GetSurfMeshConformalOfKinds(obj, &level, 0, out, &triPar, &status);
-        nbrTri = out->nbrTri;
-        zub_FreeInterface(&out);
-        free(triPar);
-      });
-    });
+    zubBenchQuietly([&] { t = bestOfKinds(fanRepeats, obj, level, &nbrTri, &status); });
     printf("  every kind, cylinder r = 1/2: %8.5f s  %10.3e elements/s  (%d triangles)\n", t, fan / t, nbrTri);
   }
   zub_FreeInterface(&obj);

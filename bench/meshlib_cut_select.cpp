@@ -2,9 +2,6 @@
 // cubes, six tetrahedra each): the serial way (1 thread) and the pool of one thread per core,
 // in elements per second; then the radial selection near and far along its axis, and the
 // capping selection. Usage: bench_meshlib_cut_select [elements] [repeats]
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -12,6 +9,25 @@
 #include "meshlib/meshlib.h"
 #include "support/support.h"
 #include "bench/tet_grid.h"
+
+namespace {
+
+// The best time of `repeats` runs of select(&nbr, &lst), the list freed after each.
+template <class F>
+double bestSelection(int repeats, int *nbr, F select) {
+  double best = 1e30;
+  for (int r = 0; r < repeats; r++) {
+    int *lst = nullptr;
+    const double t0 = zubBenchSeconds();
+    select(nbr, &lst);
+    const double t = zubBenchSeconds() - t0;
+    free(lst);
+    if (t < best) best = t;
+  }
+  return best;
+}
+
+}  // namespace
 
 int main(int argc, char **argv) {
   const int n = argc > 1 ? atoi(argv[1]) : 5000000;
@@ -27,16 +43,10 @@ int main(int argc, char **argv) {
   const int cores = GetNumberOfCores();
   printf("plane-cut selection, %d tetrahedra, %d vertices, %d cores\n", obj->nbrTet, obj->nbrVer, cores);
   for (int threads : {1, cores}) {
-    double best = 1e30;
     int nbr = 0;
-    for (int r = 0; r < repeats; r++) {
-      int *lst = nullptr;
-      const double t0 = zubBenchSeconds();
-      zub_GetVolumeMeshCutEntitiesByTypThreads(obj, plane, 8, threads, &nbr, &lst, &status);
-      const double t = zubBenchSeconds() - t0;
-      free(lst);
-      if (t < best) best = t;
-    }
+    const double best = bestSelection(repeats, &nbr, [&](int *count, int **lst) {
+      zub_GetVolumeMeshCutEntitiesByTypThreads(obj, plane, 8, threads, count, lst, &status);
+    });
     printf("  %2d thread%s: %8.4f s  %10.3e elements/s  (%d cut)\n", threads, threads > 1 ? "s" : " ", best,
            obj->nbrTet / best, nbr);
   }
@@ -46,37 +56,21 @@ int main(int argc, char **argv) {
   double A[3] = {0, 0, 1}, C[3] = {side / 2.0, side / 2.0, 0}, far[3] = {side / 2.0, side / 2.0, -1e8};
   const double R = side / 4 + 0.37;
   for (double *c : {C, far}) {
-    double best = 1e30;
     int nbr = 0;
-    fflush(stdout);
-    const int saved = dup(1), null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    close(null);
-    for (int r = 0; r < repeats; r++) {
-      int *lst = nullptr;
-      const double t0 = zubBenchSeconds();
-      zub_GetVolumeMeshRadialEntitiesByTyp(obj, A, c, 8, &nbr, &lst, R, &status);
-      const double t = zubBenchSeconds() - t0;
-      free(lst);
-      if (t < best) best = t;
-    }
-    fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
+    double best = 0;
+    zubBenchQuietly([&] {
+      best = bestSelection(repeats, &nbr, [&](int *count, int **lst) {
+        zub_GetVolumeMeshRadialEntitiesByTyp(obj, A, c, 8, count, lst, R, &status);
+      });
+    });
     printf("  radial, centre %s: %8.4f s  %10.3e elements/s  (%d cut)\n", c == C ? "at z = 0  " : "at z = -1e8", best,
            obj->nbrTet / best, nbr);
   }
   for (int threads : {1, cores}) {
-    double best = 1e30;
     int nbr = 0;
-    for (int r = 0; r < repeats; r++) {
-      int *lst = nullptr;
-      const double t0 = zubBenchSeconds();
-      zub_GetVolumeMeshCappingEntitiesByTypThreads(obj, plane, 8, threads, &nbr, &lst, &status);
-      const double t = zubBenchSeconds() - t0;
-      free(lst);
-      if (t < best) best = t;
-    }
+    const double best = bestSelection(repeats, &nbr, [&](int *count, int **lst) {
+      zub_GetVolumeMeshCappingEntitiesByTypThreads(obj, plane, 8, threads, count, lst, &status);
+    });
     printf("  capping, %2d thread%s: %8.4f s  %10.3e elements/s  (%d listed)\n", threads, threads > 1 ? "s" : " ", best,
            obj->nbrTet / best, nbr);
   }

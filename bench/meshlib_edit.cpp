@@ -23,6 +23,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/tet_grid.h"
 #include "meshlib/meshlib.h"
 
 namespace {
@@ -225,20 +226,6 @@ std::vector<int> hashGridNumbering(const double *crd, int n, double tol) {
   return numberOf;
 }
 
-// Runs f with stdout sent to /dev/null.
-template <class F>
-void quietly(F f) {
-  fflush(stdout);
-  const int saved = dup(1);
-  const int null = open("/dev/null", O_WRONLY);
-  dup2(null, 1);
-  f();
-  fflush(stdout);
-  dup2(saved, 1);
-  close(null);
-  close(saved);
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -257,7 +244,7 @@ int main(int argc, char **argv) {
     const std::vector<int> ref = hashGridNumbering(o->verCrd, nVer, md.tol);
     const double dtRef = now() - t0;
     t0 = now();
-    quietly([&] { zub_MergeVertices(o, nullptr, md.tol); });
+    zubBenchQuietly([&] { zub_MergeVertices(o, nullptr, md.tol); });
     const double dt = now() - t0;
     bool same = o->nbrVer == *std::max_element(ref.begin(), ref.end());
     for (long k = 3; same && k < 3 * ((long)o->nbrTri + 1); k++) same = o->triIdx[k] == ref[(size_t)k - 2];
@@ -275,7 +262,7 @@ int main(int argc, char **argv) {
     buildTwice(o, m);
     const int nv = o->nbrVer, nt = o->nbrTri, ne = o->nbrEdg;
     const double t0 = now();
-    quietly([&] { zub_MergeVertices(o, nullptr, 0.0); });
+    zubBenchQuietly([&] { zub_MergeVertices(o, nullptr, 0.0); });
     const double dt = now() - t0;
     fprintf(stderr, "merge twice     %d vertices, %d triangles, %d edges -> %d, %d, %d in %.2f s\n", nv, nt, ne,
             o->nbrVer, o->nbrTri, o->nbrEdg, dt);
@@ -288,7 +275,7 @@ int main(int argc, char **argv) {
   const int nt = buildStrips(o, m);
   ZubInt_Status st{};
   double t0 = now();
-  quietly([&] { zub_SetRefAsConnectedComponents2D(o, 1, &st); });
+  zubBenchQuietly([&] { zub_SetRefAsConnectedComponents2D(o, 1, &st); });
   const double dt = now() - t0;
   int maxRef = 0;
   for (int e = 1; e <= nt; e++)

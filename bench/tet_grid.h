@@ -1,15 +1,34 @@
-// Pieces shared by the meshlib benchmarks: a wall clock and large generated volume meshes.
+// Pieces shared by the meshlib benchmarks: a wall clock, a run with stdout silenced and large
+// generated volume meshes.
 #ifndef ZUB_BENCH_TET_GRID_H
 #define ZUB_BENCH_TET_GRID_H
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "meshlib/meshlib.h"
 
 inline double zubBenchSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Runs f with stdout sent to /dev/null (steps that print their counts or every merged vertex).
+template <class F>
+void zubBenchQuietly(F f) {
+  fflush(stdout);
+  const int saved = dup(1);
+  const int null = open("/dev/null", O_WRONLY);
+  dup2(null, 1);
+  close(null);
+  f();
+  fflush(stdout);
+  dup2(saved, 1);
+  close(saved);
 }
 
 // The points of the grid of vx x vy x vz points `step` apart, moved by x0 along x, numbered after

@@ -350,6 +350,21 @@ int zub_GetSurfaceMeshFromCappingVolumeByTyp(zub_object *obj, const double *plan
   return 0;
 }
 
+int zub_CapFacesCheckArguments(const char *caller, const zub_object *obj, const double *plane, int nbrFac,
+                               const int *lstElt, const int *lstFac, int *nbrTri, double **crdTri, double **wgtTri,
+                               int **parTri, ZubInt_Status *status) {
+  if (nbrTri) *nbrTri = 0;
+  if (crdTri) *crdTri = nullptr;
+  if (wgtTri) *wgtTri = nullptr;
+  if (parTri) *parTri = nullptr;
+  if (!obj || !status || !plane || !nbrTri || !crdTri || !wgtTri || !parTri || nbrFac < 0 ||
+      (nbrFac > 0 && (!lstElt || !lstFac))) {
+    setStatusMessage(status, "NULL parameter on input of %s\n", caller);
+    return 2;
+  }
+  return 0;
+}
+
 bool zub_CapRowsAlloc(size_t rows, int nodes, int faces, double **crd, double **wgt, int **par,
                       ZubInt_Status *status) {
   *crd = (double *)calloc((rows + 1) * nodes * 3, sizeof(double));
@@ -366,15 +381,9 @@ bool zub_CapRowsAlloc(size_t rows, int nodes, int faces, double **crd, double **
 int zub_GetCappingFacesByTyp(zub_object *obj, const double *plane, int typ, int nbrFac, const int *lstElt,
                              const int *lstFac, int *nbrTri, double **crdTri, double **wgtTri, int **parTri,
                              ZubInt_Status *status) {
-  if (nbrTri) *nbrTri = 0;
-  if (crdTri) *crdTri = nullptr;
-  if (wgtTri) *wgtTri = nullptr;
-  if (parTri) *parTri = nullptr;
-  if (!obj || !status || !plane || !nbrTri || !crdTri || !wgtTri || !parTri || nbrFac < 0 ||
-      (nbrFac > 0 && (!lstElt || !lstFac))) {
-    setStatusMessage(status, "NULL parameter on input of zub_GetCappingFacesByTyp\n");
+  if (zub_CapFacesCheckArguments("zub_GetCappingFacesByTyp", obj, plane, nbrFac, lstElt, lstFac, nbrTri, crdTri,
+                                 wgtTri, parTri, status))
     return 2;
-  }
   const double(*ref)[4] = refRows(typ);
   if (!ref) {
     setStatusMessage(status, "Capping faces are defined for degree-1 volume elements only, not type %d\n", typ);

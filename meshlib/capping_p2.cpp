@@ -16,7 +16,8 @@
 // A corner vertex on the plane is the crossing of its cut edges itself, the same point for
 // every element around it: bisection would put a crossing a rounding error away on each edge
 // and leave slivers and folded faces there. "On the plane" is wider here than in the sections
-// written to files (see windowOnLevel): this cap is only drawn, in single precision.
+// written to files (see zub_WindowCappingOnLevelOfBox): this cap is only drawn, in single
+// precision.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -29,18 +30,6 @@
 #include "meshlib/meshlib.h"
 
 namespace {
-
-// |value| up to which a vertex lies on the plane of normal length `scale`: a millionth of the
-// mesh's extent, far wider than the rule of the sections written to files
-// (zub_CutOnLevelTolerance). The window draws this cap in single precision, centred on the mesh
-// and divided by its extent, so a millionth of the extent is some sixteen steps of its rounding.
-// A vertex that near the plane but taken off it leaves section sides a few such steps long:
-// along them the curved faces' tangents vanish in rounding, their normals with them, and the cap
-// shows dark slivers along every such layer of vertices. Users meet it without typing a number:
-// the window keeps its plane in single precision, and its preset planes through the middle of
-// the mesh's box lie a mesher's rounding off the symmetry layer there. On the plane, the vertex
-// moves the cap by less than a thousandth of a pixel at any window size.
-double windowOnLevel(zub_object *obj, double scale) { return zub_WindowCappingOnLevel(obj, scale); }
 
 // The degree-2 tetrahedron: edge k joins local vertices kEdgeEnds[k] through node 4 + k; face f
 // has the vertices kFaceVertex[f] (as zub_GetEntityFaces gives them), and its e-th edge
@@ -263,37 +252,35 @@ void Capper::cutFace(int f, FaceCut *out) const {
 
 }  // namespace
 
-namespace {
-
-double onLevelOfBox(const double box[6], double scale) {
+// |value| up to which a vertex lies on the plane of normal length `scale`: a millionth of the
+// mesh's extent, far wider than the rule of the sections written to files
+// (zub_CutOnLevelTolerance). The window draws this cap in single precision, centred on the mesh
+// and divided by its extent, so a millionth of the extent is some sixteen steps of its rounding.
+// A vertex that near the plane but taken off it leaves section sides a few such steps long:
+// along them the curved faces' tangents vanish in rounding, their normals with them, and the cap
+// shows dark slivers along every such layer of vertices. Users meet it without typing a number:
+// the window keeps its plane in single precision, and its preset planes through the middle of
+// the mesh's box lie a mesher's rounding off the symmetry layer there. On the plane, the vertex
+// moves the cap by less than a thousandth of a pixel at any window size.
+double zub_WindowCappingOnLevelOfBox(const double box[6], double scale) {
   const double extent = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4], 0.0});
   const double tol = 1e-6 * extent * scale;
   return std::isfinite(tol) ? tol : 0;
 }
 
-}  // namespace
-
 double zub_WindowCappingOnLevel(zub_object *obj, double scale) {
   ZubInt_Status local{};
   double box[6] = {0, 0, 0, 0, 0, 0};
   if (!obj || zub_ComputeMeshBoundingBoxVertices(obj, box, &local) != 0) return 0;
-  return onLevelOfBox(box, scale);
+  return zub_WindowCappingOnLevelOfBox(box, scale);
 }
-
-double zub_WindowCappingOnLevelOfBox(const double box[6], double scale) { return onLevelOfBox(box, scale); }
 
 int zub_GetCappingFacesDegree2ByTyp(zub_object *obj, const double *plane, int typ, int nbrFac, const int *lstElt,
                                     const int *lstFac, int *nbrTri, double **crdTri, double **wgtTri,
                                     int **parTri, ZubInt_Status *status) {
-  if (nbrTri) *nbrTri = 0;
-  if (crdTri) *crdTri = nullptr;
-  if (wgtTri) *wgtTri = nullptr;
-  if (parTri) *parTri = nullptr;
-  if (!obj || !status || !plane || !nbrTri || !crdTri || !wgtTri || !parTri || nbrFac < 0 ||
-      (nbrFac > 0 && (!lstElt || !lstFac))) {
-    setStatusMessage(status, "NULL parameter on input of zub_GetCappingFacesDegree2ByTyp\n");
+  if (zub_CapFacesCheckArguments("zub_GetCappingFacesDegree2ByTyp", obj, plane, nbrFac, lstElt, lstFac, nbrTri,
+                                 crdTri, wgtTri, parTri, status))
     return 2;
-  }
   if (typ != 15) {
     setStatusMessage(status, "Curved capping is defined for degree-2 tetrahedra only, not type %d\n", typ);
     return 2;
@@ -416,7 +403,8 @@ int zub_GetSurfaceMeshFromCappingDegree2VolumeOnLevel(zub_object *obj, const dou
   cap.plane = scaled;
   cap.status = status;
   cap.onLevel = onLevel >= 0 ? onLevel
-                             : windowOnLevel(obj, sqrt(scaled[0] * scaled[0] + scaled[1] * scaled[1] + scaled[2] * scaled[2]));
+                             : zub_WindowCappingOnLevel(
+                                   obj, sqrt(scaled[0] * scaled[0] + scaled[1] * scaled[1] + scaled[2] * scaled[2]));
   // Each cut element brings about one new edge in a tetrahedral mesh; the table grows past its
   // first pool on its own.
   cap.table = uti_NewHybridHashTable(2 * nbrCutEnt + 16, nbrCutEnt + 1000);

@@ -234,10 +234,7 @@ int zub_GetVolumeMeshCutEntitiesByTypThreads(zub_object *obj, double *plane, int
 
 int zub_GetVolumeMeshCutEntitiesByTypPar(zub_object *obj, double *plane, int typ, int *nbrCutEnt,
                                          int **lstCutEnt, ZubInt_Status *status) {
-  int nbrEnt = 0;
-  ZubInt_Status local;
-  zub_GetNumberOfEntities(obj, typ, &nbrEnt, &local);
-  const int threads = nbrEnt < ZUB_CUT_PARALLEL_THRESHOLD ? 1 : GetNumberOfCores();
+  const int threads = zub_CutThreadsFor(obj, typ);
   return zub_GetVolumeMeshCutEntitiesByTypThreads(obj, plane, typ, threads, nbrCutEnt, lstCutEnt, status);
 }
 
@@ -250,12 +247,7 @@ int zub_GetVolumeMeshCutEntitiesAndHighestByTyp(zub_object *obj, double *plane, 
     setStatusMessage(status, "NULL (box or highest) parameter on input\n");
     return 2;
   }
-  if (threads <= 0) {
-    int nbrEnt = 0;
-    ZubInt_Status local;
-    zub_GetNumberOfEntities(obj, typ, &nbrEnt, &local);
-    threads = nbrEnt < ZUB_CUT_PARALLEL_THRESHOLD ? 1 : GetNumberOfCores();
-  }
+  if (threads <= 0) threads = zub_CutThreadsFor(obj, typ);
   // A slot for each worker the pool may start (it starts no more than asked).
   const int slots = threads > 1 ? threads : 1;
   double(*parts)[7] = (double(*)[7])malloc(sizeof(double[7]) * (size_t)slots);
@@ -308,9 +300,6 @@ int zub_GetVolumeMeshCappingEntitiesByTypThreads(zub_object *obj, const double *
 
 int zub_GetVolumeMeshCappingEntitiesByTyp(zub_object *obj, const double *plane, int typ, int *nbrCutEnt,
                                           int **lstCutEnt, ZubInt_Status *status) {
-  int nbrEnt = 0;
-  ZubInt_Status local;
-  zub_GetNumberOfEntities(obj, typ, &nbrEnt, &local);
-  const int threads = nbrEnt < ZUB_CUT_PARALLEL_THRESHOLD ? 1 : GetNumberOfCores();
+  const int threads = zub_CutThreadsFor(obj, typ);
   return zub_GetVolumeMeshCappingEntitiesByTypThreads(obj, plane, typ, threads, nbrCutEnt, lstCutEnt, status);
 }

@@ -32,6 +32,15 @@ inline int zub_CheckCutListInput(const zub_object *obj, int nbrCutEnt, const int
 // Selections of this many elements or more of one type run on a pool.
 enum { ZUB_CUT_PARALLEL_THRESHOLD = 1000000 };
 
+// The threads of a selection over the elements of one type as their count asks: one per core
+// from ZUB_CUT_PARALLEL_THRESHOLD elements on, else the calling thread alone.
+inline int zub_CutThreadsFor(zub_object *obj, int typ) {
+  int nbrEnt = 0;
+  ZubInt_Status local;
+  zub_GetNumberOfEntities(obj, typ, &nbrEnt, &local);
+  return nbrEnt < ZUB_CUT_PARALLEL_THRESHOLD ? 1 : GetNumberOfCores();
+}
+
 // Sign of one function value: +1 above 0, -1 otherwise (0 and NaN included).
 inline signed char zub_CutSign(double f) { return f > 0 ? 1 : -1; }
 
@@ -41,6 +50,13 @@ inline bool zub_CutVertex(const zub_object *obj, int i, double x[3]) {
   zub_CapVertex(obj, i, x);
   return true;
 }
+
+// The arguments of a call for the faces a cap gives whole (zub_GetCappingFacesByTyp and its
+// degree-2 form): the outputs cleared first, then 2 with the message naming `caller` for a
+// missing one, else 0.
+int zub_CapFacesCheckArguments(const char *caller, const zub_object *obj, const double *plane, int nbrFac,
+                               const int *lstElt, const int *lstFac, int *nbrTri, double **crdTri, double **wgtTri,
+                               int **parTri, ZubInt_Status *status);
 
 // The rows of the faces a cap gives whole, from row 1 and zeroed: `nodes` points of 3
 // coordinates and 4 weights a row, and (type, element, reference). False, with a message naming

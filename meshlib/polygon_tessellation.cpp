@@ -33,22 +33,12 @@ int fetchPolygon(const KmfPolyhedralStructure *pol, int mode, int index, int *li
   return mode == 1 ? KmfGetBoundaryPolygon(pol, index, list) : KmfGetInnerPolygon(pol, index, list);
 }
 
-// Sum of the fan cross products of a list of vertices: twice the polygon's area vector; with
-// size, also the largest side of their box (polygonSize), in the same pass.
-Vec fanSum(const double *crd, const int *q, int m, double *size = nullptr) {
-  Vec s{0, 0, 0}, x0 = point(crd, q[0]), lo = x0, hi = x0;
+// Sum of the fan cross products of a list of vertices: twice the polygon's area vector.
+Vec fanSum(const double *crd, const int *q, int m) {
+  Vec s{0, 0, 0}, x0 = point(crd, q[0]);
   for (int j = 0; j + 2 < m; j++) {
     Vec c = cross(sub(point(crd, q[j + 1]), x0), sub(point(crd, q[j + 2]), x0));
     s = {s.x + c.x, s.y + c.y, s.z + c.z};
-  }
-  if (size) {
-    for (int j = 1; j < m; j++) {
-      const Vec x = point(crd, q[j]);
-      lo = {x.x < lo.x ? x.x : lo.x, x.y < lo.y ? x.y : lo.y, x.z < lo.z ? x.z : lo.z};
-      hi = {x.x > hi.x ? x.x : hi.x, x.y > hi.y ? x.y : hi.y, x.z > hi.z ? x.z : hi.z};
-    }
-    const double dx = hi.x - lo.x, dy = hi.y - lo.y, dz = hi.z - lo.z;
-    *size = dx > dy ? (dx > dz ? dx : dz) : (dy > dz ? dy : dz);
   }
   return s;
 }
@@ -284,10 +274,9 @@ int zub_CreateTessellationPolygons(KmfPolyhedralStructure *pol, int mode, double
     }
     int vertices[kMax];
     int n = fetchPolygon(pol, mode, g, vertices);
-    double h = 0;
-    Vec s = n >= 3 ? fanSum(crd, vertices, n, &h) : Vec{0, 0, 0};
+    Vec s = n >= 3 ? fanSum(crd, vertices, n) : Vec{0, 0, 0};
     double l = norm(s);
-    if (n >= 3 && hasPlane(l, h)) s = scale(s, 1 / l);
+    if (n >= 3 && hasPlane(l, polygonSize(crd, vertices, n))) s = scale(s, 1 / l);
     (*polNormals)[3 * j] = s.x;
     (*polNormals)[3 * j + 1] = s.y;
     (*polNormals)[3 * j + 2] = s.z;

@@ -254,4 +254,30 @@ inline HybridMesh box(int n, double s, bool hexahedra) {
   return m;
 }
 
+// The square [0, w]^2 of 2 x 2 cells over the vertex layers z (ascending), with its boundary
+// faces: hexahedra, or (centred) six pyramids on the faces of each cell around a vertex at its
+// centre, whose edges all run to the cell's corners, w / (2 sqrt 2) long and more however thin
+// the layer.
+inline HybridMesh layers(double w, const std::vector<double> &z, bool centred) {
+  HybridMesh m;
+  auto id = [&](int i, int j, size_t k) { return i + 3 * (j + 3 * (int)k); };
+  for (double zk : z)
+    for (int j = 0; j <= 2; j++)
+      for (int i = 0; i <= 2; i++) m.point({w * i / 2, w * j / 2, zk});
+  static const int kFaces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  for (size_t k = 0; k + 1 < z.size(); k++)
+    for (int j = 0; j < 2; j++)
+      for (int i = 0; i < 2; i++) {
+        const int b = id(i, j, k), c[8] = {b, b + 1, b + 4, b + 3, b + 9, b + 10, b + 13, b + 12};
+        if (!centred) {
+          m.elements[11].push_back({c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]});
+          continue;
+        }
+        const int o = m.point({w * (2 * i + 1) / 4, w * (2 * j + 1) / 4, (z[k] + z[k + 1]) / 2});
+        for (const auto &f : kFaces) m.elements[9].push_back({c[f[0]], c[f[1]], c[f[2]], c[f[3]], o});
+      }
+  m.addBoundary();
+  return m;
+}
+
 }  // namespace hybrid

@@ -543,29 +543,6 @@ TEST(ConformalCappingOfKinds, ACapNearALayerIsTheLayerAtTheEndsOfDoublePrecision
 
 namespace {
 
-// The square [0, w]^2 of 2 x 2 cells over the vertex layers z (ascending), each cell cut into
-// six pyramids on its faces around a vertex at its centre, with the boundary faces: every edge
-// of a centre runs to a corner of its cell, w / (2 sqrt 2) long and more however thin the layer.
-HybridMesh centred(double w, const std::vector<double> &z) {
-  HybridMesh m;
-  auto id = [&](int i, int j, size_t k) { return i + 3 * (j + 3 * (int)k); };
-  for (double zk : z)
-    for (int j = 0; j <= 2; j++)
-      for (int i = 0; i <= 2; i++) m.point({w * i / 2, w * j / 2, zk});
-  static const int kFaces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
-  for (size_t k = 0; k + 1 < z.size(); k++)
-    for (int j = 0; j < 2; j++)
-      for (int i = 0; i < 2; i++) {
-        const int c[8] = {id(i, j, k),         id(i + 1, j, k),         id(i + 1, j + 1, k),
-                          id(i, j + 1, k),     id(i, j, k + 1),         id(i + 1, j, k + 1),
-                          id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1)};
-        const int o = m.point({w * (2 * i + 1) / 4, w * (2 * j + 1) / 4, (z[k] + z[k + 1]) / 2});
-        for (const auto &f : kFaces) m.elements[9].push_back({c[f[0]], c[f[1]], c[f[2]], c[f[3]], o});
-      }
-  m.addBoundary();
-  return m;
-}
-
 // A pipe about the z axis, 16 sectors around, from z = 0 to 1, with cells between the radii r
 // (ascending): hexahedra, or (centred) six pyramids on the faces of each cell around a vertex
 // at its centre. With its boundary faces.
@@ -643,7 +620,7 @@ TEST(ConformalCappingOfKinds, AVertexWhoseEdgesAreAllLongIsJudgedByTheThicknessO
     const double s = w / 1e3;
     const std::vector<double> z = {0, 1e-8 * s, 2e-8 * s, 1e-6 * s, 1e-3 * s, 1 * s, 1e3 * s};
     CapMesh m;
-    fill(m, centred(w, z));
+    fill(m, hybrid::layers(w, z, true));
     struct Plane {
       double level, layer;  // the plane's z, and the vertex layer its cap may be (NAN: none)
       bool onLayer;         // the cap is that layer

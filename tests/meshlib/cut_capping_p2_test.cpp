@@ -520,6 +520,7 @@ TEST(CappingFacesP2, EveryFaceIsGivenAsItsSixNodeTriangle) {
   EXPECT_STREQ(m.status.msg, "Curved capping is defined for degree-2 tetrahedra only, not type 8\n");
   EXPECT_EQ(crd, nullptr);
   EXPECT_EQ(zub_GetCappingFacesDegree2ByTyp(m.obj, nullptr, 15, 1, &one, &face, &n, &crd, &wgt, &par, &m.status), 2);
+  EXPECT_STREQ(m.status.msg, "NULL parameter on input of zub_GetCappingFacesDegree2ByTyp\n");
 }
 
 // The selection's pass over the vertices, which the window's capping takes along a plane: the

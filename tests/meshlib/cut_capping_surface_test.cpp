@@ -423,6 +423,7 @@ TEST(CappingFaces, RefusesMissingArgumentsAndOtherKindsAndSkipsFacesTheMeshHasNo
   const int one = 1, face = 0;
   EXPECT_EQ(zub_GetCappingFacesByTyp(nullptr, plane, 8, 1, &one, &face, &n, &crd, &wgt, &par, &m.status), 2);
   EXPECT_EQ(zub_GetCappingFacesByTyp(m.obj, nullptr, 8, 1, &one, &face, &n, &crd, &wgt, &par, &m.status), 2);
+  EXPECT_STREQ(m.status.msg, "NULL parameter on input of zub_GetCappingFacesByTyp\n");
   EXPECT_EQ(zub_GetCappingFacesByTyp(m.obj, plane, 8, 1, nullptr, &face, &n, &crd, &wgt, &par, &m.status), 2);
   EXPECT_EQ(zub_GetCappingFacesByTyp(m.obj, plane, 15, 1, &one, &face, &n, &crd, &wgt, &par, &m.status), 2);
   EXPECT_STREQ(m.status.msg, "Capping faces are defined for degree-1 volume elements only, not type 15\n");
