@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/curved_surface.h"
+#include "bench/gl_format.h"
 #include "scene/zubscenewindow.h"
 
 namespace {
@@ -230,11 +231,7 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QSurfaceFormat format;
-  format.setVersion(4, 5);
-  format.setProfile(QSurfaceFormat::CoreProfile);
-  format.setDepthBufferSize(24);
-  QSurfaceFormat::setDefaultFormat(format);
+  const QSurfaceFormat format = zubBenchUseGL45();
   QGuiApplication app(argc, argv);
   zubInitRenderResources();
 

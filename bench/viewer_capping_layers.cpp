@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "gl_format.h"
 #include "tet_grid.h"
 #include "viewer/zubmeshviewer.h"
 
@@ -54,11 +55,7 @@ void run(const char* name, zub_object* obj, const std::vector<double>& levels) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QSurfaceFormat format;
-  format.setVersion(4, 5);
-  format.setProfile(QSurfaceFormat::CoreProfile);
-  format.setDepthBufferSize(24);
-  QSurfaceFormat::setDefaultFormat(format);
+  zubBenchUseGL45();
   QApplication app(argc, argv);
   std::vector<std::string> cases;
   for (int i = 1; i < argc; i++) cases.push_back(argv[i]);

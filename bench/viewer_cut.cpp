@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "gl_format.h"
 #include "support/support.h"
 #include "tet_grid.h"
 #include "viewer/zubmeshviewer.h"
@@ -42,11 +43,7 @@ double selectionTime(zub_object* obj, double* plane, int threads, int* count) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QSurfaceFormat format;
-  format.setVersion(4, 5);
-  format.setProfile(QSurfaceFormat::CoreProfile);
-  format.setDepthBufferSize(24);
-  QSurfaceFormat::setDefaultFormat(format);
+  const QSurfaceFormat format = zubBenchUseGL45();
   const int n = argc > 1 ? std::atoi(argv[1]) : 5000000;
   const int nx = 95, ny = 95, nz = (n + 6 * nx * ny - 1) / (6 * nx * ny);
 

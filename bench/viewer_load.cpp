@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "gl_format.h"
 #include "bezier/bezier.h"
 #include "tet_grid.h"
 #include "viewer/zubmeshviewer.h"
@@ -255,11 +256,7 @@ void runCase(const char* name, const Grid& g, const QTemporaryDir& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QSurfaceFormat format;
-  format.setVersion(4, 5);
-  format.setProfile(QSurfaceFormat::CoreProfile);
-  format.setDepthBufferSize(24);
-  QSurfaceFormat::setDefaultFormat(format);
+  zubBenchUseGL45();
   QApplication app(argc, argv);
   zubInitRenderResources();
   QTemporaryDir dir;

@@ -15,6 +15,7 @@
 #include <QRect>
 #include <QRegion>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -48,8 +49,10 @@ class PrivateScreen {
           pid = -1;
           break;
         }
+        // A connection made before a server that found the number taken has ended reaches the
+        // server holding it: the server is ours only where its lock names our child.
         xcb_connection_t *x = xcb_connect(display.c_str(), nullptr);
-        if (!xcb_connection_has_error(x)) {
+        if (!xcb_connection_has_error(x) && lockHolder(number) == pid) {
           connection = x;
           name = display;
           break;
@@ -77,6 +80,15 @@ class PrivateScreen {
   xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root; }
 
  private:
+  // The process the X server's lock file of display `number` names (its first word), -1 for none.
+  static pid_t lockHolder(int number) {
+    std::FILE *lock = std::fopen(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), "r");
+    if (!lock) return -1;
+    long holder = -1;
+    if (std::fscanf(lock, "%ld", &holder) != 1) holder = -1;
+    std::fclose(lock);
+    return (pid_t)holder;
+  }
   pid_t pid = -1;
   std::string name;
   xcb_connection_t *connection = nullptr;
