@@ -51,13 +51,14 @@ std::string format(const char* fmt, ...)
 // 5, "0x10" no range 0 to 10) or an empty place between commas is said, and nothing is done.
 bool readableList(ZubMeshViewer* scene, const QByteArray& rest, const char* what)
 {
-  const std::string all = rest.toStdString();
+  // Without the blank after "ref" or "ver": a place in the list is counted in the list shown.
+  const std::string all = rest.trimmed().toStdString();
   size_t at = 0;
   for (uti_ListPiece p; uti_NextListPiece(all.c_str(), &at, &p);) {
     if (p.exact) continue;
     const std::string where = p.length == 0 ? "at character " + std::to_string(p.start + 1) + ", an empty place between commas"
                                             : "at \"" + all.substr(p.start, p.length) + "\"";
-    scene->say("The list \"" + QString::fromStdString(all).trimmed().toStdString() + "\" cannot be read " + where +
+    scene->say("The list \"" + all + "\" cannot be read " + where +
                ": a list holds integers and ranges such as 1,2-10,150; " + what);
     return false;
   }

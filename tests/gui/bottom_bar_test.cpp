@@ -370,7 +370,7 @@ TEST_F(BottomBar, ReferenceCommandHighlightsListedReferences)
                   "1,2-10,150; nothing is highlighted\n"},
       {"ref 0x8", "  The list \"0x8\" cannot be read at \"0x8\": a list holds integers and ranges such as "
                   "1,2-10,150; nothing is highlighted\n"},
-      {"ref 7,,8", "  The list \"7,,8\" cannot be read at character 4, an empty place between commas: a list "
+      {"ref 7,,8", "  The list \"7,,8\" cannot be read at character 3, an empty place between commas: a list "
                    "holds integers and ranges such as 1,2-10,150; nothing is highlighted\n"},
   };
   for (const auto& c : refused) {
