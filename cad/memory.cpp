@@ -163,7 +163,9 @@ std::string cgroupFolder(const std::string& proc, const std::string& root, const
     std::string fstype, source, options;
     if (!(words >> fstype >> source >> options) || fstype != type) continue;
     if (*option && ("," + options + ",").find(std::string(",") + option + ",") == std::string::npos) continue;
+    // The mount's root is the path or a folder above it: /docker/ab holds no /docker/abc.
     if (path.compare(0, mountRoot.size(), mountRoot) != 0) continue;
+    if (mountRoot != "/" && path.size() > mountRoot.size() && path[mountRoot.size()] != '/') continue;
     std::string below = path.substr(mountRoot == "/" ? 0 : mountRoot.size());
     return root + point + below;
   }

@@ -806,6 +806,14 @@ TEST(CadKernel, ReadsTheMemoryLeftByACgroupOfEitherVersion) {
        {{"/sys/fs/cgroup/memory/memory.limit_in_bytes", "536870912\n"},
         {"/sys/fs/cgroup/memory/memory.usage_in_bytes", "0\n"}},
        536870912u},
+      // A mount whose root is a name the path only starts with is another cgroup's.
+      {"container beside a longer name", "9:memory:/docker/abc\n",
+       "49 40 0:36 /docker/ab /mnt/other ro - cgroup cgroup rw,memory\n"
+       "50 40 0:36 /docker/abc /sys/fs/cgroup/memory ro - cgroup cgroup rw,memory\n",
+       {{"/mnt/otherc/memory.limit_in_bytes", "1000\n"}, {"/mnt/otherc/memory.usage_in_bytes", "0\n"},
+        {"/sys/fs/cgroup/memory/memory.limit_in_bytes", "536870912\n"},
+        {"/sys/fs/cgroup/memory/memory.usage_in_bytes", "0\n"}},
+       536870912u},
       // Version 1 without a limit gives a huge number: it bounds nothing the system does not.
       {"version 1 without a limit", "4:memory:/\n",
        "40 36 0:36 / /sys/fs/cgroup/memory rw - cgroup cgroup rw,memory\n",
