@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     egObject** bodies = nullptr;
     zub_CadGetTopology(model, &nbody, &bodies);
     for (double side : c.sides) {
-      std::vector<double> times;
+      std::vector<double> times, checks;
       long triangles = 0;
       for (int r = 0; r < runs; r++) {
         const double params[3] = {side, c.sag, 15};
@@ -138,10 +138,20 @@ int main(int argc, char** argv) {
           zub_CadGetTessFace(tess, f, &npts, &xyz, &uv, &ntri, &tris);
           triangles += ntri;
         }
+        // The viewer asks every face shown whether its triangles miss its area.
+        const auto c0 = std::chrono::steady_clock::now();
+        for (int f = 1; f <= nface; f++) {
+          double faceArea = 0, tessArea = 0;
+          int misses = 0;
+          zub_CadGetTessFaceArea(tess, f, &faceArea, &tessArea, &misses);
+        }
+        checks.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - c0).count());
         zub_CadDeleteObject(tess);
       }
       std::sort(times.begin(), times.end());
-      std::printf("%-20s side %-5g %9ld triangles  median %.3f s\n", c.name, side, triangles, times[times.size() / 2]);
+      std::sort(checks.begin(), checks.end());
+      std::printf("%-20s side %-5g %9ld triangles  median %.3f s  area check %.3f s\n", c.name, side, triangles,
+                  times[times.size() / 2], checks[checks.size() / 2]);
     }
     zub_CadDeleteObject(model);
   }

@@ -15,7 +15,8 @@ struct ZubCadFaceTess {
   std::vector<double> xyz, uv;
   std::vector<int> tris;
   // The face, and its edges as it runs along them (a seam twice), numbered from 0 in the
-  // body's edge order: what zub_CadGetTessFaceArea measures the triangles against.
+  // body's edge order (-1 for one not among them): what zub_CadGetTessFaceArea measures the
+  // triangles against.
   TopoDS_Shape face;
   std::vector<int> edges;
 };

@@ -2,8 +2,12 @@
 // memory cgroup leave this process, read when a tessellation starts. A tessellation that would
 // not fit is refused before it is made, rather than ending the process when an allocation
 // fails (or, past the system's overcommit, when the kernel kills it).
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cmath>
 #include <cstdint>
@@ -58,8 +62,39 @@ size_t environmentBytes(const char* text) {
   return kUnknown;
 }
 
-std::string firstWord(const char* file) {
-  std::ifstream in(file);
+// The text of a small kernel table, read to its end: a regular file of at most kTableBytes.
+// Anything else gives false, as a missing file does: a FIFO (opened without waiting for a
+// writer), a device such as /dev/zero that never ends, a file past the bound.
+constexpr size_t kTableBytes = 1 << 20;
+bool readTable(const std::string& name, std::string* text) {
+  text->clear();
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool whole = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  char buffer[4096];
+  while (whole) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      whole = n == 0;
+      break;
+    }
+    if (text->size() + static_cast<size_t>(n) > kTableBytes) {
+      whole = false;
+      break;
+    }
+    text->append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  if (!whole) text->clear();
+  return whole;
+}
+
+std::string firstWord(const std::string& file) {
+  std::string text;
+  readTable(file, &text);
+  std::istringstream in(text);
   std::string word;
   in >> word;
   return word;
@@ -90,7 +125,9 @@ size_t addressSpaceLeft() {
 // whose controllers are `controller` ("" for the unified hierarchy of version 2, whose line is
 // "0::<path>"); empty when there is none.
 std::string cgroupPath(const std::string& proc, const std::string& controller) {
-  std::ifstream in(proc + "/self/cgroup");
+  std::string text;
+  readTable(proc + "/self/cgroup", &text);
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     const size_t first = line.find(':');
@@ -113,7 +150,9 @@ std::string cgroupPath(const std::string& proc, const std::string& controller) {
 // of the path below the mount's own root; `fallback` when no such mount is listed.
 std::string cgroupFolder(const std::string& proc, const std::string& root, const std::string& path,
                          const char* type, const char* option, const std::string& fallback) {
-  std::ifstream in(proc + "/self/mountinfo");
+  std::string text;
+  readTable(proc + "/self/mountinfo", &text);
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream words(line);
@@ -124,7 +163,9 @@ std::string cgroupFolder(const std::string& proc, const std::string& root, const
     std::string fstype, source, options;
     if (!(words >> fstype >> source >> options) || fstype != type) continue;
     if (*option && ("," + options + ",").find(std::string(",") + option + ",") == std::string::npos) continue;
+    // The mount's root is the path or a folder above it: /docker/ab holds no /docker/abc.
     if (path.compare(0, mountRoot.size(), mountRoot) != 0) continue;
+    if (mountRoot != "/" && path.size() > mountRoot.size() && path[mountRoot.size()] != '/') continue;
     std::string below = path.substr(mountRoot == "/" ? 0 : mountRoot.size());
     return root + point + below;
   }
@@ -132,8 +173,8 @@ std::string cgroupFolder(const std::string& proc, const std::string& root, const
 }
 
 size_t leftOf(const std::string& limitFile, const std::string& useFile) {
-  const size_t limit = wholeBytes(firstWord(limitFile.c_str()));
-  const size_t use = wholeBytes(firstWord(useFile.c_str()));
+  const size_t limit = wholeBytes(firstWord(limitFile));
+  const size_t use = wholeBytes(firstWord(useFile));
   if (limit == kUnknown || use == kUnknown) return kUnknown;
   return use >= limit ? 0 : limit - use;
 }

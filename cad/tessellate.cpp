@@ -1680,11 +1680,16 @@ int zub_CadMakeTessBody(egObject* body, const double params[3], egObject** tess)
     TopExp::MapShapes(shape, TopAbs_VERTEX, shared.vertices);
     shared.atVertex.resize(shared.vertices.Extent());
     shared.vertexSet.assign(shared.vertices.Extent(), 0);
-    // How often the body's faces have each edge: twice for a seam or an edge between two faces.
+    // How often the body's faces have each edge: twice for a seam or an edge between two faces;
+    // and each face's edges as it runs along them.
     std::vector<int> uses(edgeMap.Extent(), 0);
-    for (const egObject* face : body->data->faces) {
-      for (TopExp_Explorer it(face->data->shape, TopAbs_EDGE); it.More(); it.Next()) {
+    data->faceTess.resize(body->data->faces.size());
+    for (size_t i = 0; i < body->data->faces.size(); ++i) {
+      ZubCadFaceTess& face = data->faceTess[i];
+      face.face = body->data->faces[i]->data->shape;
+      for (TopExp_Explorer it(face.face, TopAbs_EDGE); it.More(); it.Next()) {
         const int index = edgeMap.FindIndex(it.Current());
+        face.edges.push_back(index - 1);
         if (index > 0) ++uses[index - 1];
       }
     }
@@ -1692,16 +1697,7 @@ int zub_CadMakeTessBody(egObject* body, const double params[3], egObject** tess)
     BRepBndLib::Add(shape, bounds);
     const double size = bounds.IsVoid() ? 0.0 : std::sqrt(bounds.SquareExtent());
     oneVertices(body->data->faces, edgeMap, curves, uses, size, shared);
-    data->faceTess.resize(body->data->faces.size());
     data->sag = sag;
-    for (size_t i = 0; i < body->data->faces.size(); ++i) {
-      ZubCadFaceTess& face = data->faceTess[i];
-      face.face = body->data->faces[i]->data->shape;
-      for (TopExp_Explorer it(face.face, TopAbs_EDGE); it.More(); it.Next()) {
-        const int index = edgeMap.FindIndex(it.Current());
-        if (index > 0) face.edges.push_back(index - 1);
-      }
-    }
     std::vector<FaceTwins> twins(body->data->faces.size());
     for (size_t i = 0; i < body->data->faces.size(); ++i) {
       const Outcome made =
@@ -1801,7 +1797,7 @@ int zub_CadGetTessFaceArea(egObject* tess, int index, double* faceArea, double* 
     int k = 0;
     for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More() && k < static_cast<int>(face.edges.size()); it.Next(), ++k) {
       const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
-      if (BRep_Tool::Degenerated(edge)) continue;
+      if (BRep_Tool::Degenerated(edge) || face.edges[k] < 0) continue;
       const ZubCadEdgeTess& polygon = tess->data->edgeTess[static_cast<size_t>(face.edges[k])];
       const BRepAdaptor_Curve curve(edge);
       for (size_t i = 1; i < polygon.t.size(); ++i) {

@@ -806,6 +806,14 @@ TEST(CadKernel, ReadsTheMemoryLeftByACgroupOfEitherVersion) {
        {{"/sys/fs/cgroup/memory/memory.limit_in_bytes", "536870912\n"},
         {"/sys/fs/cgroup/memory/memory.usage_in_bytes", "0\n"}},
        536870912u},
+      // A mount whose root is a name the path only starts with is another cgroup's.
+      {"container beside a longer name", "9:memory:/docker/abc\n",
+       "49 40 0:36 /docker/ab /mnt/other ro - cgroup cgroup rw,memory\n"
+       "50 40 0:36 /docker/abc /sys/fs/cgroup/memory ro - cgroup cgroup rw,memory\n",
+       {{"/mnt/otherc/memory.limit_in_bytes", "1000\n"}, {"/mnt/otherc/memory.usage_in_bytes", "0\n"},
+        {"/sys/fs/cgroup/memory/memory.limit_in_bytes", "536870912\n"},
+        {"/sys/fs/cgroup/memory/memory.usage_in_bytes", "0\n"}},
+       536870912u},
       // Version 1 without a limit gives a huge number: it bounds nothing the system does not.
       {"version 1 without a limit", "4:memory:/\n",
        "40 36 0:36 / /sys/fs/cgroup/memory rw - cgroup cgroup rw,memory\n",
@@ -824,6 +832,52 @@ TEST(CadKernel, ReadsTheMemoryLeftByACgroupOfEitherVersion) {
       const std::string path = root + f.first;
       ASSERT_EQ(std::system(("mkdir -p '" + path.substr(0, path.find_last_of('/')) + "'").c_str()), 0);
       std::ofstream(path) << f.second;
+    }
+    EXPECT_EQ(zubCadCgroupLeft(proc, root), c.left) << c.name;
+  }
+}
+
+// A cgroup table that is no small regular file bounds nothing and never hangs the read: a FIFO
+// no one writes (its open would wait for a writer), /dev/zero (a line without end), a file
+// past the bound whose first word alone would be a sound limit. A mountinfo of that kind falls
+// back to the usual mount point, where the layout still gives its figure.
+TEST(CadKernel, ReadsNoCgroupTableThatIsNoSmallRegularFile) {
+  const std::string folder = "/sys/fs/cgroup/job";
+  const struct {
+    const char* name;
+    std::string file;  // below the fake /proc or the fake root
+    const char* kind;  // "fifo", "zero" or "huge"
+    size_t left;
+  } cases[] = {
+      {"memory.max a FIFO", "root" + folder + "/memory.max", "fifo", SIZE_MAX},
+      {"memory.max /dev/zero", "root" + folder + "/memory.max", "zero", SIZE_MAX},
+      {"memory.max past the bound", "root" + folder + "/memory.max", "huge", SIZE_MAX},
+      {"memory.current a FIFO", "root" + folder + "/memory.current", "fifo", SIZE_MAX},
+      {"cgroup a FIFO", "proc/self/cgroup", "fifo", SIZE_MAX},
+      {"cgroup /dev/zero", "proc/self/cgroup", "zero", SIZE_MAX},
+      {"cgroup past the bound", "proc/self/cgroup", "huge", SIZE_MAX},
+      {"mountinfo a FIFO", "proc/self/mountinfo", "fifo", 3000000000u},
+      {"mountinfo /dev/zero", "proc/self/mountinfo", "zero", 3000000000u},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string proc = dir.file("proc"), root = dir.file("root");
+    ASSERT_EQ(std::system(("mkdir -p '" + proc + "/self' '" + root + folder + "'").c_str()), 0);
+    // A mount elsewhere than the fallback, so that a mountinfo read whole would miss the files.
+    std::ofstream(proc + "/self/cgroup") << "0::/job\n";
+    std::ofstream(proc + "/self/mountinfo") << "30 1 0:26 / /elsewhere rw - cgroup2 cgroup2 rw\n";
+    std::ofstream(root + folder + "/memory.max") << "4000000000\n";
+    std::ofstream(root + folder + "/memory.current") << "1000000000\n";
+    const std::string path = dir.file(c.file);
+    ASSERT_EQ(std::remove(path.c_str()), 0) << c.name;
+    if (std::string(c.kind) == "fifo") {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << c.name;
+    } else if (std::string(c.kind) == "zero") {
+      ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0) << c.name;
+    } else {
+      std::ofstream huge(path);
+      huge << (c.file == "proc/self/cgroup" ? "0::/job\n" : "4000000000\n");
+      huge << std::string(2 << 20, ' ') << "\n";
     }
     EXPECT_EQ(zubCadCgroupLeft(proc, root), c.left) << c.name;
   }
