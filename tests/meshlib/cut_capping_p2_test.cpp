@@ -528,7 +528,7 @@ TEST(CappingFacesP2, EveryFaceIsGivenAsItsSixNodeTriangle) {
 // coordinates that are not numbers), and the largest plane value is the largest over the
 // vertices by brute force, a value that is not a number left out; double and single-precision
 // coordinates, scales 1e-8 to 1e6.
-TEST(WindowCappingHighest, TakesTheCurvedCapsToleranceAndTheLargestValue) {
+TEST(WindowCappingTolerance, TheSelectionsBoxGivesTheCurvedCapsToleranceAndItsLargestValueTheBruteForceOne) {
   const double nan = std::nan("");
   struct Case {
     const char *name;
