@@ -154,8 +154,9 @@ std::vector<SolScan> scanZone(Reader &r, int z, bool warn) {
 
 // The point set of solution S of zone Z, of index dimension idim (1 for an unstructured zone);
 // a structured zone's set counts as leading only when it is the range of the whole zone,
-// whose extent per index is given in whole.
-PointSet pointSetOf(int fn, int z, int s, int idim, const int64_t *whole) {
+// whose extent per index is given in whole. most: the most points a list of the zone may
+// name at the solution's location (its vertices, or its cells and element numbers).
+PointSet pointSetOf(int fn, int z, int s, int idim, const int64_t *whole, int64_t most) {
   PointSet p;
   CGNS_ENUMT(PointSetType_t) type = CGNS_ENUMV(PointSetTypeNull);
   cgsize_t n = 0;
@@ -163,12 +164,16 @@ PointSet pointSetOf(int fn, int z, int s, int idim, const int64_t *whole) {
   const bool range = type == CGNS_ENUMV(PointRange) || type == CGNS_ENUMV(PointRangeDonor) ||
                      type == CGNS_ENUMV(ElementRange);
   p.kind = range ? PointSet::Range : PointSet::List;
+  p.points = n;
+  p.leading = false;
+  // Refused before anything is held for it: a range of other than two points, a list of a
+  // structured zone (never the zone's own order), and a list of more points than the zone has
+  // there (a count, with its fields' lengths, that a damaged file may give far beyond what it
+  // holds).
+  if ((range && n != 2) || (!range && (idim != 1 || n > most))) return p;
   std::vector<cgsize_t> pts((size_t)n * idim);
-  if ((range && n != 2) || cg_sol_ptset_read(fn, kBase, z, s, pts.data())) {
-    p.points = n;
-    p.leading = false;
-    return p;
-  }
+  if (cg_sol_ptset_read(fn, kBase, z, s, pts.data())) return p;
+  p.leading = true;
   if (range) {
     p.points = 1;
     for (int d = 0; d < idim; d++) {
@@ -178,8 +183,7 @@ PointSet pointSetOf(int fn, int z, int s, int idim, const int64_t *whole) {
     }
     return p;
   }
-  p.points = n;
-  for (cgsize_t i = 0; i < n && p.leading; i++) p.leading = idim == 1 && pts[(size_t)i] == i + 1;
+  for (cgsize_t i = 0; i < n && p.leading; i++) p.leading = pts[(size_t)i] == i + 1;
   return p;
 }
 
@@ -267,6 +271,7 @@ struct ZoneCells {
   std::vector<SectionCells> sections;  // the sections that hold cells, in file order
   int64_t cells = 0;                   // the zone's cells
   int64_t firstCell = 0, lastCell = 0; // the smallest and largest element number of a cell
+  int64_t lastElement = 0;             // the largest element number of any section
 };
 
 // The cells of an unstructured zone, section by section in file order, and their counts per
@@ -282,6 +287,7 @@ int zoneCells(Reader &r, int z, ZoneCells &zc, int64_t *add) {
     cgsize_t start = 0, end = -1;
     int nb, pf;
     if (cg_section_read(r.fn, kBase, z, s, name, &type, &start, &end, &nb, &pf)) continue;
+    zc.lastElement = std::max(zc.lastElement, (int64_t)end);
     SectionCells sec;
     sec.first = start;
     const int64_t n = (int64_t)end - start + 1;
@@ -523,7 +529,9 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
       int64_t extent[3] = {size[0], size[1], size[2]};
       if (structured && sc.location == CGNS_ENUMV(CellCenter))
         for (int64_t &e : extent) e -= 1;
-      r.set = sc.nreal > 0 ? pointSetOf(r.fn, z, s, structured ? r.physDim : 1, extent) : PointSet{};
+      const int64_t most =
+          sc.location == CGNS_ENUMV(Vertex) ? zoneVer : std::max(zc.cells, zc.lastElement);
+      r.set = sc.nreal > 0 ? pointSetOf(r.fn, z, s, structured ? r.physDim : 1, extent, most) : PointSet{};
       if (r.set.kind != PointSet::None && !r.set.leading) return r.pointSetRefused(z, sc);
       if (sc.location == CGNS_ENUMV(Vertex)) {
         cgsize_t lo[3] = {1, 1, 1}, hi[3] = {(cgsize_t)zoneVer, 1, 1};

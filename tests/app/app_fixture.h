@@ -101,6 +101,15 @@ struct RunOptions {
   // A run that cannot give it up ends with kNoDrop before it starts.
   bool unprivileged = false;
 };
+
+// A window mode's run on the test's display, killed after four minutes.
+inline RunOptions onDisplay() {
+  RunOptions opt;
+  opt.display = true;
+  opt.timeoutSeconds = 240;
+  return opt;
+}
+
 // The status of a run that could not give up the superuser's power to write anywhere.
 inline constexpr int kNoDrop = 126;
 

@@ -20,13 +20,6 @@ using namespace apptest;
 
 namespace {
 
-RunOptions onDisplay() {
-  RunOptions opt;
-  opt.display = true;
-  opt.timeoutSeconds = 240;
-  return opt;
-}
-
 int count(const std::string &text, const std::string &what) {
   int n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;

@@ -638,3 +638,63 @@ TEST(CgnsSolutionReader, RefusesFieldsOnPointListsAndPartRanges) {
     std::remove(path.c_str());
   }
 }
+
+// A point list whose count the file gives, with the length of its field, far beyond what it
+// holds (their dimensions rewritten, no value behind them: the largest count the library
+// takes, 2^31 - 1, and one past the zone's vertices or elements) is refused with the line of
+// the point lists, without an attempt to hold that many points; at the vertices and at the
+// cells.
+TEST(CgnsSolutionReader, RefusesAPointListOfALyingCount) {
+  struct Case {
+    CGNS_ENUMT(GridLocation_t) location;
+    cgsize_t listed, count;
+  } cases[] = {{CGNS_ENUMV(Vertex), 8, 9},
+               {CGNS_ENUMV(Vertex), 8, 2147483647},
+               {CGNS_ENUMV(CellCenter), 6, 7},
+               {CGNS_ENUMV(CellCenter), 6, 2147483647}};
+  for (const Case &c : cases) {
+    const cgsize_t count = c.count;
+    SCOPED_TRACE(count);
+    const std::string path = tempPath("sol_ptset_lying");
+    {
+      Writer w(path);
+      const int z = w.zone(8, 6);
+      w.section(z, CGNS_ENUMV(TETRA_4), 1, 6,
+                {1, 2, 3, 7, 1, 3, 4, 7, 1, 4, 8, 7, 1, 8, 5, 7, 1, 5, 6, 7, 1, 6, 2, 7});
+      std::vector<cgsize_t> points;
+      std::vector<double> values;
+      for (cgsize_t i = 1; i <= c.listed; i++) points.push_back(i), values.push_back((double)i);
+      int s = 0;
+      ASSERT_EQ(cg_sol_ptset_write(w.fn, w.base, z, "Part", c.location, CGNS_ENUMV(PointList), c.listed,
+                                   points.data(), &s),
+                0)
+          << cg_get_error();
+      field(w, z, s, "p", values);
+    }
+    int cgio = -1;
+    ASSERT_EQ(cgio_open_file(path.c_str(), CGIO_MODE_MODIFY, CGIO_FILE_NONE, &cgio), 0);
+    double root = 0;
+    ASSERT_EQ(cgio_get_root_id(cgio, &root), 0);
+    for (const char *node : {"/Base/Zone01/Part/PointList", "/Base/Zone01/Part/p"}) {
+      double id = 0;
+      ASSERT_EQ(cgio_get_node_id(cgio, root, node, &id), 0) << node;
+      char type[CGIO_MAX_DATATYPE_LENGTH + 1] = "";
+      ASSERT_EQ(cgio_get_data_type(cgio, id, type), 0);
+      int ndims = 0;
+      cgsize_t dims[CGIO_MAX_DIMENSIONS] = {};
+      ASSERT_EQ(cgio_get_dimensions(cgio, id, &ndims, dims), 0);
+      dims[ndims - 1] = count;
+      ASSERT_EQ(cgio_set_dimensions(cgio, id, type, ndims, dims), 0);
+    }
+    cgio_close_file(cgio);
+    Loaded l(path);
+    EXPECT_EQ(l.rc, 2);
+    EXPECT_EQ(std::string(l.m.st.msg), "  flow solution Part in zone 1 gives its fields on a point list (" +
+                                           std::to_string(count) +
+                                           " points): fields on point lists are not read\nin CGNS solution file " +
+                                           path + "\n");
+    EXPECT_EQ(l.m.obj->verSol, nullptr);
+    EXPECT_EQ(l.m.obj->tetSol, nullptr);
+    std::remove(path.c_str());
+  }
+}

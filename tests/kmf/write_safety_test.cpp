@@ -18,6 +18,15 @@ class KmfWriteSafety : public KmfTest {
     }
     return n == 1;
   }
+  // NAME opened in MODE with one corner written, the handle left open; 0 when a step failed.
+  KmfHandle OpenWithACorner(const std::string& name, int mode) {
+    const KmfHandle h = KmfOpenMesh(name.c_str(), mode, 2, 3);
+    if (h && (KmfSetKwd(h, KmfCorners, 1) != 1 || KmfSetLin(h, KmfCorners, 3) != 1)) {
+      KmfCloseMesh(h);
+      return 0;
+    }
+    return h;
+  }
 };
 
 // Lowers the largest file this process may write; SIGXFSZ is ignored so that the write itself
@@ -43,10 +52,8 @@ TEST_F(KmfWriteSafety, TheTargetIsReplacedOnlyWhenTheFileIsClosed) {
     SCOPED_TRACE(name);
     const std::string path = Path(name);
     WriteText(path, "old contents");
-    const KmfHandle h = KmfOpenMesh(path.c_str(), KmfWrite, 2, 3);
+    const KmfHandle h = OpenWithACorner(path, KmfWrite);
     ASSERT_NE(h, 0);
-    ASSERT_EQ(KmfSetKwd(h, KmfCorners, 1), 1);
-    ASSERT_EQ(KmfSetLin(h, KmfCorners, 3), 1);
     EXPECT_EQ(ReadText(path), "old contents");
     ASSERT_EQ(KmfCloseMesh(h), 1);
     EXPECT_NE(ReadText(path), "old contents");
@@ -63,10 +70,8 @@ TEST_F(KmfWriteSafety, InPlaceWritesTheNamedFileAndNoOther) {
     SCOPED_TRACE(name);
     const std::string path = Path(name);
     WriteText(path, "");
-    const KmfHandle h = KmfOpenMesh(path.c_str(), KmfWriteInPlace, 2, 3);
+    const KmfHandle h = OpenWithACorner(path, KmfWriteInPlace);
     ASSERT_NE(h, 0);
-    ASSERT_EQ(KmfSetKwd(h, KmfCorners, 1), 1);
-    ASSERT_EQ(KmfSetLin(h, KmfCorners, 3), 1);
     EXPECT_TRUE(OnlyFile(name));
     ASSERT_EQ(KmfCloseMesh(h), 1);
     EXPECT_TRUE(OnlyFile(name));
