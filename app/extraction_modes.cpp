@@ -147,6 +147,9 @@ bool sharesOneZ(zub_object *obj, const std::string &mesh) {
     if (obj->verCrd[3 * v + 2] < obj->verCrd[3 * low + 2]) low = v;
     if (obj->verCrd[3 * v + 2] > obj->verCrd[3 * high + 2]) high = v;
   }
+  // One z to the bit: a mesh that holds volume elements too, flat ones, which the rule above
+  // does not take as planar.
+  if (obj->verCrd[3 * low + 2] == obj->verCrd[3 * high + 2]) return true;
   std::printf("  ## ERROR: the vertices of %s do not share one z (vertex %d at z = %.17g, vertex %d at "
               "z = %.17g): the normals of its edges are computed in the x-y plane\n",
               mesh.c_str(), low, obj->verCrd[3 * low + 2], high, obj->verCrd[3 * high + 2]);

@@ -307,16 +307,18 @@ TEST(ExtractionModes, RunsWithoutAFieldSayWhatTheyDoNotWrite) {
 }
 
 // The normals lie in the x-y plane: a mesh whose vertices do not share one z is refused, one
-// written with Dimension 3 and one z gives the files of its plane twin byte for byte.
+// written with Dimension 3 and one z gives the files of its plane twin byte for byte, also
+// when it holds a flat tetrahedron, which keeps it from being taken as planar.
 TEST(ExtractionModes, NormalsNeedVerticesOfOneZ) {
   const std::string oneZ = "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n0 0 0.5 0\n2 0 0.5 0\n2 2 0.5 0\n"
                            "0 2 0.5 0\nTriangles\n2\n1 2 3 1\n1 3 4 1\nEdges\n4\n2 1 1\n3 2 2\n4 3 3\n1 4 4\nEnd\n";
-  std::string tilted = oneZ;
+  std::string tilted = oneZ, flatVolume = oneZ;
   tilted.replace(tilted.find("2 2 0.5 0"), 9, "2 2 0.75 0");
+  flatVolume.replace(flatVolume.find("End\n"), 4, "Tetrahedra\n1\n1 2 3 4 1\nEnd\n");
   const std::vector<std::string> args = {"-normalsveredg", "-in", "m.mesh", "-ref", "0-1,3"};
-  {
+  for (const std::string &mesh : std::vector<std::string>{oneZ, flatVolume}) {
     WorkDir dir;
-    dir.write("m.mesh", oneZ);
+    dir.write("m.mesh", mesh);
     Outcome r = zubel4(dir.path, args);
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(dir.read("normals_vertices_edges.dat"), normalsData("-1", "3"));
