@@ -14,18 +14,11 @@
 #include "tests/app/app_fixture.h"
 #include "tests/cad/fixtures.h"
 
+using apptest::onDisplay;
 using apptest::Outcome;
-using apptest::RunOptions;
 using apptest::WorkDir;
 
 namespace {
-
-RunOptions onDisplay() {
-  RunOptions opt;
-  opt.display = true;
-  opt.timeoutSeconds = 240;
-  return opt;
-}
 
 bool holds(const Outcome& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
 
