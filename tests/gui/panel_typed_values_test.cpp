@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QQuaternion>
 #include <QVector3D>
+#include <QElapsedTimer>
 #include <QTest>
 #include <array>
 #include <limits>
@@ -392,14 +393,22 @@ namespace {
 
 // Presses the left button at `from` in the 3-D view, moves to `to` and releases there: a mouse
 // turn. The trackball takes a move only once 10 ms have passed since the press, so the move is
-// sent again until the view has turned; false when it has not within 5 s (a view that does
-// not turn).
+// sent again until the view has turned. A press the window lost to a pointer event of the X
+// server in between (a window mapped under the pointer ends the drag) is made again after half
+// a second without a turn; false when the view has not turned within 5 s (a view that does not
+// turn).
 bool turnView(ZubMeshViewer* v, QPoint from, QPoint to)
 {
   const QQuaternion before = v->gettrackBall().getRotation();
-  QTest::mousePress(v, Qt::LeftButton, Qt::NoModifier, from);
+  QElapsedTimer pressed;
   const bool turned = QTest::qWaitFor(
       [&] {
+        if (v->gettrackBall().getRotation() != before) return true;
+        if (!pressed.isValid() || pressed.elapsed() > 500) {
+          if (pressed.isValid()) QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, to);
+          QTest::mousePress(v, Qt::LeftButton, Qt::NoModifier, from);
+          pressed.start();
+        }
         QTest::mouseMove(v, to);
         return v->gettrackBall().getRotation() != before;
       },
