@@ -31,10 +31,15 @@ extern const KindRow kKinds[NBR_KINDS];
 // library takes it, whatever signature its later bytes hold. The library asserts, ending the
 // program, on other bytes it takes for an ADF header, so nothing else may reach it. Returns 1
 // for a container, 0 for anything else, -1 when the file cannot be read (the library then
-// reports it), and 2 for a damaged ADF file: a node header in it counts more children or data
-// than the whole file holds, which the library would allocate before finding out (gigabytes
-// for one damaged field).
+// reports it), 2 for a damaged ADF file whose node header counts more children or data than
+// the whole file holds, which the library would allocate before finding out (gigabytes for one
+// damaged field), and 3 for one whose table of a node's children or data chunks holds more
+// entries than the node counts (the library writes them past the buffer it sized from the
+// node) or fewer than it uses, or lies outside the file, or whose root or a child's place holds
+// no whole node header.
 int ContainerKind(const char *file);
+// The line that refuses a file of kind 0, 2 or 3 of ContainerKind; null for the other kinds.
+const char *containerRefusal(int kind);
 
 // One CGNS element type the readers store.
 struct TypeRow {

@@ -614,9 +614,7 @@ int zub_OpenMeshCGNS(zub_object *obj, const char *MshFile, ZubInt_Status *status
     return 2;
   }
   const int container = zubcgns::ContainerKind(MshFile);
-  if (container == 0 || container == 2) {
-    const char *why = container == 0 ? "  neither an HDF5 nor an ADF file"
-                                     : "  damaged ADF file: a node counts more than the file holds";
+  if (const char *why = zubcgns::containerRefusal(container)) {
     printf("%s\n", why);
     setStatusMessage(status, "Cannot open mesh file %s\n%s\n", MshFile, why);
     return 2;

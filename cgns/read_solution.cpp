@@ -523,10 +523,8 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
     return 2;
   }
   const int container = zubcgns::ContainerKind(SolFile);
-  if (container == 0 || container == 2) {
-    setStatusMessage(status, "  unable to open CGNS solution file\n%s\nin CGNS solution file %s\n",
-                     container == 0 ? "  neither an HDF5 nor an ADF file"
-                                    : "  damaged ADF file: a node counts more than the file holds",
+  if (const char *why = zubcgns::containerRefusal(container)) {
+    setStatusMessage(status, "  unable to open CGNS solution file\n%s\nin CGNS solution file %s\n", why,
                      SolFile);
     return 2;
   }
