@@ -2,6 +2,8 @@
 
 #include <cgns_io.h>
 #include <cgnslib.h>
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -207,6 +209,8 @@ struct AdfScan {
   int64_t base = 0, have = 0;
   // The places of whole node headers, both tags in place, in file order.
   std::vector<int64_t> headers;
+  // The files named by link nodes, which the library opens when it reaches them.
+  std::vector<std::string> links;
   // The places of nodes that the library reads through a child table or the file header, and
   // that were not among the held bytes when their table was read. The library reads a node
   // there and, where the tags are not in place, goes on with the header it could not read
@@ -276,7 +280,22 @@ struct AdfScan {
     const int64_t chunks = hexField(p + kChunksAt, 4);
     if (chunks > 1 && !tableFits(adfPlace(p + kChunkTableAt), "DCtb", kChunkEntrySize, chunks, chunks))
       return 3;
+    if (chunks == 1 && memcmp(p + kTypeAt, "LK ", 3) == 0) gatherLink(p);
     return 0;
+  }
+  // The file a link node names: its data, one chunk of text, "file>path" (no file for a node
+  // of the same file), at most the library's 4096 characters.
+  void gatherLink(const unsigned char *p) {
+    const int64_t length = hexField(p + kDimsAt, 8);
+    unsigned char chunk[16];
+    if (hexField(p + kRankAt, 2) != 1 || length < 1 || length > 4096) return;
+    const int64_t at = adfPlace(p + kChunkTableAt);
+    std::string text((size_t)length, '\0');
+    if (!bytes(at, sizeof chunk, chunk) || memcmp(chunk, "DaTa", 4) != 0 ||
+        !bytes(at + 16, text.size(), reinterpret_cast<unsigned char *>(&text[0])))
+      return;
+    const size_t cut = text.find('>');
+    if (cut != std::string::npos && cut > 0) links.push_back(text.substr(0, cut));
   }
 };
 
@@ -284,7 +303,7 @@ struct AdfScan {
 // or 3 when a child's place or the root's (`root`) holds no whole node header; 0 for none.
 // Every "NoDe" tag with room for a whole header is checked, wherever it stands: the library
 // follows places read from the file, so any of them may be read as a node.
-int adfFault(FILE *f, int64_t size, int64_t root) {
+int adfFault(FILE *f, int64_t size, int64_t root, std::vector<std::string> *links) {
   static const unsigned char tag[4] = {'N', 'o', 'D', 'e'};
   std::vector<unsigned char> buf(1 << 20);
   AdfScan scan;
@@ -322,6 +341,7 @@ int adfFault(FILE *f, int64_t size, int64_t root) {
   // The headers were found in file order.
   for (int64_t place : scan.nodes)
     if (!std::binary_search(scan.headers.begin(), scan.headers.end(), place)) return 3;
+  *links = std::move(scan.links);
   return 0;
 }
 
@@ -345,17 +365,18 @@ bool hasAdfTags(const unsigned char *head, size_t got) {
   return true;
 }
 
-// The fault of the ADF file f, whose header is `head`, as adfFault gives it; a file whose size
-// cannot be had counts as one that overclaims.
-int adfDamage(FILE *f, const unsigned char *head) {
+// The fault of the ADF file f, whose header is `head`, as adfFault gives it, with the files it
+// links to; a file whose size cannot be had counts as one that overclaims.
+int adfDamage(FILE *f, const unsigned char *head, std::vector<std::string> *links) {
   int64_t size = -1;
   if (fseek(f, 0, SEEK_END) == 0) size = (int64_t)ftello(f);
-  return size < 0 ? 2 : adfFault(f, size, adfPlace(head + kRootAt));
+  return size < 0 ? 2 : adfFault(f, size, adfPlace(head + kRootAt), links);
 }
 
-}  // namespace
-
-int ContainerKind(const char *file) {
+// 1 for a container, 0 for neither, -1 for a file that cannot be read, 2 for an ADF file whose
+// node header claims more than the file holds and 3 for one whose table or place does not fit;
+// with the files an ADF file links to.
+int fileKind(const char *file, std::vector<std::string> *links) {
   FILE *f = fopen(file, "rb");
   if (!f) return -1;
   unsigned char head[186];
@@ -378,23 +399,62 @@ int ContainerKind(const char *file) {
     // and an HDF5 signature in a user block's place, it may still read the file as ADF and
     // size its buffers from the node headers, so those are checked as well.
     if (kind == 1 && tags)
-      if (const int fault = adfDamage(f, head)) kind = fault;
+      if (const int fault = adfDamage(f, head, links)) kind = fault;
     fclose(f);
     return kind;
   }
   // The ADF header: a 32-byte "what" string, then tagged fields at fixed places.
-  const int fault = tags ? adfDamage(f, head) : 0;
+  const int fault = tags ? adfDamage(f, head, links) : 0;
   fclose(f);
   return !tags ? 0 : fault ? fault : 1;
 }
 
-const char *containerRefusal(int kind) {
-  switch (kind) {
-    case 0: return "  neither an HDF5 nor an ADF file";
-    case 2: return "  damaged ADF file: a node counts more than the file holds";
-    case 3: return "  damaged ADF file: a node's table or place does not match its counts or the file";
-    default: return nullptr;
+// ContainerKind for `file` reached through `depth` links, `seen` holding the files checked.
+int containerKind(const std::string &file, std::string *refusal, int depth, std::vector<std::string> &seen) {
+  std::vector<std::string> links;
+  const int kind = fileKind(file.c_str(), &links);
+  static const char *const kRefusals[4] = {"  neither an HDF5 nor an ADF file", nullptr,
+                                           "  damaged ADF file: a node counts more than the file holds",
+                                           "  damaged ADF file: a node's table or place does not match its counts or the file"};
+  if (kind == 0 || kind >= 2) {
+    *refusal = kRefusals[kind];
+    return 0;
   }
+  // The library opens a linked file beside the file that names it or, when there is none, by
+  // its name as given; a file reached twice is checked once (links may form a loop), and the
+  // library follows at most 100 links on end.
+  const size_t slash = file.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+  for (const std::string &link : links) {
+    if (depth >= 100) break;
+    std::string name = link[0] == '/' ? link : dir + link;
+    struct stat sb;
+    if (stat(name.c_str(), &sb) != 0) {
+      name = link;
+      if (stat(name.c_str(), &sb) != 0) continue;  // the library reports a missing file
+    }
+    char real[PATH_MAX];
+    const std::string key = realpath(name.c_str(), real) ? std::string(real) : name;
+    if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+    seen.push_back(key);
+    std::string why;
+    if (!S_ISREG(sb.st_mode))
+      why = "  not a regular file";
+    else if (containerKind(name, &why, depth + 1, seen) != 0)
+      continue;
+    *refusal = "  linked file " + name + ":" + why.substr(1);
+    return 0;
+  }
+  return kind;
+}
+
+}  // namespace
+
+int ContainerKind(const char *file, std::string *refusal) {
+  std::vector<std::string> seen;
+  char real[PATH_MAX];
+  seen.push_back(realpath(file, real) ? std::string(real) : std::string(file));
+  return containerKind(file, refusal, 0, seen);
 }
 
 }  // namespace zubcgns

@@ -613,10 +613,10 @@ int zub_OpenMeshCGNS(zub_object *obj, const char *MshFile, ZubInt_Status *status
     setStatusMessage(status, "Cannot open mesh file %s\n  not a regular file\n", MshFile);
     return 2;
   }
-  const int container = zubcgns::ContainerKind(MshFile);
-  if (const char *why = zubcgns::containerRefusal(container)) {
-    printf("%s\n", why);
-    setStatusMessage(status, "Cannot open mesh file %s\n%s\n", MshFile, why);
+  std::string why;
+  if (zubcgns::ContainerKind(MshFile, &why) == 0) {
+    printf("%s\n", why.c_str());
+    setStatusMessage(status, "Cannot open mesh file %s\n%s\n", MshFile, why.c_str());
     return 2;
   }
   ZubInt_Status pass{};

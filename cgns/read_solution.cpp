@@ -522,9 +522,9 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
                      "in CGNS solution file %s\n", SolFile);
     return 2;
   }
-  const int container = zubcgns::ContainerKind(SolFile);
-  if (const char *why = zubcgns::containerRefusal(container)) {
-    setStatusMessage(status, "  unable to open CGNS solution file\n%s\nin CGNS solution file %s\n", why,
+  std::string why;
+  if (zubcgns::ContainerKind(SolFile, &why) == 0) {
+    setStatusMessage(status, "  unable to open CGNS solution file\n%s\nin CGNS solution file %s\n", why.c_str(),
                      SolFile);
     return 2;
   }

@@ -697,6 +697,113 @@ TEST(CgnsMeshReader, RefusesAdfTablesThatDoNotFitTheirNode) {
   }
 }
 
+namespace {
+
+// An ADF file whose Zone01 is a link to node PATH of file TARGET (a name as the link gives it).
+void writeAdfLink(const std::string &p, const std::string &target, const char *path = "/Base/Zone01") {
+  cg_set_file_type(CG_FILE_ADF);
+  {
+    Writer w(p);
+    ASSERT_EQ(cg_goto(w.fn, w.base, "end"), 0);
+    ASSERT_EQ(cg_link_write("Zone01", target.c_str(), path), 0) << cg_get_error();
+  }
+  cg_set_file_type(CG_FILE_NONE);
+}
+
+}  // namespace
+
+// The library opens the files an ADF file links to (beside the linking file, else by the name
+// as given) and reads them as it reads the first: a damaged file, a FIFO or bytes of neither
+// form behind a link are refused as the file itself would be, naming the linked file, through
+// a chain of links too; linked files that are sound are read, and a link into the same file
+// does not check the file again.
+TEST(CgnsMeshReader, ChecksTheFilesAnAdfFileLinksTo) {
+  const std::string dir = testing::TempDir() + "zub_cgns_links_" + std::to_string(getpid()) + "/";
+  mkdir(dir.c_str(), 0700);
+  const std::string main = dir + "main.cgns", zone = dir + "zone.cgns", other = dir + "other.cgns";
+  struct Case {
+    const char *name;
+    void (*make)(const std::string &dir);
+    std::string refusal;  // empty: read, with `tets` tetrahedra
+    int tets = 0;
+  };
+  const std::string damaged = "damaged ADF file: a node's table or place does not match its counts or the file";
+  const Case cases[] = {
+      {"a zone of a sound file beside it",
+       [](const std::string &d) {
+         writeAdfFields(d + "zone.cgns");
+         writeAdfLink(d + "main.cgns", "zone.cgns");
+       },
+       "", 2},
+      {"a zone of a file whose table entries were changed from 8 to 5",
+       [](const std::string &d) {
+         writeAdfFields(d + "zone.cgns");
+         patchAdfHeader(d + "zone.cgns", "Zone01", 76, "00000005");
+         writeAdfLink(d + "main.cgns", "zone.cgns");
+       },
+       "  linked file " + zone + ": " + damaged},
+      {"a FIFO",
+       [](const std::string &d) {
+         ASSERT_EQ(mkfifo((d + "zone.cgns").c_str(), 0600), 0);
+         writeAdfLink(d + "main.cgns", "zone.cgns");
+       },
+       "  linked file " + zone + ": not a regular file"},
+      {"bytes of neither form",
+       [](const std::string &d) {
+         FILE *f = fopen((d + "zone.cgns").c_str(), "wb");
+         fputs("CGN\037\037 not a CGNS file", f);
+         fclose(f);
+         writeAdfLink(d + "main.cgns", "zone.cgns");
+       },
+       "  linked file " + zone + ": neither an HDF5 nor an ADF file"},
+      {"a link to a link to a damaged file",
+       [](const std::string &d) {
+         writeAdfFields(d + "zone.cgns");
+         patchAdfHeader(d + "zone.cgns", "Zone01", 76, "00000005");
+         writeAdfLink(d + "other.cgns", "zone.cgns");
+         writeAdfLink(d + "main.cgns", "other.cgns");
+       },
+       "  linked file " + other + ": linked file " + zone + ": " + damaged},
+      {"a zone of the same file",
+       [](const std::string &d) {
+         cg_set_file_type(CG_FILE_ADF);
+         {
+           Writer w(d + "main.cgns");
+           ASSERT_EQ(cg_goto(w.fn, w.base, "end"), 0);
+           ASSERT_EQ(cg_link_write("Zone01", "main.cgns", "/Base/Zone02"), 0) << cg_get_error();
+           w.names = 1;  // the next zone is Zone02
+           const int z = w.zone(8, 2);
+           w.section(z, CGNS_ENUMV(TETRA_4), 1, 2, {1, 2, 3, 4, 2, 3, 4, 8});
+         }
+         cg_set_file_type(CG_FILE_NONE);
+       },
+       "", 4},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string &f : {main, zone, other}) std::remove(f.c_str());
+    c.make(dir);
+    Mesh m;
+    testing::internal::CaptureStdout();
+    const int rc = m.open(main);
+    const std::string meshMsg = m.st.msg;
+    const int solRc = c.refusal.empty() ? 0 : zub_OpenSolutionCGNS(m.obj, main.c_str(), &m.st);
+    testing::internal::GetCapturedStdout();
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(rc, 2);
+      EXPECT_EQ(meshMsg, "Cannot open mesh file " + main + "\n" + c.refusal + "\n");
+      EXPECT_EQ(solRc, 2);
+      EXPECT_EQ(std::string(m.st.msg),
+                "  unable to open CGNS solution file\n" + c.refusal + "\nin CGNS solution file " + main + "\n");
+    } else {
+      EXPECT_EQ(rc, 0) << meshMsg;
+      EXPECT_EQ(m.count(8), c.tets);
+    }
+  }
+  for (const std::string &f : {main, zone, other}) std::remove(f.c_str());
+  rmdir(dir.c_str());
+}
+
 // A read replaces everything the object held, as the mesh-file reader does (ridges, normals,
 // their links and the polygon structure included), and a failed read leaves it empty.
 TEST(CgnsMeshReader, ReplacesTheWholeObjectAndEmptiesItOnFailure) {
