@@ -248,7 +248,8 @@ struct AdfScan {
     unsigned char entries[kChildEntrySize * 256];
     for (int64_t done = 0; done < children;) {
       const int64_t n = std::min<int64_t>(children - done, 256);
-      if (!bytes(at + 16 + done * kChildEntrySize, (size_t)(n * kChildEntrySize), entries)) return false;
+      if (!bytes(at + 16 + done * kChildEntrySize, (size_t)(n * kChildEntrySize), entries))
+        return false;
       for (int64_t k = 0; k < n; k++) {
         const int64_t place = adfPlace(entries + k * kChildEntrySize + 32);
         if (place < base || place > base + have - kNodeSize) {
@@ -274,11 +275,13 @@ struct AdfScan {
     // A node without children has no table the library reads (it keeps a place holder there).
     const int64_t table = adfPlace(p + kTableAt);
     if (children > 0 && entries >= 0 &&
-        (!tableFits(table, "SNTb", kChildEntrySize, children, entries) || !childrenInPlace(table, children)))
+        (!tableFits(table, "SNTb", kChildEntrySize, children, entries) ||
+         !childrenInPlace(table, children)))
       return 3;
     // One chunk is the data itself; more are listed in a table of one entry per chunk.
     const int64_t chunks = hexField(p + kChunksAt, 4);
-    if (chunks > 1 && !tableFits(adfPlace(p + kChunkTableAt), "DCtb", kChunkEntrySize, chunks, chunks))
+    if (chunks > 1 &&
+        !tableFits(adfPlace(p + kChunkTableAt), "DCtb", kChunkEntrySize, chunks, chunks))
       return 3;
     if (chunks == 1 && memcmp(p + kTypeAt, "LK ", 3) == 0) gatherLink(p);
     return 0;
@@ -410,12 +413,14 @@ int fileKind(const char *file, std::vector<std::string> *links) {
 }
 
 // ContainerKind for `file` reached through `depth` links, `seen` holding the files checked.
-int containerKind(const std::string &file, std::string *refusal, int depth, std::vector<std::string> &seen) {
+int containerKind(const std::string &file, std::string *refusal, int depth,
+                  std::vector<std::string> &seen) {
   std::vector<std::string> links;
   const int kind = fileKind(file.c_str(), &links);
-  static const char *const kRefusals[4] = {"  neither an HDF5 nor an ADF file", nullptr,
-                                           "  damaged ADF file: a node counts more than the file holds",
-                                           "  damaged ADF file: a node's table or place does not match its counts or the file"};
+  static const char *const kRefusals[4] = {
+      "  neither an HDF5 nor an ADF file", nullptr,
+      "  damaged ADF file: a node counts more than the file holds",
+      "  damaged ADF file: a node's table or place does not match its counts or the file"};
   if (kind == 0 || kind >= 2) {
     *refusal = kRefusals[kind];
     return 0;

@@ -108,11 +108,12 @@ struct Reader {
   int pointSetRefused(int z, const SolScan &sc, const std::string &why = std::string()) {
     char msg[600];
     if (!why.empty())
-      snprintf(msg, sizeof msg, "  flow solution %s in zone %d gives its fields on a point %s (%lld points) "
-               "that is not every cell of the zone in order: %s",
+      snprintf(msg, sizeof msg, "  flow solution %s in zone %d gives its fields on a point %s "
+               "(%lld points) that is not every cell of the zone in order: %s",
                sc.name.c_str(), z, setWord(), (long long)set.points, why.c_str());
     else
-      snprintf(msg, sizeof msg, "  flow solution %s in zone %d gives its fields on a point %s (%lld points): %s",
+      snprintf(msg, sizeof msg,
+               "  flow solution %s in zone %d gives its fields on a point %s (%lld points): %s",
                sc.name.c_str(), z, setWord(), (long long)set.points,
                set.kind == PointSet::List ? "fields on point lists are not read"
                                           : "fields on part of a zone are not read");
@@ -372,7 +373,9 @@ std::string elementWord(const ZoneCells &zc, int64_t e) {
     return buf;
   }
   const int64_t i = e - sec->first;
-  const int type = !sec->mixed ? sec->type : i < (int64_t)sec->types.size() ? sec->types[(size_t)i] : -1;
+  const int type = !sec->mixed                      ? sec->type
+                   : i < (int64_t)sec->types.size() ? sec->types[(size_t)i]
+                                                    : -1;
   static const char *const kDims[4] = {"a node", "an edge", "a face", "a volume element"};
   const TypeRow *t = findType(type);
   if (t)
@@ -423,7 +426,8 @@ std::string cellSetFault(const ZoneCells &zc, const PointSet &set, bool *byNumbe
     }
     for (int64_t k = i + 1; set.kind == PointSet::List && k < n; k++)
       if (set.at(k) == cell) {
-        snprintf(buf, sizeof buf, "element %lld is named before element %lld", (long long)p, (long long)cell);
+        snprintf(buf, sizeof buf, "element %lld is named before element %lld", (long long)p,
+                 (long long)cell);
         return buf;
       }
     break;
@@ -460,13 +464,15 @@ int readCellField(Reader &r, int z, int s, const SolScan &sc, const std::string 
   const int64_t have = dataArrayLength(r.fn, kBase, z, "FlowSolution_t", s, field.c_str());
   bool byNumber = zc.firstCell >= 1 && have >= zc.lastCell;
   if (r.set.kind != PointSet::None) {
-    // A set judged readable: its layout is the set's, and it holds one value per point.
+    // A set judged readable: its layout is the set's, one value per point. The library refuses
+    // at its open a field of another length than its set; this keeps the reads within the field
+    // whatever it lets through.
     byNumber = r.setByNumber;
     if (have != r.set.points) {
       char msg[400];
-      snprintf(msg, sizeof msg, "  field %s of flow solution %s in zone %d holds %lld values for the %lld "
-               "points of its point %s", field.c_str(), sc.name.c_str(), z, (long long)have,
-               (long long)r.set.points, r.setWord());
+      snprintf(msg, sizeof msg, "  field %s of flow solution %s in zone %d holds %lld values for "
+               "the %lld points of its point %s", field.c_str(), sc.name.c_str(), z,
+               (long long)have, (long long)r.set.points, r.setWord());
       return r.fail(msg);
     }
   } else if (!byNumber && have != zc.cells) {
@@ -524,8 +530,8 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
   }
   std::string why;
   if (zubcgns::ContainerKind(SolFile, &why) == 0) {
-    setStatusMessage(status, "  unable to open CGNS solution file\n%s\nin CGNS solution file %s\n", why.c_str(),
-                     SolFile);
+    setStatusMessage(status, "  unable to open CGNS solution file\n%s\nin CGNS solution file %s\n",
+                     why.c_str(), SolFile);
     return 2;
   }
   if (cg_open(SolFile, CG_MODE_READ, &r.fn) || r.fn < 0) {
