@@ -1558,23 +1558,37 @@ TEST(BatchTools, ACgnsFileOfALineIsReadAndRefused) {
   }
 }
 
-// A damaged ADF file found by fuzzing (the CGNS fuzz corpus keeps it): its root node counts
-// 2^30+2 children in 6574 bytes, and an HDF5 signature stands 512 bytes in. Given to the CGNS
-// library, it made the library ask for 8 GB for their ids before refusing the file. It is refused
-// before the library sees it, with status 1, its name and the reason, and nothing written.
-TEST(BatchTools, ConvertRefusesAnAdfFileCountingABillionChildren) {
-  WorkDir dir;
-  std::ifstream in(ZUB_SOURCE_DIR "/tests/fuzz/corpus/cgns/adf_huge_children.cgns", std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  ASSERT_EQ(bytes.str().size(), 6574u);
-  dir.write("huge.cgns", bytes.str());
-  Outcome r = zubel4(dir.path, {"-convert", "huge.cgns", "-ascii"});
-  EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_TRUE(contains(r.out, "  damaged ADF file: a node counts more than the file holds\n")) << r.out;
-  EXPECT_TRUE(contains(r.out, "Cannot open mesh file huge.cgns\n")) << r.out;
-  EXPECT_FALSE(contains(r.out, "cg_open")) << r.out;  // the library never opened it
-  EXPECT_EQ(dir.files(), std::vector<std::string>{"huge.cgns"});
+// Damaged ADF files of the CGNS fuzz corpus: one found by fuzzing, whose root node counts 2^30+2
+// children in 6574 bytes with an HDF5 signature 512 bytes in (the CGNS library asked for 8 GB
+// for their ids before refusing it), and the 12 KB tetrahedra seed with one digit of a zone's
+// count of child table entries changed, 8 to 6 (the library wrote the table's eight entries
+// past a buffer of six: "malloc(): corrupted top size", status 134). Each is refused before the
+// library sees it, with status 1, its name and the reason, and nothing written.
+TEST(BatchTools, ConvertRefusesDamagedAdfFilesBeforeTheLibraryOpensThem) {
+  const struct {
+    const char *seed;
+    size_t size;
+    const char *why;
+  } cases[] = {
+      {"adf_huge_children.cgns", 6574, "  damaged ADF file: a node counts more than the file holds\n"},
+      {"adf_damaged_child_entries.cgns", 12288,
+       "  damaged ADF file: a node's table or place does not match its counts or the file\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.seed);
+    WorkDir dir;
+    std::ifstream in(std::string(ZUB_SOURCE_DIR "/tests/fuzz/corpus/cgns/") + c.seed, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    ASSERT_EQ(bytes.str().size(), c.size);
+    dir.write("damaged.cgns", bytes.str());
+    Outcome r = zubel4(dir.path, {"-convert", "damaged.cgns", "-ascii"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, c.why)) << r.out;
+    EXPECT_TRUE(contains(r.out, "Cannot open mesh file damaged.cgns\n")) << r.out;
+    EXPECT_FALSE(contains(r.out, "cg_open")) << r.out;  // the library never opened it
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"damaged.cgns"});
+  }
 }
 
 // A mesh the generator cannot read: the reader's line names the file and the reason, then the
