@@ -207,6 +207,33 @@ TEST(MeshReader, TwoDimensionalFileGivesZeroZAndDerivedReferences) {
   EXPECT_EQ(o->maxTri, 2);
 }
 
+// A mesh and its field with comments where Gmsh's readers take them (after a keyword, a count,
+// a value, a header's kinds) read as the same files without them, through the readers the
+// program opens them with.
+TEST(MeshReader, CommentsGiveTheMeshAndFieldOfTheFilesWithoutThem) {
+  TempDir dir;
+  const std::string mesh = dir.file("c.mesh"), sol = dir.file("c.sol");
+  writeFile(mesh, "MeshVersionFormatted 2 # version\nDimension 3\nVertices # the points\n3 # three\n"
+                  "0 0 0 1\n1 0 0 1 # second point\n0 1 0 1\n# a line of its own\n"
+                  "Triangles\n1\n1 2 3 5 # the only one\nEnd\n");
+  writeFile(sol, "MeshVersionFormatted 2\nDimension 3\nSolAtVertices # the field\n3\n1 1 # one scalar\n"
+                 "0.5\n1.5 # second value\n2.5\nEnd\n");
+  ObjectHolder h;
+  ZubInt_Status st{};
+  ASSERT_EQ(zub_OpenMesh(h.obj, mesh.c_str(), &st), 0) << st.msg;
+  ASSERT_EQ(h.obj->nbrVer, 3);
+  EXPECT_EQ(h.obj->verCrd[6], 1.0);
+  EXPECT_EQ(h.obj->verRef[2], 1);
+  ASSERT_EQ(h.obj->nbrTri, 1);
+  EXPECT_EQ(h.obj->triIdx[5], 3);
+  EXPECT_EQ(h.obj->triRef[1], 5);
+  ASSERT_EQ(zub_OpenSolution(h.obj, sol.c_str(), &st), 0) << st.msg;
+  ASSERT_NE(h.obj->verSol, nullptr);
+  EXPECT_EQ(h.obj->verSol->sol[1], 0.5);
+  EXPECT_EQ(h.obj->verSol->sol[2], 1.5);
+  EXPECT_EQ(h.obj->verSol->sol[3], 2.5);
+}
+
 TEST(MeshReader, ReadOptionsSkipKeywordsAndEmptyKeywordsKeepOneSlot) {
   TempDir dir;
   std::string name = dir.file("opt.mesh");
@@ -424,7 +451,7 @@ TEST(MeshReaderRefuses, DamagedFiles) {
        "Cannot open mesh file %s\n" COUNT_CAUSE("Triangles")},
       {"NotANumber", "t.mesh", head + "Triangles\n2\n1 2 3 7\n1 2 three 7\n",
        "Cannot read keyword Triangles in mesh file %s\n"
-       "a number is missing or unreadable (keyword Triangles)\n"},
+       "\"three\" stands at line 12 where a number belongs (keyword Triangles)\n"},
       {"VertexBeyondCount", "t.mesh", head + "Tetrahedra\n1\n1 2 3 5 0\n",
        "Keyword Tetrahedra, element 1: vertex 5 is not in [1 4] in mesh file %s\n"},
       {"VertexZero", "t.mesh", head + "Triangles\n2\n1 2 3 0\n1 0 3 0\n",
@@ -455,10 +482,10 @@ TEST(MeshReaderRefuses, DamagedFiles) {
       // Node numbers beyond 32 bits are refused, not narrowed onto an existing vertex.
       {"NodeBeyondInt", "t.mesh", head + "Triangles\n1\n1 2 4294967297 0\n",
        "Cannot read keyword Triangles in mesh file %s\n"
-       "a value does not fit its integer width (keyword Triangles)\n"},
+       "a value does not fit its integer width at line 11 (keyword Triangles)\n"},
       {"NegativeNodeBeyondInt", "t.mesh", head + "Triangles\n1\n1 2 -4294967294 0\n",
        "Cannot read keyword Triangles in mesh file %s\n"
-       "a value does not fit its integer width (keyword Triangles)\n"},
+       "a value does not fit its integer width at line 11 (keyword Triangles)\n"},
       {"NodeBeyondIntVersion4", "t.meshb", bigNode.finish(),
        "Cannot read keyword Triangles in mesh file %s\n"
        "a value does not fit its integer width (keyword Triangles)\n"},

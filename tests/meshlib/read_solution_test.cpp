@@ -299,7 +299,7 @@ TEST(SolutionReaderRefuses, FilesThatDoNotFitOrAreDamaged) {
        "a keyword position lies beyond the end of the file (keyword SolAtVertices)\n"},
       {"NotANumber", "t.sol", solHead() + "SolAtVertices\n125\n1 1\n" + lines(124, "1") + "x\n",
        "Cannot read keyword SolAtVertices in solution file %s\n"
-       "a number is missing or unreadable (keyword SolAtVertices)\n"},
+       "\"x\" stands at line 130 where a number belongs (keyword SolAtVertices)\n"},
       // A type code outside 1-4, alone, after a known one, in a high-order keyword and in the
       // binary form.
       {"UnknownType", "u.sol", solHead() + "SolAtVertices\n125\n1 7\n" + lines(125, "1"),
