@@ -201,9 +201,9 @@ TEST(MeshReader, TwoDimensionalFileGivesZeroZAndDerivedReferences) {
   EXPECT_EQ(o->ridRef[1], 11);
   const std::string file = data("square_2d.mesh");
   EXPECT_EQ(out, "  Warning: 1 corners of 2 in mesh file " + file +
-                     " name no vertex in [1 4] (the first: line 2, vertex 9); they are dropped\n"
+                     " name no vertex in [1 4] (the first: corner 2 at line 27, vertex 9); they are dropped\n"
                      "  Warning: 1 ridges of 2 in mesh file " + file +
-                     " name no edge in [1 2] (the first: line 2, edge 3); they are dropped\n");
+                     " name no edge in [1 2] (the first: ridge 2 at line 32, edge 3); they are dropped\n");
   EXPECT_EQ(o->maxTri, 2);
 }
 
@@ -286,9 +286,9 @@ TEST(MeshReader, RequiredListsKeepWhatTheyNameAndTangentsTheirPlane) {
             (std::vector<double>{0.5, 0.25, 0, -1, 2, 0}));
   EXPECT_EQ(std::vector<int>(o->tanAtVer + 2, o->tanAtVer + 2 + 2 * o->nbrTanAtVer), (std::vector<int>{3, 2, 1, 1}));
   EXPECT_EQ(out, "  Warning: 2 required vertices of 4 in mesh file " + name +
-                     " name no vertex in [1 3] (the first: line 2, vertex 0); they are dropped\n"
+                     " name no vertex in [1 3] (the first: required vertex 2 at line 15, vertex 0); they are dropped\n"
                      "  Warning: 1 required edges of 3 in mesh file " + name +
-                     " name no edge in [1 2] (the first: line 2, edge 3); they are dropped\n");
+                     " name no edge in [1 2] (the first: required edge 2 at line 21, edge 3); they are dropped\n");
 }
 
 // A keyword no list of the mesh takes is lost by every write from it: the reader names each
