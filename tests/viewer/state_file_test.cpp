@@ -379,7 +379,10 @@ TEST(StateFileRange, ValuesTheViewCannotDrawAreBroughtIntoRange) {
       {"fovy 500", {"Fovy 500 is outside 1e-09 ... 179: 179 used"}, false, 0, 0, true, 179, 0},
       {"fovy 179.0001", {"Fovy 179.0001 is outside 1e-09 ... 179: 179 used"}, false, 0, 0, true,
        179, 0},
-      {"fovy inf", {"Fovy inf is outside 1e-09 ... 179: 179 used"}, false, 0, 0, true, 179, 0},
+      // Not finite, as read: refused like every other value that is not, not brought to 179.
+      {"fovy inf", {"Fovy inf is not an angle: the field of view is kept"}, false, 0, 0, false, 0, 0},
+      {"fovy 1e400", {"Fovy inf is not an angle: the field of view is kept"}, false, 0, 0, false, 0, 0},
+      {"fovy -inf", {"Fovy -inf is not an angle: the field of view is kept"}, false, 0, 0, false, 0, 0},
       {"fovy nan", {"Fovy nan is not an angle: the field of view is kept"}, false, 0, 0, false,
        0, 0},
       {"tesslevel 0", {"TessLevel 0 is outside 1 ... 125: 1 used"}, false, 0, 0, false, 0, 1},
