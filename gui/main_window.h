@@ -590,7 +590,7 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   bool typedNumber(QZubLineEdit* edit, const char* field, const char* instead, double* value,
                    NumberRange range = NumberRange::Finite, bool commas = true);
   // An integer typed into a panel edit (a reference, a vertex number): the edit's text without
-  // the blanks around it, a whole number by the grammar of zub_ReadWholeDecimal ("7", "+7",
+  // the blanks around it, a whole number by the one reader of them (zub_ReadWholeInt: "7", "+7",
   // "1e3", "2.0") within the int range. Anything else ("abc", "1.5", "0x10", "7 8", an empty
   // field) is refused: false after one line on the console and in the terminal panel, "<field>:
   // <text> is not an integer: <instead>" ("an empty field is not an integer").

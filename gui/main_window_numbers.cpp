@@ -94,12 +94,7 @@ bool ZubMeshViewerWidget::typedInteger(QZubLineEdit* edit, const char* field, co
                                        int* value)
 {
   const QString text = edit ? edit->text().trimmed() : QString();
-  long long v = 0;
-  if (!text.isEmpty() && zub_ReadWholeDecimal(text.toUtf8().constData(), &v) && v >= INT_MIN &&
-      v <= INT_MAX) {
-    *value = (int)v;
-    return true;
-  }
+  if (!text.isEmpty() && zub_ReadWholeInt(text.toUtf8().constData(), value) == 1) return true;
   std::string line = std::string(field) + ": ";
   if (text.isEmpty())
     line += "an empty field is not an integer";

@@ -68,18 +68,21 @@ void uti_PrintRealTuple(const uti_RealTuple *head);
 
 // Splits *cursor at the first delimiter (overwritten with NUL); returns the token.
 char *mystrsep(char **cursor, const char *delimiters);
-// Ints separated by blanks or commas, with ranges such as "7-9" (any one character between the
-// two numbers). New array, its length in *count; null and 0 for a text without values. A list
-// of more than UTI_MAX_LIST_VALUES values is refused (null, 0, a line on stderr).
+// Ints separated by blanks or commas, with ranges such as "7-9", each piece standing for what
+// uti_NextListPiece reads from it (for a piece the grammar does not read, its leading integer
+// or a range to the integer one character after it). New array, its length in *count; null
+// and 0 for a text without values. A list of more than UTI_MAX_LIST_VALUES values is refused
+// (null, 0, a line on stderr).
 enum { UTI_MAX_LIST_VALUES = 10000000 };
 int *uti_String2Array(const char *text, int *count);
 // One piece of such a list, the one grammar of the lists of numbers people type (entity
 // numbers, references, vertices to merge; in the panels and on the command line): `length`
 // characters of the text from `start`, standing for every integer from first to last (none
-// when last < first). `exact`: the piece is written as the grammar asks, an integer (an
-// optional sign and decimal digits) within the int range, or two such integers joined by one
-// mark that is no letter, digit or point (5-8, 2:4, -3--1; "1.5", "1e3", "2.0" and "0x10"
-// are no ranges: who wrote them meant one number). Otherwise first and last are what
+// when last < first). `exact`: the piece is written as the grammar asks, an integer (a whole
+// number by zub_ReadWholeInt, the reader of every whole number people write: "7", "+7",
+// "2.0", "1e3") within the int range, or two such integers joined by one mark that is no
+// letter, digit or point (5-8, 2:4, -3--1, 1e1-2e1; "1.5" and "0x10" are no ranges: who wrote
+// them meant one number, which is no integer). Otherwise first and last are what
 // uti_String2Array takes from it: the leading integer (0 without one) and, when characters
 // follow, the integer that starts one character later (0 without one), clamped to the int
 // range; a caller that refuses what it cannot read refuses such a piece. An empty place of a

@@ -500,7 +500,9 @@ std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits
     f.hasCutPlane = false;
     notes.lines.push_back(line);
   }
-  if (f.hasFovy && std::isnan(f.fovy)) {
+  // Not a finite number (nan, inf, 1e400 as read), as every reader refuses one: no angle to
+  // bring into the range.
+  if (f.hasFovy && !std::isfinite(f.fovy)) {
     f.hasFovy = false;
     notes.add("Fovy %s is not an angle: the field of view is kept", zubNumberText(f.fovy).c_str());
   } else if (f.hasFovy && (f.fovy < limits.fovMin || f.fovy > limits.fovMax)) {

@@ -91,15 +91,11 @@ int readIntValue(const char* keyword, ZubTokens& tokens, int* value) {
     tokens.say("  ## ERROR: Zubel: %s: MISSING INTEGER VALUE \n", keyword);
     return 0;
   }
-  // An integer is a decimal number that is whole: "12", "-3", "1e3", "2.0".
-  double v = 0;
-  const bool whole = zub_ReadDecimal(tok.c_str(), &v) && std::isfinite(v) && v == std::floor(v);
-  const bool inRange = whole && v >= INT_MIN && v <= INT_MAX;
-  if (inRange) {
-    *value = (int)v;
-  } else if (whole) {
-    *value = v < 0 ? INT_MIN : INT_MAX;
-  } else {
+  // An integer is a whole number by the one reader of them: "12", "-3", "1e3", "2.0"; not
+  // "1e-400", which is no whole number though strtod reads it as 0.
+  const int whole = zub_ReadWholeInt(tok.c_str(), value);
+  const bool inRange = whole == 1;
+  if (whole == 0) {
     // What the token begins with as decimal digits is stored all the same ("12x" gives 12).
     errno = 0;
     const long lead = std::strtol(tok.c_str(), nullptr, 10);

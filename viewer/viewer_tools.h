@@ -57,9 +57,9 @@ class ZubTokens {
 // Lower-cases a NUL-terminated token in place (C tolower); returns 1.
 int lowerCaseToken(char* token);
 void lowerCaseToken(std::string& token);
-// The next token as a whole number within the int range, written in decimal as every number
-// people write to the program (zub_ReadDecimal: "12", "-3", "1e3" and "2.0" are integers;
-// "0x10", "12abc" and "2.5" are not). 1 on success; 0 after "  ## ERROR: Zubel: %s: MISSING
+// The next token as a whole number within the int range, read as every whole number people
+// write to the program (zub_ReadWholeNumber: "12", "-3", "1e3" and "2.0" are integers;
+// "0x10", "12abc", "2.5" and "1e-400" are not). 1 on success; 0 after "  ## ERROR: Zubel: %s: MISSING
 // INTEGER VALUE \n" (no token) or "  ## ERROR: Zubel: %s: ERROR WHILE READING INTEGER
 // VALUE(%s)\n" (no whole number, or out of range), the keyword and the token named. On failure
 // the value stored is the int bound nearest a whole number beyond the range, else what the

@@ -1735,4 +1735,83 @@ TEST(BatchTools, SolutionGeneratorRefusesALineWithoutOneField) {
   }
 }
 
+// The dimension a file of the format names, read here by hand: in the text form the number
+// after the token "Dimension"; in the binary form the word after the code word, the version,
+// the keyword code 3 and its position word (4 bytes in versions 1 and 2, 8 after). 0 when the
+// header is none of these.
+int writtenDimension(const std::string &bytes, bool text) {
+  if (text) {
+    std::istringstream in(bytes);
+    std::string token;
+    int dim = 0;
+    while (in >> token)
+      if (token == "Dimension") return (in >> dim) ? dim : 0;
+    return 0;
+  }
+  auto word = [&](size_t at) {
+    int32_t w = 0;
+    if (at + 4 <= bytes.size()) std::memcpy(&w, bytes.data() + at, 4);
+    return w;
+  };
+  if (word(0) != 1 || word(8) != 3) return 0;
+  return word(word(4) <= 2 ? 16 : 20);
+}
+
+// A planar mesh read from a file written with Dimension 3 (as Gmsh and meshio write planar
+// meshes: every z equal, here 0.5) is written with Dimension 3 again by every mode that writes
+// a mesh, in both forms, its z kept: the normals of -normalsveredg (which works in the plane),
+// the points of -plotline and -extr, and the meshes of the batch tools.
+TEST(BatchTools, APlanarMeshReadWithDimension3IsWrittenWithDimension3) {
+  const std::string square = "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n"
+                             "0 0 0.5 0\n2 0 0.5 0\n2 2 0.5 0\n0 2 0.5 0\n"
+                             "Triangles\n2\n1 2 3 1\n1 3 4 2\nEdges\n4\n2 1 1\n3 2 2\n4 3 3\n1 4 4\nEnd\n";
+  // The same with a copy of vertex 3 in the second triangle: one vertex to merge.
+  const std::string twice = "MeshVersionFormatted 2\nDimension 3\nVertices\n5\n"
+                            "0 0 0.5 0\n2 0 0.5 0\n2 2 0.5 0\n0 2 0.5 0\n2 2 0.5 0\n"
+                            "Triangles\n2\n1 2 3 1\n1 5 4 2\nEnd\n";
+  const std::string noEdges = "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n"
+                              "0 0 0.5 0\n2 0 0.5 0\n2 2 0.5 0\n0 2 0.5 0\n"
+                              "Triangles\n2\n1 2 3 1\n1 3 4 2\nEnd\n";
+  const struct {
+    std::vector<std::string> args;
+    const char *output;  // the text form's name; the binary form's ends in 'b'
+    bool bothForms;      // the mode takes -ascii
+  } cases[] = {
+      {{"-normalsveredg", "-in", "sq.mesh", "-ref", "1,3"}, "normals.mesh", false},
+      {{"-plotline", "-in", "sq.mesh", "-p1", "-1", "0.5", "0.5", "-p2", "3", "0.5", "0.5"}, "edges.mesh", false},
+      {{"-extr", "-in", "sq.mesh", "-dat", "cut.dat"}, "edges.mesh", false},
+      {{"-checksurf", "-in", "sq.mesh"}, "sq.surfOK.mesh", true},
+      {{"-mergevertices", "twice.mesh", "-dist", "1e-6"}, "twice.merge.mesh", true},
+      {{"-minimesh", "sq.mesh", "-typ", "Tri", "-num", "1", "-lvl", "1"}, "sq.o.mesh", true},
+      {{"-addedges", "plain.mesh"}, "plain.e.mesh", true},
+      {{"-addcorners", "sq.mesh"}, "sq.c.mesh", true},
+      {{"-concatenate", "-in", "sq.mesh", "sq.mesh"}, "sq.merge.mesh", true},
+      {{"-duplicate", "-in", "sq.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "90"},
+       "sq.merge.mesh", true},
+  };
+  for (const auto &c : cases) {
+    for (bool text : {true, false}) {
+      if (!text && !c.bothForms) continue;
+      SCOPED_TRACE(c.args[0] + (text ? " text" : " binary"));
+      WorkDir dir;
+      dir.write("sq.mesh", square);
+      dir.write("twice.mesh", twice);
+      dir.write("plain.mesh", noEdges);
+      dir.write("cut.dat", "CutPlaneEquation\n1\n1 0 0 -0.5\nReference\n1\n1 1\n");
+      std::vector<std::string> args = c.args;
+      if (c.bothForms && text) args.push_back("-ascii");
+      const Outcome r = zubel4(dir.path, args);
+      ASSERT_EQ(r.status, 0) << r.out;
+      const std::string output = std::string(c.output) + (text ? "" : "b");
+      const std::string bytes = dir.read(output);
+      ASSERT_FALSE(bytes.empty()) << output << "\n" << r.out;
+      EXPECT_EQ(writtenDimension(bytes, text), 3);
+      Mesh m(dir.at(output));
+      ASSERT_EQ(m.rc, 0) << m.st.msg;
+      ASSERT_GT(m.obj->nbrVer, 0);
+      for (int v = 1; v <= m.obj->nbrVer; v++) EXPECT_EQ(coord(m, v, 2), 0.5) << "vertex " << v;
+    }
+  }
+}
+
 }  // namespace

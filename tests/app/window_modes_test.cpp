@@ -499,7 +499,9 @@ TEST(StateFiles, ValuesTheViewCannotDrawAreNamedAndLeftOut) {
       {"IsoSiz", "1e300", "IsoSiz 1e+300 is not a line width: the isoline width is kept", nullptr},
       {"IsoSiz", "2", "", nullptr, true},
       {"Fovy", "nan", "Fovy nan is not an angle: the field of view is kept", nullptr},
-      {"Fovy", "inf", "Fovy inf is outside 1e-09 ... 179: 179 used", "179", true},
+      // Not a finite number, as read: refused as nan is, not brought to 179.
+      {"Fovy", "inf", "Fovy inf is not an angle: the field of view is kept", nullptr},
+      {"Fovy", "1e400", "Fovy inf is not an angle: the field of view is kept", nullptr},
       {"Fovy", "0", "Fovy 0 is outside 1e-09 ... 179: 1e-09 used", "1e-9", true},
       {"Fovy", "-3", "Fovy -3 is outside 1e-09 ... 179: 1e-09 used", "1e-9", true},
       {"Fovy", "1e300", "Fovy 1e+300 is outside 1e-09 ... 179: 179 used", "179", true},

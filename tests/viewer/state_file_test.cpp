@@ -303,6 +303,41 @@ TEST(StateFileKeywords, CountsTheKeywordsRead) {
         << c.text.substr(0, 30);
 }
 
+// The integer keys read whole numbers by the one rule of them, whatever their notation; a word
+// that is no whole number (or one that underflows, which strtod reads as 0) or one beyond the
+// int range is refused with the reader's line, the setting kept.
+TEST(StateFileKeywords, IntegersAreWholeNumbersByOneRule) {
+  const struct {
+    const char* word;
+    bool read;
+    int value;
+  } cases[] = {
+      {"1", true, 1},         {"1.", true, 1},          {"1.0", true, 1},       {"1e0", true, 1},
+      {"10e-1", true, 1},     {"2e9", true, 2000000000}, {"-0", true, 0},        {"+3", true, 3},
+      {"1e-400", false, 0},   {"0x10", false, 0},       {"1,5", false, 0},      {"inf", false, 0},
+      {"nan", false, 0},      {"\xe2\x88\x92" "3", false, 0},  // the Unicode minus
+      {"2147483648", false, 0},  {"9223372036854775807", false, 0}, {"9223372036854775808", false, 0},
+      {"18446744073709551615", false, 0}, {"18446744073709551616", false, 0}, {"1e400", false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    const ZubStateFile f = zubParseStateFile(std::string("TessLevel ") + c.word + " \n", ZubStateContext());
+    EXPECT_EQ(f.hasTessLevel, c.read);
+    if (c.read) {
+      EXPECT_EQ(f.tessLevel, c.value);
+      EXPECT_EQ(f.console, "");
+    } else {
+      EXPECT_EQ(f.console, std::string("  ## ERROR: Zubel: tesslevel: ERROR WHILE READING INTEGER VALUE(") + c.word + ")\n");
+    }
+  }
+  // No word at all.
+  for (const char* blank : {"", " "}) {
+    const ZubStateFile f = zubParseStateFile(std::string("TessLevel ") + blank + " \n", ZubStateContext());
+    EXPECT_FALSE(f.hasTessLevel);
+    EXPECT_EQ(f.console, "  ## ERROR: Zubel: tesslevel: MISSING INTEGER VALUE \n");
+  }
+}
+
 // Values the view cannot draw, against a framebuffer of at most 64 x 48 and a window of
 // 800 x 600 now: brought to the nearer end of the range or dropped, one line each.
 TEST(StateFileRange, ValuesTheViewCannotDrawAreBroughtIntoRange) {
@@ -344,7 +379,10 @@ TEST(StateFileRange, ValuesTheViewCannotDrawAreBroughtIntoRange) {
       {"fovy 500", {"Fovy 500 is outside 1e-09 ... 179: 179 used"}, false, 0, 0, true, 179, 0},
       {"fovy 179.0001", {"Fovy 179.0001 is outside 1e-09 ... 179: 179 used"}, false, 0, 0, true,
        179, 0},
-      {"fovy inf", {"Fovy inf is outside 1e-09 ... 179: 179 used"}, false, 0, 0, true, 179, 0},
+      // Not finite, as read: refused like every other value that is not, not brought to 179.
+      {"fovy inf", {"Fovy inf is not an angle: the field of view is kept"}, false, 0, 0, false, 0, 0},
+      {"fovy 1e400", {"Fovy inf is not an angle: the field of view is kept"}, false, 0, 0, false, 0, 0},
+      {"fovy -inf", {"Fovy -inf is not an angle: the field of view is kept"}, false, 0, 0, false, 0, 0},
       {"fovy nan", {"Fovy nan is not an angle: the field of view is kept"}, false, 0, 0, false,
        0, 0},
       {"tesslevel 0", {"TessLevel 0 is outside 1 ... 125: 1 used"}, false, 0, 0, false, 0, 1},
