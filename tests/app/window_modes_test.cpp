@@ -81,8 +81,8 @@ TEST(Interactive, AFileThatCannotBeReadEndsWithOne) {
       {{"-in", "cube.mesh", "-state", "view", "-0"}, 1},
       {{"-in", "cube.mesh", "-sols", "none.txt", "-0"}, 1},
       {{"-in", "cube.mesh", "-sols", "series.txt", "-0"}, 0},
-      // A line of two names is left out of the series, the run goes on and fails.
-      {{"-in", "cube.mesh", "-sols", "two.txt", "-0"}, 1},
+      // A file of the series that cannot be read: the series plays on, the run fails.
+      {{"-in", "cube.mesh", "-sols", "ghost.txt", "-0"}, 1},
       {{"-in", "cube.mesh", "-state"}, 2},
       // The error routine shows its window beside the message and closes it.
       {{"-foo", "bar"}, 2},
@@ -91,7 +91,7 @@ TEST(Interactive, AFileThatCannotBeReadEndsWithOne) {
     WorkDir dir;
     writeMeshes(dir);
     dir.write("series.txt", "cube.sol\ncube.sol\n");
-    dir.write("two.txt", "cube.sol\ncube.sol 2\n");
+    dir.write("ghost.txt", "ghost.sol 0.0\ncube.sol 0.5\n");
     Outcome r = zubel4(dir.path, c.args, onDisplay());
     EXPECT_EQ(r.status, c.status) << c.args.back() << " " << c.args[1] << "\n" << r.out;
   }
@@ -121,6 +121,21 @@ TEST(Interactive, AMeshInAFolderNamedLikeAMeshTakesTheFilesBesideIt) {
   const Outcome named = zubel4(dir.path, {"-in", "case.meshes/wing.mesh", "-state", "runs.mesh/v", "-0"}, onDisplay());
   EXPECT_EQ(named.status, 0) << named.out;
   EXPECT_NE(named.out.find("\n  Opening runs.mesh/v.state \n"), std::string::npos) << named.out;
+}
+
+// A series list as solvers write it, a time after each name, plays every file it names; a name
+// holding a blank is read whole where its first word names no file. -0 plays the series once.
+TEST(Interactive, ASeriesListOfNamesAndTimesPlaysEveryFile) {
+  WorkDir dir;
+  writeMeshes(dir);
+  for (const char *name : {"b1.sol", "b2.sol", "my field.sol"}) dir.write(name, cubeVertexField());
+  dir.write("times.txt", "b1.sol 0.0\nb2.sol 0.5\nmy field.sol\n");
+  const Outcome r = zubel4(dir.path, {"-in", "cube.mesh", "-sols", "times.txt", "-0"}, onDisplay());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("  Successfully open times.txt and 3 files will be used \n"), std::string::npos) << r.out;
+  for (const char *line : {"\n  %% b1.sol OPENED\n", "\n  %% b2.sol OPENED\n", "\n  %% my field.sol OPENED\n"})
+    EXPECT_EQ(count(r.out, line), 1) << line << r.out;
+  EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
 }
 
 struct ListCase {
@@ -168,21 +183,21 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"ImagesShortLine", "list.txt",
                  "cube.mesh cube.sol v1.state a.png\nshort line\ncube.mesh cube.sol v2.state b.jpg\n",
                  {"-images", "list.txt"}, 1, {{"a.png", "png"}, {"b.jpg", "jpg"}}, {"line.jpg"}},
-        // So does a line of more names than its list takes (a name holds no blank: "my pic.png"
-        // is two names), or one whose image names a folder.
+        // A line of more names than its list takes is drawn from the names it takes, the rest
+        // left aside and said (a name holds no blank: "my pic.png" gives the image "my.jpg").
         ListCase{"ImagesSurplusName", "list.txt",
-                 "cube.mesh cube.sol v1.state my pic.png\ncube.mesh cube.sol v2.state b.jpg\n", {"-images", "list.txt"},
-                 1, {{"b.jpg", "jpg"}}, {"my", "my.jpg", "pic.png"},
-                 "  ## ERROR: list.txt line 1: 5 names, and a line names a mesh, a field, a state and an image (a name "
-                 "holds no blank), no image written\n"},
-        ListCase{"MovieSurplusName", "zubel.movie", "cube.mesh cube.sol my pic.png\nquads.mesh quads.mesh b.png\n",
-                 {"-movie"}, 1, {{"b.png", "png"}}, {"my", "my.jpg", "pic.png"},
-                 "  ## ERROR: zubel.movie line 1: 4 names, and a line names a mesh, and a field and an image when it "
-                 "gives them (a name holds no blank), no image written\n"},
+                 "cube.mesh cube.sol v1.state my pic.png\ncube.mesh cube.sol v2.state b.jpg 0.5\n",
+                 {"-images", "list.txt"}, 0, {{"my.jpg", "jpg"}, {"b.jpg", "jpg"}}, {"pic.png"},
+                 "  %% list.txt line 1: 5 names, and a line names a mesh, a field, a state and an image (a name "
+                 "holds no blank): \"pic.png\" is left aside\n"},
+        ListCase{"MovieSurplusName", "zubel.movie", "cube.mesh cube.sol my pic.png\nquads.mesh quads.mesh b.png 1 2\n",
+                 {"-movie"}, 0, {{"my.jpg", "jpg"}, {"b.png", "png"}}, {"pic.png"},
+                 "  %% zubel.movie line 2: 5 names, and a line names a mesh, and a field and an image when it "
+                 "gives them (a name holds no blank): \"1 2\" is left aside\n"},
         ListCase{"SequenceSurplusName", "zubel.seq", "v1.state my pic.png\nv2.state b.png\n", {"-seq", "-in", "cube.mesh"},
-                 1, {{"b.png", "png"}}, {"my", "my.jpg", "pic.png"},
-                 "  ## ERROR: zubel.seq line 1: 3 names, and a line names a state, and an image when it gives one (a "
-                 "name holds no blank), no image written\n"},
+                 0, {{"my.jpg", "jpg"}, {"b.png", "png"}}, {"pic.png"},
+                 "  %% zubel.seq line 1: 3 names, and a line names a state, and an image when it gives one (a "
+                 "name holds no blank): \"pic.png\" is left aside\n"},
         ListCase{"ImagesNameOfAFolder", "list.txt", "cube.mesh cube.sol v1.state ./\ncube.mesh cube.sol v2.state b.png\n",
                  {"-images", "list.txt"}, 1, {{"b.png", "png"}}, {".jpg"},
                  "  ## ERROR: list.txt line 1: the image name \"./\" names a folder, not a file, no image written\n"},

@@ -1,5 +1,6 @@
 // Series of field files: the list file, the order in which the player's steps load the
 // files, and the coordinate warp.
+#include <QDir>
 #include <regex>
 
 #include "viewer_fixture.h"
@@ -15,9 +16,9 @@ std::vector<int> openedSlots(const std::string& text) {
   return loaded;
 }
 
-TEST_F(ViewerTest, ListFileNamesAreWholeLinesOfOneName) {
+TEST_F(ViewerTest, ListFileNamesAreFirstWordsOfWholeLines) {
   const std::string longName(600, 'n');
-  const std::string list = write("list", "a.sol\n\n   \n\t" + longName + " \r\nb.sol\n");
+  const std::string list = write("list", "a.sol 12\n\n   \n\t" + longName + " \r\nb.sol\n");
   testing::internal::CaptureStdout();
   EXPECT_TRUE(viewer->readSolutionsFilesNames(list.c_str()));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -37,37 +38,40 @@ TEST_F(ViewerTest, ListFileNamesAreWholeLinesOfOneName) {
   EXPECT_EQ(viewer->getNbrSolFiles(), 3);
 }
 
-// A line of two names ("my field.sol", or a name and a time written after it) names no file:
-// it is left out with a line naming the list and the line, and the names of the other lines
-// make the series.
-TEST_F(ViewerTest, ListLineOfMoreThanOneNameIsLeftOut) {
+// A line names its first word, what solvers write after it (a time, a step) left aside; a name
+// holding blanks is read whole only where its first word names no file and the whole line
+// (without the blanks around it) names one. Names stand as written: here they start with the
+// test's folder, which holds the files b1.sol, b2.sol, "my field.sol", "two" and "two
+// words.sol", and the folder "sub dir".
+TEST_F(ViewerTest, ListLineNamesItsFirstWordOrAWholeNameWithBlanks) {
+  const std::string d = dir.path().toStdString() + "/";
+  for (const char* name : {"b1.sol", "b2.sol", "my field.sol", "two", "two words.sol"}) write(name, "");
+  ASSERT_TRUE(QDir(dir.path()).mkdir("sub dir"));
   const struct {
-    const char* text;
-    std::vector<std::string> names;  // the series after the list, empty: the one before
-    std::vector<std::string> refused;  // "<line>: <count>"
+    std::string text;
+    std::vector<std::string> names;
   } cases[] = {
-      {"a.sol 12\nb.sol\n", {"b.sol"}, {"1: 2"}},
-      {"a.sol\n\nmy field.sol\nc.sol\td.sol e.sol\nf.sol\n", {"a.sol", "f.sol"}, {"3: 2", "4: 3"}},
-      {"my field.sol\n", {}, {"1: 2"}},
+      {d + "b1.sol 0.0\n" + d + "b2.sol 0.5\n", {d + "b1.sol", d + "b2.sol"}},
+      {d + "b1.sol\t0.0  step 12\r\n\n   \n" + d + "b2.sol 1e-3\n", {d + "b1.sol", d + "b2.sol"}},
+      // Neither the word nor the line names a file: the word, which fails when it is shown.
+      {d + "ghost.sol 0.5\n", {d + "ghost.sol"}},
+      {d + "my field.sol\n", {d + "my field.sol"}},
+      {" \t" + d + "my field.sol \r\n" + d + "b1.sol 0.5\n", {d + "my field.sol", d + "b1.sol"}},
+      // Blanks inside a name stay as written: "my  field.sol" names no file.
+      {d + "my  field.sol\n", {d + "my"}},
+      // A first word that names a file is the name, whatever the whole line names.
+      {d + "two words.sol\n", {d + "two"}},
+      // A folder is no file.
+      {d + "sub dir\n", {d + "sub"}},
   };
   for (const auto& c : cases) {
-    testing::internal::CaptureStdout();
-    viewer->readSolutionsFilesNames(write("before", "old.sol\n").c_str());
-    testing::internal::GetCapturedStdout();
     const std::string list = write("list", c.text);
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(viewer->readSolutionsFilesNames(list.c_str())) << c.text;
-    std::string expected;
-    for (const std::string& r : c.refused) {
-      const size_t colon = r.find(':');
-      expected += "  ## ERROR: " + list + " line " + r.substr(0, colon) + ":" + r.substr(colon + 1) +
-                  " names, and a line names one field file (a name holds no blank), the line is left out of "
-                  "the series\n";
-    }
-    if (!c.names.empty())
-      expected += "  Successfully open " + list + " and " + std::to_string(c.names.size()) + " files will be used \n";
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), expected) << c.text;
-    EXPECT_EQ(viewer->getSolFileNames(), c.names.empty() ? std::vector<std::string>{"old.sol"} : c.names) << c.text;
+    EXPECT_TRUE(viewer->readSolutionsFilesNames(list.c_str())) << c.text;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "  Successfully open " + list + " and " + std::to_string(c.names.size()) + " files will be used \n")
+        << c.text;
+    EXPECT_EQ(viewer->getSolFileNames(), c.names) << c.text;
   }
 }
 
