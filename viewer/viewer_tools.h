@@ -409,7 +409,7 @@ std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits
 // A window size as zubStateIntoRange takes a state's WindowSize, the values named `key` in the
 // line: false, the size left as it is, when a side is zero or less; else true, each side cut
 // to the largest framebuffer or raised to the smallest view. *line says what was done, "" for a
-// size taken as given.
+// size taken as given. Each side is brought into range on its own.
 bool zubWindowSizeIntoRange(const char* key, int size[2], const ZubStateLimits& limits,
                             std::string* line);
 // Whether the field change f asks for (SubSol, then ScaleSol) keeps every value of a vertex field

@@ -312,13 +312,29 @@ TEST_P(SizedLists, EveryImageHasTheSizeItsStateAsks) {
   // Seen along z, the meshes' boxes lie symmetric about the middle of the view.
   dir.write("small.state", "WindowSize\n640 480\nRotation\n1 0 0 0\n");
   dir.write("wide.state", "WindowSize\n900 500\nRotation\n1 0 0 0\n");
+  // A side beyond the largest framebuffer and the other below the smallest view, 160.
+  dir.write("long.state", "WindowSize\n100000 1\nRotation\n1 0 0 0\n");
+  dir.write("tall.state", "WindowSize\n1 100000\nRotation\n1 0 0 0\n");
   dir.write(c.listName, c.list);
   Outcome r = zubel4(dir.path, c.args, onDisplay());
   EXPECT_EQ(r.status, 0) << r.out;
+  // The largest framebuffer side is the platform's (16384 on llvmpipe): read from the line the
+  // run gives a side cut to it, which must name the same for both sides.
+  int largest = 0;
+  const size_t at = r.out.find("largest framebuffer of this OpenGL (");
+  if (at != std::string::npos) {
+    int high = 0;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "largest framebuffer of this OpenGL (%d x %d)", &largest, &high), 2);
+    EXPECT_EQ(high, largest);
+    EXPECT_GE(largest, 4096);
+  }
   for (const auto &im : c.images) {
     ASSERT_TRUE(dir.has(im.first)) << im.first;
     const QImage picture(QString::fromStdString(dir.at(im.first)));
-    EXPECT_EQ(picture.size(), im.second) << im.first;
+    // A side of 0 in the table stands for the largest framebuffer side.
+    const QSize expected(im.second.width() ? im.second.width() : largest,
+                         im.second.height() ? im.second.height() : largest);
+    EXPECT_EQ(picture.size(), expected) << im.first;
     const QPointF middle = middleOfDrawing(picture);
     EXPECT_NEAR(middle.x(), picture.width() / 2.0, 2) << im.first;
     EXPECT_NEAR(middle.y(), picture.height() / 2.0, 2) << im.first;
@@ -340,7 +356,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "cube.mesh cube.sol wide.state c.png\nquads.mesh quads.sol small.state d.png\n"
                       "quads.mesh quads.sol v1.state e.png\n",
                       {"-images", "list.txt"},
-                      {{"a.png", {640, 480}}, {"b.png", {640, 480}}, {"c.png", {900, 500}}, {"d.png", {640, 480}}, {"e.png", {640, 480}}}}),
+                      {{"a.png", {640, 480}}, {"b.png", {640, 480}}, {"c.png", {900, 500}}, {"d.png", {640, 480}}, {"e.png", {640, 480}}}},
+        // Each side is brought into range on its own, and the next line has its own size.
+        SizedListCase{"ImagesCutAndRaisedSides", "list.txt",
+                      "cube.mesh cube.sol long.state a.png\ncube.mesh cube.sol small.state b.png\n"
+                      "cube.mesh cube.sol tall.state c.png\ncube.mesh cube.sol small.state d.png\n",
+                      {"-images", "list.txt"},
+                      {{"a.png", {0, 160}}, {"b.png", {640, 480}}, {"c.png", {160, 0}}, {"d.png", {640, 480}}}}),
     [](const testing::TestParamInfo<SizedListCase> &info) { return std::string(info.param.name); });
 
 // State files that cannot be read whole are read with what they give: -state x -0 and an

@@ -387,6 +387,49 @@ TEST(StateFileRange, ValuesTheViewCannotDrawAreBroughtIntoRange) {
   EXPECT_EQ(f.windowSize[0], 20000);
 }
 
+// Each side of a window size is brought into range on its own, against a framebuffer of at
+// most 64 x 48 and a smallest view of 16 x 12: a side cut to the framebuffer leaves the other
+// to be raised, and the reverse.
+TEST(StateFileRange, EachSideOfAWindowSizeIsBroughtIntoRangeOnItsOwn) {
+  ZubStateLimits limits;
+  limits.maxWidth = 64, limits.maxHeight = 48;
+  limits.minWidth = 16, limits.minHeight = 12;
+  limits.width = 800, limits.height = 600;
+  const char* const both = "is larger than the largest framebuffer of this OpenGL (64 x 48) and smaller than "
+                           "the smallest view (16 x 12)";
+  const struct {
+    int width, height;
+    int usedWidth, usedHeight;
+    std::string line;  // after "WindowSize <w> <h> ", "" for none
+  } cases[] = {
+      {100000, 1, 64, 12, both},
+      {1, 100000, 16, 48, both},
+      {65, 11, 64, 12, both},
+      {15, 49, 16, 48, both},
+      {65, 12, 64, 12, "is larger than the largest framebuffer of this OpenGL (64 x 48)"},
+      {16, 49, 16, 48, "is larger than the largest framebuffer of this OpenGL (64 x 48)"},
+      {15, 48, 16, 48, "is smaller than the smallest view (16 x 12)"},
+      {64, 11, 64, 12, "is smaller than the smallest view (16 x 12)"},
+      {1, 1, 16, 12, "is smaller than the smallest view (16 x 12)"},
+      {16, 12, 16, 12, ""},
+      {64, 48, 64, 48, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string size = std::to_string(c.width) + " " + std::to_string(c.height);
+    SCOPED_TRACE(size);
+    ZubStateFile f = zubParseStateFile("windowsize " + size + " \n", ZubStateContext());
+    const std::vector<std::string> expected =
+        c.line.empty() ? std::vector<std::string>{}
+                       : std::vector<std::string>{"WindowSize " + size + " " + c.line + ": " +
+                                                  std::to_string(c.usedWidth) + " " + std::to_string(c.usedHeight) +
+                                                  " used"};
+    EXPECT_EQ(zubStateIntoRange(f, limits), expected);
+    ASSERT_TRUE(f.hasWindowSize);
+    EXPECT_EQ(f.windowSize[0], c.usedWidth);
+    EXPECT_EQ(f.windowSize[1], c.usedHeight);
+  }
+}
+
 // A field factor or subtracted value that is not finite is dropped with its line; finite ones,
 // however large, are kept for the check against the field's values.
 TEST(StateFileRange, FieldChangeThatIsNotFiniteIsDropped) {
