@@ -15,6 +15,7 @@
 #include <map>
 
 #include "tests/app/app_fixture.h"
+#include "tests/common/capped_cube.h"
 
 using namespace apptest;
 
@@ -476,6 +477,39 @@ std::string viewState(const std::string &key, const std::string &value) {
     if (kv.first != key) text += kv.first + "\n" + kv.second + "\n";
   return key.empty() ? text : text + key + "\n" + value + "\n";
 }
+
+// A state that cuts a volume mesh and caps it shows the field it names on the cap, over
+// tetrahedra with and without boundary faces alike: the cap's greys at points of it are the
+// field's values there under the grey palette, a state after another included, and no line
+// says the field was left out.
+TEST(StateFiles, ACapColoursTheFieldOfItsState) {
+  WorkDir dir;
+  dir.write("faces.mesh", cappedcube::meshText(true));
+  dir.write("bare.mesh", cappedcube::meshText(false));
+  dir.write("cube.sol", cappedcube::fieldText());
+  dir.write("vertex.state", cappedcube::stateText(1));
+  dir.write("element.state", cappedcube::stateText(2));
+  const struct {
+    const char *line;
+    int curSol;
+  } lines[] = {
+      {"bare.mesh cube.sol vertex.state a.png", 1},   {"faces.mesh cube.sol vertex.state b.png", 1},
+      {"bare.mesh cube.sol element.state c.png", 2},  {"faces.mesh cube.sol element.state d.png", 2},
+      {"bare.mesh cube.sol vertex.state e.png", 1},   {"bare.mesh cube.sol element.state f.png", 2},
+  };
+  std::string list;
+  for (const auto &l : lines) list += std::string(l.line) + "\n";
+  dir.write("list.txt", list);
+  const Outcome r = zubel4(dir.path, {"-images", "list.txt"}, onDisplay());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("not applied"), std::string::npos) << r.out;
+  for (const auto &l : lines) {
+    const std::string image = std::string(l.line).substr(std::string(l.line).rfind(' ') + 1);
+    SCOPED_TRACE(l.line);
+    EXPECT_EQ(cappedcube::wrongSamples(QImage(QString::fromStdString(dir.at(image))), l.curSol), "");
+  }
+}
+
 
 // Each key with values that are not numbers, not finite, 0, negative and huge, through an
 // -images list in one window: a value the view cannot draw is named on one line with the file
