@@ -124,40 +124,37 @@ const double* ZubMeshViewer::warpVectors(int field, int* nbrVer, int* meshDim) c
   return vec;
 }
 
-int ZubMeshViewer::warpBeyondSingle(int field, double scaling) const {
+double ZubMeshViewer::warpedExtent(int field, double scaling) const {
   int nbrVer = 0, meshDim = 3;
   const double* vec = warpVectors(field, &nbrVer, &meshDim);
   if (!vec || nbrVer < 1) return 0;
-  // From the unwarped coordinates, as the warp takes them. The scene keeps coordinates, the
-  // box's sides and its middle in single precision (zubBoxDrawable).
+  // From the unwarped coordinates, as the warp takes them; the axes a 2-D field leaves as they
+  // are count too.
   const double* base = warpOn && obj->warpCrd ? obj->warpCrd : obj->verCrd;
   double box[6] = {INFINITY, -INFINITY, INFINITY, -INFINITY, INFINITY, -INFINITY};
   for (int v = 1; v <= nbrVer; v++)
-    for (int k = 0; k < meshDim; k++) {
-      const double x = base[3 * (size_t)v + k] + scaling * vec[(size_t)v * meshDim + k];
-      if (!zubFloatFinite(x)) return v;
+    for (int k = 0; k < 3; k++) {
+      const double x = base[3 * (size_t)v + k] + (k < meshDim ? scaling * vec[(size_t)v * meshDim + k] : 0);
+      if (std::isnan(x)) return INFINITY;
       box[2 * k] = std::fmin(box[2 * k], x);
       box[2 * k + 1] = std::fmax(box[2 * k + 1], x);
     }
-  std::string line;
-  for (int k = 0; k < meshDim; k++)
-    if (!zubBoxDrawable(box + 2 * k, 2, "", &line)) return -1;
-  return 0;
+  return zubBoxExtent(box, 6);
 }
 
 bool ZubMeshViewer::warpCoordinates(int field, double scaling) {
   if (!obj || field <= 0) return false;
-  std::printf("  Warp with vector field %d with scaling %f \n", field, scaling);
+  std::printf("  Warp with vector field %d with scaling %s \n", field, zubFixedText(scaling).c_str());
   // The field is checked before anything changes: a field that is missing, not a vector of
   // the mesh's dimension or not one value per vertex leaves coordinates, scene and flag alone.
   int meshDim = 3, nbrVer = 0;
   const double* vec = warpVectors(field, &nbrVer, &meshDim);
   if (!vec) return false;
-  // So does a factor that takes a vertex beyond single precision, where the scene keeps it:
-  // the mesh would vanish and every plane and box after it be infinite.
-  if (warpBeyondSingle(field, scaling) != 0) {
-    say("Warp: the factor " + zubNumberText(scaling) +
-        " takes a coordinate beyond single precision: the mesh is not warped");
+  // So does a factor that takes the mesh's box beyond what the view draws: the view would be
+  // empty, or the mesh gone beyond single precision and every plane and box after it infinite.
+  const double extent = warpedExtent(field, scaling);
+  if (!(extent < kZubLargestDrawn)) {
+    say("Warp: the factor " + zubNumberText(scaling) + " " + zubWarpBeyondText(extent) + ": the mesh is not warped");
     return false;
   }
   const size_t n = 3 * ((size_t)nbrVer + 1);

@@ -502,8 +502,11 @@ std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits
                              zubTranslationDrawable(f.translation[1]) &&
                              zubTranslationDrawable(f.translation[2]))) {
     f.hasTranslation = false;
-    notes.add("Translation %s cannot be drawn: the translation is kept",
-              zubNumbersText(f.translation, 3).c_str());
+    if (std::isfinite(f.translation[0]) && std::isfinite(f.translation[1]) && std::isfinite(f.translation[2]))
+      notes.add("Translation %s reaches %s: the translation is kept", zubNumbersText(f.translation, 3).c_str(),
+                kZubTranslationBound);
+    else
+      notes.add("Translation %s cannot be drawn: the translation is kept", zubNumbersText(f.translation, 3).c_str());
   }
   if (f.hasCutPlane &&
       !zubPlaneDrawable("CutPlaneEquation", f.cutPlane, 4, f.cutPlane, "the cut plane is kept",

@@ -221,23 +221,22 @@ class ZubMeshViewer : public ZubSceneWindow {
   bool showSeriesFile(int i);
   void applyCrdWarp();
   // The warp itself, for the main window's warp command: prints "  Warp with vector field %d
-  // with scaling %f \n"; when vertex field `field` is a vector field of the mesh's dimension
-  // with one vector per vertex, keeps the unwarped coordinates in the mesh object (once, in
-  // its warpCrd), moves every vertex of the unwarped mesh by scaling times its vector, sets
-  // the warp-applied flag, rebuilds the scene and renders (true). Any other field changes
-  // nothing, the flag included (false). restoreCoordinates puts the kept coordinates back,
-  // rebuilds the scene without rendering and clears the flag (false when there is nothing to
-  // restore).
-  // A factor that takes a warped coordinate beyond single precision, where the scene keeps
-  // coordinates (or the mesh's box to a side or a middle beyond it), is refused the same way,
-  // after the line "Warp: the factor <s> takes a coordinate beyond single precision: the mesh
-  // is not warped".
+  // with scaling <s> \n" (s by zubFixedText); when vertex field `field` is a vector field of
+  // the mesh's dimension with one vector per vertex, keeps the unwarped coordinates in the mesh
+  // object (once, in its warpCrd), moves every vertex of the unwarped mesh by scaling times its
+  // vector, sets the warp-applied flag, rebuilds the scene and renders (true). Any other field
+  // changes nothing, the flag included (false). restoreCoordinates puts the kept coordinates
+  // back, rebuilds the scene without rendering and clears the flag (false when there is nothing
+  // to restore).
+  // A factor that takes the mesh's box to kZubLargestDrawn or beyond (warpedExtent) is refused
+  // the same way, after the line "Warp: the factor <s> " + zubWarpBeyondText + ": the mesh is
+  // not warped".
   bool warpCoordinates(int field, double scaling);
   bool restoreCoordinates();
-  // Whether `scaling` times vertex field `field` keeps the mesh within single precision: 0 when
-  // it does (or when the field is no warp field), else the first vertex (from 1) that it takes
-  // beyond it, or -1 when only the box's side or middle goes beyond.
-  int warpBeyondSingle(int field, double scaling) const;
+  // The extent (zubBoxExtent) of the mesh's box warped by `scaling` times vertex field `field`
+  // from the unwarped coordinates: infinite when a coordinate is not a number, 0 when the
+  // field is no warp field.
+  double warpedExtent(int field, double scaling) const;
   bool getWarpOn() const { return warpOn; }
   void setWarpOn(bool on) { warpOn = on; }
   int getWarpField() const { return warpField; }

@@ -536,7 +536,13 @@ TEST(StateFiles, ValuesTheViewCannotDrawAreNamedAndLeftOut) {
       {"Rotation", "-0.906308 -0.243999 -0.243999 -0.243999", "", nullptr},
       {"Translation", "nan 0 0", "Translation nan 0 0 cannot be drawn: the translation is kept", nullptr},
       {"Translation", "0 inf 0", "Translation 0 inf 0 cannot be drawn: the translation is kept", nullptr},
-      {"Translation", "1e300 0 0", "Translation 1e+300 0 0 cannot be drawn: the translation is kept",
+      {"Translation", "1e300 0 0",
+       "Translation 1e+300 0 0 reaches 2^24 = 16777216 sizes of the mesh (the largest side of its box): the "
+       "translation is kept",
+       nullptr},
+      {"Translation", "0 4e7 0",
+       "Translation 0 4e+07 0 reaches 2^24 = 16777216 sizes of the mesh (the largest side of its box): the "
+       "translation is kept",
        nullptr},
       {"Translation", "-0.3 0 0", "", nullptr, true},
       {"Center", "nan 0 0", "Center nan 0 0 cannot be drawn: the centre is kept", nullptr},
@@ -558,6 +564,9 @@ TEST(StateFiles, ValuesTheViewCannotDrawAreNamedAndLeftOut) {
        "BoundingBox 0 inf -0.3 1 0 1 cannot be drawn: the bounding box is kept", nullptr},
       {"BoundingBox", "-1e300 1e300 -0.3 1 0 1",
        "BoundingBox -1e+300 1e+300 -0.3 1 0 1 cannot be drawn: the bounding box is kept", nullptr},
+      // Finite in single precision, but 1 / 9e37 is no normal float: the view drew nothing.
+      {"BoundingBox", "0 9e37 -0.3 1 0 1", "BoundingBox 0 9e+37 -0.3 1 0 1 cannot be drawn: the bounding box is kept",
+       nullptr},
       {"BoundingBox", "0 4.4 -0.3 1 0 1", "", nullptr, true},
       {"WireSiz", "nan", "WireSiz nan is not a line width: the line width is kept", nullptr},
       {"WireSiz", "inf", "WireSiz inf is not a line width: the line width is kept", nullptr},

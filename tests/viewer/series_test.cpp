@@ -1,6 +1,9 @@
 // Series of field files: the list file, the order in which the player's steps load the
 // files, and the coordinate warp.
 #include <QDir>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <regex>
 
 #include "viewer_fixture.h"
@@ -159,6 +162,91 @@ TEST_F(ViewerTest, WarpMovesTheVerticesAlongTheVectorFieldAndBack) {
   renderFrame();
   EXPECT_EQ(at(0.6, 0.3, box)[0], 255);
   EXPECT_NEAR(at(-0.6, 0.3, box)[0], 217, 1);
+}
+
+// The warp line gives the factor with the digits that read back as it: "%f" where its six
+// decimals do, else the shortest form (not 0.000000 for 1e-7, not 301 digits for 1e300).
+TEST_F(ViewerTest, WarpLineGivesTheFactorAsItReadsBack) {
+  load(write("w.mesh", "MeshVersionFormatted 2\nDimension 2\nVertices\n3\n-1 -1 0\n1 -1 0\n-1 1 0\n"
+                       "Triangles\n1\n1 2 3 1\nEnd\n"),
+       write("w.sol", "MeshVersionFormatted 2\nDimension 2\nSolAtVertices\n3\n1 2\n0 0\n0 0\n2 0\nEnd\n"));
+  const struct {
+    double factor;
+    const char* text;
+  } cases[] = {{1, "1.000000"},         {-0.25, "-0.250000"},  {1e-7, "1e-07"},  {1.0 / 3, "0.3333333333333333"},
+               {123456.5, "123456.500000"}, {1e20, "1e+20"}, {1e300, "1e+300"}};
+  for (const auto& c : cases) {
+    testing::internal::CaptureStdout();
+    viewer->warpCoordinates(1, c.factor);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.substr(0, out.find('\n') + 1), "  Warp with vector field 1 with scaling " + std::string(c.text) + " \n");
+    EXPECT_EQ(std::strtod(c.text, nullptr), c.factor) << c.text;
+  }
+}
+
+// A warp factor is refused where the warped mesh's box reaches 2^120 in its largest side or its
+// farthest coordinate: the view places the box by the reciprocal of that side and its middle in
+// single precision, and from a side of 2^126 (1/side no longer a normal float) it draws nothing.
+// A square of side a at (3a, -2a), its corners pushed out along the diagonals by 2.3 a (a
+// homothety about its middle, so the warped picture is the unwarped one), at a = 1e-8, 1 and
+// 1e6: factors on both sides of the bound, and at boxes of 1.5e38 and 1e300, are taken (the
+// vertices moved) or refused (the line, the vertices where they were), and the picture is the
+// square's in both cases.
+TEST_F(ViewerTest, WarpIsRefusedFromTheLargestBoxTheViewDraws) {
+  const double kBound = std::ldexp(1.0, 120), push = 2.3 / std::sqrt(2.0);
+  for (double a : {1e-8, 1.0, 1e6}) {
+    SCOPED_TRACE("side " + std::to_string(a));
+    const double corners[4][2] = {{3 * a, -2 * a}, {4 * a, -2 * a}, {4 * a, -a}, {3 * a, -a}};
+    const double out[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    std::string mesh = "MeshVersionFormatted 2\nDimension 2\nVertices\n4\n", sol;
+    char row[128];
+    for (const auto& c : corners) {
+      std::snprintf(row, sizeof row, "%.17g %.17g 0\n", c[0], c[1]);
+      mesh += row;
+    }
+    sol = "MeshVersionFormatted 2\nDimension 2\nSolAtVertices\n4\n1 2\n";
+    for (const auto& o : out) {
+      std::snprintf(row, sizeof row, "%.17g %.17g\n", push * a * o[0], push * a * o[1]);
+      sol += row;
+    }
+    load(write("s.mesh", mesh + "Triangles\n2\n1 2 3 1\n1 3 4 1\nEnd\n"), write("s.sol", sol + "End\n"));
+    viewer->setRenLineOn(false);
+    viewer->setRenSolOn(0);
+    const QImage square = picture("square.png");
+    ASSERT_NE(square.pixel(kSize / 2, kSize / 2), square.pixel(0, 0)) << "the square is drawn in the middle";
+    // The warped vertices and their box's extent, worked here from the file's numbers.
+    auto warped = [&](double s, int v, int k) { return corners[v][k] + s * (push * a * out[v][k]); };
+    auto extent = [&](double s) {
+      double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY}, e = 0;
+      for (int v = 0; v < 4; v++)
+        for (int k = 0; k < 2; k++) {
+          const double x = warped(s, v, k);
+          lo[k] = std::fmin(lo[k], x), hi[k] = std::fmax(hi[k], x), e = std::fmax(e, std::fabs(x));
+        }
+      return std::fmax(e, std::fmax(hi[0] - lo[0], hi[1] - lo[1]));
+    };
+    // The side is a (1 + 2 push s): the factor whose side is the bound.
+    const double atBound = (kBound / a - 1) / (2 * push);
+    for (double s : {atBound * 0.9, atBound * (1 - 1e-6), atBound * (1 + 1e-6), atBound * 1.1,
+                     (1.5e38 / a - 1) / (2 * push), (1e300 / a - 1) / (2 * push)}) {
+      SCOPED_TRACE("factor " + zubNumberText(s));
+      const bool drawn = extent(s) < kBound;
+      testing::internal::CaptureStdout();
+      EXPECT_EQ(viewer->warpCoordinates(1, s), drawn);
+      const std::string said = testing::internal::GetCapturedStdout();
+      char line[256];
+      std::snprintf(line, sizeof line,
+                    "  Warp: the factor %s takes the mesh's box to %.4g (its largest side or farthest coordinate), "
+                    "beyond the 1.329e+36 (2^120) the view draws: the mesh is not warped\n",
+                    zubNumberText(s).c_str(), extent(s));
+      EXPECT_EQ(said.find(line) != std::string::npos, !drawn) << said;
+      for (int v = 0; v < 4; v++)
+        for (int k = 0; k < 2; k++)
+          EXPECT_EQ(viewer->getObj()->verCrd[3 * (v + 1) + k], drawn ? warped(s, v, k) : corners[v][k]);
+      EXPECT_EQ(differingPixels(picture("warped.png"), square), 0);
+      if (drawn) viewer->restoreCoordinates();
+    }
+  }
 }
 
 }  // namespace

@@ -553,13 +553,19 @@ TEST(StateFileRange, EveryValueTheViewCannotDrawIsNamedAndNotTaken) {
        [](const ZubStateFile& f) { EXPECT_FALSE(f.hasTranslation); }},
       {"translation 0 nan 0", "Translation 0 nan 0 cannot be drawn: the translation is kept",
        [](const ZubStateFile& f) { EXPECT_FALSE(f.hasTranslation); }},
+      // From 2^24 on the scene, whose box's largest side is one unit, keeps no shape in single
+      // precision: the line says the bound in sizes of the mesh.
       {"translation 0 0 -1e300",
-       "Translation 0 0 -1e+300 cannot be drawn: the translation is kept",
+       "Translation 0 0 -1e+300 reaches 2^24 = 16777216 sizes of the mesh (the largest side of its box): the "
+       "translation is kept",
        [](const ZubStateFile& f) { EXPECT_FALSE(f.hasTranslation); }},
-      // From 2^24 on the scene, about one unit across, keeps no shape in single precision.
-      {"translation -0.3 1e30 0", "Translation -0.3 1e+30 0 cannot be drawn: the translation is kept",
+      {"translation -0.3 1e30 0",
+       "Translation -0.3 1e+30 0 reaches 2^24 = 16777216 sizes of the mesh (the largest side of its box): the "
+       "translation is kept",
        [](const ZubStateFile& f) { EXPECT_FALSE(f.hasTranslation); }},
-      {"translation 0 0 16777216", "Translation 0 0 16777216 cannot be drawn: the translation is kept",
+      {"translation 0 0 16777216",
+       "Translation 0 0 16777216 reaches 2^24 = 16777216 sizes of the mesh (the largest side of its box): the "
+       "translation is kept",
        [](const ZubStateFile& f) { EXPECT_FALSE(f.hasTranslation); }},
       {"translation -0.3 -16777215 0", "",
        [](const ZubStateFile& f) { EXPECT_EQ(f.translation[1], -16777215); }},
@@ -645,6 +651,10 @@ TEST(StateFileRange, EveryValueTheViewCannotDrawIsNamedAndNotTaken) {
       // Each value a float, but not the side.
       {"useboundingbox 1 boundingbox -3e38 3e38 0 1 0 1",
        "BoundingBox -3e+38 3e+38 0 1 0 1 cannot be drawn: the bounding box is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.bboxRead[1]); }},
+      // Each side a float, but 1 / 9e37 is no normal float: the view drew nothing.
+      {"useboundingbox 1 boundingbox 0 9e37 0 9e37 -1 1",
+       "BoundingBox 0 9e+37 0 9e+37 -1 1 cannot be drawn: the bounding box is kept",
        [](const ZubStateFile& f) { EXPECT_FALSE(f.bboxRead[1]); }},
       {"useboundingbox 1 boundingbox -1e30 1e30 0 0 -2 -1", "",
        [](const ZubStateFile& f) { EXPECT_TRUE(f.bboxRead[5]); }},
