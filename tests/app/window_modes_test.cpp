@@ -92,7 +92,7 @@ TEST(Interactive, AFileThatCannotBeReadEndsWithOne) {
     WorkDir dir;
     writeMeshes(dir);
     dir.write("series.txt", "cube.sol\ncube.sol\n");
-    dir.write("ghost.txt", "ghost.sol 0.0\ncube.sol 0.5\n");
+    dir.write("ghost.txt", "ghost.sol\ncube.sol\n");
     Outcome r = zubel4(dir.path, c.args, onDisplay());
     EXPECT_EQ(r.status, c.status) << c.args.back() << " " << c.args[1] << "\n" << r.out;
   }
