@@ -286,22 +286,22 @@ TEST_F(FileCommands, WindowSizeDialogTakesTheFirstSizeOfWholeNumbers)
   const ZubStateLimits limits = w->getWindow()->windowSizeLimits();
   ASSERT_GT(limits.maxWidth, 0);
   QString shown;
-  typeSize(QString("%1 x 300").arg(limits.maxWidth + 1), &shown);
-  EXPECT_EQ(w->getTerm()->toPlainText(),
-            QString("Window size %1 300 is larger than the largest framebuffer of this OpenGL (%2 x "
-                    "%3): %2 300 used")
-                .arg(limits.maxWidth + 1)
-                .arg(limits.maxWidth)
-                .arg(limits.maxHeight));
-  EXPECT_EQ(w->getWindow()->size(), QSize(limits.maxWidth, 300));
-  typeSize(QString("%1 x 1").arg(limits.maxWidth + 1), &shown);
-  EXPECT_EQ(w->getTerm()->toPlainText(),
-            QString("Window size %1 1 is larger than the largest framebuffer of this OpenGL (%2 x "
-                    "%3) and smaller than the smallest view (160 x 160): %2 160 used")
-                .arg(limits.maxWidth + 1)
-                .arg(limits.maxWidth)
-                .arg(limits.maxHeight));
-  EXPECT_EQ(w->getWindow()->size(), QSize(limits.maxWidth, 160));
+  const struct {
+    int height, used;
+    const char* raised;  // after the framebuffer's size in the line
+  } beyond[] = {{300, 300, ""}, {1, 160, " and smaller than the smallest view (160 x 160)"}};
+  for (const auto& b : beyond) {
+    typeSize(QString("%1 x %2").arg(limits.maxWidth + 1).arg(b.height), &shown);
+    EXPECT_EQ(w->getTerm()->toPlainText(),
+              QString("Window size %1 %2 is larger than the largest framebuffer of this OpenGL (%3 x %4)%5: %3 %6 used")
+                  .arg(limits.maxWidth + 1)
+                  .arg(b.height)
+                  .arg(limits.maxWidth)
+                  .arg(limits.maxHeight)
+                  .arg(b.raised)
+                  .arg(b.used));
+    EXPECT_EQ(w->getWindow()->size(), QSize(limits.maxWidth, b.used));
+  }
   // The next size is the size typed, whatever the one before was.
   typeSize("640 x 480", &shown);
   EXPECT_EQ(w->getWindow()->size(), QSize(640, 480));
