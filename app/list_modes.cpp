@@ -5,11 +5,11 @@
 //
 // A line whose mesh, or a field or state file it names, cannot be read gives no image (a
 // picture of whatever the scene held before would pass for that line's), and so does an image
-// line short of its four names, a line with more names than its list takes (a name holds no
-// blank: "my pic.png" would give the picture "pic.png", or the name "my" and ".jpg") and a line
-// whose image name names a folder ("shots/"); the list goes on and the launcher ends with
-// status 1. A missing list file is told on the console, and in a message box only when a user
-// asked from a window.
+// line short of its four names and a line whose image name names a folder ("shots/"); the list
+// goes on and the launcher ends with status 1. A name holds no blank: the names after those a
+// line takes are left aside, and said, since "my pic.png" as an image gives the picture "my.jpg".
+// A missing list file is told on the console, and in a message box only when a user asked
+// from a window.
 //
 // An image never replaces an input of the run: the list file, a mesh, field or state file read
 // so far (the line's own included; a one-name line takes its name for the image too), under
@@ -138,12 +138,15 @@ void shortImageLine(const char *listFile, int lineNumber, size_t count) {
   std::fflush(stdout);
 }
 
-// A line of more names than its list takes: their number, what a line names, after the list
-// file and the line's number (from 1).
-void longLine(const char *listFile, int lineNumber, size_t count, const char *takes) {
-  std::printf("  ## ERROR: %s line %d: %zu names, and a line names %s (a name holds no blank), no image "
-              "written\n",
-              listFile, lineNumber, count, takes);
+// A line of more names than its list takes: their number, what a line names and the names left
+// aside, after the list file and the line's number (from 1). The line is drawn from the names
+// it takes.
+void surplusNames(const char *listFile, int lineNumber, const std::vector<std::string> &names, size_t takes,
+                  const char *what) {
+  std::string rest;
+  for (size_t k = takes; k < names.size(); k++) rest += (rest.empty() ? "" : " ") + names[k];
+  std::printf("  %%%% %s line %d: %zu names, and a line names %s (a name holds no blank): \"%s\" is left aside\n",
+              listFile, lineNumber, names.size(), what, rest.c_str());
   std::fflush(stdout);
 }
 
@@ -199,11 +202,8 @@ int launchMovieMode(ZubMeshViewer *viewer, const char *stateFile, bool stateRequ
   while (zubReadListLine(list, &names)) {
     lineNumber++;
     if (names.empty()) continue;
-    if (names.size() > 3) {
-      longLine("zubel.movie", lineNumber, names.size(), "a mesh, and a field and an image when it gives them");
-      status = kExitFailed;
-      continue;
-    }
+    if (names.size() > 3)
+      surplusNames("zubel.movie", lineNumber, names, 3, "a mesh, and a field and an image when it gives them");
     const std::string &mesh = names[0];
     const std::string &sol = names.size() > 1 ? names[1] : names[0];
     const std::string &image = names.size() > 2 ? names[2] : sol;
@@ -254,11 +254,7 @@ int launchSeqState(ZubMeshViewer *viewer, const char *listFile, bool askUser,
   while (zubReadListLine(list, &names)) {
     lineNumber++;
     if (names.empty()) continue;
-    if (names.size() > 2) {
-      longLine(listFile, lineNumber, names.size(), "a state, and an image when it gives one");
-      status = kExitFailed;
-      continue;
-    }
+    if (names.size() > 2) surplusNames(listFile, lineNumber, names, 2, "a state, and an image when it gives one");
     const std::string &state = names[0];
     const std::string &image = names.size() > 1 ? names[1] : names[0];
     inputs.add(state);
@@ -306,15 +302,13 @@ int launchImages(ZubMeshViewer *viewer, const char *listFile) {
   while (zubReadListLine(list, &names)) {
     lineNumber++;
     if (names.empty()) continue;
-    if (names.size() != 4) {
+    if (names.size() < 4) {
       // Nothing of it is loaded: the next line is compared with the last one done.
-      if (names.size() < 4)
-        shortImageLine(listFile, lineNumber, names.size());
-      else
-        longLine(listFile, lineNumber, names.size(), "a mesh, a field, a state and an image");
+      shortImageLine(listFile, lineNumber, names.size());
       status = kExitFailed;
       continue;
     }
+    if (names.size() > 4) surplusNames(listFile, lineNumber, names, 4, "a mesh, a field, a state and an image");
     const std::string &mesh = names[0], &sol = names[1], &state = names[2], &image = names[3];
     for (const std::string *name : {&mesh, &sol, &state}) inputs.add(*name);
     if (!imageNamesFile(listFile, lineNumber, image) || inputs.overwrittenBy(image)) {

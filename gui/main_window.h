@@ -581,10 +581,11 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // 1e39), Translation those below 2^24 in size (zubTranslationDrawable), NotNaN also either
   // infinity (a cut-off). A refusal returns false, after one line on the console and in the
   // terminal panel naming the field, the text, why ("an empty field is not a number", "<text>
-  // is not a number", "<text> is not a finite number", "<text> is beyond single precision")
-  // and what is done instead. The first form keeps `kept`: *value gets it, the edit shows it
-  // again (its start in sight), and the line ends "<kept> is kept"; the second leaves *value
-  // and the edit alone and ends the line with `instead`.
+  // is not a number", "<text> is not a finite number", "<text> is beyond single precision",
+  // for a translation "<text> reaches " + kZubTranslationBound) and what is done instead. The
+  // first form keeps `kept`: *value gets it, the edit shows it again (its start in sight), and
+  // the line ends "<kept> is kept"; the second leaves *value and the edit alone and ends the
+  // line with `instead`.
   bool typedNumber(QZubLineEdit* edit, const char* field, double kept, double* value,
                    NumberRange range = NumberRange::Finite, bool commas = true);
   bool typedNumber(QZubLineEdit* edit, const char* field, const char* instead, double* value,

@@ -19,7 +19,7 @@ namespace {
 using Range = ZubMeshViewerWidget::NumberRange;
 
 // What a text reads as, and why it is refused when it is.
-enum class Reading { Taken, Empty, Word, NotNumber, NotFinite, BeyondSingle };
+enum class Reading { Taken, Empty, Word, NotNumber, NotFinite, BeyondSingle, BeyondTranslation };
 
 // The text of the edit, blanks around it left out (the grammar takes none), every "," read as
 // "." when `commas`.
@@ -39,7 +39,7 @@ Reading readTyped(const QZubLineEdit* edit, Range range, bool commas, QString* t
       return zubFloatFinite(v) ? Reading::Taken : Reading::BeyondSingle;
     case Range::Translation:
       if (!std::isfinite(v)) return Reading::NotFinite;
-      return zubTranslationDrawable(v) ? Reading::Taken : Reading::BeyondSingle;
+      return zubTranslationDrawable(v) ? Reading::Taken : Reading::BeyondTranslation;
     default:
       return std::isfinite(v) ? Reading::Taken : Reading::NotFinite;
   }
@@ -83,6 +83,7 @@ bool ZubMeshViewerWidget::typedNumber(QZubLineEdit* edit, const char* field, con
   switch (r) {
     case Reading::Empty: line += "an empty field is not a number"; break;
     case Reading::BeyondSingle: line += text.toStdString() + " is beyond single precision"; break;
+    case Reading::BeyondTranslation: line += text.toStdString() + " reaches " + kZubTranslationBound; break;
     case Reading::NotFinite: line += text.toStdString() + " is not a finite number"; break;
     default: line += text.toStdString() + " is not a number"; break;
   }

@@ -138,6 +138,16 @@ std::string shortestText(Real v) {
 std::string zubNumberText(double v) { return shortestText(v); }
 std::string zubNumberText(float v) { return shortestText(v); }
 
+std::string zubFixedText(double v) {
+  char text[64];
+  // Below 1e15 the fixed form is at most 22 characters; it stands where its digits are v's.
+  if (std::fabs(v) < 1e15) {
+    std::snprintf(text, sizeof text, "%f", v);
+    if (std::strtod(text, nullptr) == v) return text;
+  }
+  return shortestText(v);
+}
+
 int readCountValue(const char* keyword, ZubTokens& tokens, int perItem, int* count) {
   if (!readIntValue(keyword, tokens, count)) return 0;
   if (*count < 0 || (long long)*count * perItem > (long long)tokens.remaining()) {

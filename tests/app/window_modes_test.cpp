@@ -15,6 +15,7 @@
 #include <map>
 
 #include "tests/app/app_fixture.h"
+#include "tests/common/capped_cube.h"
 
 using namespace apptest;
 
@@ -81,8 +82,8 @@ TEST(Interactive, AFileThatCannotBeReadEndsWithOne) {
       {{"-in", "cube.mesh", "-state", "view", "-0"}, 1},
       {{"-in", "cube.mesh", "-sols", "none.txt", "-0"}, 1},
       {{"-in", "cube.mesh", "-sols", "series.txt", "-0"}, 0},
-      // A line of two names is left out of the series, the run goes on and fails.
-      {{"-in", "cube.mesh", "-sols", "two.txt", "-0"}, 1},
+      // A file of the series that cannot be read: the series plays on, the run fails.
+      {{"-in", "cube.mesh", "-sols", "ghost.txt", "-0"}, 1},
       {{"-in", "cube.mesh", "-state"}, 2},
       // The error routine shows its window beside the message and closes it.
       {{"-foo", "bar"}, 2},
@@ -91,7 +92,7 @@ TEST(Interactive, AFileThatCannotBeReadEndsWithOne) {
     WorkDir dir;
     writeMeshes(dir);
     dir.write("series.txt", "cube.sol\ncube.sol\n");
-    dir.write("two.txt", "cube.sol\ncube.sol 2\n");
+    dir.write("ghost.txt", "ghost.sol\ncube.sol\n");
     Outcome r = zubel4(dir.path, c.args, onDisplay());
     EXPECT_EQ(r.status, c.status) << c.args.back() << " " << c.args[1] << "\n" << r.out;
   }
@@ -121,6 +122,21 @@ TEST(Interactive, AMeshInAFolderNamedLikeAMeshTakesTheFilesBesideIt) {
   const Outcome named = zubel4(dir.path, {"-in", "case.meshes/wing.mesh", "-state", "runs.mesh/v", "-0"}, onDisplay());
   EXPECT_EQ(named.status, 0) << named.out;
   EXPECT_NE(named.out.find("\n  Opening runs.mesh/v.state \n"), std::string::npos) << named.out;
+}
+
+// A series list as solvers write it, a time after each name, plays every file it names; a name
+// holding a blank is read whole where its first word names no file. -0 plays the series once.
+TEST(Interactive, ASeriesListOfNamesAndTimesPlaysEveryFile) {
+  WorkDir dir;
+  writeMeshes(dir);
+  for (const char *name : {"b1.sol", "b2.sol", "my field.sol"}) dir.write(name, cubeVertexField());
+  dir.write("times.txt", "b1.sol 0.0\nb2.sol 0.5\nmy field.sol\n");
+  const Outcome r = zubel4(dir.path, {"-in", "cube.mesh", "-sols", "times.txt", "-0"}, onDisplay());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("  Successfully open times.txt and 3 files will be used \n"), std::string::npos) << r.out;
+  for (const char *line : {"\n  %% b1.sol OPENED\n", "\n  %% b2.sol OPENED\n", "\n  %% my field.sol OPENED\n"})
+    EXPECT_EQ(count(r.out, line), 1) << line << r.out;
+  EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
 }
 
 struct ListCase {
@@ -168,21 +184,21 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"ImagesShortLine", "list.txt",
                  "cube.mesh cube.sol v1.state a.png\nshort line\ncube.mesh cube.sol v2.state b.jpg\n",
                  {"-images", "list.txt"}, 1, {{"a.png", "png"}, {"b.jpg", "jpg"}}, {"line.jpg"}},
-        // So does a line of more names than its list takes (a name holds no blank: "my pic.png"
-        // is two names), or one whose image names a folder.
+        // A line of more names than its list takes is drawn from the names it takes, the rest
+        // left aside and said (a name holds no blank: "my pic.png" gives the image "my.jpg").
         ListCase{"ImagesSurplusName", "list.txt",
-                 "cube.mesh cube.sol v1.state my pic.png\ncube.mesh cube.sol v2.state b.jpg\n", {"-images", "list.txt"},
-                 1, {{"b.jpg", "jpg"}}, {"my", "my.jpg", "pic.png"},
-                 "  ## ERROR: list.txt line 1: 5 names, and a line names a mesh, a field, a state and an image (a name "
-                 "holds no blank), no image written\n"},
-        ListCase{"MovieSurplusName", "zubel.movie", "cube.mesh cube.sol my pic.png\nquads.mesh quads.mesh b.png\n",
-                 {"-movie"}, 1, {{"b.png", "png"}}, {"my", "my.jpg", "pic.png"},
-                 "  ## ERROR: zubel.movie line 1: 4 names, and a line names a mesh, and a field and an image when it "
-                 "gives them (a name holds no blank), no image written\n"},
+                 "cube.mesh cube.sol v1.state my pic.png\ncube.mesh cube.sol v2.state b.jpg 0.5\n",
+                 {"-images", "list.txt"}, 0, {{"my.jpg", "jpg"}, {"b.jpg", "jpg"}}, {"pic.png"},
+                 "  %% list.txt line 1: 5 names, and a line names a mesh, a field, a state and an image (a name "
+                 "holds no blank): \"pic.png\" is left aside\n"},
+        ListCase{"MovieSurplusName", "zubel.movie", "cube.mesh cube.sol my pic.png\nquads.mesh quads.mesh b.png 1 2\n",
+                 {"-movie"}, 0, {{"my.jpg", "jpg"}, {"b.png", "png"}}, {"pic.png"},
+                 "  %% zubel.movie line 2: 5 names, and a line names a mesh, and a field and an image when it "
+                 "gives them (a name holds no blank): \"1 2\" is left aside\n"},
         ListCase{"SequenceSurplusName", "zubel.seq", "v1.state my pic.png\nv2.state b.png\n", {"-seq", "-in", "cube.mesh"},
-                 1, {{"b.png", "png"}}, {"my", "my.jpg", "pic.png"},
-                 "  ## ERROR: zubel.seq line 1: 3 names, and a line names a state, and an image when it gives one (a "
-                 "name holds no blank), no image written\n"},
+                 0, {{"my.jpg", "jpg"}, {"b.png", "png"}}, {"pic.png"},
+                 "  %% zubel.seq line 1: 3 names, and a line names a state, and an image when it gives one (a "
+                 "name holds no blank): \"pic.png\" is left aside\n"},
         ListCase{"ImagesNameOfAFolder", "list.txt", "cube.mesh cube.sol v1.state ./\ncube.mesh cube.sol v2.state b.png\n",
                  {"-images", "list.txt"}, 1, {{"b.png", "png"}}, {".jpg"},
                  "  ## ERROR: list.txt line 1: the image name \"./\" names a folder, not a file, no image written\n"},
@@ -297,13 +313,29 @@ TEST_P(SizedLists, EveryImageHasTheSizeItsStateAsks) {
   // Seen along z, the meshes' boxes lie symmetric about the middle of the view.
   dir.write("small.state", "WindowSize\n640 480\nRotation\n1 0 0 0\n");
   dir.write("wide.state", "WindowSize\n900 500\nRotation\n1 0 0 0\n");
+  // A side beyond the largest framebuffer and the other below the smallest view, 160.
+  dir.write("long.state", "WindowSize\n100000 1\nRotation\n1 0 0 0\n");
+  dir.write("tall.state", "WindowSize\n1 100000\nRotation\n1 0 0 0\n");
   dir.write(c.listName, c.list);
   Outcome r = zubel4(dir.path, c.args, onDisplay());
   EXPECT_EQ(r.status, 0) << r.out;
+  // The largest framebuffer side is the platform's (16384 on llvmpipe): read from the line the
+  // run gives a side cut to it, which must name the same for both sides.
+  int largest = 0;
+  const size_t at = r.out.find("largest framebuffer of this OpenGL (");
+  if (at != std::string::npos) {
+    int high = 0;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "largest framebuffer of this OpenGL (%d x %d)", &largest, &high), 2);
+    EXPECT_EQ(high, largest);
+    EXPECT_GE(largest, 4096);
+  }
   for (const auto &im : c.images) {
     ASSERT_TRUE(dir.has(im.first)) << im.first;
     const QImage picture(QString::fromStdString(dir.at(im.first)));
-    EXPECT_EQ(picture.size(), im.second) << im.first;
+    // A side of 0 in the table stands for the largest framebuffer side.
+    const QSize expected(im.second.width() ? im.second.width() : largest,
+                         im.second.height() ? im.second.height() : largest);
+    EXPECT_EQ(picture.size(), expected) << im.first;
     const QPointF middle = middleOfDrawing(picture);
     EXPECT_NEAR(middle.x(), picture.width() / 2.0, 2) << im.first;
     EXPECT_NEAR(middle.y(), picture.height() / 2.0, 2) << im.first;
@@ -325,7 +357,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "cube.mesh cube.sol wide.state c.png\nquads.mesh quads.sol small.state d.png\n"
                       "quads.mesh quads.sol v1.state e.png\n",
                       {"-images", "list.txt"},
-                      {{"a.png", {640, 480}}, {"b.png", {640, 480}}, {"c.png", {900, 500}}, {"d.png", {640, 480}}, {"e.png", {640, 480}}}}),
+                      {{"a.png", {640, 480}}, {"b.png", {640, 480}}, {"c.png", {900, 500}}, {"d.png", {640, 480}}, {"e.png", {640, 480}}}},
+        // Each side is brought into range on its own, and the next line has its own size.
+        SizedListCase{"ImagesCutAndRaisedSides", "list.txt",
+                      "cube.mesh cube.sol long.state a.png\ncube.mesh cube.sol small.state b.png\n"
+                      "cube.mesh cube.sol tall.state c.png\ncube.mesh cube.sol small.state d.png\n",
+                      {"-images", "list.txt"},
+                      {{"a.png", {0, 160}}, {"b.png", {640, 480}}, {"c.png", {160, 0}}, {"d.png", {640, 480}}}}),
     [](const testing::TestParamInfo<SizedListCase> &info) { return std::string(info.param.name); });
 
 // State files that cannot be read whole are read with what they give: -state x -0 and an
@@ -440,6 +478,39 @@ std::string viewState(const std::string &key, const std::string &value) {
   return key.empty() ? text : text + key + "\n" + value + "\n";
 }
 
+// A state that cuts a volume mesh and caps it shows the field it names on the cap, over
+// tetrahedra with and without boundary faces alike: the cap's greys at points of it are the
+// field's values there under the grey palette, a state after another included, and no line
+// says the field was left out.
+TEST(StateFiles, ACapColoursTheFieldOfItsState) {
+  WorkDir dir;
+  dir.write("faces.mesh", cappedcube::meshText(true));
+  dir.write("bare.mesh", cappedcube::meshText(false));
+  dir.write("cube.sol", cappedcube::fieldText());
+  dir.write("vertex.state", cappedcube::stateText(1));
+  dir.write("element.state", cappedcube::stateText(2));
+  const struct {
+    const char *line;
+    int curSol;
+  } lines[] = {
+      {"bare.mesh cube.sol vertex.state a.png", 1},   {"faces.mesh cube.sol vertex.state b.png", 1},
+      {"bare.mesh cube.sol element.state c.png", 2},  {"faces.mesh cube.sol element.state d.png", 2},
+      {"bare.mesh cube.sol vertex.state e.png", 1},   {"bare.mesh cube.sol element.state f.png", 2},
+  };
+  std::string list;
+  for (const auto &l : lines) list += std::string(l.line) + "\n";
+  dir.write("list.txt", list);
+  const Outcome r = zubel4(dir.path, {"-images", "list.txt"}, onDisplay());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("not applied"), std::string::npos) << r.out;
+  for (const auto &l : lines) {
+    const std::string image = std::string(l.line).substr(std::string(l.line).rfind(' ') + 1);
+    SCOPED_TRACE(l.line);
+    EXPECT_EQ(cappedcube::wrongSamples(QImage(QString::fromStdString(dir.at(image))), l.curSol), "");
+  }
+}
+
+
 // Each key with values that are not numbers, not finite, 0, negative and huge, through an
 // -images list in one window: a value the view cannot draw is named on one line with the file
 // and the key and the picture is the one of the state before it (the value is not taken), or,
@@ -465,7 +536,13 @@ TEST(StateFiles, ValuesTheViewCannotDrawAreNamedAndLeftOut) {
       {"Rotation", "-0.906308 -0.243999 -0.243999 -0.243999", "", nullptr},
       {"Translation", "nan 0 0", "Translation nan 0 0 cannot be drawn: the translation is kept", nullptr},
       {"Translation", "0 inf 0", "Translation 0 inf 0 cannot be drawn: the translation is kept", nullptr},
-      {"Translation", "1e300 0 0", "Translation 1e+300 0 0 cannot be drawn: the translation is kept",
+      {"Translation", "1e300 0 0",
+       "Translation 1e+300 0 0 reaches 2^24 = 16777216 sizes of the mesh (the largest side of its box): the "
+       "translation is kept",
+       nullptr},
+      {"Translation", "0 4e7 0",
+       "Translation 0 4e+07 0 reaches 2^24 = 16777216 sizes of the mesh (the largest side of its box): the "
+       "translation is kept",
        nullptr},
       {"Translation", "-0.3 0 0", "", nullptr, true},
       {"Center", "nan 0 0", "Center nan 0 0 cannot be drawn: the centre is kept", nullptr},
@@ -487,6 +564,9 @@ TEST(StateFiles, ValuesTheViewCannotDrawAreNamedAndLeftOut) {
        "BoundingBox 0 inf -0.3 1 0 1 cannot be drawn: the bounding box is kept", nullptr},
       {"BoundingBox", "-1e300 1e300 -0.3 1 0 1",
        "BoundingBox -1e+300 1e+300 -0.3 1 0 1 cannot be drawn: the bounding box is kept", nullptr},
+      // Finite in single precision, but 1 / 9e37 is no normal float: the view drew nothing.
+      {"BoundingBox", "0 9e37 -0.3 1 0 1", "BoundingBox 0 9e+37 -0.3 1 0 1 cannot be drawn: the bounding box is kept",
+       nullptr},
       {"BoundingBox", "0 4.4 -0.3 1 0 1", "", nullptr, true},
       {"WireSiz", "nan", "WireSiz nan is not a line width: the line width is kept", nullptr},
       {"WireSiz", "inf", "WireSiz inf is not a line width: the line width is kept", nullptr},

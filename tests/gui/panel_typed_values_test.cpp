@@ -562,28 +562,32 @@ TEST_F(TypedRotation, AWindowDeletedWhileAPanelEditHoldsTheFocusGoesQuietly)
 }
 
 // The view keeps its centre and translation in single precision: a centre beyond it (1e39,
-// 1e300) is refused, and so is a translation from 2^24 on, where floats lie more than the
-// scene's size apart (1e30, 1e300, -3.5e38): "beyond single precision", the value in force kept
-// and shown, the picture as it was. A translation below 2^24 (16777215, exact in single
-// precision) is taken and shown as typed.
+// 1e300) is refused as "beyond single precision", and a translation from 2^24 sizes of the mesh
+// on, where floats lie more than the scene's size apart (4e7, 1e30, 1e300, -3.5e38), with that
+// bound: the value in force kept and shown, the picture as it was. A translation below 2^24
+// (16777215, exact in single precision) is taken and shown as typed.
 TEST_F(TypedRotation, ACentreOrTranslationBeyondSinglePrecisionIsRefused)
 {
   auto w = shownWithView();
   ZubMeshViewer* v = w->getWindow();
   C& c = controls(*w);
   const QImage first = picture(*w);
+  const char* const single = "is beyond single precision";
+  const char* const bound = "reaches 2^24 = 16777216 sizes of the mesh (the largest side of its box)";
   const struct {
     QZubLineEdit* edit;
     const char *field, *typed;
     bool taken;
+    const char* why;
   } cases[] = {
-      {c.Center2Edi, "Center 2", "1e39", false},
-      {c.Center2Edi, "Center 2", "1e300", false},
-      {c.Trans1Edi, "Translation 1", "1e30", false},
-      {c.Trans2Edi, "Translation 2", "1e300", false},
-      {c.Trans1Edi, "Translation 1", "-3.5e38", false},
-      {c.Trans3Edi, "Translation 3", "16777216", false},
-      {c.Trans1Edi, "Translation 1", "16777215", true},
+      {c.Center2Edi, "Center 2", "1e39", false, single},
+      {c.Center2Edi, "Center 2", "1e300", false, single},
+      {c.Trans2Edi, "Translation 2", "4e7", false, bound},
+      {c.Trans1Edi, "Translation 1", "1e30", false, bound},
+      {c.Trans2Edi, "Translation 2", "1e300", false, bound},
+      {c.Trans1Edi, "Translation 1", "-3.5e38", false, bound},
+      {c.Trans3Edi, "Translation 3", "16777216", false, bound},
+      {c.Trans1Edi, "Translation 1", "16777215", true, ""},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.typed);
@@ -601,7 +605,7 @@ TEST_F(TypedRotation, ACentreOrTranslationBeyondSinglePrecisionIsRefused)
       continue;
     }
     EXPECT_EQ(w->getTerm()->toPlainText(),
-              QString("%1: %2 is beyond single precision: %3 is kept").arg(k.field, k.typed, shown));
+              QString("%1: %2 %3: %4 is kept").arg(k.field, k.typed, k.why, shown));
     EXPECT_EQ(k.edit->text(), shown);
     EXPECT_EQ(v->gettrackBall().getCenter(), centre);
     EXPECT_EQ(v->gettrackBall().getTranslation(), shift);

@@ -121,7 +121,7 @@ std::vector<int> opened(const std::string& text)
 
 TEST_F(ZubMainWindowTest, LoadFilesReadsTheListAndFillsTheNumberBox)
 {
-  // Blank lines are skipped, and a line holds one name.
+  // Blank lines are skipped.
   const std::string list = write("series.txt", "s0.sol\n\n   \n\ts1.sol\ns2.sol \n");
   ASSERT_EQ(scene(0)->getRen().SolOn, 0);
   QString title;
@@ -141,16 +141,14 @@ TEST_F(ZubMainWindowTest, LoadFilesReadsTheListAndFillsTheNumberBox)
     EXPECT_EQ(box->itemData(r).toInt(), r - 1);
   }
 
-  // A line of two names is left out, with a line in the terminal panel too; the other names
-  // make the series and the box.
+  // What a solver writes after a name (a time, a step) is left aside: nothing is said, in the
+  // terminal panel or on the console.
   w[0]->getTerm()->clear();
-  const std::string two = write("two.txt", "s0.sol 12\ns2.sol\n");
-  EXPECT_EQ(loadList(two), "  ## ERROR: " + two +
-                               " line 1: 2 names, and a line names one field file (a name holds no blank), the line "
-                               "is left out of the series\n  Successfully open " + two + " and 1 files will be used \n");
-  EXPECT_TRUE(w[0]->getTerm()->toPlainText().contains(QString::fromStdString(two + " line 1: 2 names")));
-  EXPECT_EQ(scene(0)->getSolFileNames(), std::vector<std::string>{"s2.sol"});
-  EXPECT_EQ(box->count(), 2);
+  const std::string timed = write("times.txt", "s0.sol 0.0\ns2.sol 0.5 step 2\n");
+  EXPECT_EQ(loadList(timed), "  Successfully open " + timed + " and 2 files will be used \n");
+  EXPECT_FALSE(w[0]->getTerm()->toPlainText().contains("times.txt"));
+  EXPECT_EQ(scene(0)->getSolFileNames(), (std::vector<std::string>{"s0.sol", "s2.sol"}));
+  EXPECT_EQ(box->count(), 3);
   ASSERT_EQ(loadList(list), "  Successfully open " + list + " and 3 files will be used \n");
 
   // A cancelled dialog reads nothing and keeps the series playable.

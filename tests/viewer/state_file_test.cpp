@@ -425,6 +425,49 @@ TEST(StateFileRange, ValuesTheViewCannotDrawAreBroughtIntoRange) {
   EXPECT_EQ(f.windowSize[0], 20000);
 }
 
+// Each side of a window size is brought into range on its own, against a framebuffer of at
+// most 64 x 48 and a smallest view of 16 x 12: a side cut to the framebuffer leaves the other
+// to be raised, and the reverse.
+TEST(StateFileRange, EachSideOfAWindowSizeIsBroughtIntoRangeOnItsOwn) {
+  ZubStateLimits limits;
+  limits.maxWidth = 64, limits.maxHeight = 48;
+  limits.minWidth = 16, limits.minHeight = 12;
+  limits.width = 800, limits.height = 600;
+  const char* const both = "is larger than the largest framebuffer of this OpenGL (64 x 48) and smaller than "
+                           "the smallest view (16 x 12)";
+  const struct {
+    int width, height;
+    int usedWidth, usedHeight;
+    std::string line;  // after "WindowSize <w> <h> ", "" for none
+  } cases[] = {
+      {100000, 1, 64, 12, both},
+      {1, 100000, 16, 48, both},
+      {65, 11, 64, 12, both},
+      {15, 49, 16, 48, both},
+      {65, 12, 64, 12, "is larger than the largest framebuffer of this OpenGL (64 x 48)"},
+      {16, 49, 16, 48, "is larger than the largest framebuffer of this OpenGL (64 x 48)"},
+      {15, 48, 16, 48, "is smaller than the smallest view (16 x 12)"},
+      {64, 11, 64, 12, "is smaller than the smallest view (16 x 12)"},
+      {1, 1, 16, 12, "is smaller than the smallest view (16 x 12)"},
+      {16, 12, 16, 12, ""},
+      {64, 48, 64, 48, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string size = std::to_string(c.width) + " " + std::to_string(c.height);
+    SCOPED_TRACE(size);
+    ZubStateFile f = zubParseStateFile("windowsize " + size + " \n", ZubStateContext());
+    const std::vector<std::string> expected =
+        c.line.empty() ? std::vector<std::string>{}
+                       : std::vector<std::string>{"WindowSize " + size + " " + c.line + ": " +
+                                                  std::to_string(c.usedWidth) + " " + std::to_string(c.usedHeight) +
+                                                  " used"};
+    EXPECT_EQ(zubStateIntoRange(f, limits), expected);
+    ASSERT_TRUE(f.hasWindowSize);
+    EXPECT_EQ(f.windowSize[0], c.usedWidth);
+    EXPECT_EQ(f.windowSize[1], c.usedHeight);
+  }
+}
+
 // A field factor or subtracted value that is not finite is dropped with its line; finite ones,
 // however large, are kept for the check against the field's values.
 TEST(StateFileRange, FieldChangeThatIsNotFiniteIsDropped) {
@@ -548,13 +591,19 @@ TEST(StateFileRange, EveryValueTheViewCannotDrawIsNamedAndNotTaken) {
        [](const ZubStateFile& f) { EXPECT_FALSE(f.hasTranslation); }},
       {"translation 0 nan 0", "Translation 0 nan 0 cannot be drawn: the translation is kept",
        [](const ZubStateFile& f) { EXPECT_FALSE(f.hasTranslation); }},
+      // From 2^24 on the scene, whose box's largest side is one unit, keeps no shape in single
+      // precision: the line says the bound in sizes of the mesh.
       {"translation 0 0 -1e300",
-       "Translation 0 0 -1e+300 cannot be drawn: the translation is kept",
+       "Translation 0 0 -1e+300 reaches 2^24 = 16777216 sizes of the mesh (the largest side of its box): the "
+       "translation is kept",
        [](const ZubStateFile& f) { EXPECT_FALSE(f.hasTranslation); }},
-      // From 2^24 on the scene, about one unit across, keeps no shape in single precision.
-      {"translation -0.3 1e30 0", "Translation -0.3 1e+30 0 cannot be drawn: the translation is kept",
+      {"translation -0.3 1e30 0",
+       "Translation -0.3 1e+30 0 reaches 2^24 = 16777216 sizes of the mesh (the largest side of its box): the "
+       "translation is kept",
        [](const ZubStateFile& f) { EXPECT_FALSE(f.hasTranslation); }},
-      {"translation 0 0 16777216", "Translation 0 0 16777216 cannot be drawn: the translation is kept",
+      {"translation 0 0 16777216",
+       "Translation 0 0 16777216 reaches 2^24 = 16777216 sizes of the mesh (the largest side of its box): the "
+       "translation is kept",
        [](const ZubStateFile& f) { EXPECT_FALSE(f.hasTranslation); }},
       {"translation -0.3 -16777215 0", "",
        [](const ZubStateFile& f) { EXPECT_EQ(f.translation[1], -16777215); }},
@@ -640,6 +689,10 @@ TEST(StateFileRange, EveryValueTheViewCannotDrawIsNamedAndNotTaken) {
       // Each value a float, but not the side.
       {"useboundingbox 1 boundingbox -3e38 3e38 0 1 0 1",
        "BoundingBox -3e+38 3e+38 0 1 0 1 cannot be drawn: the bounding box is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.bboxRead[1]); }},
+      // Each side a float, but 1 / 9e37 is no normal float: the view drew nothing.
+      {"useboundingbox 1 boundingbox 0 9e37 0 9e37 -1 1",
+       "BoundingBox 0 9e+37 0 9e+37 -1 1 cannot be drawn: the bounding box is kept",
        [](const ZubStateFile& f) { EXPECT_FALSE(f.bboxRead[1]); }},
       {"useboundingbox 1 boundingbox -1e30 1e30 0 0 -2 -1", "",
        [](const ZubStateFile& f) { EXPECT_TRUE(f.bboxRead[5]); }},
