@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -96,9 +95,7 @@ bool typedSize(const QString& text, int size[2])
     while (endH < text.size() && !blank(endH)) endH++;
     const QString sides[2] = {text.mid(startW, endW - startW), text.mid(startH, endH - startH)};
     for (int k = 0; k < 2; k++) {
-      long long v = 0;
-      if (!zub_ReadWholeDecimal(sides[k].toUtf8().constData(), &v) || v < INT_MIN || v > INT_MAX) return false;
-      size[k] = (int)v;
+      if (zub_ReadWholeInt(sides[k].toUtf8().constData(), &size[k]) != 1) return false;
     }
     return true;
   }
