@@ -628,6 +628,29 @@ TEST(CADModes, EndOrWriteTheTessellation) {
   EXPECT_LT(triangles[1], triangles[0]);
 }
 
+// The tessellation is a mesh written without fields: where an earlier run left a mesh and its
+// fields of its name in both forms, the field files its readers would take are gone, each
+// named on its line, and so is the binary mesh beside a text one (EarlierPair).
+TEST(CADModes, TheTessellationLeavesNoFieldsOfAnEarlierRunUnderItsName) {
+  for (bool text : {false, true}) {
+    SCOPED_TRACE(text ? "text" : "binary");
+    WorkDir dir;
+    BRepTools::Write(BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 2, 1, 1).Shape(), dir.at("box.brep").c_str());
+    const std::string model = dir.read("box.brep");
+    const EarlierPair earlier{"tess"};
+    earlier.write(dir);
+    const Outcome r = zubel4(dir.path, {"-cad", "box.brep", "-out", text ? "tess.mesh" : "tess"}, onDisplay());
+    ASSERT_EQ(r.status, 0) << r.out;
+    earlier.expectGone(dir, r.out, text);
+    EXPECT_EQ(dir.read("box.brep"), model);
+    // The settings the window keeps go to the run's folder (XDG_CONFIG_HOME).
+    std::vector<std::string> files = dir.files();
+    files.erase(std::remove(files.begin(), files.end(), "Unknown Organization"), files.end());
+    EXPECT_EQ(files, text ? (std::vector<std::string>{"box.brep", "tess.mesh"})
+                          : (std::vector<std::string>{"box.brep", "tess.mesh", "tess.meshb"}));
+  }
+}
+
 // A folder the tessellation may not be written in (read-only, the superuser's power to write
 // anywhere given up): the line names the file with the system's reason, the run ends with 1
 // and the folder is left as it was.
