@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "meshlib/meshlib.h"
@@ -100,6 +101,9 @@ struct RunOptions {
   // away (its capabilities), so that a read-only folder refuses the run as it refuses a user.
   // A run that cannot give it up ends with kNoDrop before it starts.
   bool unprivileged = false;
+  // Positive: the address space of the run (ulimit -v) and the size of its stack, which is also
+  // the stack each of its threads reserves, in bytes.
+  long addressSpace = 0, stack = 0;
 };
 
 // A window mode's run on the test's display, killed after four minutes.
@@ -182,9 +186,11 @@ inline Started start(const std::string &dir, const std::vector<std::string> &arg
     if (chdir(dir.c_str()) != 0) _exit(127);
     // The signals a user's shell leaves: the test program's own dispositions are not passed on.
     for (int s : {SIGXFSZ, SIGTERM, SIGINT, SIGHUP, SIGPIPE}) signal(s, SIG_DFL);
-    if (opt.fileLimit > 0) {
-      struct rlimit lim = {(rlim_t)opt.fileLimit, (rlim_t)opt.fileLimit};
-      setrlimit(RLIMIT_FSIZE, &lim);
+    for (const auto &limit : {std::make_pair(RLIMIT_FSIZE, opt.fileLimit), std::make_pair(RLIMIT_AS, opt.addressSpace),
+                              std::make_pair(RLIMIT_STACK, opt.stack)}) {
+      if (limit.second <= 0) continue;
+      struct rlimit lim = {(rlim_t)limit.second, (rlim_t)limit.second};
+      if (setrlimit(limit.first, &lim) != 0) _exit(127);
     }
     // Out of the bounding set, the powers are not given back to the superuser by execve.
     if (opt.unprivileged && geteuid() == 0 &&

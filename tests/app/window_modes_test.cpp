@@ -363,6 +363,60 @@ TEST(ListModeWrites, NoImageReachesAFileTheRunOpensThroughALink) {
     }
 }
 
+// A thread that cannot be started ends the run with status 1 and one line, whichever library
+// starts it, and nothing waits for it. The stack a run is given is the one each of its threads
+// reserves: at 2 GiB no thread fits in 600,000 KB (ulimit -v 600000), and the first one the
+// window starts (Qt's reader of the display's events) is refused; in 3.5 GiB that one fits and
+// the next (the OpenGL driver's) is refused. The vertex merge copes with the workers it cannot
+// start: it merges on the calling thread, and the run ends with 0 and writes the mesh a run
+// without the limits writes. The run is killed after two minutes: a run that waits fails.
+TEST(ThreadStarts, AThreadThatCannotBeStartedEndsTheRunWithOne) {
+#ifdef ZUB_SANITIZER_BUILD
+  GTEST_SKIP() << "the sanitizers start threads of their own and reserve address space far beyond the limits";
+#endif
+  const long kGiB = 1L << 30;
+  const struct {
+    const char *label;
+    std::vector<std::string> args;
+    bool display;  // the merge runs as a script runs it
+    long addressSpace;
+    int status;
+  } cases[] = {
+      {"no thread fits", {"-movie"}, true, 600000L * 1024, 1},
+      {"one thread fits", {"-movie"}, true, 7 * kGiB / 2, 1},
+      {"the merge's workers", {"-mergevertices", "twice.mesh", "-out", "limited"}, false, 600000L * 1024, 0},
+  };
+  WorkDir dir;
+  writeMeshes(dir);
+  dir.write("zubel.movie", "cube.mesh cube.mesh a.png\n");
+  // 200,000 vertices, each place twice: enough for the merge to run on several threads.
+  std::string twice = "MeshVersionFormatted 2\nDimension 3\nVertices\n200000\n";
+  for (int copy = 0; copy < 2; copy++)
+    for (int i = 0; i < 100000; i++)
+      twice += std::to_string(i % 100) + " " + std::to_string(i / 100 % 100) + " " + std::to_string(i / 10000) + " 0\n";
+  dir.write("twice.mesh", twice + "End\n");
+  const Outcome free = zubel4(dir.path, {"-mergevertices", "twice.mesh", "-out", "free"});
+  ASSERT_EQ(free.status, 0) << free.out;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.label);
+    RunOptions opt;
+    opt.display = c.display;
+    opt.timeoutSeconds = 120;
+    opt.stack = 2 * kGiB;
+    opt.addressSpace = c.addressSpace;
+    const Outcome r = zubel4(dir.path, c.args, opt);
+    EXPECT_EQ(r.signal, 0) << r.out;
+    EXPECT_EQ(r.status, c.status) << r.out;
+    const char *line = "\n  ## ERROR: a thread of the run cannot be started: Resource temporarily unavailable; the run ends\n";
+    EXPECT_EQ(count("\n" + r.out, line), c.status == 1 ? 1 : 0) << r.out;
+    EXPECT_FALSE(dir.has("a.png"));
+  }
+  EXPECT_TRUE(dir.read("limited.meshb") == dir.read("free.meshb"));
+  Mesh merged(dir.at("limited.meshb"));
+  ASSERT_EQ(merged.rc, 0) << merged.st.msg;
+  EXPECT_EQ(merged.count(1), 100000);
+}
+
 // States that ask for a window size: every image of a list has the size its state asks for,
 // the first one included, whether the size changes from line to line or stays; a state that
 // asks for none keeps the size of the line before. The mesh is drawn in the middle of each
