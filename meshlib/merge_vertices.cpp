@@ -99,6 +99,7 @@ void forChunks(long count, long chunk, int threads, const F &f) {
     for (long c; (c = next.fetch_add(1)) < chunks;) f(c * chunk, c + 1 < chunks ? (c + 1) * chunk : count, c, t);
   };
   std::vector<std::thread> pool;
+  zub_BeginToleratedThreadStarts();
   for (int t = 1; t < threads && t < chunks; t++) {
     try {
       pool.emplace_back(work, t);
@@ -106,6 +107,7 @@ void forChunks(long count, long chunk, int threads, const F &f) {
       break;
     }
   }
+  zub_EndToleratedThreadStarts();
   work(0);
   for (std::thread &th : pool) th.join();
 }

@@ -809,13 +809,38 @@ typedef int64_t KmfHandle;  // as in kmf/kmf.h
 // the files, and the commit that puts them in place prints the waiting lines in their order,
 // while a discard or a failed commit drops them, so that no line tells of a file written or
 // removed that was not.
+// zub_PlaceOutputOf places as zub_PlaceOutput does and says what the file is: the mesh and
+// field writers of the mesh-file format place their files as ZUB_OUTPUT_MESH and
+// ZUB_OUTPUT_FIELDS. Inside a group the commit then takes away, in the same step, what an
+// earlier run left where a reader would take it for the run's own (zub_OutputCompanions): for
+// each mesh written, the field files its readers look for when the group writes none of them
+// ("  %% Solution file <name> removed: this run writes no fields beside <mesh>"), and for a
+// mesh or field file written in the text form the binary file of its name ("  %% <Mesh|Solution>
+// file <name>b removed: readers would take it before <name>, written by this run"); each line
+// comes after the waiting ones, printed with them. A name the group writes or retires itself
+// is left to it. Outside a group the file is placed and nothing else is touched.
+enum { ZUB_OUTPUT_FILE = 0, ZUB_OUTPUT_MESH = 1, ZUB_OUTPUT_FIELDS = 2 };
 void zub_OpenOutputGroup(void);
 void zub_ReportOutput(const char *format, ...) __attribute__((format(printf, 1, 2)));
 int zub_PlaceOutput(const char *temporary, const char *target);
+int zub_PlaceOutputOf(const char *temporary, const char *target, int kind);
 int zub_RetireOutput(const char *target);
 int zub_CommitOutputGroup(ZubInt_Status *status);
 void zub_DiscardOutputGroup(void);
 int zub_CloseOutputGroup(int commit, ZubInt_Status *status);
+// The names the commit of a group may take away beside an output `name` of that kind
+// (ZUB_OUTPUT_MESH or ZUB_OUTPUT_FIELDS; none for another kind), in this order: the binary
+// file of a name that ends in ".mesh" or ".sol" (the name with "b" appended), then, for a mesh,
+// the field files its readers open (zub_FieldFilesOfMesh). Up to three names of fewer than
+// 1,024 bytes in names; returns their number (0 for a null name or one that does not fit). A
+// run declares them among its outputs before it reads anything, so that none is an input.
+int zub_OutputCompanions(const char *name, int kind, char names[3][1024]);
+// The field files the readers take for a mesh named mesh (zub_OpenSolution given the mesh's
+// name), in their order: the mesh's name cut before the first ".mesh" of its own name, alone
+// when what is left of the own name holds ".sol", else with ".solb" and with ".sol" appended.
+// Returns their number, 1 or 2, with the names in names (0 for a null name or one that does
+// not fit in 1,024 bytes).
+int zub_FieldFilesOfMesh(const char *mesh, char names[2][1024]);
 
 // The name rules of the system look at a file's own name, the last component of its path:
 // zub_OwnFileName is what follows the last '/' of path (all of path when it holds none; null

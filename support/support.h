@@ -494,3 +494,15 @@ void zub_RemoveTemporaries(void);
 // that signal gives (143, 130, 129, 141 in a shell). A signal the program was started to ignore
 // (nohup's SIGHUP) stays ignored.
 void zub_RemoveTemporariesOnEndingSignals(void);
+
+// ---- thread starts the caller copes with ---------------------------------------------------
+// The program's own pools cope with a thread they cannot start: the parallel-loop pool gives
+// itself up (its callers then run their loop on the calling thread), a pipeline is not
+// launched, the vertex merge runs with the threads it has. Between
+// zub_BeginToleratedThreadStarts and zub_EndToleratedThreadStarts (they nest) the thread starts
+// of the calling thread are such starts, and zub_ThreadStartsTolerated gives 1. The entry
+// point ends the run on any other thread that cannot be started, a library's, which would be
+// waited for.
+void zub_BeginToleratedThreadStarts(void);
+void zub_EndToleratedThreadStarts(void);
+int zub_ThreadStartsTolerated(void);

@@ -129,7 +129,7 @@ int zubExtrNormalsFromEdgesAtVertices2D(zub_object* obj, int nbrRef, const int* 
     }
   }
   std::printf("  Writing mesh of normals from vertices of edges: normals.mesh\n");
-  ZubSafeOutput f("normals.mesh");
+  ZubSafeOutput f("normals.mesh", ZUB_OUTPUT_MESH);
   if (!f.file()) {
     zubOutputFailureLines(f);
     return 1;

@@ -755,7 +755,7 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix,
     return 0;
   }
   std::printf("  Writing mesh of edges: edges.mesh\n");
-  ZubSafeOutput out("edges.mesh");
+  ZubSafeOutput out("edges.mesh", ZUB_OUTPUT_MESH);
   if (!out.file()) {
     zubOutputFailureLines(out);
     return 1;

@@ -227,7 +227,7 @@ std::string zubFileFailureText(ZubFileAction action, const char* kind, const cha
   return text;
 }
 
-ZubSafeOutput::ZubSafeOutput(const std::string& t) : target(t) {
+ZubSafeOutput::ZubSafeOutput(const std::string& t, int k) : target(t), kind(k) {
   std::string pattern = target + ".XXXXXX";
   // Listed, so that a signal that ends the run removes it.
   const int fd = zub_MakeTemporary(&pattern[0]);
@@ -278,7 +278,7 @@ bool ZubSafeOutput::commit() {
   fp = nullptr;
   shortWrite = !ok;
   // Placed over the target now, or with the other outputs of the thread's open group.
-  if (ok && zub_PlaceOutput(temporary.c_str(), target.c_str())) {
+  if (ok && zub_PlaceOutputOf(temporary.c_str(), target.c_str(), kind)) {
     temporary.clear();
     return true;
   }

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-struct zub_object;
+#include "meshlib/meshlib.h"
 
 // ---- token readers ---------------------------------------------------------------------------
 
@@ -174,12 +174,13 @@ struct ZubFileFailure {
 };
 
 // An output file written under a temporary name in the target's folder: commit() closes it and
-// places it over the target when every write succeeded (zub_PlaceOutput: at once, or with the
-// other outputs of the thread's open output group); otherwise (or without commit) the
-// temporary is removed and the target is left as it was.
+// places it over the target when every write succeeded (zub_PlaceOutputOf, as a file of the
+// kind given, ZUB_OUTPUT_MESH for a mesh file: at once, or with the other outputs of the
+// thread's open output group); otherwise (or without commit) the temporary is removed and the
+// target is left as it was.
 class ZubSafeOutput {
  public:
-  explicit ZubSafeOutput(const std::string& target);
+  explicit ZubSafeOutput(const std::string& target, int kind = ZUB_OUTPUT_FILE);
   ~ZubSafeOutput();
   ZubSafeOutput(const ZubSafeOutput&) = delete;
   ZubSafeOutput& operator=(const ZubSafeOutput&) = delete;
@@ -200,6 +201,7 @@ class ZubSafeOutput {
 
  private:
   std::string target, temporary;
+  int kind;
   FILE* fp = nullptr;
   int error = 0;
   bool shortWrite = false;

@@ -277,6 +277,162 @@ TEST(ListModeWrites, AnImageThatCannotBeWrittenIsNamedWithTheSystemsReason) {
   }
 }
 
+// Every file a list run opens, named on a line or not, is an input that no image writes over,
+// under any name: each line below names as its image a symbolic or a hard link to one such file
+// (the mesh, by its name or by a name its reader completes; the fields found beside it or
+// named; the state file; the parameter file of the mesh, or default.zubel for a mesh without
+// one; the list file). Each is refused with its line, status 1, and the folder is left byte for
+// byte, every link still a link. A last line's image is a link to a file the run does not
+// read: the picture replaces the link, and the file it pointed to is left as it was.
+TEST(ListModeWrites, NoImageReachesAFileTheRunOpensThroughALink) {
+  struct Run {
+    const char *label;
+    std::vector<std::string> args;
+    const char *listName;
+    // Each line's words before its image, and the file its image is a link to.
+    std::vector<std::pair<std::string, std::string>> lines;
+  };
+  const std::vector<Run> runs = {
+      {"movie",
+       {"-movie", "-state", "v"},
+       "zubel.movie",
+       {{"w.meshb w.meshb", "w.meshb"},
+        {"w w", "w.meshb"},
+        {"w.meshb w.meshb", "w.solb"},
+        {"w.meshb f.solb", "f.solb"},
+        {"w.meshb w.meshb", "v.state"},
+        {"w.meshb w.meshb", "w.zubel"},
+        {"u.meshb u.meshb", "default.zubel"},
+        {"w.meshb w.meshb", "zubel.movie"}}},
+      {"images",
+       {"-images", "list.txt"},
+       "list.txt",
+       {{"w.meshb w.meshb v.state", "w.meshb"},
+        {"w w v.state", "w.meshb"},
+        {"w.meshb w.meshb v.state", "w.solb"},
+        {"w.meshb f.solb v.state", "f.solb"},
+        {"w.meshb w.meshb v.state", "v.state"},
+        {"w.meshb w.meshb v.state", "w.zubel"},
+        {"u.meshb u.meshb v.state", "default.zubel"},
+        {"w.meshb w.meshb v.state", "list.txt"}}},
+      {"sequence, a mesh named without its extension and fields named",
+       {"-seq", "-in", "w", "-sol", "f.solb", "-nameseq", "views.seq"},
+       "views.seq",
+       {{"v.state", "w.meshb"}, {"v.state", "f.solb"}, {"v.state", "v.state"}, {"v.state", "w.zubel"},
+        {"v.state", "views.seq"}}},
+      {"sequence, fields found beside the mesh",
+       {"-seq", "-in", "u.meshb", "-nameseq", "views.seq"},
+       "views.seq",
+       {{"v.state", "u.meshb"}, {"v.state", "u.solb"}, {"v.state", "default.zubel"}}},
+  };
+  for (const Run &run : runs)
+    for (bool symbolic : {true, false}) {
+      SCOPED_TRACE(std::string(run.label) + (symbolic ? ", symbolic links" : ", hard links"));
+      WorkDir dir;
+      EarlierPair{"w"}.write(dir);
+      // The binary pair alone, so that the name w reaches w.meshb; f.solb and u.solb copies of
+      // its fields.
+      ASSERT_EQ(std::remove(dir.at("w.mesh").c_str()), 0);
+      ASSERT_EQ(std::remove(dir.at("w.sol").c_str()), 0);
+      for (const char *copy : {"f.solb", "u.solb"}) dir.write(copy, dir.read("w.solb"));
+      dir.write("u.meshb", dir.read("w.meshb"));
+      dir.write("w.zubel", "Colormap viridis\n");
+      dir.write("default.zubel", "Colormap viridis\n");
+      dir.write("v.state", "");
+      dir.write("other.txt", "a file the run does not read\n");
+      std::string list;
+      for (size_t k = 0; k < run.lines.size(); k++) list += run.lines[k].first + " i" + std::to_string(k + 1) + ".png\n";
+      list += run.lines[0].first + " kept.png\n";
+      dir.write(run.listName, list);
+      auto makeLink = [&](const std::string &target, const std::string &name) {
+        const int made = symbolic ? symlink(target.c_str(), dir.at(name).c_str())
+                                  : link(dir.at(target).c_str(), dir.at(name).c_str());
+        ASSERT_EQ(made, 0) << name;
+      };
+      for (size_t k = 0; k < run.lines.size(); k++) makeLink(run.lines[k].second, "i" + std::to_string(k + 1) + ".png");
+      makeLink("other.txt", "kept.png");
+      // Every name with its bytes, and where each symbolic link points.
+      auto snapshot = [&dir] {
+        std::map<std::string, std::string> files;
+        for (const std::string &name : dir.files()) {
+          if (name == "kept.png" || name == "Unknown Organization") continue;
+          char to[4096];
+          const ssize_t n = readlink(dir.at(name).c_str(), to, sizeof to);
+          files[name] = (n >= 0 ? "-> " + std::string(to, (size_t)n) + "\n" : std::string()) + dir.read(name);
+        }
+        return files;
+      };
+      const std::map<std::string, std::string> before = snapshot();
+      const Outcome r = zubel4(dir.path, run.args, onDisplay());
+      EXPECT_EQ(r.status, 1) << r.out;
+      for (size_t k = 0; k < run.lines.size(); k++)
+        EXPECT_EQ(count(r.out, "  ## ERROR: the image i" + std::to_string(k + 1) + ".png would overwrite " +
+                                   run.lines[k].second + ", an input of the run: no image written\n"),
+                  1)
+            << run.lines[k].second << "\n" << r.out;
+      EXPECT_TRUE(snapshot() == before) << r.out;
+      struct stat st;
+      ASSERT_EQ(lstat(dir.at("kept.png").c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode));
+      EXPECT_EQ(st.st_nlink, 1u);
+      EXPECT_EQ(magic(dir, "kept.png"), "png");
+    }
+}
+
+// A thread that cannot be started ends the run with status 1 and one line, whichever library
+// starts it, and nothing waits for it. The stack a run is given is the one each of its threads
+// reserves: at 2 GiB no thread fits in 600,000 KB (ulimit -v 600000), and the first one the
+// window starts (Qt's reader of the display's events) is refused; in 3.5 GiB that one fits and
+// the next (the OpenGL driver's) is refused. The vertex merge copes with the workers it cannot
+// start: it merges on the calling thread, and the run ends with 0 and writes the mesh a run
+// without the limits writes. The run is killed after two minutes: a run that waits fails.
+TEST(ThreadStarts, AThreadThatCannotBeStartedEndsTheRunWithOne) {
+#ifdef ZUB_SANITIZER_BUILD
+  GTEST_SKIP() << "the sanitizers start threads of their own and reserve address space far beyond the limits";
+#endif
+  const long kGiB = 1L << 30;
+  const struct {
+    const char *label;
+    std::vector<std::string> args;
+    bool display;  // the merge runs as a script runs it
+    long addressSpace;
+    int status;
+  } cases[] = {
+      {"no thread fits", {"-movie"}, true, 600000L * 1024, 1},
+      {"one thread fits", {"-movie"}, true, 7 * kGiB / 2, 1},
+      {"the merge's workers", {"-mergevertices", "twice.mesh", "-out", "limited"}, false, 600000L * 1024, 0},
+  };
+  WorkDir dir;
+  writeMeshes(dir);
+  dir.write("zubel.movie", "cube.mesh cube.mesh a.png\n");
+  // 200,000 vertices, each place twice: enough for the merge to run on several threads.
+  std::string twice = "MeshVersionFormatted 2\nDimension 3\nVertices\n200000\n";
+  for (int copy = 0; copy < 2; copy++)
+    for (int i = 0; i < 100000; i++)
+      twice += std::to_string(i % 100) + " " + std::to_string(i / 100 % 100) + " " + std::to_string(i / 10000) + " 0\n";
+  dir.write("twice.mesh", twice + "End\n");
+  const Outcome free = zubel4(dir.path, {"-mergevertices", "twice.mesh", "-out", "free"});
+  ASSERT_EQ(free.status, 0) << free.out;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.label);
+    RunOptions opt;
+    opt.display = c.display;
+    opt.timeoutSeconds = 120;
+    opt.stack = 2 * kGiB;
+    opt.addressSpace = c.addressSpace;
+    const Outcome r = zubel4(dir.path, c.args, opt);
+    EXPECT_EQ(r.signal, 0) << r.out;
+    EXPECT_EQ(r.status, c.status) << r.out;
+    const char *line = "\n  ## ERROR: a thread of the run cannot be started: Resource temporarily unavailable; the run ends\n";
+    EXPECT_EQ(count("\n" + r.out, line), c.status == 1 ? 1 : 0) << r.out;
+    EXPECT_FALSE(dir.has("a.png"));
+  }
+  EXPECT_TRUE(dir.read("limited.meshb") == dir.read("free.meshb"));
+  Mesh merged(dir.at("limited.meshb"));
+  ASSERT_EQ(merged.rc, 0) << merged.st.msg;
+  EXPECT_EQ(merged.count(1), 100000);
+}
+
 // States that ask for a window size: every image of a list has the size its state asks for,
 // the first one included, whether the size changes from line to line or stays; a state that
 // asks for none keeps the size of the line before. The mesh is drawn in the middle of each
@@ -708,6 +864,29 @@ TEST(CADModes, EndOrWriteTheTessellation) {
   }
   EXPECT_GT(triangles[1], 0);
   EXPECT_LT(triangles[1], triangles[0]);
+}
+
+// The tessellation is a mesh written without fields: where an earlier run left a mesh and its
+// fields of its name in both forms, the field files its readers would take are gone, each
+// named on its line, and so is the binary mesh beside a text one (EarlierPair).
+TEST(CADModes, TheTessellationLeavesNoFieldsOfAnEarlierRunUnderItsName) {
+  for (bool text : {false, true}) {
+    SCOPED_TRACE(text ? "text" : "binary");
+    WorkDir dir;
+    BRepTools::Write(BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 2, 1, 1).Shape(), dir.at("box.brep").c_str());
+    const std::string model = dir.read("box.brep");
+    const EarlierPair earlier{"tess"};
+    earlier.write(dir);
+    const Outcome r = zubel4(dir.path, {"-cad", "box.brep", "-out", text ? "tess.mesh" : "tess"}, onDisplay());
+    ASSERT_EQ(r.status, 0) << r.out;
+    earlier.expectGone(dir, r.out, text);
+    EXPECT_EQ(dir.read("box.brep"), model);
+    // The settings the window keeps go to the run's folder (XDG_CONFIG_HOME).
+    std::vector<std::string> files = dir.files();
+    files.erase(std::remove(files.begin(), files.end(), "Unknown Organization"), files.end());
+    EXPECT_EQ(files, text ? (std::vector<std::string>{"box.brep", "tess.mesh"})
+                          : (std::vector<std::string>{"box.brep", "tess.mesh", "tess.meshb"}));
+  }
 }
 
 // A folder the tessellation may not be written in (read-only, the superuser's power to write
