@@ -494,6 +494,11 @@ void zub_RemoveTemporaries(void);
 // that signal gives (143, 130, 129, 141 in a shell). A signal the program was started to ignore
 // (nohup's SIGHUP) stays ignored.
 void zub_RemoveTemporariesOnEndingSignals(void);
+// An allocation that fails where no caller copes with it (a std::bad_alloc that no one
+// catches, on any thread) ends the run with status 1 and the line "  ## ERROR: the run is out of
+// memory; the run ends" on standard output, having removed the listed temporaries, where the
+// runtime would abort. Any other uncaught exception ends the program as before.
+void zub_EndRunWhenMemoryRunsOut(void);
 
 // ---- thread starts the caller copes with ---------------------------------------------------
 // The program's own pools cope with a thread they cannot start: the parallel-loop pool gives
