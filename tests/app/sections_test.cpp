@@ -253,7 +253,7 @@ Judged judge(const Written &w, OnBoundary onBoundary) {
 
 }  // namespace
 
-// The graded mesh, 1000 wide with vertex layers at z = 0, 1e-8, 2e-8, 1e-6, 1e-3, 1 and
+// A graded mesh, 1000 wide with vertex layers at z = 0, 1e-8, 2e-8, 1e-6, 1e-3, 1 and
 // 1000 (the first cells 1e-11 of its extent), cut as a user cuts it, the mesh in either form,
 // the section in either form: between the first layers (z = 5e-9 and, negated, 1.5e-8) every
 // point has the plane's z; 1e-13 of its thinner cell layer off the layer z = 1e-8, in the mesh

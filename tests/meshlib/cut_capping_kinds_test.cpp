@@ -606,8 +606,8 @@ int collapsed(const std::vector<Pt> &tri) {
 }  // namespace
 
 TEST(ConformalCappingOfKinds, AVertexWhoseEdgesAreAllLongIsJudgedByTheThicknessOfItsCells) {
-  // The layers of the mesh, 0, 1e-8, 2e-8, 1e-6, 1e-3, 1 and 1000 of a square 1000 wide
-  // (and the same 1e-6 as large), each cell six pyramids around its centre: the centres stand
+  // The vertex layers 0, 1e-8, 2e-8, 1e-6, 1e-3, 1 and 1000 of a boundary layer under a square
+  // 1000 wide (and the same 1e-6 as large), each cell six pyramids around its centre: the centres stand
   // half a layer above its bottom, their edges w / 2.8 long and more. Horizontal planes at a
   // quarter, a half (through the centres) and three quarters of every cell layer: every cap
   // point lies on the plane (a centre a quarter layer off it, 1e-11 of its edges, is no point
@@ -661,8 +661,8 @@ TEST(ConformalCappingOfKinds, AVertexWhoseEdgesAreAllLongIsJudgedByTheThicknessO
 }
 
 TEST(ConformalCappingOfKinds, ATiltedPlaneThatNearlyHoldsVerticesOfAThinLayerIsClosed) {
-  // The graded meshes of hexahedra, and of prisms under tetrahedra, with the layers (0,
-  // 1e-8, 2e-8, 1e-6, 1e-3, 1, 1000 of a width 1000, and 1e-6 of that), cut through the middle
+  // The graded meshes of hexahedra, and of prisms under tetrahedra, with the boundary layers 0,
+  // 1e-8, 2e-8, 1e-6, 1e-3, 1, 1000 of a width 1000 (and 1e-6 of that), cut through the middle
   // (w/2, w/2) of every cell layer by x + y + z = w + z0 and by x + 1e-7 z = w/2 + 1e-7 z0:
   // the first passes half a layer from the vertices at the middle, the second a fraction of a
   // rounding of w from the middle column's vertices of the thin layers. The points of the cut
