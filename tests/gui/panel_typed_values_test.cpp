@@ -27,6 +27,7 @@
 #include "gui/terminal.h"
 #include "gui_fixture.h"
 #include "render/zubdrawpalette.h"
+#include "scene/trackball.h"
 #include "viewer/zubmeshviewer.h"
 
 using C = ZubPanelControls;
@@ -593,15 +594,18 @@ TEST_F(TypedValues, APlaneFromThreePointsIsJudgedByThePointsOwnLengths)
 namespace {
 
 // Presses the left button at `from` in the 3-D view, moves to `to` and releases there: a mouse
-// turn. The trackball takes a move only once 10 ms have passed since the press, so the move is
-// sent again until the view has turned. A press the window lost to a pointer event of the X
-// server in between (a window mapped under the pointer ends the drag) is made again after half
-// a second without a turn; false when the view has not turned within 5 s (a view that does not
-// turn).
+// turn. The trackball takes a move only once its clock is 10 ms past the press, and Qt passes
+// on a move to the place the last one reached only once (a move sent again at once was lost,
+// and so was the turn): the move is sent once that clock is past. A press the window lost to a
+// pointer event of the X server in between (a window mapped under the pointer ends the drag)
+// is made again after half a second without a turn; false when the view has not turned within
+// 5 s (a view that does not turn).
 bool turnView(ZubMeshViewer* v, QPoint from, QPoint to)
 {
   const QQuaternion before = v->gettrackBall().getRotation();
   QElapsedTimer pressed;
+  qint64 pressedAt = 0;
+  bool moved = false;
   const bool turned = QTest::qWaitFor(
       [&] {
         if (v->gettrackBall().getRotation() != before) return true;
@@ -609,8 +613,13 @@ bool turnView(ZubMeshViewer* v, QPoint from, QPoint to)
           if (pressed.isValid()) QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, to);
           QTest::mousePress(v, Qt::LeftButton, Qt::NoModifier, from);
           pressed.start();
+          pressedAt = TrackBall::monotonicMs();
+          moved = false;
         }
-        QTest::mouseMove(v, to);
+        if (!moved && TrackBall::monotonicMs() > pressedAt + 10) {
+          QTest::mouseMove(v, to);
+          moved = true;
+        }
         return v->gettrackBall().getRotation() != before;
       },
       5000);
