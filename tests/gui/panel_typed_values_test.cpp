@@ -51,6 +51,16 @@ class TypedValues : public ZubMainWindowTest {
     return w;
   }
 
+  // shownWithField with the State Manager (of the State menu) or a panel of the Tools menu,
+  // once `edit` of it can be typed into.
+  std::unique_ptr<W> shownWithPanel(const char* entry, QZubLineEdit* ZubPanelControls::*edit)
+  {
+    auto w = shownWithField(std::string(entry) == "&State Manager" ? "&State" : "&Tools", entry);
+    QZubLineEdit* e = controls(*w).*edit;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return e->isVisible() && e->isEnabled(); }, 20000)) << entry;
+    return w;
+  }
+
   TempFolder folder;
 };
 
@@ -88,13 +98,11 @@ TEST_F(TypedValues, ATypedValueSurvivesAClickOnTheSamePanelAndIsApplied)
 {
   for (const TypedCase& c : kTypedCases) {
     SCOPED_TRACE(c.what);
-    const char* menuTitle = std::string(c.menu) == "&State Manager" ? "&State" : "&Tools";
-    auto w = shownWithField(menuTitle, c.menu);
+    auto w = shownWithPanel(c.menu, c.edit);
     ZubMeshViewer* v = w->getWindow();
     C& controls = ZubMainWindowTest::controls(*w);
     QZubLineEdit* edit = controls.*c.edit;
     QZubCheckBox* other = controls.*c.other;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible() && edit->isEnabled(); }, 20000));
     ASSERT_NE(edit->text(), c.typed);
 
     typeInto(edit, c.typed);
@@ -192,13 +200,11 @@ TEST_F(TypedValues, ATextThatIsNoNumberTheFieldCanHoldIsRefusedAndTheValueBefore
   cutoffs.insert(cutoffs.begin(), words.begin(), words.end());
   for (const RefusedCase& c : kRefusedCases) {
     const bool cutoff = std::string(c.field) == "CutoffBelow";
-    const char* menuTitle = std::string(c.menu) == "&State Manager" ? "&State" : "&Tools";
-    auto w = shownWithField(menuTitle, c.menu);
+    auto w = shownWithPanel(c.menu, c.edit);
     ZubMeshViewer* v = w->getWindow();
     C& controls = ZubMainWindowTest::controls(*w);
     QZubLineEdit* edit = controls.*c.edit;
     QZubPushButton* apply = controls.*c.apply;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible() && edit->isEnabled(); }, 20000));
     const double before = c.applied(v);
     const QString shown = edit->text();
     const QString shot = folder.path("shot.png");
@@ -281,12 +287,9 @@ TEST_F(TypedValues, LevelsOutOfAscendingOrderAreRefused)
   };
   for (const LevelsCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const char* menuTitle = std::string(c.menu) == "&State Manager" ? "&State" : "&Tools";
-    auto w = shownWithField(menuTitle, c.menu);
+    auto w = shownWithPanel(c.menu, c.typed[0].first);
     ZubMeshViewer* v = w->getWindow();
     C& controls = ZubMainWindowTest::controls(*w);
-    QZubLineEdit* first = controls.*c.typed[0].first;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first->isVisible() && first->isEnabled(); }, 20000));
     for (int i = 0; i < 5; i++) ASSERT_EQ(v->getpal()->getPal()[i], field[i]) << i;
     const QImage before = shownFrame(v);
     ASSERT_FALSE(before.isNull());
@@ -497,12 +500,10 @@ TEST_F(TypedValues, ARefusedValueLeavesItsApplyButtonUndone)
   };
   for (const UndoneCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const char* menuTitle = std::string(c.menu) == "&State Manager" ? "&State" : "&Tools";
-    auto w = shownWithField(menuTitle, c.menu);
+    auto w = shownWithPanel(c.menu, c.edit);
     ZubMeshViewer* v = w->getWindow();
     C& controls = ZubMainWindowTest::controls(*w);
     QZubLineEdit* edit = controls.*c.edit;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible() && edit->isEnabled(); }, 20000));
     ASSERT_FALSE(v->getuseCutPlane());
     ASSERT_FALSE(v->getpal()->getIsForced());
     const std::vector<double> plane = clipPlane(v);

@@ -61,6 +61,15 @@ ZubConformalLevel planeLevel(double a, double b, double c, double d) {
   return l;
 }
 
+// The cylinder of radius R about the z axis.
+ZubConformalLevel zCylinder(double R) {
+  ZubConformalLevel l{};
+  l.radial = 1;
+  l.A[2] = 1;
+  l.R = R;
+  return l;
+}
+
 // True when the centroid of triangle t of s lies in the box of the vertices of its parent
 // element (widened by a rounding) and the parent's reference is the element's.
 bool parentHolds(const CapMesh &m, const Section &s, size_t t) {
@@ -144,10 +153,7 @@ TEST(ConformalCappingOfKinds, AWallBetweenTwoKindsOnTheCylinderIsGivenOnce) {
       SCOPED_TRACE(what);
       CapMesh m;
       fill(m, hybrid::pipe(outer));
-      ZubConformalLevel level{};
-      level.radial = 1;
-      level.A[2] = 1;
-      level.R = R;
+      ZubConformalLevel level = zCylinder(R);
       const Section s = sectionOfKinds(m, level);
       ASSERT_EQ(s.rc, 0) << m.status.msg;
       const SectionCount k = countSection(s.tri, s.edg);
@@ -438,10 +444,7 @@ TEST(ConformalCappingOfKinds, AFaceOnTheCylinderIsGivenOnceWhicheverSidesItsElem
         const FaceOnCylinder f = faceOnCylinder(pyramids, first, second);
         CapMesh m;
         fill(m, f.mesh);
-        ZubConformalLevel level{};
-        level.radial = 1;
-        level.A[2] = 1;
-        level.R = R;
+        ZubConformalLevel level = zCylinder(R);
         const Section s = sectionOfKinds(m, level);
         ASSERT_EQ(s.rc, 0);
         const SectionCount c = countSection(s.tri, s.edg);
@@ -761,10 +764,7 @@ TEST(ConformalCappingOfKinds, ACylinderNearTheLayersOfAThinPipeWallIsClosedAndOn
       char what[96];
       snprintf(what, sizeof what, "%s, R = 1 %+.3g h", centredCells ? "centred pyramids" : "hexahedra", (R - 1) / h);
       SCOPED_TRACE(what);
-      ZubConformalLevel level{};
-      level.radial = 1;
-      level.A[2] = 1;
-      level.R = R;
+      ZubConformalLevel level = zCylinder(R);
       const Section c = sectionOfKinds(m, level);
       ASSERT_EQ(c.rc, 0) << m.status.msg;
       ASSERT_FALSE(c.tri.empty());
@@ -835,14 +835,7 @@ TEST(ConformalCappingOfKinds, ALevelAcrossABoundaryLayerIsItsVertexLayerWithinAR
             hybrid::moveLayer(h, g, off);
             CapMesh m;
             fill(m, h);
-            ZubConformalLevel lv = planeLevel(0, 1, 0, 0);
-            if (pipe) {
-              lv = ZubConformalLevel{};
-              lv.radial = 1;
-              lv.A[2] = 1;
-              lv.R = level;
-            }
-            const Section s = sectionOfKinds(m, lv);
+            const Section s = sectionOfKinds(m, pipe ? zCylinder(level) : planeLevel(0, 1, 0, 0));
             ASSERT_EQ(s.rc, 0) << m.status.msg;
             ASSERT_FALSE(s.tri.empty());
             const SectionCount n = countSection(s.tri, s.edg);
