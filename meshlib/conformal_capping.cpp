@@ -114,13 +114,9 @@ struct Level {
   double unit = 0;   // the bound as a distance (zub_CutOnLevelTolerance(src, 1))
   double unitNormal[3] = {0, 0, 0};  // the plane's normal over its length
 
-  // The unit normal of the level at vertex v into n: the plane's, or for the cylinder the
-  // direction from the axis to the vertex; false on the axis (no direction there).
-  bool normal(int v, double *n) const {
-    if (!shape.radial) {
-      for (int c = 0; c < 3; c++) n[c] = unitNormal[c];
-      return true;
-    }
+  // The unit normal of the cylinder at vertex v into n: the direction from the axis to the
+  // vertex; false on the axis (no direction there). (The plane's is unitNormal.)
+  bool radialNormal(int v, double *n) const {
     double x[3];
     zub_CapVertex(src, v, x);
     const double *A = shape.A, *C = shape.C;
@@ -302,9 +298,10 @@ struct VertexSides {
       // level, the cells' width across a level that runs along a thin layer (a symmetry plane
       // through the first cells at a wall), where the height would be the layer's. On the
       // cylinder's axis, where there is no normal, the height.
+      const bool radial = lv->shape.radial != 0;
       double nrm[8][3];
       bool hasNormal[8];
-      for (int k = 0; k < n; k++) hasNormal[k] = near(code[ver[k]]) && lv->normal(ver[k], nrm[k]);
+      for (int k = 0; k < n && radial; k++) hasNormal[k] = near(code[ver[k]]) && lv->radialNormal(ver[k], nrm[k]);
       int tets[6][4];
       const int nbrTet = zub_SplitElementIntoTetrahedra(typ, ver, tets);
       for (int t = 0; t < nbrTet; t++) {
@@ -321,15 +318,11 @@ struct VertexSides {
           const double m[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
                                e1[0] * e2[1] - e1[1] * e2[0]};
           const double sixVolume = fabs(m[0] * (v[0] - o[0]) + m[1] * (v[1] - o[1]) + m[2] * (v[2] - o[2]));
-          int j = 0;
-          while (j < n && ver[j] != tets[t][k]) j++;
-          double across;
-          if (j < n && hasNormal[j]) {
-            const double *d = nrm[j];
-            across = fabs(m[0] * d[0] + m[1] * d[1] + m[2] * d[2]);
-          } else {
-            across = sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
-          }
+          const double *d = radial ? nullptr : lv->unitNormal;
+          for (int j = 0; j < n && radial && !d; j++)
+            if (ver[j] == tets[t][k] && hasNormal[j]) d = nrm[j];
+          const double across = d ? fabs(m[0] * d[0] + m[1] * d[1] + m[2] * d[2])
+                                  : sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
           // A face parallel to the normal does not bound the reach.
           if (!(across > 0)) continue;
           keep(tets[t][k], sixVolume / across / perUnit * lv->scale);
