@@ -35,6 +35,7 @@
 #include <QSurfaceFormat>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "gui/bottom_bar.h"
@@ -559,6 +560,10 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // A value of the CAD box as its edits show it: the shortest digits that read back to it, so
   // that a box read back from the edits is the box shown.
   static QString cadBoxText(double value);
+  // The CAD panel's factor read into cadScaling, and its box edits into cadBox and handed to
+  // the scene window for its drawing; false when a value was refused (the one in force kept).
+  bool readCADscaling();
+  bool readCADbbox();
   zub_object* meshObject() const;
   // Puts back the coordinates kept before the warp (main_window_warp.cpp).
   void resetCrdWarp();
@@ -590,6 +595,13 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
                    NumberRange range = NumberRange::Finite, bool commas = true);
   bool typedNumber(QZubLineEdit* edit, const char* field, const char* instead, double* value,
                    NumberRange range = NumberRange::Finite, bool commas = true);
+  // Whether the slot running ends the editing of a line edit because the focus went to one of
+  // `readers`: controls whose own slots read that edit, next in the same click. Such a slot
+  // reads with refusalsLeftToReader set: a text refused is then neither said nor replaced by
+  // the value kept (the value in force stays), so that the control's slot refuses it once and
+  // leaves its action undone, rather than acting with the value shown again.
+  bool editingEndsIn(std::initializer_list<const QWidget*> readers) const;
+  bool refusalsLeftToReader = false;
   // An integer typed into a panel edit (a reference, a vertex number): the edit's text without
   // the blanks around it, a whole number by the one reader of them (zub_ReadWholeInt: "7", "+7",
   // "1e3", "2.0") within the int range. Anything else ("abc", "1.5", "0x10", "7 8", an empty
@@ -606,7 +618,8 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void runMode(const void* row, int index);
   void runTessLevel(QZubSpinBox* ZubPanelControls::*box, int level);
   void applyCutoff();
-  void readCutoffs(QZubLineEdit* below, QZubLineEdit* above);
+  // The two cut-offs of a panel read into cutoffVal; false when one was refused.
+  bool readCutoffs(QZubLineEdit* below, QZubLineEdit* above);
   // The value-range filters of the Quality, Jacobian and Solution panels
   // (main_window_filters.cpp); `show` displays the selection. The solution filter prunes
   // `target`, a copy of the mesh object, when one is given; false when it refused its range
@@ -629,11 +642,17 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // One of the four report switches of the Preferences panel, by its row.
   void runReportPreference(const void* row, int state);
   // The palette edits of one panel, by its row (main_window_palette.cpp): read into
-  // palArray; palArray written into them; read and applied here and under propSol in the
-  // linked windows; the inner levels spaced evenly or logarithmically, written and applied.
-  void readPalette(const void* row);
+  // palArray (false when a level was refused); the levels of palArray checked to ascend
+  // (with endsOnly, Pal Min against Pal Max), refused with one line and the palette in force
+  // taken back into palArray and the edits when they do not; palArray written into them;
+  // palArray applied here and under propSol in the linked windows (applyLevels; applyPalette
+  // reads and checks first, and applies nothing on a refusal); the inner levels spaced evenly
+  // or logarithmically, written and applied.
+  bool readPalette(const void* row);
+  bool levelsAscend(const void* row, bool endsOnly);
   void writePalette(const void* row);
   void applyPalette(const void* row);
+  void applyLevels();
   void spacePalette(const void* row, bool logarithmic);
   // A palette level or cut-off the user typed keeps its text through the panel refreshes
   // until it is applied or reset; these hand the edits of both panels back to the refresh.
@@ -671,7 +690,7 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // into planeParam and given to the scene window; the plane applied as a row says (which
   // edits, recentred or not, marker moved or not, which propagation); a display switch of the
   // Cut Plane panel by its row; a point of the three-point plane filled from the pick.
-  void readPlaneEdits(const void* edits);
+  bool readPlaneEdits(const void* edits);
   void applyPlane(const void* row);
   void UpdateClipWithoutModif();
   void runClipDisplay(const void* row, int state);

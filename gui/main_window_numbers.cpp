@@ -4,6 +4,8 @@
 // said, since a warp factor, a palette level, a plane or a box read as 0 or as an infinity
 // turns the picture or a written model into something else without a word (an emptied CAD
 // box field cut the model at x = 0).
+#include <QApplication>
+#include <QLineEdit>
 #include <QString>
 #include <climits>
 #include <cmath>
@@ -65,7 +67,7 @@ bool ZubMeshViewerWidget::typedNumber(QZubLineEdit* edit, const char* field, dou
   const std::string shown = single ? zubNumberText((float)kept) : zubNumberText(kept);
   if (typedNumber(edit, field, (shown + " is kept").c_str(), value, range, commas)) return true;
   *value = kept;
-  showNumberText(edit, QString::fromStdString(shown));
+  if (!refusalsLeftToReader) showNumberText(edit, QString::fromStdString(shown));
   return false;
 }
 
@@ -79,6 +81,7 @@ bool ZubMeshViewerWidget::typedNumber(QZubLineEdit* edit, const char* field, con
     *value = v;
     return true;
   }
+  if (refusalsLeftToReader) return false;
   std::string line = std::string(field) + ": ";
   switch (r) {
     case Reading::Empty: line += "an empty field is not a number"; break;
@@ -88,6 +91,17 @@ bool ZubMeshViewerWidget::typedNumber(QZubLineEdit* edit, const char* field, con
     default: line += text.toStdString() + " is not a number"; break;
   }
   meshViewer->say(line + ": " + instead);
+  return false;
+}
+
+bool ZubMeshViewerWidget::editingEndsIn(std::initializer_list<const QWidget*> readers) const
+{
+  // A slot called from a control's own slot (a button that reads the edit) reads: only the
+  // end of an editing, signalled by the edit, is left to the control.
+  if (!qobject_cast<const QLineEdit*>(sender())) return false;
+  const QWidget* focus = QApplication::focusWidget();
+  for (const QWidget* r : readers)
+    if (r && r == focus) return true;
   return false;
 }
 

@@ -1351,8 +1351,8 @@ int zub_CreateAnalyticalSolutionFromMesh(zub_object *obj, const char *name, cons
 // are meshed (the first cells of a boundary layer at a high Reynolds number are 1e-11 of a far
 // field's extent), and their vertex layers must stay apart. The conformal sections judge each
 // vertex within the bound against the cells at it: it lies on the level when its value is within
-// 1e-8 of the thinnest of them, measured across the level and by its heights over their opposite
-// faces (times `scale`), and never beyond the bound. Offsets of single-precision size, such as a
+// 1e-8 of the thinnest of them, measured across the level and by its reach in them along the
+// level's normal (times `scale`), and never beyond the bound. Offsets of single-precision size, such as a
 // plane 2e-8 off a unit sphere's layer, are planes of their own: their written sections are
 // conforming all the same, made of thin faces.
 double zub_CutOnLevelTolerance(zub_object *obj, double scale);
@@ -1716,8 +1716,9 @@ int zub_CappingByLevel(zub_object *obj, int typ, int nbrCutEnt, const int *lstCu
 // values; only the points the triangles use are written, numbered in the order their edges are
 // first met. A vertex lies on the level when its value is 0, or within the bound of
 // zub_CutOnLevelTolerance and within 1e-8 of the least, over the listed elements at it, of an
-// element's range of values (its thickness across the level) and of the vertex's heights over
-// the opposite faces of the element's tetrahedra, times the normal's length: each vertex is
+// element's range of values (its thickness across the level) and of the vertex's reach along
+// the level's normal to the opposite faces of the element's tetrahedra, times the normal's
+// length: each vertex is
 // judged once, against the cells at it. A quadrilateral section of a tetrahedron with two
 // corners that are one point is a triangle; points apart stay apart, however near (joined in
 // one tetrahedron and not in its neighbour, they would crack the section). Tolerances follow

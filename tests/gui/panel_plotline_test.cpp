@@ -258,8 +258,9 @@ TEST_F(ZubMainWindowTest, PlotOverLineWritesTheCrossingsWithTheFieldThere)
   }
 }
 
-// An empty field stops the plot with the warning; a comma not yet turned into a point by
-// Return is no number: refused, nothing plotted.
+// An empty field stops the plot with the warning and a line naming the field, on the console
+// and in the terminal panel; a comma not yet turned into a point by Return is no number:
+// refused, nothing plotted.
 TEST_F(ZubMainWindowTest, PlotOverLineReadsTheFieldsAsTheyStand)
 {
   write("tet.sol", kTetSol);
@@ -270,7 +271,10 @@ TEST_F(ZubMainWindowTest, PlotOverLineReadsTheFieldsAsTheyStand)
   const char* values[6] = {"0,1", "0.1", "-1", "0.1", "0.1", ""};
   for (int k = 0; k < 6; k++) edits[k]->setText(values[k]);
   EXPECT_EQ(captureLinkedStdout([&] { c.plotLineExtractBox->click(); }),
-            "  %% WARNING: one field (P1 or P2) is empty \n");
+            "  %% WARNING: one field (P1 or P2) is empty \n"
+            "  P2 Z: an empty field is not a number: nothing is extracted\n");
+  EXPECT_TRUE(
+      w[0]->getTerm()->toPlainText().endsWith("P2 Z: an empty field is not a number: nothing is extracted"));
   EXPECT_FALSE(QFile::exists("line.dat"));
 
   edits[5]->setText("2");
