@@ -230,7 +230,9 @@ struct Node {
 template <int H>
 long findTwins(const KindNodes &k, unsigned char *store, int threads, BitSet &gone, const BitSet *named,
                std::vector<std::pair<int, int>> *pairs) {
-  const long n = k.n, chunk = 1 << 14, chunks = (n + chunk - 1) / chunk;
+  // Chunks of 8192 entities: their entries and the groups' cuts in them take little room on
+  // each thread, and a cut fits in 16 bits.
+  const long n = k.n, chunk = 1 << 13, chunks = (n + chunk - 1) / chunk;
   const int npe = H > 0 ? H : k.npe;
   // Groups of some 4096 entries when every entity is gathered (a group's entries, table and
   // records stay in the cache of its thread), 64 to 1024 of them.
@@ -242,21 +244,22 @@ long findTwins(const KindNodes &k, unsigned char *store, int threads, BitSet &go
   Entry<H> *region = reinterpret_cast<Entry<H> *>(store);
   std::atomic<long> filled{0};
   std::vector<Entry<H> *> pieces((size_t)chunks, nullptr);
-  std::vector<uint32_t> at((size_t)chunks * stride, 0);  // group g of chunk c: [at[c][g], at[c][g + 1])
+  std::vector<uint16_t> at((size_t)chunks * stride, 0);  // group g of chunk c: [at[c][g], at[c][g + 1])
   struct Scratch {
     std::vector<Entry<H>> entries;  // a chunk's, then a group's
     std::vector<uint16_t> group;
     std::vector<uint32_t> table;  // entry + 1 of the head of each set met (kMet once met again), 0 for none
     std::vector<Node> node;
+    std::vector<char> goes;  // per entry of a group: it goes
     std::vector<std::pair<int, int>> pairs;
-    std::vector<uint32_t> gone;  // the entities that go
+    long gone = 0;
   };
   std::vector<Scratch> scratch((size_t)std::max(1, threads));
   std::atomic<bool> refused{false};  // an allocation of a worker refused
   ForChunks(n, chunk, threads, [&](long b, long e, long c, int t) {
     if (refused) return;
     Scratch &s = scratch[(size_t)t];
-    uint32_t *cut = &at[(size_t)c * stride];
+    uint16_t *cut = &at[(size_t)c * stride];
     try {
       s.entries.resize((size_t)chunk);
       s.group.resize((size_t)chunk);
@@ -292,25 +295,29 @@ long findTwins(const KindNodes &k, unsigned char *store, int threads, BitSet &go
     Scratch &s = scratch[(size_t)t];
     long count = 0;
     for (long c = 0; c < chunks; c++) count += at[(size_t)c * stride + g + 1] - at[(size_t)c * stride + g];
-    if (count < 2) return;
+    if (count < 2) {  // nothing goes: the one entry's moved mark cleared for the count below
+      for (long c = 0; count == 1 && c < chunks; c++)
+        if (at[(size_t)c * stride + g + 1] > at[(size_t)c * stride + g])
+          pieces[(size_t)c][at[(size_t)c * stride + g]].entity &= ~kMovedBit;
+      return;
+    }
     size_t size = 16;
     while (size < 2 * (size_t)count) size *= 2;
     try {
       s.entries.resize((size_t)count);
       s.table.assign(size, 0);
       if (s.node.size() < (size_t)count) s.node.resize((size_t)count);
-      if (s.gone.capacity() < s.gone.size() + (size_t)count)
-        s.gone.reserve(std::max(2 * s.gone.capacity(), s.gone.size() + (size_t)count));
+      s.goes.assign((size_t)count, 0);
     } catch (const std::bad_alloc &) {
       refused = true;
       return;
     }
     Entry<H> *E = s.entries.data();
     for (long c = 0, to = 0; c < chunks; c++) {
-      const uint32_t *cut = &at[(size_t)c * stride];
+      const uint16_t *cut = &at[(size_t)c * stride];
       // The pieces lie far apart: the reads of those to come are asked for ahead.
       if (c + 4 < chunks) {
-        const uint32_t *ahead = &at[(size_t)(c + 4) * stride];
+        const uint16_t *ahead = &at[(size_t)(c + 4) * stride];
         if (pieces[(size_t)c + 4]) __builtin_prefetch(&pieces[(size_t)c + 4][ahead[g]]);
       }
       for (const Entry<H> *x = &pieces[(size_t)c][cut[g]], *end = &pieces[(size_t)c][cut[g + 1]]; x < end; x++)
@@ -387,7 +394,8 @@ long findTwins(const KindNodes &k, unsigned char *store, int threads, BitSet &go
         }
       }
       if (stays < 0) continue;
-      s.gone.push_back((uint32_t)entity(i));
+      s.goes[(size_t)i] = 1;
+      s.gone++;
       if (named && (*named)((size_t)entity(i))) {
         try {
           s.pairs.push_back({(int)entity(i), (int)entity(stays)});
@@ -397,14 +405,23 @@ long findTwins(const KindNodes &k, unsigned char *store, int threads, BitSet &go
         }
       }
     }
+    // What goes, told to the pieces (where kMovedBit now says it goes): each chunk then sets its
+    // own entities in `gone`.
+    for (long c = 0, from = 0; c < chunks; c++) {
+      const uint16_t *cut = &at[(size_t)c * stride];
+      for (Entry<H> *x = &pieces[(size_t)c][cut[g]], *end = &pieces[(size_t)c][cut[g + 1]]; x < end; x++)
+        x->entity = (x->entity & ~kMovedBit) | (s.goes[(size_t)from++] ? kMovedBit : 0);
+    }
   });
   if (refused) throw std::bad_alloc();
-  ForChunks((long)scratch.size(), 1, threads, [&](long t, long, long, int) {
-    for (uint32_t e : scratch[(size_t)t].gone) gone.set(e);
+  ForChunks(chunks, 1, threads, [&](long c, long, long, int) {
+    const Entry<H> *piece = pieces[(size_t)c];
+    for (uint32_t i = 0, m = at[(size_t)c * stride + (size_t)groups]; i < m; i++)
+      if (piece[i].entity & kMovedBit) gone.set(piece[i].entity & ~kMovedBit);
   });
   long total = 0;
   for (Scratch &s : scratch) {
-    total += (long)s.gone.size();
+    total += s.gone;
     pairs->insert(pairs->end(), s.pairs.begin(), s.pairs.end());
   }
   return total;
@@ -610,13 +627,18 @@ void renumberKind(zub_object *obj, const ZubKind *kind, const int *oldToNew, int
 
 void zubmerge::RenumberElements(zub_object *obj, const int *oldToNew, const int *newToOld, int formerVer, int nbrNew,
                                 int threads) {
-  // One store for the entries of every kind, the size of the largest kind's; its huge pages are
-  // those a kind's entries fill, written again by the next kind.
-  size_t bytes = 0;
+  // The kinds from the one whose entries take least room to the one whose take most: each kind
+  // that loses twins shrinks before the next is looked at, and one store, the size of the
+  // largest kind's entries, serves them all (its huge pages are those a kind's entries fill,
+  // written again by the next kind).
+  std::vector<std::pair<size_t, int>> kinds;  // (room, type)
   for (int typ : kMergedKinds) {
     const ZubKind *kind = zubKindOf(typ);
-    if (obj->*kind->idx && obj->*kind->nbr >= 2) bytes = std::max(bytes, entryBytes(kind->nbrNod, obj->*kind->nbr));
+    if (obj->*kind->idx && obj->*kind->nbr >= 1) kinds.push_back({entryBytes(kind->nbrNod, obj->*kind->nbr), typ});
   }
+  std::stable_sort(kinds.begin(), kinds.end(),
+                   [](const std::pair<size_t, int> &a, const std::pair<size_t, int> &b) { return a.first < b.first; });
+  const size_t bytes = kinds.empty() ? 0 : kinds.back().first;
   std::unique_ptr<MergedVertices> merged;
   std::unique_ptr<unsigned char[]> store;
   if (bytes > 0) {
@@ -628,9 +650,6 @@ void zubmerge::RenumberElements(zub_object *obj, const int *oldToNew, const int 
       merged.reset();
     }
   }
-  for (int typ : kMergedKinds) {
-    const ZubKind *kind = zubKindOf(typ);
-    if (!(obj->*kind->idx) || obj->*kind->nbr < 1) continue;
-    renumberKind(obj, kind, oldToNew, formerVer, nbrNew, merged.get(), store.get(), threads);
-  }
+  for (const auto &k : kinds)
+    renumberKind(obj, zubKindOf(k.second), oldToNew, formerVer, nbrNew, merged.get(), store.get(), threads);
 }

@@ -530,6 +530,38 @@ void listsInWalkOrder(const double *crd, double tol, int threads, OktHandle octr
   });
 }
 
+// The lines of the box mode, one a merged vertex, gathered and written to stdout in blocks (a
+// million printf calls cost more than the merge itself).
+class Lines {
+ public:
+  ~Lines() { flush(); }
+  Lines &add(const char *text) {
+    const size_t n = strlen(text);
+    if (used_ + n > sizeof buf_) flush();
+    memcpy(buf_ + used_, text, n);
+    used_ += n;
+    return *this;
+  }
+  Lines &add(int v) {
+    char digits[16];
+    int n = 0;
+    unsigned u = v < 0 ? 0u - (unsigned)v : (unsigned)v;
+    do digits[n++] = (char)('0' + u % 10); while (u /= 10);
+    if (v < 0) digits[n++] = '-';
+    if (used_ + (size_t)n > sizeof buf_) flush();
+    while (n > 0) buf_[used_++] = digits[--n];
+    return *this;
+  }
+  void flush() {
+    if (used_) fwrite(buf_, 1, used_, stdout);
+    used_ = 0;
+  }
+
+ private:
+  char buf_[1 << 16];
+  size_t used_ = 0;
+};
+
 // The numbering of the exact mode through the hash route: the vertex that keeps its number is
 // its place's representative (rep[i] = i, the lowest vertex there), the others take their
 // representative's, and the numbers follow the survivors' order; counted chunk by chunk, then
@@ -617,6 +649,7 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
   }
   int kept = 0;
   int box[10];
+  Lines lines;
   if (find.rep) kept = numberByRepresentatives(find.rep, n, threads, oldToNew, newToOld);
   for (int i = 1; !find.rep && i <= n; i++) {
     const double *p = &obj->verCrd[3 * i];
@@ -644,13 +677,15 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
     if (known) continue;
     oldToNew[i] = ++kept;
     newToOld[kept] = i;
-    printf(" %d points in box around vertex %d \n", c - 1, i);
+    lines.add(" ").add(c - 1).add(" points in box around vertex ").add(i).add(" \n");
     for (int j = 0; j < c; j++) {
       if (box[j] == i) continue;
-      printf("  Merge vertex %d into %d (old numbering) -> %d (new index) \n", box[j], i, kept);
+      lines.add("  Merge vertex ").add(box[j]).add(" into ").add(i).add(" (old numbering) -> ").add(kept);
+      lines.add(" (new index) \n");
       oldToNew[box[j]] = kept;
     }
   }
+  lines.flush();
   // What found the pairs is done with: its memory goes before the object is renumbered.
   if (byNearest) free(table);
   OktFreeOctree(find.octree);
