@@ -54,6 +54,10 @@ class BitSet {
   explicit BitSet(size_t n) : words_(n / 64 + 1) {}
   bool operator()(size_t i) const { return words_[i >> 6].load(std::memory_order_relaxed) >> (i & 63) & 1; }
   void set(size_t i) { words_[i >> 6].fetch_or(uint64_t(1) << (i & 63), std::memory_order_relaxed); }
+  // The bits of word w that are set in bits set too (one locked update for 64 numbers).
+  void setWord(size_t w, uint64_t bits) {
+    if (bits) words_[w].fetch_or(bits, std::memory_order_relaxed);
+  }
   uint64_t word(size_t w) const { return words_[w].load(std::memory_order_relaxed); }
   size_t words() const { return words_.size(); }
   // The first i in [from, end) whose bit is `value`, else end.
@@ -82,11 +86,14 @@ struct MergedVertices {
   MergedVertices(const int *oldToNew, const int *newToOld, int formerVer, int nbrNew, int threads)
       : joined((size_t)nbrNew + 1), moved((size_t)formerVer + 1) {
     ForChunks(formerVer, 1 << 16, threads, [&](long b, long e, long, int) {
+      uint64_t bits = 0;  // of the word of moved that holds v
       for (long v = b + 1; v <= e; v++) {
         const int k = oldToNew[v];
-        if (k < 1 || k > nbrNew || newToOld[k] == v) continue;
-        moved.set((size_t)v);
-        joined.set((size_t)k);
+        if (k >= 1 && k <= nbrNew && newToOld[k] != v) {
+          bits |= uint64_t(1) << (v & 63);
+          joined.set((size_t)k);
+        }
+        if ((v & 63) == 63 || v == e) moved.setWord((size_t)v >> 6, bits), bits = 0;
       }
     });
   }
@@ -174,7 +181,6 @@ struct Entry<0> {
   uint32_t tag;
 };
 const uint32_t kMovedBit = 0x80000000u;
-const uint32_t kMet = 0x80000000u;  // in a group's table: the set was met again
 
 // The hash of a new node set: of the sorted nodes for the kinds whose entries hold them (a sum
 // of products, whose top bits pick the group and whose high half folded onto the low one gives
@@ -208,15 +214,13 @@ inline bool sameKey(const Entry<H> &a, const Entry<H> &b) {
 }
 
 // Per entry of a group, for the sets met more than once: the sets' former sets (classes) in a
-// list from the first entity of the set (its head), each class's place in the list of the
-// entities that stay for the set (the head, then one per count beyond 1), and a class's hash of
-// its old nodes once it has been asked for (0 until then).
+// list from the first entity of the set (its head), and each class's place in the list of the
+// entities that stay for the set (the head, then one per count beyond 1).
 struct Node {
   int classNext;  // the next class of the set, -1 at its end
   int cur;        // of a class: the entity that stays for its last member
   int rankNext;   // of an entity that stays: the next that stays for the set, -1 at its end
   int tail;       // of a head: the last entity that stays for its set
-  uint64_t oldHash;
 };
 
 // The entities of one kind that go, each in `gone`, and for those in named (when given) the
@@ -232,7 +236,8 @@ long findTwins(const KindNodes &k, unsigned char *store, int threads, BitSet &go
                std::vector<std::pair<int, int>> *pairs) {
   // Chunks of 8192 entities: their entries and the groups' cuts in them take little room on
   // each thread, and a cut fits in 16 bits.
-  const long n = k.n, chunk = 1 << 13, chunks = (n + chunk - 1) / chunk;
+  constexpr long chunk = 1 << 13;
+  const long n = k.n, chunks = (n + chunk - 1) / chunk;
   const int npe = H > 0 ? H : k.npe;
   // Groups of some 4096 entries when every entity is gathered (a group's entries, table and
   // records stay in the cache of its thread), 64 to 1024 of them.
@@ -248,8 +253,10 @@ long findTwins(const KindNodes &k, unsigned char *store, int threads, BitSet &go
   struct Scratch {
     std::vector<Entry<H>> entries;  // a chunk's, then a group's
     std::vector<uint16_t> group;
-    std::vector<uint32_t> table;  // entry + 1 of the head of each set met (kMet once met again), 0 for none
+    std::vector<uint32_t> table;  // entry + 1 of the head of each set met, 0 for an empty slot
     std::vector<Node> node;
+    std::vector<int> headOf, movers, need;
+    std::vector<uint64_t> oldHash;
     std::vector<char> goes;  // per entry of a group: it goes
     std::vector<std::pair<int, int>> pairs;
     long gone = 0;
@@ -295,7 +302,7 @@ long findTwins(const KindNodes &k, unsigned char *store, int threads, BitSet &go
     Scratch &s = scratch[(size_t)t];
     long count = 0;
     for (long c = 0; c < chunks; c++) count += at[(size_t)c * stride + g + 1] - at[(size_t)c * stride + g];
-    if (count < 2) {  // nothing goes: the one entry's moved mark cleared for the count below
+    if (count < 2) {  // nothing goes: a lone entry's mark, read as "it goes" below, is cleared
       for (long c = 0; count == 1 && c < chunks; c++)
         if (at[(size_t)c * stride + g + 1] > at[(size_t)c * stride + g])
           pieces[(size_t)c][at[(size_t)c * stride + g]].entity &= ~kMovedBit;
@@ -306,8 +313,11 @@ long findTwins(const KindNodes &k, unsigned char *store, int threads, BitSet &go
     try {
       s.entries.resize((size_t)count);
       s.table.assign(size, 0);
-      if (s.node.size() < (size_t)count) s.node.resize((size_t)count);
+      if (s.node.size() < (size_t)count) s.node.resize((size_t)count), s.oldHash.resize((size_t)count);
+      s.headOf.resize((size_t)count);
+      s.movers.assign((size_t)count, 0);
       s.goes.assign((size_t)count, 0);
+      s.need.reserve((size_t)count);
     } catch (const std::bad_alloc &) {
       refused = true;
       return;
@@ -325,6 +335,8 @@ long findTwins(const KindNodes &k, unsigned char *store, int threads, BitSet &go
     }
     auto entity = [&](long i) { return (long)(E[i].entity & ~kMovedBit); };
     auto moved = [&](long i) { return (E[i].entity & kMovedBit) != 0; };
+    // The set of each entry: the entry met first with its new nodes (its head), -1 for a head;
+    // and the entries with a moved vertex each set holds (counted at its head).
     int mine[kMaxNodes], theirs[kMaxNodes];
     for (long i = 0; i < count; i++) {
       const Entry<H> &x = E[i];
@@ -332,7 +344,7 @@ long findTwins(const KindNodes &k, unsigned char *store, int threads, BitSet &go
       long head = -1;
       bool known = false;
       for (; s.table[slot]; slot = (slot + 1) & (size - 1)) {
-        const long j = (long)(s.table[slot] & ~kMet) - 1;
+        const long j = (long)s.table[slot] - 1;
         bool same;
         if constexpr (H > 0) {
           same = sameKey(x, E[j]);
@@ -347,37 +359,43 @@ long findTwins(const KindNodes &k, unsigned char *store, int threads, BitSet &go
           break;
         }
       }
-      if (head < 0) {  // a set met first: its head stays
-        s.table[slot] = (uint32_t)(i + 1);
-        continue;
-      }
-      if (!(s.table[slot] & kMet)) {  // met again: the head's record starts
-        s.table[slot] |= kMet;
-        s.node[(size_t)head] = Node{-1, (int)head, -1, (int)head, 0};
+      if (head < 0) s.table[slot] = (uint32_t)(i + 1);
+      s.headOf[(size_t)i] = (int)head;
+      s.movers[(size_t)(head < 0 ? i : head)] += moved(i);
+    }
+    // The hashes of the old nodes where two entries of a set hold moved vertices, the rows
+    // asked for ahead (they lie far apart in the node lists).
+    s.need.clear();
+    for (long i = 0; i < count; i++) {
+      const int h = s.headOf[(size_t)i] < 0 ? (int)i : s.headOf[(size_t)i];
+      if (moved(i) && s.movers[(size_t)h] >= 2) s.need.push_back((int)i);
+    }
+    for (size_t q = 0; q < s.need.size(); q++) {
+      if (q + 8 < s.need.size()) __builtin_prefetch(k.row(entity(s.need[q + 8])));
+      s.oldHash[(size_t)s.need[q]] = setHash(k.row(entity(s.need[q])), npe);
+    }
+    for (long i = 0; i < count; i++) {
+      const long head = s.headOf[(size_t)i];
+      if (head < 0) continue;  // the first of its set stays
+      Node &nh = s.node[(size_t)head];
+      if (s.movers[(size_t)head] >= 0) {  // met again: the head's record starts
+        s.movers[(size_t)head] = -1;
+        nh = Node{-1, (int)head, -1, (int)head};
       }
       Node &nx = s.node[(size_t)i];
       // The class of x among those of the set: old vertices that all kept their numbers name
       // one old set; otherwise the old nodes say, their hashes first.
       long cls = -1;
-      uint64_t mineOld = 0;
       for (long c = head; c >= 0; c = s.node[(size_t)c].classNext) {
         if (moved(c) != moved(i)) continue;
-        if (!moved(i)) {
-          cls = c;
-          break;
-        }
-        Node &nc = s.node[(size_t)c];
-        if (!nc.oldHash) nc.oldHash = setHash(k.row(entity(c)), npe) | 1;
-        if (!mineOld) mineOld = setHash(k.row(entity(i)), npe) | 1;
-        if (nc.oldHash == mineOld && k.sameOldSet(entity(c), entity(i))) {
+        if (!moved(i) || (s.oldHash[(size_t)c] == s.oldHash[(size_t)i] && k.sameOldSet(entity(c), entity(i)))) {
           cls = c;
           break;
         }
       }
-      Node &nh = s.node[(size_t)head];
       long stays = -1;  // the entity x is one with, -1 when x stays
       if (cls < 0) {    // the first of another former set: one with the head
-        nx = Node{nh.classNext, (int)head, -1, -1, mineOld};
+        nx = Node{nh.classNext, (int)head, -1, -1};
         nh.classNext = (int)i;
         stays = head;
       } else {
@@ -415,9 +433,16 @@ long findTwins(const KindNodes &k, unsigned char *store, int threads, BitSet &go
   });
   if (refused) throw std::bad_alloc();
   ForChunks(chunks, 1, threads, [&](long c, long, long, int) {
+    // The chunk's entities c chunk + 1 .. (c + 1) chunk, gathered in the cache a word at a time.
+    uint64_t bits[chunk / 64 + 2] = {};
+    const size_t first = (size_t)(c * chunk + 1) >> 6;
     const Entry<H> *piece = pieces[(size_t)c];
     for (uint32_t i = 0, m = at[(size_t)c * stride + (size_t)groups]; i < m; i++)
-      if (piece[i].entity & kMovedBit) gone.set(piece[i].entity & ~kMovedBit);
+      if (piece[i].entity & kMovedBit) {
+        const size_t e = piece[i].entity & ~kMovedBit;
+        bits[(e >> 6) - first] |= uint64_t(1) << (e & 63);
+      }
+    for (size_t w = 0; w < chunk / 64 + 2 && first + w < gone.words(); w++) gone.setWord(first + w, bits[w]);
   });
   long total = 0;
   for (Scratch &s : scratch) {
