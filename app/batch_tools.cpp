@@ -39,8 +39,8 @@ int scanOneMesh(int argc, char **argv, unsigned flags, OneMeshArgs &a) {
   for (int at : {inAt, solAt, outAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
   if (zubCheckOutputValue(argc, argv, outAt) != 0) return kExitUsage;
-  // Any finite tolerance: 0 or below merges vertices at the same place only.
-  if (distAt && zubReadNumbers(argc, argv, distAt, 1, &a.dist, kFiniteNumber) != 0) return kExitUsage;
+  // A distance: 0 merges vertices at the same place only; a negative one names none.
+  if (distAt && zubReadNumbers(argc, argv, distAt, 1, &a.dist, kFiniteNonNegative) != 0) return kExitUsage;
   // A word no option takes (a value too many, a mistyped option) is a malformed line too.
   std::vector<ZubOptionWords> words = {{"-in", 1}, {"-out", 1}, {"-ascii", 0}};
   if (flags & kTakesSol) words.push_back({"-sol", 1});

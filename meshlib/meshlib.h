@@ -1112,7 +1112,7 @@ double zub_EvaluateValueOnPyramid(const float *values, int d, double u, double v
 void sortTwo(int *a, int *b);
 
 // Merges vertices at the same place (tolerance at most 2^-126) or within a box of half-width
-// tol, renumbering elements, corners and vertex fields (edges and faces made one are one, as
+// tol, renumbering elements, corners and vertex fields (elements made one are one, as
 // zub_ModifyObjectMergeVertices says); writes the object to file when it is not null and
 // something merged. 0, or 2 when that write failed (the merge itself stays done).
 int zub_MergeVertices(zub_object *obj, char *file, double tol);
@@ -1120,12 +1120,12 @@ int zub_MergeVertices(zub_object *obj, char *file, double tol);
 // every corner and element node, required vertex (each kept once), vertex of a normal or
 // tangent link and vertex of a polygon through oldToNew; the coordinates kept from before a
 // warp (warpCrd) are renumbered the same way. newToOld must increase (the survivors keep their
-// order). Edges, triangles and quadrilaterals (of every degree) that the renumbering makes one,
-// their node sets equal where they were not, are one: the first, with its reference, its
-// values in the fields of its kind and its jacobians, the others going and those after them
-// moving down; the ridges and required edges name the edge that stays, once each. Entities
-// the object held twice before are left as they were, and so are volume elements and
-// elements that become degenerate. 0, or 2 for a null object.
+// order). Elements of any kind brought onto one node set are one per copy: those of each former
+// set are counted in order, the first of each count stays with its reference, field values,
+// jacobians and per-element value, the others go (those after them move down); ridges and
+// required edges name the edge that stays, once each. Entities held twice before stay as many
+// as they were, in any order; so do elements that become degenerate. 0, or 2 for a null
+// object.
 int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *savedCrd,
                                   const int *oldToNew, const int *newToOld, const int *savedRef);
 
