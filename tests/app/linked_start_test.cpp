@@ -32,7 +32,7 @@
 #include "gui/main_window.h"
 #include "viewer/zubmeshviewer.h"
 #include "tests/app/in_temporary_dir.h"
-#include "tests/app/private_screen.h"
+#include "tests/common/private_screen.h"
 
 namespace {
 
