@@ -6,7 +6,7 @@
 // buffer as the event loop starts (the frame last drawn, not drawn again) and compared with the
 // frame one more render draws; then, on screens of their own from 1280 to 2560 pixels wide, from
 // the X server: the place of each window, and the pixels each shows of its view from its first
-// frame on and after the key K, against the picture a fresh window draws of its mesh alone with
+// frame on and after the key K, against the picture a fresh viewer draws of its mesh alone with
 // the same state and the shared box and centre. Each window is judged alone, under states that
 // each hold one key of the view.
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -195,7 +196,7 @@ struct Seen {
   QRect frame;  // the main window on the screen, as the X server holds it
   int differ = -2;
   int lit = 0;  // pixels of the first frame that are not the background
-  // On the screen, where no other window covers the view, against the fresh window's picture
+  // On the screen, where no other window covers the view, against the fresh viewer's picture
   // (or the window's own first frame): from the first frame on (nothing drawn again), and after
   // the key K. `lit` counts the picture's pixels there that are not the background.
   Compared shown{-2, 0}, afterK{-2, 0};
@@ -347,21 +348,22 @@ void expectRowPlaces(const std::vector<QRect> &frames, const QRect &area) {
   }
 }
 
-// The frame a fresh window of its own shows of `mesh` under `state`.
+// The frame a fresh viewer of its own (no main window, no panels) shows of `mesh` under
+// `state`: the view alone, of the linked windows' size.
 QImage soloFrame(const char *mesh, const char *state) {
-  ZubMeshViewerWidget solo(zubSurfaceFormat(), 1, 1);
-  ZubMeshViewer *v = solo.getWindow();
   testing::internal::CaptureStdout();
+  std::unique_ptr<ZubMeshViewer> v(new ZubMeshViewer(zubSurfaceFormat(), false));
+  v->resize(ZubMeshViewerWidget::kSceneWidth, ZubMeshViewerWidget::kSceneHeight);
   v->displayMesh(mesh, mesh, true);
   v->loadState(state, true);
   v->renderNow();
   testing::internal::GetCapturedStdout();
-  const QImage frame = lastFrame(v);
-  solo.close();
+  const QImage frame = lastFrame(v.get());
+  v->close();
   return frame;
 }
 
-// The pictures fresh windows draw, each of one of `meshes` alone, under the state text `state`
+// The pictures fresh viewers draw, each of one of `meshes` alone, under the state text `state`
 // over the box and centre the windows of those meshes share.
 std::vector<QImage> freshPictures(const std::vector<std::string> &meshes,
                                   const std::string &state) {
@@ -373,7 +375,7 @@ std::vector<QImage> freshPictures(const std::vector<std::string> &meshes,
 }
 
 // What each window shows on the screen, alone: from its first frame on and after the key K, the
-// fresh window's picture where no other window covers its view, and there its own mesh, not
+// fresh viewer's picture where no other window covers its view, and there its own mesh, not
 // only the background.
 void expectEachShown(const std::vector<Seen> &seen, int lit) {
   for (size_t k = 0; k < seen.size(); k++) {
@@ -386,7 +388,7 @@ void expectEachShown(const std::vector<Seen> &seen, int lit) {
 
 // Each window's first frame is the one more render draws, shows its cube, and, under a state
 // file (-state, or the one named after the first mesh), is the view of the state over the box
-// and centre the windows share: the frame a fresh window draws of the same mesh with the same
+// and centre the windows share: the frame a fresh viewer draws of the same mesh with the same
 // state and that box and centre, in its buffer and on the screen. The three windows lie in a row
 // on the test's screen, whatever its size: side by side where they fit, else spread over it with
 // none wholly over another.
@@ -497,7 +499,7 @@ const struct {
 };
 
 // `count` linked windows under each of those states (only those handed on, `all` false): each
-// window, judged alone on the screen, shows from its first frame on what a fresh window draws
+// window, judged alone on the screen, shows from its first frame on what a fresh viewer draws
 // of its mesh with that state.
 void expectEveryKeyShown(size_t count, bool all) {
   for (const auto &key : kOneKeyStates) {
