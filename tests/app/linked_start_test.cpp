@@ -473,37 +473,39 @@ TEST(LinkedStart, SixWindowsSpreadOverTheScreenAndEachShowsItsView) {
 
 // States that each hold one key of the view, over cubes with a field where the key shows one
 // (the keys of the camera and the window size are those of the view above).
-// `handedOn`: a control of the panels that each window's first frame brings into line with the
-// state, whose slot hands the change on to the linked windows as the user's click would.
+// `eachWay`: one state for each way the panels that every window's first frame brings into
+// line with the state hand a change on to the linked windows, as the user's click would: the
+// setter called in each (PalOn), the same check box set in each (CutoffBelowOn), the same spin
+// box (IsoSiz), and the cut-plane panel's box (Capping).
 const struct {
   const char *state;
-  bool fields, handedOn;
+  bool fields, eachWay;
 } kOneKeyStates[] = {
-    {"PalOn\n0\n", false, true},
+    {"PalOn\n0\n", false, false},
     {"SolOn\n1\nPalOn\n0\n", true, true},
     {"SolOn\n1\n", true, false},
     {"IsoOn\n1\nIsoSiz\n2\n", true, true},
     {"SolOn\n1\nColormap\njet\n", true, false},
     {"SolOn\n1\nCutoffBelowOn\n1\nCutoffBelowVal\n2.5\n", true, true},
-    {"SolOn\n1\nHideSolSurfOn\n1\n", true, true},
-    {"SolOn\n1\nUsePalette\n1\nPalette\n0 1 2 3 4\n", true, true},
-    {"SolOn\n1\nTextOn\n0\n", true, true},
+    {"SolOn\n1\nHideSolSurfOn\n1\n", true, false},
+    {"SolOn\n1\nUsePalette\n1\nPalette\n0 1 2 3 4\n", true, false},
+    {"SolOn\n1\nTextOn\n0\n", true, false},
     {"LineOn\n0\n", false, false},
     {"TransOn\n1\n", false, false},
     {"ShaMod\n1\n", false, false},
     {"RenMod\n5\n", false, false},
     {"WireSiz\n2\n", false, false},
     {"UseCutPlane\n1\nCutPlaneEquation\n0 1 0 -0.5\n", false, false},
-    {"UseCutPlane\n1\nShowCut\n0\nCutPlaneEquation\n0 1 0 -0.5\n", false, true},
+    {"UseCutPlane\n1\nShowCut\n0\nCutPlaneEquation\n0 1 0 -0.5\n", false, false},
     {"UseCutPlane\n1\nCapping\n1\nCutPlaneEquation\n0 1 0 -0.5\n", false, true},
 };
 
-// `count` linked windows under each of those states (only those handed on, `all` false): each
+// `count` linked windows under each of those states (only one for each way, `all` false): each
 // window, judged alone on the screen, shows from its first frame on what a fresh viewer draws
 // of its mesh with that state.
 void expectEveryKeyShown(size_t count, bool all) {
   for (const auto &key : kOneKeyStates) {
-    if (!all && !key.handedOn) continue;
+    if (!all && !key.eachWay) continue;
     SCOPED_TRACE(key.state);
     InTemporaryDir here;
     const std::vector<std::string> meshes = writeCubes(count, key.fields);
@@ -527,7 +529,7 @@ void expectEveryKeyShown(size_t count, bool all) {
 TEST(LinkedStartKeys, TwoWindowsEachShowTheirViewUnderEveryKeyOfAState) {
   expectEveryKeyShown(2, true);
 }
-TEST(LinkedStartKeys, ThreeWindowsEachShowTheirViewUnderTheKeysHandedOn) {
+TEST(LinkedStartKeys, ThreeWindowsEachShowTheirViewUnderAKeyOfEachWayHandedOn) {
   expectEveryKeyShown(3, false);
 }
 
