@@ -70,9 +70,17 @@ class ZubMainWindowTest : public LinkedWindowsTest {
         [&] { ASSERT_TRUE(chooseMenuItem(menuBar(*w[0]), "&Utilities", "&Non Stationary Solutions Menu")); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return slider(*w[0])->isVisible(); }, 20000));
   }
-  // Reads a list through Load Files and its file dialog.
+  // Reads a list through Load Files and its file dialog: the lines of the reading. What the
+  // steps before left to do is done first, outside them: a render they asked for runs the
+  // panels' refresh, whose slots may load a field file (the slider, its range cut to a shorter
+  // list, loads the file it then stands at), and run in the dialog's event loop its lines would
+  // be taken for the list's.
   std::string loadList(const std::string& list, QString* title = nullptr)
   {
+    captureLinkedStdout([&] {
+      QCoreApplication::sendPostedEvents();
+      scene(0)->renderNow();
+    });
     answerFileDialog({QString::fromStdString(list)}, title);
     return captureLinkedStdout([&] { call(*w[0], "allSolsLoadFiles"); });
   }
