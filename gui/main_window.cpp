@@ -144,9 +144,9 @@ std::vector<int> zubRowPlaces(const std::vector<int>& widths, int firstLeft, int
       }
       return last[0] >= areaLeft;
     };
-    // Too many to lie side by side: the lefts spread from the left edge, the widest window
-    // ending at the right one, each left right of the one before and each window out of the
-    // frames before it. Where the windows cannot all lie wholly on the area so (one wider than
+    // Too many to lie side by side: the lefts spread from the left edge in even steps, the
+    // last where the widest window would end at the right one, each left right of the one
+    // before and each window out of the frames before it. Where the windows cannot all lie wholly on the area so (one wider than
     // it, or so near its width that their lefts cannot all differ: two of 1280 on 1280 would
     // lie at one place), they share the area out: each left part of a frame (its menus) in
     // sight, each window that fits wholly on the area where the windows after it still find
