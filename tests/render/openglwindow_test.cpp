@@ -41,6 +41,14 @@ class RecordingWindow : public OpenGLWindow {
   }
 };
 
+// Shows the window exposed, its exposures drawing nothing: it has no context yet.
+void showWithoutFrames(RecordingWindow& window) {
+  window.swallowExpose = true;
+  window.resize(64, 64);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+}
+
 TEST(OpenGLWindow, HiddenWindowGetsNoContextAndNoFrame) {
   RecordingWindow window;
   window.resize(64, 64);
@@ -119,10 +127,7 @@ TEST(OpenGLWindow, RenderInsideInitializeGivesTwoFramesAndOneSignal) {
 
 TEST(OpenGLWindow, UpdateContextInitialisesWithoutRendering) {
   RecordingWindow window;
-  window.swallowExpose = true;
-  window.resize(64, 64);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  ASSERT_NO_FATAL_FAILURE(showWithoutFrames(window));
   ASSERT_FALSE(window.isOpenGLinitialised());
   window.updateContext();
   EXPECT_TRUE(window.isOpenGLinitialised());
@@ -158,10 +163,7 @@ TEST(OpenGLWindow, ContextThatCannotBeMadeCurrentIsReportedAndStopsTheWait) {
 // when the hold ends.
 TEST(OpenGLWindow, RenderInsideRenderIsThatFrame) {
   RecordingWindow window;
-  window.swallowExpose = true;
-  window.resize(64, 64);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  ASSERT_NO_FATAL_FAILURE(showWithoutFrames(window));
   window.updateContext();
   for (bool held : {false, true}) {
     SCOPED_TRACE(held ? "held" : "not held");
