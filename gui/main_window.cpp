@@ -146,11 +146,12 @@ std::vector<int> zubRowPlaces(const std::vector<int>& widths, int firstLeft, int
     };
     // Too many to lie side by side: the lefts spread from the left edge in even steps, the
     // last where the widest window would end at the right one, each left right of the one
-    // before and each window out of the frames before it. Where the windows cannot all lie wholly on the area so (one wider than
-    // it, or so near its width that their lefts cannot all differ: two of 1280 on 1280 would
-    // lie at one place), they share the area out: each left part of a frame (its menus) in
-    // sight, each window that fits wholly on the area where the windows after it still find
-    // their places, and out of a frame before it where that keeps it so.
+    // before and each window out of the frames before it. Where the windows cannot all lie
+    // wholly on the area so (one wider than it, or so near its width that their lefts cannot
+    // all differ: two of 1280 on 1280 would lie at one place), they share the area out: each
+    // left part of a frame (its menus) in sight, each window that fits wholly on the area where
+    // the windows after it still find their places, and out of a frame before it where that
+    // keeps it so.
     const bool apart = bound(true, true);
     if (!apart && !bound(true, false)) bound(false, false);
     int widest = 0;
