@@ -304,7 +304,6 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
   if (f.hasTranslation)
     trackBall.setTranslation(
         QVector3D((float)f.translation[0], (float)f.translation[1], (float)f.translation[2]));
-  if (f.hasCutPlane) updateClipPlane(f.cutPlane[0], f.cutPlane[1], f.cutPlane[2], f.cutPlane[3]);
   if (f.hasFovy) fov = f.fovy;
   if (f.hasCutoffBelowVal) ren.CutoffBelowVal = f.cutoffBelowVal;
   if (f.hasCutoffAboveVal) ren.CutoffAboveVal = f.cutoffAboveVal;
@@ -429,6 +428,11 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
                   bbox[1], bbox[2], bbox[3], bbox[4], bbox[5]);
     }
   }
+  // The plane is placed in the box the file leaves, wherever its keys stand: its centre is the
+  // middle of its section of that box, and the plane is then held through that centre, so a
+  // plane placed in the box before (the mesh's own) that it misses would be moved through the
+  // origin.
+  if (f.hasCutPlane) updateClipPlane(f.cutPlane[0], f.cutPlane[1], f.cutPlane[2], f.cutPlane[3]);
   if (solExist)
     updateSolution(0);
   else if (useCutPlane) {
