@@ -33,6 +33,7 @@
 #include "gui/main_window.h"
 #include "viewer/zubmeshviewer.h"
 #include "tests/app/in_temporary_dir.h"
+#include "tests/common/boxed_plane.h"
 #include "tests/common/private_screen.h"
 
 namespace {
@@ -531,6 +532,36 @@ TEST(LinkedStartKeys, TwoWindowsEachShowTheirViewUnderEveryKeyOfAState) {
 }
 TEST(LinkedStartKeys, ThreeWindowsEachShowTheirViewUnderAKeyOfEachWayHandedOn) {
   expectEveryKeyShown(3, false);
+}
+
+// A state named by -state that cuts the bar with a plane and gives a box of its own, the two
+// keys in either order, over two linked windows: each window shows, in its first frame and on
+// the screen, the bar cut where the state's plane lies in the state's box.
+TEST(LinkedStartPlane, TheStateOfTheCommandLineCutsWhereItsPlaneLiesInItsBox) {
+  const size_t count = 2;
+  for (const boxedplane::Case &c : boxedplane::cases())
+    for (bool planeFirst : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (planeFirst ? ", plane before box" : ", box before plane"));
+      InTemporaryDir here;
+      std::vector<std::string> words = {"zubel4", "-in"};
+      for (size_t k = 0; k < count; k++) {
+        const std::string mesh = std::string(1, (char)('a' + k)) + ".mesh";
+        writeFile(mesh, boxedplane::meshText());
+        words.push_back(mesh);
+      }
+      writeFile("v.state", boxedplane::stateText(c, planeFirst));
+      words.insert(words.end(), {"-state", "v"});
+      std::string out;
+      int status = -1;
+      const std::vector<Seen> seen = firstFrames(words, count, {}, &out, &status);
+      EXPECT_EQ(status, 0) << out;
+      ASSERT_EQ(seen.size(), count) << out;
+      for (size_t k = 0; k < count; k++) {
+        SCOPED_TRACE("window " + std::to_string(k + 1));
+        EXPECT_EQ(boxedplane::wrongEnds(seen[k].first, c, c.box), "");
+      }
+      expectEachShown(seen, 1000);
+    }
 }
 
 }  // namespace

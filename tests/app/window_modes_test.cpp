@@ -15,6 +15,7 @@
 #include <map>
 
 #include "tests/app/app_fixture.h"
+#include "tests/common/boxed_plane.h"
 #include "tests/common/capped_cube.h"
 
 using namespace apptest;
@@ -664,6 +665,85 @@ TEST(StateFiles, ACapColoursTheFieldOfItsState) {
     SCOPED_TRACE(l.line);
     EXPECT_EQ(cappedcube::wrongSamples(QImage(QString::fromStdString(dir.at(image))), l.curSol), "");
   }
+}
+
+
+// A state's cut plane lands where the state says, in the state's own bounding box, whichever of
+// the two keys comes first: through -images lines that each load the bar anew, so that the box
+// before the state is the bar's own or the smaller one of its parameter file, and through a
+// -seq list in one window, where it is the box of the state before. The bar's ends on the
+// view's middle row show where the plane left them, also with the bar, the boxes and the
+// planes scaled by 1e-8 and 1e6. A state without a box places its plane in the box of the
+// mesh's parameter file.
+TEST(StateFiles, ACutPlaneLandsWhereItsStateSaysInTheStateBox) {
+  WorkDir dir;
+  const std::vector<double> parameterBox = {-1, -0.5, 0, 1, 0, boxedplane::kThick};
+  const std::string zubel = "BoundingBox\n" + boxedplane::numbers(parameterBox.data(), 6) + "\n";
+  // Two names of each mesh, taken in turn, so that every line loads its mesh.
+  for (const char *mesh : {"a", "b", "p", "q"}) {
+    dir.write(std::string(mesh) + ".mesh", boxedplane::meshText());
+    dir.write(std::string(mesh) + ".sol", boxedplane::fieldText());
+  }
+  dir.write("p.zubel", zubel);
+  dir.write("q.zubel", zubel);
+  struct Line {
+    std::string image;
+    boxedplane::Case c;
+    std::vector<double> inForce;
+  };
+  std::vector<Line> images, sequence;
+  std::string list, seq;
+  const std::vector<boxedplane::Case> cases = boxedplane::cases();
+  for (size_t i = 0; i < cases.size(); i++)
+    for (bool planeFirst : {true, false}) {
+      const boxedplane::Case &c = cases[i];
+      const std::string n = std::to_string(i) + (planeFirst ? "-plane-box" : "-box-plane");
+      dir.write(n + ".state", boxedplane::stateText(c, planeFirst));
+      const std::string mesh = planeFirst ? "a" : "b", boxed = planeFirst ? "p" : "q";
+      list += mesh + ".mesh " + mesh + ".sol " + n + ".state own-" + n + ".png\n";
+      list += boxed + ".mesh " + boxed + ".sol " + n + ".state zubel-" + n + ".png\n";
+      images.push_back({"own-" + n + ".png", c, c.box});
+      images.push_back({"zubel-" + n + ".png", c, c.box});
+      seq += n + ".state seq-" + n + ".png\n";
+      sequence.push_back({"seq-" + n + ".png", c, c.box});
+    }
+  // The bar, its states' boxes and planes scaled as one, small and large: the same pictures.
+  const double scales[] = {1e-8, 1e6};
+  for (int k = 0; k < 2; k++) {
+    const std::string scaled = "scaled" + std::to_string(k);
+    for (const char *name : {"a", "b"}) {
+      dir.write(scaled + name + ".mesh", boxedplane::meshText(scales[k]));
+      dir.write(scaled + name + ".sol", boxedplane::fieldText());
+    }
+    for (size_t i = 0; i < cases.size(); i++)
+      for (bool planeFirst : {true, false}) {
+        const std::string mesh = scaled + (planeFirst ? "a" : "b");
+        const std::string n = mesh + "-" + std::to_string(i);
+        dir.write(n + ".state", boxedplane::stateText(cases[i], planeFirst, scales[k]));
+        list += mesh + ".mesh " + mesh + ".sol " + n + ".state " + n + ".png\n";
+        images.push_back({n + ".png", cases[i], cases[i].box});
+      }
+  }
+  // No box in the state: its plane lies in the parameter file's larger box, past the bar.
+  dir.write("r.mesh", boxedplane::meshText());
+  dir.write("r.sol", boxedplane::fieldText());
+  const std::vector<double> larger = {-2, 3, -1, 2, -1, 1};
+  dir.write("r.zubel", "BoundingBox\n" + boxedplane::numbers(larger.data(), 6) + "\n");
+  const boxedplane::Case unboxed = {"no box in the state", {}, {1, 0, 0, -2}};
+  dir.write("unboxed.state", boxedplane::stateText(unboxed, true));
+  list += "r.mesh r.sol unboxed.state unboxed.png\n";
+  images.push_back({"unboxed.png", unboxed, larger});
+  dir.write("list.txt", list);
+  dir.write("views.seq", seq);
+  const Outcome r = zubel4(dir.path, {"-images", "list.txt"}, onDisplay());
+  EXPECT_EQ(r.status, 0) << r.out;
+  const Outcome s = zubel4(dir.path, {"-seq", "-in", "a.mesh", "-nameseq", "views.seq"}, onDisplay());
+  EXPECT_EQ(s.status, 0) << s.out;
+  for (const std::vector<Line> *lines : {&images, &sequence})
+    for (const Line &l : *lines) {
+      SCOPED_TRACE(l.image + ": " + l.c.name);
+      EXPECT_EQ(boxedplane::wrongEnds(QImage(QString::fromStdString(dir.at(l.image))), l.c, l.inForce), "");
+    }
 }
 
 
