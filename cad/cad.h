@@ -67,7 +67,17 @@ int zub_CadClose(egObject* context);
 // regular file ZUB_CAD_NOTFOUND (a FIFO or device is never opened); a file that does not hold a
 // shape ZUB_CAD_READERR. `flags` is accepted and unused. The bodies of the model are its solids,
 // then its shells outside solids, then faces outside shells, then edges outside faces.
+// A file cut short is refused with ZUB_CAD_READERR before a reader takes a part of it: an IGES
+// file whose last line is not its Terminate line or whose Terminate line counts other numbers
+// of Start, Global, Directory and Parameter lines than it holds, a BREP file that ends before
+// its shapes or the model after them; a fault inside OpenCASCADE's reader (a damaged file) is
+// trapped and refused the same way. zub_CadGetReadError then says why.
 int zub_CadLoadModel(egObject* context, int flags, const char* name, egObject** model);
+// Why the last zub_CadLoadModel in the context refused its file with ZUB_CAD_READERR, as a
+// clause to follow "cannot be read: " ("it ends before its Terminate line: the file is cut
+// short"); empty after a success, another status, or a file in which the reader found no model.
+// The text belongs to the context and lasts until its next load.
+int zub_CadGetReadError(egObject* context, const char** reason);
 // Writes a model to `name`, format by suffix as for loading, through a temporary file in the
 // same folder renamed into place: a failed write leaves an existing file unchanged. With
 // ZUB_CAD_WRITERR errno holds the system's reason when the temporary could not be made or

@@ -45,8 +45,10 @@ struct ZubCadData {
   // it was made with.
   int openEdges = 0;
   double sag = 0;
-  // Context: every live object made in it.
+  // Context: every live object made in it, and why the last zub_CadLoadModel in it refused its
+  // file (empty when it did not, or the reader found no model there).
   std::unordered_set<egObject*> objects;
+  std::string readError;
 };
 
 // A new object of `oclass` registered in `context`.

@@ -63,9 +63,12 @@ TEST(CadModes, ABodyThatCannotBeTessellatedFailsTheWrite) {
   }
 }
 
-// A file that is not there, a folder, an empty file, an IGES file cut short and a name without
-// a CAD extension: each run ends with 1, and the console names the file and why it cannot be
-// read after the kernel's own line.
+// A file that is not there, a folder, an empty file, a STEP file that is none, IGES and BREP
+// files cut short, an IGES file its reader faults on and a name without a CAD extension: each run ends
+// with 1, the console names the file and why it cannot be read after the kernel's own line, and
+// the output named keeps what it held. The first half of the IGES faces of the cylinder with a
+// bore across it gave one face of six over keep.mesh with status 0, the first half of a
+// sphere's BREP file never ended, the damaged IGES file crashed (status 139).
 TEST(CadModes, AFileThatCannotBeReadIsNamedWithTheReason) {
   const struct {
     const char* name;
@@ -74,22 +77,41 @@ TEST(CadModes, AFileThatCannotBeReadIsNamedWithTheReason) {
       {"missing.step", "No such file or directory"},
       {"folder.step", "it is a folder, not a file"},
       {"empty.step", "the file is empty"},
-      {"cut.igs", "the CAD reader found no model in the file (cut short, or not of the format its extension names)"},
+      {"none.step", "the CAD reader found no model in the file (cut short, or not of the format its extension names)"},
+      {"cut.igs", "it ends before its Terminate line: the file is cut short"},
+      {"cut.brep", "it ends after 0 of its 9 shapes: the file is cut short"},
+      {"damaged.iges", "OpenCASCADE's reader met a fault in it (Segmentation fault): the file is damaged"},
       {"box.txt", "a file format the CAD reader does not read"},
   };
   for (const auto& c : cases) {
     WorkDir dir;
     ASSERT_EQ(mkdir(dir.at("folder.step").c_str(), 0755), 0);
     dir.write("empty.step", "");
+    dir.write("none.step", "ISO-10303-21;\nthis is not a model\nEND-ISO-10303-21;\n");
     cadtest::writeShape(BRepPrimAPI_MakeBox(2, 1, 1).Shape(), dir.at("box.igs"));
-    dir.write("cut.igs", dir.read("box.igs").substr(0, 400));
+    for (const char* suffix : {"igs", "iges", "brep"}) {
+      const std::string whole = std::string("whole.") + suffix;
+      // Half a BREP file of a sphere (whose reader never ended on it).
+      cadtest::writeShape(std::string(suffix) == "brep" ? cadtest::unitSphere() : cadtest::placedCrossedCylinders(),
+                          dir.at(whole));
+      const std::string text = dir.read(whole);
+      dir.write(std::string("cut.") + suffix, text.substr(0, text.size() / 2));
+    }
+    // The IGES solids with the shell's first face a point: "514,<faces>,<first face>,...".
+    std::string damaged = dir.read("whole.iges");
+    const size_t shell = damaged.find("\n514,") + 1, first = damaged.find(',', shell + 4) + 1;
+    const size_t end = damaged.find(',', first);
+    damaged.replace(first, end - first, "1" + std::string(end - first - 1, ','));
+    dir.write("damaged.iges", damaged);
     dir.write("box.txt", dir.read("box.igs"));
-    const Outcome r = apptest::zubel4(dir.path, {"-cad", c.name, "-out", "out"}, onDisplay());
+    const std::string earlier = "an earlier output, not a mesh\n";
+    dir.write("keep.mesh", earlier);
+    const Outcome r = apptest::zubel4(dir.path, {"-cad", c.name, "30", "0.5", "0.1", "-out", "keep.mesh"}, onDisplay());
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_TRUE(holds(r, std::string("EGADS: load Model failed \n  ## ERROR: the CAD file ") + c.name +
                              " cannot be read: " + c.reason + "\n"))
         << r.out;
-    EXPECT_FALSE(dir.has("out.meshb"));
+    EXPECT_EQ(dir.read("keep.mesh"), earlier) << c.name;
   }
 }
 
