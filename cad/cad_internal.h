@@ -19,6 +19,10 @@ struct ZubCadFaceTess {
   // triangles against.
   TopoDS_Shape face;
   std::vector<int> edges;
+  // The face's own area (OpenCASCADE's integral, -1 until made), its triangles', and whether
+  // they miss it by more than the sag allows; areaJudged is false where the integral failed.
+  double faceArea = -1, tessArea = 0;
+  bool missesArea = false, areaJudged = false;
 };
 
 struct ZubCadEdgeTess {

@@ -32,6 +32,12 @@
 // triangles turned as the one they replace, seen along the surface's normal, or takes another
 // point or leaves the side whole; the passes are bounded by what the longest side asks.
 //
+// Each face's triangles are then held against the face's own area (judgeArea), and a face that
+// misses it by more than the sag allows is meshed again inside with a finer sag, its points on
+// its edges kept (remeshFace); what the kernel reads of a face's mesher points on its edges is
+// its own record of them, taken as the face is tessellated, whatever the retry left in the
+// shape.
+//
 // A tessellation is refused before it is made when its triangles would take more memory than
 // the process can still get (kBytesPerTriangle each): after the mesher, and during the
 // splitting as soon as the count would pass the budget, so that memory never runs out on the
@@ -1451,14 +1457,47 @@ FaceTwins joinTwinEdges(const TopoDS_Face& face, const Handle(Poly_Triangulation
   return twins;
 }
 
+// The mesher's points on one edge of a face, as the face runs along it (a seam twice): the
+// edge's number (from 1), their curve parameters and their numbers among the face's points
+// (from 0), which splitting keeps (it only appends).
+struct FacePolygon {
+  int edge;
+  std::vector<double> t;
+  std::vector<int> points;
+};
+using FacePolygons = std::vector<FacePolygon>;
+
+FacePolygons readFacePolygons(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mesh,
+                              const TopLoc_Location& location, const TopTools_IndexedMapOfShape& edgeMap) {
+  FacePolygons polygons;
+  for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
+    const int index = edgeMap.FindIndex(edge);
+    if (index < 1) continue;
+    const Handle(Poly_PolygonOnTriangulation)& polygon = BRep_Tool::PolygonOnTriangulation(edge, mesh, location);
+    if (polygon.IsNull() || !polygon->HasParameters() || polygon->NbNodes() < 2) continue;
+    FacePolygon& out = polygons.emplace_back();
+    out.edge = index;
+    for (int i = 1; i <= polygon->NbNodes(); ++i) {
+      out.t.push_back(polygon->Parameter(i));
+      out.points.push_back(polygon->Node(i) - 1);
+    }
+  }
+  return polygons;
+}
+
+// Tessellates one face from the mesher's triangulation of it: the shared positions on its
+// edges, its twins joined, long sides split. Its twins and its polygons on its edges go to
+// `twins` and `polygons`, its triangles are added to the budget's use.
 Outcome tessellateFace(const TopoDS_Face& face, double side, const TopTools_IndexedMapOfShape& edgeMap,
                        const EdgeCurves& curves, const std::vector<int>& uses,
                        SharedEdgePoints& shared, TriangleBudget& budget, FaceTwins& twins,
-                       ZubCadFaceTess& tess) {
+                       FacePolygons& polygons, ZubCadFaceTess& tess) {
   TopLoc_Location location;
   const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
   if (mesh.IsNull() || !mesh->HasUVNodes()) return Outcome::Failed;
   if (budget.used + static_cast<size_t>(mesh->NbTriangles()) > budget.limit) return Outcome::OverBudget;
+  polygons = readFacePolygons(face, mesh, location, edgeMap);
   const gp_Trsf placement = location.Transformation();
   const int npts = mesh->NbNodes();
   tess.xyz.resize(3 * static_cast<size_t>(npts));
@@ -1528,23 +1567,14 @@ struct EdgePolygon {
   int twin = 0;
 };
 
-std::vector<EdgePolygon> readEdgePolygons(const std::vector<egObject*>& faces,
-                                          const std::vector<ZubCadFaceTess>& faceTess,
+std::vector<EdgePolygon> readEdgePolygons(const std::vector<ZubCadFaceTess>& faceTess,
                                           const std::vector<FaceTwins>& twins,
-                                          const TopTools_IndexedMapOfShape& edgeMap) {
-  std::vector<EdgePolygon> polygons(edgeMap.Extent());
-  for (size_t f = 0; f < faces.size(); ++f) {
-    const TopoDS_Face& face = TopoDS::Face(faces[f]->data->shape);
-    TopLoc_Location location;
-    const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
-    if (mesh.IsNull()) continue;
-    for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
-      const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
-      const int index = edgeMap.FindIndex(edge);
-      if (index < 1 || !polygons[index - 1].t.empty()) continue;
-      const Handle(Poly_PolygonOnTriangulation)& polygon =
-          BRep_Tool::PolygonOnTriangulation(edge, mesh, location);
-      if (polygon.IsNull() || !polygon->HasParameters() || polygon->NbNodes() < 2) continue;
+                                          const std::vector<FacePolygons>& facePolygons, int nedge) {
+  std::vector<EdgePolygon> polygons(static_cast<size_t>(nedge));
+  for (size_t f = 0; f < faceTess.size(); ++f) {
+    for (const FacePolygon& polygon : facePolygons[f]) {
+      const int index = polygon.edge;
+      if (!polygons[index - 1].t.empty()) continue;
       EdgePolygon& out = polygons[index - 1];
       const auto twin = twins[f].find(index);
       // The mesher's points come first in the face's list (and a twin's joined points after
@@ -1559,10 +1589,10 @@ std::vector<EdgePolygon> readEdgePolygons(const std::vector<egObject*>& faces,
         }
         continue;
       }
-      for (int i = 1; i <= polygon->NbNodes(); ++i) {
-        const double* p = &faceTess[f].xyz[3 * static_cast<size_t>(polygon->Node(i) - 1)];
-        out.t.push_back(polygon->Parameter(i));
-        out.c.push_back(polygon->Parameter(i));
+      for (size_t i = 0; i < polygon.t.size(); ++i) {
+        const double* p = &faceTess[f].xyz[3 * static_cast<size_t>(polygon.points[i])];
+        out.t.push_back(polygon.t[i]);
+        out.c.push_back(polygon.t[i]);
         out.xyz.insert(out.xyz.end(), p, p + 3);
       }
     }
@@ -1634,6 +1664,170 @@ void tessellateEdge(const TopoDS_Edge& edge, const BRepAdaptor_Curve* curve,
   }
 }
 
+// The larger in magnitude of the surface's principal curvatures at (u, v), from its first and
+// second fundamental forms (so at any size of the model); false where it has no normal.
+bool largestCurvature(const BRepAdaptor_Surface& surface, double u, double v, double* k) {
+  gp_Pnt p;
+  gp_Vec du, dv, duu, dvv, duv;
+  surface.D2(u, v, p, du, dv, duu, dvv, duv);
+  const double e = du.Dot(du), f = du.Dot(dv), g = dv.Dot(dv);
+  const double det = e * g - f * f;
+  if (!(det > 1e-24 * e * g)) return false;
+  const gp_Vec n = du.Crossed(dv) / std::sqrt(det);
+  const double l = duu.Dot(n), m = duv.Dot(n), nn = dvv.Dot(n);
+  const double mean = (e * nn + g * l - 2 * f * m) / (2 * det), gauss = (l * nn - m * m) / det;
+  *k = std::fabs(mean) + std::sqrt(std::max(0.0, mean * mean - gauss));
+  return std::isfinite(*k);
+}
+
+// Triangles of a face at whose centroids the curvature is sampled, at most.
+constexpr size_t kCurvatureSamples = 256;
+
+// The larger principal curvature of a face's surface (in magnitude), averaged over the face:
+// on a plane, a cylinder and a sphere the surface's one number, on a torus its largest; elsewhere
+// the mean over up to kCurvatureSamples of the triangles, each at the (u, v) of its centroid and
+// weighted by its area, which only places the samples in the face (a cone's, growing without
+// bound towards its apex, has a finite mean).
+double averageCurvature(const BRepAdaptor_Surface& surface, const ZubCadFaceTess& tess) {
+  switch (surface.GetType()) {
+    case GeomAbs_Plane: return 0;
+    case GeomAbs_Cylinder: return 1 / surface.Cylinder().Radius();
+    case GeomAbs_Sphere: return 1 / surface.Sphere().Radius();
+    case GeomAbs_Torus: {
+      const double major = surface.Torus().MajorRadius(), minor = surface.Torus().MinorRadius();
+      if (major > minor) return std::max(1 / minor, 1 / (major - minor));
+      break;
+    }
+    default: break;
+  }
+  const size_t ntri = tess.tris.size() / 3;
+  const size_t stride = std::max<size_t>(1, ntri / kCurvatureSamples);
+  double weighted = 0, weights = 0;
+  for (size_t t = 0; t < ntri; t += stride) {
+    const int* c = &tess.tris[3 * t];
+    double n[3];
+    turningOf(&tess.xyz[3 * static_cast<size_t>(c[0] - 1)], &tess.xyz[3 * static_cast<size_t>(c[1] - 1)],
+              &tess.xyz[3 * static_cast<size_t>(c[2] - 1)], n);
+    const double area = 0.5 * std::sqrt(dot(n, n));
+    double u = 0, v = 0, k = 0;
+    for (int i = 0; i < 3; ++i) {
+      u += tess.uv[2 * static_cast<size_t>(c[i] - 1)] / 3;
+      v += tess.uv[2 * static_cast<size_t>(c[i] - 1) + 1] / 3;
+    }
+    if (area > 0 && largestCurvature(surface, u, v, &k)) {
+      weighted += area * k;
+      weights += area;
+    }
+  }
+  return weights > 0 ? weighted / weights : 0;
+}
+
+// Judges a face's triangles against the face's own area (OpenCASCADE's integral of it, made
+// once per face), into the face's record. A triangle whose corners lie on a sphere of curvature
+// k and whose middle lies within s of it lacks s k / 4 of the patch it stands for; OpenCASCADE's
+// facets, whose distance from the surface passes the sag between the points where the mesher
+// measures it, lack up to 0.8 s k of a sphere: twice s times the face's averaged curvature
+// times its area is let through, and nothing that comes from the triangles' own shape (a
+// triangle standing across the face lets nothing more through than one lying on it). Along the
+// border the face and its triangles part by the strips between the edges' curves and their
+// chords: a segment parts from its curve by at most about its length times the curve's distance
+// from the segment's middle, twice that is let through, either way (a hole's polygon leaves
+// more of a plane than its circle does).
+void judgeArea(ZubCadFaceTess& face, const std::vector<ZubCadEdgeTess>& edges, double sag) {
+  const TopoDS_Face& shape = TopoDS::Face(face.face);
+  face.areaJudged = false;
+  try {
+    if (face.faceArea < 0) {
+      GProp_GProps properties;
+      BRepGProp::SurfaceProperties(shape, properties);
+      face.faceArea = properties.Mass();
+    }
+    double area = 0;
+    for (size_t t = 0; t + 2 < face.tris.size(); t += 3) {
+      double n[3];
+      turningOf(&face.xyz[3 * static_cast<size_t>(face.tris[t] - 1)], &face.xyz[3 * static_cast<size_t>(face.tris[t + 1] - 1)],
+                &face.xyz[3 * static_cast<size_t>(face.tris[t + 2] - 1)], n);
+      area += 0.5 * std::sqrt(dot(n, n));
+    }
+    double strips = 0;
+    int k = 0;
+    for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More() && k < static_cast<int>(face.edges.size()); it.Next(), ++k) {
+      const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
+      if (BRep_Tool::Degenerated(edge) || face.edges[k] < 0) continue;
+      const ZubCadEdgeTess& polygon = edges[static_cast<size_t>(face.edges[k])];
+      const BRepAdaptor_Curve curve(edge);
+      for (size_t i = 1; i < polygon.t.size(); ++i) {
+        const double* a = &polygon.xyz[3 * (i - 1)];
+        const double* b = &polygon.xyz[3 * i];
+        const gp_Pnt middle = curve.Value(0.5 * (polygon.t[i - 1] + polygon.t[i]));
+        const double m[3] = {0.5 * (a[0] + b[0]) - middle.X(), 0.5 * (a[1] + b[1]) - middle.Y(),
+                             0.5 * (a[2] + b[2]) - middle.Z()};
+        strips += 2 * distance(a, b) * std::sqrt(dot(m, m));
+      }
+    }
+    const double exact = face.faceArea;
+    const double curved = 2 * sag * averageCurvature(BRepAdaptor_Surface(shape, false), face) * exact;
+    // Rounding of the integral and of the sums.
+    strips += 1e-9 * exact;
+    face.tessArea = area;
+    face.missesArea = area < exact - curved - strips || area > exact + strips;
+    face.areaJudged = true;
+  } catch (const Standard_Failure&) {
+    face.missesArea = false;
+  }
+}
+
+// Tries at meshing again, inside, a face whose triangles miss its area: its sag divided by
+// these, one after the other, until the triangles no longer miss it.
+constexpr double kFinerSags[] = {10, 100};
+
+// Meshes a face whose triangles miss its area again, with a finer sag inside it (kFinerSags)
+// and the sag asked on its edges, whose points the mesher then keeps: a sphere of IGES faces
+// 30,000 units across with a sag of 300, on which OpenCASCADE's mesher closes the seam with no
+// inner point, is whole with a sag of 3 inside. The new triangles replace the old where they no
+// longer miss the face's area and lie on the same mesher's points of every edge the face shares
+// or runs along twice (so that the faces still meet); else the old stay, whatever the retry
+// left in the shape's own triangulation. True when replaced.
+bool remeshFace(const TopoDS_Face& face, const IMeshTools_Parameters& asked, double side, double sag,
+                const TopTools_IndexedMapOfShape& edgeMap, const EdgeCurves& curves, const std::vector<int>& uses,
+                SharedEdgePoints& shared, TriangleBudget& budget, const std::vector<ZubCadEdgeTess>& edgeTess,
+                FaceTwins& twins, FacePolygons& polygons, ZubCadFaceTess& tess) {
+  const size_t own = tess.tris.size() / 3;
+  for (const double finer : kFinerSags) {
+    BRepTools::Clean(face);
+    IMeshTools_Parameters parameters = asked;
+    parameters.DeflectionInterior = asked.Deflection / finer;
+    BRepMesh_IncrementalMesh mesher(face, parameters);
+    ZubCadFaceTess trial;
+    trial.face = tess.face;
+    trial.edges = tess.edges;
+    trial.faceArea = tess.faceArea;
+    FaceTwins trialTwins;
+    FacePolygons trialPolygons;
+    const size_t used = budget.used;
+    budget.used -= own;
+    if (tessellateFace(face, side, edgeMap, curves, uses, shared, budget, trialTwins, trialPolygons, trial) !=
+        Outcome::Done) {
+      budget.used = used;
+      return false;
+    }
+    bool same = trialPolygons.size() == polygons.size();
+    for (size_t k = 0; same && k < polygons.size(); ++k)
+      same = trialPolygons[k].edge == polygons[k].edge &&
+             (uses[polygons[k].edge - 1] < 2 || trialPolygons[k].t == polygons[k].t);
+    if (same) judgeArea(trial, edgeTess, sag);
+    if (same && trial.areaJudged && !trial.missesArea) {
+      tess = std::move(trial);
+      twins = std::move(trialTwins);
+      polygons = std::move(trialPolygons);
+      return true;
+    }
+    budget.used = used;
+    if (!same) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 int zub_CadMakeTessBody(egObject* body, const double params[3], egObject** tess) {
@@ -1698,11 +1892,13 @@ int zub_CadMakeTessBody(egObject* body, const double params[3], egObject** tess)
     const double size = bounds.IsVoid() ? 0.0 : std::sqrt(bounds.SquareExtent());
     oneVertices(body->data->faces, edgeMap, curves, uses, size, shared);
     data->sag = sag;
-    std::vector<FaceTwins> twins(body->data->faces.size());
-    for (size_t i = 0; i < body->data->faces.size(); ++i) {
+    const size_t nface = body->data->faces.size();
+    std::vector<FaceTwins> twins(nface);
+    std::vector<FacePolygons> polygons(nface);
+    for (size_t i = 0; i < nface; ++i) {
       const Outcome made =
           tessellateFace(TopoDS::Face(body->data->faces[i]->data->shape), side, edgeMap, curves,
-                         uses, shared, budget, twins[i], data->faceTess[i]);
+                         uses, shared, budget, twins[i], polygons[i], data->faceTess[i]);
       if (made != Outcome::Done) {
         zub_CadDeleteObject(result);
         return made == Outcome::OverBudget ? ZUB_CAD_MEMERR : ZUB_CAD_GEOMERR;
@@ -1715,13 +1911,31 @@ int zub_CadMakeTessBody(egObject* body, const double params[3], egObject** tess)
     }
     data->openEdges = 0;
     for (int i = 0; i < edgeMap.Extent(); ++i) data->openEdges += uses[i] == 1 && curves[i] && !paired[i];
-    const std::vector<EdgePolygon> polygons =
-        readEdgePolygons(body->data->faces, data->faceTess, twins, edgeMap);
-    data->edgeTess.resize(body->data->edges.size());
-    for (size_t i = 0; i < body->data->edges.size(); ++i) {
-      const BRepAdaptor_Curve* along = curves[polygons[i].twin ? polygons[i].twin - 1 : i].get();
-      tessellateEdge(TopoDS::Edge(body->data->edges[i]->data->shape), curves[i].get(), along,
-                     polygons[i], side, sag, angle, data->edgeTess[i]);
+    auto makeEdges = [&] {
+      const std::vector<EdgePolygon> onEdges = readEdgePolygons(data->faceTess, twins, polygons, edgeMap.Extent());
+      data->edgeTess.assign(body->data->edges.size(), ZubCadEdgeTess());
+      for (size_t i = 0; i < body->data->edges.size(); ++i) {
+        const BRepAdaptor_Curve* along = curves[onEdges[i].twin ? onEdges[i].twin - 1 : i].get();
+        tessellateEdge(TopoDS::Edge(body->data->edges[i]->data->shape), curves[i].get(), along,
+                       onEdges[i], side, sag, angle, data->edgeTess[i]);
+      }
+    };
+    makeEdges();
+    // Each face's triangles against its own area; a face that misses it is meshed again inside
+    // with a finer sag, and the edges are made again from the faces' points where one was.
+    std::vector<char> remade(nface, 0);
+    bool anyRemade = false;
+    for (size_t i = 0; i < nface; ++i) {
+      judgeArea(data->faceTess[i], data->edgeTess, sag);
+      if (!data->faceTess[i].missesArea) continue;
+      remade[i] = remeshFace(TopoDS::Face(body->data->faces[i]->data->shape), parameters, side, sag, edgeMap,
+                             curves, uses, shared, budget, data->edgeTess, twins[i], polygons[i], data->faceTess[i]);
+      anyRemade |= remade[i] != 0;
+    }
+    if (anyRemade) {
+      makeEdges();
+      for (size_t i = 0; i < nface; ++i)
+        if (remade[i]) judgeArea(data->faceTess[i], data->edgeTess, sag);
     }
   } catch (const Standard_OutOfMemory&) {
     if (result) zub_CadDeleteObject(result);
@@ -1758,67 +1972,10 @@ int zub_CadGetTessFaceArea(egObject* tess, int index, double* faceArea, double* 
   const auto& faces = tess->data->faceTess;
   if (index < 1 || index > static_cast<int>(faces.size())) return ZUB_CAD_INDEX;
   const ZubCadFaceTess& face = faces[index - 1];
-  const TopoDS_Face& shape = TopoDS::Face(face.face);
-  double exact = 0, area = 0, lean = 0, strips = 0;
-  try {
-    GProp_GProps properties;
-    BRepGProp::SurfaceProperties(shape, properties);
-    exact = properties.Mass();
-    // The triangles' area, and what their lean from the surface lets them lack: a facet whose
-    // corners lie on the surface covers a patch larger than itself by about a third of
-    // 1 / cos - 1 of the largest angle between its normal and the surface's at its corners;
-    // three times that is let through (the corners where the surface has no normal, at a
-    // pole, are left out; a facet leaning by more than 60 degrees may lack as much as itself).
-    const BRepAdaptor_Surface surface(shape, false);
-    const double sense = shape.Orientation() == TopAbs_REVERSED ? -1 : 1;
-    std::vector<gp_Vec> normals(face.uv.size() / 2);
-    for (size_t k = 0; k < normals.size(); ++k) {
-      gp_Pnt p;
-      normals[k] = sense * surfaceNormal(surface, face.uv[2 * k], face.uv[2 * k + 1], p);
-    }
-    for (size_t t = 0; t + 2 < face.tris.size(); t += 3) {
-      const int c[3] = {face.tris[t] - 1, face.tris[t + 1] - 1, face.tris[t + 2] - 1};
-      double n[3];
-      turningOf(&face.xyz[3 * static_cast<size_t>(c[0])], &face.xyz[3 * static_cast<size_t>(c[1])],
-                &face.xyz[3 * static_cast<size_t>(c[2])], n);
-      const double twice = std::sqrt(dot(n, n));
-      area += 0.5 * twice;
-      if (twice == 0) continue;
-      double least = 1;
-      for (int k : c) {
-        const gp_Vec& normal = normals[static_cast<size_t>(k)];
-        if (normal.SquareMagnitude() > 0) least = std::min(least, (n[0] * normal.X() + n[1] * normal.Y() + n[2] * normal.Z()) / twice);
-      }
-      lean += 0.5 * twice * (least > 0.5 ? 1 / least - 1 : 1);
-    }
-    // Along its border the face and its triangles part by the strips between the curves and
-    // their chords: a segment of an edge parts from its curve by at most about its length
-    // times the curve's distance from the segment's middle, twice that is let through.
-    int k = 0;
-    for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More() && k < static_cast<int>(face.edges.size()); it.Next(), ++k) {
-      const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
-      if (BRep_Tool::Degenerated(edge) || face.edges[k] < 0) continue;
-      const ZubCadEdgeTess& polygon = tess->data->edgeTess[static_cast<size_t>(face.edges[k])];
-      const BRepAdaptor_Curve curve(edge);
-      for (size_t i = 1; i < polygon.t.size(); ++i) {
-        const double* a = &polygon.xyz[3 * (i - 1)];
-        const double* b = &polygon.xyz[3 * i];
-        const gp_Pnt middle = curve.Value(0.5 * (polygon.t[i - 1] + polygon.t[i]));
-        const double m[3] = {0.5 * (a[0] + b[0]) - middle.X(), 0.5 * (a[1] + b[1]) - middle.Y(),
-                             0.5 * (a[2] + b[2]) - middle.Z()};
-        strips += 2 * distance(a, b) * std::sqrt(dot(m, m));
-      }
-    }
-  } catch (const Standard_Failure&) {
-    return ZUB_CAD_GEOMERR;
-  } catch (const std::bad_alloc&) {
-    return ZUB_CAD_MEMERR;
-  }
-  // Rounding of the integral and of the sums.
-  strips += 1e-9 * exact;
-  *faceArea = exact;
-  *tessArea = area;
-  *misses = area < exact - 3 * lean - strips || area > exact + strips;
+  if (!face.areaJudged) return ZUB_CAD_GEOMERR;
+  *faceArea = face.faceArea;
+  *tessArea = face.tessArea;
+  *misses = face.missesArea ? 1 : 0;
   return ZUB_CAD_SUCCESS;
 }
 

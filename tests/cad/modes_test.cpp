@@ -3,9 +3,12 @@
 // as it was; a CAD file that cannot be read is named with the reason; a face the mesher gave up
 // on is said, and a splitting that did not end before ends. The models are made here with
 // OpenCASCADE.
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRep_Builder.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Pln.hxx>
@@ -115,21 +118,41 @@ TEST(CadModes, AFileThatCannotBeReadIsNamedWithTheReason) {
   }
 }
 
-// A box with a hole, written as IGES faces at the size 1e4: the reader leaves the hole's wall
-// with a (u, v) a period off along one circle, and the side 500 split its triangles without
-// end. The run ends, writes the tessellation, and says that the wall's triangles miss its area;
-// at the size 1 no face is said.
+// IGES faces the mesher gives up on. A box with a hole at the size 1e4: the reader leaves the
+// hole's wall with a (u, v) a period off along one circle, and the side 500 split its triangles
+// without end. A cylinder with a bore along its axis at 1e3 (`-cad bore.igs 30 0 1`): the
+// outer wall keeps 58 % of its area, said nowhere before. Each run ends, writes the
+// tessellation, and says the face whose triangles miss its area; at the size 1 no face is said,
+// nor of a sphere at 1e4 with a sag of 300, which kept 0.1 % of its area (it is meshed again
+// with a finer sag).
 TEST(CadModes, AFaceTheMesherGaveUpOnIsSaid) {
-  for (const double s : {1e4, 1.0}) {
+  const struct {
+    std::function<TopoDS_Shape()> make;
+    double scale;
+    const char *side, *sag;
+    const char* said;  // the line's start, or null where none is
+  } cases[] = {
+      {cadtest::boxWithHole, 1e4, "500", "50", "  %% face 7: its triangles have an area of "},
+      {cadtest::boxWithHole, 1, "0.05", "0.005", nullptr},
+      {[] {
+         const TopoDS_Shape body = BRepPrimAPI_MakeCylinder(1, 2).Shape();
+         return BRepAlgoAPI_Cut(body, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -1), gp_Dir(0, 0, 1)), 0.5, 4).Shape()).Shape();
+       },
+       1e3, "0", "1", "  %% face 1: its triangles have an area of "},
+      {[] { return BRepPrimAPI_MakeSphere(gp_Pnt(1, 2, 3), 1.5).Shape(); }, 1e4, "0", "300", nullptr},
+  };
+  for (const auto& c : cases) {
     WorkDir dir;
     gp_Trsf scaling;
-    scaling.SetScale(gp_Pnt(0, 0, 0), s);
-    cadtest::writeShape(BRepBuilderAPI_Transform(cadtest::boxWithHole(), scaling, true).Shape(), dir.at("hole.igs"));
-    const std::string side = s == 1 ? "0.05" : "500", sag = s == 1 ? "0.005" : "50";
-    const Outcome r = apptest::zubel4(dir.path, {"-cad", "hole.igs", "30", side, sag, "-out", "hole"}, onDisplay());
+    scaling.SetScale(gp_Pnt(0, 0, 0), c.scale);
+    cadtest::writeShape(BRepBuilderAPI_Transform(c.make(), scaling, true).Shape(), dir.at("model.igs"));
+    const Outcome r = apptest::zubel4(dir.path, {"-cad", "model.igs", "30", c.side, c.sag, "-out", "model"}, onDisplay());
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_TRUE(dir.has("hole.meshb"));
-    EXPECT_EQ(holds(r, "  %% face 7: its triangles have an area of "), s != 1) << r.out;
-    EXPECT_EQ(holds(r, "allows: part of the face is missing, or covered twice\n"), s != 1) << r.out;
+    EXPECT_TRUE(dir.has("model.meshb"));
+    EXPECT_EQ(holds(r, "its triangles have an area of "), c.said != nullptr) << r.out;
+    if (c.said) {
+      EXPECT_TRUE(holds(r, c.said)) << r.out;
+      EXPECT_TRUE(holds(r, "allows: part of the face is missing, or covered twice\n")) << r.out;
+    }
   }
 }
