@@ -146,14 +146,15 @@ int zub_CadGetTessEdge(egObject* tess, int index, int* npts, const double** xyz,
 int zub_CadGetTessOpenEdges(egObject* tess, int* open);
 
 // The area of face `index` (from 1) of a tessellation as the face's own geometry has it
-// (*faceArea, OpenCASCADE's integral over the face) and as its triangles have it (*tessArea),
-// and *misses 1 when the triangles miss the face's area by more than the sag allows, else 0:
-// more than the face, or less by more than twice the sag times the face's mean largest
-// curvature times its area (facets within the sag of the surface) and the strips along the
-// border between its curves and their chords account for; nothing is let through for the
-// triangles' own shape. A mesher that gave up on part of a face (a face the reader left with
-// its (u, v) a period off, or closed on nothing) misses it so. Judged when the tessellation is
-// made; ZUB_CAD_GEOMERR where the face's integral failed.
+// (*faceArea, OpenCASCADE's integral over the face, on a plane the integral along its edges)
+// and as its triangles have it (*tessArea), and *misses 1 when the triangles miss the face's
+// area by more than the sag allows, else 0: more than the face, or less by more than twice the
+// sag times the face's largest curvature (averaged over it) times its area (facets within the
+// sag of the surface; where the sag is coarse, 1 - cos of the angle asked bounds that product)
+// and the strips along the border between its curves and their chords account for; nothing is
+// let through for the triangles' own shape. A mesher that gave up on part of a face (a face
+// the reader left with its (u, v) a period off, or closed on nothing) misses it so. Judged when
+// the tessellation is made; ZUB_CAD_GEOMERR where the face's integral failed.
 int zub_CadGetTessFaceArea(egObject* tess, int index, double* faceArea, double* tessArea, int* misses);
 
 // A transform from 12 values, a 3 x 4 matrix row by row (three coefficients, then the

@@ -63,6 +63,7 @@
 #include <Precision.hxx>
 #include <Standard_Failure.hxx>
 #include <Standard_OutOfMemory.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -1722,22 +1723,81 @@ double averageCurvature(const BRepAdaptor_Surface& surface, const ZubCadFaceTess
   return weights > 0 ? weighted / weights : 0;
 }
 
-// Judges a face's triangles against the face's own area (OpenCASCADE's integral of it, made
-// once per face), into the face's record. A triangle whose corners lie on a sphere of curvature
+// The area of a plane face, from its edges by Green's theorem: half the sum over the edges, as
+// the face runs along them, of the integral of (p - o) x p' . n along the curve (o a point of
+// the plane, n its normal), by 8-point Gauss-Legendre rule on pieces of each curve: one piece of
+// a line (the integrand is constant there), quarter turns of a circle or an ellipse, the knot
+// spans of a spline (a polynomial one's integrand is of a degree the rule takes exactly), 16
+// pieces of any other curve. As exact as OpenCASCADE's integral over the face, at a fraction of
+// its cost (a pyramid's 2,000 triangles took 0.1 s there, as long as the mesher).
+double planeArea(const TopoDS_Face& face, const gp_Pln& plane, const std::vector<int>& faceEdges,
+                 const EdgeCurves& curves) {
+  static const double nodes[8] = {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290, -0.1834346424956498,
+                                  0.1834346424956498,  0.5255324099163290,  0.7966664774136267,  0.9602898564975363};
+  static const double weights[8] = {0.1012285362903763, 0.2223810344533745, 0.3137066458778873, 0.3626837833783620,
+                                    0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
+  const gp_XYZ origin = plane.Location().XYZ(), normal = plane.Axis().Direction().XYZ();
+  double twice = 0;
+  int k = 0;
+  for (TopExp_Explorer it(face, TopAbs_EDGE); it.More() && k < static_cast<int>(faceEdges.size()); it.Next(), ++k) {
+    const int index = faceEdges[static_cast<size_t>(k)];
+    if (index < 0 || !curves[static_cast<size_t>(index)]) continue;
+    const BRepAdaptor_Curve& curve = *curves[static_cast<size_t>(index)];
+    const double first = curve.FirstParameter(), last = curve.LastParameter();
+    int pieces = 16;
+    switch (curve.GetType()) {
+      case GeomAbs_Line: pieces = 1; break;
+      case GeomAbs_Circle:
+      case GeomAbs_Ellipse: pieces = std::max(1, static_cast<int>(std::ceil((last - first) / (0.5 * kPi)))); break;
+      case GeomAbs_BezierCurve:
+      case GeomAbs_BSplineCurve: pieces = curve.NbIntervals(GeomAbs_CN); break;
+      default: break;
+    }
+    TColStd_Array1OfReal breaks(1, pieces + 1);
+    if (curve.GetType() == GeomAbs_BSplineCurve || curve.GetType() == GeomAbs_BezierCurve) {
+      curve.Intervals(breaks, GeomAbs_CN);
+    } else {
+      for (int i = 0; i <= pieces; ++i) breaks(i + 1) = first + (last - first) * i / pieces;
+    }
+    double along = 0;
+    for (int i = 1; i <= pieces; ++i) {
+      const double a = breaks(i), b = breaks(i + 1), half = 0.5 * (b - a), middle = 0.5 * (a + b);
+      for (int j = 0; j < (curve.GetType() == GeomAbs_Line ? 1 : 8); ++j) {
+        gp_Pnt p;
+        gp_Vec d;
+        curve.D1(curve.GetType() == GeomAbs_Line ? middle : middle + half * nodes[j], p, d);
+        const double w = curve.GetType() == GeomAbs_Line ? 2 : weights[j];
+        along += w * half * (p.XYZ() - origin).Crossed(d.XYZ()).Dot(normal);
+      }
+    }
+    twice += it.Current().Orientation() == TopAbs_REVERSED ? -along : along;
+  }
+  return 0.5 * std::fabs(twice);
+}
+
+// Judges a face's triangles against the face's own area (OpenCASCADE's integral of it, or on a
+// plane the integral along its edges, made once per face), into the face's record. A triangle whose corners lie on a sphere of curvature
 // k and whose middle lies within s of it lacks s k / 4 of the patch it stands for; OpenCASCADE's
 // facets, whose distance from the surface passes the sag between the points where the mesher
 // measures it, lack up to 0.8 s k of a sphere: twice s times the face's averaged curvature
 // times its area is let through, and nothing that comes from the triangles' own shape (a
-// triangle standing across the face lets nothing more through than one lying on it). Along the
+// triangle standing across the face lets nothing more through than one lying on it). Where the
+// sag is coarse the angle a asked bounds the facets' lean instead, s k by 1 - cos a (a sag of a
+// hundredth of the size on a bore of an eighth let 16 % through, which an angle of 15 degrees
+// bounds at 7 %). Along the
 // border the face and its triangles part by the strips between the edges' curves and their
 // chords: a segment parts from its curve by at most about its length times the curve's distance
 // from the segment's middle, twice that is let through, either way (a hole's polygon leaves
 // more of a plane than its circle does).
-void judgeArea(ZubCadFaceTess& face, const std::vector<ZubCadEdgeTess>& edges, double sag) {
+void judgeArea(ZubCadFaceTess& face, const std::vector<ZubCadEdgeTess>& edges, const EdgeCurves& curves,
+               double sag, double angle) {
   const TopoDS_Face& shape = TopoDS::Face(face.face);
   face.areaJudged = false;
   try {
-    if (face.faceArea < 0) {
+    const BRepAdaptor_Surface surface(shape, false);
+    if (face.faceArea < 0 && surface.GetType() == GeomAbs_Plane) {
+      face.faceArea = planeArea(shape, surface.Plane(), face.edges, curves);
+    } else if (face.faceArea < 0) {
       GProp_GProps properties;
       BRepGProp::SurfaceProperties(shape, properties);
       face.faceArea = properties.Mass();
@@ -1766,7 +1826,7 @@ void judgeArea(ZubCadFaceTess& face, const std::vector<ZubCadEdgeTess>& edges, d
       }
     }
     const double exact = face.faceArea;
-    const double curved = 2 * sag * averageCurvature(BRepAdaptor_Surface(shape, false), face) * exact;
+    const double curved = 2 * std::min(sag * averageCurvature(surface, face), 1 - std::cos(angle)) * exact;
     // Rounding of the integral and of the sums.
     strips += 1e-9 * exact;
     face.tessArea = area;
@@ -1788,7 +1848,7 @@ constexpr double kFinerSags[] = {10, 100};
 // longer miss the face's area and lie on the same mesher's points of every edge the face shares
 // or runs along twice (so that the faces still meet); else the old stay, whatever the retry
 // left in the shape's own triangulation. True when replaced.
-bool remeshFace(const TopoDS_Face& face, const IMeshTools_Parameters& asked, double side, double sag,
+bool remeshFace(const TopoDS_Face& face, const IMeshTools_Parameters& asked, double side, double sag, double angle,
                 const TopTools_IndexedMapOfShape& edgeMap, const EdgeCurves& curves, const std::vector<int>& uses,
                 SharedEdgePoints& shared, TriangleBudget& budget, const std::vector<ZubCadEdgeTess>& edgeTess,
                 FaceTwins& twins, FacePolygons& polygons, ZubCadFaceTess& tess) {
@@ -1815,7 +1875,7 @@ bool remeshFace(const TopoDS_Face& face, const IMeshTools_Parameters& asked, dou
     for (size_t k = 0; same && k < polygons.size(); ++k)
       same = trialPolygons[k].edge == polygons[k].edge &&
              (uses[polygons[k].edge - 1] < 2 || trialPolygons[k].t == polygons[k].t);
-    if (same) judgeArea(trial, edgeTess, sag);
+    if (same) judgeArea(trial, edgeTess, curves, sag, angle);
     if (same && trial.areaJudged && !trial.missesArea) {
       tess = std::move(trial);
       twins = std::move(trialTwins);
@@ -1926,16 +1986,16 @@ int zub_CadMakeTessBody(egObject* body, const double params[3], egObject** tess)
     std::vector<char> remade(nface, 0);
     bool anyRemade = false;
     for (size_t i = 0; i < nface; ++i) {
-      judgeArea(data->faceTess[i], data->edgeTess, sag);
+      judgeArea(data->faceTess[i], data->edgeTess, curves, sag, angle);
       if (!data->faceTess[i].missesArea) continue;
-      remade[i] = remeshFace(TopoDS::Face(body->data->faces[i]->data->shape), parameters, side, sag, edgeMap,
+      remade[i] = remeshFace(TopoDS::Face(body->data->faces[i]->data->shape), parameters, side, sag, angle, edgeMap,
                              curves, uses, shared, budget, data->edgeTess, twins[i], polygons[i], data->faceTess[i]);
       anyRemade |= remade[i] != 0;
     }
     if (anyRemade) {
       makeEdges();
       for (size_t i = 0; i < nface; ++i)
-        if (remade[i]) judgeArea(data->faceTess[i], data->edgeTess, sag);
+        if (remade[i]) judgeArea(data->faceTess[i], data->edgeTess, curves, sag, angle);
     }
   } catch (const Standard_OutOfMemory&) {
     if (result) zub_CadDeleteObject(result);
