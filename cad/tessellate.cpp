@@ -141,6 +141,65 @@ uint64_t sideKey(int a, int b) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
 }
 
+// A map from side keys (sideKey, never all ones) to small values, by open addressing in flat
+// arrays: a pass looks every side of every triangle up, and a node per entry
+// (std::unordered_map) took as long as the rest of the splitting. A value's address holds until
+// the next emplace.
+template <class Value>
+class SideMap {
+ public:
+  explicit SideMap(size_t expected = 0) {
+    size_t capacity = 16;
+    while (capacity < expected + expected / 2) capacity <<= 1;
+    rebuild(capacity);
+  }
+  // The entry of `key`, made with `value` where there is none; and whether it was made.
+  std::pair<Value*, bool> emplace(uint64_t key, const Value& value) {
+    if (4 * (size_ + 1) > 3 * keys_.size()) grow();
+    size_t i = slot(key);
+    for (; keys_[i] != kEmpty; i = (i + 1) & mask_)
+      if (keys_[i] == key) return {&values_[i], false};
+    keys_[i] = key;
+    values_[i] = value;
+    ++size_;
+    return {&values_[i], true};
+  }
+  Value* find(uint64_t key) {
+    for (size_t i = slot(key); keys_[i] != kEmpty; i = (i + 1) & mask_)
+      if (keys_[i] == key) return &values_[i];
+    return nullptr;
+  }
+
+ private:
+  static constexpr uint64_t kEmpty = ~uint64_t(0);
+  size_t slot(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+  void rebuild(size_t capacity) {
+    keys_.assign(capacity, kEmpty);
+    values_.assign(capacity, Value());
+    mask_ = capacity - 1;
+    shift_ = 64;
+    for (size_t c = capacity; c > 1; c >>= 1) --shift_;
+  }
+  void grow() {
+    std::vector<uint64_t> keys;
+    std::vector<Value> values;
+    keys.swap(keys_);
+    values.swap(values_);
+    rebuild(2 * keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] == kEmpty) continue;
+      size_t j = slot(keys[i]);
+      while (keys_[j] != kEmpty) j = (j + 1) & mask_;
+      keys_[j] = keys[i];
+      values_[j] = values[i];
+    }
+  }
+  std::vector<uint64_t> keys_;
+  std::vector<Value> values_;
+  size_t size_ = 0, mask_ = 0;
+  int shift_ = 64;
+};
+
 // The curves of a body's edges, in the body's edge order (null for degenerate edges), shared by
 // every face so that the faces on one edge evaluate the same curve.
 using EdgeCurves = std::vector<std::unique_ptr<BRepAdaptor_Curve>>;
@@ -528,13 +587,23 @@ void makeRoomForEdgePoints(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surf
     if (onEdge && blocked(t)) work.push_back(t);
   }
   if (work.empty()) return;
-  // The triangles on each side, by the side's points (from 1), made once a triangle needs them.
-  std::unordered_map<uint64_t, std::array<int, 2>> across;
-  across.reserve(ntri * 3 / 2 + 1);
+  // The triangles on each side, by the side's points (from 1), of the triangles with a corner
+  // on an edge: the only ones looked across. A triangle worked on has a side on an edge, and
+  // each of its other sides an end of that one, which the triangle across has too; a swap keeps
+  // that corner in both triangles, and a fan has the edge's new point in all three.
+  const size_t expected = [&] {
+    size_t n = 0;
+    for (size_t t = 0; t < ntri; ++t) {
+      const int* v = &tess.tris[3 * t];
+      n += boundary.onEdge[v[0] - 1] || boundary.onEdge[v[1] - 1] || boundary.onEdge[v[2] - 1];
+    }
+    return 3 * n;
+  }();
+  SideMap<std::array<int, 2>> across(expected);
   auto attach = [&](size_t t, bool on) {
     for (int i = 0; i < 3; ++i) {
-      std::array<int, 2>& pair = across.try_emplace(sideKey(tess.tris[3 * t + i], tess.tris[3 * t + (i + 1) % 3]),
-                                                    std::array<int, 2>{-1, -1}).first->second;
+      std::array<int, 2>& pair =
+          *across.emplace(sideKey(tess.tris[3 * t + i], tess.tris[3 * t + (i + 1) % 3]), std::array<int, 2>{-1, -1}).first;
       const int me = static_cast<int>(t);
       if (on)
         (pair[0] < 0 ? pair[0] : pair[1]) = me;
@@ -542,13 +611,16 @@ void makeRoomForEdgePoints(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surf
         (pair[0] == me ? pair[0] : pair[1]) = -1;
     }
   };
-  for (size_t t = 0; t < ntri; ++t) attach(t, true);
+  for (size_t t = 0; t < ntri; ++t) {
+    const int* v = &tess.tris[3 * t];
+    if (boundary.onEdge[v[0] - 1] || boundary.onEdge[v[1] - 1] || boundary.onEdge[v[2] - 1]) attach(t, true);
+  }
   // The triangle across side (x, y) of triangle t, which runs the side the other way (y, x, w):
   // its number and its third corner; false where the side has none.
   auto triangleAcross = [&](size_t t, int x, int y, int* other, int* w) {
-    const auto found = across.find(sideKey(x, y));
-    if (found == across.end()) return false;
-    *other = found->second[0] == static_cast<int>(t) ? found->second[1] : found->second[0];
+    const std::array<int, 2>* found = across.find(sideKey(x, y));
+    if (!found) return false;
+    *other = (*found)[0] == static_cast<int>(t) ? (*found)[1] : (*found)[0];
     if (*other < 0) return false;
     const int* w3 = &tess.tris[3 * static_cast<size_t>(*other)];
     int j = 0;
@@ -658,9 +730,8 @@ void makeRoomForEdgePoints(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surf
     for (int i = 0; i < 3 && flipsLeft > 0; ++i) {
       if (!(sides & (1 << i))) continue;
       const int x = tess.tris[3 * t + i], y = tess.tris[3 * t + (i + 1) % 3];
-      const auto found = across.find(sideKey(x, y));
-      const int other = found == across.end() ? -1
-                        : found->second[0] == static_cast<int>(t) ? found->second[1] : found->second[0];
+      const std::array<int, 2>* found = across.find(sideKey(x, y));
+      const int other = !found ? -1 : (*found)[0] == static_cast<int>(t) ? (*found)[1] : (*found)[0];
       if (swapped.count(sideKey(x, y)) || !swapSide(t, i)) continue;
       swapped.insert(sideKey(tess.tris[3 * t + 1], tess.tris[3 * t + 2]));
       --flipsLeft;
@@ -731,7 +802,7 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
   };
   std::vector<Split> splits;
   splits.reserve(ntri * 3 / 2);
-  std::unordered_map<uint64_t, int> splitOf;
+  SideMap<int> splitOf;
   // Sets the split's point for its choice, moving on to the next choice while the point leaves
   // a half of the side nearly as long as the side.
   auto place = [&](Split& x) {
@@ -798,14 +869,15 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
         }
       }
       if (!inner || distance(&tess.xyz[3 * a], &tess.xyz[3 * b]) <= side) continue;
-      const auto found = splitOf.try_emplace(sideKey(a, b), static_cast<int>(splits.size()));
+      const auto found = splitOf.emplace(sideKey(a, b), static_cast<int>(splits.size()));
+      const int number = *found.first;
       if (found.second) {
         splits.push_back(Split{{0, 0, 0}, 0, 0, 0, {0, 0, 0}, false, kMidpoint, a, b, -1, {static_cast<int>(t), -1}});
         place(splits.back());
       } else {
-        splits[found.first->second].tris[1] = static_cast<int>(t);
+        splits[number].tris[1] = static_cast<int>(t);
       }
-      code = -2 - found.first->second;
+      code = -2 - number;
     }
   }
   // The corners of the triangles that replace triangle t into `out`, 3 per triangle: points
