@@ -1816,31 +1816,33 @@ double planeArea(const TopoDS_Face& face, const gp_Pln& plane, const std::vector
     if (index < 0 || !curves[static_cast<size_t>(index)]) continue;
     const BRepAdaptor_Curve& curve = *curves[static_cast<size_t>(index)];
     const double first = curve.FirstParameter(), last = curve.LastParameter();
-    int pieces = 16;
-    switch (curve.GetType()) {
-      case GeomAbs_Line: pieces = 1; break;
-      case GeomAbs_Circle:
-      case GeomAbs_Ellipse: pieces = std::max(1, static_cast<int>(std::ceil((last - first) / (0.5 * kPi)))); break;
-      case GeomAbs_BezierCurve:
-      case GeomAbs_BSplineCurve: pieces = curve.NbIntervals(GeomAbs_CN); break;
-      default: break;
-    }
-    TColStd_Array1OfReal breaks(1, pieces + 1);
-    if (curve.GetType() == GeomAbs_BSplineCurve || curve.GetType() == GeomAbs_BezierCurve) {
-      curve.Intervals(breaks, GeomAbs_CN);
-    } else {
-      for (int i = 0; i <= pieces; ++i) breaks(i + 1) = first + (last - first) * i / pieces;
-    }
+    const GeomAbs_CurveType type = curve.GetType();
+    // (p - o) x p' . n at t, times the weight.
+    auto term = [&](double t, double weight) {
+      gp_Pnt p;
+      gp_Vec d;
+      curve.D1(t, p, d);
+      return weight * (p.XYZ() - origin).Crossed(d.XYZ()).Dot(normal);
+    };
+    auto piece = [&](double a, double b) {
+      double sum = 0;
+      for (int j = 0; j < 8; ++j) sum += term(0.5 * (a + b) + 0.5 * (b - a) * nodes[j], weights[j]);
+      return 0.5 * (b - a) * sum;
+    };
     double along = 0;
-    for (int i = 1; i <= pieces; ++i) {
-      const double a = breaks(i), b = breaks(i + 1), half = 0.5 * (b - a), middle = 0.5 * (a + b);
-      for (int j = 0; j < (curve.GetType() == GeomAbs_Line ? 1 : 8); ++j) {
-        gp_Pnt p;
-        gp_Vec d;
-        curve.D1(curve.GetType() == GeomAbs_Line ? middle : middle + half * nodes[j], p, d);
-        const double w = curve.GetType() == GeomAbs_Line ? 2 : weights[j];
-        along += w * half * (p.XYZ() - origin).Crossed(d.XYZ()).Dot(normal);
-      }
+    if (type == GeomAbs_Line) {
+      along = (last - first) * term(0.5 * (first + last), 1);
+    } else if (type == GeomAbs_BSplineCurve || type == GeomAbs_BezierCurve) {
+      const int pieces = curve.NbIntervals(GeomAbs_CN);
+      TColStd_Array1OfReal breaks(1, pieces + 1);
+      curve.Intervals(breaks, GeomAbs_CN);
+      for (int i = 1; i <= pieces; ++i) along += piece(breaks(i), breaks(i + 1));
+    } else {
+      const int pieces = type == GeomAbs_Circle || type == GeomAbs_Ellipse
+                             ? std::max(1, static_cast<int>(std::ceil((last - first) / (0.5 * kPi))))
+                             : 16;
+      for (int i = 0; i < pieces; ++i)
+        along += piece(first + (last - first) * i / pieces, first + (last - first) * (i + 1) / pieces);
     }
     twice += it.Current().Orientation() == TopAbs_REVERSED ? -along : along;
   }
@@ -1876,18 +1878,19 @@ void judgeArea(ZubCadFaceTess& face, const std::vector<ZubCadEdgeTess>& edges, c
     }
     double area = 0;
     for (size_t t = 0; t + 2 < face.tris.size(); t += 3) {
-      double n[3];
-      turningOf(&face.xyz[3 * static_cast<size_t>(face.tris[t] - 1)], &face.xyz[3 * static_cast<size_t>(face.tris[t + 1] - 1)],
-                &face.xyz[3 * static_cast<size_t>(face.tris[t + 2] - 1)], n);
+      const double* p = &face.xyz[3 * static_cast<size_t>(face.tris[t] - 1)];
+      const double* q = &face.xyz[3 * static_cast<size_t>(face.tris[t + 1] - 1)];
+      const double* r = &face.xyz[3 * static_cast<size_t>(face.tris[t + 2] - 1)];
+      const double u[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]}, w[3] = {r[0] - p[0], r[1] - p[1], r[2] - p[2]};
+      const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
       area += 0.5 * std::sqrt(dot(n, n));
     }
     double strips = 0;
-    int k = 0;
-    for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More() && k < static_cast<int>(face.edges.size()); it.Next(), ++k) {
-      const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
-      if (BRep_Tool::Degenerated(edge) || face.edges[k] < 0) continue;
-      const ZubCadEdgeTess& polygon = edges[static_cast<size_t>(face.edges[k])];
-      const BRepAdaptor_Curve curve(edge);
+    for (const int index : face.edges) {
+      // An edge outside the body's list, or degenerate (no curve), has no strip.
+      if (index < 0 || !curves[static_cast<size_t>(index)]) continue;
+      const ZubCadEdgeTess& polygon = edges[static_cast<size_t>(index)];
+      const BRepAdaptor_Curve& curve = *curves[static_cast<size_t>(index)];
       for (size_t i = 1; i < polygon.t.size(); ++i) {
         const double* a = &polygon.xyz[3 * (i - 1)];
         const double* b = &polygon.xyz[3 * i];
