@@ -56,6 +56,7 @@
 #include <Extrema_LocateExtPC.hxx>
 #include <Extrema_POnSurf.hxx>
 #include <Extrema_POnCurv.hxx>
+#include <ElSLib.hxx>
 #include <Geom2d_Curve.hxx>
 #include <IMeshTools_Parameters.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
@@ -82,6 +83,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -221,6 +223,10 @@ struct BoundarySide {
   // The point that split the side, once split: an edge inside the face (not on its border) has
   // triangles on both sides, and the second finds the first one's point.
   int midpoint = -1;
+  // The face's plane, where it is one: a new point's (u, v) is its own on the plane, and no
+  // pcurve is looked for (OpenCASCADE projects the edge's curve anew at each asking, which took
+  // a fortieth of a pyramid's 2,000 faces' whole tessellation); pcurve is then null.
+  const gp_Pln* plane = nullptr;
 };
 
 // The parameter between s0 and s1 (in either order) of the point of `curve` nearest p, which
@@ -257,6 +263,8 @@ struct FaceBoundary {
   // edge (kPoleU for u, kPoleV for v), a pole of a sphere or the apex of a cone, where every
   // value of it gives the one point.
   std::vector<char> pole;
+  // The face's plane, where it is one (see BoundarySide::plane).
+  std::optional<gp_Pln> plane;
 };
 constexpr char kPoleU = 1, kPoleV = 2;
 
@@ -328,9 +336,12 @@ void readBoundary(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mes
     const Handle(Poly_PolygonOnTriangulation)& polygon =
         BRep_Tool::PolygonOnTriangulation(edge, mesh, location);
     if (polygon.IsNull() || !polygon->HasParameters() || polygon->NbNodes() < 2) continue;
-    Handle(Geom2d_Curve) pcurve = pcurveOfPolygon(edge, forward, *polygon, *mesh, tolerance);
-    if (pcurve.IsNull()) continue;
-    boundary.pcurves.push_back(pcurve);
+    Handle(Geom2d_Curve) pcurve;
+    if (!boundary.plane) {
+      pcurve = pcurveOfPolygon(edge, forward, *polygon, *mesh, tolerance);
+      if (pcurve.IsNull()) continue;
+      boundary.pcurves.push_back(pcurve);
+    }
     // An edge that takes its twin's points is split on the twin's curve, at the twin's
     // parameters of the matching points, as the twin's own sides are.
     const BRepAdaptor_Curve* curve = curves[index - 1].get();
@@ -359,6 +370,7 @@ void readBoundary(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mes
           std::swap(s.p0, s.p1);
           std::swap(s.o0, s.o1);
         }
+        if (boundary.plane) s.plane = &*boundary.plane;
         boundary.sides.emplace(sideKey(a, b), s);
         boundary.onEdge[a] = boundary.onEdge[b] = 1;
       }
@@ -400,7 +412,13 @@ EdgeSplit edgeSplitOf(const BoundarySide& s) {
   at.t = 0.5 * (s.t0 + s.t1);
   at.p = s.curve->Value(at.t);
   at.o = s.own ? parameterOn(*s.own, at.p, s.o0, s.o1) : at.t;
-  at.uv = s.pcurve->Value(at.o);
+  if (s.plane) {
+    double u, v;
+    ElSLib::Parameters(*s.plane, at.p, u, v);
+    at.uv.SetCoord(u, v);
+  } else {
+    at.uv = s.pcurve->Value(at.o);
+  }
   return at;
 }
 
@@ -426,12 +444,11 @@ int splitEdgeSide(ZubCadFaceTess& tess, FaceBoundary& boundary, BoundarySide& on
   const int index = addFacePoint(tess, boundary, at.p, at.uv.X(), at.uv.Y(), true);
   onEdge.midpoint = index;
   // The new point has the highest number, so t0 and t1 stay at the lower ends.
-  boundary.sides.emplace(sideKey(std::min(a, b), index),
-                         BoundarySide{s.curve, s.pcurve, s.t0, at.t, s.p0, at.p, s.depth + 1, s.twin,
-                                      s.own, s.o0, at.o});
-  boundary.sides.emplace(sideKey(std::max(a, b), index),
-                         BoundarySide{s.curve, s.pcurve, s.t1, at.t, s.p1, at.p, s.depth + 1, s.twin,
-                                      s.own, s.o1, at.o});
+  BoundarySide low{s.curve, s.pcurve, s.t0, at.t, s.p0, at.p, s.depth + 1, s.twin, s.own, s.o0, at.o};
+  BoundarySide high{s.curve, s.pcurve, s.t1, at.t, s.p1, at.p, s.depth + 1, s.twin, s.own, s.o1, at.o};
+  low.plane = high.plane = s.plane;
+  boundary.sides.emplace(sideKey(std::min(a, b), index), low);
+  boundary.sides.emplace(sideKey(std::max(a, b), index), high);
   return index;
 }
 
@@ -1600,6 +1617,7 @@ Outcome tessellateFace(const TopoDS_Face& face, double side, const TopTools_Inde
   twins = joinTwinEdges(face, mesh, location, edgeMap, curves, uses, shared, tess);
   BRepAdaptor_Surface surface(face, false);
   FaceBoundary boundary;
+  if (surface.GetType() == GeomAbs_Plane) boundary.plane = surface.Plane();
   readBoundary(face, mesh, location, edgeMap, curves, twins, tess.uv.size() / 2, boundary);
   dropLineTriangles(tess, surface, boundary);
   if (side > 0) {
