@@ -57,8 +57,8 @@ int appendAndRelease(zub_object *into, zub_object *added, const std::string &rec
 }
 
 // The line of the fields left out, the mesh of the accumulating object, then its fields
-// beside it when it has any (in the form of the mesh unless the name says ".sol"; else a field
-// file of an earlier run there goes), then the closing line.
+// beside it when it has any (in the form of the mesh unless the name says ".sol"), then the
+// closing line.
 int writeAccumulated(const ZubToolSpec &spec, zub_object *obj, const std::string &meshOut, const LeftOutFields &left,
                      ZubInt_Status *status) {
   left.print();
@@ -70,8 +70,6 @@ int writeAccumulated(const ZubToolSpec &spec, zub_object *obj, const std::string
     rc = zubToolWriteFields(obj, zubFieldsBeside(meshOut), status);
     if (rc != kExitOk) return rc;
     zub_PrintSolutionInfo(obj, status);
-  } else {
-    zubToolRetireFields(zubFieldsBeside(meshOut), meshOut);
   }
   return zubToolFinish(kExitOk, spec.closing);
 }
@@ -98,7 +96,7 @@ int zub_modeConcatenate(int argc, char **argv, zub_optionsIO *options) {
   const std::string meshOut = zubMeshOutput(outAt ? argv[outAt] : nullptr, first, ".merge", ascii);
   ZubRunFiles files;
   for (int k = 0; k < n; k++) files.mesh(argv[inAt + k]);
-  files.writes(zubMeshOutputNames(meshOut, zubFieldsBeside(meshOut), ZubFieldOutputs::kWrittenOrRemoved));
+  files.writes(zubMeshOutputNames(meshOut, zubFieldsBeside(meshOut)));
   if (const int refused = files.refuse(); refused >= 0) return refused;
 
   ZubInt_Status status{};
@@ -196,7 +194,7 @@ int zub_modeDuplicate(int argc, char **argv, zub_optionsIO *options) {
   ZubRunFiles files;
   files.mesh(in);
   files.fields(sol);
-  files.writes(zubMeshOutputNames(meshOut, zubFieldsBeside(meshOut), ZubFieldOutputs::kWrittenOrRemoved));
+  files.writes(zubMeshOutputNames(meshOut, zubFieldsBeside(meshOut)));
   if (const int refused = files.refuse(); refused >= 0) return refused;
 
   ZubInt_Status status{};

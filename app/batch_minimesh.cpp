@@ -81,7 +81,7 @@ int zub_modeMinimesh(int argc, char **argv, zub_optionsIO *options) {
   ZubRunFiles files;
   files.mesh(in);
   files.fields(sol);
-  files.writes(zubMeshOutputNames(meshOut, fieldOut, ZubFieldOutputs::kWrittenOrRemoved));
+  files.writes(zubMeshOutputNames(meshOut, fieldOut));
   if (const int refused = files.refuse(); refused >= 0) return refused;
 
   ZubInt_Status status{};
@@ -117,10 +117,7 @@ int zub_modeMinimesh(int argc, char **argv, zub_optionsIO *options) {
   // go with it as they are, beside the element fields of the elements kept.
   if (rc == kExitOk && zubHasFields(obj)) {
     rc = zubToolWriteFields(obj, fieldOut, &status);
-    if (rc == kExitOk) zubToolRetireFieldsApart(fieldOut, meshOut);
     if (rc == kExitOk) zub_PrintSolutionInfo(obj, &status);
-  } else if (rc == kExitOk) {
-    zubToolRetireFields(fieldOut, meshOut);
   }
   zubToolFree(obj);
   return zubToolFinish(rc, kMinimesh.closing);

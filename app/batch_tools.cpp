@@ -39,8 +39,8 @@ int scanOneMesh(int argc, char **argv, unsigned flags, OneMeshArgs &a) {
   for (int at : {inAt, solAt, outAt})
     if (zubCheckFileValue(argc, argv, at) != 0) return kExitUsage;
   if (zubCheckOutputValue(argc, argv, outAt) != 0) return kExitUsage;
-  // Any finite tolerance: 0 or below merges vertices at the same place only.
-  if (distAt && zubReadNumbers(argc, argv, distAt, 1, &a.dist, kFiniteNumber) != 0) return kExitUsage;
+  // A distance: 0 merges vertices at the same place only; a negative one names none.
+  if (distAt && zubReadNumbers(argc, argv, distAt, 1, &a.dist, kFiniteNonNegative) != 0) return kExitUsage;
   // A word no option takes (a value too many, a mistyped option) is a malformed line too.
   std::vector<ZubOptionWords> words = {{"-in", 1}, {"-out", 1}, {"-ascii", 0}};
   if (flags & kTakesSol) words.push_back({"-sol", 1});
@@ -77,11 +77,10 @@ struct OneMeshRun {
 };
 
 // The common road: start, scan, names, the refusal of an output that is an input, read,
-// operation, closing line. `fieldOutputs` says what the mode does with the field file beside
-// its mesh.
+// operation, closing line. A mode that takes -sol writes the fields it reads beside its mesh.
 template <class Operation>
-int runOneMesh(const ZubToolSpec &spec, unsigned flags, ZubFieldOutputs fieldOutputs, const char *suffix, int argc,
-               char **argv, zub_optionsIO *options, Operation operation) {
+int runOneMesh(const ZubToolSpec &spec, unsigned flags, const char *suffix, int argc, char **argv,
+               zub_optionsIO *options, Operation operation) {
   const int started = zubToolStart(spec, argc);
   if (started >= 0) return started;
   OneMeshRun run;
@@ -90,7 +89,7 @@ int runOneMesh(const ZubToolSpec &spec, unsigned flags, ZubFieldOutputs fieldOut
   if (scanned >= 0) return scanned;
   run.meshOut = zubMeshOutput(a.out, a.in, suffix, a.ascii);
   run.fieldOut = zubFieldOutput(a.out, a.sol, suffix, a.ascii);
-  run.outputs = zubMeshOutputNames(run.meshOut, run.fieldOut, fieldOutputs);
+  run.outputs = zubMeshOutputNames(run.meshOut, flags & kTakesSol ? run.fieldOut : "");
   ZubRunFiles files;
   files.mesh(a.in);
   if (flags & kTakesSol) files.fields(a.sol);
@@ -114,63 +113,48 @@ int runOneMesh(const ZubToolSpec &spec, unsigned flags, ZubFieldOutputs fieldOut
   return zubToolFinish(rc != 0 ? kExitFailed : kExitOk, spec.closing);
 }
 
-// rc of an operation that writes obj to its mesh output when it has vertices: after such a
-// write, the binary mesh of an earlier run that readers would take first goes; a mesh without
+// rc of an operation that writes obj to its mesh output when it has vertices: a mesh without
 // vertices is not written, and what an earlier run left under the run's names goes instead.
 int writtenBy(int rc, zub_object *obj, const OneMeshRun &run) {
-  if (rc == 0 && obj->nbrVer > 0) zubToolRetireShadowingMesh(run.meshOut);
   if (rc == 0 && obj->nbrVer <= 0) zubToolRetireUnwritten(run.outputs);
   return rc;
 }
 
 }  // namespace
 
-// The merge writes no fields: its mesh (written only when a vertex merged) shares its name with
-// the outputs of the concatenation, whose field file must not stay beside it. Nothing to merge
+// The merge writes no fields: its mesh is written only when a vertex merged. Nothing to merge
 // writes nothing, and the files of an earlier run under its names go.
 int zub_modeMergeVertices(int argc, char **argv, zub_optionsIO *options) {
-  return runOneMesh(kMerge, kTakesDist, ZubFieldOutputs::kRemoved, ".merge", argc, argv, options,
-                    [](zub_object *obj, OneMeshRun &run) {
-                      const int before = obj->nbrVer;
-                      const int rc = zub_MergeVertices(obj, &run.meshOut[0], run.args.dist);
-                      if (rc == 0 && obj->nbrVer < before) {
-                        zubToolRetireFields(run.fieldOut, run.meshOut);
-                        zubToolRetireShadowingMesh(run.meshOut);
-                      } else if (rc == 0) {
-                        zubToolRetireUnwritten(run.outputs);
-                      }
-                      return rc;
-                    });
+  return runOneMesh(kMerge, kTakesDist, ".merge", argc, argv, options, [](zub_object *obj, OneMeshRun &run) {
+    const int before = obj->nbrVer;
+    const int rc = zub_MergeVertices(obj, &run.meshOut[0], run.args.dist);
+    if (rc == 0 && obj->nbrVer >= before) zubToolRetireUnwritten(run.outputs);
+    return rc;
+  });
 }
 
 int zub_modeBasicIO(int argc, char **argv, zub_optionsIO *options) {
-  return runOneMesh(kBasic, 0, ZubFieldOutputs::kNone, ".o", argc, argv, options,
+  return runOneMesh(kBasic, 0, ".o", argc, argv, options,
                     [](zub_object *obj, OneMeshRun &run) { return zubToolWriteMesh(obj, run.meshOut, &run.status); });
 }
 
 int zub_modeChecksurf(int argc, char **argv, zub_optionsIO *options) {
-  return runOneMesh(kCheck, kTakesSol | kInRequired, ZubFieldOutputs::kWrittenOrRemoved, ".surfOK", argc, argv,
-                    options, [](zub_object *obj, OneMeshRun &run) {
-                      const bool written = obj->nbrVer > 0;
+  return runOneMesh(kCheck, kTakesSol | kInRequired, ".surfOK", argc, argv, options,
+                    [](zub_object *obj, OneMeshRun &run) {
                       const int rc = zub_CheckSurfMesh(obj, run.meshOut.c_str(),
                                                        run.fields ? run.fieldOut.c_str() : nullptr, 1, 1);
-                      if (rc == 0 && written && !run.fields) zubToolRetireFields(run.fieldOut, run.meshOut);
-                      if (rc == 0 && written && run.fields) {
-                        zubToolRetireShadowingFields(run.fieldOut);
-                        zubToolRetireFieldsApart(run.fieldOut, run.meshOut);
-                      }
                       return writtenBy(rc, obj, run);
                     });
 }
 
 int zub_modeAddedges(int argc, char **argv, zub_optionsIO *options) {
-  return runOneMesh(kEdges, 0, ZubFieldOutputs::kNone, ".e", argc, argv, options, [](zub_object *obj, OneMeshRun &run) {
+  return runOneMesh(kEdges, 0, ".e", argc, argv, options, [](zub_object *obj, OneMeshRun &run) {
     return writtenBy(zub_AddEdges(obj, &run.meshOut[0]), obj, run);
   });
 }
 
 int zub_modeAddcorners(int argc, char **argv, zub_optionsIO *options) {
-  return runOneMesh(kCorners, 0, ZubFieldOutputs::kNone, ".c", argc, argv, options,
+  return runOneMesh(kCorners, 0, ".c", argc, argv, options,
                     [](zub_object *obj, OneMeshRun &run) {
                       return writtenBy(zub_AddCorners(obj, &run.meshOut[0]), obj, run);
                     });

@@ -103,7 +103,7 @@ int zubModeCAD(int argc, char **argv, const QSurfaceFormat &format) {
     if (!zubOwnNameHolds(out, ".mesh")) out += ".meshb";
     ZubRunFiles files;
     files.file(argv[2]);
-    files.writes(zubMeshOutputNames(out, "", ZubFieldOutputs::kNone));
+    files.writes(zubMeshOutputNames(out));
     if (const int refused = files.refuse(); refused >= 0) return refused;
   }
   if (!zubOpenGLAvailable(format)) return kExitFailed;
@@ -129,14 +129,20 @@ int zubModeCAD(int argc, char **argv, const QSurfaceFormat &format) {
                   out.c_str());
     int rc = shown && leftOut == 0 ? kExitOk : kExitFailed;
     if (rc == kExitOk) {
+      // Written as the batch modes write: in place with what an earlier run left beside it
+      // taken away (its fields, the binary mesh of a text one), or not at all.
+      zub_OpenOutputGroup();
       ZubInt_Status status = {};
       const int written = zub_WriteMesh(scene->getObj(), out.c_str(), &status);
       if (written != 0) {
         std::printf(" zub_WriteMesh failed error %3d : %s\n", written, status.msg);
         rc = kExitFailed;
       } else {
-        std::printf("  %%%% %s OPENED\n", status.fileName);
-        zubToolRetireShadowingMesh(out);
+        zub_ReportOutput("  %%%% %s OPENED\n", status.fileName);
+      }
+      if (zub_CloseOutputGroup(rc == kExitOk, &status) != 0) {
+        std::printf("  ## ERROR: %s", status.msg);
+        rc = kExitFailed;
       }
     }
     farewell();

@@ -79,16 +79,20 @@ std::string dataOutput(int outAt, char **argv, const std::string &mesh) {
   return (outAt ? zubCutBefore(argv[outAt], ".dat") : zubBase(mesh)) + ".dat";
 }
 
-// -1 when none of outputs (each replaced or removed as the run goes) is a file the run reads,
-// the mesh, the fields beside it or named with -sol, or the parameter file; else kExitUsage
-// after the line naming the output and the input.
+// -1 when none of the outputs (data files with the name shown for them, and the mesh of the
+// tool, each replaced or removed as the run goes, the mesh with what its writing takes away
+// beside it) is a file the run reads, the mesh, the fields beside it or named with -sol, or the
+// parameter file; else kExitUsage after the line naming the output and the input.
 int refuseOverInputs(const std::string &mesh, const std::string *sol, const char *parameters,
-                     const std::vector<std::pair<std::string, std::string>> &outputs) {
+                     const std::vector<std::pair<std::string, std::string>> &data, const char *meshOut) {
   ZubRunFiles files;
   files.mesh(mesh);
   if (sol) files.fields(*sol);
   if (parameters) files.file(parameters);
-  for (const auto &o : outputs) files.writes({o.first, o.second, "replace or remove"});
+  std::vector<ZubOutputName> outputs = zubMeshOutputNames(meshOut);
+  outputs[0].verb = "replace or remove";
+  files.writes(outputs);
+  for (const auto &o : data) files.writes({o.first, o.second, "replace or remove"});
   return files.refuse();
 }
 
@@ -187,9 +191,10 @@ int zubModeExtrSurf(int argc, char **argv) {
   const std::string mesh = argv[inAt], sol = solAt ? argv[solAt] : mesh;
   const char *prefix = outAt ? argv[outAt] : "sol";
   // The data files of every plane number under the prefix may be written or removed.
-  std::vector<std::pair<std::string, std::string>> outputs = {{"edges.mesh", "edges.mesh"}};
+  std::vector<std::pair<std::string, std::string>> outputs;
   for (const std::string &name : zubExtrDataFiles(prefix)) outputs.push_back({name, std::string(prefix) + "_<plane>.dat"});
-  if (const int refused = refuseOverInputs(mesh, &sol, argv[datAt], outputs); refused >= 0) return refused;
+  if (const int refused = refuseOverInputs(mesh, &sol, argv[datAt], outputs, "edges.mesh"); refused >= 0)
+    return refused;
   ZubInt_Status status{};
   std::string fieldFile;
   zub_object *obj = readInput(mesh, &sol, &status, &fieldFile);
@@ -244,8 +249,7 @@ int zubModePlotLine(int argc, char **argv) {
   const std::string mesh = argv[inAt], sol = solAt ? argv[solAt] : mesh;
   const std::string out = dataOutput(outAt, argv, mesh);
   // The tool writes under its own names, whatever -out says.
-  if (const int refused = refuseOverInputs(mesh, &sol, nullptr, {{"line.dat", "line.dat"}, {"edges.mesh", "edges.mesh"}});
-      refused >= 0)
+  if (const int refused = refuseOverInputs(mesh, &sol, nullptr, {{"line.dat", "line.dat"}}, "edges.mesh"); refused >= 0)
     return refused;
   ZubInt_Status status{};
   std::string fieldFile;
@@ -308,7 +312,7 @@ int zubModeNormalsVerticesEdges(int argc, char **argv) {
   const std::string out = dataOutput(outAt, argv, mesh);
   // The tool writes under its own names, whatever -out says.
   const char *const data = "normals_vertices_edges.dat", *const edges = "normals.mesh";
-  if (const int refused = refuseOverInputs(mesh, nullptr, nullptr, {{data, data}, {edges, edges}}); refused >= 0) {
+  if (const int refused = refuseOverInputs(mesh, nullptr, nullptr, {{data, data}}, edges); refused >= 0) {
     std::free(refs);
     return refused;
   }

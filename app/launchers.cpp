@@ -175,8 +175,7 @@ void nothingWritten(const std::string &why, const char *out, const ZubRunFiles *
   std::fflush(stdout);
   noteFailure(failure, "Mesh", out, why);
   if (run)
-    zubToolRetireUnwritten(
-        run->unwritten(zubMeshOutputNames(out, zubFieldsBeside(out), ZubFieldOutputs::kWrittenOrRemoved)));
+    zubToolRetireUnwritten(run->unwritten(zubMeshOutputNames(out, zubFieldsBeside(out))));
 }
 
 // A new empty object for a section; null, after its console line and the note in *failure,
@@ -225,22 +224,30 @@ int buildSection(const char *out, zub_object *src, const SectionShape &shape, Zu
   return kExitOk;
 }
 
-// Writes the section and its fields beside it (a section without fields removes those of an
-// earlier run there). kExitOk, or kExitFailed with the note in
-// *failure.
+// Writes the section and its fields beside it. They replace their targets together, and what
+// an earlier run left beside them goes in the same step (zub_PlaceOutputOf): a window's save
+// opens an output group of its own for them, and a target that cannot be replaced leaves both
+// files as they were; a batch run's group is open already and commits them with the rest of
+// its files. kExitOk, or kExitFailed with the note in *failure.
 int writeSection(const char *out, zub_object *result, ZubInt_Status *status, ZubFileFailure *failure) {
+  zub_OpenOutputGroup();
+  const std::string fields = zubFieldsBeside(out);
   int rc = zubToolWriteMesh(result, out, status);
   if (rc != kExitOk) noteFailure(failure, "Mesh", out, status->msg);
   zub_PrintMeshInfo(result, status);
   if (rc == kExitOk && zubHasFields(result)) {
-    const std::string fields = zubFieldsBeside(out);
     rc = zubToolWriteFields(result, fields, status);
     if (rc != kExitOk) noteFailure(failure, "Solution", fields, status->msg);
     zub_PrintSolutionInfo(result, status);
-  } else if (rc == kExitOk) {
-    zubToolRetireFields(zubFieldsBeside(out), out);
   }
   std::fflush(stdout);
+  ZubInt_Status placed{};
+  if (zub_CloseOutputGroup(rc == kExitOk, &placed) != 0) {
+    std::printf("  ## ERROR: %s", placed.msg);
+    std::fflush(stdout);
+    noteFailure(failure, zubSameFile(placed.fileName, fields) ? "Solution" : "Mesh", placed.fileName, placed.msg);
+    rc = kExitFailed;
+  }
   return rc;
 }
 

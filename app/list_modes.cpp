@@ -5,26 +5,24 @@
 //
 // A line whose mesh, or a field or state file it names, cannot be read gives no image (a
 // picture of whatever the scene held before would pass for that line's), and so does an image
-// line short of its four names, a line with more names than its list takes (a name holds no
-// blank: "my pic.png" would give the picture "pic.png", or the name "my" and ".jpg") and a line
-// whose image name names a folder ("shots/"); the list goes on and the launcher ends with
-// status 1. A missing list file is told on the console, and in a message box only when a user
-// asked from a window.
+// line short of its four names and a line whose image name names a folder ("shots/"); the list
+// goes on and the launcher ends with status 1. A name holds no blank: the names after those a
+// line takes are left aside, and said, since "my pic.png" as an image gives the picture "my.jpg".
+// A missing list file is told on the console, and in a message box only when a user asked
+// from a window.
 //
-// An image never replaces an input of the run: the list file, a mesh, field or state file read
-// so far (the line's own included; a one-name line takes its name for the image too), under
-// any of its names. Such a line gives no image either.
-#include <sys/stat.h>
-
+// An image never replaces an input of the run: the list file, or any file read so far (the
+// line's own included; a one-name line takes its name for the image too): a mesh and the files
+// its reader may open, the fields named or found beside it, the parameter file the viewer reads
+// for it, a state file; under any of its names, a symbolic or a hard link. Such a line gives no
+// image either. An image replaces what stands under its name, a link included, and never
+// writes through a link (zubWriteImage).
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/app.h"
@@ -75,25 +73,26 @@ struct HeldFrames {
 
 void line(const std::string &text) { std::cout << text << std::endl; }
 
-// The files a list run has read or is about to read, by name and by file (device and inode),
-// so that a picture reaching one of them by another name is caught as well.
+// The files a list run has read or is about to read, compared as files (ZubRunFiles): a picture
+// that would reach one of them by another name is caught as well.
 class RunInputs {
  public:
-  void add(const std::string &name) {
-    if (!names.insert(name).second) return;
-    struct stat st;
-    if (stat(name.c_str(), &st) == 0) files.emplace(std::make_pair(st.st_dev, st.st_ino), name);
+  // A mesh as the viewer reads it: the files its reader may open, and its parameter file, or
+  // "default.zubel" when it has none.
+  void mesh(const std::string &name) {
+    files.mesh(name, false);
+    const std::string own = zubParameterFileName(name.c_str());
+    files.file(readable(own.c_str()) ? own : "default.zubel");
   }
+  // Fields named, or found beside a mesh of that name.
+  void fields(const std::string &name) { files.fields(name); }
+  // A file read as it is named: a list or state file.
+  void file(const std::string &name) { files.file(name); }
   // True, after the line that says so, when the picture of image would replace an input.
   bool overwrittenBy(const std::string &image) const {
     ZubImageFormat format;
     const std::string path = zubScreenshotPath(image.c_str(), 0, &format);
-    std::string input = names.count(path) ? path : "";
-    struct stat st;
-    if (input.empty() && stat(path.c_str(), &st) == 0) {
-      const auto same = files.find({st.st_dev, st.st_ino});
-      if (same != files.end()) input = same->second;
-    }
+    const std::string input = files.inputAt(path);
     if (input.empty()) return false;
     std::printf("  ## ERROR: the image %s would overwrite %s, an input of the run: no image written\n", path.c_str(),
                 input.c_str());
@@ -102,8 +101,7 @@ class RunInputs {
   }
 
  private:
-  std::set<std::string> names;
-  std::map<std::pair<dev_t, ino_t>, std::string> files;
+  ZubRunFiles files;
 };
 
 void tellMissing(bool askUser, const char *boxText) {
@@ -138,12 +136,15 @@ void shortImageLine(const char *listFile, int lineNumber, size_t count) {
   std::fflush(stdout);
 }
 
-// A line of more names than its list takes: their number, what a line names, after the list
-// file and the line's number (from 1).
-void longLine(const char *listFile, int lineNumber, size_t count, const char *takes) {
-  std::printf("  ## ERROR: %s line %d: %zu names, and a line names %s (a name holds no blank), no image "
-              "written\n",
-              listFile, lineNumber, count, takes);
+// A line of more names than its list takes: their number, what a line names and the names left
+// aside, after the list file and the line's number (from 1). The line is drawn from the names
+// it takes.
+void surplusNames(const char *listFile, int lineNumber, const std::vector<std::string> &names, size_t takes,
+                  const char *what) {
+  std::string rest;
+  for (size_t k = takes; k < names.size(); k++) rest += (rest.empty() ? "" : " ") + names[k];
+  std::printf("  %%%% %s line %d: %zu names, and a line names %s (a name holds no blank): \"%s\" is left aside\n",
+              listFile, lineNumber, names.size(), what, rest.c_str());
   std::fflush(stdout);
 }
 
@@ -193,22 +194,19 @@ int launchMovieMode(ZubMeshViewer *viewer, const char *stateFile, bool stateRequ
   std::vector<std::string> names;
   HeldFrames held(v);
   RunInputs inputs;
-  inputs.add("zubel.movie");
-  inputs.add(stateFile);
+  inputs.file("zubel.movie");
+  inputs.file(stateFile);
   int lineNumber = 0;
   while (zubReadListLine(list, &names)) {
     lineNumber++;
     if (names.empty()) continue;
-    if (names.size() > 3) {
-      longLine("zubel.movie", lineNumber, names.size(), "a mesh, and a field and an image when it gives them");
-      status = kExitFailed;
-      continue;
-    }
+    if (names.size() > 3)
+      surplusNames("zubel.movie", lineNumber, names, 3, "a mesh, and a field and an image when it gives them");
     const std::string &mesh = names[0];
     const std::string &sol = names.size() > 1 ? names[1] : names[0];
     const std::string &image = names.size() > 2 ? names[2] : sol;
-    inputs.add(mesh);
-    inputs.add(sol);
+    inputs.mesh(mesh);
+    inputs.fields(sol);
     if (!imageNamesFile("zubel.movie", lineNumber, image) || inputs.overwrittenBy(image)) {
       status = kExitFailed;
       continue;
@@ -248,20 +246,18 @@ int launchSeqState(ZubMeshViewer *viewer, const char *listFile, bool askUser,
   std::vector<std::string> names;
   HeldFrames held(v);
   RunInputs inputs;
-  inputs.add(listFile);
-  for (const std::string &name : loaded) inputs.add(name);
+  inputs.file(listFile);
+  // A window that holds no mesh names none.
+  if (loaded.size() > 0 && !loaded[0].empty()) inputs.mesh(loaded[0]);
+  if (loaded.size() > 1 && !loaded[1].empty()) inputs.fields(loaded[1]);
   int lineNumber = 0;
   while (zubReadListLine(list, &names)) {
     lineNumber++;
     if (names.empty()) continue;
-    if (names.size() > 2) {
-      longLine(listFile, lineNumber, names.size(), "a state, and an image when it gives one");
-      status = kExitFailed;
-      continue;
-    }
+    if (names.size() > 2) surplusNames(listFile, lineNumber, names, 2, "a state, and an image when it gives one");
     const std::string &state = names[0];
     const std::string &image = names.size() > 1 ? names[1] : names[0];
-    inputs.add(state);
+    inputs.file(state);
     if (!imageNamesFile(listFile, lineNumber, image) || inputs.overwrittenBy(image)) {
       status = kExitFailed;
       continue;
@@ -301,22 +297,22 @@ int launchImages(ZubMeshViewer *viewer, const char *listFile) {
   std::vector<std::string> names;
   HeldFrames held(v);
   RunInputs inputs;
-  inputs.add(listFile);
+  inputs.file(listFile);
   int lineNumber = 0;
   while (zubReadListLine(list, &names)) {
     lineNumber++;
     if (names.empty()) continue;
-    if (names.size() != 4) {
+    if (names.size() < 4) {
       // Nothing of it is loaded: the next line is compared with the last one done.
-      if (names.size() < 4)
-        shortImageLine(listFile, lineNumber, names.size());
-      else
-        longLine(listFile, lineNumber, names.size(), "a mesh, a field, a state and an image");
+      shortImageLine(listFile, lineNumber, names.size());
       status = kExitFailed;
       continue;
     }
+    if (names.size() > 4) surplusNames(listFile, lineNumber, names, 4, "a mesh, a field, a state and an image");
     const std::string &mesh = names[0], &sol = names[1], &state = names[2], &image = names[3];
-    for (const std::string *name : {&mesh, &sol, &state}) inputs.add(*name);
+    inputs.mesh(mesh);
+    inputs.fields(sol);
+    inputs.file(state);
     if (!imageNamesFile(listFile, lineNumber, image) || inputs.overwrittenBy(image)) {
       // Nothing of it is loaded, as for a short line.
       status = kExitFailed;
@@ -367,7 +363,9 @@ void launchMergeVertices(ZubMeshViewer *viewer, const char *outName) {
 void zubInstallWindowLaunchers() {
   ZubLaunchers launchers = {};
   launchers.launchMovieMode = [](ZubMeshViewer *v, const char *state) { launchMovieMode(v, state, false, true); };
-  launchers.launchSeqState = [](ZubMeshViewer *v, const char *list) { launchSeqState(v, list, true); };
+  launchers.launchSeqState = [](ZubMeshViewer *v, const char *list) {
+    launchSeqState(v, list, true, v ? std::vector<std::string>{v->getMshNam(), v->getSolNam()} : std::vector<std::string>{});
+  };
   launchers.launchCheckSurfMode = launchCheckSurfMode;
   launchers.launchCappingSave = launchCappingSave;
   launchers.launchMergeVertices = launchMergeVertices;

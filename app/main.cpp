@@ -25,6 +25,9 @@ int main(int argc, char **argv) {
   // A run ended from outside (SIGTERM at a scheduler's time limit, SIGINT, SIGHUP, SIGPIPE when
   // the reader of its output is gone) removes its temporaries, then ends as the signal ends it.
   zub_RemoveTemporariesOnEndingSignals();
+  // An allocation that fails where no caller copes ends the run with status 1 and a line, its
+  // temporaries removed, rather than aborting.
+  zub_EndRunWhenMemoryRunsOut();
   // Without a display Qt's default platform aborts the program; the batch modes need none, and
   // the window modes find out that no OpenGL context can be had and end with status 1.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))

@@ -45,7 +45,7 @@ int refuseSectionOverInputs(const std::string &in, const std::string &sol, const
   ZubRunFiles files;
   files.mesh(in);
   files.fields(sol);
-  files.writes(zubMeshOutputNames(out, zubFieldsBeside(out), ZubFieldOutputs::kWrittenOrRemoved));
+  files.writes(zubMeshOutputNames(out, zubFieldsBeside(out)));
   return files.refuse();
 }
 
@@ -94,8 +94,7 @@ int zubModeConvert(int argc, char **argv) {
       }
   // No conversion writes over or removes a file the line converts.
   auto outputsOf = [ascii](const std::string &base) {
-    return zubMeshOutputNames(base + (ascii ? ".mesh" : ".meshb"), base + (ascii ? ".sol" : ".solb"),
-                              ZubFieldOutputs::kWrittenOrRemoved);
+    return zubMeshOutputNames(base + (ascii ? ".mesh" : ".meshb"), base + (ascii ? ".sol" : ".solb"));
   };
   ZubRunFiles files;
   for (const auto &job : jobs) {
@@ -131,8 +130,6 @@ int zubModeConvert(int argc, char **argv) {
     int written;
     if (checkSurf) {
       written = launchCheckSurfMode(obj, meshOut.c_str(), fields ? solOut.c_str() : nullptr);
-      if (written == 0 && fields) zubToolRetireShadowingFields(solOut);
-      if (written == 0 && obj->nbrVer > 0) zubToolRetireShadowingMesh(meshOut);
       // A mesh without vertices is not written: no earlier conversion stays under its names.
       if (written == 0 && obj->nbrVer <= 0) zubToolRetireUnwritten(files.unwritten(outputsOf(job.second)));
     } else {
@@ -141,20 +138,14 @@ int zubModeConvert(int argc, char **argv) {
         std::printf(" zub_WriteMesh failed error %3d : %s\n", written, status.msg);
       else
         zub_ReportOutput("  %%%% Mesh written in %s\n", status.fileName);
-      if (written == 0) zubToolRetireShadowingMesh(meshOut);
       if (written == 0 && fields) {
         written = zub_WriteSolution(obj, solOut.c_str(), -1, &status);
         if (written != 0)
           std::printf(" zub_WriteSolution failed error %3d : %s\n", written, status.msg);
         else
           zub_ReportOutput("  %%%% Solution written in %s\n", status.fileName);
-        if (written == 0) zubToolRetireShadowingFields(solOut);
       }
     }
-    // A file without fields: the field file of an earlier conversion must not stay beside
-    // the new mesh (a surface reconstruction of a mesh without vertices writes none: its
-    // names are cleared above).
-    if (written == 0 && !fields && (obj->nbrVer > 0 || !checkSurf)) zubToolRetireFields(solOut, meshOut);
     zubToolFree(obj);
     std::printf("\n");
     std::fflush(stdout);
@@ -342,8 +333,9 @@ int zubModeSolAna(int argc, char **argv) {
   ZubRunFiles files;
   files.mesh(argv[inAt], false);
   files.writes({out, out, "replace"});
-  const bool text = out.size() >= 4 && out.compare(out.size() - 4, 4, ".sol") == 0;
-  if (text) files.writes({out + "b", out, "remove"});
+  char binary[3][1024];
+  const int companions = zub_OutputCompanions(out.c_str(), ZUB_OUTPUT_FIELDS, binary);
+  for (int k = 0; k < companions; k++) files.writes({binary[k], out, "remove"});
   if (const int refused = files.refuse(); refused >= 0) return refused;
   zub_object *obj = nullptr;
   const int made = zub_NewInterface(&obj);
@@ -366,12 +358,10 @@ int zubModeSolAna(int argc, char **argv) {
                                                                 asked.length, &status);
   // The line of the write comes once the file is in place, as the other modes' do; a text
   // field file takes away the binary one of its name, which readers would open first.
-  if (written != 0) {
+  if (written != 0)
     std::printf(" zub_WriteSolution failed error %3d : %s\n", written, status.msg);
-  } else {
+  else
     zub_ReportOutput("  %%%% Solution written in %s\n", out.c_str());
-    zubToolRetireShadowingFields(out);
-  }
   std::fflush(stdout);
   zubToolFree(obj);
   return zubToolFinish(written != 0 ? kExitFailed : kExitOk,

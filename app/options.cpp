@@ -53,9 +53,7 @@ bool zubNumberFits(const ZubNumberRule &rule, double v) {
 
 int zubRefuseNumber(const char *option, const char *word, int count, const ZubNumberRule &rule) {
   // A whole number beyond the int range is refused for its size, and the line says so.
-  double v = 0;
-  const bool wide = rule.integer && zubIsNumber(word, &v) && std::isfinite(v) && v == std::floor(v) &&
-                    (v < (double)INT_MIN || v > (double)INT_MAX);
+  const bool wide = rule.integer && zub_ReadWholeInt(word, nullptr) == 2;
   std::printf("  ERROR: %s takes %s, not \"%s\"\n", option, describe(count, rule, wide).c_str(), word ? word : "");
   std::fflush(stdout);
   return kExitUsage;
@@ -65,7 +63,14 @@ bool zubIsNumber(const char *word, double *value) { return zub_ReadDecimal(word,
 
 int zubCheckNumber(const char *option, const char *word, int count, const ZubNumberRule &rule, double *out) {
   double v = 0;
-  if (!zubIsNumber(word, &v) || !zubNumberFits(rule, v)) return zubRefuseNumber(option, word, count, rule);
+  int whole = 0;
+  if (rule.integer) {
+    // Whole numbers by the one reader of them ("12", "1e3", "2.0"; not "1.5" or "1e-400").
+    if (zub_ReadWholeInt(word, &whole) != 1) return zubRefuseNumber(option, word, count, rule);
+    v = whole;
+  }
+  if ((!rule.integer && !zubIsNumber(word, &v)) || !zubNumberFits(rule, v))
+    return zubRefuseNumber(option, word, count, rule);
   if (out) *out = v;
   return 0;
 }

@@ -89,44 +89,6 @@ std::string zubFieldsUnreadable(const ZubInt_Status &status, const std::string &
   return "the field file of " + mesh + " cannot be read: " + oneLine;
 }
 
-void zubToolRetireFields(const std::string &fields, const std::string &meshOut) {
-  std::vector<std::string> names = zubFieldReaderNames(meshOut);
-  if (std::find(names.begin(), names.end(), fields) == names.end()) names.insert(names.begin(), fields);
-  for (const std::string &name : names)
-    if (zub_RetireOutput(name.c_str()))
-      zub_ReportOutput("  %%%% Solution file %s removed: this run writes no fields beside %s\n", name.c_str(),
-                       meshOut.c_str());
-}
-
-void zubToolRetireFieldsApart(const std::string &written, const std::string &meshOut) {
-  const std::vector<std::string> names = zubFieldReaderNames(meshOut);
-  for (const std::string &name : names)
-    if (zubSameFile(name, written)) return;
-  for (const std::string &name : names)
-    if (zub_RetireOutput(name.c_str()))
-      zub_ReportOutput("  %%%% Solution file %s removed: this run writes no fields beside %s\n", name.c_str(),
-                       meshOut.c_str());
-}
-
-namespace {
-
-// The binary file of the text file written (what ends in textExtension), removed with the line
-// "  %% <what> file <binary> removed: readers would take it before <written>, written by this run".
-void retireShadowing(const std::string &written, const std::string &textExtension, const char *what) {
-  const size_t n = written.size(), e = textExtension.size();
-  if (n < e || written.compare(n - e, e, textExtension) != 0) return;
-  const std::string binary = written + "b";
-  if (zub_RetireOutput(binary.c_str()))
-    zub_ReportOutput("  %%%% %s file %s removed: readers would take it before %s, written by this run\n", what,
-                     binary.c_str(), written.c_str());
-}
-
-}  // namespace
-
-void zubToolRetireShadowingFields(const std::string &written) { retireShadowing(written, ".sol", "Solution"); }
-
-void zubToolRetireShadowingMesh(const std::string &written) { retireShadowing(written, ".mesh", "Mesh"); }
-
 int zubToolFinish(int rc, const char *closing) {
   std::fflush(stdout);
   if (rc != kExitOk) {
@@ -170,7 +132,6 @@ int zubToolWriteMesh(zub_object *obj, const std::string &name, ZubInt_Status *st
     std::printf(" zub_WriteMeshLibKmf failed error %3d : %s\n", rc, status->msg);
   else
     zub_ReportOutput("  %%%% Mesh written in %s\n", name.c_str());
-  if (rc == 0) zubToolRetireShadowingMesh(name);
   std::fflush(stdout);
   return rc != 0 ? kExitFailed : kExitOk;
 }
@@ -181,7 +142,6 @@ int zubToolWriteFields(zub_object *obj, const std::string &name, ZubInt_Status *
     std::printf(" zub_WriteSolution failed error %3d : %s\n", rc, status->msg);
   } else {
     zub_ReportOutput("  %%%% Solution written in %s\n", name.c_str());
-    zubToolRetireShadowingFields(name);
   }
   std::fflush(stdout);
   return rc != 0 ? kExitFailed : kExitOk;
@@ -212,10 +172,9 @@ std::vector<std::string> zubMeshReaderNames(const std::string &name) {
 }
 
 std::vector<std::string> zubFieldReaderNames(const std::string &name) {
-  const std::string base = zubBase(name);
-  // The base itself opens only as a name of the field-file form: one that holds ".sol".
-  if (zubOwnNameHolds(base, ".sol")) return {base};
-  return {base + ".solb", base + ".sol"};
+  char names[2][1024];
+  const int n = zub_FieldFilesOfMesh(name.c_str(), names);
+  return std::vector<std::string>(names, names + n);
 }
 
 namespace {
@@ -245,28 +204,26 @@ bool zubSameFile(const std::string &a, const std::string &b) {
   return statOf(folderOf(a), &sa) && statOf(folderOf(b), &sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-std::vector<ZubOutputName> zubMeshOutputNames(const std::string &meshOut, const std::string &fieldOut,
-                                              ZubFieldOutputs fields) {
-  auto endsWith = [](const std::string &name, const char *end) {
-    const size_t n = std::strlen(end);
-    return name.size() >= n && name.compare(name.size() - n, n, end) == 0;
-  };
+std::vector<ZubOutputName> zubMeshOutputNames(const std::string &meshOut, const std::string &fieldOut) {
   std::vector<ZubOutputName> names = {{meshOut, meshOut, "replace"}};
-  if (endsWith(meshOut, ".mesh")) names.push_back({meshOut + "b", meshOut, "remove"});
-  if (fields == ZubFieldOutputs::kNone) return names;
-  if (fields == ZubFieldOutputs::kWrittenOrRemoved) {
-    names.push_back({fieldOut, fieldOut, "replace or remove"});
-    if (endsWith(fieldOut, ".sol")) names.push_back({fieldOut + "b", fieldOut, "remove"});
-  } else {
-    names.push_back({fieldOut, meshOut, "remove"});
+  // Each name once (the binary field file of a text one is also the first the readers of a
+  // text mesh look for), in the order the refusal names them: the binary mesh a text one takes
+  // away, the field file and its binary file, then the field files beside the mesh.
+  auto add = [&names](const std::string &target, const std::string &output, const char *verb) {
+    for (const ZubOutputName &name : names)
+      if (name.target == target) return;
+    names.push_back({target, output, verb});
+  };
+  char beside[3][1024], binary[3][1024];
+  const int n = zub_OutputCompanions(meshOut.c_str(), ZUB_OUTPUT_MESH, beside);
+  const bool text = n > 0 && meshOut + "b" == beside[0];
+  if (text) add(beside[0], meshOut, "remove");
+  if (!fieldOut.empty()) {
+    add(fieldOut, fieldOut, "replace or remove");
+    const int m = zub_OutputCompanions(fieldOut.c_str(), ZUB_OUTPUT_FIELDS, binary);
+    for (int k = 0; k < m; k++) add(binary[k], fieldOut, "remove");
   }
-  // Each name once: the binary field file of a text one is also the first the readers of a text
-  // mesh look for.
-  for (const std::string &r : zubFieldReaderNames(meshOut)) {
-    bool listed = false;
-    for (const ZubOutputName &n : names) listed = listed || n.target == r;
-    if (!listed) names.push_back({r, meshOut, "remove"});
-  }
+  for (int k = text ? 1 : 0; k < n; k++) add(beside[k], meshOut, "remove");
   return names;
 }
 
@@ -289,10 +246,10 @@ void ZubRunFiles::file(const std::string &name) {
   if (std::find(inputs.begin(), inputs.end(), name) == inputs.end()) inputs.push_back(name);
 }
 
-bool ZubRunFiles::reads(const std::string &name) const {
+std::string ZubRunFiles::inputAt(const std::string &name) const {
   for (const std::string &in : inputs)
-    if (zubSameFile(name, in)) return true;
-  return false;
+    if (zubSameFile(name, in)) return in;
+  return "";
 }
 
 std::vector<ZubOutputName> ZubRunFiles::unwritten(std::vector<ZubOutputName> names) const {
@@ -304,7 +261,7 @@ std::vector<ZubOutputName> ZubRunFiles::unwritten(std::vector<ZubOutputName> nam
     const std::string text = target.substr(0, n - 1);
     bool listed = false;
     for (const ZubOutputName &name : names) listed = listed || name.target == text;
-    if (!listed && !reads(text)) names.push_back({text, names[i].output, "remove"});
+    if (!listed && inputAt(text).empty()) names.push_back({text, names[i].output, "remove"});
   }
   return names;
 }

@@ -39,25 +39,6 @@ int zubToolReadFields(zub_object *obj, const char *name, bool required, ZubInt_S
 // of b.mesh cannot be read: Invalid number of solution ...", the message on one line).
 std::string zubFieldsUnreadable(const ZubInt_Status &status, const std::string &mesh);
 
-// A run that writes a mesh without fields: `fields`, the name its fields would take, and every
-// other name under which the readers look for the fields of meshOut (".solb", then ".sol"),
-// left by an earlier run, go when the run's files replace their targets (zub_RetireOutput),
-// each with a line that says so, printed once it is gone.
-void zubToolRetireFields(const std::string &fields, const std::string &meshOut);
-// A run that writes the fields of meshOut as `written`, a name the readers of meshOut do not
-// take (the fields of a -sol file are named after it): the field files they would take, left by
-// an earlier run, go the same way, each with its line. Nothing when they take `written`.
-void zubToolRetireFieldsApart(const std::string &written, const std::string &meshOut);
-// A run that writes its fields in the text form (`written`, a name ending in ".sol"): the
-// binary file of that name left by an earlier run, which the readers of the mesh beside it
-// would take first, goes the same way, with its line. Nothing for any other name.
-void zubToolRetireShadowingFields(const std::string &written);
-
-// A run that writes its mesh in the text form (`written`, a name ending in ".mesh"): the
-// binary mesh of that name left by an earlier run, which a reader given the name without its
-// extension would open first, goes the same way, with its line. Nothing for any other name.
-void zubToolRetireShadowingMesh(const std::string &written);
-
 // The end of a batch run. Every file the run wrote waits, complete, under a temporary name
 // beside its target (the entry point opens the thread's output group around each batch
 // mode): with rc kExitOk they all replace their targets together and the closing line
@@ -72,8 +53,9 @@ int zubToolFinish(int rc, const char *closing);
 bool zubUnitDirection(double *v);
 
 // Mesh and field writes with their console lines (the line of a write printed once the file is
-// in place, zub_ReportOutput); 0 or kExitFailed. A field file written in the text form takes
-// away the binary one of its name (zubToolRetireShadowingFields).
+// in place, zub_ReportOutput); 0 or kExitFailed. What an earlier run left beside them, where a
+// reader would take it for this run's, goes when the run's files are put in place
+// (zub_PlaceOutputOf).
 int zubToolWriteMesh(zub_object *obj, const std::string &name, ZubInt_Status *status);
 int zubToolWriteFields(zub_object *obj, const std::string &name, ZubInt_Status *status);
 
@@ -110,15 +92,12 @@ struct ZubOutputName {
   std::string target, output;
   const char *verb;
 };
-// What a mode does with the fields beside its mesh: none touched (addition of edges or
-// corners, the CAD tessellation), written or removed (with the fields read), or removed (the
-// merge writes none).
-enum class ZubFieldOutputs { kNone, kWrittenOrRemoved, kRemoved };
-// Every name a run writing the mesh meshOut (and, as fields says, the fields fieldOut) may
-// replace or remove: the mesh, the binary mesh of a text one, the field file, the binary one of
-// a text field file, and the field files the readers of the mesh would take.
-std::vector<ZubOutputName> zubMeshOutputNames(const std::string &meshOut, const std::string &fieldOut,
-                                              ZubFieldOutputs fields);
+// Every name a run writing the mesh meshOut (and, unless fieldOut is empty, the fields fieldOut,
+// written or, without fields, removed) may replace or remove: the mesh, the field file, and
+// what the commit of the run takes away beside them (zub_OutputCompanions: the binary mesh of a
+// text one, the field files the readers of the mesh would take, the binary one of a text field
+// file). Every mode that writes a mesh declares them, whatever it does with fields.
+std::vector<ZubOutputName> zubMeshOutputNames(const std::string &meshOut, const std::string &fieldOut = "");
 
 // The files of a batch run, declared before anything is read: what it reads and every name it
 // may write or remove. No run writes over or removes a file it reads.
@@ -143,9 +122,11 @@ class ZubRunFiles {
   // without its extension opens once the binary one is gone (its fields go with names), unless
   // the run reads it.
   std::vector<ZubOutputName> unwritten(std::vector<ZubOutputName> names) const;
+  // The input that name reaches, as it was declared (zubSameFile: under that name or another,
+  // a symbolic or a hard link); "" for none.
+  std::string inputAt(const std::string &name) const;
 
  private:
-  bool reads(const std::string &name) const;
   std::vector<std::string> inputs;
   std::vector<ZubOutputName> outputs;
 };

@@ -114,7 +114,7 @@ int zubModeInteractive(int argc, char **argv, const QSurfaceFormat &format) {
   scene->renderNow();
   std::printf("  Total time to initialize all and render %5.2f s \n", scene->getmyTimer().elapsed() / 1000.0);
   std::fflush(stdout);
-  // A list that cannot be read, or one of whose lines is left out, fails the run.
+  // A list that cannot be read fails the run.
   if (solsAt && !scene->readSolutionsFilesNames(argv[solsAt])) failed = true;
   for (int k = 2; k <= count; k++) {
     const int meshAt = inAt + k - 1, fieldAt = solAt + k - 1;
@@ -161,7 +161,8 @@ int zubModeInteractive(int argc, char **argv, const QSurfaceFormat &format) {
     for (ZubMeshViewerWidget *w : windows) w->getWindow()->holdFrames(false);
   std::fflush(stdout);
   if (once) {
-    if (solsAt) first->getWindow()->allSolPlayAll();
+    // A file of the series that cannot be read fails the run, as a field named on the line.
+    if (solsAt && !first->getWindow()->playSeries()) failed = true;
     std::printf("\n  Thank you for using Zubel 4\n");
     std::fflush(stdout);
     scene->closeWindow();

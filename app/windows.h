@@ -55,8 +55,9 @@ int zubModeDemo(const char *name);
 // missing list file is also told in a message box; the command line never opens one.
 //   launchMovieMode: the list "zubel.movie": mesh [field [image]]; stateFile loaded before
 //                    every frame, required only when the caller names it (stateRequired).
-//   launchSeqState:  the list listFile: state [image]; the mesh is loaded beforehand (from
-//                    the files named in loaded, which no image replaces either).
+//   launchSeqState:  the list listFile: state [image]; the mesh is loaded beforehand (loaded:
+//                    the names of the mesh and of its fields, whose files, as the viewer
+//                    reads them, no image replaces either).
 //   launchImages:    the list listFile: mesh field state image; a line of one to three names
 //                    is a failed line (named with its number); a line reloads only what
 //                    differs from the line before.

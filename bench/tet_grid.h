@@ -250,7 +250,8 @@ inline void zubBenchShuffleVertices(zub_object *obj, int first, unsigned long lo
   const struct {
     int *idx, nbr, nodes;
   } kinds[] = {{obj->tetIdx, obj->nbrTet, 4}, {obj->pyrIdx, obj->nbrPyr, 5}, {obj->priIdx, obj->nbrPri, 6},
-               {obj->hexIdx, obj->nbrHex, 8}, {obj->triIdx, obj->nbrTri, 3}, {obj->quaIdx, obj->nbrQua, 4}};
+               {obj->hexIdx, obj->nbrHex, 8}, {obj->triIdx, obj->nbrTri, 3}, {obj->quaIdx, obj->nbrQua, 4},
+               {obj->edgIdx, obj->nbrEdg, 2}};
   for (const auto &k : kinds)
     for (size_t i = (size_t)k.nodes; k.idx && i < (size_t)k.nodes * ((size_t)k.nbr + 1); i++) k.idx[i] = to[k.idx[i]];
   free(to);

@@ -38,25 +38,26 @@ size_t wholeBytes(const std::string& text) {
   return value;
 }
 
-// The value of ZUB_CAD_MEMORY: a whole number of bytes, written with digits only or as a
-// decimal number that is whole (2e9, 2.5e9, 1048576.0: zub_ReadDecimal, so no hexadecimal form
-// and no blank); kUnknown otherwise, after one line (once for each value) saying it is not taken.
+// The value of ZUB_CAD_MEMORY: a whole number of bytes by the reader of every whole number people
+// write (zub_ReadWholeNumber: 2000000000, 2e9, 2.5e9, 1048576.0, 18446744073709551615; no
+// hexadecimal form, no blank, not 1e-3 or 1e-400); kUnknown otherwise, after one line (once for
+// each value) saying it is not taken and why.
 size_t environmentBytes(const char* text) {
-  const size_t digits = wholeBytes(text);
-  if (digits != kUnknown) return digits;
-  double v = 0;
-  const bool number = zub_ReadDecimal(text, &v);
-  // 2^64 and beyond do not fit a size_t; every double below it that is whole does.
-  if (number && std::isfinite(v) && v >= 0 && v == std::floor(v) && v < 18446744073709551616.0)
-    return static_cast<size_t>(v);
+  bool negative = false;
+  unsigned long long bytes = 0;
+  const int read = zub_ReadWholeNumber(text, &negative, &bytes);
+  if (read == 1 && !negative) return static_cast<size_t>(std::min<unsigned long long>(bytes, SIZE_MAX));
   // Tessellations may start on several threads: the value last named is shared.
   static std::mutex lock;
   static std::string refused;
   std::lock_guard<std::mutex> hold(lock);
   if (refused != text) {
     refused = text;
-    std::printf("  ZUB_CAD_MEMORY=%s is not taken: it is no whole number of bytes (such as 2000000000 or 2e9)\n",
-                text);
+    if (read == 0)
+      std::printf("  ZUB_CAD_MEMORY=%s is not taken: it is no whole number of bytes (such as 2000000000 or 2e9)\n",
+                  text);
+    else
+      std::printf("  ZUB_CAD_MEMORY=%s is not taken: it is outside 0 ... 18446744073709551615 bytes\n", text);
     std::fflush(stdout);
   }
   return kUnknown;

@@ -2,7 +2,11 @@
 
 #include <cgns_io.h>
 #include <cgnslib.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -134,9 +138,12 @@ namespace {
 // the table's place (12), the data type (32), the number of dimensions (2), 12 dimensions (8
 // each), the number of data chunks (4), their place (12) and the tag "TaiL".
 constexpr int kNodeSize = 246;
-constexpr int kChildrenAt = 68, kEntriesAt = 76, kTypeAt = 96, kRankAt = 128, kDimsAt = 130;
+constexpr int kChildrenAt = 68, kEntriesAt = 76, kTableAt = 84, kTypeAt = 96, kRankAt = 128,
+              kDimsAt = 130, kChunksAt = 226, kChunkTableAt = 230, kTailAt = 242;
 // A child takes at least its entry in a child table: name (32) and place (12).
 constexpr int64_t kChildEntrySize = 44;
+// An entry of a data chunk table: the places of a chunk's start and end (12 each).
+constexpr int64_t kChunkEntrySize = 24;
 
 // The value of n hexadecimal digits; -1 when one is not a digit.
 int64_t hexField(const unsigned char *p, int n) {
@@ -167,6 +174,13 @@ int64_t adfTypeSize(const unsigned char *type) {
   return 1;
 }
 
+// A place in an ADF file: 8 hexadecimal digits of 4096-byte blocks, then 4 of the offset in
+// the block; -1 when a digit is not one.
+int64_t adfPlace(const unsigned char *p) {
+  const int64_t block = hexField(p, 8), offset = hexField(p + 8, 4);
+  return block < 0 || offset < 0 ? -1 : block * 4096 + offset;
+}
+
 // Whether the node header at p claims more children or more data than a file of `size` bytes
 // can hold. The library sizes its buffers from these fields before it reads what they count.
 bool nodeOverclaims(const unsigned char *p, int64_t size) {
@@ -186,17 +200,126 @@ bool nodeOverclaims(const unsigned char *p, int64_t size) {
   return bytes > size;
 }
 
-// Whether any node header of the ADF file f (of `size` bytes) overclaims. Every "NoDe" tag
-// with room for a whole header is checked, wherever it stands: the library follows places
-// read from the file, so any of them may be read as a node.
-bool adfOverclaims(FILE *f, int64_t size) {
+// The walk through an ADF file of `size` bytes that finds its node headers: the bytes read so
+// far that are still held (from `base` on), and what the walk gathered for the end.
+struct AdfScan {
+  int fd = -1;
+  int64_t size = 0;
+  const unsigned char *held = nullptr;
+  int64_t base = 0, have = 0;
+  // The places of whole node headers, both tags in place, in file order.
+  std::vector<int64_t> headers;
+  // The files named by link nodes, which the library opens when it reaches them.
+  std::vector<std::string> links;
+  // The places of nodes that the library reads through a child table or the file header, and
+  // that were not among the held bytes when their table was read. The library reads a node
+  // there and, where the tags are not in place, goes on with the header it could not read
+  // (uninitialised values used as indices): each must be one of `headers`.
+  std::vector<int64_t> nodes;
+
+  // Copies the n bytes at `at` from the held bytes or the file; false when the file does not
+  // hold them.
+  bool bytes(int64_t at, size_t n, unsigned char *out) const {
+    if (at < 0 || at > size - (int64_t)n) return false;
+    if (at >= base && at + (int64_t)n <= base + have) {
+      memcpy(out, held + (at - base), n);
+      return true;
+    }
+    return pread(fd, out, n, (off_t)at) == (ssize_t)n;
+  }
+  // Whether the table at `at` holds from `least` to `most` entries of `width` bytes: its tag,
+  // the place of its end, then the entries up to that end, where the end tag stands. The
+  // library sizes the table's buffer from the node header (`most` entries) but reads as many
+  // entries as the table's extent holds, and uses the first `least`: a longer table is written
+  // past the buffer (a node header changed by one digit did it), a shorter one leaves entries
+  // unread.
+  bool tableFits(int64_t at, const char *tag, int64_t width, int64_t least, int64_t most) const {
+    unsigned char head[16];
+    if (!bytes(at, sizeof head, head) || memcmp(head, tag, 4) != 0) return false;
+    const int64_t end = adfPlace(head + 4);
+    if (end < 0 || end > size - 4) return false;
+    const int64_t extent = end - at - 16;
+    return extent >= width * least && extent <= width * most;
+  }
+  // Whether the places of the first `children` entries of the child table at `at` (whose
+  // extent holds them) hold whole node headers: at once where the held bytes show it (the
+  // library writes a node's children soon after it), the others gathered into `nodes`.
+  bool childrenInPlace(int64_t at, int64_t children) {
+    unsigned char entries[kChildEntrySize * 256];
+    for (int64_t done = 0; done < children;) {
+      const int64_t n = std::min<int64_t>(children - done, 256);
+      if (!bytes(at + 16 + done * kChildEntrySize, (size_t)(n * kChildEntrySize), entries))
+        return false;
+      for (int64_t k = 0; k < n; k++) {
+        const int64_t place = adfPlace(entries + k * kChildEntrySize + 32);
+        if (place < base || place > base + have - kNodeSize) {
+          nodes.push_back(place);
+          continue;
+        }
+        const unsigned char *h = held + (place - base);
+        if (memcmp(h, "NoDe", 4) != 0 || memcmp(h + kTailAt, "TaiL", 4) != 0) return false;
+      }
+      done += n;
+    }
+    return true;
+  }
+  // What is wrong with the node header at p, with room for the whole header, at `at` of the
+  // file: 0 nothing, 2 it claims more than the file holds, 3 the table of its children or of its
+  // data chunks does not fit it. The library reads a node only with both of its tags in place,
+  // so the tables of other bytes that start with "NoDe" are not looked at.
+  int nodeFault(const unsigned char *p, int64_t at) {
+    if (nodeOverclaims(p, size)) return 2;
+    if (memcmp(p + kTailAt, "TaiL", 4) != 0) return 0;
+    headers.push_back(at);
+    const int64_t children = hexField(p + kChildrenAt, 8), entries = hexField(p + kEntriesAt, 8);
+    // A node without children has no table the library reads (it keeps a place holder there).
+    const int64_t table = adfPlace(p + kTableAt);
+    if (children > 0 && entries >= 0 &&
+        (!tableFits(table, "SNTb", kChildEntrySize, children, entries) ||
+         !childrenInPlace(table, children)))
+      return 3;
+    // One chunk is the data itself; more are listed in a table of one entry per chunk.
+    const int64_t chunks = hexField(p + kChunksAt, 4);
+    if (chunks > 1 &&
+        !tableFits(adfPlace(p + kChunkTableAt), "DCtb", kChunkEntrySize, chunks, chunks))
+      return 3;
+    if (chunks == 1 && memcmp(p + kTypeAt, "LK ", 3) == 0) gatherLink(p);
+    return 0;
+  }
+  // The file a link node names: its data, one chunk of text, "file>path" (no file for a node
+  // of the same file), at most the library's 4096 characters.
+  void gatherLink(const unsigned char *p) {
+    const int64_t length = hexField(p + kDimsAt, 8);
+    unsigned char chunk[16];
+    if (hexField(p + kRankAt, 2) != 1 || length < 1 || length > 4096) return;
+    const int64_t at = adfPlace(p + kChunkTableAt);
+    std::string text((size_t)length, '\0');
+    if (!bytes(at, sizeof chunk, chunk) || memcmp(chunk, "DaTa", 4) != 0 ||
+        !bytes(at + 16, text.size(), reinterpret_cast<unsigned char *>(&text[0])))
+      return;
+    const size_t cut = text.find('>');
+    if (cut != std::string::npos && cut > 0) links.push_back(text.substr(0, cut));
+  }
+};
+
+// The first fault of a node header of the ADF file f (of `size` bytes), as nodeFault gives it,
+// or 3 when a child's place or the root's (`root`) holds no whole node header; 0 for none.
+// Every "NoDe" tag with room for a whole header is checked, wherever it stands: the library
+// follows places read from the file, so any of them may be read as a node.
+int adfFault(FILE *f, int64_t size, int64_t root, std::vector<std::string> *links) {
   static const unsigned char tag[4] = {'N', 'o', 'D', 'e'};
   std::vector<unsigned char> buf(1 << 20);
+  AdfScan scan;
+  scan.fd = fileno(f);
+  scan.size = size;
+  scan.held = buf.data();
+  scan.nodes.push_back(root);
   size_t have = 0;
-  if (fseek(f, 0, SEEK_SET) != 0) return false;
+  if (fseek(f, 0, SEEK_SET) != 0) return 0;
   for (;;) {
     const size_t got = fread(buf.data() + have, 1, buf.size() - have, f);
     have += got;
+    scan.have = (int64_t)have;
     const bool end = got == 0;
     // A tag is checked once the whole header is in the buffer (or the file ends before it):
     // the offsets below `limit` are settled in this pass, the others wait for more bytes.
@@ -209,20 +332,28 @@ bool adfOverclaims(FILE *f, int64_t size) {
         break;
       }
       i = (size_t)(static_cast<const unsigned char *>(hit) - buf.data());
-      if (i + kNodeSize <= have && memcmp(buf.data() + i, tag, 4) == 0 &&
-          nodeOverclaims(buf.data() + i, size))
-        return true;
+      if (i + kNodeSize <= have && memcmp(buf.data() + i, tag, 4) == 0)
+        if (const int fault = scan.nodeFault(buf.data() + i, scan.base + (int64_t)i)) return fault;
       i++;
     }
-    if (end) return false;
+    if (end) break;
     memmove(buf.data(), buf.data() + i, have - i);
     have -= i;
+    scan.base += (int64_t)i;
   }
+  // The headers were found in file order.
+  for (int64_t place : scan.nodes)
+    if (!std::binary_search(scan.headers.begin(), scan.headers.end(), place)) return 3;
+  *links = std::move(scan.links);
+  return 0;
 }
 
 }  // namespace
 
 namespace {
+
+// The place of the root node in the ADF header, after its tag "AdF4".
+constexpr int kRootAt = 134;
 
 // Whether the 186 bytes of `head` hold the ADF header's tagged fields at their places.
 bool hasAdfTags(const unsigned char *head, size_t got) {
@@ -237,16 +368,18 @@ bool hasAdfTags(const unsigned char *head, size_t got) {
   return true;
 }
 
-// Whether the ADF file f overclaims; a file whose size cannot be had counts as damaged.
-bool adfDamaged(FILE *f) {
+// The fault of the ADF file f, whose header is `head`, as adfFault gives it, with the files it
+// links to; a file whose size cannot be had counts as one that overclaims.
+int adfDamage(FILE *f, const unsigned char *head, std::vector<std::string> *links) {
   int64_t size = -1;
   if (fseek(f, 0, SEEK_END) == 0) size = (int64_t)ftello(f);
-  return size < 0 || adfOverclaims(f, size);
+  return size < 0 ? 2 : adfFault(f, size, adfPlace(head + kRootAt), links);
 }
 
-}  // namespace
-
-int ContainerKind(const char *file) {
+// 1 for a container, 0 for neither, -1 for a file that cannot be read, 2 for an ADF file whose
+// node header claims more than the file holds and 3 for one whose table or place does not fit;
+// with the files an ADF file links to.
+int fileKind(const char *file, std::vector<std::string> *links) {
   FILE *f = fopen(file, "rb");
   if (!f) return -1;
   unsigned char head[186];
@@ -268,14 +401,65 @@ int ContainerKind(const char *file) {
     // The library does not read the version string's words: with the header's tags in place
     // and an HDF5 signature in a user block's place, it may still read the file as ADF and
     // size its buffers from the node headers, so those are checked as well.
-    if (kind == 1 && tags && adfDamaged(f)) kind = 2;
+    if (kind == 1 && tags)
+      if (const int fault = adfDamage(f, head, links)) kind = fault;
     fclose(f);
     return kind;
   }
   // The ADF header: a 32-byte "what" string, then tagged fields at fixed places.
-  const bool damaged = tags && adfDamaged(f);
+  const int fault = tags ? adfDamage(f, head, links) : 0;
   fclose(f);
-  return !tags ? 0 : damaged ? 2 : 1;
+  return !tags ? 0 : fault ? fault : 1;
+}
+
+// ContainerKind for `file` reached through `depth` links, `seen` holding the files checked.
+int containerKind(const std::string &file, std::string *refusal, int depth,
+                  std::vector<std::string> &seen) {
+  std::vector<std::string> links;
+  const int kind = fileKind(file.c_str(), &links);
+  static const char *const kRefusals[4] = {
+      "  neither an HDF5 nor an ADF file", nullptr,
+      "  damaged ADF file: a node counts more than the file holds",
+      "  damaged ADF file: a node's table or place does not match its counts or the file"};
+  if (kind == 0 || kind >= 2) {
+    *refusal = kRefusals[kind];
+    return 0;
+  }
+  // The library opens a linked file beside the file that names it or, when there is none, by
+  // its name as given; a file reached twice is checked once (links may form a loop), and the
+  // library follows at most 100 links on end.
+  const size_t slash = file.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+  for (const std::string &link : links) {
+    if (depth >= 100) break;
+    std::string name = link[0] == '/' ? link : dir + link;
+    struct stat sb;
+    if (stat(name.c_str(), &sb) != 0) {
+      name = link;
+      if (stat(name.c_str(), &sb) != 0) continue;  // the library reports a missing file
+    }
+    char real[PATH_MAX];
+    const std::string key = realpath(name.c_str(), real) ? std::string(real) : name;
+    if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+    seen.push_back(key);
+    std::string why;
+    if (!S_ISREG(sb.st_mode))
+      why = "  not a regular file";
+    else if (containerKind(name, &why, depth + 1, seen) != 0)
+      continue;
+    *refusal = "  linked file " + name + ":" + why.substr(1);
+    return 0;
+  }
+  return kind;
+}
+
+}  // namespace
+
+int ContainerKind(const char *file, std::string *refusal) {
+  std::vector<std::string> seen;
+  char real[PATH_MAX];
+  seen.push_back(realpath(file, real) ? std::string(real) : std::string(file));
+  return containerKind(file, refusal, 0, seen);
 }
 
 }  // namespace zubcgns

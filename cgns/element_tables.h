@@ -6,6 +6,7 @@
 #include "meshlib/meshlib.h"
 
 #include <cstdint>
+#include <string>
 
 namespace zubcgns {
 
@@ -29,12 +30,16 @@ extern const KindRow kKinds[NBR_KINDS];
 // signature at offset 0 or at a user-block boundary) or an ADF file (its whole 186-byte header
 // with every tag in place). A file with the ADF version string at byte 4 is an ADF file, as the
 // library takes it, whatever signature its later bytes hold. The library asserts, ending the
-// program, on other bytes it takes for an ADF header, so nothing else may reach it. Returns 1
-// for a container, 0 for anything else, -1 when the file cannot be read (the library then
-// reports it), and 2 for a damaged ADF file: a node header in it counts more children or data
-// than the whole file holds, which the library would allocate before finding out (gigabytes
-// for one damaged field).
-int ContainerKind(const char *file);
+// program, on other bytes it takes for an ADF header, so nothing else may reach it; nor may an
+// ADF file that is damaged where the library trusts it: a node header that counts more children
+// or data than the whole file holds, which the library would allocate before finding out
+// (gigabytes for one damaged field), a table of a node's children or data chunks that holds
+// more entries than the node counts (the library writes them past the buffer it sized from the
+// node) or fewer than it uses, or lies outside the file, a root or a child's place that holds
+// no whole node header. The files an ADF file links to, which the library opens in turn, are
+// checked alike. Returns 1 for a container, -1 when the file cannot be read (the library then
+// reports it), and 0 for a file refused, with the line saying why in `refusal`.
+int ContainerKind(const char *file, std::string *refusal);
 
 // One CGNS element type the readers store.
 struct TypeRow {

@@ -613,12 +613,10 @@ int zub_OpenMeshCGNS(zub_object *obj, const char *MshFile, ZubInt_Status *status
     setStatusMessage(status, "Cannot open mesh file %s\n  not a regular file\n", MshFile);
     return 2;
   }
-  const int container = zubcgns::ContainerKind(MshFile);
-  if (container == 0 || container == 2) {
-    const char *why = container == 0 ? "  neither an HDF5 nor an ADF file"
-                                     : "  damaged ADF file: a node counts more than the file holds";
-    printf("%s\n", why);
-    setStatusMessage(status, "Cannot open mesh file %s\n%s\n", MshFile, why);
+  std::string why;
+  if (zubcgns::ContainerKind(MshFile, &why) == 0) {
+    printf("%s\n", why.c_str());
+    setStatusMessage(status, "Cannot open mesh file %s\n%s\n", MshFile, why.c_str());
     return 2;
   }
   ZubInt_Status pass{};

@@ -39,11 +39,16 @@ struct SolScan {
 };
 
 // The points of a flow solution written on a point set (cg_sol_ptset_write): its values are
-// those of the set's points alone, in the set's order.
+// those of the set's points alone, in the set's order. At the cells of an unstructured zone the
+// points are element numbers, which the zone's faces and edges share with its cells.
 struct PointSet {
   enum Kind { None, List, Range } kind = None;
   int64_t points = 0;   // how many points it names
   bool leading = true;  // the points 1, 2, ... in order, as the whole-zone layouts take them
+  bool read = false;    // the points below were read (an unstructured zone's set)
+  int64_t lo = 0;       // a range: its first point
+  std::vector<cgsize_t> list;  // a list: its points
+  int64_t at(int64_t i) const { return kind == Range ? lo + i : (int64_t)list[(size_t)i]; }
 };
 
 struct Reader {
@@ -91,16 +96,27 @@ struct Reader {
   int mismatch() {
     return fail("  CGNS solution file holds more vertices or elements than the mesh");
   }
-  // The point set of the solution being read; None when it covers the zone.
+  // The point set of the solution being read; None when it covers the zone. A set at the cells
+  // of an unstructured zone that is read gives one value per cell or, from element 1 on, one
+  // per element number (setByNumber).
   PointSet set;
+  bool setByNumber = false;
+  const char *setWord() const { return set.kind == PointSet::List ? "list" : "range"; }
   // A solution on a point set that does not give a value to every vertex or cell of the zone
-  // in their order: its values cannot be placed, and the file is not damaged for it.
-  int pointSetRefused(int z, const SolScan &sc) {
-    char msg[400];
-    snprintf(msg, sizeof msg, "  flow solution %s in zone %d gives its fields on a point %s (%lld points): %s",
-             sc.name.c_str(), z, set.kind == PointSet::List ? "list" : "range", (long long)set.points,
-             set.kind == PointSet::List ? "fields on point lists are not read"
-                                        : "fields on part of a zone are not read");
+  // in their order: its values cannot be placed, and the file is not damaged for it. `why`
+  // names the element at fault in a set at the cells.
+  int pointSetRefused(int z, const SolScan &sc, const std::string &why = std::string()) {
+    char msg[600];
+    if (!why.empty())
+      snprintf(msg, sizeof msg, "  flow solution %s in zone %d gives its fields on a point %s "
+               "(%lld points) that is not every cell of the zone in order: %s",
+               sc.name.c_str(), z, setWord(), (long long)set.points, why.c_str());
+    else
+      snprintf(msg, sizeof msg,
+               "  flow solution %s in zone %d gives its fields on a point %s (%lld points): %s",
+               sc.name.c_str(), z, setWord(), (long long)set.points,
+               set.kind == PointSet::List ? "fields on point lists are not read"
+                                          : "fields on part of a zone are not read");
     return fail(msg);
   }
   // A field whose data do not cover what it is read for: its values would be read from
@@ -174,8 +190,10 @@ PointSet pointSetOf(int fn, int z, int s, int idim, const int64_t *whole, int64_
   std::vector<cgsize_t> pts((size_t)n * idim);
   if (cg_sol_ptset_read(fn, kBase, z, s, pts.data())) return p;
   p.leading = true;
+  p.read = idim == 1;
   if (range) {
     p.points = 1;
+    p.lo = pts[0];
     for (int d = 0; d < idim; d++) {
       const int64_t lo = pts[d], hi = pts[idim + d];
       p.points *= hi >= lo ? hi - lo + 1 : 0;
@@ -184,6 +202,7 @@ PointSet pointSetOf(int fn, int z, int s, int idim, const int64_t *whole, int64_
     return p;
   }
   for (cgsize_t i = 0; i < n && p.leading; i++) p.leading = pts[(size_t)i] == i + 1;
+  p.list = std::move(pts);
   return p;
 }
 
@@ -224,8 +243,8 @@ int makeRecords(Reader &r, int k, const std::vector<std::string> &names) {
 }
 
 // Reads entries and types of a MIXED section; returns the kind row of each element (-1 for
-// elements of no cell-centred kind).
-std::vector<int> mixedKinds(Reader &r, int z, int s, int64_t n) {
+// elements of no cell-centred kind) and sets the CGNS type of each in types.
+std::vector<int> mixedKinds(Reader &r, int z, int s, int64_t n, std::vector<signed char> &types) {
   std::vector<int> kinds;
   cgsize_t size = 0;
   if (n < 1 || cg_ElementDataSize(r.fn, kBase, z, s, &size) || size < 1) return kinds;
@@ -249,6 +268,7 @@ std::vector<int> mixedKinds(Reader &r, int z, int s, int64_t n) {
     if (pos + npe > size) break;
     const TypeRow *t = findType(typ);
     kinds.push_back(t && t->cellDim == r.cellDim ? t->kind : -1);
+    types.push_back((signed char)typ);
     pos += npe;
   }
   return kinds;
@@ -259,19 +279,35 @@ std::vector<int> mixedKinds(Reader &r, int z, int s, int64_t n) {
 // a MIXED section, are boundary elements and have none.
 struct SectionCells {
   bool mixed = false;
-  int64_t first = 0;            // the section's first element number
-  int kind = -1;                // plain section: the kind row of its elements
+  int64_t first = 0, last = 0;  // the section's first and last element numbers
+  int type = -1;                // plain section: the CGNS type of its elements
+  int kind = -1;                // plain section of cells: the kind row of its elements
   std::vector<int> kinds;       // MIXED section: the kind row of each element, -1 for no cell
+  std::vector<signed char> types;  // MIXED section: the CGNS type of each element
   int64_t cells = 0;            // cells of the section
   int64_t lastCell = 0;         // element number of its last cell
   int64_t before = 0;           // cells of the zone numbered below the section's first element
+  bool isCell(int64_t e) const {
+    const int64_t i = e - first;
+    return mixed ? i >= 0 && i < (int64_t)kinds.size() && kinds[(size_t)i] >= 0 : cells > 0;
+  }
 };
 
 struct ZoneCells {
-  std::vector<SectionCells> sections;  // the sections that hold cells, in file order
+  std::vector<SectionCells> sections;  // every section of the zone, in file order
+  std::vector<size_t> byFirst;         // the sections in the order of their first element
   int64_t cells = 0;                   // the zone's cells
-  int64_t firstCell = 0, lastCell = 0; // the smallest and largest element number of a cell
+  int64_t firstCell = 0, lastCell = 0; // the first element of the first section of cells, and
+                                       // the largest element number of a cell
   int64_t lastElement = 0;             // the largest element number of any section
+  // The section that holds element number e, or null.
+  const SectionCells *sectionOf(int64_t e) const {
+    auto it = std::upper_bound(byFirst.begin(), byFirst.end(), e,
+                               [&](int64_t v, size_t i) { return v < sections[i].first; });
+    if (it == byFirst.begin()) return nullptr;
+    const SectionCells &sec = sections[*(it - 1)];
+    return e <= sec.last ? &sec : nullptr;
+  }
 };
 
 // The cells of an unstructured zone, section by section in file order, and their counts per
@@ -290,10 +326,12 @@ int zoneCells(Reader &r, int z, ZoneCells &zc, int64_t *add) {
     zc.lastElement = std::max(zc.lastElement, (int64_t)end);
     SectionCells sec;
     sec.first = start;
+    sec.last = end;
+    sec.type = (int)type;
     const int64_t n = (int64_t)end - start + 1;
     if ((int)type == CG_TYPE_MIXED) {
       sec.mixed = true;
-      sec.kinds = mixedKinds(r, z, s, n);
+      sec.kinds = mixedKinds(r, z, s, n, sec.types);
       for (size_t i = 0; i < sec.kinds.size(); i++)
         if (sec.kinds[i] >= 0) {
           add[sec.kinds[i]]++;
@@ -308,22 +346,96 @@ int zoneCells(Reader &r, int z, ZoneCells &zc, int64_t *add) {
         add[t->kind] += n;
       }
     }
-    if (sec.cells > 0) zc.sections.push_back(std::move(sec));
+    zc.sections.push_back(std::move(sec));
   }
   // A cell's place among the zone's cells follows its element number, whatever the order of
   // the sections in the file; the ranges of a zone's sections do not overlap.
-  std::vector<size_t> byFirst(zc.sections.size());
-  for (size_t i = 0; i < byFirst.size(); i++) byFirst[i] = i;
-  std::sort(byFirst.begin(), byFirst.end(),
+  zc.byFirst.resize(zc.sections.size());
+  for (size_t i = 0; i < zc.byFirst.size(); i++) zc.byFirst[i] = i;
+  std::sort(zc.byFirst.begin(), zc.byFirst.end(),
             [&](size_t a, size_t b) { return zc.sections[a].first < zc.sections[b].first; });
-  for (size_t i : byFirst) {
+  for (size_t i : zc.byFirst) {
     SectionCells &sec = zc.sections[i];
     sec.before = zc.cells;
+    if (sec.cells > 0 && zc.cells == 0) zc.firstCell = sec.first;
     zc.cells += sec.cells;
     zc.lastCell = std::max(zc.lastCell, sec.lastCell);
   }
-  if (!byFirst.empty()) zc.firstCell = zc.sections[byFirst.front()].first;
   return 0;
+}
+
+// What element number e of the zone is, for a line that refuses it as a cell.
+std::string elementWord(const ZoneCells &zc, int64_t e) {
+  char buf[120];
+  const SectionCells *sec = zc.sectionOf(e);
+  if (!sec) {
+    snprintf(buf, sizeof buf, "element %lld is no element of the zone", (long long)e);
+    return buf;
+  }
+  const int64_t i = e - sec->first;
+  const int type = !sec->mixed                      ? sec->type
+                   : i < (int64_t)sec->types.size() ? sec->types[(size_t)i]
+                                                    : -1;
+  static const char *const kDims[4] = {"a node", "an edge", "a face", "a volume element"};
+  const TypeRow *t = findType(type);
+  if (t)
+    snprintf(buf, sizeof buf, "element %lld is %s, not a cell", (long long)e, kDims[t->cellDim]);
+  else
+    snprintf(buf, sizeof buf, "element %lld is an element of type %s, not a cell", (long long)e,
+             type >= 0 ? elementTypeName(type) : "unknown");
+  return buf;
+}
+
+// Judges the point set of a cell-centred solution of an unstructured zone against the zone's
+// cell numbers. It is read when it names every cell once in the order of their element
+// numbers (one value per cell, wherever the cells' numbers start), or names the element
+// numbers 1, 2, ... on to at least the last cell (one value per element number, the layout of
+// a field over the whole zone that covers its faces as well). Returns the line of a set that
+// is neither, naming the first element at fault; an empty text and byNumber otherwise.
+std::string cellSetFault(const ZoneCells &zc, const PointSet &set, bool *byNumber) {
+  const int64_t n = set.points;
+  *byNumber = n > 0 && set.leading && set.at(n - 1) >= zc.lastCell;
+  if (*byNumber) return std::string();
+  // The zone's cells in element-number order, one after the other.
+  size_t o = 0;
+  int64_t e = 0;
+  auto nextCell = [&]() -> int64_t {
+    for (; o < zc.byFirst.size(); o++, e = 0) {
+      const SectionCells &sec = zc.sections[zc.byFirst[o]];
+      if (sec.cells == 0) continue;
+      if (e == 0) e = sec.first;
+      for (; e <= sec.lastCell; e++)
+        if (sec.isCell(e)) return e++;
+    }
+    return -1;
+  };
+  char buf[200];
+  int64_t cell = nextCell();
+  for (int64_t i = 0; i < n; i++) {
+    const int64_t p = set.at(i);
+    if (p == cell) {
+      cell = nextCell();
+      continue;
+    }
+    const SectionCells *sec = zc.sectionOf(p);
+    if (!sec || !sec->isCell(p)) return elementWord(zc, p);
+    // Every cell below `cell` has been named once already.
+    if (cell < 0 || p < cell) {
+      snprintf(buf, sizeof buf, "element %lld is named twice", (long long)p);
+      return buf;
+    }
+    for (int64_t k = i + 1; set.kind == PointSet::List && k < n; k++)
+      if (set.at(k) == cell) {
+        snprintf(buf, sizeof buf, "element %lld is named before element %lld", (long long)p,
+                 (long long)cell);
+        return buf;
+      }
+    break;
+  }
+  if (cell < 0) return std::string();
+  snprintf(buf, sizeof buf, "element %lld, a cell, is not in the %s", (long long)cell,
+           set.kind == PointSet::List ? "list" : "range");
+  return buf;
 }
 
 // Reads field FIELD of solution S over [lo, hi] into dst; 2 when the library cannot. Its
@@ -350,12 +462,27 @@ int readField(Reader &r, int z, int s, const SolScan &sc, const std::string &fie
 int readCellField(Reader &r, int z, int s, const SolScan &sc, const std::string &field,
                   const ZoneCells &zc, const int64_t *start, size_t c) {
   const int64_t have = dataArrayLength(r.fn, kBase, z, "FlowSolution_t", s, field.c_str());
-  const bool byNumber = zc.firstCell >= 1 && have >= zc.lastCell;
-  if (!byNumber && have != zc.cells) return r.fieldSize(z, sc, field, have, zc.cells);
+  bool byNumber = zc.firstCell >= 1 && have >= zc.lastCell;
+  if (r.set.kind != PointSet::None) {
+    // A set judged readable: its layout is the set's, one value per point. The library refuses
+    // at its open a field of another length than its set; this keeps the reads within the field
+    // whatever it lets through.
+    byNumber = r.setByNumber;
+    if (have != r.set.points) {
+      char msg[400];
+      snprintf(msg, sizeof msg, "  field %s of flow solution %s in zone %d holds %lld values for "
+               "the %lld points of its point %s", field.c_str(), sc.name.c_str(), z,
+               (long long)have, (long long)r.set.points, r.setWord());
+      return r.fail(msg);
+    }
+  } else if (!byNumber && have != zc.cells) {
+    return r.fieldSize(z, sc, field, have, zc.cells);
+  }
   int64_t w[NBR_KINDS];
   memcpy(w, start, sizeof w);
   std::vector<double> scratch;
   for (const SectionCells &sec : zc.sections) {
+    if (sec.cells == 0) continue;
     cgsize_t lo[1], hi[1];
     lo[0] = (cgsize_t)(byNumber ? sec.first : sec.before + 1);
     hi[0] = (cgsize_t)(byNumber ? sec.lastCell : sec.before + sec.cells);
@@ -401,12 +528,10 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
                      "in CGNS solution file %s\n", SolFile);
     return 2;
   }
-  const int container = zubcgns::ContainerKind(SolFile);
-  if (container == 0 || container == 2) {
+  std::string why;
+  if (zubcgns::ContainerKind(SolFile, &why) == 0) {
     setStatusMessage(status, "  unable to open CGNS solution file\n%s\nin CGNS solution file %s\n",
-                     container == 0 ? "  neither an HDF5 nor an ADF file"
-                                    : "  damaged ADF file: a node counts more than the file holds",
-                     SolFile);
+                     why.c_str(), SolFile);
     return 2;
   }
   if (cg_open(SolFile, CG_MODE_READ, &r.fn) || r.fn < 0) {
@@ -526,13 +651,20 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
       const SolScan &sc = first[s - 1];
       // A solution on a set of points other than the zone's own, in their order, is refused;
       // one on the leading points is read as the zone's layouts are, and its length checked.
+      // At the cells of an unstructured zone the set is judged against the cells' element
+      // numbers, which need not start at 1 (faces numbered first).
       int64_t extent[3] = {size[0], size[1], size[2]};
       if (structured && sc.location == CGNS_ENUMV(CellCenter))
         for (int64_t &e : extent) e -= 1;
       const int64_t most =
           sc.location == CGNS_ENUMV(Vertex) ? zoneVer : std::max(zc.cells, zc.lastElement);
       r.set = sc.nreal > 0 ? pointSetOf(r.fn, z, s, structured ? r.physDim : 1, extent, most) : PointSet{};
-      if (r.set.kind != PointSet::None && !r.set.leading) return r.pointSetRefused(z, sc);
+      if (!structured && sc.location == CGNS_ENUMV(CellCenter) && r.set.read && zc.cells > 0) {
+        const std::string why = cellSetFault(zc, r.set, &r.setByNumber);
+        if (!why.empty()) return r.pointSetRefused(z, sc, why);
+      } else if (r.set.kind != PointSet::None && !r.set.leading) {
+        return r.pointSetRefused(z, sc);
+      }
       if (sc.location == CGNS_ENUMV(Vertex)) {
         cgsize_t lo[3] = {1, 1, 1}, hi[3] = {(cgsize_t)zoneVer, 1, 1};
         if (structured)

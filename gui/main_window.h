@@ -35,6 +35,7 @@
 #include <QSurfaceFormat>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "gui/bottom_bar.h"
@@ -88,18 +89,22 @@ struct ZubPanelConnection {
   const char* control;
 };
 
-// The lefts of a row of windows whose frames are `widths` wide, on a screen area of `areaWidth`
-// pixels from `areaLeft`, the first window's frame at `firstLeft` now. Windows that fit side by
-// side from the first's left lie there, each just right of the one before; windows that fit
-// from the area's left edge lie side by side from there. Otherwise the first lies at the left
-// edge and the last reaches the right edge, the others spread between: each window's left and
-// right edges lie right of those of the window before, so that no window lies wholly over
-// another or at another's place (for 2 to 6 windows of 800 pixels on screens 1280 to 2560
-// wide). Where the windows cannot all lie wholly on the area with lefts that differ (wider than
-// it, or as wide: two of 1280 on 1280), their lefts share it out (a width of 1400 on 1280: 0,
-// 427 and 853 for three), each window's left part on it. One left per width, in order.
+// The lefts of a row of windows whose frames are `widths` wide (and `heights` high, their tops
+// shared; none given: one height), on a screen area of `areaWidth` pixels from `areaLeft`, the
+// first window's frame at `firstLeft` now. Windows that fit side by side from the first's left
+// lie there, each just right of the one before; windows that fit from the area's left edge lie
+// side by side from there. Otherwise the lefts spread from the left edge in even steps, the
+// last where the widest window would end at the right edge: each window's left right of the
+// one before, and its right edge right of those of the windows before it that are at least as
+// high, so that no window lies wholly over another or at another's place (for 2 to 6 windows
+// of 800 pixels on screens 1280 to 2560 wide). Where the windows cannot all lie wholly on the
+// area so (one wider than it, or as wide: two of 1280 on 1280), their lefts share it out (a
+// width of 1400 on 1280: 0, 427 and 853 for three), each window's left part on it, and each
+// window that fits wholly on it wherever the windows after it still find their places (1400,
+// 800 and 800 on 1280: 0, 240 and 480); a window then goes right of a frame before it that
+// would hold it only where that keeps it so. One left per width, in order.
 std::vector<int> zubRowPlaces(const std::vector<int>& widths, int firstLeft, int areaLeft,
-                              int areaWidth);
+                              int areaWidth, const std::vector<int>& heights = {});
 
 class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   Q_OBJECT
@@ -559,6 +564,10 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // A value of the CAD box as its edits show it: the shortest digits that read back to it, so
   // that a box read back from the edits is the box shown.
   static QString cadBoxText(double value);
+  // The CAD panel's factor read into cadScaling, and its box edits into cadBox and handed to
+  // the scene window for its drawing; false when a value was refused (the one in force kept).
+  bool readCADscaling();
+  bool readCADbbox();
   zub_object* meshObject() const;
   // Puts back the coordinates kept before the warp (main_window_warp.cpp).
   void resetCrdWarp();
@@ -581,16 +590,24 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // 1e39), Translation those below 2^24 in size (zubTranslationDrawable), NotNaN also either
   // infinity (a cut-off). A refusal returns false, after one line on the console and in the
   // terminal panel naming the field, the text, why ("an empty field is not a number", "<text>
-  // is not a number", "<text> is not a finite number", "<text> is beyond single precision")
-  // and what is done instead. The first form keeps `kept`: *value gets it, the edit shows it
-  // again (its start in sight), and the line ends "<kept> is kept"; the second leaves *value
-  // and the edit alone and ends the line with `instead`.
+  // is not a number", "<text> is not a finite number", "<text> is beyond single precision",
+  // for a translation "<text> reaches " + kZubTranslationBound) and what is done instead. The
+  // first form keeps `kept`: *value gets it, the edit shows it again (its start in sight), and
+  // the line ends "<kept> is kept"; the second leaves *value and the edit alone and ends the
+  // line with `instead`.
   bool typedNumber(QZubLineEdit* edit, const char* field, double kept, double* value,
                    NumberRange range = NumberRange::Finite, bool commas = true);
   bool typedNumber(QZubLineEdit* edit, const char* field, const char* instead, double* value,
                    NumberRange range = NumberRange::Finite, bool commas = true);
+  // Whether the slot running ends the editing of a line edit because the focus went to one of
+  // `readers`: controls whose own slots read that edit, next in the same click. Such a slot
+  // reads with refusalsLeftToReader set: a text refused is then neither said nor replaced by
+  // the value kept (the value in force stays), so that the control's slot refuses it once and
+  // leaves its action undone, rather than acting with the value shown again.
+  bool editingEndsIn(std::initializer_list<const QWidget*> readers) const;
+  bool refusalsLeftToReader = false;
   // An integer typed into a panel edit (a reference, a vertex number): the edit's text without
-  // the blanks around it, a whole number by the grammar of zub_ReadWholeDecimal ("7", "+7",
+  // the blanks around it, a whole number by the one reader of them (zub_ReadWholeInt: "7", "+7",
   // "1e3", "2.0") within the int range. Anything else ("abc", "1.5", "0x10", "7 8", an empty
   // field) is refused: false after one line on the console and in the terminal panel, "<field>:
   // <text> is not an integer: <instead>" ("an empty field is not an integer").
@@ -605,7 +622,8 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   void runMode(const void* row, int index);
   void runTessLevel(QZubSpinBox* ZubPanelControls::*box, int level);
   void applyCutoff();
-  void readCutoffs(QZubLineEdit* below, QZubLineEdit* above);
+  // The two cut-offs of a panel read into cutoffVal; false when one was refused.
+  bool readCutoffs(QZubLineEdit* below, QZubLineEdit* above);
   // The value-range filters of the Quality, Jacobian and Solution panels
   // (main_window_filters.cpp); `show` displays the selection. The solution filter prunes
   // `target`, a copy of the mesh object, when one is given; false when it refused its range
@@ -628,11 +646,17 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // One of the four report switches of the Preferences panel, by its row.
   void runReportPreference(const void* row, int state);
   // The palette edits of one panel, by its row (main_window_palette.cpp): read into
-  // palArray; palArray written into them; read and applied here and under propSol in the
-  // linked windows; the inner levels spaced evenly or logarithmically, written and applied.
-  void readPalette(const void* row);
+  // palArray (false when a level was refused); the levels of palArray checked to ascend
+  // (with endsOnly, Pal Min against Pal Max), refused with one line and the palette in force
+  // taken back into palArray and the edits when they do not; palArray written into them;
+  // palArray applied here and under propSol in the linked windows (applyLevels; applyPalette
+  // reads and checks first, and applies nothing on a refusal); the inner levels spaced evenly
+  // or logarithmically, written and applied.
+  bool readPalette(const void* row);
+  bool levelsAscend(const void* row, bool endsOnly);
   void writePalette(const void* row);
   void applyPalette(const void* row);
+  void applyLevels();
   void spacePalette(const void* row, bool logarithmic);
   // A palette level or cut-off the user typed keeps its text through the panel refreshes
   // until it is applied or reset; these hand the edits of both panels back to the refresh.
@@ -670,7 +694,7 @@ class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   // into planeParam and given to the scene window; the plane applied as a row says (which
   // edits, recentred or not, marker moved or not, which propagation); a display switch of the
   // Cut Plane panel by its row; a point of the three-point plane filled from the pick.
-  void readPlaneEdits(const void* edits);
+  bool readPlaneEdits(const void* edits);
   void applyPlane(const void* row);
   void UpdateClipWithoutModif();
   void runClipDisplay(const void* row, int state);

@@ -4,12 +4,17 @@
 //
 // Numbers typed into the edits read with "," taken as "." (C locale), as every panel reads them:
 // a text that is no number (a word, an empty field) and one that is not finite (nan, inf,
-// 1e400) are refused and said, and the value in force kept and shown again, so that a Scale or
-// Solid Body clicked next acts with what the edits show. The box edits show the model's own box, from its
-// exact geometry, in the shortest digits that read back to the same values: Solid Body of the
-// box as shown then keeps the whole model. They change only when the model does: a Scale or
-// Solid Body that fails leaves what the user typed.
+// 1e400) are refused and said, and the value in force kept and shown again. A refusal leaves
+// the action of its click undone: Scale CAD does not scale (by the factor in force, which would
+// scale the model again at every refusal), Solid Body does not cut and Show box CAD does not
+// switch; a Scale or Solid Body clicked next acts with what the edits show. An edit left for
+// one of those controls is read by the control's slot alone (editingEndsIn), so the click that
+// ends the typing refuses and stops. The box edits show the model's own box, from its exact
+// geometry, in the shortest digits that read back to the same values: Solid Body of the box as
+// shown then keeps the whole model. They change only when the model does: a Scale or Solid
+// Body that fails leaves what the user typed.
 #include <QLocale>
+#include <QSignalBlocker>
 #include <QString>
 #include <cstdio>
 
@@ -95,14 +100,21 @@ void ZubMeshViewerWidget::saveModelCAD()
   std::fflush(stdout);
 }
 
+bool ZubMeshViewerWidget::readCADscaling()
+{
+  return !CADscalingEdi || typedNumber(CADscalingEdi, "CAD Scaling Factor", cadScaling, &cadScaling);
+}
+
 void ZubMeshViewerWidget::setCADscalingparam()
 {
-  if (CADscalingEdi) typedNumber(CADscalingEdi, "CAD Scaling Factor", cadScaling, &cadScaling);
+  refusalsLeftToReader = editingEndsIn({CADscaleBox});
+  readCADscaling();
+  refusalsLeftToReader = false;
 }
 
 void ZubMeshViewerWidget::setCADscaling()
 {
-  setCADscalingparam();
+  if (!readCADscaling()) return;
   // A 3 x 4 affine map row by row: the factor on the diagonal, no translation.
   double transform[12] = {0};
   transform[0] = transform[5] = transform[10] = cadScaling;
@@ -113,7 +125,7 @@ void ZubMeshViewerWidget::setCADscaling()
   if (scaled) fillCADBoxEdits();
 }
 
-void ZubMeshViewerWidget::setCADbbox()
+bool ZubMeshViewerWidget::readCADbbox()
 {
   QZubLineEdit* const edits[6] = {CADbbox1Edi, CADbbox2Edi, CADbbox3Edi,
                                   CADbbox4Edi, CADbbox5Edi, CADbbox6Edi};
@@ -122,25 +134,43 @@ void ZubMeshViewerWidget::setCADbbox()
   // A refused number keeps the box in force: the one the panel refresh shows.
   double inForce[6];
   meshViewer->getCADBoundingBox(inForce);
+  bool taken = true;
   for (int i = 0; i < 6; i++)
-    if (edits[i]) typedNumber(edits[i], names[i], inForce[i], &cadBox[i]);
+    if (edits[i]) taken = typedNumber(edits[i], names[i], inForce[i], &cadBox[i]) && taken;
   // Read: the texts are the box's now, and the panel refresh may write the box back into them.
-  for (QZubLineEdit* edit : edits)
-    if (edit) edit->setModified(false);
+  // A text left to a control's slot stays typed for it.
+  if (!refusalsLeftToReader)
+    for (QZubLineEdit* edit : edits)
+      if (edit) edit->setModified(false);
   meshViewer->setCADBoundingBox(cadBox);
   meshViewer->renderNow();
+  return taken;
+}
+
+void ZubMeshViewerWidget::setCADbbox()
+{
+  refusalsLeftToReader = editingEndsIn({CADSolidBoolBox, CADshowSolidBox});
+  readCADbbox();
+  refusalsLeftToReader = false;
 }
 
 void ZubMeshViewerWidget::doCADsolidBool()
 {
-  setCADbbox();
+  if (!readCADbbox()) return;
   if (meshViewer->solidBooleanCAD(cadBox)) fillCADBoxEdits();
   std::fflush(stdout);
 }
 
 void ZubMeshViewerWidget::doCADshowBox(int state)
 {
-  setCADbbox();
+  // A box refused is not switched: the check box goes back to the drawing in force.
+  if (!readCADbbox()) {
+    if (CADshowSolidBox) {
+      const QSignalBlocker quiet(CADshowSolidBox);
+      CADshowSolidBox->setCheckState(meshViewer->getRen().CADBox ? Qt::Checked : Qt::Unchecked);
+    }
+    return;
+  }
   if (state == 2)
     meshViewer->setCADBox(true);
   else if (state == 0)

@@ -11,6 +11,8 @@
 #include <QStack>
 #include <QVector3D>
 #include <QString>
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -81,22 +83,36 @@ void checkBox(QZubCheckBox* box, bool on)
 
 }  // namespace
 
-void ZubMeshViewerWidget::readPlaneEdits(const void* editsPtr)
+bool ZubMeshViewerWidget::readPlaneEdits(const void* editsPtr)
 {
   const Edit* edits = static_cast<const Edit*>(editsPtr);
   double inUse[4];
   meshViewer->getClipPlane(inUse);
   Controls& c = *this;
   // A coefficient that is no number or not finite is refused and said: the one in use stays.
+  bool taken = true;
   for (int k = 0; k < 4; k++) {
     planeParam[k] = inUse[k];
-    if (c.*edits[k]) typedNumber(c.*edits[k], kCoefficientNames[k], inUse[k], &planeParam[k]);
+    if (c.*edits[k])
+      taken = typedNumber(c.*edits[k], kCoefficientNames[k], inUse[k], &planeParam[k]) && taken;
   }
   meshViewer->setClipPlane(planeParam[0], planeParam[1], planeParam[2], planeParam[3]);
+  return taken;
 }
 
-void ZubMeshViewerWidget::setParameters() { readPlaneEdits(kPlaneEdits); }
-void ZubMeshViewerWidget::setStateParameters() { readPlaneEdits(kStatePlaneEdits); }
+// The end of an editing by a click on the panel's Update leaves the reading to Update.
+void ZubMeshViewerWidget::setParameters()
+{
+  refusalsLeftToReader = editingEndsIn({updBox});
+  readPlaneEdits(kPlaneEdits);
+  refusalsLeftToReader = false;
+}
+void ZubMeshViewerWidget::setStateParameters()
+{
+  refusalsLeftToReader = editingEndsIn({updClipStateBox});
+  readPlaneEdits(kStatePlaneEdits);
+  refusalsLeftToReader = false;
+}
 
 void ZubMeshViewerWidget::applyPlane(const void* rowPtr)
 {
@@ -123,9 +139,20 @@ void ZubMeshViewerWidget::applyPlane(const void* rowPtr)
   (v->*row.propagate)();
 }
 
-void ZubMeshViewerWidget::setUpdateClip() { applyPlane(&kApplyUpdate); }
+// A click on Update (either panel's) with a coefficient refused applies nothing: the plane in
+// use, which the edit shows again, stays as it was, in use or not. The other roads here (a
+// preset plane, capping, inversion) apply the plane in use for a coefficient refused.
+void ZubMeshViewerWidget::setUpdateClip()
+{
+  if (sender() == updBox && !readPlaneEdits(kPlaneEdits)) return;
+  applyPlane(&kApplyUpdate);
+}
 void ZubMeshViewerWidget::UpdateClipWithoutModif() { applyPlane(&kApplyKeepCentre); }
-void ZubMeshViewerWidget::setStateUpdateClip() { applyPlane(&kApplyState); }
+void ZubMeshViewerWidget::setStateUpdateClip()
+{
+  if (sender() == updClipStateBox && !readPlaneEdits(kStatePlaneEdits)) return;
+  applyPlane(&kApplyState);
+}
 
 void ZubMeshViewerWidget::setDefaultPlanes(int index)
 {
@@ -289,18 +316,26 @@ void ZubMeshViewerWidget::defPlaneP1FillPicked() { fillPlanePoint(0); }
 void ZubMeshViewerWidget::defPlaneP2FillPicked() { fillPlanePoint(1); }
 void ZubMeshViewerWidget::defPlaneP3FillPicked() { fillPlanePoint(2); }
 
-// The normal follows P1 -> P2 -> P3 counter-clockwise. Points that span no plane (coincident
-// or collinear, a normal of length 1e-10 or less) are refused with a message: the plane in use
-// stays as it was.
+// The normal follows P1 -> P2 -> P3 counter-clockwise. Points that span no plane are refused
+// with a line, on the console and in the terminal panel: the plane in use stays as it was. They
+// span none when their triangle is flatter than 1e-10 of its longest side (twice its area, the
+// length of the cross product, at most 1e-10 of the side squared), or than the rounding of
+// their coordinates allows to tell (the cross product within 16 roundings of the largest
+// coordinate times the longest side): the same points at any spacing and any distance from the
+// origin, judged by their own lengths (a bound of 1e-10 on the cross product itself refused
+// points 1e-6 apart and took any three points 1e6 apart).
 void ZubMeshViewerWidget::defPlaneGenerate()
 {
   Controls& c = *this;
   double x[9];
-  // An empty field is said as the panel always said it, whichever field it is.
+  // An empty field is said on the console as the panel always said it, whichever field it is,
+  // then named, there and in the terminal panel, as every refused field is.
   for (int k = 0; k < 9; k++)
     if (!(c.*kPointEdits[k]) || (c.*kPointEdits[k])->text().isEmpty()) {
       std::printf("  %%%% WARNING: one field (P1 or P2 or P3) is empty \n");
       std::fflush(stdout);
+      if (c.*kPointEdits[k])
+        typedNumber(c.*kPointEdits[k], kPointNames[k], "the plane is left as it is", &x[k]);
       return;
     }
   // Commas are not read here (validdefPlane turns them into points): "1,5" is no number.
@@ -310,15 +345,33 @@ void ZubMeshViewerWidget::defPlaneGenerate()
       return;
   const double u[3] = {x[3] - x[0], x[4] - x[1], x[5] - x[2]};
   const double v[3] = {x[6] - x[0], x[7] - x[1], x[8] - x[2]};
-  double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
-                 u[0] * v[1] - u[1] * v[0]};
-  const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-  if (!(length > 1e-10)) {
-    std::printf("  %%%% WARNING: the three points (P1, P2, P3) define no plane \n");
-    std::fflush(stdout);
+  const double w[3] = {x[6] - x[3], x[7] - x[4], x[8] - x[5]};
+  // Lengths by their largest component first: the squares of sides of 1e200 or 1e-200 neither
+  // overflow nor vanish.
+  auto length = [](const double* a) {
+    const double m = std::max({std::fabs(a[0]), std::fabs(a[1]), std::fabs(a[2])});
+    if (!(m > 0) || !std::isfinite(m)) return m;
+    return m * std::sqrt((a[0] / m) * (a[0] / m) + (a[1] / m) * (a[1] / m) + (a[2] / m) * (a[2] / m));
+  };
+  const double side = std::max({length(u), length(v), length(w)});
+  double largest = 0;
+  for (double e : x) largest = std::max(largest, std::fabs(e));
+  // The cross product of u and v scaled by the longest side (a power of two would do as well).
+  double n[3] = {0, 0, 0};
+  bool spans = side > 0 && std::isfinite(side);
+  if (spans) {
+    const double a[3] = {u[0] / side, u[1] / side, u[2] / side}, b[3] = {v[0] / side, v[1] / side, v[2] / side};
+    n[0] = a[1] * b[2] - a[2] * b[1], n[1] = a[2] * b[0] - a[0] * b[2], n[2] = a[0] * b[1] - a[1] * b[0];
+    const double area = length(n);  // twice the area over the side squared
+    spans = area > 1e-10 && area > 16 * DBL_EPSILON * largest / side;
+  }
+  if (!spans) {
+    meshViewer->say("Def plane from 3 pts: the three points (P1, P2, P3) define no plane: the plane is left as "
+                    "it is");
     return;
   }
-  for (double& e : n) e /= length;
+  const double norm = length(n);
+  for (double& e : n) e /= norm;
   const double d = -(n[0] * x[0] + n[1] * x[1] + n[2] * x[2]);
   meshViewer->updateClipPlane(n[0], n[1], n[2], d);
   meshViewer->setuseCutPlane(true);

@@ -304,19 +304,32 @@ void ZubMeshViewerWidget::setOpacityValueOn(int percent)
 
 // A cut-off read from its edit (decimal commas read as points): either infinity is a cut-off
 // that cuts nothing off; nan, a word or an empty field is refused and the value before kept.
-void ZubMeshViewerWidget::readCutoffs(QZubLineEdit* below, QZubLineEdit* above)
+bool ZubMeshViewerWidget::readCutoffs(QZubLineEdit* below, QZubLineEdit* above)
 {
   QZubLineEdit* const edits[2] = {below, above};
   static const char* const names[2] = {"CutoffBelow", "CutoffAbove"};
+  bool taken = true;
   for (int k = 0; k < 2; k++) {
     double v = 0;
-    typedNumber(edits[k], names[k], (double)cutoffVal[k], &v, NumberRange::NotNaN);
+    taken = typedNumber(edits[k], names[k], (double)cutoffVal[k], &v, NumberRange::NotNaN) && taken;
     cutoffVal[k] = (float)v;
   }
+  return taken;
 }
 
-void ZubMeshViewerWidget::setCutoffVal() { readCutoffs(CutoffBelowEdi, CutoffAboveEdi); }
-void ZubMeshViewerWidget::setCutoffStateVal() { readCutoffs(CutoffBelowStateEdi, CutoffAboveStateEdi); }
+// The end of an editing by a click on the panel's Update Cut-off leaves the reading to it.
+void ZubMeshViewerWidget::setCutoffVal()
+{
+  refusalsLeftToReader = editingEndsIn({updCutOffBox});
+  readCutoffs(CutoffBelowEdi, CutoffAboveEdi);
+  refusalsLeftToReader = false;
+}
+void ZubMeshViewerWidget::setCutoffStateVal()
+{
+  refusalsLeftToReader = editingEndsIn({updCutOffStateBox});
+  readCutoffs(CutoffBelowStateEdi, CutoffAboveStateEdi);
+  refusalsLeftToReader = false;
+}
 
 void ZubMeshViewerWidget::releaseTypedCutoffs()
 {
@@ -339,16 +352,15 @@ void ZubMeshViewerWidget::applyCutoff()
   forEachLinked([&](ZubMeshViewerWidget* w) { apply(w->meshViewer); });
 }
 
+// A cut-off refused applies nothing, here or in the linked windows.
 void ZubMeshViewerWidget::setUpdateCutOff()
 {
-  setCutoffVal();
-  applyCutoff();
+  if (readCutoffs(CutoffBelowEdi, CutoffAboveEdi)) applyCutoff();
 }
 
 void ZubMeshViewerWidget::setUpdateStateCutOff()
 {
-  setCutoffStateVal();
-  applyCutoff();
+  if (readCutoffs(CutoffBelowStateEdi, CutoffAboveStateEdi)) applyCutoff();
 }
 
 // Line and isoline widths and the shrink factor: value propagation under propKeys with the

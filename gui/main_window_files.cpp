@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QRegularExpression>
 #include <cstdio>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "viewer/zubmeshviewer.h"
 #include "meshlib/meshlib.h"
 #include "scene/zubscenewindow.h"
+#include "support/support.h"
 
 namespace {
 
@@ -74,6 +74,32 @@ bool refuseEmptyFieldWrite(ZubMeshViewer* viewer, zub_object* obj, const QByteAr
   std::fflush(stdout);
   viewer->reportFileFailure(ZubFileAction::Write, "Solution", name.constData(), why);
   return true;
+}
+
+// The two sides of a typed "W x H": the words on either side of the first lower-case x that
+// has a digit just before it and one just after it, blanks between allowed ("size 1024 x 768
+// px", "1024x768"). Each must be a whole number within the int range, written as every number
+// people type to the program; "1,5 x 2,5" and "1e39 x 1e39" are none, where their digits next
+// to the x would give 5 x 2 and 39 x 1. False when the text holds no such x or a side is no
+// whole number.
+bool typedSize(const QString& text, int size[2])
+{
+  auto blank = [&](int i) { return text[i].isSpace(); };
+  for (int x = text.indexOf('x'); x >= 0; x = text.indexOf('x', x + 1)) {
+    int endW = x, startH = x + 1;
+    while (endW > 0 && blank(endW - 1)) endW--;
+    while (startH < text.size() && blank(startH)) startH++;
+    if (endW == 0 || startH == text.size() || !text[endW - 1].isDigit() || !text[startH].isDigit()) continue;
+    int startW = endW, endH = startH;
+    while (startW > 0 && !blank(startW - 1)) startW--;
+    while (endH < text.size() && !blank(endH)) endH++;
+    const QString sides[2] = {text.mid(startW, endW - startW), text.mid(startH, endH - startH)};
+    for (int k = 0; k < 2; k++) {
+      if (zub_ReadWholeInt(sides[k].toUtf8().constData(), &size[k]) != 1) return false;
+    }
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -239,18 +265,11 @@ void ZubMeshViewerWidget::setWindowSize()
   const QString text = QInputDialog::getText(this, tr("Window Size"), tr("Enter size:"),
                                              QLineEdit::Normal, current, &ok);
   if (!ok) return;
-  const QRegularExpressionMatch match =
-      QRegularExpression(tr("([0-9]+) *x *([0-9]+)")).match(text);
-  // A text without a size, or with a side beyond the integers, changes nothing: said, as a
-  // state's window size is, and a side of 0 or of a few pixels (a view that draws nothing)
+  // A text without a size, or with a side that is no whole number, changes nothing: said, as
+  // a state's window size is, and a side of 0 or of a few pixels (a view that draws nothing)
   // or one beyond the framebuffer is refused or brought into range by the state's rule.
-  bool wide = false, high = false;
   int size[2] = {0, 0};
-  if (match.hasMatch()) {
-    size[0] = match.captured(1).toInt(&wide);
-    size[1] = match.captured(2).toInt(&high);
-  }
-  if (!wide || !high) {
+  if (!typedSize(text, size)) {
     const QString typed = text.trimmed().isEmpty() ? tr("an empty field") : text;
     meshViewer->say(tr("Window size: %1 is not a width x height: %2 x %3 is kept")
                         .arg(typed)

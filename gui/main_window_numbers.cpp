@@ -4,6 +4,8 @@
 // said, since a warp factor, a palette level, a plane or a box read as 0 or as an infinity
 // turns the picture or a written model into something else without a word (an emptied CAD
 // box field cut the model at x = 0).
+#include <QApplication>
+#include <QLineEdit>
 #include <QString>
 #include <climits>
 #include <cmath>
@@ -19,7 +21,7 @@ namespace {
 using Range = ZubMeshViewerWidget::NumberRange;
 
 // What a text reads as, and why it is refused when it is.
-enum class Reading { Taken, Empty, Word, NotNumber, NotFinite, BeyondSingle };
+enum class Reading { Taken, Empty, Word, NotNumber, NotFinite, BeyondSingle, BeyondTranslation };
 
 // The text of the edit, blanks around it left out (the grammar takes none), every "," read as
 // "." when `commas`.
@@ -39,7 +41,7 @@ Reading readTyped(const QZubLineEdit* edit, Range range, bool commas, QString* t
       return zubFloatFinite(v) ? Reading::Taken : Reading::BeyondSingle;
     case Range::Translation:
       if (!std::isfinite(v)) return Reading::NotFinite;
-      return zubTranslationDrawable(v) ? Reading::Taken : Reading::BeyondSingle;
+      return zubTranslationDrawable(v) ? Reading::Taken : Reading::BeyondTranslation;
     default:
       return std::isfinite(v) ? Reading::Taken : Reading::NotFinite;
   }
@@ -65,7 +67,7 @@ bool ZubMeshViewerWidget::typedNumber(QZubLineEdit* edit, const char* field, dou
   const std::string shown = single ? zubNumberText((float)kept) : zubNumberText(kept);
   if (typedNumber(edit, field, (shown + " is kept").c_str(), value, range, commas)) return true;
   *value = kept;
-  showNumberText(edit, QString::fromStdString(shown));
+  if (!refusalsLeftToReader) showNumberText(edit, QString::fromStdString(shown));
   return false;
 }
 
@@ -79,10 +81,12 @@ bool ZubMeshViewerWidget::typedNumber(QZubLineEdit* edit, const char* field, con
     *value = v;
     return true;
   }
+  if (refusalsLeftToReader) return false;
   std::string line = std::string(field) + ": ";
   switch (r) {
     case Reading::Empty: line += "an empty field is not a number"; break;
     case Reading::BeyondSingle: line += text.toStdString() + " is beyond single precision"; break;
+    case Reading::BeyondTranslation: line += text.toStdString() + " reaches " + kZubTranslationBound; break;
     case Reading::NotFinite: line += text.toStdString() + " is not a finite number"; break;
     default: line += text.toStdString() + " is not a number"; break;
   }
@@ -90,16 +94,22 @@ bool ZubMeshViewerWidget::typedNumber(QZubLineEdit* edit, const char* field, con
   return false;
 }
 
+bool ZubMeshViewerWidget::editingEndsIn(std::initializer_list<const QWidget*> readers) const
+{
+  // A slot called from a control's own slot (a button that reads the edit) reads: only the
+  // end of an editing, signalled by the edit, is left to the control.
+  if (!qobject_cast<const QLineEdit*>(sender())) return false;
+  const QWidget* focus = QApplication::focusWidget();
+  for (const QWidget* r : readers)
+    if (r && r == focus) return true;
+  return false;
+}
+
 bool ZubMeshViewerWidget::typedInteger(QZubLineEdit* edit, const char* field, const char* instead,
                                        int* value)
 {
   const QString text = edit ? edit->text().trimmed() : QString();
-  long long v = 0;
-  if (!text.isEmpty() && zub_ReadWholeDecimal(text.toUtf8().constData(), &v) && v >= INT_MIN &&
-      v <= INT_MAX) {
-    *value = (int)v;
-    return true;
-  }
+  if (!text.isEmpty() && zub_ReadWholeInt(text.toUtf8().constData(), value) == 1) return true;
   std::string line = std::string(field) + ": ";
   if (text.isEmpty())
     line += "an empty field is not an integer";

@@ -10,6 +10,14 @@
 // the 'g' format at six significant digits and apply again: the levels in force are the
 // values shown. The colormap follows propKeys, not propSol.
 //
+// A palette's levels ascend (each no more than the next), as the bar and the colouring take
+// them: levels that do not (6 typed in Pal 2 under a Pal 3 of 3.5) are refused when they are
+// applied, with one line naming the first two out of order, and the palette in force is shown
+// again; the spacing buttons, which keep only Pal Min and Pal Max, refuse a minimum above the
+// maximum. A level refused, or levels out of order, apply nothing. While levels are typed one
+// after the other they may pass through an order that is not ascending: the end of an editing
+// checks no order.
+//
 // Every step that writes a palette skips a window that has none yet (nothing loaded).
 //
 // A level typed into an edit is kept there by the panel refreshes (which rewrite the edits from
@@ -18,9 +26,12 @@
 #include <QString>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "gui/main_window.h"
 #include "gui/qzubwidgets.h"
+#include "render/zubdrawpalette.h"
+#include "viewer/viewer_tools.h"
 #include "viewer/zubmeshviewer.h"
 
 namespace {
@@ -49,16 +60,45 @@ void print(const char* text)
 
 }  // namespace
 
-void ZubMeshViewerWidget::readPalette(const void* rowPtr)
+bool ZubMeshViewerWidget::readPalette(const void* rowPtr)
 {
   const PaletteEdits& row = *static_cast<const PaletteEdits*>(rowPtr);
   // A level that is not a finite number in single precision keeps the one read before.
+  bool taken = true;
   for (int i = 0; i < 5; i++) {
     double level = 0;
-    typedNumber(static_cast<Controls&>(*this).*row.level[i], kLevelNames[i], (double)palArray[i],
-                &level, NumberRange::FiniteSingle);
+    taken = typedNumber(static_cast<Controls&>(*this).*row.level[i], kLevelNames[i], (double)palArray[i],
+                        &level, NumberRange::FiniteSingle) &&
+            taken;
     palArray[i] = (float)level;
   }
+  return taken;
+}
+
+bool ZubMeshViewerWidget::levelsAscend(const void* rowPtr, bool endsOnly)
+{
+  const PaletteEdits& row = *static_cast<const PaletteEdits*>(rowPtr);
+  int low = -1, high = -1;
+  for (int i = 0; i < 4 && low < 0; i++) {
+    const int next = endsOnly ? 4 : i + 1;
+    if (palArray[i] > palArray[next]) low = i, high = next;
+    if (endsOnly) break;
+  }
+  if (low < 0) return true;
+  const std::string typed = std::string(kLevelNames[low]) + ": " + zubNumberText(palArray[low]) + " is above " +
+                            kLevelNames[high] + ", " + zubNumberText(palArray[high]);
+  // The palette in force (the bar's), or without one the levels as read.
+  std::string kept;
+  const ZubDrawPalette* pal = meshViewer->getpal();
+  for (int i = 0; i < 5; i++) {
+    if (pal) palArray[i] = pal->getPal()[i];
+    kept += (i ? ", " : "") + zubNumberText(palArray[i]);
+  }
+  meshViewer->say(typed + ": the levels must ascend: " + kept + " are kept");
+  Controls& c = *this;
+  for (int i = 0; i < 5; i++)
+    showNumberText(c.*row.level[i], QString::fromStdString(zubNumberText(palArray[i])));
+  return false;
 }
 
 void ZubMeshViewerWidget::writePalette(const void* rowPtr)
@@ -78,7 +118,11 @@ void ZubMeshViewerWidget::releaseTypedPalette()
 
 void ZubMeshViewerWidget::applyPalette(const void* row)
 {
-  readPalette(row);
+  if (readPalette(row) && levelsAscend(row, false)) applyLevels();
+}
+
+void ZubMeshViewerWidget::applyLevels()
+{
   // The levels applied are what both panels show from the next refresh on.
   releaseTypedPalette();
   meshViewer->setpal(palArray);
@@ -95,18 +139,23 @@ void ZubMeshViewerWidget::applyPalette(const void* row)
 }
 
 // Inner levels from min and max: halves of sums (sums in single precision) or geometric means
-// (all in single precision), written into the panel's edits and applied again.
+// (all in single precision), written into the panel's edits and applied again. A level refused,
+// or a minimum above the maximum, leaves the palette and its spacing as they were; so do levels
+// out of order where the logarithmic spacing is refused and the levels are applied as read.
 void ZubMeshViewerWidget::spacePalette(const void* row, bool logarithmic)
 {
-  meshViewer->setRenLogSolOn(logarithmic ? 1 : 0);
-  applyPalette(row);
+  if (!readPalette(row) || !levelsAscend(row, true)) return;
   float* p = palArray;
+  const bool noLog = logarithmic && (double)p[4] <= 1e-15;
+  if (noLog && !levelsAscend(row, false)) return;
+  meshViewer->setRenLogSolOn(logarithmic ? 1 : 0);
+  if (noLog) {
+    applyLevels();
+    print("  %% WARNING: negative values found in the max of the palette. Palette not set as "
+          "log to avoid disaster\n");
+    return;
+  }
   if (logarithmic) {
-    if ((double)p[4] <= 1e-15) {
-      print("  %% WARNING: negative values found in the max of the palette. Palette not set as "
-            "log to avoid disaster\n");
-      return;
-    }
     if ((double)p[0] <= 1e-15) {
       print("  %% WARNING: negative values for log. To avoid disaster, minimal set to 1.e-15\n");
       p[0] = 1e-15f;
@@ -124,8 +173,20 @@ void ZubMeshViewerWidget::spacePalette(const void* row, bool logarithmic)
   if (!logarithmic) setUsePalette(Qt::Checked);
 }
 
-void ZubMeshViewerWidget::setPalette() { readPalette(&kSolutionEdits); }
-void ZubMeshViewerWidget::setStatePalette() { readPalette(&kStateEdits); }
+// The end of an editing by a click on a button of the panel that applies the levels leaves
+// the reading to that button.
+void ZubMeshViewerWidget::setPalette()
+{
+  refusalsLeftToReader = editingEndsIn({updPalBox, intPalBox, logPalBox});
+  readPalette(&kSolutionEdits);
+  refusalsLeftToReader = false;
+}
+void ZubMeshViewerWidget::setStatePalette()
+{
+  refusalsLeftToReader = editingEndsIn({updPalStateBox, intPalStateBox, logPalStateBox});
+  readPalette(&kStateEdits);
+  refusalsLeftToReader = false;
+}
 void ZubMeshViewerWidget::setUpdatePal() { applyPalette(&kSolutionEdits); }
 void ZubMeshViewerWidget::setUpdateStatePal() { applyPalette(&kStateEdits); }
 void ZubMeshViewerWidget::setInterpolatePal() { spacePalette(&kSolutionEdits, false); }

@@ -82,14 +82,17 @@ void ZubMeshViewerWidget::plotLineP2FillPicked()
 void ZubMeshViewerWidget::plotLineExtract()
 {
   double p[2][3];
-  // An empty field is said as the panel always said it, whichever field it is.
+  // An empty field is said on the console as the panel always said it, whichever field it is,
+  // then named, there and in the terminal panel, as every refused field is.
   for (int i = 0; i < 2; i++)
-    for (int k = 0; k < 3; k++)
-      if (!(this->*kPointEdits[i][k]) || (this->*kPointEdits[i][k])->text().isEmpty()) {
-        std::printf("  %%%% WARNING: one field (P1 or P2) is empty \n");
-        std::fflush(stdout);
-        return;
-      }
+    for (int k = 0; k < 3; k++) {
+      QZubLineEdit* edit = this->*kPointEdits[i][k];
+      if (edit && !edit->text().isEmpty()) continue;
+      std::printf("  %%%% WARNING: one field (P1 or P2) is empty \n");
+      std::fflush(stdout);
+      if (edit) typedNumber(edit, kPointNames[i][k], "nothing is extracted", &p[i][k]);
+      return;
+    }
   for (int i = 0; i < 2; i++)
     for (int k = 0; k < 3; k++) {
       QZubLineEdit* edit = this->*kPointEdits[i][k];

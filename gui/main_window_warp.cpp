@@ -71,12 +71,12 @@ void ZubMeshViewerWidget::readWarpScale()
   const double kept = meshViewer->getWarpScale();
   double scale = 0;
   typedNumber(warpScaleEdi, "Scale Factor Warp", kept, &scale);
-  // A factor that takes a vertex of the chosen field beyond single precision, where the scene
-  // keeps it, would leave no mesh to draw (1e300): refused like a number that is not finite.
-  if (scale != kept && meshViewer->warpBeyondSingle(meshViewer->getWarpField(), scale) != 0) {
-    meshViewer->say("Scale Factor Warp: " + warpScaleEdi->text().trimmed().toStdString() +
-                    " takes a coordinate beyond single precision: " + zubNumberText(kept) +
-                    " is kept");
+  // A factor that takes the mesh's box beyond what the view draws would leave no mesh to draw
+  // (1e38 on a field of length 2.3, 1e300): refused like a number that is not finite.
+  const double extent = scale != kept ? meshViewer->warpedExtent(meshViewer->getWarpField(), scale) : 0;
+  if (!(extent < kZubLargestDrawn)) {
+    meshViewer->say("Scale Factor Warp: " + warpScaleEdi->text().trimmed().toStdString() + " " +
+                    zubWarpBeyondText(extent) + ": " + zubNumberText(kept) + " is kept");
     showNumberText(warpScaleEdi, QString::fromStdString(zubNumberText(kept)));
     scale = kept;
   }

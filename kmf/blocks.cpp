@@ -496,7 +496,7 @@ inline void ReadTextValue(FileState& st, char* dst, TextOp op) {
       ok = FastTextInt(st, &v);
       if (!ok) break;
       if (op == IntToInt32) {
-        if (v < INT32_MIN || v > INT32_MAX) Fail(ErrValueTooWide);  // as StoreValue
+        if (v < INT32_MIN || v > INT32_MAX) FailAtHere(st, ErrValueTooWide);  // as StoreValue
         const int32_t w = (int32_t)v;
         std::memcpy(dst, &w, 4);
       } else if (op == IntToInt64) {
@@ -508,7 +508,7 @@ inline void ReadTextValue(FileState& st, char* dst, TextOp op) {
     }
     case RealToFloat: {
       float v;
-      ok = ReadTextFloat(st, &v);
+      ok = FastTextFloat(st, &v);
       if (ok) std::memcpy(dst, &v, 4);
       break;
     }
@@ -521,7 +521,7 @@ inline void ReadTextValue(FileState& st, char* dst, TextOp op) {
       break;
     }
   }
-  if (!ok) Fail(ErrTextNumber);
+  if (!ok) FailTextNumber(st, true);
 }
 
 void AppendValue(std::string& out, const char* src, int callerType) {

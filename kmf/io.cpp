@@ -17,6 +17,10 @@ thread_local int lastFailure = 0;
 thread_local int lastKeyword = 0;
 thread_local int lastErrno = 0;
 thread_local int64_t lastLine = 0;
+// Text: the token that stands where a number belongs (empty at the end of the file), and
+// whether it stands among a keyword's lines rather than in its header.
+thread_local std::string lastToken;
+thread_local bool lastTokenInLines = false;
 constexpr size_t kInputChunk = 1 << 20;
 // Reads at least this large (the blocks of block reads) skip the input buffer: one copy less.
 constexpr size_t kDirectRead = 1 << 16;
@@ -70,13 +74,15 @@ void ClearFailureContext() {
   lastKeyword = 0;
   lastErrno = 0;
   lastLine = 0;
+  lastToken.clear();
+  lastTokenInLines = false;
 }
 
 namespace {
 
 const char* CauseOf(int code) {
   switch (code) {
-    case ErrTextNumber: return "a number is missing or unreadable";
+    case ErrTextNumber: return "a number is missing or unreadable%s";
     case ErrTextString: return "a string value is cut short by the end of the file";
     case ErrCodeWord: return "the file ends inside its first word or inside a string value";
     case ErrNameLength: return "the file name is too long";
@@ -102,7 +108,7 @@ const char* CauseOf(int code) {
     case ErrBlockRead: return "a block of lines cannot be read";
     case ErrCountRange: return "a line count is negative or larger than the data the file holds";
     case ErrHeaderRange: return "a solution header is out of bounds";
-    case ErrValueTooWide: return "a value does not fit its integer width";
+    case ErrValueTooWide: return "a value does not fit its integer width%s";
     case ErrArguments: return "the arguments do not match the keyword's fields";
     case ErrWrongMode: return "the file is not open in that mode";
     case ErrNotRegular: return "not a regular file";
@@ -128,7 +134,21 @@ const char* KmfErrorText() {
   text = CauseOf(lastFailure);
   // The causes that stand at a place of a text file say which line it is.
   const size_t at = text.find("%s");
-  if (at != std::string::npos) {
+  if (lastFailure == ErrTextNumber && lastLine > 0) {
+    // What stands where the number belongs: the end of the file, the next keyword (the lines
+    // or the count hold fewer values than they promise), or a word that is no number.
+    std::string line;
+    AppendInt(line, lastLine);
+    bool isKeyword = false;
+    for (int code = 1; code <= KmfMaxKwd && !isKeyword; code++) isKeyword = lastToken == KmfKwdFmt[code][0];
+    if (lastToken.empty())
+      text = "the file ends at line " + line + " where a number belongs";
+    else if (isKeyword)
+      text = "the keyword " + lastToken + " stands at line " + line + " where a number belongs" +
+             (lastTokenInLines ? ": the lines hold fewer values than the keyword takes" : "");
+    else
+      text = "\"" + lastToken + "\" stands at line " + line + " where a number belongs";
+  } else if (at != std::string::npos) {
     std::string where;
     if (lastLine > 0) {
       where = " at line ";
@@ -244,12 +264,24 @@ int64_t ReadPosition(FileState& st) {
   return p;
 }
 
+// A comment, kept out of the loop below: the number reads ask for white space before every
+// value, and comments are rare.
+__attribute__((noinline, cold)) static void SkipComment(FileState& st) { SkipRestOfLine(st); }
+
+// White space and comments up to the next token. Called between tokens only, so a "#" here
+// begins a token, and so a comment, which runs to the end of its line.
 static void SkipSpace(FileState& st) {
   InputBuffer& in = st.in;
   for (;;) {
     if (in.pos == in.len && Available(st, 1) == 0) return;
-    while (in.pos < in.len && IsSpace((unsigned char)in.data[in.pos])) in.pos++;
-    if (in.pos < in.len) return;
+    const char* data = in.data.get();
+    size_t p = in.pos;
+    while (p < in.len && IsSpace((unsigned char)data[p])) p++;
+    in.pos = p;
+    if (p < in.len) {
+      if (__builtin_expect(data[p] != '#', 1)) return;
+      SkipComment(st);
+    }
   }
 }
 
@@ -293,9 +325,25 @@ static int64_t LineOfOffset(FileState& st, int64_t offset) {
   return line;
 }
 
-[[noreturn]] static void FailAtHere(FileState& st, int code) {
+void FailAtHere(FileState& st, int code) {
   SetFailureLine(LineOfOffset(st, TellFile(st)));
   Fail(code);
+}
+
+void FailTextNumber(FileState& st, bool inLines) {
+  SkipSpace(st);
+  const size_t avail = Available(st, 101);
+  const char* p = st.in.data.get() + st.in.pos;
+  size_t n = 0;
+  while (n < avail && n < 100 && !IsSpace((unsigned char)p[n])) n++;
+  lastToken.assign(p, n);
+  lastTokenInLines = inLines;
+  FailAtHere(st, ErrTextNumber);
+}
+
+int64_t LineOfNextToken(FileState& st) {
+  SkipSpace(st);
+  return LineOfOffset(st, TellFile(st));
 }
 
 // An integer written as a real: the token [P, P + LENGTH) must be a whole number in the range of
@@ -306,7 +354,16 @@ static bool ReadWholeReal(FileState& st, const char* p, size_t length, int64_t* 
   double d = 0;
   const std::from_chars_result r = std::from_chars(p + skip, p + length, d);
   if (r.ptr == p + skip || r.ptr != p + length) return false;  // not a number, or more than one
-  if (r.ec == std::errc::result_out_of_range || !(d == std::trunc(d))) FailAtHere(st, ErrNotWhole);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Beyond the doubles: too large for any integer, or below the smallest, which is no whole
+    // number (it is not 0).
+    char text[101];
+    std::memcpy(text, p + skip, length - skip);
+    text[length - skip] = '\0';
+    FailAtHere(st, std::isinf(std::strtod(text, nullptr)) ? ErrValueTooWide : ErrNotWhole);
+  }
+  // An infinity or a NaN is no whole number.
+  if (!std::isfinite(d) || !(d == std::trunc(d))) FailAtHere(st, ErrNotWhole);
   if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) FailAtHere(st, ErrValueTooWide);
   *value = (int64_t)d;
   st.in.pos += length;
@@ -336,8 +393,8 @@ bool ReadTextInt(FileState& st, int64_t* value) {
     if (end > 100) return false;
     return ReadWholeReal(st, p, end, value);
   }
-  if (i == digits || overflow) return false;
-  if (v > (uint64_t)INT64_MAX + (negative ? 1 : 0)) return false;
+  if (i == digits) return false;
+  if (overflow || v > (uint64_t)INT64_MAX + (negative ? 1 : 0)) FailAtHere(st, ErrValueTooWide);
   *value = negative ? (int64_t)(0 - v) : (int64_t)v;
   st.in.pos += i;
   return true;

@@ -112,6 +112,16 @@ int KmfSetKwd(KmfHandle handle, int code, int64_t lineCount, int typeCount = 0,
 int64_t KmfStatKwd(KmfHandle handle, int code, int* typeCount = nullptr, int* fieldCount = nullptr,
                    int* types = nullptr, int* degree = nullptr, int* nodeCount = nullptr);
 
+// 1 when the file holds keyword CODE, also with a line count of 0 (a field keyword of no line,
+// which KmfStatKwd cannot tell from an absent one); 0 otherwise.
+int KmfHasKwd(KmfHandle handle, int code);
+
+// Text files: the line of the file (from 1) on which line ENTRY (from 1, across the blocks) of
+// keyword CODE begins, for messages that name a line of the file; the lines before it are read
+// again. 0 for a binary file, an entry the keyword does not hold or lines that cannot be read.
+// The lines of KmfGetLin do not go on from here: KmfGotoKwd starts them again.
+int64_t KmfLineOfEntry(KmfHandle handle, int code, int64_t entry);
+
 // Positions the file at the first line of keyword CODE. 1, or 0 when absent or the seek fails.
 // The KmfGetLin calls of the keyword that follow go on from one of its blocks to the next.
 int KmfGotoKwd(KmfHandle handle, int code);

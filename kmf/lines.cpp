@@ -12,7 +12,7 @@ namespace {
 int64_t ReadFileInt(FileState& st) {
   if (st.form == FormText) {
     int64_t v;
-    if (!ReadTextInt(st, &v)) Fail(ErrTextNumber);
+    if (!ReadTextInt(st, &v)) FailTextNumber(st, true);
     return v;
   }
   if (st.version == 4) {
@@ -30,11 +30,11 @@ double ReadFileReal(FileState& st) {
   if (st.form == FormText) {
     if (st.realWidth == 32) {
       float f;
-      if (!ReadTextFloat(st, &f)) Fail(ErrTextNumber);
+      if (!ReadTextFloat(st, &f)) FailTextNumber(st, true);
       return f;
     }
     double d;
-    if (!ReadTextDouble(st, &d)) Fail(ErrTextNumber);
+    if (!ReadTextDouble(st, &d)) FailTextNumber(st, true);
     return d;
   }
   if (st.realWidth == 32) {
@@ -53,7 +53,8 @@ double ReadFileReal(FileState& st) {
 
 // A line that starts with a string field starts on a new physical line: the line break that
 // ends the keyword's count or the previous line is not the string's value. Only a rest of line
-// made of blanks is passed over, so a string that begins with blanks keeps them.
+// made of blanks, or of blanks and a comment (a "#" after the count or a number), is passed
+// over, so a string that begins with blanks keeps them.
 void SkipBlankLineEnd(FileState& st) {
   // Already at the start of a line (the previous string took its line break): an empty line
   // here is an empty value, not a leftover.
@@ -74,6 +75,12 @@ void SkipBlankLineEnd(FileState& st) {
   }
   if (c == '\n') {
     ReadChar(st);
+    return;
+  }
+  // Blanks before it: a token of its own after a number, not the rest of a string cut at its
+  // 63 characters.
+  if (c == '#' && n > 0) {
+    SkipRestOfLine(st);
     return;
   }
   if (n > 0 && !SeekFile(st, start)) Fail(ErrTextString);
@@ -102,15 +109,19 @@ void ReadFileString(FileState& st, char* dest, size_t capacity, bool lineStart) 
   dest[n] = '\0';
 }
 
-// Into a 32-bit int only what it can hold (as the block reads).
-int32_t NarrowInt(int64_t v) {
-  if (v < INT32_MIN || v > INT32_MAX) Fail(ErrValueTooWide);
+// Into a 32-bit int only what it can hold (as the block reads); in a text file the refusal
+// names the line of the value just read.
+int32_t NarrowInt(FileState& st, int64_t v) {
+  if (v < INT32_MIN || v > INT32_MAX) {
+    if (st.form == FormText) FailAtHere(st, ErrValueTooWide);
+    Fail(ErrValueTooWide);
+  }
   return (int32_t)v;
 }
 
-void StoreInt(const KmfArg& a, int64_t v) {
+void StoreInt(FileState& st, const KmfArg& a, int64_t v) {
   if (a.kind == KmfArg::PInt64) *(int64_t*)a.p = v;
-  else *(int32_t*)a.p = NarrowInt(v);
+  else *(int32_t*)a.p = NarrowInt(st, v);
 }
 
 void StoreReal(const KmfArg& a, double v) {
@@ -255,7 +266,7 @@ int ReadLine(FileState& st, int code, const KmfArg* args, int count) {
         const int64_t v = ReadFileInt(st);
         int* dest = IsReference(code, kw, k) ? t.ref : (t.ints ? t.ints + k : nullptr);
         if (!dest) Fail(ErrArguments);
-        *dest = NarrowInt(v);
+        *dest = NarrowInt(st, v);
       } else if (f == 'r') {
         const double v = ReadFileReal(st);
         if (!t.reals) Fail(ErrArguments);
@@ -292,7 +303,7 @@ int ReadLine(FileState& st, int code, const KmfArg* args, int count) {
   a = 0;
   for (size_t k = 0; k < kw.fields.size(); k++) {
     const char f = kw.fields[k];
-    if (f == 'i') StoreInt(args[a++], ReadFileInt(st));
+    if (f == 'i') StoreInt(st, args[a++], ReadFileInt(st));
     else if (f == 'r') StoreReal(args[a++], ReadFileReal(st));
     else if (f == 'c') {
       ReadFileString(st, (char*)args[a].p, args[a].size, k == 0);
@@ -397,6 +408,30 @@ int64_t KmfStatKwd(KmfHandle handle, int code, int* typeCount, int* fieldCount, 
     }
   }
   return kw.lineCount;
+}
+
+int KmfHasKwd(KmfHandle handle, int code) {
+  if (!handle || code < 1 || code > KmfMaxKwd) return 0;
+  return StateOf(handle)->keywords[code].blocks.empty() ? 0 : 1;
+}
+
+int64_t KmfLineOfEntry(KmfHandle handle, int code, int64_t entry) {
+  if (!handle || code < 1 || code > KmfMaxKwd) return 0;
+  FileState& st = *StateOf(handle);
+  if (st.form != FormText || st.mode != KmfRead) return 0;
+  st.cursorCode = 0;
+  return Guard<int64_t>(0, [&]() -> int64_t {
+    int64_t blockFirst = 1;
+    for (const DataBlock& block : st.keywords[code].blocks) {
+      if (entry >= blockFirst && entry < blockFirst + block.lineCount) {
+        if (!SeekFile(st, block.dataPosition)) return 0;
+        for (int64_t k = blockFirst; k < entry; k++) SkipLine(st, code);
+        return LineOfNextToken(st);
+      }
+      blockFirst += block.lineCount;
+    }
+    return 0;
+  });
 }
 
 int KmfGotoKwd(KmfHandle handle, int code) {

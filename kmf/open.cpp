@@ -57,7 +57,7 @@ int32_t ReadHeaderInt(FileState& st) {
     return v;
   }
   int64_t v;
-  if (!ReadTextInt(st, &v)) Fail(ErrTextNumber);
+  if (!ReadTextInt(st, &v)) FailTextNumber(st, false);
   if (v < INT32_MIN || v > INT32_MAX) Fail(ErrHeaderRange);
   return (int32_t)v;
 }
@@ -85,7 +85,7 @@ void ReadKeywordHeader(FileState& st, int code, int64_t next) {
         count = c;
       }
     } else if (!ReadTextInt(st, &count)) {
-      Fail(ErrTextNumber);
+      FailTextNumber(st, false);
     }
   }
   if (count < 0) Fail(ErrCountRange);
@@ -266,11 +266,11 @@ bool NextNameToken(FileState& st) {
 void ScanText(FileState& st) {
   std::string token;
   while (NextNameToken(st)) {
-    ReadToken(st, token);
-    if (token[0] == '#') {
+    if (st.in.data[st.in.pos] == '#') {
       SkipRestOfLine(st);
       continue;
     }
+    ReadToken(st, token);
     for (int code = 1; code <= KmfMaxKwd; code++) {
       if (token != KmfKwdFmt[code][0]) continue;
       const size_t blocks = st.keywords[code].blocks.size();
@@ -356,14 +356,14 @@ void OpenForReading(FileState& st, int* version, int* dimension) {
       if (!ReadToken(st, token)) Fail(ErrNoVersionKwd);
     } while (token != "MeshVersionFormatted");
     int64_t v;
-    if (!ReadTextInt(st, &v)) Fail(ErrTextNumber);
+    if (!ReadTextInt(st, &v)) FailTextNumber(st, false);
     if (v < 1 || v > 4) Fail(ErrTextVersion);
     st.version = (int)v;
     do {
       if (!ReadToken(st, token)) Fail(ErrNoDimensionKwd);
     } while (token != "Dimension");
     int64_t d;
-    if (!ReadTextInt(st, &d)) Fail(ErrTextNumber);
+    if (!ReadTextInt(st, &d)) FailTextNumber(st, false);
     st.dimension = (d == 2 || d == 3) ? (int)d : 0;
   }
   if (st.dimension != 2 && st.dimension != 3) Fail(ErrDimension);

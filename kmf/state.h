@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace kmf {
@@ -152,6 +153,8 @@ void ReadWord32(FileState& st, int32_t* value);
 void ReadWord64(FileState& st, int64_t* value);
 int64_t ReadPosition(FileState& st);
 // Text: the next white-space delimited token of at most 100 characters; false at end of file.
+// Comments (a token that begins with "#" and the rest of its line) are passed over here and
+// by every number read below.
 bool ReadToken(FileState& st, std::string& token);
 // Text numbers: leading white space skipped, then one whole token, which must be a number.
 // False when it is not (nothing of it is taken for the next value). An integer may be written
@@ -162,6 +165,13 @@ bool ReadTextInt(FileState& st, int64_t* value);
 bool ReadTextFloat(FileState& st, float* value);
 bool ReadTextDouble(FileState& st, double* value);
 void SkipRestOfLine(FileState& st);
+// Text: fails with CODE, naming the line of the read position.
+[[noreturn]] void FailAtHere(FileState& st, int code);
+// Text: fails with ErrTextNumber, naming the line and what stands where the number belongs
+// (the next token, or the end of the file); IN_LINES when it stands among a keyword's lines.
+[[noreturn]] void FailTextNumber(FileState& st, bool inLines);
+// Text: the line (from 1) of the next token, white space and comments passed over.
+int64_t LineOfNextToken(FileState& st);
 // Text: after the last line of a block of keyword CODE, the next token must start a keyword or
 // a comment, or the file must end. A number there means that the lines hold more values than
 // the keyword takes (some writers put the high-order nodes of an element under the degree-1
@@ -232,19 +242,33 @@ __attribute__((always_inline)) inline bool FastTextInt(FileState& st, int64_t* v
   return true;
 }
 
-__attribute__((always_inline)) inline bool FastTextDouble(FileState& st, double* value) {
+// A real read into a double or a float (each rounded once from the text, as the general
+// routine rounds it).
+template <typename T>
+__attribute__((always_inline)) inline bool FastTextReal(FileState& st, T* value) {
   InputBuffer& in = st.in;
   const char* p = in.data.get() + in.pos;
   const char* end = in.data.get() + in.len;
   while (p < end && IsTextSpace((unsigned char)*p)) p++;
   in.pos = (size_t)(p - in.data.get());
-  if (end - p < 128 || *p == '+') return ReadTextDouble(st, value);
+  auto general = [&] {
+    if constexpr (std::is_same_v<T, float>) return ReadTextFloat(st, value);
+    else return ReadTextDouble(st, value);
+  };
+  if (end - p < 128 || *p == '+') return general();
   // At most the 100 characters of a token; white space ends the number before that anyway.
   const std::from_chars_result r = std::from_chars(p, p + 100, *value);
-  // The number must be the whole token; the general routine names what else it is.
-  if (r.ptr == p || r.ec != std::errc() || !IsTextSpace((unsigned char)*r.ptr)) return ReadTextDouble(st, value);
+  // The number must be the whole token; the general routine names what else it is (a comment
+  // among them).
+  if (r.ptr == p || r.ec != std::errc() || !IsTextSpace((unsigned char)*r.ptr)) return general();
   in.pos = (size_t)(r.ptr - in.data.get());
   return true;
+}
+__attribute__((always_inline)) inline bool FastTextDouble(FileState& st, double* value) {
+  return FastTextReal(st, value);
+}
+__attribute__((always_inline)) inline bool FastTextFloat(FileState& st, float* value) {
+  return FastTextReal(st, value);
 }
 // Text string field: the rest of the physical line, at most 63 characters, the line break
 // included when it fits. False at end of file.

@@ -12,9 +12,10 @@
 // users put their cuts. A vertex where the level only touches the mesh gives no face, and its
 // point is left out. Whether a vertex off the level by a rounding lies on it is judged once per
 // vertex against the cells at it (VertexSides): within a small part of their thickness across
-// the level and of the vertex's heights in them, never more than a part of the mesh's extent.
-// A boundary layer a hundred-billionth of the mesh thick is then never merged with the next
-// layer, and a mesher's rounding of a symmetry plane still is the plane.
+// the level and of the vertex's reach in them along the level's normal, never more than a part
+// of the mesh's extent. A boundary layer a hundred-billionth of the mesh thick is then never
+// merged with the next layer, and a mesher's rounding of a symmetry plane still is the plane,
+// also where it crosses such a layer.
 //
 // One plane is one cap whatever the sign of its equation, and planes that put a layer of
 // vertices within the on-level tolerance give that layer: every choice is made against the plane
@@ -73,14 +74,16 @@ enum { kFaceAbove = 1, kFaceBelow = 2, kFaceGiven = 4 };
 
 // A vertex within the bound of zub_CutOnLevelTolerance is on the level when its value is within
 // this part of the listed cells at it, each measured by the least of its thickness across the
-// level (the range of the level's values over its vertices) and the vertex's heights over the
-// opposite faces of its tetrahedra (times the normal's length), which are never more than its
-// edges there. Meshers leave a symmetry plane off by the rounding of their geometry, some 1e-12
-// of the domain, which this takes in cells down to a ten-thousandth of the domain; a layer of
-// cells merges with the level only when the layer is a hundred-millionth of its own thickness
-// off it. Both measures: a flat cell (a pyramid whose apex stands half a layer above a boundary
-// layer 500 wide) is thin across a level along the layer at a vertex whose edges are all long,
-// and the cells of a layer 1e-8 thick are 500 thick across a tilted level.
+// level (the range of the level's values over its vertices) and the vertex's reach along the
+// level's normal to the opposite faces of its tetrahedra (times the normal's length). Meshers
+// leave a symmetry plane off by the rounding of their geometry, some 1e-12 of the domain, which
+// this takes in cells down to a ten-thousandth of the domain across it, however thin they are
+// along it (the first cells at a wall the plane crosses); a layer of cells merges with the level
+// only when the layer is a hundred-millionth of its own thickness off it. Both measures: a flat
+// cell (a pyramid whose apex stands half a layer above a boundary layer 500 wide) is thin across
+// a level along the layer at a vertex whose edges are all long, and the cells of a layer 1e-8
+// thick are 500 thick across a tilted level, but reach 1e-8 along its normal. A vertex's height
+// over an opposite face would be the layer's thickness for a level across the layer too.
 const double kOnLevelPartOfCell = 1e-8;
 
 // Sorts three ints ascending (an edge (a, b, 0) is keyed (0, a, b)).
@@ -109,6 +112,23 @@ struct Level {
   double scale = 1;  // a value per unit of distance: the normal's length, 1 for the cylinder
   double bound = 0;  // |value| beyond this: off the level whatever the cells
   double unit = 0;   // the bound as a distance (zub_CutOnLevelTolerance(src, 1))
+  double unitNormal[3] = {0, 0, 0};  // the plane's normal over its length
+
+  // The unit normal of the cylinder at vertex v into n: the direction from the axis to the
+  // vertex; false on the axis (no direction there). (The plane's is unitNormal.)
+  bool radialNormal(int v, double *n) const {
+    double x[3];
+    zub_CapVertex(src, v, x);
+    const double *A = shape.A, *C = shape.C;
+    const double u[3] = {x[0] - C[0], x[1] - C[1], x[2] - C[2]};
+    const double p = (A[0] * u[0] + A[1] * u[1]) + A[2] * u[2];
+    const double w[3] = {u[0] - p * A[0], u[1] - p * A[1], u[2] - p * A[2]};
+    const double m = std::max({fabs(w[0]), fabs(w[1]), fabs(w[2])});
+    if (!(m > 0) || !std::isfinite(m)) return false;
+    const double l = sqrt((w[0] / m) * (w[0] / m) + (w[1] / m) * (w[1] / m) + (w[2] / m) * (w[2] / m));
+    for (int c = 0; c < 3; c++) n[c] = w[c] / m / l;
+    return true;
+  }
 
   double value(int v) const {
     if (shape.radial)
@@ -137,6 +157,7 @@ Level prepareLevel(zub_object *src, const ZubConformalLevel *given, double unit)
   const double *p = l.shape.plane;
   l.scale = given->radial ? 1 : sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
   l.bound = l.unit * l.scale;
+  for (int c = 0; c < 3 && !given->radial && l.scale > 0; c++) l.unitNormal[c] = p[c] / l.scale;
   return l;
 }
 
@@ -189,13 +210,13 @@ void forEachListed(zub_object *src, const KindList *lists, int nbrLists, F f) {
 // code[v] (v = 1..nbrVer) is kAbove, kBelow or kOn, kUnknown for a vertex of no listed element.
 // A vertex whose value lies within the bound but not at 0 (a near vertex) is on the level when
 // the value is within kOnLevelPartOfCell of the least measure of the listed elements at it: an
-// element's range of the level's values over its vertices, and the vertex's height over the
-// opposite face in each tetrahedron of the element's split at it, times the level's scale; the
-// cells at the vertex say how near it must be. The capping selections list every element with
-// a near vertex and a vertex across the level from it, and those with a vertex that may lie
-// above and two near ones, so the lists of every kind hold every cell the level crosses at a
-// near vertex and every cell with a face near the level. The code array is a plain allocation,
-// owned by whoever made it.
+// element's range of the level's values over its vertices, and the vertex's reach along the
+// level's normal to the plane of the opposite face in each tetrahedron of the element's split at
+// it, times the level's scale; the cells at the vertex say how near it must be. The capping
+// selections list every element with a near vertex and a vertex across the level from it, and
+// those with a vertex that may lie above and two near ones, so the lists of every kind hold
+// every cell the level crosses at a near vertex and every cell with a face near the level. The
+// code array is a plain allocation, owned by whoever made it.
 struct VertexSides {
   enum : signed char { kUnknown = 0, kAbove, kBelow, kOn, kNearAbove, kNearBelow };
   const Level *lv = nullptr;
@@ -270,8 +291,17 @@ struct VertexSides {
         hi = f > hi ? f : hi;
       }
       for (int k = 0; k < n; k++) keep(ver[k], hi - lo);
-      // The height of a near vertex over the opposite face in each tetrahedron of the split at
-      // it, as a value (times the level's scale): never more than its edges there.
+      // The reach of a near vertex along the level's normal in each tetrahedron of the split at
+      // it: the way from the vertex along the normal to the plane of its opposite face, as a
+      // value (times the level's scale). Never less than the vertex's height over that face, and
+      // as much more as the face leans to the normal: the thickness of a tilted layer across the
+      // level, the cells' width across a level that runs along a thin layer (a symmetry plane
+      // through the first cells at a wall), where the height would be the layer's. On the
+      // cylinder's axis, where there is no normal, the height.
+      const bool radial = lv->shape.radial != 0;
+      double nrm[8][3];
+      bool hasNormal[8];
+      for (int k = 0; k < n && radial; k++) hasNormal[k] = near(code[ver[k]]) && lv->radialNormal(ver[k], nrm[k]);
       int tets[6][4];
       const int nbrTet = zub_SplitElementIntoTetrahedra(typ, ver, tets);
       for (int t = 0; t < nbrTet; t++) {
@@ -287,10 +317,15 @@ struct VertexSides {
           const double e2[3] = {q[0] - o[0], q[1] - o[1], q[2] - o[2]};
           const double m[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
                                e1[0] * e2[1] - e1[1] * e2[0]};
-          const double twiceArea = sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
-          if (!(twiceArea > 0)) continue;
-          const double h = fabs(m[0] * (v[0] - o[0]) + m[1] * (v[1] - o[1]) + m[2] * (v[2] - o[2])) / twiceArea;
-          keep(tets[t][k], h / perUnit * lv->scale);
+          const double sixVolume = fabs(m[0] * (v[0] - o[0]) + m[1] * (v[1] - o[1]) + m[2] * (v[2] - o[2]));
+          const double *d = radial ? nullptr : lv->unitNormal;
+          for (int j = 0; j < n && radial && !d; j++)
+            if (ver[j] == tets[t][k] && hasNormal[j]) d = nrm[j];
+          const double across = d ? fabs(m[0] * d[0] + m[1] * d[1] + m[2] * d[2])
+                                  : sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+          // A face parallel to the normal does not bound the reach.
+          if (!(across > 0)) continue;
+          keep(tets[t][k], sixVolume / across / perUnit * lv->scale);
         }
       }
     });

@@ -65,7 +65,7 @@ int zub_GetSurfMeshConformalOfKinds(zub_object *src, const ZubConformalLevel *le
     KindCut c;
     c.typ = typ;
     ZubConformalLevel l = *level;
-    const int threads = count < ZUB_CUT_PARALLEL_THRESHOLD ? 1 : GetNumberOfCores();
+    const int threads = zub_CutThreadsForCount(count);
     const int rc = l.radial ? zub_CappingSelectByCylinder(src, l.A, l.C, l.R, unit, typ, &c.count, &c.list, status)
                             : zub_CappingSelectByPlane(src, l.plane, unit, typ, threads, &c.count, &c.list, status);
     cuts.push_back(c);

@@ -62,9 +62,6 @@ int zub_GetVolumeIsosurfacesByTypThreads(zub_object *obj, int iSol, int typ, int
 
 int zub_GetVolumeIsosurfacesByTypPar(zub_object *obj, int iSol, int typ, int *nbrCutEnt, int **lstCutEnt,
                                      ZubInt_Status *status, double iso) {
-  int nbrEnt = 0;
-  ZubInt_Status local;
-  zub_GetNumberOfEntities(obj, typ, &nbrEnt, &local);
-  const int threads = nbrEnt < ZUB_CUT_PARALLEL_THRESHOLD ? 1 : GetNumberOfCores();
-  return zub_GetVolumeIsosurfacesByTypThreads(obj, iSol, typ, threads, nbrCutEnt, lstCutEnt, status, iso);
+  return zub_GetVolumeIsosurfacesByTypThreads(obj, iSol, typ, zub_CutThreadsFor(obj, typ), nbrCutEnt, lstCutEnt,
+                                              status, iso);
 }

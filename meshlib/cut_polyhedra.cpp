@@ -95,6 +95,6 @@ int zub_GetPolygonVolumeMeshCutEntitiesThreads(zub_object *obj, double *plane, i
 int zub_GetPolygonVolumeMeshCutEntities(zub_object *obj, double *plane, int *nbrCutEnt, int **lstCutEnt,
                                         ZubInt_Status *status) {
   const int n = obj && obj->polStr ? obj->polStr->NmbVolHdr : 0;
-  const int threads = n < ZUB_CUT_PARALLEL_THRESHOLD ? 1 : GetNumberOfCores();
-  return zub_GetPolygonVolumeMeshCutEntitiesThreads(obj, plane, threads, nbrCutEnt, lstCutEnt, status);
+  return zub_GetPolygonVolumeMeshCutEntitiesThreads(obj, plane, zub_CutThreadsForCount(n), nbrCutEnt, lstCutEnt,
+                                                    status);
 }

@@ -32,13 +32,17 @@ inline int zub_CheckCutListInput(const zub_object *obj, int nbrCutEnt, const int
 // Selections of this many elements or more of one type run on a pool.
 enum { ZUB_CUT_PARALLEL_THRESHOLD = 1000000 };
 
-// The threads of a selection over the elements of one type as their count asks: one per core
-// from ZUB_CUT_PARALLEL_THRESHOLD elements on, else the calling thread alone.
+// The threads of a selection over nbrEnt elements: one per core from
+// ZUB_CUT_PARALLEL_THRESHOLD elements on, else the calling thread alone.
+inline int zub_CutThreadsForCount(int nbrEnt) {
+  return nbrEnt < ZUB_CUT_PARALLEL_THRESHOLD ? 1 : GetNumberOfCores();
+}
+// The same for the elements of one type of obj.
 inline int zub_CutThreadsFor(zub_object *obj, int typ) {
   int nbrEnt = 0;
   ZubInt_Status local;
   zub_GetNumberOfEntities(obj, typ, &nbrEnt, &local);
-  return nbrEnt < ZUB_CUT_PARALLEL_THRESHOLD ? 1 : GetNumberOfCores();
+  return zub_CutThreadsForCount(nbrEnt);
 }
 
 // Sign of one function value: +1 above 0, -1 otherwise (0 and NaN included).

@@ -18,6 +18,23 @@ int zub_IsCgnsName(const char *name) {
   return own && (strstr(own, ".cgns") || strstr(own, ".hdf")) ? 1 : 0;
 }
 
+int zub_FieldFilesOfMesh(const char *mesh, char names[2][1024]) {
+  if (!mesh) return 0;
+  const char *own = zub_OwnFileName(mesh);
+  const char *cut = strstr(own, ".mesh");
+  const size_t base = cut ? (size_t)(cut - mesh) : strlen(mesh);
+  // Room for the longer extension and the terminating byte.
+  if (base + sizeof ".solb" > 1024) return 0;
+  memcpy(names[0], mesh, base);
+  names[0][base] = '\0';
+  // A name of the field-file form opens alone: the reader tries no extension after it.
+  if (strstr(zub_OwnFileName(names[0]), ".sol")) return 1;
+  memcpy(names[1], names[0], base);
+  memcpy(names[1] + base, ".sol", sizeof ".sol");
+  memcpy(names[0] + base, ".solb", sizeof ".solb");
+  return 2;
+}
+
 namespace {
 
 void (*const meshHandlers[5])(int) = {sigILLErr, sigFPEErr, sigBUSErr, sigSEGVErr, sigQUITErr};

@@ -6,13 +6,14 @@
 #include "meshlib/meshlib.h"
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "support/support.h"
 
 // ---- tuples ----
 
@@ -110,39 +111,43 @@ char *mystrsep(char **cursor, const char *delimiters) {
 
 namespace {
 
-// strtol, clamped to the int range (a list entry beyond it cannot name anything anyway), on the
-// piece [text, stop): the digits it reads stop at the piece's end.
-int readInt(const char *text, const char *stop, const char **end, bool *fits) {
-  // A copy ending where the piece does: on the stack for the pieces people write.
-  const size_t n = (size_t)(stop - text);
+// The piece [text, stop) as a C string: a copy ending where the piece does, on the stack for
+// the pieces people write.
+struct PieceText {
+  PieceText(const char *text, const char *stop) {
+    const size_t n = (size_t)(stop - text);
+    if (n < sizeof small) {
+      memcpy(small, text, n);
+      small[n] = '\0';
+    } else {
+      large.assign(text, n);
+      word = large.c_str();
+    }
+  }
+  PieceText(const PieceText &) = delete;
+  PieceText &operator=(const PieceText &) = delete;
   char small[64];
   std::string large;
-  const char *piece = small;
-  if (n < sizeof small) {
-    memcpy(small, text, n);
-    small[n] = '\0';
-  } else {
-    large.assign(text, n);
-    piece = large.c_str();
-  }
+  const char *word = small;
+};
+
+// strtol, clamped to the int range (a list entry beyond it cannot name anything anyway), on the
+// piece [text, stop): the digits it reads stop at the piece's end.
+int readInt(const char *text, const char *stop, const char **end) {
+  const PieceText piece(text, stop);
   char *after = nullptr;
-  errno = 0;
-  long v = strtol(piece, &after, 10);
-  *fits = errno != ERANGE && v >= INT_MIN && v <= INT_MAX;
-  *end = text + (after - piece);
+  long v = strtol(piece.word, &after, 10);
+  *end = text + (after - piece.word);
   if (v > INT_MAX) v = INT_MAX;
   if (v < INT_MIN) v = INT_MIN;
   return int(v);
 }
 
-// An integer as the grammar writes it at text: an optional sign and digits, up to stop.
-bool writtenInteger(const char *text, const char *stop, const char **end) {
-  const char *p = text;
-  if (p < stop && (*p == '+' || *p == '-')) p++;
-  const char *digits = p;
-  while (p < stop && *p >= '0' && *p <= '9') p++;
-  *end = p;
-  return p > digits;
+// The text [text, stop) as the grammar reads an integer: the whole of it one whole number by the
+// reader of every whole number people write (zub_ReadWholeInt: "7", "+7", "2.0", "1e3"),
+// within the int range.
+bool writtenInteger(const char *text, const char *stop, int *value) {
+  return zub_ReadWholeInt(PieceText(text, stop).word, value) == 1;
 }
 
 }  // namespace
@@ -179,26 +184,32 @@ bool uti_NextListPiece(const char *text, size_t *at, uti_ListPiece *piece) {
   const char *p = text + begin, *q = text + stop;
   piece->start = begin;
   piece->length = stop - begin;
-  // What the permissive parser reads (strtol skips leading white space and takes what it can).
-  const char *end = nullptr;
-  bool fits = false, fitsLast = true;
-  piece->first = piece->last = readInt(p, q, &end, &fits);
-  const char *afterFirst = end;
-  if (end < q) piece->last = readInt(end + 1, q, &end, &fitsLast);
-  // What the grammar reads.
-  const char *written = nullptr;
-  if (!writtenInteger(p, q, &written) || written != afterFirst || !fits) {
-    piece->exact = false;
-  } else if (written == q) {
-    piece->exact = true;
-  } else {
-    // The mark joining a range: no letter, digit or point, which would make the piece a
-    // number of another form (1.5, 1e3, 0x10) that its writer meant as one number.
-    const unsigned char mark = (unsigned char)*written;
-    const char *second = nullptr;
-    piece->exact = mark < 128 && std::ispunct(mark) && mark != '.' && writtenInteger(written + 1, q, &second) &&
-                   second == q && fitsLast;
+  // What the grammar reads: one whole number, or two joined by a mark that is no letter, digit
+  // or point (a piece such as 1.5 or 0x10 is one number that is no integer, not a range). The
+  // mark is the first such character after the first one that is not the sign of an exponent:
+  // any before it would leave no number in front of it.
+  int first = 0, last = 0;
+  piece->exact = writtenInteger(p, q, &first);
+  last = first;
+  if (!piece->exact) {
+    const char *m = p + 1;
+    for (; m < q; m++) {
+      const unsigned char c = (unsigned char)*m;
+      const bool exponentSign = (c == '+' || c == '-') && (m[-1] == 'e' || m[-1] == 'E');
+      if (c < 128 && std::ispunct(c) && c != '.' && !exponentSign) break;
+    }
+    piece->exact = m + 1 < q && writtenInteger(p, m, &first) && writtenInteger(m + 1, q, &last);
   }
+  if (piece->exact) {
+    piece->first = first;
+    piece->last = last;
+    return true;
+  }
+  // Otherwise what the permissive parser reads (strtol skips leading white space and takes what
+  // it can), for a caller that takes what it can.
+  const char *end = nullptr;
+  piece->first = piece->last = readInt(p, q, &end);
+  if (end < q) piece->last = readInt(end + 1, q, &end);
   return true;
 }
 

@@ -1,9 +1,16 @@
-// Private to the vertex merge: only meshlib/merge_vertices.cpp and the merge tests include this
-// header. The merge finds its pairs through hash tables whenever that gives the answer of the
-// octree walk; the octree route stays for the inputs where only the walk can say.
+// Private to the vertex merge: only meshlib/merge_vertices.cpp, meshlib/merge_twins.cpp and the
+// merge tests and benchmark include this header. The merge finds its pairs through hash tables
+// whenever that gives the answer of the octree walk; the octree route stays for the inputs where
+// only the walk can say.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
 #include "meshlib/meshlib.h"
+#include "support/support.h"
 
 namespace zubmerge {
 
@@ -13,8 +20,57 @@ namespace zubmerge {
 int MergeVertices(zub_object *obj, char *file, double tol, bool octreeOnly, int threads);
 
 // zub_ModifyObjectMergeVertices on `threads` threads (<= 0: one for small objects, else the
-// machine's); the merge passes its own count on.
+// machine's); the merge passes its own count on. savedCrd and savedRef null (the merge's own
+// call): the object's coordinates and references are moved down in place, which newToOld allows
+// when it increases with newToOld[k] >= k, as the merge's does.
 int ModifyObject(zub_object *obj, int nbrNew, const double *savedCrd, const int *oldToNew, const int *newToOld,
                  const int *savedRef, int threads);
+
+// Every element list of obj renumbered through oldToNew (1-based, formerVer old vertices, nbrNew
+// new ones; newToOld gives the old vertex whose number each new vertex keeps), and the entities
+// of each kind that the renumbering makes one made one (merge_twins.cpp).
+void RenumberElements(zub_object *obj, const int *oldToNew, const int *newToOld, int formerVer, int nbrNew,
+                      int threads);
+
+// Values per node of a field of SolKind `kind` (1 scalar, 2 vector, 3 symmetric matrix, 4
+// matrix) in dimension dim; 0 for another kind.
+inline int ComponentsOf(int kind, int dim) {
+  static const int byKind2[] = {0, 1, 2, 3, 4};
+  static const int byKind3[] = {0, 1, 3, 6, 9};
+  if (kind < 1 || kind > 4) return 0;
+  return dim == 2 ? byKind2[kind] : byKind3[kind];
+}
+
+// Runs f(begin, end, chunk, thread) over [0, count) in chunks handed out in turn to `threads`
+// threads (the caller's thread among them, thread 0). Fewer threads run when some cannot be
+// started.
+template <class F>
+void ForChunks(long count, long chunk, int threads, const F &f) {
+  const long chunks = (count + chunk - 1) / chunk;
+  std::atomic<long> next{0};
+  auto work = [&](int t) {
+    for (long c; (c = next.fetch_add(1)) < chunks;) f(c * chunk, c + 1 < chunks ? (c + 1) * chunk : count, c, t);
+  };
+  std::vector<std::thread> pool;
+  zub_BeginToleratedThreadStarts();
+  for (int t = 1; t < threads && t < chunks; t++) {
+    try {
+      pool.emplace_back(work, t);
+    } catch (...) {
+      break;
+    }
+  }
+  zub_EndToleratedThreadStarts();
+  work(0);
+  for (std::thread &th : pool) th.join();
+}
+
+inline uint64_t Mix(uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ULL;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
 
 }  // namespace zubmerge

@@ -79,8 +79,8 @@ int zub_BeginSafeWrite(const char *name, char *tmp) {
   return 1;
 }
 
-int zub_EndSafeWrite(const char *name, const char *tmp, int ok) {
-  if (ok) return zub_PlaceOutput(tmp, name);
+int zub_EndSafeWrite(const char *name, const char *tmp, int ok, int kind) {
+  if (ok) return zub_PlaceOutputOf(tmp, name, kind);
   zub_RemoveTemporary(tmp);
   return 0;
 }
@@ -103,7 +103,7 @@ KmfHandle zub_OpenSafeWrite(const char *name, char *tmp, int dim, char *cause, s
   KmfHandle h = KmfOpenMesh(tmp, KmfWriteInPlace, KmfIsTextName(name) ? 2 : 3, dim);
   if (!h) {
     snprintf(cause, size, "%s", KmfErrorText());
-    zub_EndSafeWrite(name, tmp, 0);
+    zub_EndSafeWrite(name, tmp, 0, ZUB_OUTPUT_FILE);
   }
   return h;
 }

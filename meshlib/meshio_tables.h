@@ -41,10 +41,11 @@ int64_t zub_FileSize(const char *name);
 
 // Writing through a temporary: zub_BeginSafeWrite makes a fresh temporary next to `name`
 // (same suffix, so the file form is unchanged) and stores its name in tmp (1024 chars);
-// zub_EndSafeWrite places it over `name` when ok (zub_PlaceOutput: at once, or when the
-// thread's output group is committed), else removes it. Both return 1 on success.
+// zub_EndSafeWrite places it over `name` when ok, as a file of that kind (zub_PlaceOutputOf:
+// at once, or when the thread's output group is committed), else removes it. Both return 1 on
+// success.
 int zub_BeginSafeWrite(const char *name, char *tmp);
-int zub_EndSafeWrite(const char *name, const char *tmp, int ok);
+int zub_EndSafeWrite(const char *name, const char *tmp, int ok, int kind);
 // Opens a new mesh or solution file `name` of dimension `dim` through a temporary made by
 // zub_BeginSafeWrite: version 2 for the text form, 3 for the binary form. On failure returns 0, leaves nothing behind and puts in `cause` the line
 // that says why (the name too long, the temporary not created, the format refused).

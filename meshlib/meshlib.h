@@ -68,18 +68,21 @@ void uti_PrintRealTuple(const uti_RealTuple *head);
 
 // Splits *cursor at the first delimiter (overwritten with NUL); returns the token.
 char *mystrsep(char **cursor, const char *delimiters);
-// Ints separated by blanks or commas, with ranges such as "7-9" (any one character between the
-// two numbers). New array, its length in *count; null and 0 for a text without values. A list
-// of more than UTI_MAX_LIST_VALUES values is refused (null, 0, a line on stderr).
+// Ints separated by blanks or commas, with ranges such as "7-9", each piece standing for what
+// uti_NextListPiece reads from it (for a piece the grammar does not read, its leading integer
+// or a range to the integer one character after it). New array, its length in *count; null
+// and 0 for a text without values. A list of more than UTI_MAX_LIST_VALUES values is refused
+// (null, 0, a line on stderr).
 enum { UTI_MAX_LIST_VALUES = 10000000 };
 int *uti_String2Array(const char *text, int *count);
 // One piece of such a list, the one grammar of the lists of numbers people type (entity
 // numbers, references, vertices to merge; in the panels and on the command line): `length`
 // characters of the text from `start`, standing for every integer from first to last (none
-// when last < first). `exact`: the piece is written as the grammar asks, an integer (an
-// optional sign and decimal digits) within the int range, or two such integers joined by one
-// mark that is no letter, digit or point (5-8, 2:4, -3--1; "1.5", "1e3", "2.0" and "0x10"
-// are no ranges: who wrote them meant one number). Otherwise first and last are what
+// when last < first). `exact`: the piece is written as the grammar asks, an integer (a whole
+// number by zub_ReadWholeInt, the reader of every whole number people write: "7", "+7",
+// "2.0", "1e3") within the int range, or two such integers joined by one mark that is no
+// letter, digit or point (5-8, 2:4, -3--1, 1e1-2e1; "1.5" and "0x10" are no ranges: who wrote
+// them meant one number, which is no integer). Otherwise first and last are what
 // uti_String2Array takes from it: the leading integer (0 without one) and, when characters
 // follow, the integer that starts one character later (0 without one), clamped to the int
 // range; a caller that refuses what it cannot read refuses such a piece. An empty place of a
@@ -806,13 +809,38 @@ typedef int64_t KmfHandle;  // as in kmf/kmf.h
 // the files, and the commit that puts them in place prints the waiting lines in their order,
 // while a discard or a failed commit drops them, so that no line tells of a file written or
 // removed that was not.
+// zub_PlaceOutputOf places as zub_PlaceOutput does and says what the file is: the mesh and
+// field writers of the mesh-file format place their files as ZUB_OUTPUT_MESH and
+// ZUB_OUTPUT_FIELDS. Inside a group the commit then takes away, in the same step, what an
+// earlier run left where a reader would take it for the run's own (zub_OutputCompanions): for
+// each mesh written, the field files its readers look for when the group writes none of them
+// ("  %% Solution file <name> removed: this run writes no fields beside <mesh>"), and for a
+// mesh or field file written in the text form the binary file of its name ("  %% <Mesh|Solution>
+// file <name>b removed: readers would take it before <name>, written by this run"); each line
+// comes after the waiting ones, printed with them. A name the group writes or retires itself
+// is left to it. Outside a group the file is placed and nothing else is touched.
+enum { ZUB_OUTPUT_FILE = 0, ZUB_OUTPUT_MESH = 1, ZUB_OUTPUT_FIELDS = 2 };
 void zub_OpenOutputGroup(void);
 void zub_ReportOutput(const char *format, ...) __attribute__((format(printf, 1, 2)));
 int zub_PlaceOutput(const char *temporary, const char *target);
+int zub_PlaceOutputOf(const char *temporary, const char *target, int kind);
 int zub_RetireOutput(const char *target);
 int zub_CommitOutputGroup(ZubInt_Status *status);
 void zub_DiscardOutputGroup(void);
 int zub_CloseOutputGroup(int commit, ZubInt_Status *status);
+// The names the commit of a group may take away beside an output `name` of that kind
+// (ZUB_OUTPUT_MESH or ZUB_OUTPUT_FIELDS; none for another kind), in this order: the binary
+// file of a name that ends in ".mesh" or ".sol" (the name with "b" appended), then, for a mesh,
+// the field files its readers open (zub_FieldFilesOfMesh). Up to three names of fewer than
+// 1,024 bytes in names; returns their number (0 for a null name or one that does not fit). A
+// run declares them among its outputs before it reads anything, so that none is an input.
+int zub_OutputCompanions(const char *name, int kind, char names[3][1024]);
+// The field files the readers take for a mesh named mesh (zub_OpenSolution given the mesh's
+// name), in their order: the mesh's name cut before the first ".mesh" of its own name, alone
+// when what is left of the own name holds ".sol", else with ".solb" and with ".sol" appended.
+// Returns their number, 1 or 2, with the names in names (0 for a null name or one that does
+// not fit in 1,024 bytes).
+int zub_FieldFilesOfMesh(const char *mesh, char names[2][1024]);
 
 // The name rules of the system look at a file's own name, the last component of its path:
 // zub_OwnFileName is what follows the last '/' of path (all of path when it holds none; null
@@ -1084,7 +1112,7 @@ double zub_EvaluateValueOnPyramid(const float *values, int d, double u, double v
 void sortTwo(int *a, int *b);
 
 // Merges vertices at the same place (tolerance at most 2^-126) or within a box of half-width
-// tol, renumbering elements, corners and vertex fields (edges and faces made one are one, as
+// tol, renumbering elements, corners and vertex fields (elements made one are one, as
 // zub_ModifyObjectMergeVertices says); writes the object to file when it is not null and
 // something merged. 0, or 2 when that write failed (the merge itself stays done).
 int zub_MergeVertices(zub_object *obj, char *file, double tol);
@@ -1092,12 +1120,12 @@ int zub_MergeVertices(zub_object *obj, char *file, double tol);
 // every corner and element node, required vertex (each kept once), vertex of a normal or
 // tangent link and vertex of a polygon through oldToNew; the coordinates kept from before a
 // warp (warpCrd) are renumbered the same way. newToOld must increase (the survivors keep their
-// order). Edges, triangles and quadrilaterals (of every degree) that the renumbering makes one,
-// their node sets equal where they were not, are one: the first, with its reference, its
-// values in the fields of its kind and its jacobians, the others going and those after them
-// moving down; the ridges and required edges name the edge that stays, once each. Entities
-// the object held twice before are left as they were, and so are volume elements and
-// elements that become degenerate. 0, or 2 for a null object.
+// order). Elements of any kind brought onto one node set are one per copy: those of each former
+// set are counted in order, the first of each count stays with its reference, field values,
+// jacobians and per-element value, the others go (those after them move down); ridges and
+// required edges name the edge that stays, once each. Entities held twice before stay as many
+// as they were, in any order; so do elements that become degenerate. 0, or 2 for a null
+// object.
 int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *savedCrd,
                                   const int *oldToNew, const int *newToOld, const int *savedRef);
 
@@ -1323,8 +1351,8 @@ int zub_CreateAnalyticalSolutionFromMesh(zub_object *obj, const char *name, cons
 // are meshed (the first cells of a boundary layer at a high Reynolds number are 1e-11 of a far
 // field's extent), and their vertex layers must stay apart. The conformal sections judge each
 // vertex within the bound against the cells at it: it lies on the level when its value is within
-// 1e-8 of the thinnest of them, measured across the level and by its heights over their opposite
-// faces (times `scale`), and never beyond the bound. Offsets of single-precision size, such as a
+// 1e-8 of the thinnest of them, measured across the level and by its reach in them along the
+// level's normal (times `scale`), and never beyond the bound. Offsets of single-precision size, such as a
 // plane 2e-8 off a unit sphere's layer, are planes of their own: their written sections are
 // conforming all the same, made of thin faces.
 double zub_CutOnLevelTolerance(zub_object *obj, double scale);
@@ -1688,8 +1716,9 @@ int zub_CappingByLevel(zub_object *obj, int typ, int nbrCutEnt, const int *lstCu
 // values; only the points the triangles use are written, numbered in the order their edges are
 // first met. A vertex lies on the level when its value is 0, or within the bound of
 // zub_CutOnLevelTolerance and within 1e-8 of the least, over the listed elements at it, of an
-// element's range of values (its thickness across the level) and of the vertex's heights over
-// the opposite faces of the element's tetrahedra, times the normal's length: each vertex is
+// element's range of values (its thickness across the level) and of the vertex's reach along
+// the level's normal to the opposite faces of the element's tetrahedra, times the normal's
+// length: each vertex is
 // judged once, against the cells at it. A quadrilateral section of a tetrahedron with two
 // corners that are one point is a triangle; points apart stay apart, however near (joined in
 // one tetrahedron and not in its neighbour, they would crack the section). Tolerances follow

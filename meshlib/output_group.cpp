@@ -28,9 +28,10 @@
 namespace {
 
 // A target and the complete temporary that replaces it, or no temporary: a target the run
-// retires, removed at the commit.
+// retires, removed at the commit. kind says what a placed file is (ZUB_OUTPUT_...).
 struct HeldOutput {
   std::string temporary, target;
+  int kind = ZUB_OUTPUT_FILE;
 };
 
 void removeTemporaries(std::vector<HeldOutput> &held) {
@@ -116,6 +117,10 @@ void zub_ReportOutput(const char *format, ...) {
 }
 
 int zub_PlaceOutput(const char *temporary, const char *target) {
+  return zub_PlaceOutputOf(temporary, target, ZUB_OUTPUT_FILE);
+}
+
+int zub_PlaceOutputOf(const char *temporary, const char *target, int kind) {
   if (!temporary || !target) return 0;
   if (group.depth == 0) {
     if (zub_RenameTemporary(temporary, target) == 0) return 1;
@@ -126,8 +131,29 @@ int zub_PlaceOutput(const char *temporary, const char *target) {
   }
   // A target written twice in one run takes its last version, as it would without the group.
   forget(group.held, target);
-  group.held.push_back({temporary, target});
+  group.held.push_back({temporary, target, kind});
   return 1;
+}
+
+int zub_OutputCompanions(const char *name, int kind, char names[3][1024]) {
+  if (!name || (kind != ZUB_OUTPUT_MESH && kind != ZUB_OUTPUT_FIELDS)) return 0;
+  const size_t n = std::strlen(name);
+  if (n + 2 > 1024) return 0;
+  int count = 0;
+  const char *text = kind == ZUB_OUTPUT_MESH ? ".mesh" : ".sol";
+  const size_t e = std::strlen(text);
+  if (n >= e && std::strcmp(name + n - e, text) == 0) {
+    std::memcpy(names[count], name, n);
+    std::memcpy(names[count] + n, "b", 2);
+    count++;
+  }
+  if (kind == ZUB_OUTPUT_MESH) {
+    char fields[2][1024];
+    const int found = zub_FieldFilesOfMesh(name, fields);
+    if (found == 0) return 0;
+    for (int k = 0; k < found; k++) std::memcpy(names[count++], fields[k], sizeof fields[k]);
+  }
+  return count;
 }
 
 int zub_RetireOutput(const char *target) {
@@ -143,6 +169,43 @@ int zub_RetireOutput(const char *target) {
 }
 
 namespace {
+
+// What the run's meshes and field files take away beside them (zub_OutputCompanions): each such
+// name that holds a file and that the group neither writes nor retires joins it as a retired
+// target, with its line after the waiting ones. The field files of a mesh go only when the
+// group writes none of them: a written one is the mesh's, and what its readers would take
+// before it is the binary file of a text one, which goes with it.
+void addCompanions(std::vector<HeldOutput> &held, std::vector<std::string> &lines) {
+  auto listed = [&](const std::string &name, bool placedOnly) {
+    for (const HeldOutput &h : held)
+      if (h.target == name && (!placedOnly || !h.temporary.empty())) return true;
+    return false;
+  };
+  auto retire = [&](const std::string &name, const std::string &line) {
+    if (listed(name, false) || !holdsFile(name)) return;
+    held.push_back({"", name});
+    lines.push_back(line);
+  };
+  const size_t placed = held.size();
+  for (size_t i = 0; i < placed; i++) {
+    // A copy: retire() grows the list.
+    const HeldOutput h = held[i];
+    char names[3][1024];
+    const int count = h.temporary.empty() ? 0 : zub_OutputCompanions(h.target.c_str(), h.kind, names);
+    const bool mesh = h.kind == ZUB_OUTPUT_MESH;
+    int k = 0;
+    if (k < count && std::strcmp(names[k], (h.target + "b").c_str()) == 0) {
+      retire(names[k], std::string("  %% ") + (mesh ? "Mesh" : "Solution") + " file " + names[k] +
+                           " removed: readers would take it before " + h.target + ", written by this run\n");
+      k++;
+    }
+    bool fieldsWritten = false;
+    for (int j = k; j < count; j++) fieldsWritten = fieldsWritten || listed(names[j], true);
+    for (int j = k; j < count && !fieldsWritten; j++)
+      retire(names[j], std::string("  %% Solution file ") + names[j] + " removed: this run writes no fields beside " +
+                           h.target + "\n");
+  }
+}
 
 // The replacement of every waiting target, or of none (zub_CommitOutputGroup without its lines).
 int replaceHeld(std::vector<HeldOutput> &held, ZubInt_Status *status) {
@@ -200,6 +263,7 @@ int zub_CommitOutputGroup(ZubInt_Status *status) {
   held.swap(group.held);
   std::vector<std::string> lines;
   lines.swap(group.lines);
+  addCompanions(held, lines);
   // One run of steps: a signal waits for it (the lines, which may wait on a full pipe, come
   // after it).
   zub_BeginTemporarySteps();

@@ -4,9 +4,12 @@
 // a triangle mesh built from plain arrays.
 //
 // Every threshold is a part of the polygon's own size (the largest side of its vertices' box),
-// lengths of it and areas of its square, with the figures a polygon of size 1 takes: a mesh and
-// its copy scaled by any factor are tessellated and lit alike. (Absolute bounds took no normal
-// for the faces of cells below about 1e-4, which were then lit darker.)
+// lengths of it and areas of its square, with the figures a polygon of size 1 takes, and the
+// tests run on the polygon's coordinates scaled by the power of two that brings its size into
+// [1, 2): a mesh and its copy scaled by any factor from 1e-300 to 1e300 are tessellated and lit
+// alike. (Absolute bounds took no normal for the faces of cells below about 1e-4, which were
+// then lit darker; the lengths of cross products, squares of squares of the size, left double
+// precision for polygons below about 1e-78 and above 1e77 unscaled, whose fans then overlapped.)
 #include "meshlib/meshio_tables.h"
 
 #include <cmath>
@@ -29,15 +32,25 @@ Vec scale(Vec a, double s) { return {a.x * s, a.y * s, a.z * s}; }
 
 Vec point(const double *crd, int v) { return {crd[3 * v], crd[3 * v + 1], crd[3 * v + 2]}; }
 
+// The power of two that brings a polygon's size h into [1, 2) (1 for a size of 0 or none):
+// scaling by it changes no digit of the coordinates, so every test gives at every size what it
+// gives at 1.
+double unitScale(double h) { return h > 0 && std::isfinite(h) ? std::ldexp(1.0, -std::ilogb(h)) : 1; }
+
+// Vertices list[0..n) of crd times s into p[0..n).
+void scaledPoints(const double *crd, const int *list, int n, double s, Vec *p) {
+  for (int i = 0; i < n; i++) p[i] = scale(point(crd, list[i]), s);
+}
+
 int fetchPolygon(const KmfPolyhedralStructure *pol, int mode, int index, int *list) {
   return mode == 1 ? KmfGetBoundaryPolygon(pol, index, list) : KmfGetInnerPolygon(pol, index, list);
 }
 
-// Sum of the fan cross products of a list of vertices: twice the polygon's area vector.
-Vec fanSum(const double *crd, const int *q, int m) {
-  Vec s{0, 0, 0}, x0 = point(crd, q[0]);
+// Sum of the fan cross products of the points p[q[0..m)]: twice the polygon's area vector.
+Vec fanSum(const Vec *p, const int *q, int m) {
+  Vec s{0, 0, 0}, x0 = p[q[0]];
   for (int j = 0; j + 2 < m; j++) {
-    Vec c = cross(sub(point(crd, q[j + 1]), x0), sub(point(crd, q[j + 2]), x0));
+    Vec c = cross(sub(p[q[j + 1]], x0), sub(p[q[j + 2]], x0));
     s = {s.x + c.x, s.y + c.y, s.z + c.z};
   }
   return s;
@@ -66,8 +79,8 @@ bool hasPlane(double l, double h) { return l > 1e-8 * h * h; }
 // The polygon's unit normal, or the zero vector when the area vector is too short for its size
 // (a polygon with no plane: every orientation test then passes and every inside test holds, so
 // such a polygon keeps its plain fan).
-Vec polygonNormal(const double *crd, const int *q, int m, double h) {
-  Vec s = fanSum(crd, q, m);
+Vec polygonNormal(const Vec *p, const int *q, int m, double h) {
+  Vec s = fanSum(p, q, m);
   double l = norm(s);
   return hasPlane(l, h) ? scale(s, 1 / l) : Vec{0, 0, 0};
 }
@@ -89,17 +102,17 @@ struct FanTest {
   bool valid() const { return !flat && reversed == 0; }
 };
 
-// Writes the fan from q[0] with its flags and tests its triangles against N (h: the polygon's
-// size).
-FanTest writeFan(const double *crd, const int *q, int m, Vec N, double h, int (*tri)[3], int (*flags)[3]) {
+// Writes the fan from q[0] (positions in p) with its flags and tests its triangles against N
+// (h: the polygon's size).
+FanTest writeFan(const Vec *p, const int *q, int m, Vec N, double h, int (*tri)[3], int (*flags)[3]) {
   FanTest t{false, 0, -1};
-  Vec x0 = point(crd, q[0]);
+  Vec x0 = p[q[0]];
   for (int j = 0; j + 2 < m; j++) {
     tri[j][0] = q[0];
     tri[j][1] = q[j + 1];
     tri[j][2] = q[j + 2];
     fanFlags(j, m - 2, flags[j]);
-    Vec c = cross(sub(point(crd, q[j + 1]), x0), sub(point(crd, q[j + 2]), x0));
+    Vec c = cross(sub(p[q[j + 1]], x0), sub(p[q[j + 2]], x0));
     double l = norm(c);
     if (l <= 1e-14 * h * h) {
       t.flat = true;
@@ -115,46 +128,38 @@ void rotate(const int *q, int m, int start, int *out) {
   for (int i = 0; i < m; i++) out[i] = q[(start + i) % m];
 }
 
-}  // namespace
-
-int zub_TessellatePolygon(KmfPolyhedralStructure *pol, double *crd, int mode, int index,
-                          int (*tri)[3], int (*flags)[3]) {
-  if (mode != 1 && mode != 2) {
-    printf("  Warning in zub_TessellatePolygon: unknown mode %d \n", mode);
-    return 0;
-  }
-  int list[kMax];
-  int n = fetchPolygon(pol, mode, index, list);
-  if (n < 3) return 0;
-  const double h = polygonSize(crd, list, n), close = 1e-14 * h;
+// The triangles of the polygon of the n points p (scaled: its size h in [1, 2), or 0) as
+// positions in p, with their flags; their count.
+int tessellate(const Vec *p, int n, double h, int (*tri)[3], int (*flags)[3]) {
+  const double close = 1e-14 * h;
   int q[kMax];
   int m = 0;
   for (int i = 0; i < n; i++) {
     bool repeated = false;
     for (int k = 0; k < m && !repeated; k++) {
-      const Vec d = sub(point(crd, list[i]), point(crd, q[k]));
+      const Vec d = sub(p[i], p[q[k]]);
       repeated = dot(d, d) < close * close;
     }
-    if (!repeated) q[m++] = list[i];
+    if (!repeated) q[m++] = i;
   }
   if (m < 3) return 0;
 
-  Vec N = polygonNormal(crd, q, m, h);
-  FanTest fan = writeFan(crd, q, m, N, h, tri, flags);
+  Vec N = polygonNormal(p, q, m, h);
+  FanTest fan = writeFan(p, q, m, N, h, tri, flags);
   if (fan.valid()) return m - 2;
   if (fan.reversed == 1) {
     // Fan triangle j is (Q0, Q[j+1], Q[j+2]): try the fans from its two other corners.
     int r[kMax];
     for (int shift : {fan.at + 1, fan.at + 2}) {
       rotate(q, m, shift, r);
-      if (writeFan(crd, r, m, polygonNormal(crd, r, m, h), h, tri, flags).valid()) return m - 2;
+      if (writeFan(p, r, m, polygonNormal(p, r, m, h), h, tri, flags).valid()) return m - 2;
     }
   }
 
   // Ear clipping on the original list, in the plane through the origin normal to N.
   Vec proj[kMax];
   for (int i = 0; i < m; i++) {
-    Vec x = point(crd, q[i]);
+    Vec x = p[q[i]];
     proj[i] = sub(x, scale(N, dot(N, x)));
   }
   int R[kMax];  // positions in q
@@ -179,8 +184,8 @@ int zub_TessellatePolygon(KmfPolyhedralStructure *pol, double *crd, int mode, in
     int ear = -1;
     for (int b = 0; b + 2 < left && ear < 0; b++) {
       int i0 = R[b], i1 = R[b + 1], i2 = R[b + 2];
-      Vec x0 = point(crd, q[i0]);
-      Vec c = cross(sub(point(crd, q[i1]), x0), sub(point(crd, q[i2]), x0));
+      Vec x0 = p[q[i0]];
+      Vec c = cross(sub(p[q[i1]], x0), sub(p[q[i2]], x0));
       double l = norm(c);
       Vec ch = l > flatArea ? scale(c, 1 / l) : c;
       if (!(dot(N, ch) > -1e-8) || !(l > flatArea)) continue;
@@ -197,7 +202,7 @@ int zub_TessellatePolygon(KmfPolyhedralStructure *pol, double *crd, int mode, in
     }
     if (ear < 0) {
       // No ear: the plain fan from the first kept vertex, untested.
-      writeFan(crd, q, m, N, h, tri, flags);
+      writeFan(p, q, m, N, h, tri, flags);
       return m - 2;
     }
     emit(R[ear], R[ear + 1], R[ear + 2]);
@@ -207,6 +212,42 @@ int zub_TessellatePolygon(KmfPolyhedralStructure *pol, double *crd, int mode, in
   emit(R[0], R[1], R[2]);
   if (count == 1) flags[0][0] = flags[0][1] = flags[0][2] = 1;
   return m - 2;
+}
+
+// zub_TessellatePolygon, and into *normal (when given) the polygon's unit normal over all its
+// vertices, or its area vector in units of its size's power of two when it has no plane (the
+// zero vector for fewer than three vertices).
+int tessellatePolygon(KmfPolyhedralStructure *pol, double *crd, int mode, int index, int (*tri)[3], int (*flags)[3],
+                      Vec *normal) {
+  if (normal) *normal = {0, 0, 0};
+  if (mode != 1 && mode != 2) {
+    printf("  Warning in zub_TessellatePolygon: unknown mode %d \n", mode);
+    return 0;
+  }
+  int list[kMax];
+  int n = fetchPolygon(pol, mode, index, list);
+  if (n < 3) return 0;
+  const double h = polygonSize(crd, list, n), s = unitScale(h);
+  Vec p[kMax];
+  scaledPoints(crd, list, n, s, p);
+  if (normal) {
+    int order[kMax];
+    for (int i = 0; i < n; i++) order[i] = i;
+    const Vec a = fanSum(p, order, n);
+    const double l = norm(a);
+    *normal = hasPlane(l, h * s) ? scale(a, 1 / l) : a;
+  }
+  const int count = tessellate(p, n, h * s, tri, flags);
+  for (int i = 0; i < count; i++)
+    for (int c = 0; c < 3; c++) tri[i][c] = list[tri[i][c]];
+  return count;
+}
+
+}  // namespace
+
+int zub_TessellatePolygon(KmfPolyhedralStructure *pol, double *crd, int mode, int index,
+                          int (*tri)[3], int (*flags)[3]) {
+  return tessellatePolygon(pol, crd, mode, index, tri, flags, nullptr);
 }
 
 int zub_CreateTessellationPolygons(KmfPolyhedralStructure *pol, int mode, double *crd, int *nTri,
@@ -247,7 +288,8 @@ int zub_CreateTessellationPolygons(KmfPolyhedralStructure *pol, int mode, double
   int t = 0;
   for (int j = 1; j <= count; j++) {
     int g = polygonOf(j);
-    int k = zub_TessellatePolygon(pol, crd, mode, g, tri, flags);
+    Vec s;
+    int k = tessellatePolygon(pol, crd, mode, g, tri, flags, &s);
     int parent[3];
     if (mode == 1) {
       parent[0] = parent[1] = g;
@@ -272,11 +314,6 @@ int zub_CreateTessellationPolygons(KmfPolyhedralStructure *pol, int mode, double
         for (int d = 0; d < 3; d++) (*triCrd)[9 * t + 3 * c + d] = crd[3 * tri[i][c] + d];
       }
     }
-    int vertices[kMax];
-    int n = fetchPolygon(pol, mode, g, vertices);
-    Vec s = n >= 3 ? fanSum(crd, vertices, n) : Vec{0, 0, 0};
-    double l = norm(s);
-    if (n >= 3 && hasPlane(l, polygonSize(crd, vertices, n))) s = scale(s, 1 / l);
     (*polNormals)[3 * j] = s.x;
     (*polNormals)[3 * j + 1] = s.y;
     (*polNormals)[3 * j + 2] = s.z;

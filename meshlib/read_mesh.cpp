@@ -199,16 +199,18 @@ struct SingleList {
   int *zub_object::*ref;   // null member: no reference
   bool ofVertices;         // names vertices, else degree-1 edges
   const char *words;       // "corners": the warning
+  const char *word;        // "corner": the warning's entry
   const char *arrays;      // "corners": the allocation message
 };
 const SingleList kSingleLists[] = {
     {13, &zub_object::nbrCor, &zub_object::maxCor, &zub_object::corIdx, &zub_object::corRef, true, "corners",
-     "corners"},
+     "corner", "corners"},
     {14, &zub_object::nbrRid, &zub_object::maxRid, &zub_object::ridIdx, &zub_object::ridRef, false, "ridges",
-     "ridges"},
+     "ridge", "ridges"},
     {15, &zub_object::nbrReqVer, nullptr, &zub_object::reqVer, nullptr, true, "required vertices",
-     "required-vertex"},
-    {16, &zub_object::nbrReqEdg, nullptr, &zub_object::reqEdg, nullptr, false, "required edges", "required-edge"},
+     "required vertex", "required-vertex"},
+    {16, &zub_object::nbrReqEdg, nullptr, &zub_object::reqEdg, nullptr, false, "required edges", "required edge",
+     "required-edge"},
 };
 
 // One number per line. A number that names no vertex or edge would be an index out of bounds
@@ -253,9 +255,13 @@ Outcome readSingles(MeshReader &r, const SingleList &l) {
   }
   if (dropped) {
     const char *entity = l.ofVertices ? "vertex" : "edge";
-    printf("  Warning: %lld %s of %lld in mesh file %s name no %s in [1 %d] (the first: line "
-           "%lld, %s %d); they are dropped\n",
-           (long long)dropped, l.words, (long long)n, r.file, entity, max, (long long)first, entity,
+    // The first is named by its place in the list and, in a text file, by its line there.
+    char where[64] = "";
+    if (const int64_t line = KmfLineOfEntry(r.h, l.kwd, first))
+      snprintf(where, sizeof where, " at line %lld", (long long)line);
+    printf("  Warning: %lld %s of %lld in mesh file %s name no %s in [1 %d] (the first: %s %lld%s, %s %d); they "
+           "are dropped\n",
+           (long long)dropped, l.words, (long long)n, r.file, entity, max, l.word, (long long)first, where, entity,
            firstValue);
     o->*l.nbr = (int)kept;
   }

@@ -28,6 +28,16 @@ const ZubSolutionKeyword *solutionRow(int kwd) {
   return nullptr;
 }
 
+// Each field keyword of the file that holds no line, which gives no field: said, since a
+// field was written there. Kept out of line: inlined, it changed the code of the reader's loop
+// that copies every value (one instruction more a value).
+__attribute__((noinline)) void sayFieldsOfNoLine(KmfHandle h, const char *file) {
+  for (const ZubSolutionKeyword &row : zubSolutionKeywords)
+    if (KmfHasKwd(h, row.kwd) && KmfStatKwd(h, row.kwd) == 0)
+      printf("  Warning: keyword %s of solution file %s holds no line: no field is read from it\n",
+             fieldKeywordName(row.kwd), file);
+}
+
 struct SolReader {
   zub_object *obj;
   KmfHandle h;
@@ -337,6 +347,7 @@ int zub_OpenSolutionLibKmf(zub_object *obj, const char *solutionName, ZubInt_Sta
       }
     }
   }
+  sayFieldsOfNoLine(h, opened);
   for (Staged &s : staged) {
     zub_freesol(*s.head);
     *s.head = s.list;

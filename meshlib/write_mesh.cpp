@@ -143,7 +143,7 @@ int zub_WriteMeshLibKmf(zub_object *obj, const char *MshFile, ZubInt_Status *sta
   int closed = KmfCloseMesh(h);
   if (w.ok && !closed) fail(w, 54);
   bool ok = w.ok && closed;
-  if (!zub_EndSafeWrite(MshFile, tmp, ok)) {
+  if (!zub_EndSafeWrite(MshFile, tmp, ok, ZUB_OUTPUT_MESH)) {
     if (ok)
       setStatusMessage(status, "Cannot replace mesh file %s\n", MshFile);
     else

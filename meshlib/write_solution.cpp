@@ -278,7 +278,7 @@ int zub_WriteSolutionLibKmf(zub_object *obj, const char *solutionFile, int solDe
   // A refused keyword of the plain or polygon pass ends the call like the old writer did, but
   // the partial file no longer replaces the target.
   bool ok = w.ioOk && result == 0;
-  if (!zub_EndSafeWrite(solutionFile, tmp, ok)) {
+  if (!zub_EndSafeWrite(solutionFile, tmp, ok, ZUB_OUTPUT_FIELDS)) {
     if (!w.ioOk)
       setStatusMessage(status, "Cannot write keyword %s to solution file %s%s%s\n", zub_KeywordName(w.failedKwd),
                        solutionFile, w.error ? ": " : "", w.error ? strerror(w.error) : "");
@@ -323,7 +323,7 @@ int zub_WriteSolutionLibKmfFromArray(const char *solutionFile, int dim, int type
     ok = KmfSetLin(h, keyword, values + i * nodes * F);
   const int error = ok ? 0 : KmfErrorNumber();
   int closed = KmfCloseMesh(h);
-  if (!zub_EndSafeWrite(solutionFile, tmp, ok && closed)) {
+  if (!zub_EndSafeWrite(solutionFile, tmp, ok && closed, ZUB_OUTPUT_FIELDS)) {
     const int why = error ? error : KmfErrorNumber();
     setStatusMessage(status, "Cannot write keyword %s to solution file %s%s%s\n", zub_KeywordName(keyword),
                      solutionFile, why ? ": " : "", why ? strerror(why) : "");

@@ -1,10 +1,13 @@
 // Screenshots: the frame just drawn is read back and written as PNG, BMP or JPEG (quality
-// 100), chosen by the file name. Files are written through a temporary file renamed into
-// place: a failed write never truncates an image that was already there.
+// 100), chosen by the file name. Files are written through a temporary file beside the name
+// and renamed over it, as every output of the program is (zub_PlaceOutput): a failed write
+// never truncates an image that was already there, and a link of that name is replaced by the
+// picture, never written through into the file it points to.
 #include <stb_image_write.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QOpenGLFunctions_4_0_Core>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,29 +16,28 @@
 #include <strings.h>
 #include <vector>
 
+#include "meshlib/meshlib.h"
 #include "scene/zubscenewindow.h"
+#include "support/support.h"
 
 namespace {
 
 struct Sink {
-  QSaveFile* file;
+  FILE* file;
   bool ok;
   int error;  // errno of the failed write
 };
 
 void writeTo(void* context, void* data, int size) {
   Sink* s = (Sink*)context;
-  if (s->ok && s->file->write((const char*)data, size) != size) {
+  if (s->ok && std::fwrite(data, 1, (size_t)size, s->file) != (size_t)size) {
     s->ok = false;
     s->error = errno;
   }
 }
 
-// Why a write or the final flush failed: the system's reason, which the file's own text lacks
-// for some (past ulimit -f Qt says "Unknown error" where the system says "File too large").
-std::string writeFailure(const QSaveFile& file, int error) {
-  return error ? std::strerror(error) : file.errorString().toStdString();
-}
+// The system's reason for a failed step (past ulimit -f, "File too large").
+std::string reason(int error) { return std::strerror(error ? error : EIO); }
 
 const char* formatName(ZubImageFormat f) {
   switch (f) {
@@ -74,9 +76,22 @@ bool zubWriteImage(const std::string& path, ZubImageFormat format, int width, in
     return false;
   };
   if (width <= 0 || height <= 0 || !topRow) return fail("nothing was drawn");
-  QSaveFile file(QString::fromLocal8Bit(path.data(), (int)path.size()));
-  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString().toStdString());
-  Sink sink{&file, true, 0};
+  std::string temporary = path + ".XXXXXX";
+  // Listed, so that a signal that ends the run removes it.
+  const int fd = zub_MakeTemporary(&temporary[0]);
+  if (fd < 0) return fail(reason(errno));
+  // mkstemp makes the file private; the picture gets the mode a plain fopen would give it.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  FILE* file = fdopen(fd, "wb");
+  if (!file) {
+    const int error = errno;
+    close(fd);
+    zub_RemoveTemporary(temporary.c_str());
+    return fail(reason(error));
+  }
+  Sink sink{file, true, 0};
   int written = 0;
   if (format == ZubImageFormat::Png) {
     written = stbi_write_png_to_func(&writeTo, &sink, width, height, 4, topRow, stride);
@@ -90,14 +105,19 @@ bool zubWriteImage(const std::string& path, ZubImageFormat format, int width, in
     else
       written = stbi_write_jpg_to_func(&writeTo, &sink, width, height, 4, rows.data(), 100);
   }
-  if (!written || !sink.ok) {
-    const std::string why = sink.ok ? "the image could not be encoded" : writeFailure(file, sink.error);
-    file.cancelWriting();
-    return fail(why);
-  }
-  // The last of the picture leaves Qt's buffer here: this flush can fail as a write does.
+  // The last of the picture leaves the buffer at the close: it can fail as a write does.
   errno = 0;
-  if (!file.commit()) return fail(writeFailure(file, errno));
+  const bool flushed = std::fflush(file) == 0;
+  const int flushError = errno;
+  const bool closed = std::fclose(file) == 0;
+  const int closeError = errno;
+  if (!written || !sink.ok || !flushed || !closed) {
+    zub_RemoveTemporary(temporary.c_str());
+    if (!sink.ok) return fail(reason(sink.error));
+    if (!written) return fail("the image could not be encoded");
+    return fail(reason(flushed ? closeError : flushError));
+  }
+  if (!zub_PlaceOutput(temporary.c_str(), path.c_str())) return fail(reason(errno));
   return true;
 }
 

@@ -100,9 +100,10 @@ enum class ZubImageFormat { Png, Bmp, Jpg };
 // gives "screenshot_<now>.jpg".
 std::string zubScreenshotPath(const char* name, long now, ZubImageFormat* format);
 // Writes RGBA pixels (rows from the top of the picture down, `stride` bytes apart, negative to
-// walk a bottom-up buffer) to `path` through a temporary file renamed into place, so a failed
-// write leaves an existing file as it was. JPEG at quality 100. False on failure, with the
-// reason in `failure` when it is given.
+// walk a bottom-up buffer) to `path` through a temporary file beside it renamed into place
+// (zub_PlaceOutput), so a failed write leaves an existing file as it was and a link named
+// `path` is replaced, not written through. JPEG at quality 100. False on failure, with the
+// system's reason in `failure` when it is given.
 bool zubWriteImage(const std::string& path, ZubImageFormat format, int width, int height,
                    const unsigned char* topRow, int stride, std::string* failure = nullptr);
 

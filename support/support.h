@@ -449,9 +449,20 @@ void dpstrs(const int *n, const int *m, const int *iprof, const int *nrhs, const
 // leaves *value untouched. Reads in the C locale whatever the process's locale.
 bool zub_ReadDecimal(const char *word, double *value);
 
-// A whole number by the same grammar: a decimal text whose value is whole and within
-// [INT64_MIN, INT64_MAX] as a double ("12", "1e3", "2.0", "-0"); false otherwise.
-bool zub_ReadWholeDecimal(const char *word, long long *value);
+// The one reader of whole numbers that people write (command-line words, environment settings,
+// state, parameter and extraction files, typed fields and lists): a text of the grammar above
+// whose decimal value, taken exactly, is a whole number: "12", "+3", "-0", "1.", "1.0", "10e-1",
+// "2e9", "18446744073709551615". Not "1.5", "1e-400" (a value below the doubles is not 0),
+// "1.0000000000000000001", "nan", "inf", "0x10", "1,5", "", " 1". Returns 0 for a text that is no
+// whole number; 1 for one whose size is below 2^64, with *negative and *magnitude (exact; -0 is 0,
+// not negative); 2 for a whole number of 2^64 or more in size, with *negative. Null outputs are
+// skipped.
+int zub_ReadWholeNumber(const char *word, bool *negative, unsigned long long *magnitude);
+
+// A whole number by that reader as an int: 1 within the int range, with *value; 2 for a whole
+// number beyond it, with *value the nearest bound (INT_MIN or INT_MAX); 0 for no whole number,
+// *value untouched. A null value is skipped.
+int zub_ReadWholeInt(const char *word, int *value);
 
 // ---- temporaries of the writes, removed when a signal ends the program ---------------------
 // Every file the program writes is finished under a temporary name beside its target and then
@@ -483,3 +494,20 @@ void zub_RemoveTemporaries(void);
 // that signal gives (143, 130, 129, 141 in a shell). A signal the program was started to ignore
 // (nohup's SIGHUP) stays ignored.
 void zub_RemoveTemporariesOnEndingSignals(void);
+// An allocation that fails where no caller copes with it (a std::bad_alloc that no one
+// catches, on any thread) ends the run with status 1 and the line "  ## ERROR: the run is out of
+// memory; the run ends" on standard output, having removed the listed temporaries, where the
+// runtime would abort. Any other uncaught exception ends the program as before.
+void zub_EndRunWhenMemoryRunsOut(void);
+
+// ---- thread starts the caller copes with ---------------------------------------------------
+// The program's own pools cope with a thread they cannot start: the parallel-loop pool gives
+// itself up (its callers then run their loop on the calling thread), a pipeline is not
+// launched, the vertex merge runs with the threads it has. Between
+// zub_BeginToleratedThreadStarts and zub_EndToleratedThreadStarts (they nest) the thread starts
+// of the calling thread are such starts, and zub_ThreadStartsTolerated gives 1. The entry
+// point ends the run on any other thread that cannot be started, a library's, which would be
+// waited for.
+void zub_BeginToleratedThreadStarts(void);
+void zub_EndToleratedThreadStarts(void);
+int zub_ThreadStartsTolerated(void);

@@ -106,7 +106,11 @@ int TaslibLaunchPipeline(ParallelContext context, void *procedure, void *argumen
   record->number = number;
   context->pipelinesUnfinished++;
   pthread_t thread;
-  if (pthread_create(&thread, nullptr, PipelineThread, record) != 0) {
+  // A pipeline that cannot be started is not launched: its caller is told.
+  zub_BeginToleratedThreadStarts();
+  const int created = pthread_create(&thread, nullptr, PipelineThread, record);
+  zub_EndToleratedThreadStarts();
+  if (created != 0) {
     // The number was never run: give it back so that no later pipeline can wait for it.
     context->pipelineCount--;
     context->pipelinesUnfinished--;

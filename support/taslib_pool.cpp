@@ -127,7 +127,11 @@ ParallelContext InitParallel(int threadCount) {
     worker->context = context;
     pthread_mutex_init(&worker->mutex, nullptr);
     pthread_cond_init(&worker->cond, nullptr);
-    if (pthread_create(&worker->thread, nullptr, ParallelWorker, worker) != 0) {
+    // The pool gives itself up below when a worker cannot be started.
+    zub_BeginToleratedThreadStarts();
+    const int created = pthread_create(&worker->thread, nullptr, ParallelWorker, worker);
+    zub_EndToleratedThreadStarts();
+    if (created != 0) {
       pthread_mutex_destroy(&worker->mutex);
       pthread_cond_destroy(&worker->cond);
       break;

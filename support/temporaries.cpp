@@ -16,7 +16,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <mutex>
+#include <new>
 
 #include "support/support.h"
 
@@ -167,4 +169,35 @@ void zub_RemoveTemporariesOnEndingSignals(void) {
     act.sa_mask = endingSignals();
     sigaction(s, &act, nullptr);
   }
+}
+
+namespace {
+
+std::terminate_handler terminateBefore = nullptr;
+
+// The line is written with write(2): the allocator has just failed, and stdio may need it.
+[[noreturn]] void endRunOrTerminate() {
+  if (const std::exception_ptr e = std::current_exception()) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::bad_alloc &) {
+      static const char line[] = "  ## ERROR: the run is out of memory; the run ends\n";
+      std::fflush(stdout);
+      if (::write(STDOUT_FILENO, line, sizeof line - 1) < 0) {
+        // Nothing left to tell it with.
+      }
+      zub_RemoveTemporaries();
+      _exit(1);
+    } catch (...) {
+    }
+  }
+  if (terminateBefore) terminateBefore();
+  abort();
+}
+
+}  // namespace
+
+void zub_EndRunWhenMemoryRunsOut(void) {
+  const std::terminate_handler before = std::set_terminate(endRunOrTerminate);
+  if (before != endRunOrTerminate) terminateBefore = before;
 }

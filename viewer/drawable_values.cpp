@@ -3,12 +3,25 @@
 // typed into the panel, is taken or refused by the same rule and said in the same words.
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 
 #include "viewer/viewer_tools.h"
 
 bool zubFloatFinite(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
 
 bool zubTranslationDrawable(double t) { return std::fabs(t) < 16777216.0; }
+
+const char* const kZubTranslationBound = "2^24 = 16777216 sizes of the mesh (the largest side of its box)";
+
+double zubBoxExtent(const double* box, int n) {
+  double extent = 0;
+  for (int i = 0; i < n; i++) extent = std::fmax(extent, std::fabs(box[i]));
+  for (int k = 0; 2 * k + 1 < n; k++) extent = std::fmax(extent, std::fabs(box[2 * k + 1] - box[2 * k]));
+  // Not a number, or not finite, is beyond any bound.
+  for (int i = 0; i < n; i++)
+    if (!std::isfinite(box[i])) return INFINITY;
+  return extent;
+}
 
 std::string zubNumbersText(const double* v, int n) {
   std::string t;
@@ -55,14 +68,18 @@ bool zubPlaneDrawable(const char* key, const double* read, int n, const double p
   return false;
 }
 
+std::string zubWarpBeyondText(double extent) {
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "takes the mesh's box to %.4g (its largest side or farthest coordinate), beyond the %.4g (2^120) "
+                "the view draws",
+                extent, kZubLargestDrawn);
+  return text;
+}
+
 bool zubBoxDrawable(const double* box, int n, const char* kept, std::string* line) {
   line->clear();
-  bool drawable = zubAllFloatFinite(box, n);
-  // The view scales by the sides and centres on the middles, both in single precision.
-  for (int k = 0; 2 * k + 1 < n && drawable; k++)
-    drawable = zubFloatFinite(box[2 * k + 1] - box[2 * k]) &&
-               zubFloatFinite(0.5 * (box[2 * k] + box[2 * k + 1]));
-  if (!drawable) {
+  if (!(zubBoxExtent(box, n) < kZubLargestDrawn)) {
     *line = "BoundingBox " + zubNumbersText(box, n) + " cannot be drawn: " + kept;
     return false;
   }

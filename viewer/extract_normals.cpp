@@ -129,24 +129,26 @@ int zubExtrNormalsFromEdgesAtVertices2D(zub_object* obj, int nbrRef, const int* 
     }
   }
   std::printf("  Writing mesh of normals from vertices of edges: normals.mesh\n");
-  ZubSafeOutput f("normals.mesh");
+  ZubSafeOutput f("normals.mesh", ZUB_OUTPUT_MESH);
   if (!f.file()) {
     zubOutputFailureLines(f);
     return 1;
   }
-  f.print("MeshVersionFormatted 2\n  \nDimension\n2\n\n");
+  // In the dimension of the input: a planar mesh written with Dimension 3 (as Gmsh writes one)
+  // gets its normals in Dimension 3, each tip at the z of its vertex; Gmsh reads a Dimension 2
+  // file with each reference as a z.
+  const bool threeD = obj->dim == 3;
+  f.print("MeshVersionFormatted 2\n  \nDimension\n%d\n\n", threeD ? 3 : 2);
   f.print("Vertices \n%d \n", 2 * m);
   // The digits that read back, as in the data file: a mesh in small units keeps its places.
-  for (const Out& o : out) {
-    f.number(crd[3 * o.v]);
-    f.number(crd[3 * o.v + 1]);
-    f.print("%d \n", 0);
-  }
-  for (const Out& o : out) {
-    f.number(crd[3 * o.v] + dist * o.nx);
-    f.number(crd[3 * o.v + 1] + dist * o.ny);
-    f.print("%d \n", 1);
-  }
+  for (int tip = 0; tip < 2; tip++)
+    for (const Out& o : out) {
+      const double x = crd[3 * o.v], y = crd[3 * o.v + 1];
+      f.number(tip ? x + dist * o.nx : x);
+      f.number(tip ? y + dist * o.ny : y);
+      if (threeD) f.number(crd[3 * o.v + 2]);
+      f.print("%d \n", tip);
+    }
   f.print("\nEdges \n%d \n", m);
   for (int i = 1; i <= m; i++) f.print("%d %d %d\n", i, i + m, 2);
   f.print("\nEnd \n\n");

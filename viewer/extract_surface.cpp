@@ -68,11 +68,7 @@ void fail(Extraction& e, const std::string& why) {
 
 // A token that is a whole number beyond the int range: it is named as written, not as the
 // bound the reader holds it at.
-bool beyondInt(const std::string& token) {
-  double v = 0;
-  return zub_ReadDecimal(token.c_str(), &v) && std::isfinite(v) && v == std::floor(v) &&
-         (v > INT_MAX || v < INT_MIN);
-}
+bool beyondInt(const std::string& token) { return zub_ReadWholeInt(token.c_str(), nullptr) == 2; }
 
 // A count read with readCountValue (its console lines); on failure, what is wrong with it in
 // e.error: `what` names the count, perItem the fewest numbers each counted item takes.
@@ -759,7 +755,7 @@ int zubExtrSurf(zub_object* obj, const char* datFile, const char* prefix,
     return 0;
   }
   std::printf("  Writing mesh of edges: edges.mesh\n");
-  ZubSafeOutput out("edges.mesh");
+  ZubSafeOutput out("edges.mesh", ZUB_OUTPUT_MESH);
   if (!out.file()) {
     zubOutputFailureLines(out);
     return 1;

@@ -17,18 +17,26 @@
 
 namespace {
 
-// The blank-separated tokens of a line (blanks: space, tab, carriage return, form feed,
-// vertical tab). Lines are read whole, so a long name stays one name.
-std::vector<std::string> tokens(const std::string& line) {
-  const char* blanks = " \t\r\f\v";
-  std::vector<std::string> found;
-  size_t b = line.find_first_not_of(blanks);
-  while (b != std::string::npos) {
-    const size_t e = line.find_first_of(blanks, b);
-    found.push_back(line.substr(b, e == std::string::npos ? std::string::npos : e - b));
-    b = e == std::string::npos ? e : line.find_first_not_of(blanks, e);
-  }
-  return found;
+const char* const kBlanks = " \t\r\f\v";
+
+// True when name names a file that can be opened for reading (a folder is none).
+bool namesFile(const std::string& name) {
+  const QFileInfo info(QString::fromLocal8Bit(name.c_str()));
+  return info.exists() && !info.isDir();
+}
+
+// The field file a line names: its first blank-separated word, what follows it (a time, a
+// step, as solvers write them) left aside; or, where that word names no file and the whole
+// line without the blanks around it does, the whole line ("my field.sol"). Empty for a blank
+// line. Lines are read whole, so a long name stays one name.
+std::string lineName(const std::string& line) {
+  const size_t b = line.find_first_not_of(kBlanks);
+  if (b == std::string::npos) return "";
+  const size_t e = line.find_first_of(kBlanks, b);
+  std::string first = line.substr(b, e == std::string::npos ? std::string::npos : e - b);
+  if (e == std::string::npos || namesFile(first)) return first;
+  std::string whole = line.substr(b, line.find_last_not_of(kBlanks) + 1 - b);
+  return namesFile(whole) ? whole : first;
 }
 
 }  // namespace
@@ -41,45 +49,39 @@ bool ZubMeshViewer::readSolutionsFilesNames(const char* listFile) {
     return false;
   }
   std::vector<std::string> names;
-  bool whole = true;
-  int lineNumber = 0;
   for (std::string line; std::getline(in, line);) {
-    lineNumber++;
-    std::vector<std::string> words = tokens(line);
-    if (words.size() > 1) {
-      // "my field.sol" would otherwise be read as "my", a file of another name or none. The
-      // line goes to the terminal panel too: the window's menu reads lists as well.
-      say("## ERROR: " + std::string(listFile) + " line " + std::to_string(lineNumber) + ": " +
-          std::to_string(words.size()) +
-          " names, and a line names one field file (a name holds no blank), the line is left out of the series");
-      whole = false;
-      continue;
-    }
-    if (!words.empty()) names.push_back(std::move(words[0]));
+    std::string name = lineName(line);
+    if (!name.empty()) names.push_back(std::move(name));
   }
-  if (names.empty()) return whole;
+  if (names.empty()) return true;
   std::printf("  Successfully open %s and %d files will be used \n", listFile, (int)names.size());
   solFileNames = std::move(names);
   nbrSolFiles = (int)solFileNames.size();
   iSolFile = 0;
   if (ren.SolOn == 0 && ren.IsoOn == 0) setRenSolOn(1);
-  return whole;
+  return true;
 }
 
-void ZubMeshViewer::showSeriesFile(int i) {
+bool ZubMeshViewer::showSeriesFile(int i) {
   iSolFile = i;
-  if (nbrSolFiles <= 0 || i < 0 || i >= (int)solFileNames.size()) return;
-  if (!addSolution(solFileNames[i].c_str())) dropObjectFields();
+  if (nbrSolFiles <= 0 || i < 0 || i >= (int)solFileNames.size()) return true;
+  if (addSolution(solFileNames[i].c_str())) return true;
+  dropObjectFields();
+  return false;
 }
 
-void ZubMeshViewer::allSolPlayAll() {
-  if (nbrSolFiles <= 0) return;
+bool ZubMeshViewer::playSeries() {
+  if (nbrSolFiles <= 0) return true;
   if (iSolFile >= nbrSolFiles - 1) iSolFile = 0;
+  bool all = true;
   for (int i = iSolFile; i < nbrSolFiles; i++) {
-    showSeriesFile(i);
+    all = showSeriesFile(i) && all;
     renderNow();
   }
+  return all;
 }
+
+void ZubMeshViewer::allSolPlayAll() { playSeries(); }
 
 void ZubMeshViewer::animateSolPlayAll() {
   if (iSolFile >= nbrSolFiles - 1) iSolFile = -1;
@@ -122,40 +124,37 @@ const double* ZubMeshViewer::warpVectors(int field, int* nbrVer, int* meshDim) c
   return vec;
 }
 
-int ZubMeshViewer::warpBeyondSingle(int field, double scaling) const {
+double ZubMeshViewer::warpedExtent(int field, double scaling) const {
   int nbrVer = 0, meshDim = 3;
   const double* vec = warpVectors(field, &nbrVer, &meshDim);
   if (!vec || nbrVer < 1) return 0;
-  // From the unwarped coordinates, as the warp takes them. The scene keeps coordinates, the
-  // box's sides and its middle in single precision (zubBoxDrawable).
+  // From the unwarped coordinates, as the warp takes them; the axes a 2-D field leaves as they
+  // are count too.
   const double* base = warpOn && obj->warpCrd ? obj->warpCrd : obj->verCrd;
   double box[6] = {INFINITY, -INFINITY, INFINITY, -INFINITY, INFINITY, -INFINITY};
   for (int v = 1; v <= nbrVer; v++)
-    for (int k = 0; k < meshDim; k++) {
-      const double x = base[3 * (size_t)v + k] + scaling * vec[(size_t)v * meshDim + k];
-      if (!zubFloatFinite(x)) return v;
+    for (int k = 0; k < 3; k++) {
+      const double x = base[3 * (size_t)v + k] + (k < meshDim ? scaling * vec[(size_t)v * meshDim + k] : 0);
+      if (std::isnan(x)) return INFINITY;
       box[2 * k] = std::fmin(box[2 * k], x);
       box[2 * k + 1] = std::fmax(box[2 * k + 1], x);
     }
-  std::string line;
-  for (int k = 0; k < meshDim; k++)
-    if (!zubBoxDrawable(box + 2 * k, 2, "", &line)) return -1;
-  return 0;
+  return zubBoxExtent(box, 6);
 }
 
 bool ZubMeshViewer::warpCoordinates(int field, double scaling) {
   if (!obj || field <= 0) return false;
-  std::printf("  Warp with vector field %d with scaling %f \n", field, scaling);
+  std::printf("  Warp with vector field %d with scaling %s \n", field, zubFixedText(scaling).c_str());
   // The field is checked before anything changes: a field that is missing, not a vector of
   // the mesh's dimension or not one value per vertex leaves coordinates, scene and flag alone.
   int meshDim = 3, nbrVer = 0;
   const double* vec = warpVectors(field, &nbrVer, &meshDim);
   if (!vec) return false;
-  // So does a factor that takes a vertex beyond single precision, where the scene keeps it:
-  // the mesh would vanish and every plane and box after it be infinite.
-  if (warpBeyondSingle(field, scaling) != 0) {
-    say("Warp: the factor " + zubNumberText(scaling) +
-        " takes a coordinate beyond single precision: the mesh is not warped");
+  // So does a factor that takes the mesh's box beyond what the view draws: the view would be
+  // empty, or the mesh gone beyond single precision and every plane and box after it infinite.
+  const double extent = warpedExtent(field, scaling);
+  if (!(extent < kZubLargestDrawn)) {
+    say("Warp: the factor " + zubNumberText(scaling) + " " + zubWarpBeyondText(extent) + ": the mesh is not warped");
     return false;
   }
   const size_t n = 3 * ((size_t)nbrVer + 1);

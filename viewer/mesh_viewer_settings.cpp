@@ -323,14 +323,16 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
   if (f.ithSolKind == 2) ithEltSol = f.ithSol;
   // A field display switched on over a mesh without a field would colour the faces from no
   // values (black): the state's switches then wait for a mesh that has one, and the console
-  // says once which of them were left out.
-  const bool fieldShown = solExist && (nbrVerFields >= 1 || nbrEltFields >= 1);
+  // says once which of them were left out. The mesh's fields decide, not what the scene draws
+  // now: the cap a state asks for is built below, and over volume elements without boundary
+  // faces it is the first thing drawn that takes a field.
+  const bool hasField = nbrVerFields >= 1 || nbrEltFields >= 1;
   std::string notApplied;
-  if (f.hasSolOn && f.solOn != 0 && !fieldShown)
+  if (f.hasSolOn && f.solOn != 0 && !hasField)
     notApplied += " SolOn";
   else if (f.hasSolOn)
     ren.SolOn = f.solOn;
-  if (f.hasIsoOn && f.isoOn != 0 && !fieldShown)
+  if (f.hasIsoOn && f.isoOn != 0 && !hasField)
     notApplied += " IsoOn";
   else if (f.hasIsoOn)
     ren.IsoOn = f.isoOn;
@@ -393,7 +395,7 @@ void ZubMeshViewer::loadState(const char* name, bool verbose) {
       }
     }
   }
-  if (!solExist) solLocation = 0;
+  if (!hasField) solLocation = 0;
   if (solLocation == 0) {
     if (nbrVerFields >= 1)
       solLocation = 1;

@@ -190,7 +190,7 @@ bool readKeyword(const std::string& kw, FileTokens& tk, ZubParameterFile& f) {
     double s;
     // A scale that cannot be read consumed its token: it is lost, after the reader's message.
     if (readDoubleValue(k, tk, &s)) f.hasWarpScale = true, f.warpScale = s;
-    tk.say("   Ask Warp solution field %d with scaling %f\n", f.warpithSol, f.warpScale);
+    tk.say("   Ask Warp solution field %d with scaling %s\n", f.warpithSol, zubFixedText(f.warpScale).c_str());
     return true;
   }
   if (kw == "colormap") {

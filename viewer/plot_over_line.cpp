@@ -932,7 +932,7 @@ int plotOverLine(zub_object* obj, const double* P1, const double* P2, const char
   }
   if (n >= 1 && result == 0) {
     std::printf("  Writing mesh of edges: edges.mesh\n");
-    ZubSafeOutput out("edges.mesh");
+    ZubSafeOutput out("edges.mesh", ZUB_OUTPUT_MESH);
     if (!out.file()) {
       failedOutput(out, "Mesh", "edges.mesh", failure);
       result = 1;

@@ -450,25 +450,36 @@ bool zubWindowSizeIntoRange(const char* key, int size[2], const ZubStateLimits& 
                             std::string* line) {
   line->clear();
   const int w = size[0], h = size[1];
-  const int usedW = limits.maxWidth > 0 ? std::min(w, limits.maxWidth) : w;
-  const int usedH = limits.maxHeight > 0 ? std::min(h, limits.maxHeight) : h;
   if (w <= 0 || h <= 0) {
     appendFormatted(*line, "%s %d %d cannot be drawn: the window keeps %d %d", key, w, h,
                     limits.width, limits.height);
     return false;
   }
-  if (usedW != w || usedH != h) {
-    size[0] = usedW, size[1] = usedH;
-    appendFormatted(*line, "%s %d %d is larger than the largest framebuffer of this OpenGL (%d x "
-                    "%d): %d %d used",
-                    key, w, h, limits.maxWidth, limits.maxHeight, usedW, usedH);
-  } else if (w < limits.minWidth || h < limits.minHeight) {
-    // A view of a few pixels draws nothing of the mesh (1 x 1 gave a picture of 20 x 50).
-    const int upW = std::max(w, limits.minWidth), upH = std::max(h, limits.minHeight);
-    size[0] = upW, size[1] = upH;
-    appendFormatted(*line, "%s %d %d is smaller than the smallest view (%d x %d): %d %d used", key,
-                    w, h, limits.minWidth, limits.minHeight, upW, upH);
+  // Each side on its own: one cut to the framebuffer leaves the other to be raised, else a
+  // view of 16384 x 1 would be drawn.
+  const int most[2] = {limits.maxWidth, limits.maxHeight};
+  const int least[2] = {limits.minWidth, limits.minHeight};
+  bool cut = false, raised = false;
+  for (int k = 0; k < 2; k++) {
+    if (most[k] > 0 && size[k] > most[k]) {
+      size[k] = most[k];
+      cut = true;
+    } else if (size[k] < least[k]) {
+      // A view of a few pixels draws nothing of the mesh (1 x 1 gave a picture of 20 x 50).
+      size[k] = least[k];
+      raised = true;
+    }
   }
+  if (!cut && !raised) return true;
+  appendFormatted(*line, "%s %d %d is ", key, w, h);
+  if (cut)
+    appendFormatted(*line, "larger than the largest framebuffer of this OpenGL (%d x %d)",
+                    limits.maxWidth, limits.maxHeight);
+  if (cut && raised) *line += " and ";
+  if (raised)
+    appendFormatted(*line, "smaller than the smallest view (%d x %d)", limits.minWidth,
+                    limits.minHeight);
+  appendFormatted(*line, ": %d %d used", size[0], size[1]);
   return true;
 }
 
@@ -491,8 +502,11 @@ std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits
                              zubTranslationDrawable(f.translation[1]) &&
                              zubTranslationDrawable(f.translation[2]))) {
     f.hasTranslation = false;
-    notes.add("Translation %s cannot be drawn: the translation is kept",
-              zubNumbersText(f.translation, 3).c_str());
+    if (std::isfinite(f.translation[0]) && std::isfinite(f.translation[1]) && std::isfinite(f.translation[2]))
+      notes.add("Translation %s reaches %s: the translation is kept", zubNumbersText(f.translation, 3).c_str(),
+                kZubTranslationBound);
+    else
+      notes.add("Translation %s cannot be drawn: the translation is kept", zubNumbersText(f.translation, 3).c_str());
   }
   if (f.hasCutPlane &&
       !zubPlaneDrawable("CutPlaneEquation", f.cutPlane, 4, f.cutPlane, "the cut plane is kept",
@@ -500,7 +514,9 @@ std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits
     f.hasCutPlane = false;
     notes.lines.push_back(line);
   }
-  if (f.hasFovy && std::isnan(f.fovy)) {
+  // Not a finite number (nan, inf, 1e400 as read), as every reader refuses one: no angle to
+  // bring into the range.
+  if (f.hasFovy && !std::isfinite(f.fovy)) {
     f.hasFovy = false;
     notes.add("Fovy %s is not an angle: the field of view is kept", zubNumberText(f.fovy).c_str());
   } else if (f.hasFovy && (f.fovy < limits.fovMin || f.fovy > limits.fovMax)) {

@@ -91,15 +91,11 @@ int readIntValue(const char* keyword, ZubTokens& tokens, int* value) {
     tokens.say("  ## ERROR: Zubel: %s: MISSING INTEGER VALUE \n", keyword);
     return 0;
   }
-  // An integer is a decimal number that is whole: "12", "-3", "1e3", "2.0".
-  double v = 0;
-  const bool whole = zub_ReadDecimal(tok.c_str(), &v) && std::isfinite(v) && v == std::floor(v);
-  const bool inRange = whole && v >= INT_MIN && v <= INT_MAX;
-  if (inRange) {
-    *value = (int)v;
-  } else if (whole) {
-    *value = v < 0 ? INT_MIN : INT_MAX;
-  } else {
+  // An integer is a whole number by the one reader of them: "12", "-3", "1e3", "2.0"; not
+  // "1e-400", which is no whole number though strtod reads it as 0.
+  const int whole = zub_ReadWholeInt(tok.c_str(), value);
+  const bool inRange = whole == 1;
+  if (whole == 0) {
     // What the token begins with as decimal digits is stored all the same ("12x" gives 12).
     errno = 0;
     const long lead = std::strtol(tok.c_str(), nullptr, 10);
@@ -141,6 +137,16 @@ std::string shortestText(Real v) {
 
 std::string zubNumberText(double v) { return shortestText(v); }
 std::string zubNumberText(float v) { return shortestText(v); }
+
+std::string zubFixedText(double v) {
+  char text[64];
+  // Below 1e15 the fixed form is at most 22 characters; it stands where its digits are v's.
+  if (std::fabs(v) < 1e15) {
+    std::snprintf(text, sizeof text, "%f", v);
+    if (std::strtod(text, nullptr) == v) return text;
+  }
+  return shortestText(v);
+}
 
 int readCountValue(const char* keyword, ZubTokens& tokens, int perItem, int* count) {
   if (!readIntValue(keyword, tokens, count)) return 0;
@@ -221,7 +227,7 @@ std::string zubFileFailureText(ZubFileAction action, const char* kind, const cha
   return text;
 }
 
-ZubSafeOutput::ZubSafeOutput(const std::string& t) : target(t) {
+ZubSafeOutput::ZubSafeOutput(const std::string& t, int k) : target(t), kind(k) {
   std::string pattern = target + ".XXXXXX";
   // Listed, so that a signal that ends the run removes it.
   const int fd = zub_MakeTemporary(&pattern[0]);
@@ -272,7 +278,7 @@ bool ZubSafeOutput::commit() {
   fp = nullptr;
   shortWrite = !ok;
   // Placed over the target now, or with the other outputs of the thread's open group.
-  if (ok && zub_PlaceOutput(temporary.c_str(), target.c_str())) {
+  if (ok && zub_PlaceOutputOf(temporary.c_str(), target.c_str(), kind)) {
     temporary.clear();
     return true;
   }

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-struct zub_object;
+#include "meshlib/meshlib.h"
 
 // ---- token readers ---------------------------------------------------------------------------
 
@@ -57,9 +57,9 @@ class ZubTokens {
 // Lower-cases a NUL-terminated token in place (C tolower); returns 1.
 int lowerCaseToken(char* token);
 void lowerCaseToken(std::string& token);
-// The next token as a whole number within the int range, written in decimal as every number
-// people write to the program (zub_ReadDecimal: "12", "-3", "1e3" and "2.0" are integers;
-// "0x10", "12abc" and "2.5" are not). 1 on success; 0 after "  ## ERROR: Zubel: %s: MISSING
+// The next token as a whole number within the int range, read as every whole number people
+// write to the program (zub_ReadWholeNumber: "12", "-3", "1e3" and "2.0" are integers;
+// "0x10", "12abc", "2.5" and "1e-400" are not). 1 on success; 0 after "  ## ERROR: Zubel: %s: MISSING
 // INTEGER VALUE \n" (no token) or "  ## ERROR: Zubel: %s: ERROR WHILE READING INTEGER
 // VALUE(%s)\n" (no whole number, or out of range), the keyword and the token named. On failure
 // the value stored is the int bound nearest a whole number beyond the range, else what the
@@ -80,6 +80,9 @@ std::string zubNumberText(double v);
 std::string zubNumberText(float v);
 // "v0 v1 ...", each value by zubNumberText.
 std::string zubNumbersText(const double* v, int n);
+// v as "%f" writes it ("2.000000", "0.500000") where those digits read back as v, else as
+// zubNumberText ("1e-07", not "0.000000"; "1e+300", not its 301 digits).
+std::string zubFixedText(double v);
 
 // ---- values the view can draw ----------------------------------------------------------------
 //
@@ -94,10 +97,26 @@ std::string zubNumbersText(const double* v, int n);
 bool zubFloatFinite(double v);
 bool zubAllFloatFinite(const double* v, int n);
 // A component of the view's translation: finite and below 2^24 in size. The translation moves
-// the scene, scaled to about one unit across, in single precision: from 2^24 on, floats are
-// more than one unit apart, the moved scene keeps no shape and a mouse move no longer moves it
-// (a translation of 1e30 drew nothing until the view was reset).
+// the scene, scaled so that the largest side of its box is one unit, in single precision: from
+// 2^24 on, floats are more than one unit apart, the moved scene keeps no shape and a mouse move
+// no longer moves it (a translation of 1e30 drew nothing until the view was reset). The bound
+// as the lines that refuse a translation say it: kZubTranslationBound.
 bool zubTranslationDrawable(double t);
+extern const char* const kZubTranslationBound;
+// The largest box the view draws, 2^120 (1.3e36), for its largest side and for its farthest
+// coordinate alike. The view places a box by its middle c and the reciprocal 1/L of its largest
+// side, both sent in single precision, and takes scene points back as R L + c (R within
+// [-1, 1]) to clip them by the cut plane, a sum of three such products. A 1/L below the smallest
+// normal float, from L = 2^126 (8.5e37) on, is read as 0 and the view draws nothing; the
+// products overflow from |c| + L of about 2^127. 2^120 keeps 64 times below either.
+constexpr double kZubLargestDrawn = 0x1p120;
+// The larger of the largest side of the first n values of a box (xmin xmax ymin ymax zmin
+// zmax; the pairs among them) and the largest of their sizes; infinite when one is not finite.
+double zubBoxExtent(const double* box, int n);
+// Why a warp factor that takes the mesh's box to `extent` is refused: "takes the mesh's box to
+// <extent> (its largest side or farthest coordinate), beyond the 1.329e+36 (2^120) the view
+// draws", the extent with four digits.
+std::string zubWarpBeyondText(double extent);
 // A rotation quaternion, scalar first. False when it is none (a value not finite in single
 // precision, or a length of 0 there): "Rotation <q> is not a rotation: <kept>". A length that
 // differs from 1 by more than 1e-5 divides q (each quotient in single precision): "Rotation
@@ -109,10 +128,11 @@ bool zubRotationIntoRange(double q[4], const char* kept, std::string* line);
 bool zubPlaneDrawable(const char* key, const double* read, int n, const double plane[4],
                       const char* kept, std::string* line);
 // The first n values (six for a whole box) of a bounding box xmin xmax ymin ymax zmin zmax:
-// each finite in single precision, and so the side and the middle of every pair among them
-// ("BoundingBox <values> cannot be drawn: <kept>"); no pair with its minimum above its maximum
-// ("... has a minimum above its maximum: <kept>"); a whole box not a single point, some side
-// above 0 in single precision ("... has no size: <kept>").
+// each, and every side among them, below kZubLargestDrawn in size (zubBoxExtent), which also
+// keeps them finite in single precision ("BoundingBox <values> cannot be drawn: <kept>"); no
+// pair with its minimum above its maximum ("... has a minimum above its maximum: <kept>"); a
+// whole box not a single point, some side above 0 in single precision ("... has no size:
+// <kept>").
 bool zubBoxDrawable(const double* box, int n, const char* kept, std::string* line);
 // n palette levels, each finite in single precision. "<key> <levels> has a level that is not a
 // finite number: <kept>".
@@ -154,12 +174,13 @@ struct ZubFileFailure {
 };
 
 // An output file written under a temporary name in the target's folder: commit() closes it and
-// places it over the target when every write succeeded (zub_PlaceOutput: at once, or with the
-// other outputs of the thread's open output group); otherwise (or without commit) the
-// temporary is removed and the target is left as it was.
+// places it over the target when every write succeeded (zub_PlaceOutputOf, as a file of the
+// kind given, ZUB_OUTPUT_MESH for a mesh file: at once, or with the other outputs of the
+// thread's open output group); otherwise (or without commit) the temporary is removed and the
+// target is left as it was.
 class ZubSafeOutput {
  public:
-  explicit ZubSafeOutput(const std::string& target);
+  explicit ZubSafeOutput(const std::string& target, int kind = ZUB_OUTPUT_FILE);
   ~ZubSafeOutput();
   ZubSafeOutput(const ZubSafeOutput&) = delete;
   ZubSafeOutput& operator=(const ZubSafeOutput&) = delete;
@@ -180,6 +201,7 @@ class ZubSafeOutput {
 
  private:
   std::string target, temporary;
+  int kind;
   FILE* fp = nullptr;
   int error = 0;
   bool shortWrite = false;
@@ -409,7 +431,7 @@ std::vector<std::string> zubStateIntoRange(ZubStateFile& f, const ZubStateLimits
 // A window size as zubStateIntoRange takes a state's WindowSize, the values named `key` in the
 // line: false, the size left as it is, when a side is zero or less; else true, each side cut
 // to the largest framebuffer or raised to the smallest view. *line says what was done, "" for a
-// size taken as given.
+// size taken as given. Each side is brought into range on its own.
 bool zubWindowSizeIntoRange(const char* key, int size[2], const ZubStateLimits& limits,
                             std::string* line);
 // Whether the field change f asks for (SubSol, then ScaleSol) keeps every value of a vertex field

@@ -196,41 +196,47 @@ class ZubMeshViewer : public ZubSceneWindow {
   void performSolutionMinMax();
 
   // --- series of field files and warp --------------------------------------------------------
-  // The series of field files named by a list, one name a line (blank lines are passed over).
-  // A line of more than one name is left out, after a line naming the list file and the line
-  // (from 1), and the rest of the list is read. False when the list cannot be opened or a line
-  // was left out; a list of no usable name leaves the series as it was.
+  // The series of field files named by a list, one a line (blank lines are passed over): the
+  // first blank-separated word of a line, the rest of the line (a time, a step) left aside; a
+  // name holding blanks only where its first word names no file and the whole line, without
+  // the blanks around it, names one. Names are used as they stand (relative to the working
+  // folder). False when the list cannot be opened; a list of no name leaves the series as it
+  // was.
   bool readSolutionsFilesNames(const char* listFile);
   int getNbrSolFiles() const { return nbrSolFiles; }
   int getISolFile() const { return iSolFile; }
   void setISolFile(int i) { iSolFile = i; }
   const std::vector<std::string>& getSolFileNames() const { return solFileNames; }
+  // Shows every file from the current one to the last (from the first when the current one is
+  // the last), each read and rendered before the next; false when one of them could not be
+  // read. allSolPlayAll is the same for the scene window's player.
+  bool playSeries();
   void allSolPlayAll() override;
   void allSolsPrev() override;
   void allSolsNext() override;
   // Makes slot i of the series current and reads its file; a file that cannot be read leaves
   // no field shown (the index names it: the field of the file before would be shown under
-  // another file's number). Does nothing to the fields without a series.
-  void showSeriesFile(int i);
+  // another file's number), and gives false. Does nothing to the fields without a series
+  // (true).
+  bool showSeriesFile(int i);
   void applyCrdWarp();
   // The warp itself, for the main window's warp command: prints "  Warp with vector field %d
-  // with scaling %f \n"; when vertex field `field` is a vector field of the mesh's dimension
-  // with one vector per vertex, keeps the unwarped coordinates in the mesh object (once, in
-  // its warpCrd), moves every vertex of the unwarped mesh by scaling times its vector, sets
-  // the warp-applied flag, rebuilds the scene and renders (true). Any other field changes
-  // nothing, the flag included (false). restoreCoordinates puts the kept coordinates back,
-  // rebuilds the scene without rendering and clears the flag (false when there is nothing to
-  // restore).
-  // A factor that takes a warped coordinate beyond single precision, where the scene keeps
-  // coordinates (or the mesh's box to a side or a middle beyond it), is refused the same way,
-  // after the line "Warp: the factor <s> takes a coordinate beyond single precision: the mesh
-  // is not warped".
+  // with scaling <s> \n" (s by zubFixedText); when vertex field `field` is a vector field of
+  // the mesh's dimension with one vector per vertex, keeps the unwarped coordinates in the mesh
+  // object (once, in its warpCrd), moves every vertex of the unwarped mesh by scaling times its
+  // vector, sets the warp-applied flag, rebuilds the scene and renders (true). Any other field
+  // changes nothing, the flag included (false). restoreCoordinates puts the kept coordinates
+  // back, rebuilds the scene without rendering and clears the flag (false when there is nothing
+  // to restore).
+  // A factor that takes the mesh's box to kZubLargestDrawn or beyond (warpedExtent) is refused
+  // the same way, after the line "Warp: the factor <s> " + zubWarpBeyondText + ": the mesh is
+  // not warped".
   bool warpCoordinates(int field, double scaling);
   bool restoreCoordinates();
-  // Whether `scaling` times vertex field `field` keeps the mesh within single precision: 0 when
-  // it does (or when the field is no warp field), else the first vertex (from 1) that it takes
-  // beyond it, or -1 when only the box's side or middle goes beyond.
-  int warpBeyondSingle(int field, double scaling) const;
+  // The extent (zubBoxExtent) of the mesh's box warped by `scaling` times vertex field `field`
+  // from the unwarped coordinates: infinite when a coordinate is not a number, 0 when the
+  // field is no warp field.
+  double warpedExtent(int field, double scaling) const;
   bool getWarpOn() const { return warpOn; }
   void setWarpOn(bool on) { warpOn = on; }
   int getWarpField() const { return warpField; }

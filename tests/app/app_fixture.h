@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "meshlib/meshlib.h"
@@ -100,6 +101,9 @@ struct RunOptions {
   // away (its capabilities), so that a read-only folder refuses the run as it refuses a user.
   // A run that cannot give it up ends with kNoDrop before it starts.
   bool unprivileged = false;
+  // Positive: the address space of the run (ulimit -v) and the size of its stack, which is also
+  // the stack each of its threads reserves, in bytes.
+  long addressSpace = 0, stack = 0;
 };
 
 // A window mode's run on the test's display, killed after four minutes.
@@ -182,9 +186,11 @@ inline Started start(const std::string &dir, const std::vector<std::string> &arg
     if (chdir(dir.c_str()) != 0) _exit(127);
     // The signals a user's shell leaves: the test program's own dispositions are not passed on.
     for (int s : {SIGXFSZ, SIGTERM, SIGINT, SIGHUP, SIGPIPE}) signal(s, SIG_DFL);
-    if (opt.fileLimit > 0) {
-      struct rlimit lim = {(rlim_t)opt.fileLimit, (rlim_t)opt.fileLimit};
-      setrlimit(RLIMIT_FSIZE, &lim);
+    for (const auto &limit : {std::make_pair(RLIMIT_FSIZE, opt.fileLimit), std::make_pair(RLIMIT_AS, opt.addressSpace),
+                              std::make_pair(RLIMIT_STACK, opt.stack)}) {
+      if (limit.second <= 0) continue;
+      struct rlimit lim = {(rlim_t)limit.second, (rlim_t)limit.second};
+      if (setrlimit(limit.first, &lim) != 0) _exit(127);
     }
     // Out of the bounding set, the powers are not given back to the superuser by execve.
     if (opt.unprivileged && geteuid() == 0 &&
@@ -273,6 +279,49 @@ struct Mesh {
     int n = -1;
     zub_GetNumberOfEntities(obj, typ, &n, &st);
     return n;
+  }
+};
+
+// The console holds line, whole.
+inline bool printsLine(const std::string &out, const std::string &line) {
+  return ("\n" + out).find("\n" + line + "\n") != std::string::npos;
+}
+
+// What an earlier run left under one name, in both forms: the cube of tetrahedra with a field
+// of as many values at its vertices, as base.mesh with base.sol and as base.meshb with base.solb
+// (the binary pair written by the mesh library). A reader of a new mesh of that name that finds
+// one of the field files takes it for the new mesh's, and says nothing when the counts agree.
+struct EarlierPair {
+  std::string base;
+  void write(const WorkDir &dir) const {
+    dir.write(base + ".mesh", cubeOfTetrahedra());
+    dir.write(base + ".sol", cubeVertexField());
+    Mesh m(dir.at(base + ".mesh"));
+    ASSERT_EQ(m.rc, 0) << m.st.msg;
+    ASSERT_EQ(zub_OpenSolution(m.obj, dir.at(base + ".sol").c_str(), &m.st), 0) << m.st.msg;
+    ASSERT_EQ(zub_WriteMesh(m.obj, dir.at(base + ".meshb").c_str(), &m.st), 0) << m.st.msg;
+    ASSERT_EQ(zub_WriteSolution(m.obj, dir.at(base + ".solb").c_str(), -1, &m.st), 0) << m.st.msg;
+  }
+  // After a run that wrote the mesh of that name without fields, in the text form or not: both
+  // field files are gone, each named on its line, and so is the binary mesh beside a text one
+  // (a reader given the name without its extension would open it first); the text mesh beside
+  // a binary one stays as it was. The new mesh reads, and its reader finds no field file.
+  void expectGone(const WorkDir &dir, const std::string &out, bool text) const {
+    const std::string mesh = base + (text ? ".mesh" : ".meshb");
+    for (const char *ext : {".solb", ".sol"}) {
+      EXPECT_TRUE(printsLine(out, "  %% Solution file " + base + ext + " removed: this run writes no fields beside " + mesh))
+          << ext << "\n" << out;
+      EXPECT_FALSE(dir.has(base + ext)) << ext;
+    }
+    const std::string binary = "  %% Mesh file " + base + ".meshb removed: readers would take it before " + base +
+                               ".mesh, written by this run";
+    EXPECT_EQ(printsLine(out, binary), text) << out;
+    if (!text) {
+      EXPECT_EQ(dir.read(base + ".mesh"), cubeOfTetrahedra());
+    }
+    Mesh m(dir.at(mesh));
+    ASSERT_EQ(m.rc, 0) << m.st.msg;
+    EXPECT_NE(zub_OpenSolution(m.obj, dir.at(mesh).c_str(), &m.st), 0) << m.st.fileName;
   }
 };
 

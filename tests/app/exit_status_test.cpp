@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Successful, ExitStatus, testing::ValuesIn(std::vector<C
       {{"-mergevertices", "cube.mesh"}, 0, {}},  // no vertex removed: nothing to write
       {{"-mergevertices", "dup.mesh"}, 0, {"dup.merge.meshb"}},
       {{"-mergevertices", "dup.mesh", "-out", "m.meshb", "-ascii"}, 0, {"m.mesh"}},
-      {{"-mergevertices", "dup.mesh", "-dist", "-0.5"}, 0, {"dup.merge.meshb"}},
+      {{"-mergevertices", "dup.mesh", "-dist", "0"}, 0, {"dup.merge.meshb"}},
       {{"-checksurf", "-in", "cube.mesh"}, 0, {"cube.surfOK.meshb", "cube.surfOK.solb"}},
       {{"-checksurf", "-in", "cube.mesh", "-ascii", "-out", "s"}, 0, {"s.mesh", "s.sol"}},
       {{"-checksurf", "-in", "hex.mesh", "-sol", "hex.mesh"}, 0, {"hex.surfOK.meshb"}},
@@ -137,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Malformed, ExitStatus, testing::ValuesIn(std::vector<Ca
       {{"-mergevertices", "cube.mesh", "-out", "-ascii"}, 2, {}},
       {{"-mergevertices", "-dist", "0.001", "cube.mesh"}, 2, {}},
       {{"-mergevertices", "cube.mesh", "-dist"}, 2, {}},
+      {{"-mergevertices", "dup.mesh", "-dist", "-0.5"}, 2, {}},  // a negative distance names none
       {{"-checksurf", "cube.mesh", "-ascii"}, 2, {}},
       {{"-checksurf", "-in", "cube.mesh", "-sol"}, 2, {}},
       {{"-minimesh", "cube.mesh", "-typ", "Foo", "-num", "1", "-lvl", "1"}, 2, {}},

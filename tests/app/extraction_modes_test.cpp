@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/app/app_fixture.h"
+#include "tests/common/line_rows.h"
 
 using namespace apptest;
 
@@ -63,6 +64,17 @@ std::string normalsMesh(const char *tipBottom, const char *tipTop) {
   return "MeshVersionFormatted 2\n  \nDimension\n2\n\nVertices \n8 \n"
          "2 0 0 \n0 0 0 \n0 2 0 \n2 2 0 \n"
          "2 " + b + " 1 \n0 " + b + " 1 \n0 " + t + " 1 \n2 " + t + " 1 \n"
+         "\nEdges \n4 \n1 5 2\n2 6 2\n3 7 2\n4 8 2\n\nEnd \n\n";
+}
+
+// The same normals of a mesh written with Dimension 3: written with Dimension 3, each tip at
+// the z of its vertex; z gives those of vertices 2, 1, 4 and 3.
+std::string normalsMesh3(const char *tipBottom, const char *tipTop, const std::vector<std::string> &z) {
+  const std::string b = tipBottom, t = tipTop;
+  return "MeshVersionFormatted 2\n  \nDimension\n3\n\nVertices \n8 \n"
+         "2 0 " + z[0] + " 0 \n0 0 " + z[1] + " 0 \n0 2 " + z[2] + " 0 \n2 2 " + z[3] + " 0 \n"
+         "2 " + b + " " + z[0] + " 1 \n0 " + b + " " + z[1] + " 1 \n0 " + t + " " + z[2] + " 1 \n2 " + t + " " +
+         z[3] + " 1 \n"
          "\nEdges \n4 \n1 5 2\n2 6 2\n3 7 2\n4 8 2\n\nEnd \n\n";
 }
 
@@ -307,8 +319,9 @@ TEST(ExtractionModes, RunsWithoutAFieldSayWhatTheyDoNotWrite) {
 }
 
 // The normals lie in the x-y plane: a mesh whose vertices do not share one z is refused, one
-// written with Dimension 3 and one z gives the files of its plane twin byte for byte, also
-// when it holds a flat tetrahedron, which keeps it from being taken as planar.
+// written with Dimension 3 and one z gives the data file of its plane twin byte for byte and
+// its mesh with Dimension 3 at that z, also when it holds a flat tetrahedron, which keeps it
+// from being taken as planar.
 TEST(ExtractionModes, NormalsNeedVerticesOfOneZ) {
   const std::string oneZ = "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n0 0 0.5 0\n2 0 0.5 0\n2 2 0.5 0\n"
                            "0 2 0.5 0\nTriangles\n2\n1 2 3 1\n1 3 4 1\nEdges\n4\n2 1 1\n3 2 2\n4 3 3\n1 4 4\nEnd\n";
@@ -322,7 +335,7 @@ TEST(ExtractionModes, NormalsNeedVerticesOfOneZ) {
     Outcome r = zubel4(dir.path, args);
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(dir.read("normals_vertices_edges.dat"), normalsData("-1", "3"));
-    EXPECT_EQ(dir.read("normals.mesh"), normalsMesh("-1", "3"));
+    EXPECT_EQ(dir.read("normals.mesh"), normalsMesh3("-1", "3", {"0.5", "0.5", "0.5", "0.5"}));
   }
   WorkDir dir;
   dir.write("m.mesh", tilted);
@@ -339,8 +352,9 @@ TEST(ExtractionModes, NormalsNeedVerticesOfOneZ) {
 // volume element), as Gmsh and meshio write them, is taken as 2-D where a mode works in the
 // plane, by the window's rule for the jacobian: -plotline crosses its triangles (line.dat of
 // the Dimension 2 square, a vector field of three components read as three, and edges.mesh in
-// 3-D), refuses two points that differ in z alone, and -normalsveredg writes the files of the
-// Dimension 2 square. In the text and the binary form of the mesh.
+// 3-D), refuses two points that differ in z alone, and -normalsveredg writes the data file of
+// the Dimension 2 square and its mesh with Dimension 3, the z of each vertex kept. In the text
+// and the binary form of the mesh.
 TEST(ExtractionModes, PlanarMeshesWrittenIn3DAreWorkedInThePlane) {
   const std::string square3 = "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n0 0 0 0\n2 0 1e-17 0\n"
                               "2 2 -2e-17 0\n0 2 0 0\nTriangles\n2\n1 2 3 1\n1 3 4 1\n"
@@ -398,22 +412,8 @@ TEST(ExtractionModes, PlanarMeshesWrittenIn3DAreWorkedInThePlane) {
     r = zubel4(dir.path, {"-normalsveredg", "-in", mesh, "-ref", "0-1,3"});
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(dir.read("normals_vertices_edges.dat"), normalsData("-1", "3"));
-    EXPECT_EQ(dir.read("normals.mesh"), normalsMesh("-1", "3"));
+    EXPECT_EQ(dir.read("normals.mesh"), normalsMesh3("-1", "3", {"1e-17", "0", "0", "-2e-17"}));
   }
-}
-
-// The rows of a line.dat, numbers only (separators empty).
-std::vector<std::vector<double>> dataRows(const std::string &text) {
-  std::istringstream data(text);
-  std::string line;
-  std::getline(data, line);
-  std::vector<std::vector<double>> rows;
-  while (std::getline(data, line)) {
-    rows.emplace_back();
-    std::istringstream row(line);
-    for (double v; row >> v;) rows.back().push_back(v);
-  }
-  return rows;
 }
 
 // -plotline with an end 1e4 to 1e300 away on either side of the cube of tetrahedra: the rows of
@@ -439,11 +439,11 @@ TEST(ExtractionModes, PlotLineWithAFarEndGivesTheRowsOfTheLineNearTheMesh) {
       Outcome r = zubel4(dir.path, {"-plotline", "-in", mesh, "-p1", far < 0 ? "-1" : "2", "0.3", "0.6", "-p2",
                                     "0.8", "0.3", "0.6"});
       ASSERT_EQ(r.status, 0) << r.out;
-      const std::vector<std::vector<double>> want = dataRows(dir.read("line.dat"));
+      const std::vector<std::vector<double>> want = lineRows(dir.read("line.dat"));
       ASSERT_GE(want.size(), 1u);
       r = zubel4(dir.path, {"-plotline", "-in", mesh, "-p1", farText, "0.3", "0.6", "-p2", "0.8", "0.3", "0.6"});
       ASSERT_EQ(r.status, 0) << r.out;
-      const std::vector<std::vector<double>> got = dataRows(dir.read("line.dat"));
+      const std::vector<std::vector<double>> got = lineRows(dir.read("line.dat"));
       ASSERT_EQ(got.size(), want.size()) << dir.read("line.dat");
       for (size_t i = 0; i < got.size(); i++) {
         ASSERT_EQ(got[i].size(), 5u);

@@ -114,7 +114,6 @@ INSTANTIATE_TEST_SUITE_P(
         {line(kNormals, {"-ref", "2", "-dist", "1e400"}), "  ERROR: -dist takes a finite number, not \"1e400\""},
         {line(kNormals, {"-ref", "abc"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"abc\""},
         {line(kNormals, {"-ref", "1.5"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"1.5\""},
-        {line(kNormals, {"-ref", "1e3"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"1e3\""},
         {line(kNormals, {"-ref", "2,x"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"2,x\""},
         {line(kNormals, {"-ref", "1-2-3"}),
          "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"1-2-3\""},
@@ -126,26 +125,30 @@ INSTANTIATE_TEST_SUITE_P(
          "  ERROR: -ref takes references such as 1,2-10,150 right after it, and \"-dist\" stands there"},
         {{"-minimesh", "cube.mesh", "-typ", "-num", "1", "-lvl", "1"},
          "  ERROR: -typ takes a type such as Ver, Tri or Tet right after it, and \"-num\" stands there"},
-        // An empty place in the list, and words written as other numbers.
+        // An empty place in the list, and a word written as a number of another base.
         {line(kNormals, {"-ref", "1,,2"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"1,,2\""},
         {line(kNormals, {"-ref", ",1"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \",1\""},
         {line(kNormals, {"-ref", "1,2,"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"1,2,\""},
         {line(kNormals, {"-ref", "1, ,2"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"1, ,2\""},
         {line(kNormals, {"-ref", "0x10"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"0x10\""},
-        {line(kNormals, {"-ref", "2.0"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"2.0\""},
-        {line(kNormals, {"-ref", "1E3"}), "  ERROR: -ref takes integers and ranges such as 1,2-10,150, not \"1E3\""},
         // A word beginning with '-' that no list begins with, and no list at all.
         {line(kNormals, {"-ref", "-"}), "  ERROR: -ref takes references such as 1,2-10,150 right after it, and \"-\" stands there"},
         {line(kNormals, {"-ref", "-x"}), "  ERROR: -ref takes references such as 1,2-10,150 right after it, and \"-x\" stands there"},
         {line(kNormals, {"-ref"}), "  ERROR: -ref takes references such as 1,2-10,150 right after it, and the line ends there"},
-        // -mergevertices -dist: any finite tolerance.
-        {{"-mergevertices", "dup.mesh", "-dist", "abc"}, "  ERROR: -dist takes a finite number, not \"abc\""},
-        {{"-mergevertices", "dup.mesh", "-dist", "1e-3x"}, "  ERROR: -dist takes a finite number, not \"1e-3x\""},
-        {{"-mergevertices", "dup.mesh", "-dist", "nan"}, "  ERROR: -dist takes a finite number, not \"nan\""},
-        {{"-mergevertices", "dup.mesh", "-dist", "inf"}, "  ERROR: -dist takes a finite number, not \"inf\""},
-        {{"-mergevertices", "dup.mesh", "-dist", "0x1p-20"}, "  ERROR: -dist takes a finite number, not \"0x1p-20\""},
-        {{"-mergevertices", "dup.mesh", "-dist", " 1e-6"}, "  ERROR: -dist takes a finite number, not \" 1e-6\""},
-        {{"-mergevertices", "dup.mesh", "-dist"}, "  ERROR: -dist takes a finite number, and the line ends there"},
+        // -mergevertices -dist: a finite distance, 0 or more.
+        {{"-mergevertices", "dup.mesh", "-dist", "abc"}, "  ERROR: -dist takes a finite number, 0 or more, not \"abc\""},
+        {{"-mergevertices", "dup.mesh", "-dist", "1e-3x"}, "  ERROR: -dist takes a finite number, 0 or more, not \"1e-3x\""},
+        {{"-mergevertices", "dup.mesh", "-dist", "nan"}, "  ERROR: -dist takes a finite number, 0 or more, not \"nan\""},
+        {{"-mergevertices", "dup.mesh", "-dist", "inf"}, "  ERROR: -dist takes a finite number, 0 or more, not \"inf\""},
+        {{"-mergevertices", "dup.mesh", "-dist", "0x1p-20"},
+         "  ERROR: -dist takes a finite number, 0 or more, not \"0x1p-20\""},
+        {{"-mergevertices", "dup.mesh", "-dist", " 1e-6"}, "  ERROR: -dist takes a finite number, 0 or more, not \" 1e-6\""},
+        {{"-mergevertices", "dup.mesh", "-dist", "-1"}, "  ERROR: -dist takes a finite number, 0 or more, not \"-1\""},
+        {{"-mergevertices", "dup.mesh", "-dist", "-0.5"}, "  ERROR: -dist takes a finite number, 0 or more, not \"-0.5\""},
+        {{"-mergevertices", "dup.mesh", "-dist", "-1e-300"},
+         "  ERROR: -dist takes a finite number, 0 or more, not \"-1e-300\""},
+        {{"-mergevertices", "dup.mesh", "-dist"},
+         "  ERROR: -dist takes a finite number, 0 or more, and the line ends there"},
         // The mesh after its option: what stands where the mesh goes is named.
         {{"-mergevertices", "-dist", "1e-6", "dup.mesh"},
          "  ERROR: -mergevertices takes a file name right after it, and \"-dist\" stands there"},
@@ -290,6 +293,92 @@ INSTANTIATE_TEST_SUITE_P(
         {{"-movie", "-state", "v", "-loop"}, "  ERROR: -movie has no option -loop"},
     }));
 
+// Every whole number of the command line is read by one rule, the README's: a number written in
+// decimal whose value is whole, whatever its notation ("1.", "10e-1", "2e9"); "1e-400", which
+// reads as 0 in double precision, is none. -lvl (0 or more), -num (an entity of the mesh) and
+// -ref (a list of references) each take or refuse the same words, a whole number beyond the
+// int range refused for its size.
+TEST(NumericOptions, WholeNumbersAreReadByOneRule) {
+  enum Kind { Whole, NotWhole, Beyond };
+  enum Ref { RefNumber, RefRefused, RefNone, RefList };
+  const struct {
+    const char *word;
+    Kind kind;
+    long long value;
+    Ref ref;
+  } cases[] = {
+      {"1", Whole, 1, RefNumber},
+      {"1.", Whole, 1, RefNumber},
+      {"1.0", Whole, 1, RefNumber},
+      {"1e0", Whole, 1, RefNumber},
+      {"10e-1", Whole, 1, RefNumber},
+      {"2e9", Whole, 2000000000, RefNumber},
+      {"-0", Whole, 0, RefNumber},
+      {"+3", Whole, 3, RefNumber},
+      {"1e-400", NotWhole, 0, RefRefused},
+      {"0x10", NotWhole, 0, RefRefused},
+      {"1,5", NotWhole, 0, RefList},
+      {"", NotWhole, 0, RefNone},
+      {" ", NotWhole, 0, RefNone},
+      {"inf", NotWhole, 0, RefRefused},
+      {"nan", NotWhole, 0, RefRefused},
+      {"\xe2\x88\x92" "3", NotWhole, 0, RefRefused},  // the Unicode minus
+      {"9223372036854775807", Beyond, 0, RefRefused},
+      {"9223372036854775808", Beyond, 0, RefRefused},
+      {"18446744073709551615", Beyond, 0, RefRefused},
+      {"18446744073709551616", Beyond, 0, RefRefused},
+      {"1e400", Beyond, 0, RefRefused},
+  };
+  auto lastLine = [](std::string out) {
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out.substr(out.rfind('\n') + 1);  // npos + 1: the whole of one line
+  };
+  // A run over fresh inputs, and the files it left beside them.
+  std::set<std::string> made;
+  auto run = [&](const std::vector<std::string> &args) {
+    WorkDir dir;
+    writeInputs(dir);
+    const Outcome r = zubel4(dir.path, args);
+    made = outputs(dir);
+    return r;
+  };
+  auto refused = [&](const Outcome &r, const std::string &last) {
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_EQ(lastLine(r.out), last);
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.word + "\"");
+    const std::string word = c.word, quoted = ", not \"" + word + "\"";
+    Outcome r = run(line(kMini, {"-num", "1", "-lvl", word}));
+    if (c.kind == Whole)
+      EXPECT_EQ(r.status, 0) << r.out;
+    else
+      refused(r, "  ERROR: -lvl takes an integer" + std::string(c.kind == Beyond ? " from 0 to 2147483647" : ", 0 or more") +
+                     quoted);
+    r = run(line(kMini, {"-num", word, "-lvl", "0"}));
+    if (c.kind == Whole && c.value >= 1 && c.value <= 6) {
+      EXPECT_EQ(r.status, 0) << r.out;
+    } else if (c.kind == Whole) {
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_EQ(lastLine(r.out), "  Entity " + std::to_string(c.value) + " out of range: the mesh has Tet 1 to 6");
+    } else {
+      refused(r, "  ERROR: -num takes an integer" + std::string(c.kind == Beyond ? " from -2147483648 to 2147483647" : "") +
+                     quoted);
+    }
+    r = run(line(kNormals, {"-ref", word}));
+    if (c.ref == RefRefused) {
+      refused(r, "  ERROR: -ref takes integers and ranges such as 1,2-10,150" + quoted);
+    } else if (c.ref == RefNone) {
+      refused(r, "  ERROR: -ref names no reference");
+    } else {
+      // The square's edges carry the references 1 to 4: normals are written for those.
+      EXPECT_EQ(r.status, 0) << r.out;
+      const bool edges = c.ref == RefList || (c.value >= 1 && c.value <= 4);
+      EXPECT_EQ(made.count("normals.mesh"), edges ? 1u : 0u) << r.out;
+    }
+  }
+}
+
 // An output name must name a file: "", ".", "..", or a name whose last part is empty, "." or
 // ".." would have the run write hidden files of extensions alone (".meshb", "out/.meshb",
 // "out/_0.dat"). Refused in every mode that writes, before anything is read or written.
@@ -341,7 +430,7 @@ TEST(NumericOptions, LegalValuesRun) {
        {"cube.rad.meshb", "cube.rad.solb"}},
       {line(kPlot, {"-p1", "-1e-1", "1", "0", "-p2", "2", "1", "-0"}), {"line.dat", "edges.mesh"}},
       {line(kNormals, {"-ref", "1,2-3 4", "-dist", "-0.1"}), {"normals_vertices_edges.dat", "normals.mesh"}},
-      {{"-mergevertices", "dup.mesh", "-dist", "-0.5"}, {"dup.merge.meshb"}},
+      {{"-mergevertices", "dup.mesh", "-dist", "-0"}, {"dup.merge.meshb"}},
       {{"-mergevertices", "dup.mesh", "-dist", "1e-300"}, {"dup.merge.meshb"}},
       {line(kMini, {"-num", "1.0", "-lvl", "0"}), {"cube.o.meshb", "cube.o.solb"}},
       {line(kMini, {"-num", "6", "-lvl", "2.0"}), {"cube.o.meshb", "cube.o.solb"}},

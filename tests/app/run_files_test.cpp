@@ -68,6 +68,7 @@ void writeInputs(const WorkDir &dir) {
   dir.write("sq.sol", planarSquareField());
   dir.write("cut_3.dat", kCutFile);
   dir.write("edges.mesh", planarSquare());
+  dir.write("edges.sol", planarSquareField());
   dir.write("normals.mesh", planarSquare());
   writeCgnsTetrahedron(dir.at("t.cgns"));
   dir.write("part.step", "not read: the line is refused first\n");
@@ -103,6 +104,11 @@ TEST(RunFiles, AnOutputThatIsAnInputIsRefusedBeforeAnythingIsRead) {
        "the output ./c.mesh would replace c.mesh"},
       {{"-addedges", "quads.mesh", "-out", "quads", "-ascii"}, "the output quads.mesh would replace quads.mesh"},
       {{"-addcorners", "quads.mesh", "-out", "./quads.mesh", "-ascii"}, "the output ./quads.mesh would replace quads.mesh"},
+      // The field files beside a mesh written without fields go: here those of the input mesh.
+      {{"-addedges", "w.mesh", "-out", "w"}, "the output w.meshb would remove w.solb"},
+      {{"-addcorners", "w.meshb", "-out", "./w", "-ascii"}, "the output ./w.mesh would remove w.meshb"},
+      {{"-plotline", "-in", "sq.mesh", "-sol", "edges.sol", "-p1", "0", "1", "0", "-p2", "2", "1", "0"},
+       "the output edges.mesh would remove edges.sol"},
       // A field file named with -sol, which the section's fields would replace.
       {{"-capping", "-in", "c.mesh", "-sol", "f.sol", "-plane", "1", "0", "0", "-0.5", "-out", "f", "-ascii"},
        "the output f.sol would replace or remove f.sol"},

@@ -253,7 +253,7 @@ Judged judge(const Written &w, OnBoundary onBoundary) {
 
 }  // namespace
 
-// The graded mesh, 1000 wide with vertex layers at z = 0, 1e-8, 2e-8, 1e-6, 1e-3, 1 and
+// A graded mesh, 1000 wide with vertex layers at z = 0, 1e-8, 2e-8, 1e-6, 1e-3, 1 and
 // 1000 (the first cells 1e-11 of its extent), cut as a user cuts it, the mesh in either form,
 // the section in either form: between the first layers (z = 5e-9 and, negated, 1.5e-8) every
 // point has the plane's z; 1e-13 of its thinner cell layer off the layer z = 1e-8, in the mesh
@@ -393,5 +393,64 @@ TEST(BatchSections, APipeIsCutAlikeWhereverAlongItsAxisItAndTheCentreLie) {
       ASSERT_GE(p[2], z0);
       ASSERT_LE(p[2], z0 + H);
     }
+  }
+}
+
+// A box over a wall whose first cells are 1e-6 thick (layers 0, 1e-6, 2e-6, 1e-5, 1e-3, 0.1
+// and 1), its vertex layer y = 0 left off the plane by 1e-12 each way by turns, as a mesher's
+// rounding leaves a symmetry plane, cut by -capping -plane 0 1 0 0; and a pipe over the same
+// wall whose vertex layer at radius 1 is left off alike, cut by -rad at radius 1. Whatever the
+// kinds, and where two kinds meet on the layer, the section written is the layer's own faces:
+// two triangles of each quadrilateral's corners (read back to the bit), nothing else, covering
+// the faces once.
+TEST(BatchSections, ALevelAcrossTheThinCellsOfAWallIsTheVertexLayerARoundingOffIt) {
+  WorkDir dir;
+  const struct {
+    bool pipe;
+    int below, above;
+    const char *in;
+  } cases[] = {{false, 11, 11, "box.mesh"}, {false, 10, 10, "box.meshb"}, {false, 8, 8, "box.mesh"},
+               {false, 11, 8, "box.meshb"}, {true, 11, 11, "pipe.mesh"},  {true, 10, 8, "pipe.meshb"}};
+  for (const auto &k : cases) {
+    hybrid::AcrossLayers g{k.pipe ? 8 : 3, k.pipe, {}, k.below, k.above};
+    g.across = k.pipe ? std::vector<double>{0.5, 0.99, 1, 1.01, 1.5} : std::vector<double>{-1, -0.01, 0, 0.01, 1};
+    HybridMesh h = hybrid::acrossLayers(g);
+    hybrid::moveLayer(h, g, [](int i, int z) { return (i + z) % 2 ? 1e-12 : -1e-12; });
+    const std::string in = k.in;
+    SCOPED_TRACE(in + ", kinds " + std::to_string(k.below) + " and " + std::to_string(k.above));
+    dir.write(in, in.back() == 'b' ? binaryOf(h) : h.text());
+    std::vector<std::string> args = {"-capping", "-in", in, "-plane", "0", "1", "0", "0", "-ascii"};
+    if (k.pipe) args = {"-rad", "-in", in, "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-dist", "1", "-ascii"};
+    const std::string out = in.substr(0, in.find('.')) + (k.pipe ? ".rad.mesh" : ".capping.mesh");
+    std::remove(dir.at(out).c_str());
+    const Outcome r = zubel4(dir.path, args);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const Written sec = readWritten(dir, out);
+    ASSERT_TRUE(sec.ok) << r.out;
+    const std::vector<std::array<int, 4>> faces = hybrid::layerFaces(g);
+    EXPECT_EQ(sec.tri.size(), 2 * faces.size());
+    double faceArea = 0;
+    for (const auto &q : faces)
+      faceArea +=
+          triangleArea(h.pts[q[0]], h.pts[q[1]], h.pts[q[2]]) + triangleArea(h.pts[q[0]], h.pts[q[2]], h.pts[q[3]]);
+    const Judged j = judge(sec, [&](const P &a, const P &b) {
+      const bool wall = (a[2] == 0 && b[2] == 0) || (a[2] == 1 && b[2] == 1);
+      return wall || (!k.pipe && a[0] == b[0] && (a[0] == 0 || a[0] == 1));
+    });
+    EXPECT_EQ(j.repeated, 0);
+    EXPECT_EQ(j.open, 0);
+    EXPECT_NEAR(j.area, faceArea, 1e-12 * faceArea);
+    int stray = 0;  // triangles not of one face's corners
+    for (const auto &t : sec.tri) {
+      bool inOne = false;
+      for (const auto &q : faces) {
+        int corners = 0;
+        for (int v : t)
+          for (int c : q) corners += sec.at(v) == h.pts[c];
+        inOne = inOne || corners == 3;
+      }
+      stray += !inOne;
+    }
+    EXPECT_EQ(stray, 0);
   }
 }

@@ -107,6 +107,74 @@ TEST(StaleOutputs, AMeshWrittenWithoutFieldsTakesTheEarlierFieldFileAway) {
   for (const Case &c : cases) run(c);
 }
 
+// Every mode that writes a mesh without fields, in both forms where it takes -ascii, run where an
+// earlier run left a mesh and its fields of the output's name in both forms: the field files a
+// reader of the new mesh would take are gone, each named on its line, as is the binary mesh
+// beside a text one (EarlierPair); the inputs are left byte for byte, and nothing else is
+// added or removed.
+TEST(StaleOutputs, EveryModeThatWritesAMeshLeavesNoFieldsOfAnEarlierRunUnderItsName) {
+  const struct {
+    const char *label;
+    std::vector<std::string> args;
+    const char *base;                // of the mesh written
+    bool takesAscii;                 // the extraction tools write their meshes in the text form only
+    std::vector<std::string> extra;  // other files the run writes
+  } modes[] = {
+      {"merge", {"-mergevertices", "dup.mesh", "-out", "o"}, "o", true, {}},
+      {"surface reconstruction", {"-checksurf", "-in", "cube.mesh", "-out", "o"}, "o", true, {}},
+      {"addition of edges", {"-addedges", "quads.mesh", "-out", "o"}, "o", true, {}},
+      {"addition of corners", {"-addcorners", "quads.mesh", "-out", "o"}, "o", true, {}},
+      {"mini-mesh", {"-minimesh", "cube.mesh", "-typ", "Tet", "-num", "1", "-lvl", "1", "-out", "o"}, "o", true, {}},
+      {"concatenation", {"-concatenate", "-in", "cube.mesh", "quads.mesh", "-out", "o"}, "o", true, {}},
+      {"duplication",
+       {"-duplicate", "-in", "cube.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "90", "-out", "o"},
+       "o",
+       true,
+       {}},
+      {"conversion", {"-convert", "bare.cgns", "-out", "o"}, "o", true, {}},
+      {"conversion with the surface reconstruction", {"-convert", "bare.cgns", "-checksurf", "-out", "o"}, "o", true, {}},
+      {"capping", {"-capping", "-in", "cube.mesh", "-plane", "1", "0", "0", "-0.5", "-out", "o"}, "o", true, {}},
+      {"radial distance",
+       {"-rad", "-in", "cube.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-dist", "0.5", "-out", "o"},
+       "o",
+       true,
+       {}},
+      {"surface extraction", {"-extr", "-in", "sq.mesh", "-dat", "cut.dat"}, "edges", false, {}},
+      {"plot over a line", {"-plotline", "-in", "sq.mesh", "-p1", "-1", "1", "0", "-p2", "3", "1", "0"}, "edges", false, {}},
+      {"normals at the edges", {"-normalsveredg", "-in", "sq.mesh", "-ref", "1"}, "normals", false,
+       {"normals_vertices_edges.dat"}},
+  };
+  for (const auto &mode : modes)
+    for (bool text : {false, true}) {
+      if (text != mode.takesAscii && !mode.takesAscii) continue;
+      const bool textMesh = text || !mode.takesAscii;
+      SCOPED_TRACE(std::string(mode.label) + (textMesh ? ", text" : ", binary"));
+      WorkDir dir;
+      dir.write("cube.mesh", cubeOfTetrahedra());
+      dir.write("quads.mesh", fourQuadrilaterals());
+      dir.write("dup.mesh", trianglesWithDuplicates());
+      dir.write("sq.mesh", planarSquare());
+      dir.write("cut.dat", "CutPlaneEquation\n1\n1 0 0 -0.5\nReference\n1\n1 1\n");
+      writeCgnsTetrahedron(dir.at("bare.cgns"), true);
+      std::map<std::string, std::string> inputs;
+      for (const std::string &f : dir.files()) inputs[f] = dir.read(f);
+      const EarlierPair earlier{mode.base};
+      earlier.write(dir);
+      std::vector<std::string> args = mode.args;
+      if (text && mode.takesAscii) args.push_back("-ascii");
+      const Outcome r = zubel4(dir.path, args);
+      ASSERT_EQ(r.status, 0) << r.out;
+      earlier.expectGone(dir, r.out, textMesh);
+      for (const auto &in : inputs) EXPECT_EQ(dir.read(in.first), in.second) << in.first;
+      std::vector<std::string> after = mode.extra;
+      for (const auto &in : inputs) after.push_back(in.first);
+      after.push_back(std::string(mode.base) + ".mesh");
+      if (!textMesh) after.push_back(std::string(mode.base) + ".meshb");
+      std::sort(after.begin(), after.end());
+      EXPECT_EQ(dir.files(), after) << r.out;
+    }
+}
+
 // The conversion of a CGNS file without fields, plain and with the surface reconstruction.
 TEST(StaleOutputs, AConversionWithoutFieldsTakesTheEarlierFieldFileAway) {
   for (bool checkSurf : {false, true}) {

@@ -1558,23 +1558,37 @@ TEST(BatchTools, ACgnsFileOfALineIsReadAndRefused) {
   }
 }
 
-// A damaged ADF file found by fuzzing (the CGNS fuzz corpus keeps it): its root node counts
-// 2^30+2 children in 6574 bytes, and an HDF5 signature stands 512 bytes in. Given to the CGNS
-// library, it made the library ask for 8 GB for their ids before refusing the file. It is refused
-// before the library sees it, with status 1, its name and the reason, and nothing written.
-TEST(BatchTools, ConvertRefusesAnAdfFileCountingABillionChildren) {
-  WorkDir dir;
-  std::ifstream in(ZUB_SOURCE_DIR "/tests/fuzz/corpus/cgns/adf_huge_children.cgns", std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  ASSERT_EQ(bytes.str().size(), 6574u);
-  dir.write("huge.cgns", bytes.str());
-  Outcome r = zubel4(dir.path, {"-convert", "huge.cgns", "-ascii"});
-  EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_TRUE(contains(r.out, "  damaged ADF file: a node counts more than the file holds\n")) << r.out;
-  EXPECT_TRUE(contains(r.out, "Cannot open mesh file huge.cgns\n")) << r.out;
-  EXPECT_FALSE(contains(r.out, "cg_open")) << r.out;  // the library never opened it
-  EXPECT_EQ(dir.files(), std::vector<std::string>{"huge.cgns"});
+// Damaged ADF files of the CGNS fuzz corpus: one found by fuzzing, whose root node counts 2^30+2
+// children in 6574 bytes with an HDF5 signature 512 bytes in (the CGNS library asked for 8 GB
+// for their ids before refusing it), and the 12 KB tetrahedra seed with one digit of a zone's
+// count of child table entries changed, 8 to 6 (the library wrote the table's eight entries
+// past a buffer of six: "malloc(): corrupted top size", status 134). Each is refused before the
+// library sees it, with status 1, its name and the reason, and nothing written.
+TEST(BatchTools, ConvertRefusesDamagedAdfFilesBeforeTheLibraryOpensThem) {
+  const struct {
+    const char *seed;
+    size_t size;
+    const char *why;
+  } cases[] = {
+      {"adf_huge_children.cgns", 6574, "  damaged ADF file: a node counts more than the file holds\n"},
+      {"adf_damaged_child_entries.cgns", 12288,
+       "  damaged ADF file: a node's table or place does not match its counts or the file\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.seed);
+    WorkDir dir;
+    std::ifstream in(std::string(ZUB_SOURCE_DIR "/tests/fuzz/corpus/cgns/") + c.seed, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    ASSERT_EQ(bytes.str().size(), c.size);
+    dir.write("damaged.cgns", bytes.str());
+    Outcome r = zubel4(dir.path, {"-convert", "damaged.cgns", "-ascii"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, c.why)) << r.out;
+    EXPECT_TRUE(contains(r.out, "Cannot open mesh file damaged.cgns\n")) << r.out;
+    EXPECT_FALSE(contains(r.out, "cg_open")) << r.out;  // the library never opened it
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"damaged.cgns"});
+  }
 }
 
 // A mesh the generator cannot read: the reader's line names the file and the reason, then the
@@ -1718,6 +1732,85 @@ TEST(BatchTools, SolutionGeneratorRefusesALineWithoutOneField) {
     EXPECT_EQ(r.out.substr(r.out.size() - last.size()), last);
     EXPECT_FALSE(contains(r.out, "OPENED"));
     EXPECT_EQ(dir.files(), std::vector<std::string>{"cube.mesh"});
+  }
+}
+
+// The dimension a file of the format names, read here by hand: in the text form the number
+// after the token "Dimension"; in the binary form the word after the code word, the version,
+// the keyword code 3 and its position word (4 bytes in versions 1 and 2, 8 after). 0 when the
+// header is none of these.
+int writtenDimension(const std::string &bytes, bool text) {
+  if (text) {
+    std::istringstream in(bytes);
+    std::string token;
+    int dim = 0;
+    while (in >> token)
+      if (token == "Dimension") return (in >> dim) ? dim : 0;
+    return 0;
+  }
+  auto word = [&](size_t at) {
+    int32_t w = 0;
+    if (at + 4 <= bytes.size()) std::memcpy(&w, bytes.data() + at, 4);
+    return w;
+  };
+  if (word(0) != 1 || word(8) != 3) return 0;
+  return word(word(4) <= 2 ? 16 : 20);
+}
+
+// A planar mesh read from a file written with Dimension 3 (as Gmsh and meshio write planar
+// meshes: every z equal, here 0.5) is written with Dimension 3 again by every mode that writes
+// a mesh, in both forms, its z kept: the normals of -normalsveredg (which works in the plane),
+// the points of -plotline and -extr, and the meshes of the batch tools.
+TEST(BatchTools, APlanarMeshReadWithDimension3IsWrittenWithDimension3) {
+  const std::string square = "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n"
+                             "0 0 0.5 0\n2 0 0.5 0\n2 2 0.5 0\n0 2 0.5 0\n"
+                             "Triangles\n2\n1 2 3 1\n1 3 4 2\nEdges\n4\n2 1 1\n3 2 2\n4 3 3\n1 4 4\nEnd\n";
+  // The same with a copy of vertex 3 in the second triangle: one vertex to merge.
+  const std::string twice = "MeshVersionFormatted 2\nDimension 3\nVertices\n5\n"
+                            "0 0 0.5 0\n2 0 0.5 0\n2 2 0.5 0\n0 2 0.5 0\n2 2 0.5 0\n"
+                            "Triangles\n2\n1 2 3 1\n1 5 4 2\nEnd\n";
+  const std::string noEdges = "MeshVersionFormatted 2\nDimension 3\nVertices\n4\n"
+                              "0 0 0.5 0\n2 0 0.5 0\n2 2 0.5 0\n0 2 0.5 0\n"
+                              "Triangles\n2\n1 2 3 1\n1 3 4 2\nEnd\n";
+  const struct {
+    std::vector<std::string> args;
+    const char *output;  // the text form's name; the binary form's ends in 'b'
+    bool bothForms;      // the mode takes -ascii
+  } cases[] = {
+      {{"-normalsveredg", "-in", "sq.mesh", "-ref", "1,3"}, "normals.mesh", false},
+      {{"-plotline", "-in", "sq.mesh", "-p1", "-1", "0.5", "0.5", "-p2", "3", "0.5", "0.5"}, "edges.mesh", false},
+      {{"-extr", "-in", "sq.mesh", "-dat", "cut.dat"}, "edges.mesh", false},
+      {{"-checksurf", "-in", "sq.mesh"}, "sq.surfOK.mesh", true},
+      {{"-mergevertices", "twice.mesh", "-dist", "1e-6"}, "twice.merge.mesh", true},
+      {{"-minimesh", "sq.mesh", "-typ", "Tri", "-num", "1", "-lvl", "1"}, "sq.o.mesh", true},
+      {{"-addedges", "plain.mesh"}, "plain.e.mesh", true},
+      {{"-addcorners", "sq.mesh"}, "sq.c.mesh", true},
+      {{"-concatenate", "-in", "sq.mesh", "sq.mesh"}, "sq.merge.mesh", true},
+      {{"-duplicate", "-in", "sq.mesh", "-axis", "0", "0", "1", "-cent", "0", "0", "0", "-angle", "90"},
+       "sq.merge.mesh", true},
+  };
+  for (const auto &c : cases) {
+    for (bool text : {true, false}) {
+      if (!text && !c.bothForms) continue;
+      SCOPED_TRACE(c.args[0] + (text ? " text" : " binary"));
+      WorkDir dir;
+      dir.write("sq.mesh", square);
+      dir.write("twice.mesh", twice);
+      dir.write("plain.mesh", noEdges);
+      dir.write("cut.dat", "CutPlaneEquation\n1\n1 0 0 -0.5\nReference\n1\n1 1\n");
+      std::vector<std::string> args = c.args;
+      if (c.bothForms && text) args.push_back("-ascii");
+      const Outcome r = zubel4(dir.path, args);
+      ASSERT_EQ(r.status, 0) << r.out;
+      const std::string output = std::string(c.output) + (text ? "" : "b");
+      const std::string bytes = dir.read(output);
+      ASSERT_FALSE(bytes.empty()) << output << "\n" << r.out;
+      EXPECT_EQ(writtenDimension(bytes, text), 3);
+      Mesh m(dir.at(output));
+      ASSERT_EQ(m.rc, 0) << m.st.msg;
+      ASSERT_GT(m.obj->nbrVer, 0);
+      for (int v = 1; v <= m.obj->nbrVer; v++) EXPECT_EQ(coord(m, v, 2), 0.5) << "vertex " << v;
+    }
   }
 }
 

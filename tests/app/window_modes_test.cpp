@@ -15,6 +15,7 @@
 #include <map>
 
 #include "tests/app/app_fixture.h"
+#include "tests/common/capped_cube.h"
 
 using namespace apptest;
 
@@ -81,8 +82,8 @@ TEST(Interactive, AFileThatCannotBeReadEndsWithOne) {
       {{"-in", "cube.mesh", "-state", "view", "-0"}, 1},
       {{"-in", "cube.mesh", "-sols", "none.txt", "-0"}, 1},
       {{"-in", "cube.mesh", "-sols", "series.txt", "-0"}, 0},
-      // A line of two names is left out of the series, the run goes on and fails.
-      {{"-in", "cube.mesh", "-sols", "two.txt", "-0"}, 1},
+      // A file of the series that cannot be read: the series plays on, the run fails.
+      {{"-in", "cube.mesh", "-sols", "ghost.txt", "-0"}, 1},
       {{"-in", "cube.mesh", "-state"}, 2},
       // The error routine shows its window beside the message and closes it.
       {{"-foo", "bar"}, 2},
@@ -91,7 +92,7 @@ TEST(Interactive, AFileThatCannotBeReadEndsWithOne) {
     WorkDir dir;
     writeMeshes(dir);
     dir.write("series.txt", "cube.sol\ncube.sol\n");
-    dir.write("two.txt", "cube.sol\ncube.sol 2\n");
+    dir.write("ghost.txt", "ghost.sol\ncube.sol\n");
     Outcome r = zubel4(dir.path, c.args, onDisplay());
     EXPECT_EQ(r.status, c.status) << c.args.back() << " " << c.args[1] << "\n" << r.out;
   }
@@ -121,6 +122,21 @@ TEST(Interactive, AMeshInAFolderNamedLikeAMeshTakesTheFilesBesideIt) {
   const Outcome named = zubel4(dir.path, {"-in", "case.meshes/wing.mesh", "-state", "runs.mesh/v", "-0"}, onDisplay());
   EXPECT_EQ(named.status, 0) << named.out;
   EXPECT_NE(named.out.find("\n  Opening runs.mesh/v.state \n"), std::string::npos) << named.out;
+}
+
+// A series list as solvers write it, a time after each name, plays every file it names; a name
+// holding a blank is read whole where its first word names no file. -0 plays the series once.
+TEST(Interactive, ASeriesListOfNamesAndTimesPlaysEveryFile) {
+  WorkDir dir;
+  writeMeshes(dir);
+  for (const char *name : {"b1.sol", "b2.sol", "my field.sol"}) dir.write(name, cubeVertexField());
+  dir.write("times.txt", "b1.sol 0.0\nb2.sol 0.5\nmy field.sol\n");
+  const Outcome r = zubel4(dir.path, {"-in", "cube.mesh", "-sols", "times.txt", "-0"}, onDisplay());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("  Successfully open times.txt and 3 files will be used \n"), std::string::npos) << r.out;
+  for (const char *line : {"\n  %% b1.sol OPENED\n", "\n  %% b2.sol OPENED\n", "\n  %% my field.sol OPENED\n"})
+    EXPECT_EQ(count(r.out, line), 1) << line << r.out;
+  EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
 }
 
 struct ListCase {
@@ -168,21 +184,21 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"ImagesShortLine", "list.txt",
                  "cube.mesh cube.sol v1.state a.png\nshort line\ncube.mesh cube.sol v2.state b.jpg\n",
                  {"-images", "list.txt"}, 1, {{"a.png", "png"}, {"b.jpg", "jpg"}}, {"line.jpg"}},
-        // So does a line of more names than its list takes (a name holds no blank: "my pic.png"
-        // is two names), or one whose image names a folder.
+        // A line of more names than its list takes is drawn from the names it takes, the rest
+        // left aside and said (a name holds no blank: "my pic.png" gives the image "my.jpg").
         ListCase{"ImagesSurplusName", "list.txt",
-                 "cube.mesh cube.sol v1.state my pic.png\ncube.mesh cube.sol v2.state b.jpg\n", {"-images", "list.txt"},
-                 1, {{"b.jpg", "jpg"}}, {"my", "my.jpg", "pic.png"},
-                 "  ## ERROR: list.txt line 1: 5 names, and a line names a mesh, a field, a state and an image (a name "
-                 "holds no blank), no image written\n"},
-        ListCase{"MovieSurplusName", "zubel.movie", "cube.mesh cube.sol my pic.png\nquads.mesh quads.mesh b.png\n",
-                 {"-movie"}, 1, {{"b.png", "png"}}, {"my", "my.jpg", "pic.png"},
-                 "  ## ERROR: zubel.movie line 1: 4 names, and a line names a mesh, and a field and an image when it "
-                 "gives them (a name holds no blank), no image written\n"},
+                 "cube.mesh cube.sol v1.state my pic.png\ncube.mesh cube.sol v2.state b.jpg 0.5\n",
+                 {"-images", "list.txt"}, 0, {{"my.jpg", "jpg"}, {"b.jpg", "jpg"}}, {"pic.png"},
+                 "  %% list.txt line 1: 5 names, and a line names a mesh, a field, a state and an image (a name "
+                 "holds no blank): \"pic.png\" is left aside\n"},
+        ListCase{"MovieSurplusName", "zubel.movie", "cube.mesh cube.sol my pic.png\nquads.mesh quads.mesh b.png 1 2\n",
+                 {"-movie"}, 0, {{"my.jpg", "jpg"}, {"b.png", "png"}}, {"pic.png"},
+                 "  %% zubel.movie line 2: 5 names, and a line names a mesh, and a field and an image when it "
+                 "gives them (a name holds no blank): \"1 2\" is left aside\n"},
         ListCase{"SequenceSurplusName", "zubel.seq", "v1.state my pic.png\nv2.state b.png\n", {"-seq", "-in", "cube.mesh"},
-                 1, {{"b.png", "png"}}, {"my", "my.jpg", "pic.png"},
-                 "  ## ERROR: zubel.seq line 1: 3 names, and a line names a state, and an image when it gives one (a "
-                 "name holds no blank), no image written\n"},
+                 0, {{"my.jpg", "jpg"}, {"b.png", "png"}}, {"pic.png"},
+                 "  %% zubel.seq line 1: 3 names, and a line names a state, and an image when it gives one (a "
+                 "name holds no blank): \"pic.png\" is left aside\n"},
         ListCase{"ImagesNameOfAFolder", "list.txt", "cube.mesh cube.sol v1.state ./\ncube.mesh cube.sol v2.state b.png\n",
                  {"-images", "list.txt"}, 1, {{"b.png", "png"}}, {".jpg"},
                  "  ## ERROR: list.txt line 1: the image name \"./\" names a folder, not a file, no image written\n"},
@@ -261,6 +277,162 @@ TEST(ListModeWrites, AnImageThatCannotBeWrittenIsNamedWithTheSystemsReason) {
   }
 }
 
+// Every file a list run opens, named on a line or not, is an input that no image writes over,
+// under any name: each line below names as its image a symbolic or a hard link to one such file
+// (the mesh, by its name or by a name its reader completes; the fields found beside it or
+// named; the state file; the parameter file of the mesh, or default.zubel for a mesh without
+// one; the list file). Each is refused with its line, status 1, and the folder is left byte for
+// byte, every link still a link. A last line's image is a link to a file the run does not
+// read: the picture replaces the link, and the file it pointed to is left as it was.
+TEST(ListModeWrites, NoImageReachesAFileTheRunOpensThroughALink) {
+  struct Run {
+    const char *label;
+    std::vector<std::string> args;
+    const char *listName;
+    // Each line's words before its image, and the file its image is a link to.
+    std::vector<std::pair<std::string, std::string>> lines;
+  };
+  const std::vector<Run> runs = {
+      {"movie",
+       {"-movie", "-state", "v"},
+       "zubel.movie",
+       {{"w.meshb w.meshb", "w.meshb"},
+        {"w w", "w.meshb"},
+        {"w.meshb w.meshb", "w.solb"},
+        {"w.meshb f.solb", "f.solb"},
+        {"w.meshb w.meshb", "v.state"},
+        {"w.meshb w.meshb", "w.zubel"},
+        {"u.meshb u.meshb", "default.zubel"},
+        {"w.meshb w.meshb", "zubel.movie"}}},
+      {"images",
+       {"-images", "list.txt"},
+       "list.txt",
+       {{"w.meshb w.meshb v.state", "w.meshb"},
+        {"w w v.state", "w.meshb"},
+        {"w.meshb w.meshb v.state", "w.solb"},
+        {"w.meshb f.solb v.state", "f.solb"},
+        {"w.meshb w.meshb v.state", "v.state"},
+        {"w.meshb w.meshb v.state", "w.zubel"},
+        {"u.meshb u.meshb v.state", "default.zubel"},
+        {"w.meshb w.meshb v.state", "list.txt"}}},
+      {"sequence, a mesh named without its extension and fields named",
+       {"-seq", "-in", "w", "-sol", "f.solb", "-nameseq", "views.seq"},
+       "views.seq",
+       {{"v.state", "w.meshb"}, {"v.state", "f.solb"}, {"v.state", "v.state"}, {"v.state", "w.zubel"},
+        {"v.state", "views.seq"}}},
+      {"sequence, fields found beside the mesh",
+       {"-seq", "-in", "u.meshb", "-nameseq", "views.seq"},
+       "views.seq",
+       {{"v.state", "u.meshb"}, {"v.state", "u.solb"}, {"v.state", "default.zubel"}}},
+  };
+  for (const Run &run : runs)
+    for (bool symbolic : {true, false}) {
+      SCOPED_TRACE(std::string(run.label) + (symbolic ? ", symbolic links" : ", hard links"));
+      WorkDir dir;
+      EarlierPair{"w"}.write(dir);
+      // The binary pair alone, so that the name w reaches w.meshb; f.solb and u.solb copies of
+      // its fields.
+      ASSERT_EQ(std::remove(dir.at("w.mesh").c_str()), 0);
+      ASSERT_EQ(std::remove(dir.at("w.sol").c_str()), 0);
+      for (const char *copy : {"f.solb", "u.solb"}) dir.write(copy, dir.read("w.solb"));
+      dir.write("u.meshb", dir.read("w.meshb"));
+      dir.write("w.zubel", "Colormap viridis\n");
+      dir.write("default.zubel", "Colormap viridis\n");
+      dir.write("v.state", "");
+      dir.write("other.txt", "a file the run does not read\n");
+      std::string list;
+      for (size_t k = 0; k < run.lines.size(); k++) list += run.lines[k].first + " i" + std::to_string(k + 1) + ".png\n";
+      list += run.lines[0].first + " kept.png\n";
+      dir.write(run.listName, list);
+      auto makeLink = [&](const std::string &target, const std::string &name) {
+        const int made = symbolic ? symlink(target.c_str(), dir.at(name).c_str())
+                                  : link(dir.at(target).c_str(), dir.at(name).c_str());
+        ASSERT_EQ(made, 0) << name;
+      };
+      for (size_t k = 0; k < run.lines.size(); k++) makeLink(run.lines[k].second, "i" + std::to_string(k + 1) + ".png");
+      makeLink("other.txt", "kept.png");
+      // Every name with its bytes, and where each symbolic link points.
+      auto snapshot = [&dir] {
+        std::map<std::string, std::string> files;
+        for (const std::string &name : dir.files()) {
+          if (name == "kept.png" || name == "Unknown Organization") continue;
+          char to[4096];
+          const ssize_t n = readlink(dir.at(name).c_str(), to, sizeof to);
+          files[name] = (n >= 0 ? "-> " + std::string(to, (size_t)n) + "\n" : std::string()) + dir.read(name);
+        }
+        return files;
+      };
+      const std::map<std::string, std::string> before = snapshot();
+      const Outcome r = zubel4(dir.path, run.args, onDisplay());
+      EXPECT_EQ(r.status, 1) << r.out;
+      for (size_t k = 0; k < run.lines.size(); k++)
+        EXPECT_EQ(count(r.out, "  ## ERROR: the image i" + std::to_string(k + 1) + ".png would overwrite " +
+                                   run.lines[k].second + ", an input of the run: no image written\n"),
+                  1)
+            << run.lines[k].second << "\n" << r.out;
+      EXPECT_TRUE(snapshot() == before) << r.out;
+      struct stat st;
+      ASSERT_EQ(lstat(dir.at("kept.png").c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode));
+      EXPECT_EQ(st.st_nlink, 1u);
+      EXPECT_EQ(magic(dir, "kept.png"), "png");
+    }
+}
+
+// A thread that cannot be started ends the run with status 1 and one line, whichever library
+// starts it, and nothing waits for it. The stack a run is given is the one each of its threads
+// reserves: at 2 GiB no thread fits in 600,000 KB (ulimit -v 600000), and the first one the
+// window starts (Qt's reader of the display's events) is refused; in 3.5 GiB that one fits and
+// the next (the OpenGL driver's) is refused. The vertex merge copes with the workers it cannot
+// start: it merges on the calling thread, and the run ends with 0 and writes the mesh a run
+// without the limits writes. The run is killed after two minutes: a run that waits fails.
+TEST(ThreadStarts, AThreadThatCannotBeStartedEndsTheRunWithOne) {
+#ifdef ZUB_SANITIZER_BUILD
+  GTEST_SKIP() << "the sanitizers start threads of their own and reserve address space far beyond the limits";
+#endif
+  const long kGiB = 1L << 30;
+  const struct {
+    const char *label;
+    std::vector<std::string> args;
+    bool display;  // the merge runs as a script runs it
+    long addressSpace;
+    int status;
+  } cases[] = {
+      {"no thread fits", {"-movie"}, true, 600000L * 1024, 1},
+      {"one thread fits", {"-movie"}, true, 7 * kGiB / 2, 1},
+      {"the merge's workers", {"-mergevertices", "twice.mesh", "-out", "limited"}, false, 600000L * 1024, 0},
+  };
+  WorkDir dir;
+  writeMeshes(dir);
+  dir.write("zubel.movie", "cube.mesh cube.mesh a.png\n");
+  // 200,000 vertices, each place twice: enough for the merge to run on several threads.
+  std::string twice = "MeshVersionFormatted 2\nDimension 3\nVertices\n200000\n";
+  for (int copy = 0; copy < 2; copy++)
+    for (int i = 0; i < 100000; i++)
+      twice += std::to_string(i % 100) + " " + std::to_string(i / 100 % 100) + " " + std::to_string(i / 10000) + " 0\n";
+  dir.write("twice.mesh", twice + "End\n");
+  const Outcome free = zubel4(dir.path, {"-mergevertices", "twice.mesh", "-out", "free"});
+  ASSERT_EQ(free.status, 0) << free.out;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.label);
+    RunOptions opt;
+    opt.display = c.display;
+    opt.timeoutSeconds = 120;
+    opt.stack = 2 * kGiB;
+    opt.addressSpace = c.addressSpace;
+    const Outcome r = zubel4(dir.path, c.args, opt);
+    EXPECT_EQ(r.signal, 0) << r.out;
+    EXPECT_EQ(r.status, c.status) << r.out;
+    const char *line = "\n  ## ERROR: a thread of the run cannot be started: Resource temporarily unavailable; the run ends\n";
+    EXPECT_EQ(count("\n" + r.out, line), c.status == 1 ? 1 : 0) << r.out;
+    EXPECT_FALSE(dir.has("a.png"));
+  }
+  EXPECT_TRUE(dir.read("limited.meshb") == dir.read("free.meshb"));
+  Mesh merged(dir.at("limited.meshb"));
+  ASSERT_EQ(merged.rc, 0) << merged.st.msg;
+  EXPECT_EQ(merged.count(1), 100000);
+}
+
 // States that ask for a window size: every image of a list has the size its state asks for,
 // the first one included, whether the size changes from line to line or stays; a state that
 // asks for none keeps the size of the line before. The mesh is drawn in the middle of each
@@ -297,13 +469,29 @@ TEST_P(SizedLists, EveryImageHasTheSizeItsStateAsks) {
   // Seen along z, the meshes' boxes lie symmetric about the middle of the view.
   dir.write("small.state", "WindowSize\n640 480\nRotation\n1 0 0 0\n");
   dir.write("wide.state", "WindowSize\n900 500\nRotation\n1 0 0 0\n");
+  // A side beyond the largest framebuffer and the other below the smallest view, 160.
+  dir.write("long.state", "WindowSize\n100000 1\nRotation\n1 0 0 0\n");
+  dir.write("tall.state", "WindowSize\n1 100000\nRotation\n1 0 0 0\n");
   dir.write(c.listName, c.list);
   Outcome r = zubel4(dir.path, c.args, onDisplay());
   EXPECT_EQ(r.status, 0) << r.out;
+  // The largest framebuffer side is the platform's (16384 on llvmpipe): read from the line the
+  // run gives a side cut to it, which must name the same for both sides.
+  int largest = 0;
+  const size_t at = r.out.find("largest framebuffer of this OpenGL (");
+  if (at != std::string::npos) {
+    int high = 0;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "largest framebuffer of this OpenGL (%d x %d)", &largest, &high), 2);
+    EXPECT_EQ(high, largest);
+    EXPECT_GE(largest, 4096);
+  }
   for (const auto &im : c.images) {
     ASSERT_TRUE(dir.has(im.first)) << im.first;
     const QImage picture(QString::fromStdString(dir.at(im.first)));
-    EXPECT_EQ(picture.size(), im.second) << im.first;
+    // A side of 0 in the table stands for the largest framebuffer side.
+    const QSize expected(im.second.width() ? im.second.width() : largest,
+                         im.second.height() ? im.second.height() : largest);
+    EXPECT_EQ(picture.size(), expected) << im.first;
     const QPointF middle = middleOfDrawing(picture);
     EXPECT_NEAR(middle.x(), picture.width() / 2.0, 2) << im.first;
     EXPECT_NEAR(middle.y(), picture.height() / 2.0, 2) << im.first;
@@ -325,7 +513,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "cube.mesh cube.sol wide.state c.png\nquads.mesh quads.sol small.state d.png\n"
                       "quads.mesh quads.sol v1.state e.png\n",
                       {"-images", "list.txt"},
-                      {{"a.png", {640, 480}}, {"b.png", {640, 480}}, {"c.png", {900, 500}}, {"d.png", {640, 480}}, {"e.png", {640, 480}}}}),
+                      {{"a.png", {640, 480}}, {"b.png", {640, 480}}, {"c.png", {900, 500}}, {"d.png", {640, 480}}, {"e.png", {640, 480}}}},
+        // Each side is brought into range on its own, and the next line has its own size.
+        SizedListCase{"ImagesCutAndRaisedSides", "list.txt",
+                      "cube.mesh cube.sol long.state a.png\ncube.mesh cube.sol small.state b.png\n"
+                      "cube.mesh cube.sol tall.state c.png\ncube.mesh cube.sol small.state d.png\n",
+                      {"-images", "list.txt"},
+                      {{"a.png", {0, 160}}, {"b.png", {640, 480}}, {"c.png", {160, 0}}, {"d.png", {640, 480}}}}),
     [](const testing::TestParamInfo<SizedListCase> &info) { return std::string(info.param.name); });
 
 // State files that cannot be read whole are read with what they give: -state x -0 and an
@@ -440,6 +634,39 @@ std::string viewState(const std::string &key, const std::string &value) {
   return key.empty() ? text : text + key + "\n" + value + "\n";
 }
 
+// A state that cuts a volume mesh and caps it shows the field it names on the cap, over
+// tetrahedra with and without boundary faces alike: the cap's greys at points of it are the
+// field's values there under the grey palette, a state after another included, and no line
+// says the field was left out.
+TEST(StateFiles, ACapColoursTheFieldOfItsState) {
+  WorkDir dir;
+  dir.write("faces.mesh", cappedcube::meshText(true));
+  dir.write("bare.mesh", cappedcube::meshText(false));
+  dir.write("cube.sol", cappedcube::fieldText());
+  dir.write("vertex.state", cappedcube::stateText(1));
+  dir.write("element.state", cappedcube::stateText(2));
+  const struct {
+    const char *line;
+    int curSol;
+  } lines[] = {
+      {"bare.mesh cube.sol vertex.state a.png", 1},   {"faces.mesh cube.sol vertex.state b.png", 1},
+      {"bare.mesh cube.sol element.state c.png", 2},  {"faces.mesh cube.sol element.state d.png", 2},
+      {"bare.mesh cube.sol vertex.state e.png", 1},   {"bare.mesh cube.sol element.state f.png", 2},
+  };
+  std::string list;
+  for (const auto &l : lines) list += std::string(l.line) + "\n";
+  dir.write("list.txt", list);
+  const Outcome r = zubel4(dir.path, {"-images", "list.txt"}, onDisplay());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("not applied"), std::string::npos) << r.out;
+  for (const auto &l : lines) {
+    const std::string image = std::string(l.line).substr(std::string(l.line).rfind(' ') + 1);
+    SCOPED_TRACE(l.line);
+    EXPECT_EQ(cappedcube::wrongSamples(QImage(QString::fromStdString(dir.at(image))), l.curSol), "");
+  }
+}
+
+
 // Each key with values that are not numbers, not finite, 0, negative and huge, through an
 // -images list in one window: a value the view cannot draw is named on one line with the file
 // and the key and the picture is the one of the state before it (the value is not taken), or,
@@ -465,7 +692,13 @@ TEST(StateFiles, ValuesTheViewCannotDrawAreNamedAndLeftOut) {
       {"Rotation", "-0.906308 -0.243999 -0.243999 -0.243999", "", nullptr},
       {"Translation", "nan 0 0", "Translation nan 0 0 cannot be drawn: the translation is kept", nullptr},
       {"Translation", "0 inf 0", "Translation 0 inf 0 cannot be drawn: the translation is kept", nullptr},
-      {"Translation", "1e300 0 0", "Translation 1e+300 0 0 cannot be drawn: the translation is kept",
+      {"Translation", "1e300 0 0",
+       "Translation 1e+300 0 0 reaches 2^24 = 16777216 sizes of the mesh (the largest side of its box): the "
+       "translation is kept",
+       nullptr},
+      {"Translation", "0 4e7 0",
+       "Translation 0 4e+07 0 reaches 2^24 = 16777216 sizes of the mesh (the largest side of its box): the "
+       "translation is kept",
        nullptr},
       {"Translation", "-0.3 0 0", "", nullptr, true},
       {"Center", "nan 0 0", "Center nan 0 0 cannot be drawn: the centre is kept", nullptr},
@@ -487,6 +720,9 @@ TEST(StateFiles, ValuesTheViewCannotDrawAreNamedAndLeftOut) {
        "BoundingBox 0 inf -0.3 1 0 1 cannot be drawn: the bounding box is kept", nullptr},
       {"BoundingBox", "-1e300 1e300 -0.3 1 0 1",
        "BoundingBox -1e+300 1e+300 -0.3 1 0 1 cannot be drawn: the bounding box is kept", nullptr},
+      // Finite in single precision, but 1 / 9e37 is no normal float: the view drew nothing.
+      {"BoundingBox", "0 9e37 -0.3 1 0 1", "BoundingBox 0 9e+37 -0.3 1 0 1 cannot be drawn: the bounding box is kept",
+       nullptr},
       {"BoundingBox", "0 4.4 -0.3 1 0 1", "", nullptr, true},
       {"WireSiz", "nan", "WireSiz nan is not a line width: the line width is kept", nullptr},
       {"WireSiz", "inf", "WireSiz inf is not a line width: the line width is kept", nullptr},
@@ -499,7 +735,9 @@ TEST(StateFiles, ValuesTheViewCannotDrawAreNamedAndLeftOut) {
       {"IsoSiz", "1e300", "IsoSiz 1e+300 is not a line width: the isoline width is kept", nullptr},
       {"IsoSiz", "2", "", nullptr, true},
       {"Fovy", "nan", "Fovy nan is not an angle: the field of view is kept", nullptr},
-      {"Fovy", "inf", "Fovy inf is outside 1e-09 ... 179: 179 used", "179", true},
+      // Not a finite number, as read: refused as nan is, not brought to 179.
+      {"Fovy", "inf", "Fovy inf is not an angle: the field of view is kept", nullptr},
+      {"Fovy", "1e400", "Fovy inf is not an angle: the field of view is kept", nullptr},
       {"Fovy", "0", "Fovy 0 is outside 1e-09 ... 179: 1e-09 used", "1e-9", true},
       {"Fovy", "-3", "Fovy -3 is outside 1e-09 ... 179: 1e-09 used", "1e-9", true},
       {"Fovy", "1e300", "Fovy 1e+300 is outside 1e-09 ... 179: 179 used", "179", true},
@@ -626,6 +864,29 @@ TEST(CADModes, EndOrWriteTheTessellation) {
   }
   EXPECT_GT(triangles[1], 0);
   EXPECT_LT(triangles[1], triangles[0]);
+}
+
+// The tessellation is a mesh written without fields: where an earlier run left a mesh and its
+// fields of its name in both forms, the field files its readers would take are gone, each
+// named on its line, and so is the binary mesh beside a text one (EarlierPair).
+TEST(CADModes, TheTessellationLeavesNoFieldsOfAnEarlierRunUnderItsName) {
+  for (bool text : {false, true}) {
+    SCOPED_TRACE(text ? "text" : "binary");
+    WorkDir dir;
+    BRepTools::Write(BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 2, 1, 1).Shape(), dir.at("box.brep").c_str());
+    const std::string model = dir.read("box.brep");
+    const EarlierPair earlier{"tess"};
+    earlier.write(dir);
+    const Outcome r = zubel4(dir.path, {"-cad", "box.brep", "-out", text ? "tess.mesh" : "tess"}, onDisplay());
+    ASSERT_EQ(r.status, 0) << r.out;
+    earlier.expectGone(dir, r.out, text);
+    EXPECT_EQ(dir.read("box.brep"), model);
+    // The settings the window keeps go to the run's folder (XDG_CONFIG_HOME).
+    std::vector<std::string> files = dir.files();
+    files.erase(std::remove(files.begin(), files.end(), "Unknown Organization"), files.end());
+    EXPECT_EQ(files, text ? (std::vector<std::string>{"box.brep", "tess.mesh"})
+                          : (std::vector<std::string>{"box.brep", "tess.mesh", "tess.meshb"}));
+  }
 }
 
 // A folder the tessellation may not be written in (read-only, the superuser's power to write

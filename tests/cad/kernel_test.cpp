@@ -677,7 +677,7 @@ struct MemoryLimit {
 size_t triangleCount(egObject* body, egObject* tess) { return gather(body, tess).tris.size() / 3; }
 
 // A value of ZUB_CAD_MEMORY that is no whole number of bytes is named on one line, once while
-// it stays the same, and bounds nothing; a whole one says nothing.
+// it stays the same, and bounds nothing; a whole one says nothing and bounds.
 TEST(CadKernel, NamesAMemoryLimitItDoesNotTake) {
   TempDir dir;
   writeShape(plateWithHole(), dir.file("p.brep"));
@@ -703,6 +703,37 @@ TEST(CadKernel, NamesAMemoryLimitItDoesNotTake) {
   for (const char* word : {"0x10", "0x1p20", " 2e9", "2e9 "})
     EXPECT_EQ(twice(word), std::string("  ZUB_CAD_MEMORY=") + word +
                                " is not taken: it is no whole number of bytes (such as 2000000000 or 2e9)\n");
+  // The one rule of whole numbers: any decimal notation of a whole number of bytes bounds the
+  // tessellation (one of a few bytes refuses it); one beyond 64 bits or negative is named as
+  // outside the range of sizes, and a word that is no whole number (one that underflows to 0 in
+  // double precision among them) as no number of bytes; neither bounds.
+  enum Outcome { Bounds, Taken, NotWhole, Outside };
+  const struct {
+    const char* bytes;
+    Outcome outcome;
+  } cases[] = {
+      {"1", Bounds},          {"1.", Bounds},         {"1.0", Bounds},        {"1e0", Bounds},
+      {"10e-1", Bounds},      {"-0", Bounds},         {"+3", Bounds},         {"2e9", Taken},
+      {"9223372036854775807", Taken}, {"9223372036854775808", Taken}, {"18446744073709551615", Taken},
+      {"18446744073709551616", Outside}, {"1e400", Outside}, {"-5", Outside},
+      {"1e-400", NotWhole},   {"0x10", NotWhole},     {"1,5", NotWhole},      {"", NotWhole},
+      {" ", NotWhole},        {"inf", NotWhole},      {"nan", NotWhole},      {"\xe2\x88\x92" "3", NotWhole},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("ZUB_CAD_MEMORY=\"") + c.bytes + "\"");
+    MemoryLimit limit(c.bytes);
+    testing::internal::CaptureStdout();
+    egObject* made = nullptr;
+    const int status = zub_CadMakeTessBody(body, params, &made);
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (made) zub_CadDeleteObject(made);
+    EXPECT_EQ(status, c.outcome == Bounds ? ZUB_CAD_MEMERR : ZUB_CAD_SUCCESS);
+    const std::string head = std::string("  ZUB_CAD_MEMORY=") + c.bytes + " is not taken: ";
+    const std::string line = c.outcome == NotWhole ? head + "it is no whole number of bytes (such as 2000000000 or 2e9)\n"
+                             : c.outcome == Outside ? head + "it is outside 0 ... 18446744073709551615 bytes\n"
+                                                    : "";
+    EXPECT_EQ(out, line);
+  }
 }
 
 // The rule: a tessellation of N triangles needs N x 512 bytes of the memory left, less what the

@@ -4,6 +4,7 @@
 
 #include "cgns/cgns.h"
 #include "kmf/kmf.h"
+#include "tests/common/adf_chunks.h"
 
 #include <cgns_io.h>
 #include <cgnslib.h>
@@ -287,21 +288,52 @@ inline void writeAdfTetrahedron(const std::string &p, int vertices = 4) {
   cg_set_file_type(CG_FILE_NONE);
 }
 
-// Overwrites `text` at `offset` bytes into the ADF node header named `name` (the tag "NoDe",
-// then the name in 32 bytes padded with blanks).
-inline void patchAdfHeader(const std::string &p, const char *name, long offset, const char *text) {
-  FILE *f = fopen(p.c_str(), "r+b");
-  ASSERT_NE(f, nullptr);
+// The bytes of a file; `text` written over them at `at`.
+inline std::string fileBytes(const std::string &p) {
   std::string bytes;
+  FILE *f = fopen(p.c_str(), "rb");
+  if (!f) return bytes;
   char buf[4096];
   for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+  fclose(f);
+  return bytes;
+}
+inline void putBytes(const std::string &p, long at, const std::string &text) {
+  FILE *f = fopen(p.c_str(), "r+b");
+  ASSERT_NE(f, nullptr);
+  fseek(f, at, SEEK_SET);
+  fwrite(text.data(), 1, text.size(), f);
+  fclose(f);
+}
+
+// Where the ADF node header named `name` stands (the tag "NoDe", then the name in 32 bytes
+// padded with blanks), the first one of that name; npos when there is none.
+inline size_t adfHeaderAt(const std::string &bytes, const char *name) {
   std::string header = std::string("NoDe") + name;
   header.resize(4 + 32, ' ');
-  const size_t at = bytes.find(header);
+  return bytes.find(header);
+}
+// An ADF file place as its 12 characters: 4096-byte blocks in 8 hexadecimal digits, then the
+// offset in the block in 4; and back.
+inline std::string adfPlaceText(long long place) {
+  char buf[16];
+  snprintf(buf, sizeof buf, "%08llX%04llX", place / 4096, place % 4096);
+  return buf;
+}
+inline long long adfPlaceAt(const std::string &bytes, size_t at) {
+  return std::stoll(bytes.substr(at, 8), nullptr, 16) * 4096 + std::stoll(bytes.substr(at + 8, 4), nullptr, 16);
+}
+
+// Overwrites `text` at `offset` bytes into the ADF node header named `name`.
+inline void patchAdfHeader(const std::string &p, const char *name, long offset, const char *text) {
+  const size_t at = adfHeaderAt(fileBytes(p), name);
   ASSERT_NE(at, std::string::npos) << name;
-  fseek(f, (long)at + offset, SEEK_SET);
-  fwrite(text, 1, strlen(text), f);
-  fclose(f);
+  putBytes(p, (long)at + offset, text);
+}
+
+// Node PATH's data in two chunks (tests/common/adf_chunks.h).
+inline void splitAdfData(const std::string &file, const std::string &path) {
+  ASSERT_EQ(adftest::splitAdfData(file.c_str(), path.c_str()), 0) << path;
 }
 
 }  // namespace cgnstest

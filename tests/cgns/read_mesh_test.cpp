@@ -505,6 +505,305 @@ TEST(CgnsMeshReader, RefusesBadFilesWithTheirMessage) {
   EXPECT_STREQ(m.st.msg, "NULL (MshFile)   parameter on input\n");
 }
 
+namespace {
+
+// Two tetrahedra in an ADF file with a vertex field p and a cell field q = (0.5, 1.5): the file
+// whose tables the damaged-table cases change. Zone01 has five children (ZoneType,
+// GridCoordinates, Sec02, Nodes, Cells) in a child table of eight entries, as the library
+// writes it.
+void writeAdfFields(const std::string &p, int cellFields = 1) {
+  cg_set_file_type(CG_FILE_ADF);
+  {
+    Writer w(p);
+    const int z = w.zone(8, 2);
+    w.section(z, CGNS_ENUMV(TETRA_4), 1, 2, {1, 2, 3, 4, 2, 3, 4, 8});
+    int s = 0, f = 0;
+    const std::vector<double> p8 = {1, 2, 3, 4, 5, 6, 7, 8}, q = {0.5, 1.5};
+    EXPECT_EQ(cg_sol_write(w.fn, w.base, z, "Nodes", CGNS_ENUMV(Vertex), &s), 0);
+    EXPECT_EQ(cg_field_write(w.fn, w.base, z, s, CGNS_ENUMV(RealDouble), "p", p8.data(), &f), 0);
+    EXPECT_EQ(cg_sol_write(w.fn, w.base, z, "Cells", CGNS_ENUMV(CellCenter), &s), 0);
+    EXPECT_EQ(cg_field_write(w.fn, w.base, z, s, CGNS_ENUMV(RealDouble), "q", q.data(), &f), 0);
+    for (int k = 1; k < cellFields; k++) {
+      const std::string name = "q" + std::to_string(k);
+      EXPECT_EQ(cg_field_write(w.fn, w.base, z, s, CGNS_ENUMV(RealDouble), name.c_str(), q.data(), &f), 0);
+    }
+  }
+  cg_set_file_type(CG_FILE_NONE);
+}
+
+// The child table of the ADF node `name` as its header gives it: the table's place, the place of
+// its end, and the node's counts of children and of table entries.
+struct AdfTable {
+  long long at = 0, end = 0, children = 0, entries = 0;
+};
+AdfTable childTable(const std::string &p, const char *name) {
+  const std::string bytes = fileBytes(p);
+  const size_t h = adfHeaderAt(bytes, name);
+  AdfTable t;
+  if (h == std::string::npos) return t;
+  t.children = std::stoll(bytes.substr(h + 68, 8), nullptr, 16);
+  t.entries = std::stoll(bytes.substr(h + 76, 8), nullptr, 16);
+  t.at = adfPlaceAt(bytes, h + 84);
+  t.end = adfPlaceAt(bytes, (size_t)t.at + 4);
+  return t;
+}
+long long fileSize(const std::string &p) { return (long long)fileBytes(p).size(); }
+
+}  // namespace
+
+// The library sizes the buffer of an ADF node's child table from the node's count of entries,
+// reads as many entries as the table's end place takes in, and uses the node's count of
+// children; a data chunk table the same with the node's count of chunks. Tables that do not
+// fit their node (a count changed by one digit wrote past the buffer: "malloc(): corrupted top
+// size"), tables or places outside the file or off their tags are refused by both readers
+// before the library opens the file; a table shorter than its entries that still holds every
+// child, a node whose table grew past eight entries and data in two chunks are read.
+TEST(CgnsMeshReader, RefusesAdfTablesThatDoNotFitTheirNode) {
+  struct Case {
+    const char *name;
+    void (*damage)(const std::string &);
+    bool refused;
+  };
+  const Case cases[] = {
+      {"a zone's entries changed from 8 to its 5 children (the table holds 8)",
+       [](const std::string &p) { patchAdfHeader(p, "Zone01", 76, "00000005"); }, true},
+      {"a zone of no entries for its children",
+       [](const std::string &p) { patchAdfHeader(p, "Zone01", 76, "00000000"); }, true},
+      {"a zone's children counted past its entries",
+       [](const std::string &p) { patchAdfHeader(p, "Zone01", 68, "00000009"); }, true},
+      {"a child table ending one entry past its node's entries",
+       [](const std::string &p) {
+         const AdfTable t = childTable(p, "Zone01");
+         putBytes(p, (long)t.at + 4, adfPlaceText(t.end + 44));
+       },
+       true},
+      {"a child table ending before it starts",
+       [](const std::string &p) {
+         const AdfTable t = childTable(p, "Zone01");
+         putBytes(p, (long)t.at + 4, adfPlaceText(t.at - 1));
+       },
+       true},
+      {"a child table ending past the file's end",
+       [](const std::string &p) {
+         const AdfTable t = childTable(p, "Zone01");
+         putBytes(p, (long)t.at + 4, adfPlaceText(fileSize(p) + 4096));
+       },
+       true},
+      {"a child table of no entry for five children",
+       [](const std::string &p) {
+         const AdfTable t = childTable(p, "Zone01");
+         putBytes(p, (long)t.at + 4, adfPlaceText(t.at + 16));
+       },
+       true},
+      {"a child table placed past the file's end",
+       [](const std::string &p) { patchAdfHeader(p, "Zone01", 84, adfPlaceText(fileSize(p) + 4096).c_str()); },
+       true},
+      {"a child table placed one byte off its tag",
+       [](const std::string &p) {
+         patchAdfHeader(p, "Zone01", 84, adfPlaceText(childTable(p, "Zone01").at + 1).c_str());
+       },
+       true},
+      {"a child placed past the file's end",
+       [](const std::string &p) {
+         const AdfTable t = childTable(p, "Base");
+         putBytes(p, (long)t.at + 16 + 32, adfPlaceText(fileSize(p)));
+       },
+       true},
+      {"a child placed one byte off its node header",
+       [](const std::string &p) {
+         const AdfTable t = childTable(p, "Base");
+         const long long child = adfPlaceAt(fileBytes(p), (size_t)t.at + 16 + 32);
+         putBytes(p, (long)t.at + 16 + 32, adfPlaceText(child + 1));
+       },
+       true},
+      // The section's header stands 3.6 MB after the zone's table, past the piece of the file
+      // read with the table: it is looked for among the headers found later.
+      {"a child placed one byte off its node header 3.6 MB after its table",
+       [](const std::string &p) {
+         writeAdfTetrahedron(p, 150000);
+         const AdfTable t = childTable(p, "Zone01");
+         std::string entry = "Sec02";
+         entry.resize(32, ' ');
+         const std::string bytes = fileBytes(p);
+         const size_t at = bytes.find(entry, (size_t)t.at);
+         ASSERT_LT(at, (size_t)t.end);
+         const long long child = adfPlaceAt(bytes, at + 32);
+         ASSERT_GT(child - t.at, 3000000);
+         putBytes(p, (long)at + 32, adfPlaceText(child + 1));
+       },
+       true},
+      {"a child whose node header lost its end tag",
+       [](const std::string &p) { patchAdfHeader(p, "Zone01", 242, "TaiX"); }, true},
+      {"the root placed one byte off its node header",
+       [](const std::string &p) { putBytes(p, 134, adfPlaceText(adfPlaceAt(fileBytes(p), 134) + 1)); }, true},
+      // q in two chunks: its header counts 2 and places a chunk table of two entries of 24 bytes
+      // (the places of a chunk's start and end) between the table's tag and end place and its end
+      // tag "dcTE".
+      {"a chunk table one entry longer than its node's chunks",
+       [](const std::string &p) {
+         splitAdfData(p, "/Base/Zone01/Cells/q");
+         const std::string bytes = fileBytes(p);
+         const long long table = adfPlaceAt(bytes, adfHeaderAt(bytes, "q") + 230);
+         putBytes(p, (long)table + 16 + 2 * 24, bytes.substr((size_t)table + 16 + 24, 24) + "dcTE");
+         putBytes(p, (long)table + 4, adfPlaceText(table + 16 + 3 * 24));
+       },
+       true},
+      {"chunks counted past the chunk table",
+       [](const std::string &p) {
+         splitAdfData(p, "/Base/Zone01/Cells/q");
+         patchAdfHeader(p, "q", 226, "0003");
+       },
+       true},
+      {"a child table shorter than its node's entries holding every child",
+       [](const std::string &p) {
+         const AdfTable t = childTable(p, "Zone01");
+         putBytes(p, (long)t.at + 4, adfPlaceText(t.at + 16 + 44 * t.children));
+       },
+       false},
+      {"a solution of 30 fields, its table grown past 8 entries",
+       [](const std::string &p) {
+         writeAdfFields(p, 30);
+         ASSERT_GT(childTable(p, "Cells").entries, 30);
+       },
+       false},
+      {"a field in two data chunks", [](const std::string &p) { splitAdfData(p, "/Base/Zone01/Cells/q"); }, false},
+  };
+  const std::string why = "  damaged ADF file: a node's table or place does not match its counts or the file";
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = tempPath("adf_table");
+    writeAdfFields(path);
+    c.damage(path);
+    Mesh m;
+    testing::internal::CaptureStdout();
+    const int rc = m.open(path);
+    const std::string meshMsg = m.st.msg;
+    const int solRc = rc == 0 || c.refused ? zub_OpenSolutionCGNS(m.obj, path.c_str(), &m.st) : -1;
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (c.refused) {
+      EXPECT_EQ(rc, 2);
+      EXPECT_EQ(meshMsg, "Cannot open mesh file " + path + "\n" + why + "\n");
+      EXPECT_NE(out.find(why + "\n"), std::string::npos) << out;
+      EXPECT_EQ(solRc, 2);
+      EXPECT_EQ(std::string(m.st.msg), "  unable to open CGNS solution file\n" + why + "\nin CGNS solution file " + path + "\n");
+    } else {
+      EXPECT_EQ(rc, 0) << m.st.msg;
+      EXPECT_EQ(solRc, 0) << m.st.msg;
+      EXPECT_EQ(m.count(8), 2);
+      ASSERT_NE(m.obj->tetSol, nullptr);
+      EXPECT_EQ(std::vector<double>(m.obj->tetSol->sol + 1, m.obj->tetSol->sol + 3), (std::vector<double>{0.5, 1.5}));
+    }
+    std::remove(path.c_str());
+  }
+}
+
+namespace {
+
+// An ADF file whose Zone01 is a link to node PATH of file TARGET (a name as the link gives it).
+void writeAdfLink(const std::string &p, const std::string &target, const char *path = "/Base/Zone01") {
+  cg_set_file_type(CG_FILE_ADF);
+  {
+    Writer w(p);
+    ASSERT_EQ(cg_goto(w.fn, w.base, "end"), 0);
+    ASSERT_EQ(cg_link_write("Zone01", target.c_str(), path), 0) << cg_get_error();
+  }
+  cg_set_file_type(CG_FILE_NONE);
+}
+
+}  // namespace
+
+// The library opens the files an ADF file links to (beside the linking file, else by the name
+// as given) and reads them as it reads the first: a damaged file, a FIFO or bytes of neither
+// form behind a link are refused as the file itself would be, naming the linked file, through
+// a chain of links too; linked files that are sound are read, and a link into the same file
+// does not check the file again.
+TEST(CgnsMeshReader, ChecksTheFilesAnAdfFileLinksTo) {
+  const std::string dir = testing::TempDir() + "zub_cgns_links_" + std::to_string(getpid()) + "/";
+  mkdir(dir.c_str(), 0700);
+  const std::string main = dir + "main.cgns", zone = dir + "zone.cgns", other = dir + "other.cgns";
+  struct Case {
+    const char *name;
+    void (*make)(const std::string &dir);
+    std::string refusal;  // empty: read, with `tets` tetrahedra
+    int tets = 0;
+  };
+  const std::string damaged = "damaged ADF file: a node's table or place does not match its counts or the file";
+  const Case cases[] = {
+      {"a zone of a sound file beside it",
+       [](const std::string &d) {
+         writeAdfFields(d + "zone.cgns");
+         writeAdfLink(d + "main.cgns", "zone.cgns");
+       },
+       "", 2},
+      {"a zone of a file whose table entries were changed from 8 to 5",
+       [](const std::string &d) {
+         writeAdfFields(d + "zone.cgns");
+         patchAdfHeader(d + "zone.cgns", "Zone01", 76, "00000005");
+         writeAdfLink(d + "main.cgns", "zone.cgns");
+       },
+       "  linked file " + zone + ": " + damaged},
+      {"a FIFO",
+       [](const std::string &d) {
+         ASSERT_EQ(mkfifo((d + "zone.cgns").c_str(), 0600), 0);
+         writeAdfLink(d + "main.cgns", "zone.cgns");
+       },
+       "  linked file " + zone + ": not a regular file"},
+      {"bytes of neither form",
+       [](const std::string &d) {
+         FILE *f = fopen((d + "zone.cgns").c_str(), "wb");
+         fputs("CGN\037\037 not a CGNS file", f);
+         fclose(f);
+         writeAdfLink(d + "main.cgns", "zone.cgns");
+       },
+       "  linked file " + zone + ": neither an HDF5 nor an ADF file"},
+      {"a link to a link to a damaged file",
+       [](const std::string &d) {
+         writeAdfFields(d + "zone.cgns");
+         patchAdfHeader(d + "zone.cgns", "Zone01", 76, "00000005");
+         writeAdfLink(d + "other.cgns", "zone.cgns");
+         writeAdfLink(d + "main.cgns", "other.cgns");
+       },
+       "  linked file " + other + ": linked file " + zone + ": " + damaged},
+      {"a zone of the same file",
+       [](const std::string &d) {
+         cg_set_file_type(CG_FILE_ADF);
+         {
+           Writer w(d + "main.cgns");
+           ASSERT_EQ(cg_goto(w.fn, w.base, "end"), 0);
+           ASSERT_EQ(cg_link_write("Zone01", "main.cgns", "/Base/Zone02"), 0) << cg_get_error();
+           w.names = 1;  // the next zone is Zone02
+           const int z = w.zone(8, 2);
+           w.section(z, CGNS_ENUMV(TETRA_4), 1, 2, {1, 2, 3, 4, 2, 3, 4, 8});
+         }
+         cg_set_file_type(CG_FILE_NONE);
+       },
+       "", 4},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string &f : {main, zone, other}) std::remove(f.c_str());
+    c.make(dir);
+    Mesh m;
+    testing::internal::CaptureStdout();
+    const int rc = m.open(main);
+    const std::string meshMsg = m.st.msg;
+    const int solRc = c.refusal.empty() ? 0 : zub_OpenSolutionCGNS(m.obj, main.c_str(), &m.st);
+    testing::internal::GetCapturedStdout();
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(rc, 2);
+      EXPECT_EQ(meshMsg, "Cannot open mesh file " + main + "\n" + c.refusal + "\n");
+      EXPECT_EQ(solRc, 2);
+      EXPECT_EQ(std::string(m.st.msg),
+                "  unable to open CGNS solution file\n" + c.refusal + "\nin CGNS solution file " + main + "\n");
+    } else {
+      EXPECT_EQ(rc, 0) << meshMsg;
+      EXPECT_EQ(m.count(8), c.tets);
+    }
+  }
+  for (const std::string &f : {main, zone, other}) std::remove(f.c_str());
+  rmdir(dir.c_str());
+}
+
 // A read replaces everything the object held, as the mesh-file reader does (ridges, normals,
 // their links and the polygon structure included), and a failed read leaves it empty.
 TEST(CgnsMeshReader, ReplacesTheWholeObjectAndEmptiesItOnFailure) {

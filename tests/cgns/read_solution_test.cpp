@@ -369,6 +369,43 @@ struct Layout {
   std::vector<double> tet, pri, tri, qua;
 };
 
+// Writes the sections of zone z in order. `partial`: the MIXED sections are written in two
+// parts, through the library's partial writes.
+void writeSections(Writer &w, int z, const std::vector<Section> &sections, bool partial) {
+  for (const Section &sec : sections) {
+    std::vector<cgsize_t> conn;
+    for (const Element &e : sec.elements) {
+      if (sec.mixed) conn.push_back(e.type);
+      conn.insert(conn.end(), e.nodes.begin(), e.nodes.end());
+    }
+    const cgsize_t n = (cgsize_t)sec.elements.size();
+    if (!sec.mixed) {
+      w.section(z, sec.elements[0].type, sec.start, sec.start + n - 1, conn);
+    } else if (!partial || n < 2) {
+      w.mixed(z, sec.start, conn, (int)n);
+    } else {
+      int s = 0;
+      ASSERT_EQ(cg_section_partial_write(w.fn, w.base, z, w.next("Mixed").c_str(), CGNS_ENUMV(MIXED), sec.start,
+                                         sec.start + n - 1, 0, &s),
+                0)
+          << cg_get_error();
+      // The first element, then the others.
+      const size_t split = 1 + sec.elements[0].nodes.size();
+      std::vector<cgsize_t> head(conn.begin(), conn.begin() + (long)split), tail(conn.begin() + (long)split, conn.end());
+      std::vector<cgsize_t> headOffsets = {0, (cgsize_t)split}, tailOffsets = {0};
+      for (size_t i = 1; i < sec.elements.size(); i++)
+        tailOffsets.push_back(tailOffsets.back() + 1 + (cgsize_t)sec.elements[i].nodes.size());
+      ASSERT_EQ(cg_poly_elements_partial_write(w.fn, w.base, z, s, sec.start, sec.start, head.data(), headOffsets.data()),
+                0)
+          << cg_get_error();
+      ASSERT_EQ(cg_poly_elements_partial_write(w.fn, w.base, z, s, sec.start + 1, sec.start + n - 1, tail.data(),
+                                               tailOffsets.data()),
+                0)
+          << cg_get_error();
+    }
+  }
+}
+
 // Writes one layout: per zone its sections in order, a vertex field p (100 z + v at vertex v of
 // zone z) and a cell-centred field q. `partial`: the MIXED sections are written in two parts,
 // through the library's partial writes.
@@ -394,38 +431,7 @@ void writeLayout(const std::string &path, const Layout &l, bool partial) {
       }
     }
     const int z = w.zone(8, (int)q.size());
-    for (const Section &sec : sections) {
-      std::vector<cgsize_t> conn;
-      for (const Element &e : sec.elements) {
-        if (sec.mixed) conn.push_back(e.type);
-        conn.insert(conn.end(), e.nodes.begin(), e.nodes.end());
-      }
-      const cgsize_t n = (cgsize_t)sec.elements.size();
-      if (!sec.mixed) {
-        w.section(z, sec.elements[0].type, sec.start, sec.start + n - 1, conn);
-      } else if (!partial || n < 2) {
-        w.mixed(z, sec.start, conn, (int)n);
-      } else {
-        int s = 0;
-        ASSERT_EQ(cg_section_partial_write(w.fn, w.base, z, w.next("Mixed").c_str(), CGNS_ENUMV(MIXED), sec.start,
-                                           sec.start + n - 1, 0, &s),
-                  0)
-            << cg_get_error();
-        // The first element, then the others.
-        const size_t split = 1 + sec.elements[0].nodes.size();
-        std::vector<cgsize_t> head(conn.begin(), conn.begin() + (long)split), tail(conn.begin() + (long)split, conn.end());
-        std::vector<cgsize_t> headOffsets = {0, (cgsize_t)split}, tailOffsets = {0};
-        for (size_t i = 1; i < sec.elements.size(); i++)
-          tailOffsets.push_back(tailOffsets.back() + 1 + (cgsize_t)sec.elements[i].nodes.size());
-        ASSERT_EQ(cg_poly_elements_partial_write(w.fn, w.base, z, s, sec.start, sec.start, head.data(), headOffsets.data()),
-                  0)
-            << cg_get_error();
-        ASSERT_EQ(cg_poly_elements_partial_write(w.fn, w.base, z, s, sec.start + 1, sec.start + n - 1, tail.data(),
-                                                 tailOffsets.data()),
-                  0)
-            << cg_get_error();
-      }
-    }
+    writeSections(w, z, sections, partial);
     std::vector<double> p;
     for (int v = 1; v <= 8; v++) p.push_back(100.0 * zi + v);
     field(w, z, solution(w, z, "Nodes", CGNS_ENUMV(Vertex)), "p", p);
@@ -584,8 +590,8 @@ TEST(CgnsSolutionReader, RefusesFieldsOnPointListsAndPartRanges) {
     const char *message;  // null: read
   } cases[] = {
       {"cells on a point list", CGNS_ENUMV(CellCenter), CGNS_ENUMV(PointList), {1, 3, 6}, {1, 2, 3},
-       "  flow solution Part in zone 1 gives its fields on a point list (3 points): fields on point lists are "
-       "not read"},
+       "  flow solution Part in zone 1 gives its fields on a point list (3 points) that is not every cell of "
+       "the zone in order: element 2, a cell, is not in the list"},
       {"vertices on a point list", CGNS_ENUMV(Vertex), CGNS_ENUMV(PointList), {8, 1}, {5, 6},
        "  flow solution Part in zone 1 gives its fields on a point list (2 points): fields on point lists are "
        "not read"},
@@ -605,8 +611,8 @@ TEST(CgnsSolutionReader, RefusesFieldsOnPointListsAndPartRanges) {
        "  flow solution Part in zone 1 gives its fields on a point range (3 points): fields on part of a zone "
        "are not read"},
       {"cells on part of the range", CGNS_ENUMV(CellCenter), CGNS_ENUMV(PointRange), {2, 3}, {1, 2},
-       "  flow solution Part in zone 1 gives its fields on a point range (2 points): fields on part of a zone "
-       "are not read"},
+       "  flow solution Part in zone 1 gives its fields on a point range (2 points) that is not every cell of "
+       "the zone in order: element 1, a cell, is not in the range"},
       {"every vertex as a range", CGNS_ENUMV(Vertex), CGNS_ENUMV(PointRange), {1, 8}, {1, 2, 3, 4, 5, 6, 7, 8},
        nullptr},
   };
@@ -697,4 +703,142 @@ TEST(CgnsSolutionReader, RefusesAPointListOfALyingCount) {
     EXPECT_EQ(l.m.obj->tetSol, nullptr);
     std::remove(path.c_str());
   }
+}
+
+namespace {
+
+// The line of a set at the cells that is refused, naming the element at fault.
+std::string notEveryCell(const char *set, int points, const std::string &why) {
+  return "  flow solution Part in zone 1 gives its fields on a point " + std::string(set) + " (" +
+         std::to_string(points) + " points) that is not every cell of the zone in order: " + why;
+}
+
+}  // namespace
+
+// A set at the cells names element numbers, which a zone's faces share with its cells: faces
+// 1-2 and tetrahedra 3-4 make [3, 4] every cell in order, and [1, 2] the faces. A set of every
+// cell in order is read one value per cell wherever the cells' numbers start, in one section or
+// several, in a MIXED section among faces; a set of element 1, 2, ... on past the last cell
+// gives each element its value, as a field of every element number does; a set that names a
+// face, leaves out a cell or names the cells out of order is refused naming that element.
+// Sets at the vertices are not judged by the cells. HDF5 and ADF alike.
+TEST(CgnsSolutionReader, JudgesACellPointSetByTheZonesCellNumbers) {
+  // Tetrahedra A (10) and C (30) and prism B (20); faces Tri, Quad and Tri2; in a 2-D base the
+  // triangles S (1) and U (3) between edges.
+  const std::vector<Section> facesFirst = {{false, 1, {kTri, kTri2}}, {false, 3, {kA, kC}}},
+                             cellsFirst = {{false, 1, {kA, kC}}, {false, 3, {kTri, kTri2}}},
+                             // The prism's section stands before the tetrahedra's in the file.
+      severalSections = {{false, 1, {kTri, kQuad}}, {false, 5, {kB}}, {false, 3, {kA, kC}}},
+                             mixed = {{true, 1, {kTri, kA, kQuad, kB, kTri2, kC}}},
+                             planar = {{false, 1, {kBar, kBar2}}, {false, 3, {kS, kU}}};
+  const auto Cell = CGNS_ENUMV(CellCenter);
+  const auto Range = CGNS_ENUMV(PointRange), List = CGNS_ENUMV(PointList);
+  struct Case {
+    const char *label;
+    const std::vector<Section> *zone;
+    CGNS_ENUMT(GridLocation_t) location;
+    CGNS_ENUMT(PointSetType_t) set;
+    std::vector<cgsize_t> points;
+    std::vector<double> values;
+    std::string refusal = {};  // empty: read, giving the values below
+    std::vector<double> tet = {}, pri = {}, tri = {}, ver = {};
+  };
+  const std::vector<Case> cases = {
+      {"faces first: every cell as a range", &facesFirst, Cell, Range, {3, 4}, {10, 30}, "", {10, 30}},
+      {"faces first: every cell as a list", &facesFirst, Cell, List, {3, 4}, {10, 30}, "", {10, 30}},
+      {"faces first: the faces as a range", &facesFirst, Cell, Range, {1, 2}, {10, 30},
+       notEveryCell("range", 2, "element 1 is a face, not a cell")},
+      {"faces first: the faces as a list", &facesFirst, Cell, List, {1, 2}, {10, 30},
+       notEveryCell("list", 2, "element 1 is a face, not a cell")},
+      {"faces first: every element from 1 as a range", &facesFirst, Cell, Range, {1, 4}, {-1, -2, 10, 30}, "",
+       {10, 30}},
+      {"faces first: every element from 1 as a list", &facesFirst, Cell, List, {1, 2, 3, 4}, {-1, -2, 10, 30}, "",
+       {10, 30}},
+      {"faces first: a face and every cell", &facesFirst, Cell, Range, {2, 4}, {-2, 10, 30},
+       notEveryCell("range", 3, "element 2 is a face, not a cell")},
+      {"faces first: the first cell alone", &facesFirst, Cell, Range, {3, 3}, {10},
+       notEveryCell("range", 1, "element 4, a cell, is not in the range")},
+      {"faces first: the first cell listed alone", &facesFirst, Cell, List, {3}, {10},
+       notEveryCell("list", 1, "element 4, a cell, is not in the list")},
+      {"faces first: the cells out of order", &facesFirst, Cell, List, {4, 3}, {30, 10},
+       notEveryCell("list", 2, "element 4 is named before element 3")},
+      {"faces first: a cell twice", &facesFirst, Cell, List, {3, 3}, {10, 10},
+       notEveryCell("list", 2, "element 3 is named twice")},
+      {"faces first: every cell and one element past the zone's", &facesFirst, Cell, Range, {3, 5}, {10, 30, 50},
+       notEveryCell("range", 3, "element 5 is no element of the zone")},
+      {"cells first: every cell as a range", &cellsFirst, Cell, Range, {1, 2}, {10, 30}, "", {10, 30}},
+      {"cells first: every cell as a list", &cellsFirst, Cell, List, {1, 2}, {10, 30}, "", {10, 30}},
+      {"cells first: the faces as a range", &cellsFirst, Cell, Range, {3, 4}, {10, 30},
+       notEveryCell("range", 2, "element 3 is a face, not a cell")},
+      {"cells first: every element as a range", &cellsFirst, Cell, Range, {1, 4}, {10, 30, -3, -4}, "", {10, 30}},
+      {"cells first: the second cell alone", &cellsFirst, Cell, Range, {2, 2}, {30},
+       notEveryCell("range", 1, "element 1, a cell, is not in the range")},
+      {"several sections: every cell as a range", &severalSections, Cell, Range, {3, 5}, {10, 30, 20}, "", {10, 30},
+       {20}},
+      {"several sections: every cell as a list", &severalSections, Cell, List, {3, 4, 5}, {10, 30, 20}, "",
+       {10, 30}, {20}},
+      {"several sections: every element from 1", &severalSections, Cell, Range, {1, 5}, {-1, -2, 10, 30, 20}, "",
+       {10, 30}, {20}},
+      {"several sections: the prism before a tetrahedron", &severalSections, Cell, List, {3, 5, 4}, {10, 20, 30},
+       notEveryCell("list", 3, "element 5 is named before element 4")},
+      {"several sections: the tetrahedra alone", &severalSections, Cell, Range, {3, 4}, {10, 30},
+       notEveryCell("range", 2, "element 5, a cell, is not in the range")},
+      {"MIXED among faces: every cell as a list", &mixed, Cell, List, {2, 4, 6}, {10, 20, 30}, "", {10, 30}, {20}},
+      {"MIXED among faces: every element as a range", &mixed, Cell, Range, {1, 6}, {-1, 10, -3, 20, -5, 30}, "",
+       {10, 30}, {20}},
+      {"MIXED among faces: the cells' range holds faces", &mixed, Cell, Range, {2, 6}, {10, -3, 20, -5, 30},
+       notEveryCell("range", 5, "element 3 is a face, not a cell")},
+      {"MIXED among faces: the cells out of order", &mixed, Cell, List, {2, 6, 4}, {10, 30, 20},
+       notEveryCell("list", 3, "element 6 is named before element 4")},
+      {"2-D base, edges first: every cell", &planar, Cell, Range, {3, 4}, {1, 3}, "", {}, {}, {1, 3}},
+      {"2-D base, edges first: the edges", &planar, Cell, Range, {1, 2}, {1, 3},
+       notEveryCell("range", 2, "element 1 is an edge, not a cell")},
+      {"faces first: every vertex as a range", &facesFirst, CGNS_ENUMV(Vertex), Range, {1, 8},
+       {1, 2, 3, 4, 5, 6, 7, 8}, "", {}, {}, {}, {1, 2, 3, 4, 5, 6, 7, 8}},
+      {"faces first: the cells' numbers as a vertex range", &facesFirst, CGNS_ENUMV(Vertex), Range, {3, 4}, {1, 2},
+       "  flow solution Part in zone 1 gives its fields on a point range (2 points): fields on part of a zone are "
+       "not read"},
+      {"faces first: the first vertices listed", &facesFirst, CGNS_ENUMV(Vertex), List, {1, 2, 3}, {1, 2, 3},
+       "  flow solution Part in zone 1 gives its fields on a point list (3 points): fields on point lists are not "
+       "read"},
+  };
+  const struct {
+    const char *label;
+    int type;
+  } containers[] = {{"HDF5", CG_FILE_HDF5}, {"ADF", CG_FILE_ADF}};
+  for (const auto &container : containers)
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(c.label) + ", " + container.label);
+      const std::string path = tempPath("cell_set");
+      ASSERT_EQ(cg_set_file_type(container.type), 0);
+      {
+        Writer w(path, c.zone == &planar ? 2 : 3, 3);
+        int cells = 0;
+        for (const Section &sec : *c.zone)
+          for (const Element &e : sec.elements) cells += e.value != 0;
+        const int z = w.zone(8, cells);
+        writeSections(w, z, *c.zone, false);
+        int s = 0;
+        ASSERT_EQ(cg_sol_ptset_write(w.fn, w.base, z, "Part", c.location, c.set, (cgsize_t)c.points.size(),
+                                     c.points.data(), &s),
+                  0)
+            << cg_get_error();
+        field(w, z, s, "q", c.values);
+      }
+      cg_set_file_type(CG_FILE_NONE);
+      Loaded l(path);
+      if (!c.refusal.empty()) {
+        EXPECT_EQ(l.rc, 2);
+        EXPECT_EQ(std::string(l.m.st.msg), c.refusal + "\nin CGNS solution file " + path + "\n");
+        EXPECT_EQ(l.m.obj->tetSol, nullptr);
+        EXPECT_EQ(l.m.obj->verSol, nullptr);
+      } else {
+        EXPECT_EQ(l.rc, 0) << l.m.st.msg;
+        EXPECT_EQ(values(l.m.obj->tetSol), c.tet);
+        EXPECT_EQ(values(l.m.obj->priSol), c.pri);
+        EXPECT_EQ(values(l.m.obj->triSol), c.tri);
+        EXPECT_EQ(values(l.m.obj->verSol), c.ver);
+      }
+      std::remove(path.c_str());
+    }
 }

@@ -280,4 +280,90 @@ inline HybridMesh layers(double w, const std::vector<double> &z, bool centred) {
   return m;
 }
 
+// A block of cells along three grid directions: i along the wall (cells of the box [0, 1] in x,
+// or sectors around the z axis, closed), j across a level (its vertex layers at `across`, y or
+// the radius), k away from a wall at z = 0 through the layers kWallLayers, 1e-6 thick and
+// thicker, up to 1. Cells with j < 2 are of kind `below`, the others of kind `above`:
+// hexahedra (11), prisms over the triangles of each cell's square at its k (10), those prisms
+// cut into tetrahedra (8), or six pyramids around the cell's centre (9). With its boundary
+// faces. The vertex layer j = 2 is the one a level across the wall's layers may hold.
+struct AcrossLayers {
+  int ni;
+  bool closed;                 // i wraps around
+  std::vector<double> across;  // the coordinate of the vertex layers j (y, or the radius)
+  int below, above;
+};
+
+inline const std::vector<double> kWallLayers = {0, 1e-6, 2e-6, 1e-5, 1e-3, 0.1, 1};
+
+// Vertex (i, j, k) of the grid g: its number, and its place with the layer j = 2 moved across
+// by `off`.
+inline int gridVertex(const AcrossLayers &g, int i, int j, int k) {
+  const int ri = g.closed ? g.ni : g.ni + 1;
+  return i % ri + ri * (j + (int)g.across.size() * k);
+}
+inline HybridMesh::P gridPlace(const AcrossLayers &g, int i, int j, int k, double off) {
+  const double a = g.across[j] + (j == 2 ? off : 0.0), z = kWallLayers[k];
+  if (g.closed) return {a * std::cos(2 * M_PI * i / g.ni), a * std::sin(2 * M_PI * i / g.ni), z};
+  return {(double)i / g.ni, a, z};
+}
+// Moves the vertex layer j = 2 of m, made by acrossLayers(g), across by off(i, k).
+template <class Off>
+void moveLayer(HybridMesh &m, const AcrossLayers &g, Off off) {
+  for (int k = 0; k < (int)kWallLayers.size(); k++)
+    for (int i = 0; i < (g.closed ? g.ni : g.ni + 1); i++)
+      m.pts[gridVertex(g, i, 2, k)] = gridPlace(g, i, 2, k, off(i, k));
+}
+// The faces of the vertex layer j = 2: its quadrilaterals (i, k), corners in cyclic order.
+inline std::vector<std::array<int, 4>> layerFaces(const AcrossLayers &g) {
+  std::vector<std::array<int, 4>> quads;
+  for (int k = 0; k + 1 < (int)kWallLayers.size(); k++)
+    for (int i = 0; i < g.ni; i++)
+      quads.push_back({gridVertex(g, i, 2, k), gridVertex(g, i + 1, 2, k), gridVertex(g, i + 1, 2, k + 1),
+                       gridVertex(g, i, 2, k + 1)});
+  return quads;
+}
+
+inline HybridMesh acrossLayers(const AcrossLayers &g) {
+  HybridMesh m;
+  const int nj = (int)g.across.size(), nk = (int)kWallLayers.size(), ri = g.closed ? g.ni : g.ni + 1;
+  auto id = [&](int i, int j, int k) { return gridVertex(g, i, j, k); };
+  for (int k = 0; k < nk; k++)
+    for (int j = 0; j < nj; j++)
+      for (int i = 0; i < ri; i++) m.point(gridPlace(g, i, j, k, 0));
+  static const int kFaces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  for (int k = 0; k + 1 < nk; k++)
+    for (int j = 0; j + 1 < nj; j++)
+      for (int i = 0; i < g.ni; i++) {
+        // The hexahedron's corners: the square (i, j) .. (i + 1, j + 1) at k, then at k + 1.
+        int c[8];
+        for (int d = 0; d < 2; d++) {
+          c[4 * d] = id(i, j, k + d), c[4 * d + 1] = id(i + 1, j, k + d);
+          c[4 * d + 2] = id(i + 1, j + 1, k + d), c[4 * d + 3] = id(i, j + 1, k + d);
+        }
+        const int kind = j < 2 ? g.below : g.above;
+        if (kind == 11) {
+          m.elements[11].push_back({c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]});
+        } else if (kind == 9) {
+          // The centre at the middle of the cell's coordinates (on the pipe, at its middle radius
+          // and angle: a chord's middle lies nearer the axis than the cell's inner radius).
+          const double a = (g.across[j] + g.across[j + 1]) / 2, t = 2 * M_PI * (i + 0.5) / g.ni;
+          const double z = (kWallLayers[k] + kWallLayers[k + 1]) / 2;
+          const int centre = m.point(g.closed ? HybridMesh::P{a * std::cos(t), a * std::sin(t), z}
+                                              : HybridMesh::P{(i + 0.5) / g.ni, a, z});
+          for (const auto &f : kFaces) m.elements[9].push_back({c[f[0]], c[f[1]], c[f[2]], c[f[3]], centre});
+        } else {
+          const int up = c[4] - c[0];
+          for (const auto &t : HybridMesh::quadTriangles({c[0], c[1], c[2], c[3]})) {
+            if (kind == 10)
+              m.elements[10].push_back({t[0], t[1], t[2], t[0] + up, t[1] + up, t[2] + up});
+            else
+              m.prismAsTets({t[0], t[1], t[2]}, {t[0] + up, t[1] + up, t[2] + up});
+          }
+        }
+      }
+  m.addBoundary();
+  return m;
+}
+
 }  // namespace hybrid

@@ -1,7 +1,11 @@
 // Fuzz target of the CGNS readers and writer. The input is a whole CGNS file: it is written to
 // a scratch file, read as a mesh and, when that works, its fields are read from the same file
 // and the mesh written back. The seeds in corpus/cgns are small files written by the CGNS
-// library: make_cgns_seeds (built beside this target) writes them again.
+// library: make_cgns_seeds (built beside this target) writes them again. adf_huge_children.cgns
+// (found by fuzzing) and adf_damaged_*.cgns are kept as they are: ADF seeds with one node count,
+// table end or place changed (a child table longer than its node's entries, a child placed
+// off its header, a chunk table longer than its node's chunks), which the readers refuse
+// before the library reads them; mutations of them probe those checks.
 #include <unistd.h>
 
 #include <cstdint>

@@ -3,6 +3,8 @@
 //   make_cgns_seeds DIR     (the committed seeds: tests/fuzz/corpus/cgns)
 #include <cgnslib.h>
 
+#include "tests/common/adf_chunks.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -70,6 +72,19 @@ int main(int argc, char **argv) {
   writeSeeds(dir, "hdf5_");
   cg_set_file_type(CG_FILE_ADF);
   writeSeeds(dir, "adf_");
+  // ADF tables the readers check before the library reads them: a field in two data chunks
+  // (a chunk table), beside the child tables of every seed.
+  const std::string chunks = dir + "/adf_two_chunks.cgns";
+  {
+    File f(chunks, 3, 3);
+    int z = f.zone("Zone01", 5, 2, 3);
+    f.section(z, "Tets", CGNS_ENUMV(TETRA_4), 1, 2, {1, 2, 3, 4, 2, 3, 4, 5});
+    f.field(z, "Cells", CGNS_ENUMV(CellCenter), "rho", {0.5, 1.5});
+  }
+  if (adftest::splitAdfData(chunks.c_str(), "/Base/Zone01/Cells/rho")) {
+    fprintf(stderr, "make_cgns_seeds: cannot write %s\n", chunks.c_str());
+    return 1;
+  }
   return 0;
 }
 
@@ -119,6 +134,19 @@ void writeSeeds(const std::string &dir, const std::string &form) {
     cg_zone_write(f.fn, f.base, "Zone01", size, CGNS_ENUMV(Structured), &z);
     f.coords(z, 9, 2);
     f.field(z, "Cells", CGNS_ENUMV(CellCenter), "q", {1, 2, 3, 4});
+  }
+  {
+    // A solution of twelve fields: its child table grows past the eight entries a node starts
+    // with.
+    File f(name("many_fields.cgns"), 3, 3);
+    int z = f.zone("Zone01", 5, 2, 3);
+    f.section(z, "Tets", CGNS_ENUMV(TETRA_4), 1, 2, {1, 2, 3, 4, 2, 3, 4, 5});
+    int s = 0, field = 0;
+    cg_sol_write(f.fn, f.base, z, "Cells", CGNS_ENUMV(CellCenter), &s);
+    for (int k = 0; k < 12; k++) {
+      const double v[2] = {1.0 * k, 2.0 * k};
+      cg_field_write(f.fn, f.base, z, s, CGNS_ENUMV(RealDouble), ("q" + std::to_string(k)).c_str(), v, &field);
+    }
   }
   {
     // High-order elements: a TETRA_10 and a HEXA_27 over 27 vertices.

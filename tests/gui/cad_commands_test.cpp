@@ -454,8 +454,9 @@ TEST_F(CadCommands, AFailedCutOrScalingKeepsTheTypedBoxAndSaysWhy)
 // empty field) typed into a field of the CAD Manager, then Scale or Solid Body clicked (the
 // click takes the focus, which ends the editing) or Return pressed first: the text is refused
 // with one line in the terminal panel and on the console naming the field, the edit shows the
-// value in force again, and the click acts with it: the model keeps its box, exact and
-// tessellated (an emptied x field read as 0 cut the model at x = 0).
+// value in force again, and the model keeps its box, exact and tessellated (an emptied x field
+// read as 0 cut the model at x = 0): a click after Return acts with the value in force, which
+// changes nothing here.
 TEST_F(CadCommands, ATextThatIsNoFiniteNumberIsRefusedAndTheValueInForceKept)
 {
   menu("&Open CAD File as Tessellation", {boxFile});
@@ -513,6 +514,71 @@ TEST_F(CadCommands, ATextThatIsNoFiniteNumberIsRefusedAndTheValueInForceKept)
   EXPECT_EQ(cadScaling(*w), 2.5);
   EXPECT_EQ(edit("CADscalingEdi")->text(), "2.5");
   EXPECT_EQ(w->getTerm()->toPlainText(), "CAD Scaling Factor: nan is not a finite number: 2.5 is kept");
+}
+
+// A value refused by the click that ends its typing leaves the action of that click undone.
+// Scale CAD scaled the model by the factor in force at each refusal ("abc is not a number: 2 is
+// kept", then the model twice as large: three refusals, eight times, and saved so), Solid Body
+// cut it by the box in force and Show box CAD drew that box. After each refusal the line names
+// the field, the edit shows the value in force, the model's exact box and its tessellation are
+// those before, and so are the view's pixels on the screen; a click then acts with the value
+// shown. Computed boxes: the box [0, 2] x [-1, 1] x [0, 0.5] scaled by 2 about the origin, then
+// cut at x = 1.
+TEST_F(CadCommands, ARefusedValueLeavesTheActionOfItsClickUndone)
+{
+  menu("&Open CAD File as Tessellation", {boxFile});
+  manager();
+  type("CADscalingEdi", "2");
+  click("CADscaleBox:1");
+  expectMeshBox({0, 4, -2, 2, 0, 1});
+  // The box in force starts at x = 1: a cut by it keeps x >= 1.
+  type("CADbbox1Edi", "1");
+  ASSERT_EQ(cadBox(*w)[0], 1.0);
+  QCheckBox* show = cadWindow(*w)->findChild<QCheckBox*>("cli:CADshowSolidBox:1");
+  const struct {
+    const char *edit, *field, *text, *why, *control, *kept;
+  } cases[] = {
+      {"CADscalingEdi", "CAD Scaling Factor", "abc", " is not a number", "CADscaleBox:1", "2"},
+      {"CADscalingEdi", "CAD Scaling Factor", "", "an empty field is not a number", "CADscaleBox:1", "2"},
+      {"CADscalingEdi", "CAD Scaling Factor", "1e400", " is not a finite number", "CADscaleBox:1", "2"},
+      {"CADbbox4Edi", "CAD Box dx", "abc", " is not a number", "CADSolidBoolBox:1", "4"},
+      {"CADbbox6Edi", "CAD Box dz", "", "an empty field is not a number", "CADSolidBoolBox:1", "1"},
+      {"CADbbox2Edi", "CAD Box y", "nan", " is not a finite number", "show", "-2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + ": \"" + c.text + "\", then " + c.control);
+    const QImage before = shownFrame(w->getWindow());
+    ASSERT_FALSE(before.isNull());
+    w->getTerm()->clear();
+    std::string out = captureStdout([&] { type(c.edit, c.text, false); });
+    if (std::string(c.control) == "show")
+      out += captureStdout([&] { QTest::mouseClick(show, Qt::LeftButton, Qt::NoModifier, clickPoint(show)); });
+    else
+      out += click(c.control);
+    const QString line = QString("%1: %2%3: %4 is kept").arg(c.field, c.text, c.why, c.kept);
+    EXPECT_EQ(w->getTerm()->toPlainText(), line);
+    EXPECT_EQ(countOf(out, "  " + line.toStdString() + "\n"), 1) << out;
+    EXPECT_EQ(out.find("Scaling CAD"), std::string::npos) << out;
+    EXPECT_EQ(edit(c.edit)->text(), c.kept);
+    double exact[6];
+    ASSERT_TRUE(w->getWindow()->getCADModelBox(exact));
+    const double box[6] = {0, -2, 0, 4, 4, 1};
+    for (int k = 0; k < 6; k++) EXPECT_NEAR(exact[k], box[k], 1e-7) << k;
+    expectMeshBox({0, 4, -2, 2, 0, 1});
+    EXPECT_FALSE(show->isChecked());
+    EXPECT_FALSE(w->getWindow()->getRen().CADBox);
+    EXPECT_TRUE(shownFrame(w->getWindow()) == before) << "the view changed";
+  }
+  // The values shown act: the factor 2, then the cut at x = 1.
+  click("CADscaleBox:1");
+  expectMeshBox({0, 8, -4, 4, 0, 2});
+  type("CADbbox1Edi", "1");
+  type("CADbbox2Edi", "-4");
+  type("CADbbox4Edi", "8");
+  type("CADbbox5Edi", "8");
+  type("CADbbox6Edi", "2");
+  click("CADSolidBoolBox:1");
+  expectMeshBox({1, 8, -4, 4, 0, 2});
 }
 
 // A factor reads with a comma as a point and keeps what was typed; a word or an empty field

@@ -95,8 +95,8 @@ inline void answerNextMessageBox(SeenBox* seen)
                   });
 }
 
-// Types `text` into the next input dialog as a user does (the shown text selected with Ctrl+A,
-// the new one typed over it, Return pressed), after recording the text it first showed.
+// Types `text` into the next input dialog as a user does (the shown text selected with Ctrl+A
+// and deleted, the new one typed, Return pressed), after recording the text it first showed.
 inline void typeIntoNextInputDialog(const QString& text, QString* shown)
 {
   whenDialogShows([](QWidget* w) { return qobject_cast<QInputDialog*>(w) != nullptr; },
@@ -105,6 +105,7 @@ inline void typeIntoNextInputDialog(const QString& text, QString* shown)
                     if (!edit) return;
                     *shown = edit->text();
                     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClick(edit, Qt::Key_Delete);
                     QTest::keyClicks(edit, text);
                     QTest::keyClick(edit, Qt::Key_Return);
                   });

@@ -47,21 +47,6 @@ bool giveCommand(QMenuBar* bar, ZubPanelControls& controls, const Command& c)
   return true;
 }
 
-void answerInputDialog(const QString& text, QString* shown)
-{
-  whenDialogShows([](QWidget* w) { return qobject_cast<QInputDialog*>(w) != nullptr; },
-                  [=](QWidget* w) {
-                    QInputDialog* d = qobject_cast<QInputDialog*>(w);
-                    *shown = d->textValue();
-                    if (text.isNull()) {
-                      d->reject();
-                      return;
-                    }
-                    d->setTextValue(text);
-                    d->accept();
-                  });
-}
-
 }  // namespace
 
 TEST_F(FileCommands, OutputNamesFollowTheSubstringRules)
@@ -246,13 +231,21 @@ TEST_F(FileCommands, SaveImageLeavesTheExtensionToTheScene)
   EXPECT_TRUE(QFileInfo::exists(folder.path("shot.png")));
 }
 
-// The first size the text holds is taken; a text without one, or with a side beyond the
-// integers, keeps the size and says so; a side of 0 is refused, one of a few pixels raised to
-// the smallest view and one beyond the largest framebuffer cut to it, by the rule of a state's
-// window size, each with its line.
-TEST_F(FileCommands, WindowSizeDialogParsesTheFirstSizeItFinds)
+// Tools > Set Window Size, chosen by mouse clicks and typed into by keys: the first "W x H" the
+// text holds is taken when both are whole numbers; a text without one, or whose sides are no
+// whole numbers of the int range ("1,5 x 2,5" is not 5 x 2), keeps the size and says so; a side
+// of 0 is refused, one of a few pixels raised to the smallest view and one beyond the largest
+// framebuffer cut to it, each side on its own by the rule of a state's window size, each with
+// its line.
+TEST_F(FileCommands, WindowSizeDialogTakesTheFirstSizeOfWholeNumbers)
 {
   auto w = makeWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  auto typeSize = [&](const QString& text, QString* shown) {
+    w->getTerm()->clear();
+    typeIntoNextInputDialog(text, shown);
+    captureStdout([&] { ASSERT_TRUE(chooseMenuItem(menuBar(*w), "&Tools", "&Set Window Size")); });
+  };
   struct Case {
     QString text;
     QSize view;  // the size of the 3-D view afterwards
@@ -268,39 +261,52 @@ TEST_F(FileCommands, WindowSizeDialogParsesTheFirstSizeItFinds)
       {"abc", QSize(640, 480), "Window size: abc is not a width x height: 640 x 480 is kept"},
       {"99999999999 x 500", QSize(640, 480),
        "Window size: 99999999999 x 500 is not a width x height: 640 x 480 is kept"},
+      {"1,5 x 2,5", QSize(640, 480), "Window size: 1,5 x 2,5 is not a width x height: 640 x 480 is kept"},
+      {"1e39 x 1e39", QSize(640, 480), "Window size: 1e39 x 1e39 is not a width x height: 640 x 480 is kept"},
+      {"700.5 x 500", QSize(640, 480), "Window size: 700.5 x 500 is not a width x height: 640 x 480 is kept"},
+      {"700 x 500x600", QSize(640, 480), "Window size: 700 x 500x600 is not a width x height: 640 x 480 is kept"},
       {"0 x 0", QSize(640, 480), "Window size 0 0 cannot be drawn: the window keeps 640 480"},
       {"640 x 0", QSize(640, 480), "Window size 640 0 cannot be drawn: the window keeps 640 480"},
+      {"-700 x 500", QSize(640, 480), "Window size -700 500 cannot be drawn: the window keeps 640 480"},
       {"700 x 1", QSize(700, 160), "Window size 700 1 is smaller than the smallest view (160 x 160): 700 160 used"},
+      // A whole number is one in any decimal form.
+      {"7e2 x 450.0", QSize(700, 450), ""},
       {"640 x 480", QSize(640, 480), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
     QString shown;
-    answerInputDialog(c.text, &shown);
-    w->getTerm()->clear();
-    captureStdout([&] { w->setWindowSize(); });
+    typeSize(c.text, &shown);
     EXPECT_EQ(w->getWindow()->size(), c.view);
     EXPECT_EQ(w->getTerm()->toPlainText(), c.line);
     EXPECT_TRUE(shown.contains(" x ")) << shown.toStdString();
   }
-  // A side beyond the largest framebuffer of the context is cut to it.
+  // A side beyond the largest framebuffer of the context is cut to it; the other, when it is
+  // below the smallest view, is raised to it all the same.
   const ZubStateLimits limits = w->getWindow()->windowSizeLimits();
   ASSERT_GT(limits.maxWidth, 0);
   QString shown;
-  answerInputDialog(QString("%1 x 300").arg(limits.maxWidth + 1), &shown);
-  w->getTerm()->clear();
-  captureStdout([&] { w->setWindowSize(); });
-  EXPECT_EQ(w->getTerm()->toPlainText(),
-            QString("Window size %1 300 is larger than the largest framebuffer of this OpenGL (%2 x "
-                    "%3): %2 300 used")
-                .arg(limits.maxWidth + 1)
-                .arg(limits.maxWidth)
-                .arg(limits.maxHeight));
-  EXPECT_EQ(w->getWindow()->height(), 300);
+  const struct {
+    int height, used;
+    const char* raised;  // after the framebuffer's size in the line
+  } beyond[] = {{300, 300, ""}, {1, 160, " and smaller than the smallest view (160 x 160)"}};
+  for (const auto& b : beyond) {
+    typeSize(QString("%1 x %2").arg(limits.maxWidth + 1).arg(b.height), &shown);
+    EXPECT_EQ(w->getTerm()->toPlainText(),
+              QString("Window size %1 %2 is larger than the largest framebuffer of this OpenGL (%3 x %4)%5: %3 %6 used")
+                  .arg(limits.maxWidth + 1)
+                  .arg(b.height)
+                  .arg(limits.maxWidth)
+                  .arg(limits.maxHeight)
+                  .arg(b.raised)
+                  .arg(b.used));
+    EXPECT_EQ(w->getWindow()->size(), QSize(limits.maxWidth, b.used));
+  }
+  // The next size is the size typed, whatever the one before was.
+  typeSize("640 x 480", &shown);
+  EXPECT_EQ(w->getWindow()->size(), QSize(640, 480));
   // The dialog shows the current size of the 3-D view.
-  answerInputDialog(QString(), &shown);
-  captureStdout([&] { w->setWindowSize(); });
-  EXPECT_EQ(shown, QString("%1 x %2").arg(w->getWindow()->width()).arg(w->getWindow()->height()));
+  EXPECT_EQ(shown, QString("%1 x %2").arg(limits.maxWidth).arg(160));
 }
 
 // A file that cannot be opened, of each kind, after a mesh with two vertex fields was opened:

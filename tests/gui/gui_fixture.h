@@ -7,6 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QWindow>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -28,6 +32,7 @@
 
 #include "dialog_driver.h"
 #include "gui/main_window.h"
+#include "viewer/zubmeshviewer.h"
 #include <QFileDialog>
 
 // Vertices 1 (0,0), 2 (1,0), 3 (1,1), 4 (0,1), 5 (1.5,0.5); triangles T1 = 1 2 3 (ref 7),
@@ -131,6 +136,22 @@ inline std::string captureStdout(const std::function<void()>& run)
   run();
   std::fflush(stdout);
   return testing::internal::GetCapturedStdout();
+}
+
+// A window's pixels as the X server shows them (the events waiting handled first): what the
+// screen holds, not the framebuffer read back.
+inline QImage shownOnScreen(QWindow* window)
+{
+  QCoreApplication::processEvents();
+  return QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
+}
+
+// The view's frame as the screen shows it once drawn again: the picture of the scene's state
+// as it stands, never a frame still on its way to the screen.
+inline QImage shownFrame(ZubMeshViewer* view)
+{
+  captureStdout([&] { view->renderNow(); });
+  return shownOnScreen(view);
 }
 
 inline int countOf(const std::string& text, const std::string& word)

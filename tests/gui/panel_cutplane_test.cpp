@@ -23,6 +23,7 @@
 #include "tests/common/p2_grid_mesh.h"
 #include "gui/bottom_bar.h"
 #include "gui/qzubwidgets.h"
+#include "gui/terminal.h"
 #include "linked_windows.h"
 #include "render/render.h"
 
@@ -483,7 +484,10 @@ TEST_F(ZubMainWindowTest, PlaneFromThreePoints)
       EXPECT_TRUE(scene(1)->getuseCutPlane());
       EXPECT_TRUE(scene(1)->getCutReady());
     } else {
-      EXPECT_EQ(out, "  %% WARNING: the three points (P1, P2, P3) define no plane \n");
+      const std::string line =
+          "Def plane from 3 pts: the three points (P1, P2, P3) define no plane: the plane is left as it is";
+      EXPECT_EQ(out, "  " + line + "\n");
+      EXPECT_TRUE(w[1]->getTerm()->toPlainText().endsWith(QString::fromStdString(line)));
       expectPlane(plane(1), {1, 0, 0, -1}, 0, "B");
       EXPECT_FALSE(scene(1)->getuseCutPlane());
     }
@@ -496,7 +500,7 @@ TEST_F(ZubMainWindowTest, PlaneFromThreePoints)
   }
 }
 
-// An empty coordinate is reported and changes nothing. A decimal comma is no number until
+// An empty coordinate is reported, and named as every refused field is, and changes nothing. A decimal comma is no number until
 // Return in any of the nine edits turns the commas of all nine into points: refused, with the
 // plane left as it is.
 TEST_F(ZubMainWindowTest, PlaneFromThreePointsReadsItsEditsAsTyped)
@@ -505,9 +509,12 @@ TEST_F(ZubMainWindowTest, PlaneFromThreePointsReadsItsEditsAsTyped)
   for (int empty = 0; empty < 9; empty++) {
     setPlane(0, 1, 0, 0, -1);
     for (int i = 0; i < 9; i++) edit(*w[0], kPoints[i])->setText(i == empty ? "" : p[i]);
+    static const char* const names[9] = {"P1 X", "P1 Y", "P1 Z", "P2 X", "P2 Y", "P2 Z", "P3 X", "P3 Y", "P3 Z"};
+    const std::string named = std::string(names[empty]) + ": an empty field is not a number: the plane is left as it is";
     EXPECT_EQ(captureLinkedStdout([&] { controls(*w[0]).defPlaneGenerateBox->click(); }),
-              "  %% WARNING: one field (P1 or P2 or P3) is empty \n")
+              "  %% WARNING: one field (P1 or P2 or P3) is empty \n  " + named + "\n")
         << empty;
+    EXPECT_TRUE(w[0]->getTerm()->toPlainText().endsWith(QString::fromStdString(named)));
     expectPlane(plane(0), {1, 0, 0, -1}, 0, "empty");
     EXPECT_FALSE(scene(0)->getuseCutPlane());
   }

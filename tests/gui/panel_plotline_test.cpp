@@ -23,6 +23,7 @@
 #include "gui/qzubwidgets.h"
 #include "gui/terminal.h"
 #include "linked_windows.h"
+#include "tests/common/line_rows.h"
 
 using W = ZubMeshViewerWidget;
 using C = ZubPanelControls;
@@ -185,15 +186,9 @@ std::vector<Row> readLine(const char* name)
   std::vector<Row> rows;
   QFile f(name);
   if (!f.open(QIODevice::ReadOnly)) return rows;
-  const QStringList lines = QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
-  for (const QString& line : lines) {
-    if (line.startsWith('#')) continue;
-    const QStringList w = line.split(' ', Qt::SkipEmptyParts);
-    // Separator rows ("NaN ...") mark chain ends; they are the probe's business.
-    if (w.size() < 5 || w[0] == "NaN") continue;
-    rows.push_back({w[0].toDouble(), w[1].toDouble(), w[2].toDouble(), w[3].toDouble(),
-                    w[4].toDouble()});
-  }
+  // Separator rows (empty) mark chain ends; they are the probe's business.
+  for (const std::vector<double>& r : lineRows(f.readAll().toStdString()))
+    if (r.size() >= 5) rows.push_back({r[0], r[1], r[2], r[3], r[4]});
   return rows;
 }
 
@@ -258,8 +253,9 @@ TEST_F(ZubMainWindowTest, PlotOverLineWritesTheCrossingsWithTheFieldThere)
   }
 }
 
-// An empty field stops the plot with the warning; a comma not yet turned into a point by
-// Return is no number: refused, nothing plotted.
+// An empty field stops the plot with the warning and a line naming the field, on the console
+// and in the terminal panel; a comma not yet turned into a point by Return is no number:
+// refused, nothing plotted.
 TEST_F(ZubMainWindowTest, PlotOverLineReadsTheFieldsAsTheyStand)
 {
   write("tet.sol", kTetSol);
@@ -270,7 +266,10 @@ TEST_F(ZubMainWindowTest, PlotOverLineReadsTheFieldsAsTheyStand)
   const char* values[6] = {"0,1", "0.1", "-1", "0.1", "0.1", ""};
   for (int k = 0; k < 6; k++) edits[k]->setText(values[k]);
   EXPECT_EQ(captureLinkedStdout([&] { c.plotLineExtractBox->click(); }),
-            "  %% WARNING: one field (P1 or P2) is empty \n");
+            "  %% WARNING: one field (P1 or P2) is empty \n"
+            "  P2 Z: an empty field is not a number: nothing is extracted\n");
+  EXPECT_TRUE(
+      w[0]->getTerm()->toPlainText().endsWith("P2 Z: an empty field is not a number: nothing is extracted"));
   EXPECT_FALSE(QFile::exists("line.dat"));
 
   edits[5]->setText("2");

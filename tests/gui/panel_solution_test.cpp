@@ -161,7 +161,7 @@ TEST_F(ZubMainWindowTest, PaletteEditsAreReadWithoutBeingApplied)
 }
 
 // "Update Palette" sets the levels and the "Save Palette" flag here, and under propSol in the
-// linked windows; decreasing levels are applied as typed.
+// linked windows.
 TEST_F(ZubMainWindowTest, UpdatePaletteReachesTheLinkedWindowsUnderTheSolutionGate)
 {
   loadAll(kMesh3D, kFields3D);
@@ -178,9 +178,9 @@ TEST_F(ZubMainWindowTest, UpdatePaletteReachesTheLinkedWindowsUnderTheSolutionGa
         controls(*w[k]).UsePalBox->setCheckState(Qt::Unchecked);
         for (int i = 0; i < 5; i++) before[k][i] = levels(k)[i];
       }
-      typeLevels(*w[1], p.edits, {"5", "4", "3,5", "2", "1"});
+      typeLevels(*w[1], p.edits, {"-1", "0", "3,5", "7", "9"});
       (controls(*w[1]).*p.update)->click();
-      const float typed[5] = {5.f, 4.f, 3.5f, 2.f, 1.f};
+      const float typed[5] = {-1.f, 0.f, 3.5f, 7.f, 9.f};
       for (int k = 0; k < 3; k++) {
         const bool reached = k == 1 || open;
         for (int i = 0; i < 5; i++)

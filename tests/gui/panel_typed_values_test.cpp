@@ -27,6 +27,7 @@
 #include "gui/terminal.h"
 #include "gui_fixture.h"
 #include "render/zubdrawpalette.h"
+#include "scene/trackball.h"
 #include "viewer/zubmeshviewer.h"
 
 using C = ZubPanelControls;
@@ -47,6 +48,16 @@ class TypedValues : public ZubMainWindowTest {
     bool opened = false;
     captureStdout([&] { opened = chooseMenuItem(menuBar(*w), menuTitle, entry); });
     EXPECT_TRUE(opened) << entry;
+    return w;
+  }
+
+  // shownWithField with the State Manager (of the State menu) or a panel of the Tools menu,
+  // once `edit` of it can be typed into.
+  std::unique_ptr<W> shownWithPanel(const char* entry, QZubLineEdit* ZubPanelControls::*edit)
+  {
+    auto w = shownWithField(std::string(entry) == "&State Manager" ? "&State" : "&Tools", entry);
+    QZubLineEdit* e = controls(*w).*edit;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return e->isVisible() && e->isEnabled(); }, 20000)) << entry;
     return w;
   }
 
@@ -87,13 +98,11 @@ TEST_F(TypedValues, ATypedValueSurvivesAClickOnTheSamePanelAndIsApplied)
 {
   for (const TypedCase& c : kTypedCases) {
     SCOPED_TRACE(c.what);
-    const char* menuTitle = std::string(c.menu) == "&State Manager" ? "&State" : "&Tools";
-    auto w = shownWithField(menuTitle, c.menu);
+    auto w = shownWithPanel(c.menu, c.edit);
     ZubMeshViewer* v = w->getWindow();
     C& controls = ZubMainWindowTest::controls(*w);
     QZubLineEdit* edit = controls.*c.edit;
     QZubCheckBox* other = controls.*c.other;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible() && edit->isEnabled(); }, 20000));
     ASSERT_NE(edit->text(), c.typed);
 
     typeInto(edit, c.typed);
@@ -185,33 +194,33 @@ TEST_F(TypedValues, ATextThatIsNoNumberTheFieldCanHoldIsRefusedAndTheValueBefore
                                    {"1e400", "is not a finite number"},
                                    {"1e39", "is beyond single precision"},
                                    {"-1e300", "is beyond single precision"},
-                                   {"-3.3e38", ""}};
+                                   {"3.3e38", ""}};
   std::vector<TypedText> cutoffs = {{"nan", "is not a number"}, {"NaN", "is not a number"}};
   levels.insert(levels.begin(), words.begin(), words.end());
   cutoffs.insert(cutoffs.begin(), words.begin(), words.end());
   for (const RefusedCase& c : kRefusedCases) {
     const bool cutoff = std::string(c.field) == "CutoffBelow";
-    const char* menuTitle = std::string(c.menu) == "&State Manager" ? "&State" : "&Tools";
-    auto w = shownWithField(menuTitle, c.menu);
+    auto w = shownWithPanel(c.menu, c.edit);
     ZubMeshViewer* v = w->getWindow();
     C& controls = ZubMainWindowTest::controls(*w);
     QZubLineEdit* edit = controls.*c.edit;
     QZubPushButton* apply = controls.*c.apply;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible() && edit->isEnabled(); }, 20000));
     const double before = c.applied(v);
     const QString shown = edit->text();
     const QString shot = folder.path("shot.png");
     captureStdout([&] { v->performScreenShot(shot.toUtf8().constData()); });
     const QImage picture(shot);
     for (const TypedText& t : cutoff ? cutoffs : levels) {
-      SCOPED_TRACE(std::string(c.what) + ": \"" + t.text + "\"");
+      // A float is taken, at the end of the palette where the levels still ascend.
+      const bool lowest = std::string(c.field) == "Pal Min";
+      const char* typed = !*t.why && lowest ? "-3.3e38" : t.text;
+      SCOPED_TRACE(std::string(c.what) + ": \"" + typed + "\"");
       w->getTerm()->clear();
-      typeInto(edit, t.text);
+      typeInto(edit, typed);
       const std::string out = captureStdout(
           [&] { QTest::mouseClick(apply, Qt::LeftButton, Qt::NoModifier, apply->rect().center()); });
       if (!*t.why) {
-        // A float: taken.
-        EXPECT_EQ(c.applied(v), (double)-3.3e38f);
+        EXPECT_EQ(c.applied(v), lowest ? (double)-3.3e38f : (double)3.3e38f);
         continue;
       }
       const QString line = refusal(c.field, t, shown + " is kept");
@@ -232,6 +241,79 @@ TEST_F(TypedValues, ATextThatIsNoNumberTheFieldCanHoldIsRefusedAndTheValueBefore
   typeInto(controls.CutoffAboveEdi, "-inf");
   captureStdout([&] { QTest::mouseClick(controls.updCutOffBox, Qt::LeftButton); });
   EXPECT_EQ(above(v), -std::numeric_limits<double>::infinity());
+}
+
+namespace {
+
+struct LevelsCase {
+  const char* what;
+  const char* menu;
+  std::vector<std::pair<QZubLineEdit* C::*, const char*>> typed;
+  QZubPushButton* C::*button;
+  const char* line;              // the refusal, or null when the levels are taken
+  std::array<float, 5> applied;  // the palette after the click
+};
+
+}  // namespace
+
+// Levels typed out of ascending order (Pal 2 above Pal 3, Pal Max under Pal 4), in either
+// panel, applied with the panel's button as a user does, and a Pal Min above Pal Max spaced by
+// Interpolate or Log Spacing: refused with one line naming the two levels, the palette in
+// force kept in the scene, in the five edits and on the screen, and not forced on the field;
+// an inner level out of order is no matter to the spacing, which keeps only the ends. Hand
+// values: the field runs from 1 to 5, its levels 1, 2, 3, 4, 5; Interpolate from 1 to 9 gives
+// 1, 3, 5, 7, 9.
+TEST_F(TypedValues, LevelsOutOfAscendingOrderAreRefused)
+{
+  const char* const kept = "the levels must ascend: 1, 2, 3, 4, 5 are kept";
+  const std::string pal2 = std::string("Pal 2: 6 is above Pal 3, 3: ") + kept;
+  const std::string pal4 = std::string("Pal 4: 4 is above Pal Max, 3.5: ") + kept;
+  const std::string ends = std::string("Pal Min: 9 is above Pal Max, 5: ") + kept;
+  const std::array<float, 5> field = {1, 2, 3, 4, 5};
+  const LevelsCase cases[] = {
+      {"Pal 2 above Pal 3", "&Solution Visualization", {{&C::pal2Edi, "6"}}, &C::updPalBox, pal2.c_str(), field},
+      {"Pal Max under Pal 4", "&Solution Visualization", {{&C::pal5Edi, "3.5"}}, &C::updPalBox, pal4.c_str(),
+       field},
+      {"Pal 2 above Pal 3, State Manager", "&State Manager", {{&C::pal2StateEdi, "6"}}, &C::updPalStateBox,
+       pal2.c_str(), field},
+      {"Pal Min above Pal Max, Interpolate", "&Solution Visualization", {{&C::pal1Edi, "9"}}, &C::intPalBox,
+       ends.c_str(), field},
+      {"Pal Min above Pal Max, Log Spacing", "&Solution Visualization", {{&C::pal1Edi, "9"}}, &C::logPalBox,
+       ends.c_str(), field},
+      {"Pal Min above Pal Max, State Manager", "&State Manager", {{&C::pal1StateEdi, "9"}}, &C::intPalStateBox,
+       ends.c_str(), field},
+      {"an inner level out of order, Interpolate", "&Solution Visualization",
+       {{&C::pal3Edi, "90"}, {&C::pal5Edi, "9"}}, &C::intPalBox, nullptr, {1, 3, 5, 7, 9}},
+  };
+  for (const LevelsCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = shownWithPanel(c.menu, c.typed[0].first);
+    ZubMeshViewer* v = w->getWindow();
+    C& controls = ZubMainWindowTest::controls(*w);
+    for (int i = 0; i < 5; i++) ASSERT_EQ(v->getpal()->getPal()[i], field[i]) << i;
+    const QImage before = shownFrame(v);
+    ASSERT_FALSE(before.isNull());
+    w->getTerm()->clear();
+    for (const auto& t : c.typed) typeInto(controls.*t.first, t.second);
+    QZubPushButton* button = controls.*c.button;
+    const std::string out = captureStdout(
+        [&] { QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center()); });
+    for (int i = 0; i < 5; i++) EXPECT_EQ(v->getpal()->getPal()[i], c.applied[i]) << i;
+    if (!c.line) {
+      EXPECT_EQ(w->getTerm()->toPlainText(), "");
+      EXPECT_TRUE(v->getpal()->getIsForced());
+      continue;
+    }
+    EXPECT_EQ(w->getTerm()->toPlainText(), c.line);
+    EXPECT_EQ(countOf(out, std::string("  ") + c.line + "\n"), 1) << out;
+    EXPECT_FALSE(v->getpal()->getIsForced());
+    const bool state = std::string(c.menu) == "&State Manager";
+    QZubLineEdit* C::*const edits[2][5] = {
+        {&C::pal1Edi, &C::pal2Edi, &C::pal3Edi, &C::pal4Edi, &C::pal5Edi},
+        {&C::pal1StateEdi, &C::pal2StateEdi, &C::pal3StateEdi, &C::pal4StateEdi, &C::pal5StateEdi}};
+    for (int i = 0; i < 5; i++) EXPECT_EQ((controls.*edits[state][i])->text(), QString::number(i + 1)) << i;
+    EXPECT_TRUE(shownFrame(v) == before) << "the view changed";
+  }
 }
 
 namespace {
@@ -371,13 +453,11 @@ TEST_F(TypedValues, EveryFieldWhereANumberIsTypedRefusesATextThatIsNoFiniteNumbe
       });
       const std::string tail = c.line == " is kept" ? shown.toStdString() + " is kept" : c.line;
       const QString said = w->getTerm()->toPlainText();
+      // The two point panels also give their old warning of an empty field on the console.
       if (!*t.text && c.emptyWarning) {
-        // The two point panels name an empty field of theirs on the console, as before.
         EXPECT_EQ(countOf(out, c.emptyWarning), 1) << out;
-        EXPECT_EQ(said, "");
-      } else {
-        EXPECT_EQ(said, refusal(c.field, t, QString::fromStdString(tail)));
       }
+      EXPECT_EQ(said, refusal(c.field, t, QString::fromStdString(tail)));
       EXPECT_EQ(c.state(v), before);
       if (c.absent) {
         EXPECT_EQ(out.find(c.absent), std::string::npos) << out;
@@ -391,16 +471,142 @@ TEST_F(TypedValues, EveryFieldWhereANumberIsTypedRefusesATextThatIsNoFiniteNumbe
 
 namespace {
 
+struct UndoneCase {
+  const char* what;
+  const char* menu;
+  QZubLineEdit* C::*edit;
+  const char* typed;
+  QZubPushButton* C::*button;
+  const char* line;
+};
+
+}  // namespace
+
+// A coefficient or a level refused when the panel's apply button is clicked leaves the click's
+// action undone: Update did put the plane in use (kept coefficients and all) and Update
+// Palette forced the levels on the field. The plane stays out of use, the palette the field's
+// own, and the view on the screen as it was.
+TEST_F(TypedValues, ARefusedValueLeavesItsApplyButtonUndone)
+{
+  const UndoneCase cases[] = {
+      {"Cut plane a, Update", "&Cut Plane Visualization", &C::aEdi, "abc", &C::updBox,
+       "Cut plane a: abc is not a number: 1 is kept"},
+      {"Cut plane b, State Manager", "&State Manager", &C::bStateEdi, "", &C::updClipStateBox,
+       "Cut plane b: an empty field is not a number: 0 is kept"},
+      {"Pal Min, Update Palette", "&Solution Visualization", &C::pal1Edi, "abc", &C::updPalBox,
+       "Pal Min: abc is not a number: 1 is kept"},
+      {"Pal 3, State Manager", "&State Manager", &C::pal3StateEdi, "nan", &C::updPalStateBox,
+       "Pal 3: nan is not a finite number: 3 is kept"},
+  };
+  for (const UndoneCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = shownWithPanel(c.menu, c.edit);
+    ZubMeshViewer* v = w->getWindow();
+    C& controls = ZubMainWindowTest::controls(*w);
+    QZubLineEdit* edit = controls.*c.edit;
+    ASSERT_FALSE(v->getuseCutPlane());
+    ASSERT_FALSE(v->getpal()->getIsForced());
+    const std::vector<double> plane = clipPlane(v);
+    const QImage before = shownFrame(v);
+    w->getTerm()->clear();
+    typeInto(edit, c.typed);
+    QZubPushButton* button = controls.*c.button;
+    captureStdout([&] { QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center()); });
+    EXPECT_EQ(w->getTerm()->toPlainText().toStdString(), c.line);
+    EXPECT_FALSE(v->getuseCutPlane());
+    EXPECT_EQ(clipPlane(v), plane);
+    EXPECT_FALSE(v->getpal()->getIsForced());
+    EXPECT_TRUE(shownFrame(v) == before) << "the view changed";
+  }
+}
+
+namespace {
+
+// The nine coordinate edits of the plane through three points.
+QZubLineEdit* C::*const kPointEdits[9] = {&C::defPlaneP1XEdi, &C::defPlaneP1YEdi, &C::defPlaneP1ZEdi,
+                                          &C::defPlaneP2XEdi, &C::defPlaneP2YEdi, &C::defPlaneP2ZEdi,
+                                          &C::defPlaneP3XEdi, &C::defPlaneP3YEdi, &C::defPlaneP3ZEdi};
+
+}  // namespace
+
+// "Def plane from 3 pts" after the nine coordinates are typed as a user types them: points that
+// span a plane give it whatever their spacing s (1e-12 to 1e6) and their distance from the
+// origin: a right triangle of legs s, and one whose third point lies 1e-6 s off the line of the
+// others, both in z = z0, give the plane z = z0 (normal (0, 0, 1), by the right-hand rule).
+// Points that do not are refused with one line on the console and in the terminal panel, and
+// the plane stays as it was, out of use: three points on a line, a third point 1e-12 s off it,
+// and, at z0 = 3, points 1e-12 apart 1e-6 s off a line (the rounding of the typed coordinates,
+// 4e-16 of 3, is more than that offset of 1e-18). (A bound of 1e-10 on the cross product
+// itself refused the right triangles from s = 1e-5 down and took every triple from s = 1e5 on.)
+TEST_F(TypedValues, APlaneFromThreePointsIsJudgedByThePointsOwnLengths)
+{
+  auto w = shownWithField("&Tools", "&Cut Plane Visualization");
+  ZubMeshViewer* v = w->getWindow();
+  C& controls = ZubMainWindowTest::controls(*w);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (controls.*kPointEdits[0])->isVisible(); }, 20000));
+  const std::string refused =
+      "Def plane from 3 pts: the three points (P1, P2, P3) define no plane: the plane is left as it is";
+  // The third point's place: (a s, b s) from the first, the second at (s, 0).
+  const struct {
+    const char* what;
+    double a, b;
+    bool spans, spansFar, spansFarAndClose;  // about the origin; about (1, 2, 3); there at 1e-12
+  } shapes[] = {{"a right triangle", 0, 1, true, true, true},
+                {"1e-6 s off the line", 1, 1e-6, true, true, false},
+                {"1e-12 s off the line", 1, 1e-12, false, false, false},
+                {"on the line", 2, 0, false, false, false}};
+  const struct {
+    double x, y, z;
+    std::vector<double> spacings;
+  } origins[] = {{0, 0, 0, {1e-12, 1e-9, 1e-6, 1e-3, 1, 1e3, 1e6}}, {1, 2, 3, {1e-12, 1e-3, 1, 1e3}}};
+  for (const auto& o : origins)
+    for (double s : o.spacings)
+      for (const auto& shape : shapes) {
+        const bool spans = o.z == 0 ? shape.spans : s > 1e-12 ? shape.spansFar : shape.spansFarAndClose;
+        char what[160];
+        snprintf(what, sizeof what, "%s, s = %g, P1 = (%g, %g, %g)", shape.what, s, o.x, o.y, o.z);
+        SCOPED_TRACE(what);
+        const double p[9] = {o.x, o.y, o.z, o.x + s, o.y, o.z, o.x + shape.a * s, o.y + shape.b * s, o.z};
+        for (int k = 0; k < 9; k++) {
+          char text[40];
+          snprintf(text, sizeof text, "%.17g", p[k]);
+          QZubLineEdit* edit = controls.*kPointEdits[k];
+          if (edit->text() != text) typeInto(edit, text);
+        }
+        v->setuseCutPlane(false);
+        v->setClipPlane(1, 0, 0, -0.5);
+        w->getTerm()->clear();
+        QZubPushButton* button = controls.defPlaneGenerateBox;
+        const std::string out = captureStdout(
+            [&] { QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center()); });
+        if (spans) {
+          EXPECT_EQ(w->getTerm()->toPlainText(), "");
+          EXPECT_TRUE(v->getuseCutPlane());
+          EXPECT_EQ(clipPlane(v), (std::vector<double>{0, 0, 1, -o.z}));
+        } else {
+          EXPECT_EQ(w->getTerm()->toPlainText(), QString::fromStdString(refused));
+          EXPECT_EQ(countOf(out, "  " + refused + "\n"), 1) << out;
+          EXPECT_FALSE(v->getuseCutPlane());
+          EXPECT_EQ(clipPlane(v), (std::vector<double>{1, 0, 0, -0.5}));
+        }
+      }
+}
+
+namespace {
+
 // Presses the left button at `from` in the 3-D view, moves to `to` and releases there: a mouse
-// turn. The trackball takes a move only once 10 ms have passed since the press, so the move is
-// sent again until the view has turned. A press the window lost to a pointer event of the X
-// server in between (a window mapped under the pointer ends the drag) is made again after half
-// a second without a turn; false when the view has not turned within 5 s (a view that does not
-// turn).
+// turn. The trackball takes a move only once its clock is 10 ms past the press, and Qt passes
+// on a move to the place the last one reached only once (a move sent again at once was lost,
+// and so was the turn): the move is sent once that clock is past. A press the window lost to a
+// pointer event of the X server in between (a window mapped under the pointer ends the drag)
+// is made again after half a second without a turn; false when the view has not turned within
+// 5 s (a view that does not turn).
 bool turnView(ZubMeshViewer* v, QPoint from, QPoint to)
 {
   const QQuaternion before = v->gettrackBall().getRotation();
   QElapsedTimer pressed;
+  qint64 pressedAt = 0;
+  bool moved = false;
   const bool turned = QTest::qWaitFor(
       [&] {
         if (v->gettrackBall().getRotation() != before) return true;
@@ -408,8 +614,13 @@ bool turnView(ZubMeshViewer* v, QPoint from, QPoint to)
           if (pressed.isValid()) QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, to);
           QTest::mousePress(v, Qt::LeftButton, Qt::NoModifier, from);
           pressed.start();
+          pressedAt = TrackBall::monotonicMs();
+          moved = false;
         }
-        QTest::mouseMove(v, to);
+        if (!moved && TrackBall::monotonicMs() > pressedAt + 10) {
+          QTest::mouseMove(v, to);
+          moved = true;
+        }
         return v->gettrackBall().getRotation() != before;
       },
       5000);
@@ -562,28 +773,32 @@ TEST_F(TypedRotation, AWindowDeletedWhileAPanelEditHoldsTheFocusGoesQuietly)
 }
 
 // The view keeps its centre and translation in single precision: a centre beyond it (1e39,
-// 1e300) is refused, and so is a translation from 2^24 on, where floats lie more than the
-// scene's size apart (1e30, 1e300, -3.5e38): "beyond single precision", the value in force kept
-// and shown, the picture as it was. A translation below 2^24 (16777215, exact in single
-// precision) is taken and shown as typed.
+// 1e300) is refused as "beyond single precision", and a translation from 2^24 sizes of the mesh
+// on, where floats lie more than the scene's size apart (4e7, 1e30, 1e300, -3.5e38), with that
+// bound: the value in force kept and shown, the picture as it was. A translation below 2^24
+// (16777215, exact in single precision) is taken and shown as typed.
 TEST_F(TypedRotation, ACentreOrTranslationBeyondSinglePrecisionIsRefused)
 {
   auto w = shownWithView();
   ZubMeshViewer* v = w->getWindow();
   C& c = controls(*w);
   const QImage first = picture(*w);
+  const char* const single = "is beyond single precision";
+  const char* const bound = "reaches 2^24 = 16777216 sizes of the mesh (the largest side of its box)";
   const struct {
     QZubLineEdit* edit;
     const char *field, *typed;
     bool taken;
+    const char* why;
   } cases[] = {
-      {c.Center2Edi, "Center 2", "1e39", false},
-      {c.Center2Edi, "Center 2", "1e300", false},
-      {c.Trans1Edi, "Translation 1", "1e30", false},
-      {c.Trans2Edi, "Translation 2", "1e300", false},
-      {c.Trans1Edi, "Translation 1", "-3.5e38", false},
-      {c.Trans3Edi, "Translation 3", "16777216", false},
-      {c.Trans1Edi, "Translation 1", "16777215", true},
+      {c.Center2Edi, "Center 2", "1e39", false, single},
+      {c.Center2Edi, "Center 2", "1e300", false, single},
+      {c.Trans2Edi, "Translation 2", "4e7", false, bound},
+      {c.Trans1Edi, "Translation 1", "1e30", false, bound},
+      {c.Trans2Edi, "Translation 2", "1e300", false, bound},
+      {c.Trans1Edi, "Translation 1", "-3.5e38", false, bound},
+      {c.Trans3Edi, "Translation 3", "16777216", false, bound},
+      {c.Trans1Edi, "Translation 1", "16777215", true, ""},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.typed);
@@ -601,7 +816,7 @@ TEST_F(TypedRotation, ACentreOrTranslationBeyondSinglePrecisionIsRefused)
       continue;
     }
     EXPECT_EQ(w->getTerm()->toPlainText(),
-              QString("%1: %2 is beyond single precision: %3 is kept").arg(k.field, k.typed, shown));
+              QString("%1: %2 %3: %4 is kept").arg(k.field, k.typed, k.why, shown));
     EXPECT_EQ(k.edit->text(), shown);
     EXPECT_EQ(v->gettrackBall().getCenter(), centre);
     EXPECT_EQ(v->gettrackBall().getTranslation(), shift);

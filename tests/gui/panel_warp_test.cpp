@@ -5,10 +5,14 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -89,6 +93,38 @@ class ZubMainWindowTest : public LinkedWindowsTest {
     for (int i = 0; i < 8; i++) out.push_back(xy[i] + s * v[i]);
     return out;
   }
+  // The extent of the box of the square warped by s times V, worked here from the vertices: its
+  // largest side or its farthest coordinate, whichever is larger.
+  static double extentByV(double s)
+  {
+    const std::vector<double> xy = warpedByV(s);
+    double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY}, e = 0;
+    for (size_t i = 0; i < xy.size(); i++) {
+      lo[i % 2] = std::fmin(lo[i % 2], xy[i]), hi[i % 2] = std::fmax(hi[i % 2], xy[i]);
+      e = std::fmax(e, std::fabs(xy[i]));
+    }
+    return std::fmax(e, std::fmax(hi[0] - lo[0], hi[1] - lo[1]));
+  }
+  // Why a factor s is refused.
+  static std::string beyondByV(double s)
+  {
+    char why[200];
+    std::snprintf(why, sizeof why,
+                  "takes the mesh's box to %.4g (its largest side or farthest coordinate), beyond the 1.329e+36 "
+                  "(2^120) the view draws",
+                  extentByV(s));
+    return why;
+  }
+  // The least factor whose extent reaches 2^120, by bisection.
+  static double factorAtTheBound()
+  {
+    double lo = 1, hi = 1e300;
+    for (;;) {
+      const double mid = lo + (hi - lo) / 2;
+      if (mid == lo || mid == hi) return hi;
+      (extentByV(mid) < std::ldexp(1.0, 120) ? lo : hi) = mid;
+    }
+  }
   QZubCheckBox* warpBox(int k) { return controls(*w[k]).warpCrdBox; }
   // Selects the edit's text, deletes it and types `text`, as a user does (no Enter).
   static void typeOver(QZubLineEdit* edit, const char* text)
@@ -118,6 +154,7 @@ int countOf(const std::string& text, const std::string& what)
 }
 
 const std::vector<double> kSquare = {0, 0, 1, 0, 1, 1, 0, 1};
+const double kLargestDrawn = std::ldexp(1.0, 120);
 
 TEST_F(ZubMainWindowTest, WarpMovesEveryVertexByTheScaledVectorAndUncheckingRestoresIt)
 {
@@ -163,21 +200,25 @@ TEST_F(ZubMainWindowTest, FactorEnteredWhileWarpedIsAppliedAtOnce)
 }
 
 // Factors that are no finite numbers (nan, the infinities, a word, an empty field) or that take
-// a vertex beyond single precision, where the scene keeps it (1e300; 2e38, which takes vertex 4
-// to y = 1 - 4e38; 1.2e38, whose vertices stay within it but whose box is 3.6e38 high), typed
-// and entered with Return while the mesh is shown warped, or typed before Warp coordinates is
-// ticked: each is refused, the factor before (0.5) stays in force and in the edit, the terminal
-// panel and the console say so once, and every vertex stays where the factor 0.5 puts it.
-// Factors that keep the mesh within single precision are taken (1e-300, and 1e38: the box is
-// 3e38 high).
-TEST_F(ZubMainWindowTest, FactorThatIsNoFiniteNumberOrTakesTheMeshBeyondSinglePrecisionIsRefused)
+// the mesh's box beyond what the view draws (2^120 for its largest side or its farthest
+// coordinate: 1e300; 2e38, 1.2e38, 1e38 and 6e37, whose boxes are finite in single precision but
+// emptied the view; the factor just past the bound), typed and entered with Return while the
+// mesh is shown warped, or typed before Warp coordinates is ticked: each is refused, the factor
+// before (0.5) stays in force and in the edit, the terminal panel and the console say so once,
+// and every vertex stays where the factor 0.5 puts it. Factors within it are taken (1e-300, and
+// the factor just short of the bound).
+TEST_F(ZubMainWindowTest, FactorThatIsNoFiniteNumberOrTakesTheMeshBeyondTheViewIsRefused)
 {
   load(0);
   scene(0)->setWarpField(2);
   typeOver(scaleEdit(0), "0.5");
   captureLinkedStdout([&] { QTest::keyClick(scaleEdit(0), Qt::Key_Return); });
+  const double bound = factorAtTheBound();
+  ASSERT_GE(extentByV(bound), kLargestDrawn);
+  ASSERT_LT(extentByV(bound * (1 - 1e-6)), kLargestDrawn);
+  const std::string past = QString::number(bound * (1 + 1e-6), 'g', 17).toStdString();
   const struct {
-    const char *typed, *why;
+    std::string typed, why;
   } cases[] = {{"nan", "nan is not a finite number"},
                {"inf", "inf is not a finite number"},
                {"-inf", "-inf is not a finite number"},
@@ -185,21 +226,24 @@ TEST_F(ZubMainWindowTest, FactorThatIsNoFiniteNumberOrTakesTheMeshBeyondSinglePr
                {"NaN", "NaN is not a finite number"},
                {"half", "half is not a number"},
                {"", "an empty field is not a number"},
-               {"1e300", "1e300 takes a coordinate beyond single precision"},
-               {"-1e300", "-1e300 takes a coordinate beyond single precision"},
-               {"2e38", "2e38 takes a coordinate beyond single precision"},
-               {"1.2e38", "1.2e38 takes a coordinate beyond single precision"}};
+               {"1e300", "1e300 " + beyondByV(1e300)},
+               {"-1e300", "-1e300 " + beyondByV(-1e300)},
+               {"2e38", "2e38 " + beyondByV(2e38)},
+               {"1.2e38", "1.2e38 " + beyondByV(1.2e38)},
+               {"1e38", "1e38 " + beyondByV(1e38)},
+               {"6e37", "6e37 " + beyondByV(6e37)},
+               {past, past + " " + beyondByV(bound * (1 + 1e-6))}};
   for (const auto& c : cases) {
     for (bool warpedFirst : {true, false}) {
-      SCOPED_TRACE(std::string(c.typed) + (warpedFirst ? ", entered while warped" : ", then ticked"));
+      SCOPED_TRACE(c.typed + (warpedFirst ? ", entered while warped" : ", then ticked"));
       tick(warpedFirst);
       w[0]->getTerm()->clear();
-      typeOver(scaleEdit(0), c.typed);
+      typeOver(scaleEdit(0), c.typed.c_str());
       const std::string out = captureLinkedStdout([&] {
         QTest::keyClick(scaleEdit(0), Qt::Key_Return);
         if (!warpedFirst) warpBox(0)->setCheckState(Qt::Checked);
       });
-      const std::string line = std::string("Scale Factor Warp: ") + c.why + ": 0.5 is kept";
+      const std::string line = "Scale Factor Warp: " + c.why + ": 0.5 is kept";
       EXPECT_EQ(w[0]->getTerm()->toPlainText().toStdString(), line);
       EXPECT_EQ(countOf(out, "  " + line + "\n"), 1) << out;
       EXPECT_EQ(scene(0)->getWarpScale(), 0.5);
@@ -210,7 +254,7 @@ TEST_F(ZubMainWindowTest, FactorThatIsNoFiniteNumberOrTakesTheMeshBeyondSinglePr
       EXPECT_EQ(coordinates(0), kSquare);
     }
   }
-  for (double factor : {1e-300, 1e38}) {
+  for (double factor : {1e-300, bound * (1 - 1e-6)}) {
     typeOver(scaleEdit(0), QString::number(factor, 'g', 17).toLatin1().constData());
     captureLinkedStdout([&] { QTest::keyClick(scaleEdit(0), Qt::Key_Return); });
     EXPECT_EQ(scene(0)->getWarpScale(), factor);
@@ -221,20 +265,90 @@ TEST_F(ZubMainWindowTest, FactorThatIsNoFiniteNumberOrTakesTheMeshBeyondSinglePr
 }
 
 // Without the panel's factor (a batch mode, a parameter file's warp), the warp itself refuses
-// a factor that takes the mesh beyond single precision, says so, and leaves the mesh as it was.
-TEST_F(ZubMainWindowTest, TheWarpItselfRefusesAFactorBeyondSinglePrecision)
+// a factor that takes the mesh's box beyond what the view draws, says so, and leaves the mesh as
+// it was.
+TEST_F(ZubMainWindowTest, TheWarpItselfRefusesAFactorBeyondTheView)
+{
+  for (double factor : {1e300, 1e38}) {
+    load(0);
+    w[0]->getTerm()->clear();
+    bool warped = true;
+    const std::string out = captureLinkedStdout([&] { warped = scene(0)->warpCoordinates(2, factor); });
+    EXPECT_FALSE(warped);
+    const std::string line = "Warp: the factor " + zubNumberText(factor) + " " + beyondByV(factor) +
+                             ": the mesh is not warped";
+    EXPECT_EQ(w[0]->getTerm()->toPlainText().toStdString(), line);
+    EXPECT_EQ(countOf(out, "  " + line + "\n"), 1) << out;
+    EXPECT_FALSE(scene(0)->getWarpOn());
+    EXPECT_EQ(coordinates(0), kSquare);
+  }
+}
+
+// What the view of window A shows once the X server holds the frame it drew: its own
+// screenshot, waited for in the pixels of its X window. Empty when the screen never shows it.
+QImage shownOnScreen(ZubMeshViewer* view, const QString& shot)
+{
+  bool drawn = false;
+  captureLinkedStdout([&] { drawn = view->performScreenShot(shot.toUtf8().constData()); });
+  if (!drawn) return QImage();
+  const QImage frame = QImage(shot).convertToFormat(QImage::Format_RGB32);
+  QScreen* screen = view->screen() ? view->screen() : QGuiApplication::primaryScreen();
+  QImage seen;
+  if (!QTest::qWaitFor(
+          [&] { return (seen = screen->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32)) == frame; },
+          10000))
+    return QImage();
+  return seen;
+}
+
+int litPixels(const QImage& picture)
+{
+  int n = 0;
+  for (int y = 0; y < picture.height(); y++)
+    for (int x = 0; x < picture.width(); x++) n += picture.pixel(x, y) != picture.pixel(0, 0);
+  return n;
+}
+
+// On the screen, factors typed into the panel around the largest box the view draws: one just
+// short of it shows the mesh as a factor far from it does (1e20: both leave the square's own
+// coordinates below the rounding of the warped ones, so the shape drawn is that of V), and
+// those past it (the next one, 6e37 and 1e38, which emptied the view) leave that picture as it
+// was, with their line.
+TEST_F(ZubMainWindowTest, FactorsAroundTheLargestBoxShowTheMeshOnTheScreen)
 {
   load(0);
-  w[0]->getTerm()->clear();
-  bool warped = true;
-  const std::string out = captureLinkedStdout([&] { warped = scene(0)->warpCoordinates(2, 1e300); });
-  EXPECT_FALSE(warped);
-  const std::string line =
-      "Warp: the factor 1e+300 takes a coordinate beyond single precision: the mesh is not warped";
-  EXPECT_EQ(w[0]->getTerm()->toPlainText().toStdString(), line);
-  EXPECT_EQ(countOf(out, "  " + line + "\n"), 1) << out;
-  EXPECT_FALSE(scene(0)->getWarpOn());
-  EXPECT_EQ(coordinates(0), kSquare);
+  // The linked windows B and C are made at places that lie over A's right half: only A is
+  // shown, so that its view's pixels on the screen are its own.
+  w[1]->hide();
+  w[2]->hide();
+  w[0]->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(scene(0)));
+  scene(0)->setWarpField(2);
+  const QString shot = dir.path() + "/shot.png";
+  auto enter = [&](double factor) {
+    w[0]->getTerm()->clear();
+    typeOver(scaleEdit(0), QString::number(factor, 'g', 17).toLatin1().constData());
+    captureLinkedStdout([&] { QTest::keyClick(scaleEdit(0), Qt::Key_Return); });
+  };
+  enter(1e20);
+  tick(true);
+  const QImage far = shownOnScreen(scene(0), shot);
+  ASSERT_FALSE(far.isNull()) << "the screen never showed the frame drawn";
+  ASSERT_GT(litPixels(far), far.width() * far.height() / 20) << "the warped square is drawn";
+  const double bound = factorAtTheBound();
+  double inForce = 1e20;
+  for (double factor : {bound * (1 - 1e-6), bound * (1 + 1e-6), 6e37, 1e38}) {
+    SCOPED_TRACE(QString::number(factor, 'g', 17).toStdString());
+    enter(factor);
+    const bool taken = extentByV(factor) < kLargestDrawn;
+    if (taken) inForce = factor;
+    EXPECT_EQ(scene(0)->getWarpScale(), inForce);
+    EXPECT_EQ(w[0]->getTerm()->toPlainText().isEmpty(), taken) << w[0]->getTerm()->toPlainText().toStdString();
+    EXPECT_EQ(coordinates(0), warpedByV(inForce));
+    const QImage now = shownOnScreen(scene(0), shot);
+    EXPECT_EQ(litPixels(now), litPixels(far));
+    EXPECT_TRUE(now == far) << "not the picture of the factor 1e20";
+  }
 }
 
 // A factor typed while the mesh is shown warped waits for Enter, as the panel's other boxes wait

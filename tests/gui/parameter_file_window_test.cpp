@@ -71,6 +71,9 @@ TEST_F(ParameterFileWindow, AValueTheViewCannotDrawIsNamedAndNotApplied)
        "BoundingBox 0 1 0 inf 0 1 cannot be drawn: the bounding box is kept", ""},
       {"BoundingBox -1e300 1e300 0 1 0 1\n",
        "BoundingBox -1e+300 1e+300 0 1 0 1 cannot be drawn: the bounding box is kept", ""},
+      // Finite in single precision, but 1 / 9e37 is not a normal float: the view drew nothing.
+      {"BoundingBox 0 9e37 0 1 0 1\n", "BoundingBox 0 9e+37 0 1 0 1 cannot be drawn: the bounding box is kept",
+       ""},
       {"BoundingBox 1 0 0 1 0 1\n",
        "BoundingBox 1 0 0 1 0 1 has a minimum above its maximum: the bounding box is kept", ""},
       {"BoundingBox 0 1 0 1 2 -2\n",
@@ -96,8 +99,14 @@ TEST_F(ParameterFileWindow, AValueTheViewCannotDrawIsNamedAndNotApplied)
       // The warp field is taken, the scale in force (1) kept.
       {"WarpVec 2 nan\n", "WarpVec scale: nan is not a finite number: 1 is kept", "WarpVec 2 1\n"},
       {"WarpVec 2 -inf\n", "WarpVec scale: -inf is not a finite number: 1 is kept", "WarpVec 2 1\n"},
+      // A factor that takes the mesh's box beyond what the view draws: the warp refuses it, and
+      // the mesh is drawn unwarped (1e38 and 3e38, sides whose reciprocals are no normal
+      // floats, emptied the view).
+      {"WarpVec 2 1e38\n", "", ""},
+      {"WarpVec 2 3e38\n", "", ""},
       // In range: taken, and seen.
       {"BoundingBox 0 4 0 1 0 1\n", "", "-"},
+      {"BoundingBox 0 1e36 0 1 0 1\n", "", "-"},
       // Flat in two directions: a box still (a line's).
       {"BoundingBox 0 4 0.5 0.5 0.5 0.5\n", "", "-"},
       {"Palette 1 1.5 2 2.5 3\n", "", "-"},

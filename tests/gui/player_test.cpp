@@ -70,9 +70,18 @@ class ZubMainWindowTest : public LinkedWindowsTest {
         [&] { ASSERT_TRUE(chooseMenuItem(menuBar(*w[0]), "&Utilities", "&Non Stationary Solutions Menu")); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return slider(*w[0])->isVisible(); }, 20000));
   }
-  // Reads a list through Load Files and its file dialog.
+  // Reads a list through Load Files and its file dialog: the lines of the reading. What the
+  // steps before left to do is done first, outside them: the first render after a list runs
+  // the panels' refresh, which ranges the step slider to the list, and a slider that no longer
+  // fits (built at 1, a list of one file) loads the file it is moved to. Left to an exposure
+  // that a loaded machine delivers in the dialog's event loop, those lines would be taken for
+  // the list's.
   std::string loadList(const std::string& list, QString* title = nullptr)
   {
+    captureLinkedStdout([&] {
+      QCoreApplication::sendPostedEvents();
+      scene(0)->renderNow();
+    });
     answerFileDialog({QString::fromStdString(list)}, title);
     return captureLinkedStdout([&] { call(*w[0], "allSolsLoadFiles"); });
   }
@@ -121,7 +130,7 @@ std::vector<int> opened(const std::string& text)
 
 TEST_F(ZubMainWindowTest, LoadFilesReadsTheListAndFillsTheNumberBox)
 {
-  // Blank lines are skipped, and a line holds one name.
+  // Blank lines are skipped.
   const std::string list = write("series.txt", "s0.sol\n\n   \n\ts1.sol\ns2.sol \n");
   ASSERT_EQ(scene(0)->getRen().SolOn, 0);
   QString title;
@@ -141,16 +150,14 @@ TEST_F(ZubMainWindowTest, LoadFilesReadsTheListAndFillsTheNumberBox)
     EXPECT_EQ(box->itemData(r).toInt(), r - 1);
   }
 
-  // A line of two names is left out, with a line in the terminal panel too; the other names
-  // make the series and the box.
+  // What a solver writes after a name (a time, a step) is left aside: nothing is said, in the
+  // terminal panel or on the console.
   w[0]->getTerm()->clear();
-  const std::string two = write("two.txt", "s0.sol 12\ns2.sol\n");
-  EXPECT_EQ(loadList(two), "  ## ERROR: " + two +
-                               " line 1: 2 names, and a line names one field file (a name holds no blank), the line "
-                               "is left out of the series\n  Successfully open " + two + " and 1 files will be used \n");
-  EXPECT_TRUE(w[0]->getTerm()->toPlainText().contains(QString::fromStdString(two + " line 1: 2 names")));
-  EXPECT_EQ(scene(0)->getSolFileNames(), std::vector<std::string>{"s2.sol"});
-  EXPECT_EQ(box->count(), 2);
+  const std::string timed = write("times.txt", "s0.sol 0.0\ns2.sol 0.5 step 2\n");
+  EXPECT_EQ(loadList(timed), "  Successfully open " + timed + " and 2 files will be used \n");
+  EXPECT_FALSE(w[0]->getTerm()->toPlainText().contains("times.txt"));
+  EXPECT_EQ(scene(0)->getSolFileNames(), (std::vector<std::string>{"s0.sol", "s2.sol"}));
+  EXPECT_EQ(box->count(), 3);
   ASSERT_EQ(loadList(list), "  Successfully open " + list + " and 3 files will be used \n");
 
   // A cancelled dialog reads nothing and keeps the series playable.

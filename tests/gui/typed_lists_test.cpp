@@ -86,6 +86,7 @@ struct ListCase {
   std::vector<int> triangles;  // the triangles the element group changes (Taken, Word)
   const char* leftOut;         // the pieces the element group names (Word, or absent numbers)
   std::vector<int> merged;     // the vertices the merge list merges into vertex 5 (Taken)
+  const char* mergeLeftOut = nullptr;  // the merge list's words for leftOut, when they differ
 };
 
 const ListCase kListCases[] = {
@@ -102,7 +103,13 @@ const ListCase kListCases[] = {
     {",", Outcome::EmptyPlace, {}, nullptr, {}},
     {"1,0x10", Outcome::Word, {1}, "0x10", {}},
     {"2 1.5", Outcome::Word, {2}, "1.5", {}},
-    {"1e3", Outcome::Word, {}, "1e3", {}},
+    // Whole numbers in any notation are the numbers they write; 1e-400, which reads as 0 in
+    // double precision, is none.
+    {"2.0", Outcome::Taken, {2}, nullptr, {2}},
+    {"10e-1", Outcome::Taken, {1}, nullptr, {1}},
+    // The element group names a piece as typed, the merge list the number it reads.
+    {"1e3", Outcome::Taken, {}, "1e3", {}, "1000"},
+    {"1e-400", Outcome::Word, {}, "1e-400", {}},
     {"5-", Outcome::Word, {}, "5-", {}},
     {"1-2-3", Outcome::Word, {}, "1-2-3", {}},
     {"99999999999999999999", Outcome::Word, {}, "99999999999999999999", {}},
@@ -171,10 +178,10 @@ TEST_F(TypedLists, ElementAndMergeListsReadByTheGrammarOfMinusRef)
     }
     // A vertex the mesh does not hold is named as left out, never among the merged ones.
     if (lc.outcome == Outcome::Taken && lc.leftOut) {
-      EXPECT_NE(merged.find(std::string("  Left out, no vertex of these numbers in the mesh: ") + lc.leftOut),
-                std::string::npos)
+      const std::string leftOut = lc.mergeLeftOut ? lc.mergeLeftOut : lc.leftOut;
+      EXPECT_NE(merged.find("  Left out, no vertex of these numbers in the mesh: " + leftOut), std::string::npos)
           << merged;
-      EXPECT_EQ(merged.find(std::string(" ") + lc.leftOut + " into vertex"), std::string::npos) << merged;
+      EXPECT_EQ(merged.find(" " + leftOut + " into vertex"), std::string::npos) << merged;
     }
   }
 }

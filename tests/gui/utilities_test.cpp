@@ -234,9 +234,9 @@ TEST_F(Utilities, CappingMeshIsWrittenAtThePlaneInForce)
 
 // The capping saved as a user saves it (the context menu's entry clicked, the name typed into
 // the file dialog), at the plane x + d = 0 with capping on: a capping that writes nothing, or
-// not its field file, names the file and the reason in the terminal panel, in the form of the
-// window's other write commands; the console keeps the batch mode's lines; a capping written
-// whole says nothing of the kind.
+// not its field file (then neither file is put in place), names the file and the reason in the
+// terminal panel, in the form of the window's other write commands; the console keeps the batch
+// mode's lines; a capping written whole says nothing of the kind.
 TEST_F(Utilities, CappingNotWrittenSaysWhyInTheTerminal)
 {
   if (!installAppLaunchers()) GTEST_SKIP() << "built without the command line's library";
@@ -261,10 +261,12 @@ TEST_F(Utilities, CappingNotWrittenSaysWhyInTheTerminal)
        "Mesh File " + nowhere + "cap.meshb NOT WRITTEN\nCannot open mesh file " + nowhere +
            "cap.meshb\nthe file cannot be created: No such file or directory",
        " zub_WriteMeshLibKmf failed error "},
+      // The section and its fields replace their targets together: neither is written.
       {"a folder where the field file goes", tet, -0.25, folder.path("fields"),
-       "Solution File " + folder.path("fields.solb") +
-           " NOT WRITTEN\nCannot replace solution file " + folder.path("fields.solb"),
-       " zub_WriteSolution failed error "},
+       "Solution File " + folder.path("fields.solb") + " NOT WRITTEN\ncannot replace " +
+           folder.path("fields.solb") + ": Is a directory; no output of the run was replaced",
+       "  ## ERROR: cannot replace " + folder.path("fields.solb").toStdString() +
+           ": Is a directory; no output of the run was replaced\n"},
       {"a plane that cuts nothing", tet, -2, folder.path("none"),
        "Mesh File " + none + " NOT WRITTEN\nthe plane cuts no degree-1 volume element",
        "  No file written: the plane cuts no degree-1 volume element\n"},
@@ -298,7 +300,7 @@ TEST_F(Utilities, CappingNotWrittenSaysWhyInTheTerminal)
       EXPECT_EQ(terminal.count(c.report), 1) << terminal.toStdString();
   }
   EXPECT_TRUE(QFileInfo::exists(folder.path("cap.solb")));
-  EXPECT_TRUE(QFileInfo::exists(folder.path("fields.meshb")));
+  EXPECT_FALSE(QFileInfo::exists(folder.path("fields.meshb")));
   for (const QString& name : {nowhere, none, p2cap}) EXPECT_FALSE(QFileInfo::exists(name));
 }
 

@@ -150,7 +150,8 @@ TEST_F(KmfBlocks, NodeNumbersBeyondIntsAreRefusedNotNarrowed) {
       int e[3] = {0, 0, 0};
       int64_t wide[3];
       EXPECT_EQ(KmfGetBlock(h, KmfEdges, 1, 1, 0, nullptr, nullptr, KmfIntVec, 3, &e[0], &e[0]), 0);
-      EXPECT_STREQ(KmfErrorText(), "a value does not fit its integer width (keyword Edges)");
+      EXPECT_STREQ(KmfErrorText(), text ? "a value does not fit its integer width at line 5 (keyword Edges)"
+                                        : "a value does not fit its integer width (keyword Edges)");
       EXPECT_EQ(kmf::LastFailure(), kmf::ErrValueTooWide);
       ASSERT_EQ(KmfGotoKwd(h, KmfEdges), 1);
       int a = 0, b = 0, r = 0;

@@ -84,7 +84,7 @@ std::vector<Corrupt> CorruptFiles() {
   c.push_back({"line count not a number", "a.mesh", Text("MeshVersionFormatted 2\nDimension 3\nCorners\nx\n"), kmf::ErrTextNumber});
   c.push_back({"line count beyond the text", "a.mesh", Text("MeshVersionFormatted 2\nDimension 3\nCorners\n9\n1 2 3\n"), kmf::ErrCountRange});
   c.push_back({"negative text count", "a.mesh", Text("MeshVersionFormatted 2\nDimension 3\nCorners\n-2\n"), kmf::ErrCountRange});
-  c.push_back({"count beyond 64 bits", "a.mesh", Text("MeshVersionFormatted 2\nDimension 3\nCorners\n99999999999999999999\n"), kmf::ErrTextNumber});
+  c.push_back({"count beyond 64 bits", "a.mesh", Text("MeshVersionFormatted 2\nDimension 3\nCorners\n99999999999999999999\n"), kmf::ErrValueTooWide});
   c.push_back({"text kinds beyond 1,000", "a.sol", Text("MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n0\n1001\n"), kmf::ErrHeaderRange});
   c.push_back({"missing solution kinds", "a.sol", Text("MeshVersionFormatted 2\nDimension 3\nSolAtVertices\n1\n2 1\n"), kmf::ErrTextNumber});
   // A count is a whole integer token: "8.5" read as 8 would leave ".5" as the first value.

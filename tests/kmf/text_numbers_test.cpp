@@ -37,8 +37,15 @@ const IntCase kIntCases[] = {
     {"-2.25", kmf::ErrNotWhole, 0},
     {"1e-3", kmf::ErrNotWhole, 0},
     {"1e-400", kmf::ErrNotWhole, 0},
+    {"inf", kmf::ErrNotWhole, 0},
+    {"-nan", kmf::ErrNotWhole, 0},
     {"1e30", kmf::ErrValueTooWide, 0},
     {"-1e19", kmf::ErrValueTooWide, 0},
+    {"1e400", kmf::ErrValueTooWide, 0},
+    {"-1e400", kmf::ErrValueTooWide, 0},
+    {"99999999999999999999", kmf::ErrValueTooWide, 0},
+    {"-9223372036854775809", kmf::ErrValueTooWide, 0},
+    {"-9223372036854775808", 0, INT64_MIN},
     // Tokens that are no number, rather than a number and the start of the next value.
     {"12abc", kmf::ErrTextNumber, 0},
     {"1.0.0", kmf::ErrTextNumber, 0},
@@ -47,13 +54,15 @@ const IntCase kIntCases[] = {
     {"1.0e", kmf::ErrTextNumber, 0},
     {"0x10", kmf::ErrTextNumber, 0},
     {"1,5", kmf::ErrTextNumber, 0},
+    {"1.0D+00", kmf::ErrTextNumber, 0},  // Fortran's double-precision exponent
+    {"5#", kmf::ErrTextNumber, 0},       // a "#" inside a token begins no comment
 };
 
 std::string CauseOf(const IntCase& c) {
   if (c.failure == kmf::ErrNotWhole)
     return "a real that is not a whole number stands at line 5 where an integer belongs (keyword Corners)";
-  if (c.failure == kmf::ErrValueTooWide) return "a value does not fit its integer width (keyword Corners)";
-  return "a number is missing or unreadable (keyword Corners)";
+  if (c.failure == kmf::ErrValueTooWide) return "a value does not fit its integer width at line 5 (keyword Corners)";
+  return "\"" + std::string(c.token) + "\" stands at line 5 where a number belongs (keyword Corners)";
 }
 
 // Each token as the one integer of "Corners", in the middle of a file and as its last token,

@@ -6,6 +6,7 @@
 // (tests/common/section_count.h): a face given twice, a crack or an edge traced twice shows
 // there whatever numbers the builder chose.
 #include <functional>
+#include <set>
 
 #include "tests/common/hybrid_meshes.h"
 #include "tests/common/section_count.h"
@@ -57,6 +58,15 @@ void fill(CapMesh &m, const HybridMesh &h) {
 ZubConformalLevel planeLevel(double a, double b, double c, double d) {
   ZubConformalLevel l{};
   l.plane[0] = a, l.plane[1] = b, l.plane[2] = c, l.plane[3] = d;
+  return l;
+}
+
+// The cylinder of radius R about the z axis.
+ZubConformalLevel zCylinder(double R) {
+  ZubConformalLevel l{};
+  l.radial = 1;
+  l.A[2] = 1;
+  l.R = R;
   return l;
 }
 
@@ -143,10 +153,7 @@ TEST(ConformalCappingOfKinds, AWallBetweenTwoKindsOnTheCylinderIsGivenOnce) {
       SCOPED_TRACE(what);
       CapMesh m;
       fill(m, hybrid::pipe(outer));
-      ZubConformalLevel level{};
-      level.radial = 1;
-      level.A[2] = 1;
-      level.R = R;
+      ZubConformalLevel level = zCylinder(R);
       const Section s = sectionOfKinds(m, level);
       ASSERT_EQ(s.rc, 0) << m.status.msg;
       const SectionCount k = countSection(s.tri, s.edg);
@@ -437,10 +444,7 @@ TEST(ConformalCappingOfKinds, AFaceOnTheCylinderIsGivenOnceWhicheverSidesItsElem
         const FaceOnCylinder f = faceOnCylinder(pyramids, first, second);
         CapMesh m;
         fill(m, f.mesh);
-        ZubConformalLevel level{};
-        level.radial = 1;
-        level.A[2] = 1;
-        level.R = R;
+        ZubConformalLevel level = zCylinder(R);
         const Section s = sectionOfKinds(m, level);
         ASSERT_EQ(s.rc, 0);
         const SectionCount c = countSection(s.tri, s.edg);
@@ -605,8 +609,8 @@ int collapsed(const std::vector<Pt> &tri) {
 }  // namespace
 
 TEST(ConformalCappingOfKinds, AVertexWhoseEdgesAreAllLongIsJudgedByTheThicknessOfItsCells) {
-  // The layers of the mesh, 0, 1e-8, 2e-8, 1e-6, 1e-3, 1 and 1000 of a square 1000 wide
-  // (and the same 1e-6 as large), each cell six pyramids around its centre: the centres stand
+  // The vertex layers 0, 1e-8, 2e-8, 1e-6, 1e-3, 1 and 1000 of a boundary layer under a square
+  // 1000 wide (and the same 1e-6 as large), each cell six pyramids around its centre: the centres stand
   // half a layer above its bottom, their edges w / 2.8 long and more. Horizontal planes at a
   // quarter, a half (through the centres) and three quarters of every cell layer: every cap
   // point lies on the plane (a centre a quarter layer off it, 1e-11 of its edges, is no point
@@ -660,8 +664,8 @@ TEST(ConformalCappingOfKinds, AVertexWhoseEdgesAreAllLongIsJudgedByTheThicknessO
 }
 
 TEST(ConformalCappingOfKinds, ATiltedPlaneThatNearlyHoldsVerticesOfAThinLayerIsClosed) {
-  // The graded meshes of hexahedra, and of prisms under tetrahedra, with the layers (0,
-  // 1e-8, 2e-8, 1e-6, 1e-3, 1, 1000 of a width 1000, and 1e-6 of that), cut through the middle
+  // The graded meshes of hexahedra, and of prisms under tetrahedra, with the boundary layers 0,
+  // 1e-8, 2e-8, 1e-6, 1e-3, 1, 1000 of a width 1000 (and 1e-6 of that), cut through the middle
   // (w/2, w/2) of every cell layer by x + y + z = w + z0 and by x + 1e-7 z = w/2 + 1e-7 z0:
   // the first passes half a layer from the vertices at the middle, the second a fraction of a
   // rounding of w from the middle column's vertices of the thin layers. The points of the cut
@@ -673,8 +677,9 @@ TEST(ConformalCappingOfKinds, ATiltedPlaneThatNearlyHoldsVerticesOfAThinLayerIsC
     for (double w : {1e3, 1e-3}) {
       const double s = w / 1e3;
       const std::vector<double> z = {0, 1e-8 * s, 2e-8 * s, 1e-6 * s, 1e-3 * s, 1 * s, 1e3 * s};
+      const HybridMesh h = graded(w, z, 3, hexahedra);
       CapMesh m;
-      fill(m, graded(w, z, 3, hexahedra));
+      fill(m, h);
       for (size_t k = 0; k + 1 < z.size(); k++)
         for (int tilt = 0; tilt < 2; tilt++) {
           const double z0 = (z[k] + z[k + 1]) / 2;
@@ -696,16 +701,25 @@ TEST(ConformalCappingOfKinds, ATiltedPlaneThatNearlyHoldsVerticesOfAThinLayerIsC
           EXPECT_EQ(collapsed(sec.tri), 0);
           // (A corner of the box 1.5e-8 off the plane is on it: the section's rim moves by that.)
           EXPECT_NEAR(cnt.area, area, 1e-10 * w * w);
-          // Off the plane by more than a rounding: a vertex of the mesh on a layer k, within 1e-8
-          // of the cells beside it (the layers' thicknesses bound its heights in them).
+          // Off the plane by more than a rounding: a vertex of the mesh, within 1e-10 of the
+          // extent w and within 1e-8 of the thinnest element at it measured across the plane
+          // (the range of the plane's distances over its vertices, element by element here).
           const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+          auto distance = [&](const HybridMesh::P &q) { return (n[0] * q[0] + n[1] * q[1] + n[2] * q[2] + d) / len; };
           for (const Pt &q : sec.tri) {
-            const double off = std::fabs(n[0] * q[0] + n[1] * q[1] + n[2] * q[2] + d) / len;
+            const double off = std::fabs(distance(q));
             if (off <= 1e-15 * w) continue;
-            const size_t at = std::find(z.begin(), z.end(), q[2]) - z.begin();
-            ASSERT_LT(at, z.size()) << q[0] << " " << q[1] << " " << q[2];
-            const double beside = std::max(at > 0 ? z[at] - z[at - 1] : 0, at + 1 < z.size() ? z[at + 1] - z[at] : 0);
-            ASSERT_LE(off, 1e-8 * beside) << q[0] << " " << q[1] << " " << q[2];
+            const int v = (int)(std::find(h.pts.begin(), h.pts.end(), q) - h.pts.begin());
+            ASSERT_LT(v, (int)h.pts.size()) << q[0] << " " << q[1] << " " << q[2];
+            double thinnest = HUGE_VAL;
+            for (int typ = 8; typ <= 11; typ++)
+              for (const auto &row : h.elements.count(typ) ? h.elements.at(typ) : std::vector<std::vector<int>>{}) {
+                if (std::find(row.begin(), row.end(), v) == row.end()) continue;
+                double lo = HUGE_VAL, hi = -HUGE_VAL;
+                for (int u : row) lo = std::min(lo, distance(h.pts[u])), hi = std::max(hi, distance(h.pts[u]));
+                thinnest = std::min(thinnest, hi - lo);
+              }
+            ASSERT_LE(off, std::min(1e-8 * thinnest, 1e-10 * w)) << q[0] << " " << q[1] << " " << q[2];
           }
         }
     }
@@ -750,10 +764,7 @@ TEST(ConformalCappingOfKinds, ACylinderNearTheLayersOfAThinPipeWallIsClosedAndOn
       char what[96];
       snprintf(what, sizeof what, "%s, R = 1 %+.3g h", centredCells ? "centred pyramids" : "hexahedra", (R - 1) / h);
       SCOPED_TRACE(what);
-      ZubConformalLevel level{};
-      level.radial = 1;
-      level.A[2] = 1;
-      level.R = R;
+      ZubConformalLevel level = zCylinder(R);
       const Section c = sectionOfKinds(m, level);
       ASSERT_EQ(c.rc, 0) << m.status.msg;
       ASSERT_FALSE(c.tri.empty());
@@ -768,4 +779,143 @@ TEST(ConformalCappingOfKinds, ACylinderNearTheLayersOfAThinPipeWallIsClosedAndOn
       }
     }
   }
+}
+
+namespace {
+
+const char *kindName(int typ) {
+  switch (typ) {
+    case 8: return "tetrahedra";
+    case 9: return "pyramids";
+    case 10: return "prisms";
+    case 11: return "hexahedra";
+  }
+  return "?";
+}
+
+}  // namespace
+
+TEST(ConformalCappingOfKinds, ALevelAcrossABoundaryLayerIsItsVertexLayerWithinARoundingOfIt) {
+  // The box [0, 1] x [-1, 1] x [0, 1] over a wall at z = 0 whose first cells are 1e-6 thick,
+  // cut by the plane y = 0 across them, and the pipe of radii 0.5 to 1.5 about the z axis (8
+  // sectors) over the same layers cut by the cylinder of radius 1: the vertex layer at the
+  // level, between cells c = 0.01 thick across it (0.5, for the pipe 0.25, for hexahedra too),
+  // moved off it by f c for f from 1e-12 to 1e-1, all one way, all the other way, or each way by
+  // turns. Where f c is within 1e-8 of c and 1e-10 of the extent (2 for the box, 3 for the
+  // pipe), by a margin of two, the cap is that layer's own faces: each face's quadrilateral as
+  // two triangles of its corners (to the bit), nothing else, their area the faces' (the box's
+  // section 1; the pipe's 8 chords times the height 1, 16 sin(pi / 8)). Beyond it by that
+  // margin, the cap is the level's section: every point on an edge of one element between
+  // vertices either side of the level, the plane's at y = 0, the cylinder's between its chords
+  // and its radius, of the box's area or the chords' within 2 f (its points move by up to f c
+  // in cells c / 2 deep and more). Either way the cap is closed but on the mesh's boundary, with
+  // no triangle of two corners at one place. Kinds alone, and two kinds meeting on the layer.
+  const int pairs[][2] = {{11, 11}, {10, 10}, {8, 8}, {9, 9}, {11, 8}, {9, 10}};
+  const double parts[] = {1e-12, 1e-11, 1e-10, 1e-9, 1e-7, 1e-6, 1e-3, 1e-1};
+  for (bool pipe : {false, true})
+    for (size_t pair = 0; pair < sizeof pairs / sizeof pairs[0]; pair++)
+      for (double c : {0.01, pipe ? 0.25 : 0.5}) {
+        // Cells thick enough across the level that the extent bounds the rounding: hexahedra.
+        if (c > 0.01 && pair > 0) continue;
+        const int *kinds = pairs[pair];
+        hybrid::AcrossLayers g{pipe ? 8 : 3, pipe, {}, kinds[0], kinds[1]};
+        g.across = pipe ? std::vector<double>{0.5, 1 - c, 1, 1 + c, 1.5} : std::vector<double>{-1, -c, 0, c, 1};
+        const double level = g.across[2], extent = pipe ? 3 : 2;
+        const double onBelow = std::min(1e-8 * c, 1e-10 * extent) / 2, offAbove = 4 * onBelow;
+        const HybridMesh mesh = hybrid::acrossLayers(g);
+        for (double f : parts)
+          for (int turn : {1, -1, 0}) {
+            auto off = [&](int i, int k) { return f * c * (turn ? turn : (i + k) % 2 ? 1 : -1); };
+            char what[160];
+            snprintf(what, sizeof what, "%s, %s below and %s above, c = %g, moved by %g c %s", pipe ? "pipe" : "box",
+                     kindName(kinds[0]), kindName(kinds[1]), c, f,
+                     turn > 0 ? "outward" : turn < 0 ? "inward" : "each way by turns");
+            SCOPED_TRACE(what);
+            HybridMesh h = mesh;
+            hybrid::moveLayer(h, g, off);
+            CapMesh m;
+            fill(m, h);
+            const Section s = sectionOfKinds(m, pipe ? zCylinder(level) : planeLevel(0, 1, 0, 0));
+            ASSERT_EQ(s.rc, 0) << m.status.msg;
+            ASSERT_FALSE(s.tri.empty());
+            const SectionCount n = countSection(s.tri, s.edg);
+            EXPECT_EQ(n.repeated, 0);
+            EXPECT_EQ(collapsed(s.tri), 0);
+            EXPECT_EQ(openInside(s.tri, {pipe ? -2.0 : 0.0, -2, 0}, {pipe ? 2.0 : 1.0, 2, 1}), 0);
+            const double area = pipe ? 16 * std::sin(M_PI / 8) : 1;
+            EXPECT_NEAR(n.area, area, (1e-12 + (pipe ? 2 * f : 0)) * area);
+            const double moved = f * c;
+            if (moved <= onBelow) {
+              // The layer's faces: the quadrilaterals (i, k) of the vertex layer j = 2.
+              const std::vector<std::array<int, 4>> quads = hybrid::layerFaces(g);
+              EXPECT_EQ(n.triangles, 2 * (int)quads.size());
+              size_t outside = 0;
+              for (size_t t = 0; 3 * t + 2 < s.tri.size(); t++) {
+                bool inOne = false;
+                for (const auto &q : quads) {
+                  int corners = 0;
+                  for (int k = 0; k < 3; k++)
+                    for (int v : q) corners += s.tri[3 * t + k] == h.pts[v];
+                  inOne = inOne || corners == 3;
+                }
+                outside += !inOne;
+              }
+              EXPECT_EQ(outside, 0u) << "triangles not made of one face's corners";
+            } else if (moved >= offAbove) {
+              // Brute force: a point on a segment between two vertices of one element on either
+              // side of the level.
+              auto value = [&](const Pt &p) { return pipe ? std::hypot(p[0], p[1]) - level : p[1]; };
+              std::set<std::pair<int, int>> crossing;
+              for (const auto &kind : h.elements)
+                for (const auto &row : kind.first >= 8 ? kind.second : std::vector<std::vector<int>>{})
+                  for (size_t a = 0; a < row.size(); a++)
+                    for (size_t b = a + 1; b < row.size(); b++)
+                      if ((value(h.pts[row[a]]) > 0) != (value(h.pts[row[b]]) > 0))
+                        crossing.insert(std::minmax(row[a], row[b]));
+              // The segments by the buckets of x (48 over [-1.5, 1.5]) and of the wall layers
+              // their boxes (widened by a rounding) meet, so a point is looked for among few.
+              auto xBucket = [](double x) { return std::min(47, std::max(0, (int)std::floor((x + 1.5) / 3 * 48))); };
+              auto zBucket = [](double z) {
+                const std::vector<double> &l = hybrid::kWallLayers;
+                return std::min(5, std::max(0, (int)(std::upper_bound(l.begin(), l.end(), z) - l.begin()) - 1));
+              };
+              std::map<std::pair<int, int>, std::vector<std::pair<int, int>>> buckets;
+              for (const auto &e : crossing) {
+                const Pt &u = h.pts[e.first], &v = h.pts[e.second];
+                const double slack = 1e-12;
+                for (int bx = xBucket(std::min(u[0], v[0]) - slack); bx <= xBucket(std::max(u[0], v[0]) + slack); bx++)
+                  for (int bz = zBucket(std::min(u[2], v[2]) - slack); bz <= zBucket(std::max(u[2], v[2]) + slack);
+                       bz++)
+                    buckets[{bx, bz}].push_back(e);
+              }
+              size_t stray = 0;
+              for (const Pt &p : s.tri) {
+                if (pipe) {
+                  const double r = std::hypot(p[0], p[1]);
+                  EXPECT_LE(r, level * (1 + 1e-15));
+                  EXPECT_GE(r, (level - moved) * std::cos(M_PI / 8) * (1 - 1e-15));
+                } else {
+                  EXPECT_LE(std::fabs(p[1]), 1e-15 * c);
+                }
+                bool onEdge = false;
+                for (const auto &e : buckets[{xBucket(p[0]), zBucket(p[2])}]) {
+                  const double *u = h.pts[e.first].data(), *v = h.pts[e.second].data();
+                  double uv[3], up[3], uu = 0, pu = 0;
+                  for (int d = 0; d < 3; d++) {
+                    uv[d] = v[d] - u[d], up[d] = p[d] - u[d];
+                    uu += uv[d] * uv[d], pu += up[d] * uv[d];
+                  }
+                  const double t = pu / uu;
+                  if (!(t >= -1e-12 && t <= 1 + 1e-12)) continue;
+                  double dd = 0;
+                  for (int d = 0; d < 3; d++) dd += (up[d] - t * uv[d]) * (up[d] - t * uv[d]);
+                  onEdge = dd <= 1e-28;
+                  if (onEdge) break;
+                }
+                stray += !onEdge;
+              }
+              EXPECT_EQ(stray, 0u) << "points on no cut edge";
+            }
+          }
+      }
 }

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "meshlib/kinds.h"
 #include "meshlib/merge_internal.h"
 #include "tests/common/polygon_mesh.h"
 #include "tests/meshlib/edit_fixture.h"
@@ -375,6 +376,20 @@ std::vector<std::pair<std::vector<Place>, int>> byCoordinates(const zub_object *
   return out;
 }
 
+// The merges through the writer and the reader: in both forms of the file, by an exact merge
+// at scale 1 and by box merges at 1e-8 and 1e6 (tol: the box's half-width).
+struct Scale {
+  double scale, tol;
+};
+template <class F>
+void atScalesAndForms(const F &f) {
+  for (const Scale &sc : {Scale{1, 0}, Scale{1e-8, 1e-12}, Scale{1e6, 1e-4}})
+    for (const char *form : {"mesh", "meshb"}) {
+      SCOPED_TRACE(std::string(form) + " at scale " + std::to_string(sc.scale));
+      f(sc, form);
+    }
+}
+
 // Two triangles whose shared side is given twice, as the edges 2 3 and 6 4 (vertices 6 and 4
 // repeat 2 and 3), with a third edge, the ridges 2 1 3, the required edges 1 2 and a field at
 // the edges. After the merge the side is one edge, the first with its reference and value, and
@@ -382,71 +397,66 @@ std::vector<std::pair<std::vector<Place>, int>> byCoordinates(const zub_object *
 // scale 1 by an exact merge and at 1e-8 and 1e6 by a box merge of repeats moved by 0.4 of the
 // box's half-width.
 TEST(EditMergeVertices, EdgesThatMergeAreOneEdgeNamedOnceByEveryList) {
-  const struct {
-    double scale, tol;
-  } scales[] = {{1, 0}, {1e-8, 1e-12}, {1e6, 1e-4}};
-  for (const auto &sc : scales) {
-    for (const char *form : {"mesh", "meshb"}) {
-      SCOPED_TRACE(std::string(form) + " at scale " + std::to_string(sc.scale));
-      meshio_test::TempDir dir;
-      const std::string in = dir.file(std::string("two.") + form), out = dir.file(std::string("two.merge.") + form);
-      auto at = [&](double x, double y, double moved) {
-        return std::vector<double>{x * sc.scale + moved, y * sc.scale, 0};
-      };
-      const double off = 0.4 * sc.tol;
-      {
-        EditMesh m;
-        m.vertices({at(0, 0, 0), at(1, 0, 0), at(0, 1, 0), at(0, 1, off), at(1, 1, 0), at(1, 0, -off)});
-        m.triangles({{1, 2, 3}, {4, 6, 5}}, {1, 2});
-        m.edges({{2, 3}, {6, 4}, {1, 2}}, {7, 8, 9});
-        m.obj->nbrRid = m.obj->maxRid = 3;
-        m.obj->ridIdx = EditMesh::refs({2, 1, 3});
-        m.obj->ridRef = EditMesh::refs({8, 7, 9});
-        m.obj->nbrReqEdg = 2;
-        m.obj->reqEdg = EditMesh::refs({1, 2});
-        ZubInt_Status st{};
-        ASSERT_EQ(0, zub_WriteMeshLibKmf(m.obj, in.c_str(), &st)) << st.msg;
-      }
+  atScalesAndForms([](const Scale &sc, const char *form) {
+    meshio_test::TempDir dir;
+    const std::string in = dir.file(std::string("two.") + form), out = dir.file(std::string("two.merge.") + form);
+    auto at = [&](double x, double y, double moved) {
+      return std::vector<double>{x * sc.scale + moved, y * sc.scale, 0};
+    };
+    const double off = 0.4 * sc.tol;
+    {
       EditMesh m;
+      m.vertices({at(0, 0, 0), at(1, 0, 0), at(0, 1, 0), at(0, 1, off), at(1, 1, 0), at(1, 0, -off)});
+      m.triangles({{1, 2, 3}, {4, 6, 5}}, {1, 2});
+      m.edges({{2, 3}, {6, 4}, {1, 2}}, {7, 8, 9});
+      m.obj->nbrRid = m.obj->maxRid = 3;
+      m.obj->ridIdx = EditMesh::refs({2, 1, 3});
+      m.obj->ridRef = EditMesh::refs({8, 7, 9});
+      m.obj->nbrReqEdg = 2;
+      m.obj->reqEdg = EditMesh::refs({1, 2});
       ZubInt_Status st{};
-      ASSERT_EQ(0, zub_OpenMesh(m.obj, in.c_str(), &st)) << st.msg;
-      EditMesh::field(&m.obj->edgSol, 1, 1, 1, {1.5, 2.5, 3.5});
-      std::string name = out;
-      captured([&] { EXPECT_EQ(0, zub_MergeVertices(m.obj, &name[0], sc.tol)); });
-      // In memory: the edges 2 3 (reference 7, value 1.5) and 1 2 (9, 3.5).
-      ASSERT_EQ(2, m.obj->nbrEdg);
-      EXPECT_EQ((std::vector<int>{2, 3, 1, 2}), std::vector<int>(m.obj->edgIdx + 2, m.obj->edgIdx + 6));
-      EXPECT_EQ((std::vector<int>{7, 9}), std::vector<int>(m.obj->edgRef + 1, m.obj->edgRef + 3));
-      EXPECT_EQ((std::vector<int>{1, 2}), std::vector<int>(m.obj->ridIdx + 1, m.obj->ridIdx + 1 + m.obj->nbrRid));
-      EXPECT_EQ((std::vector<int>{7, 9}), std::vector<int>(m.obj->ridRef + 1, m.obj->ridRef + 1 + m.obj->nbrRid));
-      EXPECT_EQ((std::vector<int>{1}), std::vector<int>(m.obj->reqEdg + 1, m.obj->reqEdg + 1 + m.obj->nbrReqEdg));
-      ASSERT_NE(nullptr, m.obj->edgSol);
-      EXPECT_EQ(2, m.obj->edgSol->nbrEnt);
-      EXPECT_EQ((std::vector<double>{1.5, 3.5}), std::vector<double>(m.obj->edgSol->sol + 1, m.obj->edgSol->sol + 3));
-      EXPECT_EQ(2, m.obj->nbrTri);
-      // The file written, read back and compared by the coordinates of what each list names.
-      EditMesh back;
-      ASSERT_EQ(0, zub_OpenMesh(back.obj, out.c_str(), &st)) << st.msg;
-      const zub_object *o = back.obj;
-      ASSERT_EQ(4, o->nbrVer);
-      const std::vector<std::pair<std::vector<Place>, int>> edges = {{{at(0, 1, 0), at(1, 0, 0)}, 7},
-                                                                     {{at(0, 0, 0), at(1, 0, 0)}, 9}};
-      EXPECT_EQ(edges, byCoordinates(o, o->edgIdx, o->edgRef, o->nbrEdg, 2));
-      std::vector<int> named;
-      for (int r = 1; r <= o->nbrRid; r++) named.push_back(o->ridIdx[r]);
-      EXPECT_EQ((std::vector<int>{1, 2}), named);
-      ASSERT_EQ(1, o->nbrReqEdg);
-      EXPECT_EQ(1, o->reqEdg[1]);
-      EXPECT_EQ(2, o->nbrTri);
+      ASSERT_EQ(0, zub_WriteMeshLibKmf(m.obj, in.c_str(), &st)) << st.msg;
     }
-  }
+    EditMesh m;
+    ZubInt_Status st{};
+    ASSERT_EQ(0, zub_OpenMesh(m.obj, in.c_str(), &st)) << st.msg;
+    EditMesh::field(&m.obj->edgSol, 1, 1, 1, {1.5, 2.5, 3.5});
+    std::string name = out;
+    captured([&] { EXPECT_EQ(0, zub_MergeVertices(m.obj, &name[0], sc.tol)); });
+    // In memory: the edges 2 3 (reference 7, value 1.5) and 1 2 (9, 3.5).
+    ASSERT_EQ(2, m.obj->nbrEdg);
+    EXPECT_EQ((std::vector<int>{2, 3, 1, 2}), std::vector<int>(m.obj->edgIdx + 2, m.obj->edgIdx + 6));
+    EXPECT_EQ((std::vector<int>{7, 9}), std::vector<int>(m.obj->edgRef + 1, m.obj->edgRef + 3));
+    EXPECT_EQ((std::vector<int>{1, 2}), std::vector<int>(m.obj->ridIdx + 1, m.obj->ridIdx + 1 + m.obj->nbrRid));
+    EXPECT_EQ((std::vector<int>{7, 9}), std::vector<int>(m.obj->ridRef + 1, m.obj->ridRef + 1 + m.obj->nbrRid));
+    EXPECT_EQ((std::vector<int>{1}), std::vector<int>(m.obj->reqEdg + 1, m.obj->reqEdg + 1 + m.obj->nbrReqEdg));
+    ASSERT_NE(nullptr, m.obj->edgSol);
+    EXPECT_EQ(2, m.obj->edgSol->nbrEnt);
+    EXPECT_EQ((std::vector<double>{1.5, 3.5}), std::vector<double>(m.obj->edgSol->sol + 1, m.obj->edgSol->sol + 3));
+    EXPECT_EQ(2, m.obj->nbrTri);
+    // The file written, read back and compared by the coordinates of what each list names.
+    EditMesh back;
+    ASSERT_EQ(0, zub_OpenMesh(back.obj, out.c_str(), &st)) << st.msg;
+    const zub_object *o = back.obj;
+    ASSERT_EQ(4, o->nbrVer);
+    const std::vector<std::pair<std::vector<Place>, int>> edges = {{{at(0, 1, 0), at(1, 0, 0)}, 7},
+                                                                   {{at(0, 0, 0), at(1, 0, 0)}, 9}};
+    EXPECT_EQ(edges, byCoordinates(o, o->edgIdx, o->edgRef, o->nbrEdg, 2));
+    std::vector<int> named;
+    for (int r = 1; r <= o->nbrRid; r++) named.push_back(o->ridIdx[r]);
+    EXPECT_EQ((std::vector<int>{1, 2}), named);
+    ASSERT_EQ(1, o->nbrReqEdg);
+    EXPECT_EQ(1, o->reqEdg[1]);
+    EXPECT_EQ(2, o->nbrTri);
+  });
 }
 
 // Faces that the merge makes one are one, of each kind and degree: the first stays with its
 // reference, its values and its jacobians; a face the file gives twice with the same vertex
 // numbers stays twice (the file's own), and a P2 edge whose middle node lies elsewhere is
 // another curve. A copy of the unit square (vertices 5-8 over 1-4, 10 over 9) holds the faces
-// again, turned and reversed; tetrahedra over both copies keep theirs.
+// again, turned and reversed; the tetrahedra over both copies, on apexes 12 and 13 at one
+// place, are one.
 TEST(EditMergeVertices, FacesThatMergeAreOneFaceOfEachKindAndDegree) {
   EditMesh m;
   m.vertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
@@ -474,7 +484,196 @@ TEST(EditMergeVertices, FacesThatMergeAreOneFaceOfEachKindAndDegree) {
   EXPECT_EQ((std::vector<double>{1, 1, 1, 3, 3, 3}), std::vector<double>(m.obj->quaSol->sol + 3, m.obj->quaSol->sol + 9));
   EXPECT_EQ((std::vector<int>{1, 3}), std::vector<int>(m.obj->p2EdgRef + 1, m.obj->p2EdgRef + 1 + m.obj->nbrP2Edg));
   EXPECT_EQ((std::vector<int>{1, 2, 5, 1, 2, 6}), std::vector<int>(m.obj->p2EdgIdx + 3, m.obj->p2EdgIdx + 9));
-  EXPECT_EQ(2, m.obj->nbrTet);
+  ASSERT_EQ(1, m.obj->nbrTet);
+  EXPECT_EQ(1, m.obj->tetRef[1]);
+}
+
+// The entities a merge brings onto the same vertices, of each kind and degree (kinds of 2 to 8
+// nodes and one of 27), in any order in the file: A and A' name the same vertices (the file's
+// own duplicates, A' turned), B and B' name a copy of those vertices, C a second copy. Among the
+// copies of one former entity, counted in the file's order, the first of each count stays, with
+// its reference, its value in the field of its kind and its per-element value: as many stay as
+// the most copies of one former entity, whatever the order.
+TEST(EditMergeVertices, EntitiesMadeOneStayOncePerCopyOfEachKindInAnyOrder) {
+  const struct {
+    std::vector<std::string> order, stays;
+  } orders[] = {
+      {{"A", "B"}, {"A"}},
+      {{"B", "A"}, {"B"}},
+      {{"A", "A'", "B"}, {"A", "A'"}},
+      {{"B", "A", "A'"}, {"B", "A'"}},
+      {{"A", "B", "A'"}, {"A", "A'"}},
+      {{"A'", "B", "A"}, {"A'", "A"}},
+      {{"A'", "A"}, {"A'", "A"}},
+      {{"B", "B'", "A", "A'"}, {"B", "B'"}},
+      {{"A", "B", "B'"}, {"A", "B'"}},
+      {{"B", "C"}, {"B"}},
+      {{"B", "C", "B'"}, {"B", "B'"}},
+      {{"C", "B", "B'", "A"}, {"C", "B'"}},
+  };
+  for (int typ : {3, 5, 7, 8, 11, 13, 16}) {
+    const ZubKind *kind = zubKindOf(typ);
+    const int npe = kind->nbrNod;
+    // Entity X over the copy `copy` of the npe points, turned by `turn`.
+    auto rowOf = [npe](const std::string &x) {
+      const int copy = x[0] - 'A', turn = x.size() > 1 ? 1 : 0;
+      std::vector<int> r;
+      for (int j = 0; j < npe; j++) r.push_back(copy * npe + 1 + (j + turn) % npe);
+      return r;
+    };
+    for (const auto &o : orders) {
+      std::string text = std::string(kind->word) + ":";
+      for (const std::string &x : o.order) text += " " + x;
+      SCOPED_TRACE(text);
+      EditMesh m;
+      std::vector<std::vector<double>> p;
+      for (int copy = 0; copy < 3; copy++)
+        for (int j = 0; j < npe; j++) p.push_back({(double)j, 0.5 * j * j, 1.0});
+      m.vertices(p);
+      std::vector<std::vector<int>> rows;
+      std::vector<int> refs;
+      std::vector<double> values;
+      for (size_t e = 0; e < o.order.size(); e++) {
+        rows.push_back(rowOf(o.order[e]));
+        refs.push_back(1 + (int)e);
+        values.push_back(10.0 * (1 + e));
+      }
+      const int n = (int)rows.size();
+      m.obj->*kind->nbr = m.obj->*kind->max = n;
+      m.obj->*kind->idx = EditMesh::rows(rows, npe);
+      m.obj->*kind->ref = EditMesh::refs(refs);
+      EditMesh::field(&(m.obj->*kind->sol), 1, 1, 1, values);
+      if (kind->val) {
+        double *val = (double *)calloc((size_t)n + 1, sizeof(double));
+        for (int e = 1; e <= n; e++) val[e] = 1000.0 + e;
+        m.obj->*kind->val = val;
+      }
+      captured([&] { EXPECT_EQ(0, zub_MergeVertices(m.obj, nullptr, 0.0)); });
+      ASSERT_EQ(npe, m.obj->nbrVer);
+      // What stays, by hand: the entities named, in the file's order, over the first copy.
+      std::vector<int> wantRefs, wantRows;
+      std::vector<double> wantValues, wantVal;
+      for (const std::string &x : o.stays) {
+        const int at = 1 + (int)(std::find(o.order.begin(), o.order.end(), x) - o.order.begin());
+        wantRefs.push_back(at);
+        wantValues.push_back(10.0 * at);
+        wantVal.push_back(1000.0 + at);
+        std::vector<int> r = rowOf(x);
+        for (int &v : r) v = (v - 1) % npe + 1;
+        wantRows.insert(wantRows.end(), r.begin(), r.end());
+      }
+      const int kept = (int)o.stays.size();
+      ASSERT_EQ(kept, m.obj->*kind->nbr);
+      const int *idx = m.obj->*kind->idx, *ref = m.obj->*kind->ref;
+      EXPECT_EQ(wantRows, std::vector<int>(idx + npe, idx + npe * (kept + 1)));
+      EXPECT_EQ(wantRefs, std::vector<int>(ref + 1, ref + kept + 1));
+      const zub_solution *sol = m.obj->*kind->sol;
+      EXPECT_EQ(kept, sol->nbrEnt);
+      EXPECT_EQ(wantValues, std::vector<double>(sol->sol + 1, sol->sol + kept + 1));
+      if (kind->val) {
+        EXPECT_EQ(wantVal, std::vector<double>(m.obj->*kind->val + 1, m.obj->*kind->val + kept + 1));
+      }
+    }
+  }
+}
+
+// A mesh of the degree-1 kinds meeting, a hexahedron beside the six tetrahedra of the next cube
+// with boundary faces of both as quadrilaterals and triangles and edges, a triangle given twice
+// (turned, after another); then the same again as a mesh concatenated with itself gives it (the
+// copy's vertices numbered backwards, the copy's fields other values). Merged, the mesh comes
+// back: each element once with its reference in its order, the file's own duplicate twice, the
+// fields at the triangles and at the tetrahedra those of the first copy. Through the writer and
+// the reader in both forms of the file, by the exact merge at scale 1 and by the box merge of a
+// copy moved by 0.4 of the box's half-width at 1e-8 and 1e6.
+TEST(EditMergeVertices, MeshMergedWithItsCopyComesBackWithEveryKind) {
+  // Vertex 1 + i + 3j + 6k at (i, j, k).
+  auto id = [](int i, int j, int k) { return 1 + i + 3 * j + 6 * k; };
+  const std::vector<std::vector<int>> hexes = {
+      {id(0, 0, 0), id(1, 0, 0), id(1, 1, 0), id(0, 1, 0), id(0, 0, 1), id(1, 0, 1), id(1, 1, 1), id(0, 1, 1)}};
+  // The cube [1, 2] x [0, 1]^2 cut along its diagonal from (1, 0, 0) to (2, 1, 1).
+  std::vector<std::vector<int>> tets;
+  const int step[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const int paths[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+  for (const auto &path : paths) {
+    int at[3] = {1, 0, 0};
+    std::vector<int> t = {id(at[0], at[1], at[2])};
+    for (int s = 0; s < 3; s++) {
+      for (int c = 0; c < 3; c++) at[c] += step[path[s]][c];
+      t.push_back(id(at[0], at[1], at[2]));
+    }
+    tets.push_back(t);
+  }
+  const std::vector<std::vector<int>> tris = {{id(2, 0, 0), id(2, 1, 0), id(2, 1, 1)},
+                                              {id(2, 0, 0), id(2, 1, 1), id(2, 0, 1)},
+                                              {id(2, 1, 0), id(2, 1, 1), id(2, 0, 0)}};
+  const std::vector<std::vector<int>> quads = {{id(0, 0, 0), id(0, 1, 0), id(0, 1, 1), id(0, 0, 1)}};
+  const std::vector<std::vector<int>> edges = {{id(0, 0, 0), id(1, 0, 0)}, {id(1, 0, 0), id(2, 0, 0)}};
+  atScalesAndForms([&](const Scale &sc, const char *form) {
+    EditMesh m;
+    std::vector<std::vector<double>> p(24);
+    for (int k = 0; k < 2; k++)
+      for (int j = 0; j < 2; j++)
+        for (int i = 0; i < 3; i++) {
+          const int v = id(i, j, k);
+          p[(size_t)v - 1] = {i * sc.scale, j * sc.scale, k * sc.scale};
+          p[(size_t)(24 - v)] = {i * sc.scale + 0.4 * sc.tol, j * sc.scale, k * sc.scale};
+        }
+    m.vertices(p);
+    // Each list, then its copy over the vertices numbered backwards; references 1, 2, ...
+    auto twice = [](const std::vector<std::vector<int>> &rows, std::vector<int> *refs) {
+      std::vector<std::vector<int>> all = rows;
+      for (std::vector<int> r : rows) {
+        for (int &v : r) v = 25 - v;
+        all.push_back(r);
+      }
+      for (size_t e = 0; e < all.size(); e++) refs->push_back(1 + (int)(e % rows.size()));
+      return all;
+    };
+    std::vector<int> hexRef, tetRef, triRef, quaRef, edgRef;
+    const std::vector<std::vector<int>> hex2 = twice(hexes, &hexRef), tet2 = twice(tets, &tetRef),
+                                        tri2 = twice(tris, &triRef), qua2 = twice(quads, &quaRef),
+                                        edg2 = twice(edges, &edgRef);
+    m.triangles(tri2, triRef);
+    m.quads(qua2, quaRef);
+    m.edges(edg2, edgRef);
+    m.obj->nbrTet = m.obj->maxTet = (int)tet2.size();
+    m.obj->tetIdx = EditMesh::rows(tet2, 4);
+    m.obj->tetRef = EditMesh::refs(tetRef);
+    m.obj->nbrHex = m.obj->maxHex = (int)hex2.size();
+    m.obj->hexIdx = EditMesh::rows(hex2, 8);
+    m.obj->hexRef = EditMesh::refs(hexRef);
+    EditMesh::field(&m.obj->triSol, 1, 1, 1, {1, 2, 3, 101, 102, 103});
+    EditMesh::field(&m.obj->tetSol, 1, 1, 1, {1, 2, 3, 4, 5, 6, 101, 102, 103, 104, 105, 106});
+    meshio_test::TempDir dir;
+    std::string name = dir.file(std::string("back.") + form);
+    captured([&] { EXPECT_EQ(0, zub_MergeVertices(m.obj, &name[0], sc.tol)); });
+    EXPECT_EQ((std::vector<double>{1, 2, 3}), std::vector<double>(m.obj->triSol->sol + 1, m.obj->triSol->sol + 4));
+    EXPECT_EQ(3, m.obj->triSol->nbrEnt);
+    EXPECT_EQ((std::vector<double>{1, 2, 3, 4, 5, 6}),
+              std::vector<double>(m.obj->tetSol->sol + 1, m.obj->tetSol->sol + 7));
+    EXPECT_EQ(6, m.obj->tetSol->nbrEnt);
+    EditMesh back;
+    ZubInt_Status st{};
+    ASSERT_EQ(0, zub_OpenMesh(back.obj, name.c_str(), &st)) << st.msg;
+    const zub_object *o = back.obj;
+    ASSERT_EQ(12, o->nbrVer);
+    // The first copy, by the coordinates of its nodes.
+    auto want = [&](const std::vector<std::vector<int>> &rows, int npe) {
+      std::vector<std::pair<std::vector<Place>, int>> out;
+      for (size_t e = 0; e < rows.size(); e++) {
+        std::vector<Place> nodes;
+        for (int j = 0; j < npe; j++) nodes.push_back(p[(size_t)rows[e][(size_t)j] - 1]);
+        std::sort(nodes.begin(), nodes.end());
+        out.push_back({nodes, 1 + (int)e});
+      }
+      return out;
+    };
+    EXPECT_EQ(want(hexes, 8), byCoordinates(o, o->hexIdx, o->hexRef, o->nbrHex, 8));
+    EXPECT_EQ(want(tets, 4), byCoordinates(o, o->tetIdx, o->tetRef, o->nbrTet, 4));
+    EXPECT_EQ(want(tris, 3), byCoordinates(o, o->triIdx, o->triRef, o->nbrTri, 3));
+    EXPECT_EQ(want(quads, 4), byCoordinates(o, o->quaIdx, o->quaRef, o->nbrQua, 4));
+    EXPECT_EQ(want(edges, 2), byCoordinates(o, o->edgIdx, o->edgRef, o->nbrEdg, 2));
+  });
 }
 
 // A surface given twice (a grid of 150 x 150 squares, then the same again under new vertex
@@ -539,6 +738,15 @@ TEST(EditMergeVertices, RenumberingByHandKeepsMergedEdgesOnce) {
   ASSERT_EQ(2, m.obj->nbrEdg);
   EXPECT_EQ((std::vector<int>{1, 2, 2, 3}), std::vector<int>(m.obj->edgIdx + 2, m.obj->edgIdx + 6));
   EXPECT_EQ((std::vector<int>{5, 7}), std::vector<int>(m.obj->edgRef + 1, m.obj->edgRef + 3));
+  // A target that names no vertex: the edges of the vertices sent there take its number as
+  // given and are nobody's twins.
+  EditMesh far;
+  far.vertices({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+  far.edges({{1, 3}, {1, 4}, {2, 3}}, {5, 6, 7});
+  const int toFar[5] = {0, 1, 2, 1000, 1000}, fromFar[5] = {0, 1, 2, 0, 0};
+  EXPECT_EQ(0, zub_ModifyObjectMergeVertices(far.obj, 2, saved, toFar, fromFar, savedRef));
+  ASSERT_EQ(3, far.obj->nbrEdg);
+  EXPECT_EQ((std::vector<int>{1, 1000, 1, 1000, 2, 1000}), std::vector<int>(far.obj->edgIdx + 2, far.obj->edgIdx + 8));
 }
 
 }  // namespace

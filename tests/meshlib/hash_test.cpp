@@ -69,7 +69,12 @@ TEST(IntListParser, PiecesSayWhetherTheGrammarReadsThem) {
       {"3-", {{0, 2, 3, 0, false}}},
       {"-", {{0, 1, 0, 0, false}}},
       {"1.5", {{0, 3, 1, 5, false}}},
-      {"1e3 2.0 1E+2", {{0, 3, 1, 3, false}, {4, 3, 2, 0, false}, {8, 4, 1, 2, false}}},
+      // Whole numbers written as people write them are read as those numbers, also as the
+      // ends of a range; one that is no whole number (or underflows) is refused.
+      {"1e3 2.0 1E+2 10e-1 1.", {{0, 3, 1000, 1000, true}, {4, 3, 2, 2, true}, {8, 4, 100, 100, true},
+                                 {13, 5, 1, 1, true}, {19, 2, 1, 1, true}}},
+      {"1e1-2e1 2.0:3.0 -1e0--2e-0", {{0, 7, 10, 20, true}, {8, 7, 2, 3, true}, {16, 10, -1, -2, true}}},
+      {"1e-3 1e-400 2.5-3", {{0, 4, 1, -3, false}, {5, 6, 1, -400, false}, {12, 5, 2, 5, false}}},
       {"1-2-3", {{0, 5, 1, 2, false}}},
       {"2147483648", {{0, 10, INT_MAX, INT_MAX, false}}},
       {"1-2147483648", {{0, 12, 1, INT_MAX, false}}},

@@ -295,3 +295,107 @@ TEST(OutputGroupDeathTest, ASignalBeforeTheCommitLeavesTheTargetsAndNoTemporary)
 }
 
 }  // namespace
+
+// What a group's commit takes away beside the meshes and field files placed in it: the field
+// files a reader of each mesh would take unless the group writes one of them, and the binary file
+// of a text one; each with its line, after the waiting ones. Names the group writes or retires,
+// directories, files of another kind of output and a group that is never committed are left.
+TEST(OutputGroupUse, MeshesAndFieldFilesTakeAwayWhatAReaderWouldTakeForThem) {
+  struct Placed {
+    const char *target;
+    int kind;
+  };
+  const struct {
+    const char *label;
+    std::vector<std::string> before;  // files of an earlier run ("/" at the end: a folder)
+    std::vector<Placed> placed;
+    std::vector<const char *> retired;
+    bool group;
+    std::vector<std::string> after;  // what is left of before, beside the files placed
+    std::vector<std::string> lines;  // the commit's lines, "@" standing for the folder
+  } cases[] = {
+      {"a binary mesh without fields",
+       {"m.solb", "m.sol", "m.mesh"},
+       {{"m.meshb", ZUB_OUTPUT_MESH}},
+       {},
+       true,
+       {"m.mesh"},
+       {"  %% Solution file @m.solb removed: this run writes no fields beside @m.meshb",
+        "  %% Solution file @m.sol removed: this run writes no fields beside @m.meshb"}},
+      {"a text mesh without fields",
+       {"m.meshb", "m.solb", "m.sol"},
+       {{"m.mesh", ZUB_OUTPUT_MESH}},
+       {},
+       true,
+       {},
+       {"  %% Mesh file @m.meshb removed: readers would take it before @m.mesh, written by this run",
+        "  %% Solution file @m.solb removed: this run writes no fields beside @m.mesh",
+        "  %% Solution file @m.sol removed: this run writes no fields beside @m.mesh"}},
+      // The text field file of a binary mesh is never opened for it once the binary one is there.
+      {"a binary mesh with its fields", {"m.sol"}, {{"m.meshb", ZUB_OUTPUT_MESH}, {"m.solb", ZUB_OUTPUT_FIELDS}}, {},
+       true, {"m.sol"}, {}},
+      {"a text mesh with its text fields",
+       {"m.meshb", "m.solb"},
+       {{"m.mesh", ZUB_OUTPUT_MESH}, {"m.sol", ZUB_OUTPUT_FIELDS}},
+       {},
+       true,
+       {},
+       {"  %% Mesh file @m.meshb removed: readers would take it before @m.mesh, written by this run",
+        "  %% Solution file @m.solb removed: readers would take it before @m.sol, written by this run"}},
+      {"text fields alone", {"f.solb", "f.mesh"}, {{"f.sol", ZUB_OUTPUT_FIELDS}}, {}, true, {"f.mesh"},
+       {"  %% Solution file @f.solb removed: readers would take it before @f.sol, written by this run"}},
+      // Fields named apart from the mesh: those beside it go all the same.
+      {"fields under another name",
+       {"m.solb"},
+       {{"m.meshb", ZUB_OUTPUT_MESH}, {"f.m.solb", ZUB_OUTPUT_FIELDS}},
+       {},
+       true,
+       {},
+       {"  %% Solution file @m.solb removed: this run writes no fields beside @m.meshb"}},
+      // A name whose own name holds ".sol" once cut is the one field file its readers open.
+      {"a mesh named like a field file", {"m.sol", "m.sol.solb"}, {{"m.sol.meshb", ZUB_OUTPUT_MESH}}, {}, true,
+       {"m.sol.solb"}, {"  %% Solution file @m.sol removed: this run writes no fields beside @m.sol.meshb"}},
+      {"a folder in the place of a field file", {"m.solb/"}, {{"m.meshb", ZUB_OUTPUT_MESH}}, {}, true, {"m.solb/"}, {}},
+      // The run's own retirement keeps its own line; the commit adds none.
+      {"a field file the run retires", {"m.solb", "m.sol"}, {{"m.meshb", ZUB_OUTPUT_MESH}}, {"m.solb"}, true, {},
+       {"  %% Solution file @m.sol removed: this run writes no fields beside @m.meshb"}},
+      {"a file of another kind", {"m.solb", "d.meshb"}, {{"d.mesh", ZUB_OUTPUT_FILE}}, {}, true, {"m.solb", "d.meshb"},
+       {}},
+      // Outside a group a write touches nothing else (the window's saves of a mesh alone).
+      {"outside a group", {"m.solb", "m.meshb"}, {{"m.mesh", ZUB_OUTPUT_MESH}}, {}, false, {"m.solb", "m.meshb"}, {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.label);
+    Dir dir;
+    std::map<std::string, std::string> expected;
+    for (const std::string &b : c.before) {
+      if (b.back() == '/') {
+        ASSERT_EQ(mkdir(dir.at(b.substr(0, b.size() - 1)).c_str(), 0755), 0);
+      } else {
+        dir.write(b, "earlier " + b);
+      }
+    }
+    for (const std::string &a : c.after)
+      expected[a.back() == '/' ? a.substr(0, a.size() - 1) : a] = a.back() == '/' ? "<dir>" : "earlier " + a;
+    if (c.group) zub_OpenOutputGroup();
+    for (const char *r : c.retired) zub_RetireOutput(dir.at(r).c_str());
+    for (const Placed &p : c.placed) {
+      const std::string t = dir.temporary(p.target, std::string("new ") + p.target);
+      EXPECT_EQ(zub_PlaceOutputOf(t.c_str(), dir.at(p.target).c_str(), p.kind), 1);
+      expected[p.target] = std::string("new ") + p.target;
+    }
+    testing::internal::CaptureStdout();
+    ZubInt_Status st{};
+    if (c.group) {
+      EXPECT_EQ(zub_CloseOutputGroup(1, &st), 0) << st.msg;
+    }
+    // The lines name the files as the writers were given them, with the folder ("@" here).
+    std::string lines;
+    for (std::string line : c.lines) {
+      for (size_t at; (at = line.find('@')) != std::string::npos;) line.replace(at, 1, dir.path() + "/");
+      lines += line + "\n";
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), lines);
+    EXPECT_EQ(dir.entries(), expected);
+  }
+}

@@ -89,8 +89,9 @@ void expectTriangles(const std::vector<Tri> &got, const std::vector<Tri> &want) 
 }
 
 // The triangles a polygon is given, worked out by hand at size 1; the same polygon scaled by
-// any factor gets the same ones (every test of the tessellation is a part of the polygon's
-// size), the corners scaled.
+// any factor from 1e-300 to 1e300 gets the same ones (every test of the tessellation is a part
+// of the polygon's size, whose squares of squares leave double precision past 1e+-77), the
+// corners scaled.
 struct Shape {
   const char *name;
   std::vector<std::vector<double>> points;
@@ -123,8 +124,10 @@ const Shape kShapes[] = {
 
 TEST(TessellatePolygon, ShapesGiveTheirTrianglesAtEveryScale) {
   for (const Shape &shape : kShapes)
-    for (double scale : {1.0, 1e-8, 1e-6, 1e-4, 1e3, 1e6}) {
-      SCOPED_TRACE(std::string(shape.name) + " at scale " + std::to_string(scale));
+    for (double scale : {1.0, 1e-8, 1e-6, 1e-4, 1e3, 1e6, 1e-300, 1e-200, 1e-100, 1e-80, 1e78, 1e100, 1e200, 1e300}) {
+      char what[128];
+      snprintf(what, sizeof what, "%s at scale %g", shape.name, scale);
+      SCOPED_TRACE(what);
       Polygons p;
       std::vector<std::vector<double>> points = shape.points;
       for (auto &q : points)
@@ -185,11 +188,12 @@ TEST(CreateTessellationPolygons, BoundaryPolygonsWithParentsAndNormals) {
   free(ver), free(crd), free(flg), free(par), free(nor);
 }
 
-// The normals of a cell's faces are of length 1 at every size of the cell: a face of 1e-6 lit as
-// one of 1 (an absolute bound on the area left faces below about 1e-4 a normal of the length of
-// their area, and darker).
+// The normals of a cell's faces are of length 1 at every size of the cell from 1e-300 to 1e300:
+// a face of 1e-6 lit as one of 1 (an absolute bound on the area left faces below about 1e-4 a
+// normal of the length of their area, and darker).
 TEST(CreateTessellationPolygons, NormalsAreOfLengthOneAtEveryScale) {
-  for (double scale : {1e-8, 1e-6, 1e-5, 1e-4, 1.0, 1e3, 1e6}) {
+  for (double scale :
+       {1e-300, 1e-200, 1e-100, 1e-80, 1e-8, 1e-6, 1e-5, 1e-4, 1.0, 1e3, 1e6, 1e78, 1e100, 1e200, 1e300}) {
     SCOPED_TRACE(scale);
     Polygons p;
     p.addPolygon({{0, 0}, {scale, 0}, {scale, scale}, {0, scale}}, 7);

@@ -201,10 +201,37 @@ TEST(MeshReader, TwoDimensionalFileGivesZeroZAndDerivedReferences) {
   EXPECT_EQ(o->ridRef[1], 11);
   const std::string file = data("square_2d.mesh");
   EXPECT_EQ(out, "  Warning: 1 corners of 2 in mesh file " + file +
-                     " name no vertex in [1 4] (the first: line 2, vertex 9); they are dropped\n"
+                     " name no vertex in [1 4] (the first: corner 2 at line 27, vertex 9); they are dropped\n"
                      "  Warning: 1 ridges of 2 in mesh file " + file +
-                     " name no edge in [1 2] (the first: line 2, edge 3); they are dropped\n");
+                     " name no edge in [1 2] (the first: ridge 2 at line 32, edge 3); they are dropped\n");
   EXPECT_EQ(o->maxTri, 2);
+}
+
+// A mesh and its field with comments where Gmsh's readers take them (after a keyword, a count,
+// a value, a header's kinds) read as the same files without them, through the readers the
+// program opens them with.
+TEST(MeshReader, CommentsGiveTheMeshAndFieldOfTheFilesWithoutThem) {
+  TempDir dir;
+  const std::string mesh = dir.file("c.mesh"), sol = dir.file("c.sol");
+  writeFile(mesh, "MeshVersionFormatted 2 # version\nDimension 3\nVertices # the points\n3 # three\n"
+                  "0 0 0 1\n1 0 0 1 # second point\n0 1 0 1\n# a line of its own\n"
+                  "Triangles\n1\n1 2 3 5 # the only one\nEnd\n");
+  writeFile(sol, "MeshVersionFormatted 2\nDimension 3\nSolAtVertices # the field\n3\n1 1 # one scalar\n"
+                 "0.5\n1.5 # second value\n2.5\nEnd\n");
+  ObjectHolder h;
+  ZubInt_Status st{};
+  ASSERT_EQ(zub_OpenMesh(h.obj, mesh.c_str(), &st), 0) << st.msg;
+  ASSERT_EQ(h.obj->nbrVer, 3);
+  EXPECT_EQ(h.obj->verCrd[6], 1.0);
+  EXPECT_EQ(h.obj->verRef[2], 1);
+  ASSERT_EQ(h.obj->nbrTri, 1);
+  EXPECT_EQ(h.obj->triIdx[5], 3);
+  EXPECT_EQ(h.obj->triRef[1], 5);
+  ASSERT_EQ(zub_OpenSolution(h.obj, sol.c_str(), &st), 0) << st.msg;
+  ASSERT_NE(h.obj->verSol, nullptr);
+  EXPECT_EQ(h.obj->verSol->sol[1], 0.5);
+  EXPECT_EQ(h.obj->verSol->sol[2], 1.5);
+  EXPECT_EQ(h.obj->verSol->sol[3], 2.5);
 }
 
 TEST(MeshReader, ReadOptionsSkipKeywordsAndEmptyKeywordsKeepOneSlot) {
@@ -259,9 +286,9 @@ TEST(MeshReader, RequiredListsKeepWhatTheyNameAndTangentsTheirPlane) {
             (std::vector<double>{0.5, 0.25, 0, -1, 2, 0}));
   EXPECT_EQ(std::vector<int>(o->tanAtVer + 2, o->tanAtVer + 2 + 2 * o->nbrTanAtVer), (std::vector<int>{3, 2, 1, 1}));
   EXPECT_EQ(out, "  Warning: 2 required vertices of 4 in mesh file " + name +
-                     " name no vertex in [1 3] (the first: line 2, vertex 0); they are dropped\n"
+                     " name no vertex in [1 3] (the first: required vertex 2 at line 15, vertex 0); they are dropped\n"
                      "  Warning: 1 required edges of 3 in mesh file " + name +
-                     " name no edge in [1 2] (the first: line 2, edge 3); they are dropped\n");
+                     " name no edge in [1 2] (the first: required edge 2 at line 21, edge 3); they are dropped\n");
 }
 
 // A keyword no list of the mesh takes is lost by every write from it: the reader names each
@@ -424,7 +451,7 @@ TEST(MeshReaderRefuses, DamagedFiles) {
        "Cannot open mesh file %s\n" COUNT_CAUSE("Triangles")},
       {"NotANumber", "t.mesh", head + "Triangles\n2\n1 2 3 7\n1 2 three 7\n",
        "Cannot read keyword Triangles in mesh file %s\n"
-       "a number is missing or unreadable (keyword Triangles)\n"},
+       "\"three\" stands at line 12 where a number belongs (keyword Triangles)\n"},
       {"VertexBeyondCount", "t.mesh", head + "Tetrahedra\n1\n1 2 3 5 0\n",
        "Keyword Tetrahedra, element 1: vertex 5 is not in [1 4] in mesh file %s\n"},
       {"VertexZero", "t.mesh", head + "Triangles\n2\n1 2 3 0\n1 0 3 0\n",
@@ -455,10 +482,10 @@ TEST(MeshReaderRefuses, DamagedFiles) {
       // Node numbers beyond 32 bits are refused, not narrowed onto an existing vertex.
       {"NodeBeyondInt", "t.mesh", head + "Triangles\n1\n1 2 4294967297 0\n",
        "Cannot read keyword Triangles in mesh file %s\n"
-       "a value does not fit its integer width (keyword Triangles)\n"},
+       "a value does not fit its integer width at line 11 (keyword Triangles)\n"},
       {"NegativeNodeBeyondInt", "t.mesh", head + "Triangles\n1\n1 2 -4294967294 0\n",
        "Cannot read keyword Triangles in mesh file %s\n"
-       "a value does not fit its integer width (keyword Triangles)\n"},
+       "a value does not fit its integer width at line 11 (keyword Triangles)\n"},
       {"NodeBeyondIntVersion4", "t.meshb", bigNode.finish(),
        "Cannot read keyword Triangles in mesh file %s\n"
        "a value does not fit its integer width (keyword Triangles)\n"},

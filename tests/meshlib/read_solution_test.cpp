@@ -240,6 +240,37 @@ TEST(SolutionReader, EmptyTypeListWarnsAndGoesOn) {
   EXPECT_EQ(m.obj->triSol->sol[1], 5.0);
 }
 
+// A field keyword of no line gives no field, in both forms: the reader says so on one line
+// and reads the fields after it. An absent keyword is said nothing of.
+TEST(SolutionReader, AFieldKeywordOfNoLineIsNamed) {
+  BinaryWriter bin(2, 3);
+  bin.startKeyword(63, 0);
+  bin.solHeader({1});
+  bin.startKeyword(64, 2);
+  bin.solHeader({1});
+  for (double v : {5.0, 5.0}) bin.putReal(v);
+  const struct {
+    const char *file;
+    std::string bytes;
+  } files[] = {{"t.sol", solHead() + "SolAtEdges\n0\n1 1\nSolAtTriangles\n2\n1 1\n" + lines(2, "5")},
+               {"t.solb", bin.finish()}};
+  for (const auto &f : files) {
+    SCOPED_TRACE(f.file);
+    MeshHolder m;
+    writeFile(m.file(f.file), f.bytes);
+    ZubInt_Status st{};
+    testing::internal::CaptureStdout();
+    const int rc = zub_OpenSolutionLibKmf(m.obj, m.file(f.file).c_str(), &st);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rc, 0) << st.msg;
+    EXPECT_EQ(m.obj->edgSol, nullptr);
+    EXPECT_EQ(out, "  Warning: keyword SolAtEdges of solution file " + m.file(f.file) +
+                       " holds no line: no field is read from it\n");
+    ASSERT_NE(m.obj->triSol, nullptr);
+    EXPECT_EQ(m.obj->triSol->sol[1], 5.0);
+  }
+}
+
 // A file that does not fit the mesh, or that is damaged, ends the call with 2.
 #define COUNT_CAUSE \
   "a line count is negative or larger than the data the file holds (keyword SolAtVertices)\n"
@@ -299,7 +330,7 @@ TEST(SolutionReaderRefuses, FilesThatDoNotFitOrAreDamaged) {
        "a keyword position lies beyond the end of the file (keyword SolAtVertices)\n"},
       {"NotANumber", "t.sol", solHead() + "SolAtVertices\n125\n1 1\n" + lines(124, "1") + "x\n",
        "Cannot read keyword SolAtVertices in solution file %s\n"
-       "a number is missing or unreadable (keyword SolAtVertices)\n"},
+       "\"x\" stands at line 130 where a number belongs (keyword SolAtVertices)\n"},
       // A type code outside 1-4, alone, after a known one, in a high-order keyword and in the
       // binary form.
       {"UnknownType", "u.sol", solHead() + "SolAtVertices\n125\n1 7\n" + lines(125, "1"),

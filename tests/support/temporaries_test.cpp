@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <new>
+#include <stdexcept>
 #include <set>
 #include <sstream>
 #include <string>
@@ -166,6 +168,41 @@ TEST(Temporaries, ASignalWaitsForTheStepsTakenAsOne) {
   EXPECT_EQ(ending(child), SIGTERM);
   EXPECT_EQ(f.names(), (std::set<std::string>{"a", "b"}));
   EXPECT_EQ(f.read("a"), "a\n");
+}
+
+// An allocation that fails on a thread where nothing catches it: the run ends with status 1 and
+// its line, the waiting temporary removed; another uncaught exception still aborts.
+TEST(Temporaries, AnAllocationNoOneCatchesEndsTheRunWithOne) {
+  struct Case {
+    bool outOfMemory;
+    int ending;
+    const char *said;
+  };
+  const Case cases[] = {{true, 1001, "  ## ERROR: the run is out of memory; the run ends\n"},
+                        {false, SIGABRT, ""}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.outOfMemory ? "std::bad_alloc" : "another exception");
+    Folder f;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+      if (!freopen(f.at("said").c_str(), "w", stdout)) _exit(90);
+      signal(SIGABRT, SIG_DFL);
+      zub_EndRunWhenMemoryRunsOut();
+      makeTemporary(f, "out", "new\n");
+      std::thread worker([&] {
+        if (c.outOfMemory) throw std::bad_alloc();
+        throw std::runtime_error("not memory");
+      });
+      worker.join();
+      _exit(95);
+    }
+    EXPECT_EQ(ending(child), c.ending);
+    EXPECT_EQ(f.read("said"), c.said);
+    // The abort leaves its temporary, as any crash does.
+    EXPECT_EQ(f.names().size(), c.outOfMemory ? 1u : 2u);
+    EXPECT_EQ(f.names().count("said"), 1u);
+  }
 }
 
 }  // namespace

@@ -221,11 +221,6 @@ INSTANTIATE_TEST_SUITE_P(Keywords, ParameterFile, ::testing::ValuesIn(kCases),
 // applied; what the settings held stays. The settings start from a box and a warp scale of
 // their own, so that "kept" shows.
 TEST(ParameterFileRange, ValuesTheViewCannotDrawAreNamedAndNotApplied) {
-  auto warpLine = [](double scale) {
-    char line[512];
-    std::snprintf(line, sizeof line, "   Ask Warp solution field 2 with scaling %f\n", scale);
-    return std::string(line);
-  };
   using Settings = ZubParameterSettings;
   const double box[6] = {-1, 1, -2, 2, -3, 3};
   auto boxKept = [&](const Settings& s) {
@@ -265,10 +260,16 @@ TEST(ParameterFileRange, ValuesTheViewCannotDrawAreNamedAndNotApplied) {
        boxKept,
        "  ## ERROR: Zubel: boundingbox: ERROR WHILE READING DOUBLE VALUE(y)\n"
        "Warning: missing value for keyword boundingbox in default.zubel \n"},
-      {"boundingbox -3e38 0 -1e-300 1e-300 0 1e10\n", {},
+      // Each value a float, but 1 / 3e38 is no normal float: the view drew nothing. The view
+      // draws boxes whose sides and values stay below 2^120 (1.329e36).
+      {"boundingbox -3e38 0 -1e-300 1e-300 0 1e10\n",
+       {"BoundingBox -3e+38 0 -1e-300 1e-300 0 1e+10 cannot be drawn: the bounding box is kept"}, boxKept},
+      {"boundingbox 0 1 0 1 -1.33e36 0\n",
+       {"BoundingBox 0 1 0 1 -1.33e+36 0 cannot be drawn: the bounding box is kept"}, boxKept},
+      {"boundingbox -1.3e36 0 -1e-300 1e-300 0 1e10\n", {},
        [](const Settings& s) {
          EXPECT_TRUE(s.bboxFromFile);
-         EXPECT_EQ(s.bbox[0], (double)-3e38f);
+         EXPECT_EQ(s.bbox[0], (double)-1.3e36f);
          EXPECT_EQ(s.bbox[2], 0.0);  // -1e-300 in single precision
          EXPECT_EQ(s.bbox[5], 1e10);
        }},
@@ -333,9 +334,12 @@ TEST(ParameterFileRange, ValuesTheViewCannotDrawAreNamedAndNotApplied) {
       {"warpvec 2 -1e400\n", {"WarpVec scale: -inf is not a finite number: 0.5 is kept"},
        [](const Settings& s) { EXPECT_EQ(s.warpScale, 0.5); },
        "   Ask Warp solution field 2 with scaling -inf\n"},
-      // The scale is a double: the factor the panel takes.
+      // The scale is a double: the factor the panel takes (the warp judges it against the mesh),
+      // written with the digits that read back.
       {"warpvec 2 1e300\n", {}, [](const Settings& s) { EXPECT_EQ(s.warpScale, 1e300); },
-       warpLine(1e300)},
+       "   Ask Warp solution field 2 with scaling 1e+300\n"},
+      {"warpvec 2 1e-7\n", {}, [](const Settings& s) { EXPECT_EQ(s.warpScale, 1e-7); },
+       "   Ask Warp solution field 2 with scaling 1e-07\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,5 +1,9 @@
 // Series of field files: the list file, the order in which the player's steps load the
 // files, and the coordinate warp.
+#include <QDir>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <regex>
 
 #include "viewer_fixture.h"
@@ -15,9 +19,9 @@ std::vector<int> openedSlots(const std::string& text) {
   return loaded;
 }
 
-TEST_F(ViewerTest, ListFileNamesAreWholeLinesOfOneName) {
+TEST_F(ViewerTest, ListFileNamesAreFirstWordsOfWholeLines) {
   const std::string longName(600, 'n');
-  const std::string list = write("list", "a.sol\n\n   \n\t" + longName + " \r\nb.sol\n");
+  const std::string list = write("list", "a.sol 12\n\n   \n\t" + longName + " \r\nb.sol\n");
   testing::internal::CaptureStdout();
   EXPECT_TRUE(viewer->readSolutionsFilesNames(list.c_str()));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -37,37 +41,40 @@ TEST_F(ViewerTest, ListFileNamesAreWholeLinesOfOneName) {
   EXPECT_EQ(viewer->getNbrSolFiles(), 3);
 }
 
-// A line of two names ("my field.sol", or a name and a time written after it) names no file:
-// it is left out with a line naming the list and the line, and the names of the other lines
-// make the series.
-TEST_F(ViewerTest, ListLineOfMoreThanOneNameIsLeftOut) {
+// A line names its first word, what solvers write after it (a time, a step) left aside; a name
+// holding blanks is read whole only where its first word names no file and the whole line
+// (without the blanks around it) names one. Names stand as written: here they start with the
+// test's folder, which holds the files b1.sol, b2.sol, "my field.sol", "two" and "two
+// words.sol", and the folder "sub dir".
+TEST_F(ViewerTest, ListLineNamesItsFirstWordOrAWholeNameWithBlanks) {
+  const std::string d = dir.path().toStdString() + "/";
+  for (const char* name : {"b1.sol", "b2.sol", "my field.sol", "two", "two words.sol"}) write(name, "");
+  ASSERT_TRUE(QDir(dir.path()).mkdir("sub dir"));
   const struct {
-    const char* text;
-    std::vector<std::string> names;  // the series after the list, empty: the one before
-    std::vector<std::string> refused;  // "<line>: <count>"
+    std::string text;
+    std::vector<std::string> names;
   } cases[] = {
-      {"a.sol 12\nb.sol\n", {"b.sol"}, {"1: 2"}},
-      {"a.sol\n\nmy field.sol\nc.sol\td.sol e.sol\nf.sol\n", {"a.sol", "f.sol"}, {"3: 2", "4: 3"}},
-      {"my field.sol\n", {}, {"1: 2"}},
+      {d + "b1.sol 0.0\n" + d + "b2.sol 0.5\n", {d + "b1.sol", d + "b2.sol"}},
+      {d + "b1.sol\t0.0  step 12\r\n\n   \n" + d + "b2.sol 1e-3\n", {d + "b1.sol", d + "b2.sol"}},
+      // Neither the word nor the line names a file: the word, which fails when it is shown.
+      {d + "ghost.sol 0.5\n", {d + "ghost.sol"}},
+      {d + "my field.sol\n", {d + "my field.sol"}},
+      {" \t" + d + "my field.sol \r\n" + d + "b1.sol 0.5\n", {d + "my field.sol", d + "b1.sol"}},
+      // Blanks inside a name stay as written: "my  field.sol" names no file.
+      {d + "my  field.sol\n", {d + "my"}},
+      // A first word that names a file is the name, whatever the whole line names.
+      {d + "two words.sol\n", {d + "two"}},
+      // A folder is no file.
+      {d + "sub dir\n", {d + "sub"}},
   };
   for (const auto& c : cases) {
-    testing::internal::CaptureStdout();
-    viewer->readSolutionsFilesNames(write("before", "old.sol\n").c_str());
-    testing::internal::GetCapturedStdout();
     const std::string list = write("list", c.text);
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(viewer->readSolutionsFilesNames(list.c_str())) << c.text;
-    std::string expected;
-    for (const std::string& r : c.refused) {
-      const size_t colon = r.find(':');
-      expected += "  ## ERROR: " + list + " line " + r.substr(0, colon) + ":" + r.substr(colon + 1) +
-                  " names, and a line names one field file (a name holds no blank), the line is left out of "
-                  "the series\n";
-    }
-    if (!c.names.empty())
-      expected += "  Successfully open " + list + " and " + std::to_string(c.names.size()) + " files will be used \n";
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), expected) << c.text;
-    EXPECT_EQ(viewer->getSolFileNames(), c.names.empty() ? std::vector<std::string>{"old.sol"} : c.names) << c.text;
+    EXPECT_TRUE(viewer->readSolutionsFilesNames(list.c_str())) << c.text;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "  Successfully open " + list + " and " + std::to_string(c.names.size()) + " files will be used \n")
+        << c.text;
+    EXPECT_EQ(viewer->getSolFileNames(), c.names) << c.text;
   }
 }
 
@@ -155,6 +162,91 @@ TEST_F(ViewerTest, WarpMovesTheVerticesAlongTheVectorFieldAndBack) {
   renderFrame();
   EXPECT_EQ(at(0.6, 0.3, box)[0], 255);
   EXPECT_NEAR(at(-0.6, 0.3, box)[0], 217, 1);
+}
+
+// The warp line gives the factor with the digits that read back as it: "%f" where its six
+// decimals do, else the shortest form (not 0.000000 for 1e-7, not 301 digits for 1e300).
+TEST_F(ViewerTest, WarpLineGivesTheFactorAsItReadsBack) {
+  load(write("w.mesh", "MeshVersionFormatted 2\nDimension 2\nVertices\n3\n-1 -1 0\n1 -1 0\n-1 1 0\n"
+                       "Triangles\n1\n1 2 3 1\nEnd\n"),
+       write("w.sol", "MeshVersionFormatted 2\nDimension 2\nSolAtVertices\n3\n1 2\n0 0\n0 0\n2 0\nEnd\n"));
+  const struct {
+    double factor;
+    const char* text;
+  } cases[] = {{1, "1.000000"},         {-0.25, "-0.250000"},  {1e-7, "1e-07"},  {1.0 / 3, "0.3333333333333333"},
+               {123456.5, "123456.500000"}, {1e20, "1e+20"}, {1e300, "1e+300"}};
+  for (const auto& c : cases) {
+    testing::internal::CaptureStdout();
+    viewer->warpCoordinates(1, c.factor);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.substr(0, out.find('\n') + 1), "  Warp with vector field 1 with scaling " + std::string(c.text) + " \n");
+    EXPECT_EQ(std::strtod(c.text, nullptr), c.factor) << c.text;
+  }
+}
+
+// A warp factor is refused where the warped mesh's box reaches 2^120 in its largest side or its
+// farthest coordinate: the view places the box by the reciprocal of that side and its middle in
+// single precision, and from a side of 2^126 (1/side no longer a normal float) it draws nothing.
+// A square of side a at (3a, -2a), its corners pushed out along the diagonals by 2.3 a (a
+// homothety about its middle, so the warped picture is the unwarped one), at a = 1e-8, 1 and
+// 1e6: factors on both sides of the bound, and at boxes of 1.5e38 and 1e300, are taken (the
+// vertices moved) or refused (the line, the vertices where they were), and the picture is the
+// square's in both cases.
+TEST_F(ViewerTest, WarpIsRefusedFromTheLargestBoxTheViewDraws) {
+  const double kBound = std::ldexp(1.0, 120), push = 2.3 / std::sqrt(2.0);
+  for (double a : {1e-8, 1.0, 1e6}) {
+    SCOPED_TRACE("side " + std::to_string(a));
+    const double corners[4][2] = {{3 * a, -2 * a}, {4 * a, -2 * a}, {4 * a, -a}, {3 * a, -a}};
+    const double out[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    std::string mesh = "MeshVersionFormatted 2\nDimension 2\nVertices\n4\n", sol;
+    char row[128];
+    for (const auto& c : corners) {
+      std::snprintf(row, sizeof row, "%.17g %.17g 0\n", c[0], c[1]);
+      mesh += row;
+    }
+    sol = "MeshVersionFormatted 2\nDimension 2\nSolAtVertices\n4\n1 2\n";
+    for (const auto& o : out) {
+      std::snprintf(row, sizeof row, "%.17g %.17g\n", push * a * o[0], push * a * o[1]);
+      sol += row;
+    }
+    load(write("s.mesh", mesh + "Triangles\n2\n1 2 3 1\n1 3 4 1\nEnd\n"), write("s.sol", sol + "End\n"));
+    viewer->setRenLineOn(false);
+    viewer->setRenSolOn(0);
+    const QImage square = picture("square.png");
+    ASSERT_NE(square.pixel(kSize / 2, kSize / 2), square.pixel(0, 0)) << "the square is drawn in the middle";
+    // The warped vertices and their box's extent, worked here from the file's numbers.
+    auto warped = [&](double s, int v, int k) { return corners[v][k] + s * (push * a * out[v][k]); };
+    auto extent = [&](double s) {
+      double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY}, e = 0;
+      for (int v = 0; v < 4; v++)
+        for (int k = 0; k < 2; k++) {
+          const double x = warped(s, v, k);
+          lo[k] = std::fmin(lo[k], x), hi[k] = std::fmax(hi[k], x), e = std::fmax(e, std::fabs(x));
+        }
+      return std::fmax(e, std::fmax(hi[0] - lo[0], hi[1] - lo[1]));
+    };
+    // The side is a (1 + 2 push s): the factor whose side is the bound.
+    const double atBound = (kBound / a - 1) / (2 * push);
+    for (double s : {atBound * 0.9, atBound * (1 - 1e-6), atBound * (1 + 1e-6), atBound * 1.1,
+                     (1.5e38 / a - 1) / (2 * push), (1e300 / a - 1) / (2 * push)}) {
+      SCOPED_TRACE("factor " + zubNumberText(s));
+      const bool drawn = extent(s) < kBound;
+      testing::internal::CaptureStdout();
+      EXPECT_EQ(viewer->warpCoordinates(1, s), drawn);
+      const std::string said = testing::internal::GetCapturedStdout();
+      char line[256];
+      std::snprintf(line, sizeof line,
+                    "  Warp: the factor %s takes the mesh's box to %.4g (its largest side or farthest coordinate), "
+                    "beyond the 1.329e+36 (2^120) the view draws: the mesh is not warped\n",
+                    zubNumberText(s).c_str(), extent(s));
+      EXPECT_EQ(said.find(line) != std::string::npos, !drawn) << said;
+      for (int v = 0; v < 4; v++)
+        for (int k = 0; k < 2; k++)
+          EXPECT_EQ(viewer->getObj()->verCrd[3 * (v + 1) + k], drawn ? warped(s, v, k) : corners[v][k]);
+      EXPECT_EQ(differingPixels(picture("warped.png"), square), 0);
+      if (drawn) viewer->restoreCoordinates();
+    }
+  }
 }
 
 }  // namespace

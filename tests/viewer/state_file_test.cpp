@@ -303,6 +303,41 @@ TEST(StateFileKeywords, CountsTheKeywordsRead) {
         << c.text.substr(0, 30);
 }
 
+// The integer keys read whole numbers by the one rule of them, whatever their notation; a word
+// that is no whole number (or one that underflows, which strtod reads as 0) or one beyond the
+// int range is refused with the reader's line, the setting kept.
+TEST(StateFileKeywords, IntegersAreWholeNumbersByOneRule) {
+  const struct {
+    const char* word;
+    bool read;
+    int value;
+  } cases[] = {
+      {"1", true, 1},         {"1.", true, 1},          {"1.0", true, 1},       {"1e0", true, 1},
+      {"10e-1", true, 1},     {"2e9", true, 2000000000}, {"-0", true, 0},        {"+3", true, 3},
+      {"1e-400", false, 0},   {"0x10", false, 0},       {"1,5", false, 0},      {"inf", false, 0},
+      {"nan", false, 0},      {"\xe2\x88\x92" "3", false, 0},  // the Unicode minus
+      {"2147483648", false, 0},  {"9223372036854775807", false, 0}, {"9223372036854775808", false, 0},
+      {"18446744073709551615", false, 0}, {"18446744073709551616", false, 0}, {"1e400", false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    const ZubStateFile f = zubParseStateFile(std::string("TessLevel ") + c.word + " \n", ZubStateContext());
+    EXPECT_EQ(f.hasTessLevel, c.read);
+    if (c.read) {
+      EXPECT_EQ(f.tessLevel, c.value);
+      EXPECT_EQ(f.console, "");
+    } else {
+      EXPECT_EQ(f.console, std::string("  ## ERROR: Zubel: tesslevel: ERROR WHILE READING INTEGER VALUE(") + c.word + ")\n");
+    }
+  }
+  // No word at all.
+  for (const char* blank : {"", " "}) {
+    const ZubStateFile f = zubParseStateFile(std::string("TessLevel ") + blank + " \n", ZubStateContext());
+    EXPECT_FALSE(f.hasTessLevel);
+    EXPECT_EQ(f.console, "  ## ERROR: Zubel: tesslevel: MISSING INTEGER VALUE \n");
+  }
+}
+
 // Values the view cannot draw, against a framebuffer of at most 64 x 48 and a window of
 // 800 x 600 now: brought to the nearer end of the range or dropped, one line each.
 TEST(StateFileRange, ValuesTheViewCannotDrawAreBroughtIntoRange) {
@@ -344,7 +379,10 @@ TEST(StateFileRange, ValuesTheViewCannotDrawAreBroughtIntoRange) {
       {"fovy 500", {"Fovy 500 is outside 1e-09 ... 179: 179 used"}, false, 0, 0, true, 179, 0},
       {"fovy 179.0001", {"Fovy 179.0001 is outside 1e-09 ... 179: 179 used"}, false, 0, 0, true,
        179, 0},
-      {"fovy inf", {"Fovy inf is outside 1e-09 ... 179: 179 used"}, false, 0, 0, true, 179, 0},
+      // Not finite, as read: refused like every other value that is not, not brought to 179.
+      {"fovy inf", {"Fovy inf is not an angle: the field of view is kept"}, false, 0, 0, false, 0, 0},
+      {"fovy 1e400", {"Fovy inf is not an angle: the field of view is kept"}, false, 0, 0, false, 0, 0},
+      {"fovy -inf", {"Fovy -inf is not an angle: the field of view is kept"}, false, 0, 0, false, 0, 0},
       {"fovy nan", {"Fovy nan is not an angle: the field of view is kept"}, false, 0, 0, false,
        0, 0},
       {"tesslevel 0", {"TessLevel 0 is outside 1 ... 125: 1 used"}, false, 0, 0, false, 0, 1},
@@ -385,6 +423,49 @@ TEST(StateFileRange, ValuesTheViewCannotDrawAreBroughtIntoRange) {
   ZubStateFile f = zubParseStateFile("windowsize 20000 20000 \n", ZubStateContext());
   EXPECT_TRUE(zubStateIntoRange(f, ZubStateLimits()).empty());
   EXPECT_EQ(f.windowSize[0], 20000);
+}
+
+// Each side of a window size is brought into range on its own, against a framebuffer of at
+// most 64 x 48 and a smallest view of 16 x 12: a side cut to the framebuffer leaves the other
+// to be raised, and the reverse.
+TEST(StateFileRange, EachSideOfAWindowSizeIsBroughtIntoRangeOnItsOwn) {
+  ZubStateLimits limits;
+  limits.maxWidth = 64, limits.maxHeight = 48;
+  limits.minWidth = 16, limits.minHeight = 12;
+  limits.width = 800, limits.height = 600;
+  const char* const both = "is larger than the largest framebuffer of this OpenGL (64 x 48) and smaller than "
+                           "the smallest view (16 x 12)";
+  const struct {
+    int width, height;
+    int usedWidth, usedHeight;
+    std::string line;  // after "WindowSize <w> <h> ", "" for none
+  } cases[] = {
+      {100000, 1, 64, 12, both},
+      {1, 100000, 16, 48, both},
+      {65, 11, 64, 12, both},
+      {15, 49, 16, 48, both},
+      {65, 12, 64, 12, "is larger than the largest framebuffer of this OpenGL (64 x 48)"},
+      {16, 49, 16, 48, "is larger than the largest framebuffer of this OpenGL (64 x 48)"},
+      {15, 48, 16, 48, "is smaller than the smallest view (16 x 12)"},
+      {64, 11, 64, 12, "is smaller than the smallest view (16 x 12)"},
+      {1, 1, 16, 12, "is smaller than the smallest view (16 x 12)"},
+      {16, 12, 16, 12, ""},
+      {64, 48, 64, 48, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string size = std::to_string(c.width) + " " + std::to_string(c.height);
+    SCOPED_TRACE(size);
+    ZubStateFile f = zubParseStateFile("windowsize " + size + " \n", ZubStateContext());
+    const std::vector<std::string> expected =
+        c.line.empty() ? std::vector<std::string>{}
+                       : std::vector<std::string>{"WindowSize " + size + " " + c.line + ": " +
+                                                  std::to_string(c.usedWidth) + " " + std::to_string(c.usedHeight) +
+                                                  " used"};
+    EXPECT_EQ(zubStateIntoRange(f, limits), expected);
+    ASSERT_TRUE(f.hasWindowSize);
+    EXPECT_EQ(f.windowSize[0], c.usedWidth);
+    EXPECT_EQ(f.windowSize[1], c.usedHeight);
+  }
 }
 
 // A field factor or subtracted value that is not finite is dropped with its line; finite ones,
@@ -510,13 +591,19 @@ TEST(StateFileRange, EveryValueTheViewCannotDrawIsNamedAndNotTaken) {
        [](const ZubStateFile& f) { EXPECT_FALSE(f.hasTranslation); }},
       {"translation 0 nan 0", "Translation 0 nan 0 cannot be drawn: the translation is kept",
        [](const ZubStateFile& f) { EXPECT_FALSE(f.hasTranslation); }},
+      // From 2^24 on the scene, whose box's largest side is one unit, keeps no shape in single
+      // precision: the line says the bound in sizes of the mesh.
       {"translation 0 0 -1e300",
-       "Translation 0 0 -1e+300 cannot be drawn: the translation is kept",
+       "Translation 0 0 -1e+300 reaches 2^24 = 16777216 sizes of the mesh (the largest side of its box): the "
+       "translation is kept",
        [](const ZubStateFile& f) { EXPECT_FALSE(f.hasTranslation); }},
-      // From 2^24 on the scene, about one unit across, keeps no shape in single precision.
-      {"translation -0.3 1e30 0", "Translation -0.3 1e+30 0 cannot be drawn: the translation is kept",
+      {"translation -0.3 1e30 0",
+       "Translation -0.3 1e+30 0 reaches 2^24 = 16777216 sizes of the mesh (the largest side of its box): the "
+       "translation is kept",
        [](const ZubStateFile& f) { EXPECT_FALSE(f.hasTranslation); }},
-      {"translation 0 0 16777216", "Translation 0 0 16777216 cannot be drawn: the translation is kept",
+      {"translation 0 0 16777216",
+       "Translation 0 0 16777216 reaches 2^24 = 16777216 sizes of the mesh (the largest side of its box): the "
+       "translation is kept",
        [](const ZubStateFile& f) { EXPECT_FALSE(f.hasTranslation); }},
       {"translation -0.3 -16777215 0", "",
        [](const ZubStateFile& f) { EXPECT_EQ(f.translation[1], -16777215); }},
@@ -602,6 +689,10 @@ TEST(StateFileRange, EveryValueTheViewCannotDrawIsNamedAndNotTaken) {
       // Each value a float, but not the side.
       {"useboundingbox 1 boundingbox -3e38 3e38 0 1 0 1",
        "BoundingBox -3e+38 3e+38 0 1 0 1 cannot be drawn: the bounding box is kept",
+       [](const ZubStateFile& f) { EXPECT_FALSE(f.bboxRead[1]); }},
+      // Each side a float, but 1 / 9e37 is no normal float: the view drew nothing.
+      {"useboundingbox 1 boundingbox 0 9e37 0 9e37 -1 1",
+       "BoundingBox 0 9e+37 0 9e+37 -1 1 cannot be drawn: the bounding box is kept",
        [](const ZubStateFile& f) { EXPECT_FALSE(f.bboxRead[1]); }},
       {"useboundingbox 1 boundingbox -1e30 1e30 0 0 -2 -1", "",
        [](const ZubStateFile& f) { EXPECT_TRUE(f.bboxRead[5]); }},
