@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
           zub_CadGetTessFace(tess, f, &npts, &xyz, &uv, &ntri, &tris);
           triangles += ntri;
         }
-        // The viewer asks every face shown whether its triangles miss its area.
+        // The viewer asks every face shown whether its triangles miss its area (judged as the
+        // tessellation is made, whose time holds it; here the asking alone).
         const auto c0 = std::chrono::steady_clock::now();
         for (int f = 1; f <= nface; f++) {
           double faceArea = 0, tessArea = 0;

@@ -67,7 +67,17 @@ int zub_CadClose(egObject* context);
 // regular file ZUB_CAD_NOTFOUND (a FIFO or device is never opened); a file that does not hold a
 // shape ZUB_CAD_READERR. `flags` is accepted and unused. The bodies of the model are its solids,
 // then its shells outside solids, then faces outside shells, then edges outside faces.
+// A file cut short is refused with ZUB_CAD_READERR before a reader takes a part of it: an IGES
+// file whose last line is not its Terminate line or whose Terminate line counts other numbers
+// of Start, Global, Directory and Parameter lines than it holds, a BREP file that ends before
+// its shapes or the model after them; a fault inside OpenCASCADE's reader (a damaged file) is
+// trapped and refused the same way. zub_CadGetReadError then says why.
 int zub_CadLoadModel(egObject* context, int flags, const char* name, egObject** model);
+// Why the last zub_CadLoadModel in the context refused its file with ZUB_CAD_READERR, as a
+// clause to follow "cannot be read: " ("it ends before its Terminate line: the file is cut
+// short"); empty after a success, another status, or a file in which the reader found no model.
+// The text belongs to the context and lasts until its next load.
+int zub_CadGetReadError(egObject* context, const char** reason);
 // Writes a model to `name`, format by suffix as for loading, through a temporary file in the
 // same folder renamed into place: a failed write leaves an existing file unchanged. With
 // ZUB_CAD_WRITERR errno holds the system's reason when the temporary could not be made or
@@ -105,10 +115,14 @@ int zub_CadEvaluate(egObject* face, const double uv[2], double result[18]);
 // or two distinct edges on one curve (as an IGES file of separate faces gives it, at any size
 // of the model). Faces that share no edge (an IGES file of separate faces) are tessellated
 // apart and meet nowhere: nothing is sewn (see zub_CadGetLooseFaces and
-// zub_CadGetTessOpenEdges). Where OpenCASCADE's mesher gives up on part of a face (a face the
-// reader left with its (u, v) a period off), the splitting ends after as many passes as the
-// longest side asks and a few more, sides there may stay longer than the side, and
-// zub_CadGetTessFaceArea says the face misses its area. ZUB_CAD_GEOMERR when the mesher left a
+// zub_CadGetTessOpenEdges). Each face's triangles are judged against the face's own area (see
+// zub_CadGetTessFaceArea); a face that misses it is meshed again with a tenth of the sag inside
+// it, then a hundredth, its edges' points kept (so that its neighbours still meet it), until it
+// no longer does (a sphere of IGES faces on which the mesher closed the seam with no inner
+// point). Where OpenCASCADE's mesher gives up on part of a face for good (a face the reader left
+// with its (u, v) a period off), the splitting ends after as many passes as the longest side
+// asks and a few more, sides there may stay longer than the side, and the face keeps the
+// triangles of the sag asked and is said to miss its area. ZUB_CAD_GEOMERR when the mesher left a
 // face without a triangulation (a face without bounds, or its own allocation failed).
 // ZUB_CAD_MEMERR, before the memory runs out, when the triangles would take more than the
 // memory the process can still get at 512 bytes each (the tessellation, a mesh made of it and
@@ -132,11 +146,15 @@ int zub_CadGetTessEdge(egObject* tess, int index, int* npts, const double** xyz,
 int zub_CadGetTessOpenEdges(egObject* tess, int* open);
 
 // The area of face `index` (from 1) of a tessellation as the face's own geometry has it
-// (*faceArea) and as its triangles have it (*tessArea), and *misses 1 when the triangles miss
-// the face's area by more than the sag allows, else 0: more than the face, or less by more than
-// their lean from the surface (facets within the sag of it) and the strips along the border
-// between its curves and their chords account for. A mesher that gave up on part of a face (a
-// face the reader left with its (u, v) a period off, or closed on nothing) misses it so.
+// (*faceArea, OpenCASCADE's integral over the face, on a plane the integral along its edges)
+// and as its triangles have it (*tessArea), and *misses 1 when the triangles miss the face's
+// area by more than the sag allows, else 0: more than the face, or less by more than twice the
+// sag times the face's largest curvature (averaged over it) times its area (facets within the
+// sag of the surface; where the sag is coarse, 1 - cos of the angle asked bounds that product)
+// and the strips along the border between its curves and their chords account for; nothing is
+// let through for the triangles' own shape. A mesher that gave up on part of a face (a face
+// the reader left with its (u, v) a period off, or closed on nothing) misses it so. Judged when
+// the tessellation is made; ZUB_CAD_GEOMERR where the face's integral failed.
 int zub_CadGetTessFaceArea(egObject* tess, int index, double* faceArea, double* tessArea, int* misses);
 
 // A transform from 12 values, a 3 x 4 matrix row by row (three coefficients, then the

@@ -19,6 +19,10 @@ struct ZubCadFaceTess {
   // triangles against.
   TopoDS_Shape face;
   std::vector<int> edges;
+  // The face's own area (OpenCASCADE's integral, -1 until made), its triangles', and whether
+  // they miss it by more than the sag allows; areaJudged is false where the integral failed.
+  double faceArea = -1, tessArea = 0;
+  bool missesArea = false, areaJudged = false;
 };
 
 struct ZubCadEdgeTess {
@@ -45,8 +49,10 @@ struct ZubCadData {
   // it was made with.
   int openEdges = 0;
   double sag = 0;
-  // Context: every live object made in it.
+  // Context: every live object made in it, and why the last zub_CadLoadModel in it refused its
+  // file (empty when it did not, or the reader found no model there).
   std::unordered_set<egObject*> objects;
+  std::string readError;
 };
 
 // A new object of `oclass` registered in `context`.

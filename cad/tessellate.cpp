@@ -32,6 +32,12 @@
 // triangles turned as the one they replace, seen along the surface's normal, or takes another
 // point or leaves the side whole; the passes are bounded by what the longest side asks.
 //
+// Each face's triangles are then held against the face's own area (judgeArea), and a face that
+// misses it by more than the sag allows is meshed again inside with a finer sag, its points on
+// its edges kept (remeshFace); what the kernel reads of a face's mesher points on its edges is
+// its own record of them, taken as the face is tessellated, whatever the retry left in the
+// shape.
+//
 // A tessellation is refused before it is made when its triangles would take more memory than
 // the process can still get (kBytesPerTriangle each): after the mesher, and during the
 // splitting as soon as the count would pass the budget, so that memory never runs out on the
@@ -50,6 +56,7 @@
 #include <Extrema_LocateExtPC.hxx>
 #include <Extrema_POnSurf.hxx>
 #include <Extrema_POnCurv.hxx>
+#include <ElSLib.hxx>
 #include <Geom2d_Curve.hxx>
 #include <IMeshTools_Parameters.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
@@ -57,6 +64,7 @@
 #include <Precision.hxx>
 #include <Standard_Failure.hxx>
 #include <Standard_OutOfMemory.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -75,6 +83,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -134,6 +143,65 @@ uint64_t sideKey(int a, int b) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
 }
 
+// A map from side keys (sideKey, never all ones) to small values, by open addressing in flat
+// arrays: a pass looks every side of every triangle up, and a node per entry
+// (std::unordered_map) took as long as the rest of the splitting. A value's address holds until
+// the next emplace.
+template <class Value>
+class SideMap {
+ public:
+  explicit SideMap(size_t expected = 0) {
+    size_t capacity = 16;
+    while (capacity < expected + expected / 2) capacity <<= 1;
+    rebuild(capacity);
+  }
+  // The entry of `key`, made with `value` where there is none; and whether it was made.
+  std::pair<Value*, bool> emplace(uint64_t key, const Value& value) {
+    if (4 * (size_ + 1) > 3 * keys_.size()) grow();
+    size_t i = slot(key);
+    for (; keys_[i] != kEmpty; i = (i + 1) & mask_)
+      if (keys_[i] == key) return {&values_[i], false};
+    keys_[i] = key;
+    values_[i] = value;
+    ++size_;
+    return {&values_[i], true};
+  }
+  Value* find(uint64_t key) {
+    for (size_t i = slot(key); keys_[i] != kEmpty; i = (i + 1) & mask_)
+      if (keys_[i] == key) return &values_[i];
+    return nullptr;
+  }
+
+ private:
+  static constexpr uint64_t kEmpty = ~uint64_t(0);
+  size_t slot(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+  void rebuild(size_t capacity) {
+    keys_.assign(capacity, kEmpty);
+    values_.assign(capacity, Value());
+    mask_ = capacity - 1;
+    shift_ = 64;
+    for (size_t c = capacity; c > 1; c >>= 1) --shift_;
+  }
+  void grow() {
+    std::vector<uint64_t> keys;
+    std::vector<Value> values;
+    keys.swap(keys_);
+    values.swap(values_);
+    rebuild(2 * keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] == kEmpty) continue;
+      size_t j = slot(keys[i]);
+      while (keys_[j] != kEmpty) j = (j + 1) & mask_;
+      keys_[j] = keys[i];
+      values_[j] = values[i];
+    }
+  }
+  std::vector<uint64_t> keys_;
+  std::vector<Value> values_;
+  size_t size_ = 0, mask_ = 0;
+  int shift_ = 64;
+};
+
 // The curves of a body's edges, in the body's edge order (null for degenerate edges), shared by
 // every face so that the faces on one edge evaluate the same curve.
 using EdgeCurves = std::vector<std::unique_ptr<BRepAdaptor_Curve>>;
@@ -155,6 +223,10 @@ struct BoundarySide {
   // The point that split the side, once split: an edge inside the face (not on its border) has
   // triangles on both sides, and the second finds the first one's point.
   int midpoint = -1;
+  // The face's plane, where it is one: a new point's (u, v) is its own on the plane, and no
+  // pcurve is looked for (OpenCASCADE projects the edge's curve anew at each asking, which took
+  // a fortieth of a pyramid's 2,000 faces' whole tessellation); pcurve is then null.
+  const gp_Pln* plane = nullptr;
 };
 
 // The parameter between s0 and s1 (in either order) of the point of `curve` nearest p, which
@@ -191,6 +263,8 @@ struct FaceBoundary {
   // edge (kPoleU for u, kPoleV for v), a pole of a sphere or the apex of a cone, where every
   // value of it gives the one point.
   std::vector<char> pole;
+  // The face's plane, where it is one (see BoundarySide::plane).
+  std::optional<gp_Pln> plane;
 };
 constexpr char kPoleU = 1, kPoleV = 2;
 
@@ -262,9 +336,12 @@ void readBoundary(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mes
     const Handle(Poly_PolygonOnTriangulation)& polygon =
         BRep_Tool::PolygonOnTriangulation(edge, mesh, location);
     if (polygon.IsNull() || !polygon->HasParameters() || polygon->NbNodes() < 2) continue;
-    Handle(Geom2d_Curve) pcurve = pcurveOfPolygon(edge, forward, *polygon, *mesh, tolerance);
-    if (pcurve.IsNull()) continue;
-    boundary.pcurves.push_back(pcurve);
+    Handle(Geom2d_Curve) pcurve;
+    if (!boundary.plane) {
+      pcurve = pcurveOfPolygon(edge, forward, *polygon, *mesh, tolerance);
+      if (pcurve.IsNull()) continue;
+      boundary.pcurves.push_back(pcurve);
+    }
     // An edge that takes its twin's points is split on the twin's curve, at the twin's
     // parameters of the matching points, as the twin's own sides are.
     const BRepAdaptor_Curve* curve = curves[index - 1].get();
@@ -293,6 +370,7 @@ void readBoundary(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mes
           std::swap(s.p0, s.p1);
           std::swap(s.o0, s.o1);
         }
+        if (boundary.plane) s.plane = &*boundary.plane;
         boundary.sides.emplace(sideKey(a, b), s);
         boundary.onEdge[a] = boundary.onEdge[b] = 1;
       }
@@ -334,7 +412,13 @@ EdgeSplit edgeSplitOf(const BoundarySide& s) {
   at.t = 0.5 * (s.t0 + s.t1);
   at.p = s.curve->Value(at.t);
   at.o = s.own ? parameterOn(*s.own, at.p, s.o0, s.o1) : at.t;
-  at.uv = s.pcurve->Value(at.o);
+  if (s.plane) {
+    double u, v;
+    ElSLib::Parameters(*s.plane, at.p, u, v);
+    at.uv.SetCoord(u, v);
+  } else {
+    at.uv = s.pcurve->Value(at.o);
+  }
   return at;
 }
 
@@ -360,12 +444,11 @@ int splitEdgeSide(ZubCadFaceTess& tess, FaceBoundary& boundary, BoundarySide& on
   const int index = addFacePoint(tess, boundary, at.p, at.uv.X(), at.uv.Y(), true);
   onEdge.midpoint = index;
   // The new point has the highest number, so t0 and t1 stay at the lower ends.
-  boundary.sides.emplace(sideKey(std::min(a, b), index),
-                         BoundarySide{s.curve, s.pcurve, s.t0, at.t, s.p0, at.p, s.depth + 1, s.twin,
-                                      s.own, s.o0, at.o});
-  boundary.sides.emplace(sideKey(std::max(a, b), index),
-                         BoundarySide{s.curve, s.pcurve, s.t1, at.t, s.p1, at.p, s.depth + 1, s.twin,
-                                      s.own, s.o1, at.o});
+  BoundarySide low{s.curve, s.pcurve, s.t0, at.t, s.p0, at.p, s.depth + 1, s.twin, s.own, s.o0, at.o};
+  BoundarySide high{s.curve, s.pcurve, s.t1, at.t, s.p1, at.p, s.depth + 1, s.twin, s.own, s.o1, at.o};
+  low.plane = high.plane = s.plane;
+  boundary.sides.emplace(sideKey(std::min(a, b), index), low);
+  boundary.sides.emplace(sideKey(std::max(a, b), index), high);
   return index;
 }
 
@@ -521,13 +604,23 @@ void makeRoomForEdgePoints(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surf
     if (onEdge && blocked(t)) work.push_back(t);
   }
   if (work.empty()) return;
-  // The triangles on each side, by the side's points (from 1), made once a triangle needs them.
-  std::unordered_map<uint64_t, std::array<int, 2>> across;
-  across.reserve(ntri * 3 / 2 + 1);
+  // The triangles on each side, by the side's points (from 1), of the triangles with a corner
+  // on an edge: the only ones looked across. A triangle worked on has a side on an edge, and
+  // each of its other sides an end of that one, which the triangle across has too; a swap keeps
+  // that corner in both triangles, and a fan has the edge's new point in all three.
+  const size_t expected = [&] {
+    size_t n = 0;
+    for (size_t t = 0; t < ntri; ++t) {
+      const int* v = &tess.tris[3 * t];
+      n += boundary.onEdge[v[0] - 1] || boundary.onEdge[v[1] - 1] || boundary.onEdge[v[2] - 1];
+    }
+    return 3 * n;
+  }();
+  SideMap<std::array<int, 2>> across(expected);
   auto attach = [&](size_t t, bool on) {
     for (int i = 0; i < 3; ++i) {
-      std::array<int, 2>& pair = across.try_emplace(sideKey(tess.tris[3 * t + i], tess.tris[3 * t + (i + 1) % 3]),
-                                                    std::array<int, 2>{-1, -1}).first->second;
+      std::array<int, 2>& pair =
+          *across.emplace(sideKey(tess.tris[3 * t + i], tess.tris[3 * t + (i + 1) % 3]), std::array<int, 2>{-1, -1}).first;
       const int me = static_cast<int>(t);
       if (on)
         (pair[0] < 0 ? pair[0] : pair[1]) = me;
@@ -535,13 +628,16 @@ void makeRoomForEdgePoints(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surf
         (pair[0] == me ? pair[0] : pair[1]) = -1;
     }
   };
-  for (size_t t = 0; t < ntri; ++t) attach(t, true);
+  for (size_t t = 0; t < ntri; ++t) {
+    const int* v = &tess.tris[3 * t];
+    if (boundary.onEdge[v[0] - 1] || boundary.onEdge[v[1] - 1] || boundary.onEdge[v[2] - 1]) attach(t, true);
+  }
   // The triangle across side (x, y) of triangle t, which runs the side the other way (y, x, w):
   // its number and its third corner; false where the side has none.
   auto triangleAcross = [&](size_t t, int x, int y, int* other, int* w) {
-    const auto found = across.find(sideKey(x, y));
-    if (found == across.end()) return false;
-    *other = found->second[0] == static_cast<int>(t) ? found->second[1] : found->second[0];
+    const std::array<int, 2>* found = across.find(sideKey(x, y));
+    if (!found) return false;
+    *other = (*found)[0] == static_cast<int>(t) ? (*found)[1] : (*found)[0];
     if (*other < 0) return false;
     const int* w3 = &tess.tris[3 * static_cast<size_t>(*other)];
     int j = 0;
@@ -651,9 +747,8 @@ void makeRoomForEdgePoints(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surf
     for (int i = 0; i < 3 && flipsLeft > 0; ++i) {
       if (!(sides & (1 << i))) continue;
       const int x = tess.tris[3 * t + i], y = tess.tris[3 * t + (i + 1) % 3];
-      const auto found = across.find(sideKey(x, y));
-      const int other = found == across.end() ? -1
-                        : found->second[0] == static_cast<int>(t) ? found->second[1] : found->second[0];
+      const std::array<int, 2>* found = across.find(sideKey(x, y));
+      const int other = !found ? -1 : (*found)[0] == static_cast<int>(t) ? (*found)[1] : (*found)[0];
       if (swapped.count(sideKey(x, y)) || !swapSide(t, i)) continue;
       swapped.insert(sideKey(tess.tris[3 * t + 1], tess.tris[3 * t + 2]));
       --flipsLeft;
@@ -724,7 +819,7 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
   };
   std::vector<Split> splits;
   splits.reserve(ntri * 3 / 2);
-  std::unordered_map<uint64_t, int> splitOf;
+  SideMap<int> splitOf;
   // Sets the split's point for its choice, moving on to the next choice while the point leaves
   // a half of the side nearly as long as the side.
   auto place = [&](Split& x) {
@@ -791,14 +886,15 @@ bool splitLongSides(ZubCadFaceTess& tess, const BRepAdaptor_Surface& surface,
         }
       }
       if (!inner || distance(&tess.xyz[3 * a], &tess.xyz[3 * b]) <= side) continue;
-      const auto found = splitOf.try_emplace(sideKey(a, b), static_cast<int>(splits.size()));
+      const auto found = splitOf.emplace(sideKey(a, b), static_cast<int>(splits.size()));
+      const int number = *found.first;
       if (found.second) {
         splits.push_back(Split{{0, 0, 0}, 0, 0, 0, {0, 0, 0}, false, kMidpoint, a, b, -1, {static_cast<int>(t), -1}});
         place(splits.back());
       } else {
-        splits[found.first->second].tris[1] = static_cast<int>(t);
+        splits[number].tris[1] = static_cast<int>(t);
       }
-      code = -2 - found.first->second;
+      code = -2 - number;
     }
   }
   // The corners of the triangles that replace triangle t into `out`, 3 per triangle: points
@@ -1451,14 +1547,47 @@ FaceTwins joinTwinEdges(const TopoDS_Face& face, const Handle(Poly_Triangulation
   return twins;
 }
 
+// The mesher's points on one edge of a face, as the face runs along it (a seam twice): the
+// edge's number (from 1), their curve parameters and their numbers among the face's points
+// (from 0), which splitting keeps (it only appends).
+struct FacePolygon {
+  int edge;
+  std::vector<double> t;
+  std::vector<int> points;
+};
+using FacePolygons = std::vector<FacePolygon>;
+
+FacePolygons readFacePolygons(const TopoDS_Face& face, const Handle(Poly_Triangulation)& mesh,
+                              const TopLoc_Location& location, const TopTools_IndexedMapOfShape& edgeMap) {
+  FacePolygons polygons;
+  for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
+    const int index = edgeMap.FindIndex(edge);
+    if (index < 1) continue;
+    const Handle(Poly_PolygonOnTriangulation)& polygon = BRep_Tool::PolygonOnTriangulation(edge, mesh, location);
+    if (polygon.IsNull() || !polygon->HasParameters() || polygon->NbNodes() < 2) continue;
+    FacePolygon& out = polygons.emplace_back();
+    out.edge = index;
+    for (int i = 1; i <= polygon->NbNodes(); ++i) {
+      out.t.push_back(polygon->Parameter(i));
+      out.points.push_back(polygon->Node(i) - 1);
+    }
+  }
+  return polygons;
+}
+
+// Tessellates one face from the mesher's triangulation of it: the shared positions on its
+// edges, its twins joined, long sides split. Its twins and its polygons on its edges go to
+// `twins` and `polygons`, its triangles are added to the budget's use.
 Outcome tessellateFace(const TopoDS_Face& face, double side, const TopTools_IndexedMapOfShape& edgeMap,
                        const EdgeCurves& curves, const std::vector<int>& uses,
                        SharedEdgePoints& shared, TriangleBudget& budget, FaceTwins& twins,
-                       ZubCadFaceTess& tess) {
+                       FacePolygons& polygons, ZubCadFaceTess& tess) {
   TopLoc_Location location;
   const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
   if (mesh.IsNull() || !mesh->HasUVNodes()) return Outcome::Failed;
   if (budget.used + static_cast<size_t>(mesh->NbTriangles()) > budget.limit) return Outcome::OverBudget;
+  polygons = readFacePolygons(face, mesh, location, edgeMap);
   const gp_Trsf placement = location.Transformation();
   const int npts = mesh->NbNodes();
   tess.xyz.resize(3 * static_cast<size_t>(npts));
@@ -1488,6 +1617,7 @@ Outcome tessellateFace(const TopoDS_Face& face, double side, const TopTools_Inde
   twins = joinTwinEdges(face, mesh, location, edgeMap, curves, uses, shared, tess);
   BRepAdaptor_Surface surface(face, false);
   FaceBoundary boundary;
+  if (surface.GetType() == GeomAbs_Plane) boundary.plane = surface.Plane();
   readBoundary(face, mesh, location, edgeMap, curves, twins, tess.uv.size() / 2, boundary);
   dropLineTriangles(tess, surface, boundary);
   if (side > 0) {
@@ -1528,23 +1658,14 @@ struct EdgePolygon {
   int twin = 0;
 };
 
-std::vector<EdgePolygon> readEdgePolygons(const std::vector<egObject*>& faces,
-                                          const std::vector<ZubCadFaceTess>& faceTess,
+std::vector<EdgePolygon> readEdgePolygons(const std::vector<ZubCadFaceTess>& faceTess,
                                           const std::vector<FaceTwins>& twins,
-                                          const TopTools_IndexedMapOfShape& edgeMap) {
-  std::vector<EdgePolygon> polygons(edgeMap.Extent());
-  for (size_t f = 0; f < faces.size(); ++f) {
-    const TopoDS_Face& face = TopoDS::Face(faces[f]->data->shape);
-    TopLoc_Location location;
-    const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
-    if (mesh.IsNull()) continue;
-    for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
-      const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
-      const int index = edgeMap.FindIndex(edge);
-      if (index < 1 || !polygons[index - 1].t.empty()) continue;
-      const Handle(Poly_PolygonOnTriangulation)& polygon =
-          BRep_Tool::PolygonOnTriangulation(edge, mesh, location);
-      if (polygon.IsNull() || !polygon->HasParameters() || polygon->NbNodes() < 2) continue;
+                                          const std::vector<FacePolygons>& facePolygons, int nedge) {
+  std::vector<EdgePolygon> polygons(static_cast<size_t>(nedge));
+  for (size_t f = 0; f < faceTess.size(); ++f) {
+    for (const FacePolygon& polygon : facePolygons[f]) {
+      const int index = polygon.edge;
+      if (!polygons[index - 1].t.empty()) continue;
       EdgePolygon& out = polygons[index - 1];
       const auto twin = twins[f].find(index);
       // The mesher's points come first in the face's list (and a twin's joined points after
@@ -1559,10 +1680,10 @@ std::vector<EdgePolygon> readEdgePolygons(const std::vector<egObject*>& faces,
         }
         continue;
       }
-      for (int i = 1; i <= polygon->NbNodes(); ++i) {
-        const double* p = &faceTess[f].xyz[3 * static_cast<size_t>(polygon->Node(i) - 1)];
-        out.t.push_back(polygon->Parameter(i));
-        out.c.push_back(polygon->Parameter(i));
+      for (size_t i = 0; i < polygon.t.size(); ++i) {
+        const double* p = &faceTess[f].xyz[3 * static_cast<size_t>(polygon.points[i])];
+        out.t.push_back(polygon.t[i]);
+        out.c.push_back(polygon.t[i]);
         out.xyz.insert(out.xyz.end(), p, p + 3);
       }
     }
@@ -1634,6 +1755,232 @@ void tessellateEdge(const TopoDS_Edge& edge, const BRepAdaptor_Curve* curve,
   }
 }
 
+// The larger in magnitude of the surface's principal curvatures at (u, v), from its first and
+// second fundamental forms (so at any size of the model); false where it has no normal.
+bool largestCurvature(const BRepAdaptor_Surface& surface, double u, double v, double* k) {
+  gp_Pnt p;
+  gp_Vec du, dv, duu, dvv, duv;
+  surface.D2(u, v, p, du, dv, duu, dvv, duv);
+  const double e = du.Dot(du), f = du.Dot(dv), g = dv.Dot(dv);
+  const double det = e * g - f * f;
+  if (!(det > 1e-24 * e * g)) return false;
+  const gp_Vec n = du.Crossed(dv) / std::sqrt(det);
+  const double l = duu.Dot(n), m = duv.Dot(n), nn = dvv.Dot(n);
+  const double mean = (e * nn + g * l - 2 * f * m) / (2 * det), gauss = (l * nn - m * m) / det;
+  *k = std::fabs(mean) + std::sqrt(std::max(0.0, mean * mean - gauss));
+  return std::isfinite(*k);
+}
+
+// Triangles of a face at whose centroids the curvature is sampled, at most.
+constexpr size_t kCurvatureSamples = 256;
+
+// The larger principal curvature of a face's surface (in magnitude), averaged over the face:
+// on a plane, a cylinder and a sphere the surface's one number, on a torus its largest; elsewhere
+// the mean over up to kCurvatureSamples of the triangles, each at the (u, v) of its centroid and
+// weighted by its area, which only places the samples in the face (a cone's, growing without
+// bound towards its apex, has a finite mean).
+double averageCurvature(const BRepAdaptor_Surface& surface, const ZubCadFaceTess& tess) {
+  switch (surface.GetType()) {
+    case GeomAbs_Plane: return 0;
+    case GeomAbs_Cylinder: return 1 / surface.Cylinder().Radius();
+    case GeomAbs_Sphere: return 1 / surface.Sphere().Radius();
+    case GeomAbs_Torus: {
+      const double major = surface.Torus().MajorRadius(), minor = surface.Torus().MinorRadius();
+      if (major > minor) return std::max(1 / minor, 1 / (major - minor));
+      break;
+    }
+    default: break;
+  }
+  const size_t ntri = tess.tris.size() / 3;
+  const size_t stride = std::max<size_t>(1, ntri / kCurvatureSamples);
+  double weighted = 0, weights = 0;
+  for (size_t t = 0; t < ntri; t += stride) {
+    const int* c = &tess.tris[3 * t];
+    double n[3];
+    turningOf(&tess.xyz[3 * static_cast<size_t>(c[0] - 1)], &tess.xyz[3 * static_cast<size_t>(c[1] - 1)],
+              &tess.xyz[3 * static_cast<size_t>(c[2] - 1)], n);
+    const double area = 0.5 * std::sqrt(dot(n, n));
+    double u = 0, v = 0, k = 0;
+    for (int i = 0; i < 3; ++i) {
+      u += tess.uv[2 * static_cast<size_t>(c[i] - 1)] / 3;
+      v += tess.uv[2 * static_cast<size_t>(c[i] - 1) + 1] / 3;
+    }
+    if (area > 0 && largestCurvature(surface, u, v, &k)) {
+      weighted += area * k;
+      weights += area;
+    }
+  }
+  return weights > 0 ? weighted / weights : 0;
+}
+
+// The area of a plane face, from its edges by Green's theorem: half the sum over the edges, as
+// the face runs along them, of the integral of (p - o) x p' . n along the curve (o a point of
+// the plane, n its normal), by 8-point Gauss-Legendre rule on pieces of each curve: one piece of
+// a line (the integrand is constant there), quarter turns of a circle or an ellipse, the knot
+// spans of a spline (a polynomial one's integrand is of a degree the rule takes exactly), 16
+// pieces of any other curve. As exact as OpenCASCADE's integral over the face, at a fraction of
+// its cost (a pyramid's 2,000 triangles took 0.1 s there, as long as the mesher).
+double planeArea(const TopoDS_Face& face, const gp_Pln& plane, const std::vector<int>& faceEdges,
+                 const EdgeCurves& curves) {
+  static const double nodes[8] = {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290, -0.1834346424956498,
+                                  0.1834346424956498,  0.5255324099163290,  0.7966664774136267,  0.9602898564975363};
+  static const double weights[8] = {0.1012285362903763, 0.2223810344533745, 0.3137066458778873, 0.3626837833783620,
+                                    0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
+  const gp_XYZ origin = plane.Location().XYZ(), normal = plane.Axis().Direction().XYZ();
+  double twice = 0;
+  int k = 0;
+  for (TopExp_Explorer it(face, TopAbs_EDGE); it.More() && k < static_cast<int>(faceEdges.size()); it.Next(), ++k) {
+    const int index = faceEdges[static_cast<size_t>(k)];
+    if (index < 0 || !curves[static_cast<size_t>(index)]) continue;
+    const BRepAdaptor_Curve& curve = *curves[static_cast<size_t>(index)];
+    const double first = curve.FirstParameter(), last = curve.LastParameter();
+    const GeomAbs_CurveType type = curve.GetType();
+    // (p - o) x p' . n at t, times the weight.
+    auto term = [&](double t, double weight) {
+      gp_Pnt p;
+      gp_Vec d;
+      curve.D1(t, p, d);
+      return weight * (p.XYZ() - origin).Crossed(d.XYZ()).Dot(normal);
+    };
+    auto piece = [&](double a, double b) {
+      double sum = 0;
+      for (int j = 0; j < 8; ++j) sum += term(0.5 * (a + b) + 0.5 * (b - a) * nodes[j], weights[j]);
+      return 0.5 * (b - a) * sum;
+    };
+    double along = 0;
+    if (type == GeomAbs_Line) {
+      along = (last - first) * term(0.5 * (first + last), 1);
+    } else if (type == GeomAbs_BSplineCurve || type == GeomAbs_BezierCurve) {
+      const int pieces = curve.NbIntervals(GeomAbs_CN);
+      TColStd_Array1OfReal breaks(1, pieces + 1);
+      curve.Intervals(breaks, GeomAbs_CN);
+      for (int i = 1; i <= pieces; ++i) along += piece(breaks(i), breaks(i + 1));
+    } else {
+      const int pieces = type == GeomAbs_Circle || type == GeomAbs_Ellipse
+                             ? std::max(1, static_cast<int>(std::ceil((last - first) / (0.5 * kPi))))
+                             : 16;
+      for (int i = 0; i < pieces; ++i)
+        along += piece(first + (last - first) * i / pieces, first + (last - first) * (i + 1) / pieces);
+    }
+    twice += it.Current().Orientation() == TopAbs_REVERSED ? -along : along;
+  }
+  return 0.5 * std::fabs(twice);
+}
+
+// Judges a face's triangles against the face's own area (OpenCASCADE's integral of it, or on a
+// plane the integral along its edges, made once per face), into the face's record. A triangle whose corners lie on a sphere of curvature
+// k and whose middle lies within s of it lacks s k / 4 of the patch it stands for; OpenCASCADE's
+// facets, whose distance from the surface passes the sag between the points where the mesher
+// measures it, lack up to 0.8 s k of a sphere: twice s times the face's averaged curvature
+// times its area is let through, and nothing that comes from the triangles' own shape (a
+// triangle standing across the face lets nothing more through than one lying on it). Where the
+// sag is coarse the angle a asked bounds the facets' lean instead, s k by 1 - cos a (a sag of a
+// hundredth of the size on a bore of an eighth let 16 % through, which an angle of 15 degrees
+// bounds at 7 %). Along the
+// border the face and its triangles part by the strips between the edges' curves and their
+// chords: a segment parts from its curve by at most about its length times the curve's distance
+// from the segment's middle, twice that is let through, either way (a hole's polygon leaves
+// more of a plane than its circle does).
+void judgeArea(ZubCadFaceTess& face, const std::vector<ZubCadEdgeTess>& edges, const EdgeCurves& curves,
+               double sag, double angle) {
+  const TopoDS_Face& shape = TopoDS::Face(face.face);
+  face.areaJudged = false;
+  try {
+    const BRepAdaptor_Surface surface(shape, false);
+    if (face.faceArea < 0 && surface.GetType() == GeomAbs_Plane) {
+      face.faceArea = planeArea(shape, surface.Plane(), face.edges, curves);
+    } else if (face.faceArea < 0) {
+      GProp_GProps properties;
+      BRepGProp::SurfaceProperties(shape, properties);
+      face.faceArea = properties.Mass();
+    }
+    double area = 0;
+    for (size_t t = 0; t + 2 < face.tris.size(); t += 3) {
+      const double* p = &face.xyz[3 * static_cast<size_t>(face.tris[t] - 1)];
+      const double* q = &face.xyz[3 * static_cast<size_t>(face.tris[t + 1] - 1)];
+      const double* r = &face.xyz[3 * static_cast<size_t>(face.tris[t + 2] - 1)];
+      const double u[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]}, w[3] = {r[0] - p[0], r[1] - p[1], r[2] - p[2]};
+      const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+      area += 0.5 * std::sqrt(dot(n, n));
+    }
+    double strips = 0;
+    for (const int index : face.edges) {
+      // An edge outside the body's list, or degenerate (no curve), has no strip.
+      if (index < 0 || !curves[static_cast<size_t>(index)]) continue;
+      const ZubCadEdgeTess& polygon = edges[static_cast<size_t>(index)];
+      const BRepAdaptor_Curve& curve = *curves[static_cast<size_t>(index)];
+      for (size_t i = 1; i < polygon.t.size(); ++i) {
+        const double* a = &polygon.xyz[3 * (i - 1)];
+        const double* b = &polygon.xyz[3 * i];
+        const gp_Pnt middle = curve.Value(0.5 * (polygon.t[i - 1] + polygon.t[i]));
+        const double m[3] = {0.5 * (a[0] + b[0]) - middle.X(), 0.5 * (a[1] + b[1]) - middle.Y(),
+                             0.5 * (a[2] + b[2]) - middle.Z()};
+        strips += 2 * distance(a, b) * std::sqrt(dot(m, m));
+      }
+    }
+    const double exact = face.faceArea;
+    const double curved = 2 * std::min(sag * averageCurvature(surface, face), 1 - std::cos(angle)) * exact;
+    // Rounding of the integral and of the sums.
+    strips += 1e-9 * exact;
+    face.tessArea = area;
+    face.missesArea = area < exact - curved - strips || area > exact + strips;
+    face.areaJudged = true;
+  } catch (const Standard_Failure&) {
+    face.missesArea = false;
+  }
+}
+
+// Tries at meshing again, inside, a face whose triangles miss its area: its sag divided by
+// these, one after the other, until the triangles no longer miss it.
+constexpr double kFinerSags[] = {10, 100};
+
+// Meshes a face whose triangles miss its area again, with a finer sag inside it (kFinerSags)
+// and the sag asked on its edges, whose points the mesher then keeps: a sphere of IGES faces
+// 30,000 units across with a sag of 300, on which OpenCASCADE's mesher closes the seam with no
+// inner point, is whole with a sag of 3 inside. The new triangles replace the old where they no
+// longer miss the face's area and lie on the same mesher's points of every edge the face shares
+// or runs along twice (so that the faces still meet); else the old stay, whatever the retry
+// left in the shape's own triangulation. True when replaced.
+bool remeshFace(const TopoDS_Face& face, const IMeshTools_Parameters& asked, double side, double sag, double angle,
+                const TopTools_IndexedMapOfShape& edgeMap, const EdgeCurves& curves, const std::vector<int>& uses,
+                SharedEdgePoints& shared, TriangleBudget& budget, const std::vector<ZubCadEdgeTess>& edgeTess,
+                FaceTwins& twins, FacePolygons& polygons, ZubCadFaceTess& tess) {
+  const size_t own = tess.tris.size() / 3;
+  for (const double finer : kFinerSags) {
+    BRepTools::Clean(face);
+    IMeshTools_Parameters parameters = asked;
+    parameters.DeflectionInterior = asked.Deflection / finer;
+    BRepMesh_IncrementalMesh mesher(face, parameters);
+    ZubCadFaceTess trial;
+    trial.face = tess.face;
+    trial.edges = tess.edges;
+    trial.faceArea = tess.faceArea;
+    FaceTwins trialTwins;
+    FacePolygons trialPolygons;
+    const size_t used = budget.used;
+    budget.used -= own;
+    if (tessellateFace(face, side, edgeMap, curves, uses, shared, budget, trialTwins, trialPolygons, trial) !=
+        Outcome::Done) {
+      budget.used = used;
+      return false;
+    }
+    bool same = trialPolygons.size() == polygons.size();
+    for (size_t k = 0; same && k < polygons.size(); ++k)
+      same = trialPolygons[k].edge == polygons[k].edge &&
+             (uses[polygons[k].edge - 1] < 2 || trialPolygons[k].t == polygons[k].t);
+    if (same) judgeArea(trial, edgeTess, curves, sag, angle);
+    if (same && trial.areaJudged && !trial.missesArea) {
+      tess = std::move(trial);
+      twins = std::move(trialTwins);
+      polygons = std::move(trialPolygons);
+      return true;
+    }
+    budget.used = used;
+    if (!same) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 int zub_CadMakeTessBody(egObject* body, const double params[3], egObject** tess) {
@@ -1698,11 +2045,13 @@ int zub_CadMakeTessBody(egObject* body, const double params[3], egObject** tess)
     const double size = bounds.IsVoid() ? 0.0 : std::sqrt(bounds.SquareExtent());
     oneVertices(body->data->faces, edgeMap, curves, uses, size, shared);
     data->sag = sag;
-    std::vector<FaceTwins> twins(body->data->faces.size());
-    for (size_t i = 0; i < body->data->faces.size(); ++i) {
+    const size_t nface = body->data->faces.size();
+    std::vector<FaceTwins> twins(nface);
+    std::vector<FacePolygons> polygons(nface);
+    for (size_t i = 0; i < nface; ++i) {
       const Outcome made =
           tessellateFace(TopoDS::Face(body->data->faces[i]->data->shape), side, edgeMap, curves,
-                         uses, shared, budget, twins[i], data->faceTess[i]);
+                         uses, shared, budget, twins[i], polygons[i], data->faceTess[i]);
       if (made != Outcome::Done) {
         zub_CadDeleteObject(result);
         return made == Outcome::OverBudget ? ZUB_CAD_MEMERR : ZUB_CAD_GEOMERR;
@@ -1715,13 +2064,31 @@ int zub_CadMakeTessBody(egObject* body, const double params[3], egObject** tess)
     }
     data->openEdges = 0;
     for (int i = 0; i < edgeMap.Extent(); ++i) data->openEdges += uses[i] == 1 && curves[i] && !paired[i];
-    const std::vector<EdgePolygon> polygons =
-        readEdgePolygons(body->data->faces, data->faceTess, twins, edgeMap);
-    data->edgeTess.resize(body->data->edges.size());
-    for (size_t i = 0; i < body->data->edges.size(); ++i) {
-      const BRepAdaptor_Curve* along = curves[polygons[i].twin ? polygons[i].twin - 1 : i].get();
-      tessellateEdge(TopoDS::Edge(body->data->edges[i]->data->shape), curves[i].get(), along,
-                     polygons[i], side, sag, angle, data->edgeTess[i]);
+    auto makeEdges = [&] {
+      const std::vector<EdgePolygon> onEdges = readEdgePolygons(data->faceTess, twins, polygons, edgeMap.Extent());
+      data->edgeTess.assign(body->data->edges.size(), ZubCadEdgeTess());
+      for (size_t i = 0; i < body->data->edges.size(); ++i) {
+        const BRepAdaptor_Curve* along = curves[onEdges[i].twin ? onEdges[i].twin - 1 : i].get();
+        tessellateEdge(TopoDS::Edge(body->data->edges[i]->data->shape), curves[i].get(), along,
+                       onEdges[i], side, sag, angle, data->edgeTess[i]);
+      }
+    };
+    makeEdges();
+    // Each face's triangles against its own area; a face that misses it is meshed again inside
+    // with a finer sag, and the edges are made again from the faces' points where one was.
+    std::vector<char> remade(nface, 0);
+    bool anyRemade = false;
+    for (size_t i = 0; i < nface; ++i) {
+      judgeArea(data->faceTess[i], data->edgeTess, curves, sag, angle);
+      if (!data->faceTess[i].missesArea) continue;
+      remade[i] = remeshFace(TopoDS::Face(body->data->faces[i]->data->shape), parameters, side, sag, angle, edgeMap,
+                             curves, uses, shared, budget, data->edgeTess, twins[i], polygons[i], data->faceTess[i]);
+      anyRemade |= remade[i] != 0;
+    }
+    if (anyRemade) {
+      makeEdges();
+      for (size_t i = 0; i < nface; ++i)
+        if (remade[i]) judgeArea(data->faceTess[i], data->edgeTess, curves, sag, angle);
     }
   } catch (const Standard_OutOfMemory&) {
     if (result) zub_CadDeleteObject(result);
@@ -1758,67 +2125,10 @@ int zub_CadGetTessFaceArea(egObject* tess, int index, double* faceArea, double* 
   const auto& faces = tess->data->faceTess;
   if (index < 1 || index > static_cast<int>(faces.size())) return ZUB_CAD_INDEX;
   const ZubCadFaceTess& face = faces[index - 1];
-  const TopoDS_Face& shape = TopoDS::Face(face.face);
-  double exact = 0, area = 0, lean = 0, strips = 0;
-  try {
-    GProp_GProps properties;
-    BRepGProp::SurfaceProperties(shape, properties);
-    exact = properties.Mass();
-    // The triangles' area, and what their lean from the surface lets them lack: a facet whose
-    // corners lie on the surface covers a patch larger than itself by about a third of
-    // 1 / cos - 1 of the largest angle between its normal and the surface's at its corners;
-    // three times that is let through (the corners where the surface has no normal, at a
-    // pole, are left out; a facet leaning by more than 60 degrees may lack as much as itself).
-    const BRepAdaptor_Surface surface(shape, false);
-    const double sense = shape.Orientation() == TopAbs_REVERSED ? -1 : 1;
-    std::vector<gp_Vec> normals(face.uv.size() / 2);
-    for (size_t k = 0; k < normals.size(); ++k) {
-      gp_Pnt p;
-      normals[k] = sense * surfaceNormal(surface, face.uv[2 * k], face.uv[2 * k + 1], p);
-    }
-    for (size_t t = 0; t + 2 < face.tris.size(); t += 3) {
-      const int c[3] = {face.tris[t] - 1, face.tris[t + 1] - 1, face.tris[t + 2] - 1};
-      double n[3];
-      turningOf(&face.xyz[3 * static_cast<size_t>(c[0])], &face.xyz[3 * static_cast<size_t>(c[1])],
-                &face.xyz[3 * static_cast<size_t>(c[2])], n);
-      const double twice = std::sqrt(dot(n, n));
-      area += 0.5 * twice;
-      if (twice == 0) continue;
-      double least = 1;
-      for (int k : c) {
-        const gp_Vec& normal = normals[static_cast<size_t>(k)];
-        if (normal.SquareMagnitude() > 0) least = std::min(least, (n[0] * normal.X() + n[1] * normal.Y() + n[2] * normal.Z()) / twice);
-      }
-      lean += 0.5 * twice * (least > 0.5 ? 1 / least - 1 : 1);
-    }
-    // Along its border the face and its triangles part by the strips between the curves and
-    // their chords: a segment of an edge parts from its curve by at most about its length
-    // times the curve's distance from the segment's middle, twice that is let through.
-    int k = 0;
-    for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More() && k < static_cast<int>(face.edges.size()); it.Next(), ++k) {
-      const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
-      if (BRep_Tool::Degenerated(edge) || face.edges[k] < 0) continue;
-      const ZubCadEdgeTess& polygon = tess->data->edgeTess[static_cast<size_t>(face.edges[k])];
-      const BRepAdaptor_Curve curve(edge);
-      for (size_t i = 1; i < polygon.t.size(); ++i) {
-        const double* a = &polygon.xyz[3 * (i - 1)];
-        const double* b = &polygon.xyz[3 * i];
-        const gp_Pnt middle = curve.Value(0.5 * (polygon.t[i - 1] + polygon.t[i]));
-        const double m[3] = {0.5 * (a[0] + b[0]) - middle.X(), 0.5 * (a[1] + b[1]) - middle.Y(),
-                             0.5 * (a[2] + b[2]) - middle.Z()};
-        strips += 2 * distance(a, b) * std::sqrt(dot(m, m));
-      }
-    }
-  } catch (const Standard_Failure&) {
-    return ZUB_CAD_GEOMERR;
-  } catch (const std::bad_alloc&) {
-    return ZUB_CAD_MEMERR;
-  }
-  // Rounding of the integral and of the sums.
-  strips += 1e-9 * exact;
-  *faceArea = exact;
-  *tessArea = area;
-  *misses = area < exact - 3 * lean - strips || area > exact + strips;
+  if (!face.areaJudged) return ZUB_CAD_GEOMERR;
+  *faceArea = face.faceArea;
+  *tessArea = face.tessArea;
+  *misses = face.missesArea ? 1 : 0;
   return ZUB_CAD_SUCCESS;
 }
 

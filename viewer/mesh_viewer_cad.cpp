@@ -33,8 +33,9 @@
 namespace {
 
 // Why the kernel refused the model file `name`: the system's reason where the file is not
-// there or cannot be opened, else in the words of the kernel's status.
-std::string loadFailure(int status, const char* name) {
+// there or cannot be opened, the kernel's own where it found the file cut short or its reader
+// failed on it (`kernel`, empty otherwise), else in the words of the kernel's status.
+std::string loadFailure(int status, const char* name, const char* kernel) {
   struct stat st;
   switch (status) {
     case ZUB_CAD_NOTFOUND:
@@ -44,6 +45,7 @@ std::string loadFailure(int status, const char* name) {
     case ZUB_CAD_READERR:
       if (stat(name, &st) == 0 && st.st_size == 0) return "the file is empty";
       if (access(name, R_OK) != 0) return std::strerror(errno);
+      if (kernel && *kernel) return kernel;
       return "the CAD reader found no model in the file (cut short, or not of the format its "
              "extension names)";
     default: return "the CAD reader failed";
@@ -167,9 +169,11 @@ zub_object* ZubMeshViewer::displayFileCAD(int argc, char** argv, int mode, bool 
   const int loaded = zub_CadLoadModel(context, 1, name, &model);
   std::printf("  Load Model done in   %5.2f s \n", myTimer.elapsed() / 1000.0 - t0);
   if (loaded != ZUB_CAD_SUCCESS) {
+    const char* kernel = nullptr;
+    if (zub_CadGetReadError(context, &kernel) != ZUB_CAD_SUCCESS) kernel = nullptr;
+    const std::string reason = loadFailure(loaded, name, kernel);
     zub_CadClose(context);
     std::printf("EGADS: load Model failed \n");
-    const std::string reason = loadFailure(loaded, name);
     std::printf("  ## ERROR: the CAD file %s cannot be read: %s\n", name, reason.c_str());
     return refused(reason.c_str());
   }

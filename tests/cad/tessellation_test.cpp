@@ -4,10 +4,15 @@
 // area. Expected values come from the exact surfaces (the normals of a sphere, a torus and a
 // cone, by hand) and from OpenCASCADE's own integral of the area of the shape written
 // (BRepGProp), never from the kernel.
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <GProp_GProps.hxx>
+#include <IGESControl_Reader.hxx>
 
 #include "tests/cad/fixtures.h"
 
@@ -119,19 +124,20 @@ Whole tessellateAll(egObject* model, const double params[3]) {
 // surface closes under a merge of the points equal to the bit, turns outward everywhere, and
 // keeps the area of the exact shape within the facets' lean 2 sag / r; no face is said to miss
 // its area. The parameters are the -cad defaults (side 0.025 L, sag 0.001 L, angle 15, L the
-// model's largest extent) and a longer side with the angle 30 and a larger sag; the sphere's
-// sag is no more than 9, as OpenCASCADE's mesher gives a sphere of these faces no inner point
-// with a sag above about 15 at the size 1e4 (see FacesTheMesherGaveUpOnMissTheirArea). The
-// sizes 0.1, 10 and 100 closed before as the size 1 does.
+// model's largest extent) and a longer side with the angle 30 and a larger sag, 0.01 L on the
+// sphere: OpenCASCADE's mesher gives the sphere of these faces no inner point with a sag above
+// about 15 at the size 1e4 (it kept 0.1 % of its area at a sag of 300, and was said to miss
+// it), and the face is meshed again inside with a finer sag, its seam still closed. The sizes
+// 0.1, 10 and 100 closed before as the size 1 does.
 TEST(CadTessellation, TwinSeamsCloseAtEverySize) {
   const struct {
     const char* name;
     std::function<TopoDS_Shape()> make;
     Normal outward;
-    double extent, radius, sag[2], largestSag;
+    double extent, radius, sag[2];
   } models[] = {
-      {"torus", [] { return BRepPrimAPI_MakeTorus(2.0, 0.5).Shape(); }, kTorus, 5, 0.5, {0.001, 0.005}, 1e300},
-      {"sphere", [] { return BRepPrimAPI_MakeSphere(gp_Pnt(1, 2, 3), 1.5).Shape(); }, kSphere, 3, 1.5, {0.001, 0.001}, 9},
+      {"torus", [] { return BRepPrimAPI_MakeTorus(2.0, 0.5).Shape(); }, kTorus, 5, 0.5, {0.001, 0.005}},
+      {"sphere", [] { return BRepPrimAPI_MakeSphere(gp_Pnt(1, 2, 3), 1.5).Shape(); }, kSphere, 3, 1.5, {0.001, 0.01}},
   };
   TempDir dir;
   for (const auto& m : models) {
@@ -144,8 +150,7 @@ TEST(CadTessellation, TwinSeamsCloseAtEverySize) {
       egObject* model = kernel.load(name);
       ASSERT_NE(model, nullptr);
       const double size = m.extent * s;
-      const double sizes[2][3] = {{0.025 * size, std::min(m.sag[0] * size, m.largestSag), 15},
-                                  {0.04 * size, std::min(m.sag[1] * size, m.largestSag), 30}};
+      const double sizes[2][3] = {{0.025 * size, m.sag[0] * size, 15}, {0.04 * size, m.sag[1] * size, 30}};
       for (const auto& params : sizes) {
         SCOPED_TRACE(std::string(m.name) + " at " + std::to_string(s) + " side " + std::to_string(params[0]));
         const Whole w = tessellateAll(model, params);
@@ -212,33 +217,139 @@ TEST(CadTessellation, SidesFromAPoleKeepTheirTrianglesTurnedOutward) {
   }
 }
 
-// Faces the mesher gives up on: a box with a hole as IGES faces at the size 1e4, whose hole's
-// wall the reader gives a (u, v) a period off along one of its circles (the mesher covers half
-// of it with triangles across the hole, and the side 500 split their sides without end), and
-// the sphere of separate faces at that size with a sag of 30, which the mesher closes on its
-// seam with no point inside. The splitting ends, and those faces, and only those, are said to
-// miss their area; the other faces of the box, and the same box at the size 1, do not.
-TEST(CadTessellation, FacesTheMesherGaveUpOnMissTheirArea) {
+namespace {
+
+// A cylinder of radius 1 and height 2 with a bore of radius 0.5 along its axis.
+TopoDS_Shape boredCylinder() {
+  const TopoDS_Shape body = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 1, 2).Shape();
+  const TopoDS_Shape bore = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -1), gp_Dir(0, 0, 1)), 0.5, 4).Shape();
+  return BRepAlgoAPI_Cut(body, bore).Shape();
+}
+
+// The cylinder and the bore of placedCrossedCylinders, fused.
+TopoDS_Shape placedFusedCylinders() {
+  const TopoDS_Shape body = placed(BRepPrimAPI_MakeCylinder(1.0, 4.0).Shape(), gp_Pnt(0.1, 0.2, 0), gp_Dir(1, 0.1, 0.3), 0.37);
+  const TopoDS_Shape bore = placed(
+      BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -2), gp_Dir(0, 0, 1)), 0.5, 4.0).Shape(), gp_Pnt(0, 0, 2), gp_Dir(0.3, 1, 0.2), 1.1);
+  return BRepAlgoAPI_Fuse(body, bore).Shape();
+}
+
+// The faces of a shape made here: each one's area (OpenCASCADE's integral over the face as
+// made, before any file) and tight box, by which the kernel's faces of the file are told apart.
+struct ShapeFace {
+  double area;
+  double box[6];
+};
+
+std::vector<ShapeFace> facesOf(const TopoDS_Shape& shape) {
+  std::vector<ShapeFace> faces;
+  for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+    ShapeFace f;
+    f.area = areaOf(it.Current());
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(it.Current(), box, false, false);
+    box.Get(f.box[0], f.box[1], f.box[2], f.box[3], f.box[4], f.box[5]);
+    faces.push_back(f);
+  }
+  return faces;
+}
+
+// The area of a face's triangles.
+double trianglesArea(egObject* tess, int face) {
+  int npts = 0, ntri = 0;
+  const double *xyz = nullptr, *uv = nullptr;
+  const int* tris = nullptr;
+  EXPECT_EQ(zub_CadGetTessFace(tess, face, &npts, &xyz, &uv, &ntri, &tris), ZUB_CAD_SUCCESS);
+  Surface s;
+  s.xyz.assign(xyz, xyz + 3 * npts);
+  for (int k = 0; k < 3 * ntri; ++k) s.tris.push_back(tris[k] - 1);
+  return measure(s, [](const gp_Pnt&) { return gp_Vec(0, 0, 0); }, 1).area;
+}
+
+}  // namespace
+
+// IGES faces of a cylinder with a bore, of the cylinder with a bore across it cut and fused, of
+// a box with a hole and of a sphere, at sizes 1e-3 to 1e4, with a sag of 0.0005 of the size (the
+// sphere 0.002) and no side (as `-cad bore.igs 30 0 1` at 1e3): each face's triangles against
+// the area of the face it stands for, made here before the file was written. At 1e3 and 1e4 the
+// mesher covers only 58 % of the bore's outer wall (the reader leaves its (u, v) a period off,
+// and a finer sag does not help) and was said nowhere, as the triangles leaning across it were
+// let through three times their area. A face whose triangles miss its area by more than 2 % is
+// said; one within 0.25 % is not, and the area the kernel gives it is the face's (the reader's
+// geometry of it within 1e-4; where the mesher gave up, the reader's face may itself be off:
+// the fused cylinders' bore wall at 1e4 measures 1.43e9 against the 1.08e9 written). The hole's
+// wall at 1e4 with the side 500 too, whose splitting once did not end.
+TEST(CadTessellation, AFaceWhoseTrianglesMissItsAreaIsSaid) {
   const struct {
     const char* name;
-    TopoDS_Shape shape;
-    double params[3];
-    int missing;
-  } cases[] = {
-      {"hole_1e4.igs", scaled(boxWithHole(), 1e4), {500, 50, 30}, 1},
-      {"hole_1.igs", boxWithHole(), {0.05, 0.005, 30}, 0},
-      {"sphere_1e4.igs", scaled(BRepPrimAPI_MakeSphere(gp_Pnt(1, 2, 3), 1.5).Shape(), 1e4), {750, 30, 15}, 1},
+    std::function<TopoDS_Shape()> make;
+    double sag;  // of the size
+  } models[] = {
+      {"bore", boredCylinder, 0.0005},
+      {"cut", placedCrossedCylinders, 0.0005},
+      {"fused", placedFusedCylinders, 0.0005},
+      {"hole", boxWithHole, 0.0005},
+      {"sphere", [] { return BRepPrimAPI_MakeSphere(gp_Pnt(1, 2, 3), 1.5).Shape(); }, 0.002},
   };
   TempDir dir;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    writeShape(c.shape, dir.file(c.name));
-    Kernel kernel;
-    egObject* model = kernel.load(dir.file(c.name));
-    ASSERT_NE(model, nullptr);
-    const Whole w = tessellateAll(model, c.params);
-    EXPECT_EQ(w.missingFaces, c.missing);
+  int said = 0;
+  for (const auto& m : models) {
+    for (const double s : {1e-3, 1.0, 1e3, 1e4}) {
+      const TopoDS_Shape shape = scaled(m.make(), s);
+      const std::vector<ShapeFace> faces = facesOf(shape);
+      const std::string name = dir.file(std::string(m.name) + ".igs");
+      writeShape(shape, name);
+      Kernel kernel;
+      egObject* model = kernel.load(name);
+      ASSERT_NE(model, nullptr);
+      double box[6];
+      ASSERT_EQ(zub_CadGetBoundingBox(model, box), ZUB_CAD_SUCCESS);
+      const double size = std::max({box[3] - box[0], box[4] - box[1], box[5] - box[2]});
+      std::vector<std::array<double, 3>> runs = {{0, m.sag * size, 30}};
+      if (std::string(m.name) == "hole" && s == 1e4) runs.push_back({500, 50, 30});
+      for (const auto& params : runs) {
+        std::vector<char> matched(faces.size(), 0);
+        for (egObject* body : bodiesOf(model)) {
+          egObject* tess = tessellate(body, params[0], params[1], params[2]);
+          ASSERT_NE(tess, nullptr);
+          int n = 0;
+          egObject** list = nullptr;
+          ASSERT_EQ(zub_CadGetBodyTopos(body, ZUB_CAD_FACE, &n, &list), ZUB_CAD_SUCCESS);
+          for (int f = 1; f <= n; ++f) {
+            double at[6];
+            ASSERT_EQ(zub_CadGetBoundingBox(list[f - 1], at), ZUB_CAD_SUCCESS);
+            size_t nearest = 0;
+            double best = 1e300;
+            for (size_t k = 0; k < faces.size(); ++k) {
+              double off = 0;
+              for (int i = 0; i < 6; ++i) off = std::max(off, std::fabs(at[i] - faces[k].box[i]));
+              if (off < best) best = off, nearest = k;
+            }
+            SCOPED_TRACE(std::string(m.name) + " at " + std::to_string(s) + " side " + std::to_string(params[0]) +
+                         " face " + std::to_string(f));
+            EXPECT_EQ(matched[nearest]++, 0);
+            const double exact = faces[nearest].area;
+            double faceArea = 0, tessArea = 0;
+            int misses = -1;
+            ASSERT_EQ(zub_CadGetTessFaceArea(tess, f, &faceArea, &tessArea, &misses), ZUB_CAD_SUCCESS);
+            const double off = std::fabs(trianglesArea(tess, f) - exact) / exact;
+            if (off > 0.02) {
+              EXPECT_EQ(misses, 1) << "triangles off by " << 100 * off << " %";
+            }
+            if (off < 0.0025) {
+              EXPECT_EQ(misses, 0) << "triangles off by " << 100 * off << " %";
+              EXPECT_NEAR(faceArea, exact, 1e-4 * exact);
+            }
+            said += misses;
+          }
+          zub_CadFree(list);
+          EXPECT_EQ(zub_CadDeleteObject(tess), ZUB_CAD_SUCCESS);
+        }
+      }
+    }
   }
+  // The bore's outer wall at 1e3 and 1e4 at least.
+  EXPECT_GE(said, 2);
   // The calls' own refusals.
   Kernel kernel;
   double face = 0, triangles = 0;
@@ -250,7 +361,7 @@ TEST(CadTessellation, FacesTheMesherGaveUpOnMissTheirArea) {
   egObject* tess = tessellate(body, 0, 0.1, 15);
   ASSERT_NE(tess, nullptr);
   EXPECT_EQ(zub_CadGetTessFaceArea(tess, 7, &face, &triangles, &misses), ZUB_CAD_INDEX);
-  // A plane face of the box: its two triangles are the whole of it.
+  // A plane face of the box, 10 x 40: its two triangles are the whole of it.
   ASSERT_EQ(zub_CadGetTessFaceArea(tess, 1, &face, &triangles, &misses), ZUB_CAD_SUCCESS);
   EXPECT_EQ(misses, 0);
   EXPECT_NEAR(face, triangles, 1e-9 * face);
@@ -360,4 +471,45 @@ TEST(CadTessellation, SplitsOnCurvedEdgesKeepTheirTrianglesTurnedOutward) {
     EXPECT_NEAR(got.area, areaOf(shape), 2 * c.params[1] / (0.5 * c.scale) * areaOf(shape));
     EXPECT_EQ(w.missingFaces, 0);
   }
+}
+
+// The IGES face of a sphere at the size 1e4, sewn by OpenCASCADE into a solid on one seam edge
+// (BREP): the mesher closes it with no inner point at a sag of 300. Meshed again inside with a
+// finer sag, it keeps its area, and its points on the seam are the mesher's of the edge: the
+// surface closes under an exact merge of its points, as a face meshed again must still meet its
+// neighbours.
+TEST(CadTessellation, AFaceMeshedAgainStillMeetsItsNeighbours) {
+  TempDir dir;
+  const TopoDS_Shape sphere = scaled(BRepPrimAPI_MakeSphere(gp_Pnt(1, 2, 3), 1.5).Shape(), 1e4);
+  writeShape(sphere, dir.file("faces.igs"));
+  IGESControl_Reader reader;
+  ASSERT_EQ(reader.ReadFile(dir.file("faces.igs").c_str()), IFSelect_RetDone);
+  ASSERT_GT(reader.TransferRoots(), 0);
+  BRepBuilderAPI_Sewing sewing(0.03);
+  sewing.Add(reader.OneShape());
+  sewing.Perform();
+  BRep_Builder builder;
+  TopoDS_Shell shell;
+  builder.MakeShell(shell);
+  int faces = 0;
+  for (TopExp_Explorer it(sewing.SewedShape(), TopAbs_FACE); it.More(); it.Next(), ++faces) builder.Add(shell, it.Current());
+  ASSERT_EQ(faces, 1);
+  shell.Closed(true);
+  TopoDS_Solid solid;
+  builder.MakeSolid(solid);
+  builder.Add(solid, shell);
+  writeShape(solid, dir.file("solid.brep"));
+  Kernel kernel;
+  egObject* model = kernel.load(dir.file("solid.brep"));
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(bodiesOf(model).size(), 1u);
+  const double params[3] = {0, 300, 30};
+  const Whole w = tessellateAll(model, params);
+  EXPECT_EQ(w.openEdges, 0);
+  EXPECT_EQ(w.missingFaces, 0);
+  const Closure closure = closureOf(w.surface, 0);
+  EXPECT_EQ(closure.usedOnce, 0);
+  EXPECT_EQ(closure.usedMore, 0);
+  EXPECT_EQ(measure(w.surface, kSphere, 1e4).turned, 0);
+  EXPECT_NEAR(measure(w.surface, kSphere, 1e4).area, areaOf(sphere), 2 * 300 / 1.5e4 * areaOf(sphere));
 }
