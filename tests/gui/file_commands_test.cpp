@@ -338,7 +338,7 @@ TEST_F(FileCommands, FailedOpensSayWhyAndLeaveTheWindowTrue)
        "Solution", "Invalid type 7 of field 1 for SolAtVertices"},
       {{"&State", "&Load State file"}, fifo, "State", "no readable file of that name"},
       {{"&CAD", "&Open CAD File"}, folder.write("damaged.step", "ISO-10303-21;\nHEADER;\nDATA;\n#1=CARTESIAN_POINT(\n"),
-       "CAD", "the CAD reader found no model in the file"},
+       "CAD", "it does not end with END-ISO-10303-21;: the file is cut short"},
   };
   auto w = makeWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w->getWindow()));
