@@ -22,15 +22,17 @@ int MergeVertices(zub_object *obj, char *file, double tol, bool octreeOnly, int 
 // zub_ModifyObjectMergeVertices on `threads` threads (<= 0: one for small objects, else the
 // machine's); the merge passes its own count on. savedCrd and savedRef null (the merge's own
 // call): the object's coordinates and references are moved down in place, which newToOld allows
-// when it increases with newToOld[k] >= k, as the merge's does.
+// when it increases with newToOld[k] >= k, as the merge's does. ownMap: as RenumberElements's.
 int ModifyObject(zub_object *obj, int nbrNew, const double *savedCrd, const int *oldToNew, const int *newToOld,
-                 const int *savedRef, int threads);
+                 const int *savedRef, int threads, int *ownMap = nullptr);
 
 // Every element list of obj renumbered through oldToNew (1-based, formerVer old vertices, nbrNew
 // new ones; newToOld gives the old vertex whose number each new vertex keeps), and the entities
-// of each kind that the renumbering makes one made one (merge_twins.cpp).
+// of each kind that the renumbering makes one made one (merge_twins.cpp). ownMap: oldToNew
+// itself where its owner lets the renumbering mark its values while it runs (they are given
+// back as they were), else null.
 void RenumberElements(zub_object *obj, const int *oldToNew, const int *newToOld, int formerVer, int nbrNew,
-                      int threads);
+                      int threads, int *ownMap = nullptr);
 
 // Values per node of a field of SolKind `kind` (1 scalar, 2 vector, 3 symmetric matrix, 4
 // matrix) in dimension dim; 0 for another kind.
