@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -24,15 +25,20 @@ int MergeVertices(zub_object *obj, char *file, double tol, bool octreeOnly, int 
 // call): the object's coordinates and references are moved down in place, which newToOld allows
 // when it increases with newToOld[k] >= k, as the merge's does. ownMap: as RenumberElements's.
 int ModifyObject(zub_object *obj, int nbrNew, const double *savedCrd, const int *oldToNew, const int *newToOld,
-                 const int *savedRef, int threads, int *ownMap = nullptr);
+                 const int *savedRef, int threads, int *ownMap = nullptr, unsigned char *store = nullptr);
 
 // Every element list of obj renumbered through oldToNew (1-based, formerVer old vertices, nbrNew
 // new ones; newToOld gives the old vertex whose number each new vertex keeps), and the entities
 // of each kind that the renumbering makes one made one (merge_twins.cpp). ownMap: oldToNew
 // itself where its owner lets the renumbering mark its values while it runs (they are given
-// back as they were), else null.
+// back as they were), else null. store: null, or TwinStoreBytes(obj) bytes or more that the
+// renumbering may write (memory its caller has written already costs no new pages), used in
+// place of its own.
 void RenumberElements(zub_object *obj, const int *oldToNew, const int *newToOld, int formerVer, int nbrNew,
-                      int threads, int *ownMap = nullptr);
+                      int threads, int *ownMap = nullptr, unsigned char *store = nullptr);
+
+// The bytes RenumberElements takes for the twins of obj's kinds as they are.
+size_t TwinStoreBytes(const zub_object *obj);
 
 // Values per node of a field of SolKind `kind` (1 scalar, 2 vector, 3 symmetric matrix, 4
 // matrix) in dimension dim; 0 for another kind.

@@ -280,13 +280,13 @@ struct Scramble {
   uint32_t operator()(uint32_t k) const { return (uint32_t)((k * factor) & mask); }
 };
 
-// An entry's word: the entity's place in its chunk of 2^13, a mark (set once the entity is
+// An entry's word: the entity's place in its chunk of 2^15, a mark (set once the entity is
 // matched and goes); then, for the kinds whose entries hold their nodes, a flag (one of its
 // nodes is deep: its old nodes are read again where its class is asked), whether its smallest
 // new node moved, and `low` bits of that node scrambled (the others are its group's); for the
-// larger kinds, whether one of its old vertices lost its number and 16 bits of the hash of its old
+// larger kinds, whether one of its old vertices lost its number and 14 bits of the hash of its old
 // nodes.
-constexpr int kChunkBits = 13;
+constexpr int kChunkBits = 15;
 constexpr long kChunk = 1L << kChunkBits;
 constexpr uint32_t kPlaceMask = (uint32_t)kChunk - 1;
 constexpr uint32_t kMark = uint32_t(1) << kChunkBits;
@@ -376,8 +376,8 @@ long gatherChunk(const KindNodes &k, long b, long e, int bits, int low, const Sc
     // Where the vertices lie far apart, the new numbers of the entities to come are asked for
     // ahead. (A prefetch is written in the loop itself: in a lambda of its own, the compiler
     // takes it for a call without effect and drops it.)
-    if (H > 0 && scattered && i + 8 <= e) {
-      const int *ahead = r + 8 * npe;
+    if (H > 0 && scattered && i + 16 <= e) {
+      const int *ahead = r + 16 * npe;
 #pragma GCC unroll 8
       for (int q = 0; q < H; q++) {
         const unsigned v = std::min((unsigned)ahead[q], formerVer);
@@ -525,6 +525,7 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
   struct Scratch {
     std::vector<Entry<H>> entries;  // a chunk's
     std::vector<uint16_t> group;
+    std::vector<Entry<H>> items;       // a group's entries, side by side
     std::vector<uint32_t> where, who;  // of a group's items: the place of its entry, its entity
     // Item + 1 of the head of each set met, 0 for an empty slot (at first the cursors of a
     // chunk's groups).
@@ -568,6 +569,7 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
     size_t size = 16;
     while (size < 2 * (size_t)count) size *= 2;
     try {
+      s.items.resize((size_t)count);
       s.where.resize((size_t)count);
       s.who.resize((size_t)count);
       s.table.resize(size);
@@ -578,85 +580,93 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
     }
     memset(s.table.data(), 0, sizeof(uint32_t) * size);
     uint32_t *where = s.where.data(), *who = s.who.data(), *table = s.table.data();
+    Entry<H> *items = s.items.data();
     Node *node = s.node.data();
-    // Each item in turn, read from the pieces in the chunks' order (the entities'): the first
-    // met with its new nodes is the head of its set and stays; another finds the class of its
-    // former set among the set's, and goes when an entity of another class with its count came
-    // before.
-    int mine[kMaxNodes], theirs[kMaxNodes];
-    const size_t mask = size - 1;
+    // The group's entries, read from the pieces in the chunks' order (the entities'), side by
+    // side: the pieces lie far apart, the table's probes then stay in the cache.
     for (long c = 0, i = 0; c < chunks; c++) {
       const uint16_t *cut = &at[(size_t)c * stride];
-      // The pieces lie far apart: the reads of those to come are asked for ahead.
-      if (c + 4 < chunks && pieces[(size_t)c + 4])
-        __builtin_prefetch(&pieces[(size_t)c + 4][at[(size_t)(c + 4) * stride + g]]);
+      if (c + 8 < chunks) __builtin_prefetch(&at[(size_t)(c + 8) * stride + g]);
+      if (c + 4 < chunks && pieces[(size_t)c + 4]) {
+        const uint16_t *ahead = &at[(size_t)(c + 4) * stride + g];
+        __builtin_prefetch(&pieces[(size_t)c + 4][ahead[0]]);
+        __builtin_prefetch(&pieces[(size_t)c + 4][ahead[1]]);
+      }
       if (cut[g] == cut[g + 1]) continue;
       const uint32_t first = (uint32_t)(c * kChunk + 1), base = (uint32_t)(pieces[(size_t)c] - region);
       for (uint32_t a = cut[g]; a < cut[g + 1]; a++, i++) {
-        const Entry<H> &x = region[base + a];
+        items[i] = region[base + a];
         where[i] = base + a;
-        who[i] = first + (x.word & kPlaceMask);
-        size_t slot = slotHash(x) & mask;
-        long head = -1;
-        bool known = false;
-        for (; table[slot]; slot = (slot + 1) & mask) {
-          const long j = (long)table[slot] - 1;
-          const Entry<H> &y = region[where[j]];
-          bool same;
-          if constexpr (H > 0) {
-            same = sameSet(x, y);
-          } else {
-            if (y.tag != x.tag) continue;
-            if (!known) k.sortedNewNodes(who[i], mine), known = true;
-            k.sortedNewNodes(who[j], theirs);
-            same = std::equal(mine, mine + npe, theirs);
-          }
-          if (same) {
-            head = j;
-            break;
-          }
-        }
-        if (head < 0) {
-          table[slot] = (uint32_t)(i + 1);
-          node[i] = Node{-1, (int)i, -1, (int)i};
-          continue;
-        }
-        Node &nh = node[head];
-        Node &nx = node[i];
-        long cls = -1;  // the class of x among those of the set
-        for (long h = head; h >= 0; h = node[h].classNext)
-          if (sameClass(k, region[where[h]], who[h], x, who[i])) {
-            cls = h;
-            break;
-          }
-        long stays = -1;  // the item x is one with, -1 when x stays
-        if (cls < 0) {    // the first of another former set: one with the head
-          nx = Node{nh.classNext, (int)head, -1, -1};
-          nh.classNext = (int)i;
-          stays = head;
+        who[i] = first + (items[i].word & kPlaceMask);
+      }
+    }
+    // Each item in turn: the first met with its new nodes is the head of its set and stays;
+    // another finds the class of its former set among the set's, and goes when an entity of
+    // another class with its count came before.
+    int mine[kMaxNodes], theirs[kMaxNodes];
+    const size_t mask = size - 1;
+    for (long i = 0; i < count; i++) {
+      const Entry<H> &x = items[i];
+      size_t slot = slotHash(x) & mask;
+      long head = -1;
+      bool known = false;
+      for (; table[slot]; slot = (slot + 1) & mask) {
+        const long j = (long)table[slot] - 1;
+        const Entry<H> &y = items[j];
+        bool same;
+        if constexpr (H > 0) {
+          same = sameSet(x, y);
         } else {
-          Node &nc = node[cls];
-          const int next = node[nc.cur].rankNext;
-          if (next >= 0) {
-            nc.cur = next;
-            stays = next;
-          } else {  // more of this former set than of any before: x stays too
-            node[nh.tail].rankNext = (int)i;
-            nh.tail = (int)i;
-            nx.rankNext = -1;
-            nc.cur = (int)i;
-          }
+          if (y.tag != x.tag) continue;
+          if (!known) k.sortedNewNodes(who[i], mine), known = true;
+          k.sortedNewNodes(who[j], theirs);
+          same = std::equal(mine, mine + npe, theirs);
         }
-        if (stays < 0) continue;
-        region[base + a].word |= kMark;  // told to its piece
-        s.gone++;
-        if (named && (*named)((size_t)who[i])) {
-          try {
-            s.pairs.push_back({(int)who[i], (int)who[stays]});
-          } catch (const std::bad_alloc &) {
-            refused = true;
-            return;
-          }
+        if (same) {
+          head = j;
+          break;
+        }
+      }
+      if (head < 0) {
+        table[slot] = (uint32_t)(i + 1);
+        node[i] = Node{-1, (int)i, -1, (int)i};
+        continue;
+      }
+      Node &nh = node[head];
+      Node &nx = node[i];
+      long cls = -1;  // the class of x among those of the set
+      for (long h = head; h >= 0; h = node[h].classNext)
+        if (sameClass(k, items[h], who[h], x, who[i])) {
+          cls = h;
+          break;
+        }
+      long stays = -1;  // the item x is one with, -1 when x stays
+      if (cls < 0) {    // the first of another former set: one with the head
+        nx = Node{nh.classNext, (int)head, -1, -1};
+        nh.classNext = (int)i;
+        stays = head;
+      } else {
+        Node &nc = node[cls];
+        const int next = node[nc.cur].rankNext;
+        if (next >= 0) {
+          nc.cur = next;
+          stays = next;
+        } else {  // more of this former set than of any before: x stays too
+          node[nh.tail].rankNext = (int)i;
+          nh.tail = (int)i;
+          nx.rankNext = -1;
+          nc.cur = (int)i;
+        }
+      }
+      if (stays < 0) continue;
+      region[where[i]].word |= kMark;  // told to its piece
+      s.gone++;
+      if (named && (*named)((size_t)who[i])) {
+        try {
+          s.pairs.push_back({(int)who[i], (int)who[stays]});
+        } catch (const std::bad_alloc &) {
+          refused = true;
+          return;
         }
       }
     }
@@ -887,14 +897,9 @@ void renumberKind(zub_object *obj, const ZubKind *kind, const int *oldToNew, int
   }
 }
 
-}  // namespace
-
-void zubmerge::RenumberElements(zub_object *obj, const int *oldToNew, const int *newToOld, int formerVer, int nbrNew,
-                                int threads, int *ownMap) {
-  // The kinds from the one whose entries take least room to the one whose take most: each kind
-  // that loses twins shrinks before the next is looked at, and one store, the size of the
-  // largest kind's entries, serves them all (its huge pages are those a kind's entries fill,
-  // written again by the next kind).
+// The kinds of obj with entities, from the one whose entries take least room to the one whose
+// take most, with that room.
+std::vector<std::pair<size_t, int>> kindsByRoom(const zub_object *obj) {
   std::vector<std::pair<size_t, int>> kinds;  // (room, type)
   for (int typ : kMergedKinds) {
     const ZubKind *kind = zubKindOf(typ);
@@ -902,19 +907,40 @@ void zubmerge::RenumberElements(zub_object *obj, const int *oldToNew, const int 
   }
   std::stable_sort(kinds.begin(), kinds.end(),
                    [](const std::pair<size_t, int> &a, const std::pair<size_t, int> &b) { return a.first < b.first; });
+  return kinds;
+}
+
+}  // namespace
+
+size_t zubmerge::TwinStoreBytes(const zub_object *obj) {
+  const std::vector<std::pair<size_t, int>> kinds = kindsByRoom(obj);
+  return kinds.empty() ? 0 : kinds.back().first;
+}
+
+void zubmerge::RenumberElements(zub_object *obj, const int *oldToNew, const int *newToOld, int formerVer, int nbrNew,
+                                int threads, int *ownMap, unsigned char *given) {
+  // The kinds from the one whose entries take least room to the one whose take most: each kind
+  // that loses twins shrinks before the next is looked at, and one store, the size of the
+  // largest kind's entries, serves them all (its huge pages are those a kind's entries fill,
+  // written again by the next kind).
+  const std::vector<std::pair<size_t, int>> kinds = kindsByRoom(obj);
   const size_t bytes = kinds.empty() ? 0 : kinds.back().first;
   std::unique_ptr<MergedVertices> merged;
-  std::unique_ptr<unsigned char[]> store;
+  std::unique_ptr<unsigned char[]> own;
+  unsigned char *store = given;
   if (bytes > 0 && formerVer >= 1) {
     try {
-      store.reset(new unsigned char[bytes]);
-      zubHugePages(store.get(), bytes);
+      if (!store) {
+        own.reset(new unsigned char[bytes]);
+        zubHugePages(own.get(), bytes);
+        store = own.get();
+      }
       merged.reset(new MergedVertices(oldToNew, newToOld, formerVer, nbrNew, threads, ownMap));
     } catch (const std::bad_alloc &) {  // no room to look: every entity stays
       merged.reset();
     }
   }
   for (const auto &k : kinds)
-    renumberKind(obj, zubKindOf(k.second), oldToNew, formerVer, nbrNew, merged.get(), store.get(), threads);
+    renumberKind(obj, zubKindOf(k.second), oldToNew, formerVer, nbrNew, merged.get(), store, threads);
   if (merged) merged->unmark(threads);
 }

@@ -135,7 +135,8 @@ int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *sav
 }
 
 int zubmerge::ModifyObject(zub_object *obj, int nbrNew, const double *savedCrd, const int *oldToNew,
-                           const int *newToOld, const int *savedRef, int threads, int *ownMap) {
+                           const int *newToOld, const int *savedRef, int threads, int *ownMap,
+                           unsigned char *store) {
   if (!obj) return 2;
   const int formerVer = obj->nbrVer;
   threads = chooseThreads(formerVer, threads);
@@ -202,7 +203,7 @@ int zubmerge::ModifyObject(zub_object *obj, int nbrNew, const double *savedCrd, 
     for (int i = 1; pol->BndVerTab && i <= pol->NmbBndVer; i++) pol->BndVerTab[i] = oldToNew[pol->BndVerTab[i]];
     for (int i = 1; pol->InnVerTab && i <= pol->NmbInnVer; i++) pol->InnVerTab[i] = oldToNew[pol->InnVerTab[i]];
   }
-  zubmerge::RenumberElements(obj, oldToNew, newToOld, formerVer, nbrNew, threads, ownMap);
+  zubmerge::RenumberElements(obj, oldToNew, newToOld, formerVer, nbrNew, threads, ownMap, store);
   int dim = obj->dim;
   for (zub_solution *sol = obj->verSol; sol; sol = sol->next) {
     int w = zubmerge::ComponentsOf(sol->kind, dim);
@@ -524,12 +525,13 @@ class Lines {
 //
 // The vertices are gathered once, chunk by chunk, as hashes of their coordinates with their
 // places in their chunks: a chunk's entries are sorted in the cache by the top bits of the hash
-// (their group) and kept one piece after the other in one store. Each group is then matched on
-// its own, in the vertices' order, through a table small enough to stay in cache; coordinates
-// are read only where hashes meet, those of the pairs asked for ahead, and a group where two
-// places share a hash is matched again on its coordinates. Its representatives go back to the
-// pieces, from which each chunk writes its own vertices' representatives.
-int numberExact(const double *crd, int n, int threads, int *oldToNew, int *newToOld, bool byCoordinates = false) {
+// (their group) and kept one piece after the other in store (room for n). Each group is then
+// matched on its own, in the vertices' order, through a table small enough to stay in cache;
+// coordinates are read only where hashes meet, those of the pairs asked for ahead, and a group
+// where two places share a hash is matched again on its coordinates. Its representatives go
+// back to the pieces, from which each chunk writes its own vertices' representatives.
+int numberExact(const double *crd, int n, int threads, int *oldToNew, int *newToOld, uint64_t *store,
+                bool byCoordinates = false) {
   constexpr int kPlaceBits = 13;
   constexpr long kChunk = 1L << kPlaceBits;
   constexpr uint64_t kPlace = (uint64_t)kChunk - 1;
@@ -540,7 +542,6 @@ int numberExact(const double *crd, int n, int threads, int *oldToNew, int *newTo
   while (bits < 10 && ((long)n >> bits) > 2048) bits++;
   const long groups = 1L << bits;
   const size_t stride = (size_t)groups + 1;
-  const std::unique_ptr<uint64_t[]> store = unset<uint64_t>((size_t)n);
   std::atomic<long> filled{0};
   std::vector<uint64_t *> pieces((size_t)chunks, nullptr);
   std::vector<uint16_t> at((size_t)chunks * stride, 0);  // group g of chunk c: [at[c][g], at[c][g + 1])
@@ -673,7 +674,7 @@ int numberExact(const double *crd, int n, int threads, int *oldToNew, int *newTo
     }
     if (differ) shared = true;
   });
-  if (shared) return numberExact(crd, n, threads, oldToNew, newToOld, true);
+  if (shared) return numberExact(crd, n, threads, oldToNew, newToOld, store, true);
   return first[(size_t)chunks];
 }
 
@@ -694,6 +695,9 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
   BoxLists boxes;
   int *oldToNew = nullptr, *newToOld = nullptr;
   int kept = -1;  // the exact mode's numbering through the hash, once given
+  // The exact mode's gathering, then the renumbering's twins, in one store: the pages the first
+  // wrote cost the second nothing.
+  std::unique_ptr<unsigned char[]> store;
   if (okHash) {
     try {
       if (exact) {
@@ -703,7 +707,10 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
         zubHugePages(oldToNew, sizeof(int) * ((size_t)n + 1));
         zubHugePages(newToOld, sizeof(int) * ((size_t)n + 1));
         oldToNew[0] = newToOld[0] = 0;
-        kept = numberExact(obj->verCrd, n, threads, oldToNew, newToOld);
+        const size_t bytes = std::max(sizeof(uint64_t) * (size_t)n, zubmerge::TwinStoreBytes(obj));
+        store.reset(new unsigned char[bytes]);
+        zubHugePages(store.get(), bytes);
+        kept = numberExact(obj->verCrd, n, threads, oldToNew, newToOld, reinterpret_cast<uint64_t *>(store.get()));
       } else if (boxLists(obj->verCrd, n, tol, threads, boxes)) {
         find.boxes = &boxes;
         if (boxes.crowded) {
@@ -716,6 +723,7 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
       }
     } catch (const std::bad_alloc &) {
       kept = -1;
+      store.reset();
       find.boxes = nullptr;
     }
   }
@@ -795,7 +803,7 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
     printf("  Merge vertices: No vertex removed \n");
   } else {
     printf("  Merge vertices: %d vertices are removed \n \n", removed);
-    zubmerge::ModifyObject(obj, kept, nullptr, oldToNew, newToOld, nullptr, threads, oldToNew);
+    zubmerge::ModifyObject(obj, kept, nullptr, oldToNew, newToOld, nullptr, threads, oldToNew, store.get());
     ZubInt_Status status;
     memset(&status, 0, sizeof status);
     if (file) {
