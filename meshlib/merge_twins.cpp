@@ -280,7 +280,7 @@ struct Scramble {
   uint32_t operator()(uint32_t k) const { return (uint32_t)((k * factor) & mask); }
 };
 
-// An entry's word: the entity's place in its chunk of 2^15, a mark (set once the entity is
+// An entry's word: the entity's place in its chunk (2^15 at most), a mark (set once the entity is
 // matched and goes); then, for the kinds whose entries hold their nodes, a flag (one of its
 // nodes is deep: its old nodes are read again where its class is asked), whether its smallest
 // new node moved, and `low` bits of that node scrambled (the others are its group's); for the
@@ -500,7 +500,12 @@ inline bool sameClass(const KindNodes &k, const Entry<H> &a, uint32_t aEntity, c
 template <int H>
 long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet &gone, const BitSet *named,
                    std::vector<std::pair<int, int>> *pairs) {
-  const long n = k.n, chunks = (n + kChunk - 1) / kChunk;
+  const long n = k.n;
+  // Chunks of 2^15 entities (a group's pieces hold more of its entries), fewer where they would
+  // be too few to keep every thread busy.
+  long chunk = kChunk;
+  while (threads > 1 && chunk > kChunk / 4 && n / chunk < 8L * threads) chunk /= 2;
+  const long chunks = (n + chunk - 1) / chunk;
   const int npe = H > 0 ? H : k.npe;
   // Groups of some 4096 entries when every entity is gathered (a group's items, table and
   // records stay in the cache of its thread), 64 to 1024 of them; more where the new numbers
@@ -536,12 +541,12 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
   };
   std::vector<Scratch> scratch((size_t)std::max(1, threads));
   for (Scratch &s : scratch) {
-    s.entries.resize((size_t)kChunk);
-    s.group.resize((size_t)kChunk);
+    s.entries.resize((size_t)chunk);
+    s.group.resize((size_t)chunk);
     s.table.reserve((size_t)groups);
   }
   // From here on nothing throws: a refused allocation leaves every entity in place.
-  ForChunks(n, kChunk, threads, [&](long b, long e, long c, int t) {
+  ForChunks(n, chunk, threads, [&](long b, long e, long c, int t) {
     Scratch &s = scratch[(size_t)t];
     uint16_t *cut = &at[(size_t)c * stride];
     auto gather = [&](auto marked, auto named) {
@@ -593,7 +598,7 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
         __builtin_prefetch(&pieces[(size_t)c + 4][ahead[1]]);
       }
       if (cut[g] == cut[g + 1]) continue;
-      const uint32_t first = (uint32_t)(c * kChunk + 1), base = (uint32_t)(pieces[(size_t)c] - region);
+      const uint32_t first = (uint32_t)(c * chunk + 1), base = (uint32_t)(pieces[(size_t)c] - region);
       for (uint32_t a = cut[g]; a < cut[g + 1]; a++, i++) {
         items[i] = region[base + a];
         where[i] = base + a;
@@ -689,7 +694,7 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
     const Entry<H> *piece = pieces[(size_t)c];
     if (!piece) return;
     uint64_t bits[kChunk / 64 + 2] = {};
-    const size_t first = (size_t)(c * kChunk + 1);
+    const size_t first = (size_t)(c * chunk + 1);
     for (uint32_t i = 0, m = at[(size_t)c * stride + (size_t)groups]; i < m; i++) {
       const uint32_t word = piece[i].word;
       const size_t e = first + (word & kPlaceMask);
@@ -697,7 +702,7 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
       if (goes) bits[(e >> 6) - (first >> 6)] |= uint64_t(1) << (e & 63);
       if (!goes && (H == 0 || (word & kDeepEntry))) k.renumber((long)e);
     }
-    for (size_t w = 0; w < kChunk / 64 + 2 && (first >> 6) + w < gone.words(); w++)
+    for (size_t w = 0; w < (size_t)chunk / 64 + 2 && (first >> 6) + w < gone.words(); w++)
       gone.setWord((first >> 6) + w, bits[w]);
   });
   return total;
