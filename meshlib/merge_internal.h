@@ -30,8 +30,8 @@ int ModifyObject(zub_object *obj, int nbrNew, const double *savedCrd, const int 
 // Every element list of obj renumbered through oldToNew (1-based, formerVer old vertices, nbrNew
 // new ones; newToOld gives the old vertex whose number each new vertex keeps), and the entities
 // of each kind that the renumbering makes one made one (merge_twins.cpp). ownMap: oldToNew
-// itself where its owner lets the renumbering mark its values while it runs (they are given
-// back as they were), else null. store: null, or TwinStoreBytes(obj) bytes or more that the
+// itself where its owner (the merge, whose newToOld increases) lets the renumbering mark its
+// values while it runs (they are given back as they were), else null. store: null, or TwinStoreBytes(obj) bytes or more that the
 // renumbering may write (memory its caller has written already costs no new pages), used in
 // place of its own.
 void RenumberElements(zub_object *obj, const int *oldToNew, const int *newToOld, int formerVer, int nbrNew,

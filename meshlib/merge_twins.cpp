@@ -104,6 +104,28 @@ class BitSet {
 // one read gives what an entity's node needs. Otherwise the codes are a byte each. `named`:
 // every old vertex names a new one (the merge's own map always does).
 struct MergedVertices {
+  // Whether old vertex v keeps its number (newToOld[k] == v, k its new number), asked of the
+  // vertices after b in increasing order. Where newToOld increases (the merge's own map), its
+  // values are walked alongside the vertices: no read at the place of the new number, which lies
+  // anywhere when the vertices are numbered at random.
+  class Keeper {
+   public:
+    Keeper(const int *newToOld, int nbrNew, bool increasing, long b)
+        : newToOld_(newToOld), nbrNew_(nbrNew), increasing_(increasing) {
+      if (increasing) at_ = std::lower_bound(newToOld + 1, newToOld + nbrNew + 1, (int)(b + 1)) - newToOld;
+    }
+    bool operator()(long v, int k) {
+      if (!increasing_) return newToOld_[k] == v;
+      while (at_ <= nbrNew_ && newToOld_[at_] < v) at_++;
+      return k == at_ && at_ <= nbrNew_ && newToOld_[at_] == v;
+    }
+
+   private:
+    const int *newToOld_;
+    long nbrNew_;
+    bool increasing_;
+    long at_ = 0;
+  };
   static const uint32_t kTouched = 1, kMoved = 2, kDeep = 4;
   static const uint32_t kTouchedBit = uint32_t(1) << 30, kDeepBit = uint32_t(1) << 31;
   static const uint32_t kKey = kTouchedBit - 1;  // of a marked value: twice the number, plus moved
@@ -117,10 +139,11 @@ struct MergedVertices {
     std::atomic<bool> unnamed{false};
     ForChunks(formerVer, 1 << 16, threads, [&](long b, long e, long, int) {
       bool out = false;
+      Keeper keeps(newToOld, nbrNew, ownMap != nullptr, b);
       for (long v = b + 1; v <= e; v++) {
         const int k = oldToNew[v];
         out |= k < 1 || k > nbrNew;
-        if (k < 1 || k > nbrNew || newToOld[k] == v) continue;
+        if (k < 1 || k > nbrNew || keeps(v, k)) continue;
         // One thread sets its bits without a locked update.
         if (threads > 1 ? joined.testAndSet((size_t)k) : joined.testAndSetAlone((size_t)k)) deep.set((size_t)k);
       }
@@ -132,11 +155,12 @@ struct MergedVertices {
     else
       code.reset(new uint8_t[(size_t)formerVer + 1]), code[0] = 0;
     ForChunks(formerVer, 1 << 16, threads, [&](long b, long e, long, int) {
+      Keeper keeps(newToOld, nbrNew, ownMap != nullptr, b);
       for (long v = b + 1; v <= e; v++) {
         const int k = oldToNew[v];
         uint32_t c = 0;
         if (k >= 1 && k <= nbrNew && joined((size_t)k))
-          c = newToOld[k] == v ? kTouched : deep((size_t)k) ? kTouched | kMoved | kDeep : kTouched | kMoved;
+          c = keeps(v, k) ? kTouched : deep((size_t)k) ? kTouched | kMoved | kDeep : kTouched | kMoved;
         if (marked)
           marked[v] = (int)((uint32_t)k << 1 | (c & kMoved ? 1 : 0) | (c & kTouched ? kTouchedBit : 0) |
                             (c & kDeep ? kDeepBit : 0));
