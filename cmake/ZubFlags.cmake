@@ -19,6 +19,11 @@ option(ZUB_TSAN "Build with ThreadSanitizer (the parallel-loop tests)" OFF)
 if(ZUB_SANITIZE OR ZUB_FUZZ OR ZUB_TSAN)
   # Code that installs its own crash handlers leaves the signals to the sanitizer in these builds.
   add_compile_definitions(ZUB_SANITIZER_BUILD=1)
+  # GCC links every library named with --as-needed, but for -fsanitize builds: a program would
+  # then load all of OpenCASCADE's and their image libraries (137 libraries for zubel4, 91
+  # needed), resolving their symbols at every start, which the batch tests make hundreds of
+  # times. The sanitizer runtimes are linked as needed or not by the driver itself.
+  add_link_options(-Wl,--as-needed)
 endif()
 if(ZUB_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)

@@ -112,7 +112,7 @@ void ZubMeshViewerWidget::keepOnScreen()
 }
 
 std::vector<int> zubRowPlaces(const std::vector<int>& widths, int firstLeft, int areaLeft,
-                              int areaWidth)
+                              int areaWidth, const std::vector<int>& heights)
 {
   const int n = (int)widths.size();
   std::vector<int> x(n, areaLeft);
@@ -124,28 +124,50 @@ std::vector<int> zubRowPlaces(const std::vector<int>& widths, int firstLeft, int
   if (firstLeft >= areaLeft && firstLeft + total <= areaRight) {
     x[0] = firstLeft;
   } else if (total > areaWidth) {
-    // Too many to lie side by side: the lefts spread from the left edge so that the widest
-    // window ends at the right one, each left and each right edge right of the one before.
+    // Frames share their top: window k, right of window j, lies within j's frame when its right
+    // edge is not right of j's and it is no taller. `clear` is the least left of k out of it.
+    auto under = [&](int j, int k) {
+      return heights.size() != widths.size() || heights[k] <= heights[j];
+    };
+    auto clear = [&](int j, int k) { return x[j] + widths[j] - widths[k] + 1; };
+    // The last left of each window from which the windows after it still find places further
+    // right: each wholly on the area (or, `whole` false or wider than the area, its left part)
+    // and, `apart`, none within the frame of a window before it. False where the first window
+    // finds none.
+    std::vector<int> last(n);
+    auto bound = [&](bool whole, bool apart) {
+      for (int k = n - 1; k >= 0; k--) {
+        last[k] = whole && widths[k] <= areaWidth ? areaRight - widths[k] : areaRight - 1;
+        if (k + 1 < n) last[k] = std::min(last[k], last[k + 1] - 1);
+        for (int m = k + 1; apart && m < n; m++)
+          if (under(k, m)) last[k] = std::min(last[k], last[m] - widths[k] + widths[m] - 1);
+      }
+      return last[0] >= areaLeft;
+    };
+    // Too many to lie side by side: the lefts spread from the left edge in even steps, the
+    // last where the widest window would end at the right one, each left right of the one
+    // before and each window out of the frames before it. Where the windows cannot all lie
+    // wholly on the area so (one wider than it, or so near its width that their lefts cannot
+    // all differ: two of 1280 on 1280 would lie at one place), they share the area out: each
+    // left part of a frame (its menus) in sight, each window that fits wholly on the area where
+    // the windows after it still find their places, and out of a frame before it where that
+    // keeps it so.
+    const bool apart = bound(true, true);
+    if (!apart && !bound(true, false)) bound(false, false);
     int widest = 0;
     for (int w : widths) widest = std::max(widest, w);
-    auto spread = [&](double step) {
-      for (int k = 0; k < n; k++) {
-        x[k] = areaLeft + (int)std::lround(k * step);
-        // A narrower window after a wider one would otherwise lie wholly over its part of it.
-        if (k > 0) x[k] = std::max({x[k], x[k - 1] + 1, x[k - 1] + widths[k - 1] - widths[k] + 1});
-      }
-    };
-    bool onArea = widest <= areaWidth;
-    if (onArea) {
-      spread(n > 1 ? (areaWidth - widest) / (double)(n - 1) : 0);
-      for (int k = 0; k < n; k++) onArea = onArea && x[k] + widths[k] <= areaRight;
+    double step = 0;
+    if (n > 1) {
+      step = std::min(areaWidth / (double)n, (last[n - 1] - areaLeft) / (double)(n - 1));
+      if (apart && widest <= areaWidth)
+        step = std::min(step, (areaWidth - widest) / (double)(n - 1));
     }
-    // Windows wider than the area, or so near its width that their lefts cannot all differ
-    // with each window wholly on it (two of 1280 on 1280 would lie at one place), share the
-    // area out: each left part of a frame (its menus) in sight, the rest beyond the right edge.
-    if (!onArea) {
-      spread(areaWidth / (double)n);
-      for (int k = 0; k < n; k++) x[k] = std::min(x[k], areaRight - 1);
+    for (int k = 0; k < n; k++) {
+      int at = areaLeft + (int)std::lround(k * step);
+      if (k > 0) at = std::max(at, x[k - 1] + 1);
+      for (int j = 0; j < k; j++)
+        if (under(j, k) && (apart || clear(j, k) <= last[k])) at = std::max(at, clear(j, k));
+      x[k] = std::max(areaLeft, std::min(at, last[k]));
     }
     return x;
   }
@@ -165,11 +187,14 @@ void ZubMeshViewerWidget::placeBeside(const ZubMeshViewerWidget* left)
   for (auto* w = const_cast<ZubMeshViewerWidget*>(first); w; w = w->nextWidget) row.push_back(w);
   const auto self = std::find(row.begin(), row.end(), this);
   if (self == row.end()) return;
-  std::vector<int> widths;
-  for (const ZubMeshViewerWidget* w : row) widths.push_back(w->frameGeometry().width());
+  std::vector<int> widths, heights;
+  for (const ZubMeshViewerWidget* w : row) {
+    widths.push_back(w->frameGeometry().width());
+    heights.push_back(w->frameGeometry().height());
+  }
   const QRect area = on->availableGeometry();
   const std::vector<int> x =
-      zubRowPlaces(widths, first->frameGeometry().left(), area.left(), area.width());
+      zubRowPlaces(widths, first->frameGeometry().left(), area.left(), area.width(), heights);
   // move() places the frame's corner; the second window's call places the first one too.
   auto place = [&](ZubMeshViewerWidget* w, int at) {
     const QRect frame = w->frameGeometry();

@@ -89,18 +89,22 @@ struct ZubPanelConnection {
   const char* control;
 };
 
-// The lefts of a row of windows whose frames are `widths` wide, on a screen area of `areaWidth`
-// pixels from `areaLeft`, the first window's frame at `firstLeft` now. Windows that fit side by
-// side from the first's left lie there, each just right of the one before; windows that fit
-// from the area's left edge lie side by side from there. Otherwise the first lies at the left
-// edge and the last reaches the right edge, the others spread between: each window's left and
-// right edges lie right of those of the window before, so that no window lies wholly over
-// another or at another's place (for 2 to 6 windows of 800 pixels on screens 1280 to 2560
-// wide). Where the windows cannot all lie wholly on the area with lefts that differ (wider than
-// it, or as wide: two of 1280 on 1280), their lefts share it out (a width of 1400 on 1280: 0,
-// 427 and 853 for three), each window's left part on it. One left per width, in order.
+// The lefts of a row of windows whose frames are `widths` wide (and `heights` high, their tops
+// shared; none given: one height), on a screen area of `areaWidth` pixels from `areaLeft`, the
+// first window's frame at `firstLeft` now. Windows that fit side by side from the first's left
+// lie there, each just right of the one before; windows that fit from the area's left edge lie
+// side by side from there. Otherwise the lefts spread from the left edge in even steps, the
+// last where the widest window would end at the right edge: each window's left right of the
+// one before, and its right edge right of those of the windows before it that are at least as
+// high, so that no window lies wholly over another or at another's place (for 2 to 6 windows
+// of 800 pixels on screens 1280 to 2560 wide). Where the windows cannot all lie wholly on the
+// area so (one wider than it, or as wide: two of 1280 on 1280), their lefts share it out (a
+// width of 1400 on 1280: 0, 427 and 853 for three), each window's left part on it, and each
+// window that fits wholly on it wherever the windows after it still find their places (1400,
+// 800 and 800 on 1280: 0, 240 and 480); a window then goes right of a frame before it that
+// would hold it only where that keeps it so. One left per width, in order.
 std::vector<int> zubRowPlaces(const std::vector<int>& widths, int firstLeft, int areaLeft,
-                              int areaWidth);
+                              int areaWidth, const std::vector<int>& heights = {});
 
 class ZubMeshViewerWidget : public QWidget, private ZubPanelControls {
   Q_OBJECT

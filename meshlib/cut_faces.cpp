@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "meshlib/meshlib.h"
+#include "meshlib/surface_links.h"
 
 void sortThree(int *a, int *b, int *c) {
   sortTwo(a, b);
@@ -22,19 +23,10 @@ void sortFour(int *a, int *b, int *c, int *d) {
 
 namespace {
 
-// Key length of a face by its node count: 3 for the triangles of degree 1 to 4, 4 for the
-// quadrilaterals, 0 for anything else.
-int keyLength(int nbrNod) {
-  switch (nbrNod) {
-    case 3: case 6: case 10: case 15: return 3;
-    case 4: case 9: case 16: case 25: return 4;
-    default: return 0;
-  }
-}
-
 // The sorted corners of a face, followed by one free slot for the occurrence counter.
 int makeKey(const int *nodes, int nbrNod, int key[5]) {
-  const int len = keyLength(nbrNod);
+  // The key length: the face's corner count (0 for a list of no face).
+  const int len = zubFaceCorners(nbrNod);
   for (int k = 0; k < len; k++) key[k] = nodes[k];
   if (len == 3) sortThree(&key[0], &key[1], &key[2]);
   if (len == 4) sortFour(&key[0], &key[1], &key[2], &key[3]);
@@ -48,7 +40,7 @@ struct FaceOutput {
   uti_Tuple *parents[2] = {nullptr, nullptr};
 
   void add(int typ, int elt, int face, const int *nod, int nbrNod) {
-    const int kind = keyLength(nbrNod) == 3 ? 0 : 1;
+    const int kind = zubFaceCorners(nbrNod) == 3 ? 0 : 1;
     count[kind]++;
     for (int k = 0; k < nbrNod; k++) nodes[kind] = uti_AddTuple(nod[k], nodes[kind]);
     parents[kind] = uti_AddTuple(typ, parents[kind]);

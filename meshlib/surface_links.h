@@ -1,5 +1,6 @@
-// Private to the mesh library: helpers shared by the boundary-surface extractors, the
-// per-reference surface search and the surface reconstruction.
+// Helpers shared by the boundary-surface extractors, the per-reference surface search and the
+// surface reconstruction of the mesh library, and by the viewer's faces of volume elements and
+// caps.
 #ifndef ZUB_MESHLIB_SURFACE_LINKS_H
 #define ZUB_MESHLIB_SURFACE_LINKS_H
 

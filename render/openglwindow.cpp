@@ -87,14 +87,12 @@ bool OpenGLWindow::prepareContext() {
 
 void OpenGLWindow::renderNow() {
   if (!prepareContext()) return;
-  if (holding) {
-    // A frame asked for while one is being drawn (by the panels the frame refreshes as its
-    // first step) is that frame: it draws what the request was for.
-    if (drawing) return;
-    if (!frameReadBack()) {
-      frameLeftOut = true;
-      return;
-    }
+  // A frame asked for while one is being drawn (by the panels the frame refreshes as its first
+  // step) is that frame: it draws what the request was for.
+  if (drawing) return;
+  if (holding && !frameReadBack()) {
+    frameLeftOut = true;
+    return;
   }
   frameLeftOut = false;
   drawing = true;

@@ -1,6 +1,7 @@
 // The render loop: frame set-up, then a fixed order of passes over the registry, each with
 // its program compiled on first use. The identifier render of the picking is this same loop
 // run with pickingOn set.
+#include <QOpenGLContext>
 #include <QOpenGLFunctions_4_0_Core>
 #include <algorithm>
 #include <iostream>
@@ -87,6 +88,11 @@ void ZubSceneWindow::drawPerObjectPass(int kind, GLSLProgram& prog, bool ridges)
 
 void ZubSceneWindow::render() {
   updateMenuWidgets();
+  // The panels' refresh runs the slots of the controls it changes, and those hand the change
+  // on to the linked windows, whose frames and uploads make their own contexts current: the
+  // rest of this frame would be drawn into another window's buffers, and this window would
+  // show an empty view.
+  if (QOpenGLContext::currentContext() != getOpenGLContext()) updateContext();
   updateScaling(bbox);
   const double r = pixelRatio();
   if (glFunc) glFunc->glViewport(0, 0, (int)(width() * r), (int)(height() * r));

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "meshlib/surface_links.h"
 #include "viewer/degree_tables.h"
 #include "viewer/derived_faces.h"
 #include "viewer/zubmeshviewer.h"
@@ -208,7 +209,7 @@ OnPlaneFaces facesOnPlane(zub_object* obj, const double* plane, bool curved,
     KindFaces k;
     for (int list[121], count = 0; k.nbrFac < 6; k.nbrFac++) {
       if (zub_GetIthEntityTypLocalId(typ, k.nbrFac, &count, list, &status) != 0) break;
-      k.corners[k.nbrFac] = count == 3 || count == 6 || count == 10 || count == 15 ? 3 : 4;
+      k.corners[k.nbrFac] = zubFaceCorners(count);
       for (int c = 0; c < k.corners[k.nbrFac]; c++) {
         k.local[k.nbrFac][c] = list[c];
         k.nbrCorners = std::max(k.nbrCorners, list[c] + 1);

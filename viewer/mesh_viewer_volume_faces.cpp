@@ -155,15 +155,6 @@ int ZubMeshViewer::getSurfaceFromVolumeData(ZubDrawObject* o, int* nbrFac, int**
 
 namespace {
 
-// Corners of a face list of n nodes: 3 for 3, 6, 10, 15; 4 for 4, 9, 16, 25; else 0.
-int faceCorners(int n) {
-  switch (n) {
-    case 3: case 6: case 10: case 15: return 3;
-    case 4: case 9: case 16: case 25: return 4;
-    default: return 0;
-  }
-}
-
 // A surface element waiting for its volume element, by its sorted corners (a triangle's fourth
 // 0): its link array and row, and its degree.
 struct WaitingFace {
@@ -255,7 +246,7 @@ void ZubMeshViewer::linkSurfacesForElementField() {
       int local[6][4], nbrCorners[6], nbrFac = 0;
       for (int list[121], count = 0; nbrFac < 6; nbrFac++) {
         if (zub_GetIthEntityTypLocalId(typ, nbrFac, &count, list, &status) != 0) break;
-        nbrCorners[nbrFac] = faceCorners(count);
+        nbrCorners[nbrFac] = zubFaceCorners(count);
         std::copy(list, list + nbrCorners[nbrFac], local[nbrFac]);
       }
       for (int e = 1; e <= n; e++) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/app/app_fixture.h"
+#include "tests/common/line_rows.h"
 
 using namespace apptest;
 
@@ -415,20 +416,6 @@ TEST(ExtractionModes, PlanarMeshesWrittenIn3DAreWorkedInThePlane) {
   }
 }
 
-// The rows of a line.dat, numbers only (separators empty).
-std::vector<std::vector<double>> dataRows(const std::string &text) {
-  std::istringstream data(text);
-  std::string line;
-  std::getline(data, line);
-  std::vector<std::vector<double>> rows;
-  while (std::getline(data, line)) {
-    rows.emplace_back();
-    std::istringstream row(line);
-    for (double v; row >> v;) rows.back().push_back(v);
-  }
-  return rows;
-}
-
 // -plotline with an end 1e4 to 1e300 away on either side of the cube of tetrahedra: the rows of
 // the same line from an end beside the cube (the points and the values; the distances from P1
 // moved by the distance between the two P1), in the text and the binary form of the mesh. Two
@@ -452,11 +439,11 @@ TEST(ExtractionModes, PlotLineWithAFarEndGivesTheRowsOfTheLineNearTheMesh) {
       Outcome r = zubel4(dir.path, {"-plotline", "-in", mesh, "-p1", far < 0 ? "-1" : "2", "0.3", "0.6", "-p2",
                                     "0.8", "0.3", "0.6"});
       ASSERT_EQ(r.status, 0) << r.out;
-      const std::vector<std::vector<double>> want = dataRows(dir.read("line.dat"));
+      const std::vector<std::vector<double>> want = lineRows(dir.read("line.dat"));
       ASSERT_GE(want.size(), 1u);
       r = zubel4(dir.path, {"-plotline", "-in", mesh, "-p1", farText, "0.3", "0.6", "-p2", "0.8", "0.3", "0.6"});
       ASSERT_EQ(r.status, 0) << r.out;
-      const std::vector<std::vector<double>> got = dataRows(dir.read("line.dat"));
+      const std::vector<std::vector<double>> got = lineRows(dir.read("line.dat"));
       ASSERT_EQ(got.size(), want.size()) << dir.read("line.dat");
       for (size_t i = 0; i < got.size(); i++) {
         ASSERT_EQ(got[i].size(), 5u);

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <iterator>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -220,7 +221,7 @@ void loadByList(ZubMeshViewerWidget* w, const std::vector<MeshSpec>& meshes, con
   std::string list;
   for (size_t i = 0; i < meshes.size(); i++) {
     const std::string mesh = std::string(meshes[i].name) + ".mesh";
-    list += mesh + " " + mesh + " " + (i + 1 == meshes.size() ? image : "step" + std::to_string(i) + ".png") + "\n";
+    list += mesh + " " + mesh + " " + (i + 1 == meshes.size() ? image : "step" + std::to_string(i) + ".bmp") + "\n";
   }
   writeFile("zubel.movie", list);
   w->movie();
@@ -271,13 +272,14 @@ void act(ZubMeshViewerWidget* w, const Action& a) {
   box->window()->hide();
 }
 
-// The window's pictures after each action of kShownAfter: `prefix`1.png, `prefix`2.png, ...
+// The window's pictures after each action of kShownAfter: `prefix`1.bmp, `prefix`2.bmp, ...
+// (the pictures are compared pixel for pixel: an uncompressed form is written at once).
 void shootAfterActions(ZubMeshViewerWidget* w, const std::string& prefix) {
   int i = 0;
   for (const Action& a : kShownAfter) {
     act(w, a);
     w->getWindow()->renderNow();
-    ASSERT_TRUE(w->getWindow()->performScreenShot((prefix + std::to_string(++i) + ".png").c_str()));
+    ASSERT_TRUE(w->getWindow()->performScreenShot((prefix + std::to_string(++i) + ".bmp").c_str()));
   }
 }
 
@@ -294,6 +296,24 @@ enum class Road { List, Menu };
 // Names the case in failure messages.
 void PrintTo(const Sequence& s, std::ostream* os) { *os << s.name; }
 
+// The pictures of a fresh window that opened only `mesh` by `road`: as loaded, then after each
+// action of kShownAfter. They depend on nothing else, so a process takes them once for each.
+const std::vector<QImage>& freshPictures(const MeshSpec& mesh, Road road) {
+  static std::map<std::pair<std::string, Road>, std::vector<QImage>> taken;
+  std::vector<QImage>& pictures = taken[{mesh.name, road}];
+  if (!pictures.empty()) return pictures;
+  {
+    auto fresh = newWindow();
+    auto load = road == Road::List ? loadByList : loadByMenu;
+    load(fresh.get(), {mesh}, "fresh.bmp");
+    shootAfterActions(fresh.get(), "fresh");
+  }
+  pictures.emplace_back("fresh.bmp");
+  for (size_t i = 1; i <= std::size(kShownAfter); i++)
+    pictures.emplace_back(("fresh" + std::to_string(i) + ".bmp").c_str());
+  return pictures;
+}
+
 class LoadSequence : public ::testing::TestWithParam<Sequence> {
  protected:
   void run(Road road) {
@@ -309,32 +329,27 @@ class LoadSequence : public ::testing::TestWithParam<Sequence> {
     {
       auto w = newWindow();
       if (s.shownFirst.empty()) {
-        load(w.get(), s.meshes, "sequence.png");
+        load(w.get(), s.meshes, "sequence.bmp");
       } else {
-        load(w.get(), {s.meshes.front()}, "first.png");
+        load(w.get(), {s.meshes.front()}, "first.bmp");
         for (const Action& a : s.shownFirst) act(w.get(), a);
-        load(w.get(), {s.meshes.begin() + 1, s.meshes.end()}, "sequence.png");
+        load(w.get(), {s.meshes.begin() + 1, s.meshes.end()}, "sequence.bmp");
       }
       shootAfterActions(w.get(), "sequence");
     }
-    {
-      auto fresh = newWindow();
-      load(fresh.get(), {s.meshes.back()}, "fresh.png");
-      shootAfterActions(fresh.get(), "fresh");
-    }
+    const std::vector<QImage>& fresh = freshPictures(s.meshes.back(), road);
     // The list's own picture (by the menu, the window's), then the window's after each action.
-    std::vector<std::string> pictures = {".png"};
-    for (size_t i = 1; i <= std::size(kShownAfter); i++) pictures.push_back(std::to_string(i) + ".png");
-    for (size_t i = 0; i < pictures.size(); i++) {
-      const std::string after = "sequence" + pictures[i], fresh = "fresh" + pictures[i];
+    ASSERT_EQ(fresh.size(), 1 + std::size(kShownAfter));
+    for (size_t i = 0; i < fresh.size(); i++) {
+      const std::string after = "sequence" + (i == 0 ? std::string() : std::to_string(i)) + ".bmp";
       const char* shown = i == 0 ? "as loaded" : kShownAfter[i - 1].name;
-      const QImage sequence(after.c_str()), alone(fresh.c_str());
-      ASSERT_FALSE(alone.isNull()) << fresh;
+      const QImage sequence(after.c_str()), &alone = fresh[i];
+      ASSERT_FALSE(alone.isNull()) << shown;
       ASSERT_EQ(sequence.size(), alone.size());
       // The mesh is on the picture: a blank window would match a blank window.
       QImage blank = alone.copy();
       blank.fill(alone.pixel(0, 0));
-      EXPECT_GT(differingPixels(alone, blank), alone.width() * alone.height() / 50) << fresh;
+      EXPECT_GT(differingPixels(alone, blank), alone.width() * alone.height() / 50) << shown;
       EXPECT_EQ(differingPixels(sequence, alone), 0) << s.name << ", " << shown;
     }
   }
@@ -363,11 +378,11 @@ TEST(FieldKeysOverNoField, LeaveTheJacobianAsItIs) {
   std::vector<QImage> pictures;
   for (const std::vector<Action>& actions : typed) {
     auto w = newWindow();
-    loadByMenu(w.get(), {kTet2}, "loaded.png");
+    loadByMenu(w.get(), {kTet2}, "loaded.bmp");
     for (const Action& a : actions) act(w.get(), a);
     w->getWindow()->renderNow();
-    ASSERT_TRUE(w->getWindow()->performScreenShot("shown.png"));
-    pictures.emplace_back("shown.png");
+    ASSERT_TRUE(w->getWindow()->performScreenShot("shown.bmp"));
+    pictures.emplace_back("shown.bmp");
   }
   EXPECT_EQ(differingPixels(pictures[1], pictures[0]), 0);
   int dark = 0;

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "app/windows.h"
-#include "tests/app/private_screen.h"
+#include "tests/common/private_screen.h"
 
 namespace {
 std::unique_ptr<screentest::PrivateScreen> screen;

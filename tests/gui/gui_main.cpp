@@ -22,7 +22,7 @@
 #include "render/render.h"
 #include "tests/common/wait_for_display.h"
 #ifdef ZUB_TEST_PRIVATE_SCREEN
-#include "tests/app/private_screen.h"
+#include "tests/common/private_screen.h"
 #endif
 
 int main(int argc, char** argv)

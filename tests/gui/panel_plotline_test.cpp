@@ -23,6 +23,7 @@
 #include "gui/qzubwidgets.h"
 #include "gui/terminal.h"
 #include "linked_windows.h"
+#include "tests/common/line_rows.h"
 
 using W = ZubMeshViewerWidget;
 using C = ZubPanelControls;
@@ -185,15 +186,9 @@ std::vector<Row> readLine(const char* name)
   std::vector<Row> rows;
   QFile f(name);
   if (!f.open(QIODevice::ReadOnly)) return rows;
-  const QStringList lines = QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
-  for (const QString& line : lines) {
-    if (line.startsWith('#')) continue;
-    const QStringList w = line.split(' ', Qt::SkipEmptyParts);
-    // Separator rows ("NaN ...") mark chain ends; they are the probe's business.
-    if (w.size() < 5 || w[0] == "NaN") continue;
-    rows.push_back({w[0].toDouble(), w[1].toDouble(), w[2].toDouble(), w[3].toDouble(),
-                    w[4].toDouble()});
-  }
+  // Separator rows (empty) mark chain ends; they are the probe's business.
+  for (const std::vector<double>& r : lineRows(f.readAll().toStdString()))
+    if (r.size() >= 5) rows.push_back({r[0], r[1], r[2], r[3], r[4]});
   return rows;
 }
 

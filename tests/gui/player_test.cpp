@@ -70,9 +70,18 @@ class ZubMainWindowTest : public LinkedWindowsTest {
         [&] { ASSERT_TRUE(chooseMenuItem(menuBar(*w[0]), "&Utilities", "&Non Stationary Solutions Menu")); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return slider(*w[0])->isVisible(); }, 20000));
   }
-  // Reads a list through Load Files and its file dialog.
+  // Reads a list through Load Files and its file dialog: the lines of the reading. What the
+  // steps before left to do is done first, outside them: the first render after a list runs
+  // the panels' refresh, which ranges the step slider to the list, and a slider that no longer
+  // fits (built at 1, a list of one file) loads the file it is moved to. Left to an exposure
+  // that a loaded machine delivers in the dialog's event loop, those lines would be taken for
+  // the list's.
   std::string loadList(const std::string& list, QString* title = nullptr)
   {
+    captureLinkedStdout([&] {
+      QCoreApplication::sendPostedEvents();
+      scene(0)->renderNow();
+    });
     answerFileDialog({QString::fromStdString(list)}, title);
     return captureLinkedStdout([&] { call(*w[0], "allSolsLoadFiles"); });
   }

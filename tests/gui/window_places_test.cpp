@@ -1,7 +1,9 @@
 // The row of linked windows: where each window of a row goes on a screen, for 2 to 6 windows on
-// screens from 1280 to 2560 pixels wide, worked by hand, and the rule every row keeps.
+// screens from 1280 to 2560 pixels wide, worked by hand, and the rule every row keeps; rows of
+// mixed widths and heights against every placement a search finds on small areas.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,8 +100,7 @@ TEST(WindowRow, EveryRowOfTwoToSixWindowsKeepsTheRule)
 // Windows wider than the screen cannot lie on it, nor can windows so near its width that their
 // lefts could not all differ with each wholly on it: each keeps its left on it, right of the
 // left of the window before (the area's width shared out by the count), its right edge right of
-// the right edge before, and no two at one place. By hand: 1280 / 3 = 426.7, 1280 / 6 = 213.3;
-// {1400, 800, 800}: 427 raised to 0 + 1400 - 800 + 1 = 601 for the second.
+// the right edge before, and no two at one place. By hand: 1280 / 3 = 426.7, 1280 / 6 = 213.3.
 TEST(WindowRow, WindowsWiderThanTheScreenShareItOut)
 {
   const struct {
@@ -107,8 +108,6 @@ TEST(WindowRow, WindowsWiderThanTheScreenShareItOut)
     int areaWidth;
     std::vector<int> lefts;
   } cases[] = {
-      {{1400, 800}, 1280, {0, 640}},
-      {{1400, 800, 800}, 1280, {0, 601, 853}},
       {{1400, 1400}, 1280, {0, 640}},
       {{1400, 1400, 1400}, 1280, {0, 427, 853}},
       {{1400, 1400, 1400, 1400, 1400, 1400}, 1280, {0, 213, 427, 640, 853, 1067}},
@@ -142,6 +141,112 @@ TEST(WindowRow, EveryRowOfWindowsAboutTheScreensWidthKeepsItsLeftsApart)
         expectLeftsOnTheArea(w, x, 0, area);
         // Windows that can each lie wholly on the screen with their lefts apart do.
         if (width <= area - (n - 1)) expectRow(w, x, 0, area);
+      }
+}
+
+// Rows of mixed widths and heights, by hand. A window of 800 after one of 1400 on 1280 lies
+// wholly on the screen with its left at most 1280 - 800 = 480: inside the wide one's frame
+// wherever it lies there. The room of the last window, shared by the steps: {1400, 800, 800}
+// 480 / 2 = 240 apart. {2000, 100, 100}: 1280 / 3 = 426.7 apart, less than the last's room of
+// 1180 / 2. A taller window is never within a lower one's frame: {1000, 600} spread 280 apart,
+// raised to 0 + 1000 - 600 + 1 = 401 only where the second is no taller.
+TEST(WindowRow, RowsOfMixedWidthsAndHeights)
+{
+  const struct {
+    std::vector<int> widths, heights;
+    int areaWidth;
+    std::vector<int> lefts;
+  } cases[] = {
+      {{2000, 100, 100}, {}, 1280, {0, 427, 853}},
+      {{2000, 100, 100}, {}, 1920, {0, 640, 1280}},
+      {{1400, 800}, {}, 1280, {0, 480}},
+      {{1400, 800, 800}, {}, 1280, {0, 240, 480}},
+      {{1400, 800, 800, 800}, {}, 1280, {0, 160, 320, 480}},
+      {{800, 2000, 800}, {}, 1280, {0, 240, 480}},
+      {{1000, 600}, {}, 1280, {0, 401}},
+      {{1000, 600}, {700, 700}, 1280, {0, 401}},
+      {{1000, 600}, {300, 700}, 1280, {0, 280}},
+      {{1000, 600}, {700, 300}, 1280, {0, 401}},
+      // The second, taller than the first, keeps its place 140; the third, lower than both, goes
+      // right of the first's frame: 0 + 1000 - 100 + 1.
+      {{1000, 200, 100}, {800, 900, 600}, 1280, {0, 140, 901}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.widths) + " high " +
+                 ::testing::PrintToString(c.heights) + " on " + std::to_string(c.areaWidth));
+    EXPECT_EQ(zubRowPlaces(c.widths, 0, 0, c.areaWidth, c.heights), c.lefts);
+  }
+}
+
+// Every row of two to four windows of mixed widths and heights on small areas, against a search
+// of every placement with lefts on the area, each right of the one before: where some placement
+// has every window that fits wholly on the area, so has the row's; where some has that and no
+// frame within another's (the frames share their top), so has the row's.
+TEST(WindowRow, MixedRowsKeepWhatEveryPlacementSearchedAllows)
+{
+  const std::vector<int> sizes = {3, 7, 11, 12, 13, 25};
+  struct Row {
+    std::vector<int> w, h;
+    int area;
+  };
+  // Whether a window lies wholly on the area, where it fits there.
+  auto whole = [](const Row& r, int k, int left) {
+    return r.w[k] > r.area || left + r.w[k] <= r.area;
+  };
+  // Whether window k lies within an earlier window's frame.
+  auto within = [](const Row& r, const std::vector<int>& x, int k) {
+    for (int j = 0; j < k; j++)
+      if (x[k] + r.w[k] <= x[j] + r.w[j] && r.h[k] <= r.h[j]) return true;
+    return false;
+  };
+  // Some placement with every window wholly on the area (and none within another).
+  auto exists = [&](const Row& r, bool apart) {
+    const int n = (int)r.w.size();
+    std::vector<int> x(n);
+    std::function<bool(int)> place = [&](int k) {
+      if (k == n) return true;
+      for (x[k] = k == 0 ? 0 : x[k - 1] + 1; x[k] < r.area; x[k]++)
+        if (whole(r, k, x[k]) && !(apart && within(r, x, k)) && place(k + 1)) return true;
+      return false;
+    };
+    return place(0);
+  };
+  auto check = [&](const Row& r) {
+    int total = 0;
+    for (int v : r.w) total += v;
+    if (total <= r.area) return;  // side by side: the tests above
+    SCOPED_TRACE(::testing::PrintToString(r.w) + " high " + ::testing::PrintToString(r.h) +
+                 " on " + std::to_string(r.area));
+    const std::vector<int> x = zubRowPlaces(r.w, 0, 0, r.area, r.h);
+    ASSERT_EQ(x.size(), r.w.size());
+    bool allWhole = true, noneWithin = true;
+    for (size_t k = 0; k < x.size(); k++) {
+      ASSERT_GE(x[k], 0);
+      ASSERT_LT(x[k], r.area);
+      if (k > 0) {
+        ASSERT_GT(x[k], x[k - 1]);
+      }
+      allWhole = allWhole && whole(r, (int)k, x[k]);
+      noneWithin = noneWithin && !within(r, x, (int)k);
+    }
+    if (exists(r, false)) {
+      EXPECT_TRUE(allWhole);
+    }
+    if (exists(r, true)) {
+      EXPECT_TRUE(allWhole && noneWithin);
+    }
+  };
+  for (int area : {12, 19})
+    for (int a : sizes)
+      for (int b : sizes) {
+        for (int ha = 1; ha <= 2; ha++)
+          for (int hb = 1; hb <= 2; hb++) {
+            check({{a, b}, {ha, hb}, area});
+            for (int c : sizes)
+              for (int hc = 1; hc <= 2; hc++) check({{a, b, c}, {ha, hb, hc}, area});
+          }
+        for (int c : sizes)
+          for (int d : sizes) check({{a, b, c, d}, {1, 1, 1, 1}, area});
       }
 }
 

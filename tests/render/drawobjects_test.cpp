@@ -28,7 +28,8 @@ TEST(DrawObjectFactory, BuildsTheClassOfEveryDrawableKind) {
   for (const auto& c : cases) {
     auto obj = make(c.kind, -1);
     ASSERT_NE(obj, nullptr) << c.kind;
-    EXPECT_EQ(typeid(*obj), c.type) << c.kind;
+    const auto& made = *obj;
+    EXPECT_EQ(typeid(made), c.type) << c.kind;
     EXPECT_EQ(obj->getTyp(), c.kind);
     EXPECT_EQ(obj->getRef(), -1);
   }

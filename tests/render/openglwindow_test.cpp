@@ -16,6 +16,7 @@ class RecordingWindow : public OpenGLWindow {
  public:
   std::vector<std::string> calls;
   bool renderInsideInitialize = false;
+  int renderInsideRender = 0;  // frames asked for by frames, as a slot run by a frame would
   bool swallowExpose = false;  // exposure without the frame the expose event would start
   void exposeEvent(QExposeEvent* event) override {
     if (!swallowExpose) OpenGLWindow::exposeEvent(event);
@@ -26,6 +27,10 @@ class RecordingWindow : public OpenGLWindow {
   }
   void render() override {
     calls.push_back("render");
+    if (renderInsideRender > 0) {
+      renderInsideRender--;
+      renderNow();
+    }
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT);
   }
@@ -35,6 +40,14 @@ class RecordingWindow : public OpenGLWindow {
     return n;
   }
 };
+
+// Shows the window exposed, its exposures drawing nothing: it has no context yet.
+void showWithoutFrames(RecordingWindow& window) {
+  window.swallowExpose = true;
+  window.resize(64, 64);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+}
 
 TEST(OpenGLWindow, HiddenWindowGetsNoContextAndNoFrame) {
   RecordingWindow window;
@@ -114,10 +127,7 @@ TEST(OpenGLWindow, RenderInsideInitializeGivesTwoFramesAndOneSignal) {
 
 TEST(OpenGLWindow, UpdateContextInitialisesWithoutRendering) {
   RecordingWindow window;
-  window.swallowExpose = true;
-  window.resize(64, 64);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+  ASSERT_NO_FATAL_FAILURE(showWithoutFrames(window));
   ASSERT_FALSE(window.isOpenGLinitialised());
   window.updateContext();
   EXPECT_TRUE(window.isOpenGLinitialised());
@@ -147,6 +157,23 @@ TEST(OpenGLWindow, ContextThatCannotBeMadeCurrentIsReportedAndStopsTheWait) {
   EXPECT_TRUE(window.calls.empty());
   window.renderNow();
   EXPECT_TRUE(window.calls.empty());
+}
+
+// A frame asked for while the window draws one is that frame: one frame, drawn at once or, held,
+// when the hold ends.
+TEST(OpenGLWindow, RenderInsideRenderIsThatFrame) {
+  RecordingWindow window;
+  ASSERT_NO_FATAL_FAILURE(showWithoutFrames(window));
+  window.updateContext();
+  for (bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held" : "not held");
+    window.renderInsideRender = 1;
+    window.holdFrames(held);
+    window.calls.clear();
+    window.renderNow();
+    window.holdFrames(false);
+    EXPECT_EQ(window.count("render"), 1);
+  }
 }
 
 }  // namespace

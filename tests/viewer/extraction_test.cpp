@@ -18,7 +18,7 @@
 #include "bench/tet_grid.h"
 #include "meshlib/meshlib.h"
 #include "tests/common/scratch_dir.h"
-#include "tests/viewer/line_rows.h"
+#include "tests/common/line_rows.h"
 #include "viewer/viewer_tools.h"
 
 namespace {
@@ -1169,10 +1169,24 @@ TEST_F(Extraction, PlotWithBothEndsFarRunsAlongAnAxisOrIsRefused) {
   const double p1[3] = {-1e15, -1e14, 0.45}, p2[3] = {1e15, 1e14 + 1.4, 0.45};
   std::string out;
   EXPECT_EQ(run([&] { return zubPlotOverLine(obj, p1, p2, nullptr); }, &out), 1);
-  const std::string line = "  ## ERROR: " + zubPlotRefusalText(obj, p1, p2) + "\n";
-  EXPECT_NE(zubPlotRefusalText(obj, p1, p2), "");
-  EXPECT_NE(out.find(line), std::string::npos) << out;
-  EXPECT_NE(line.find("too far from both its ends"), std::string::npos) << line;
+  // The line names how far off rounding puts the points near the mesh, from ends 1e15 away
+  // (their last digit is 0.125: the points are some tenths off), and the tolerance, 1e-10 of
+  // the extent 2 of the cube of 2 x 2 x 2 unit cells.
+  const std::string head =
+      "  ## ERROR: the segment P1-P2 passes the mesh too far from both its ends to place its "
+      "crossings in the elements: rounding puts its points near the mesh up to ";
+  const std::string middle = " off the line, more than the tolerance ";
+  const std::string tail = " of the mesh; give an end nearer the mesh\n";
+  const size_t at = out.find(head);
+  ASSERT_NE(at, std::string::npos) << out;
+  char* end = nullptr;
+  const double off = std::strtod(out.c_str() + at + head.size(), &end);
+  ASSERT_EQ(std::string(end).compare(0, middle.size(), middle), 0) << out;
+  const double tolerance = std::strtod(end + middle.size(), &end);
+  EXPECT_EQ(std::string(end).compare(0, tail.size(), tail), 0) << out;
+  EXPECT_EQ(tolerance, 2e-10);
+  EXPECT_GT(off, 1e-3);
+  EXPECT_LT(off, 10);
   EXPECT_EQ(out.find("Number of intersected vertices"), std::string::npos) << out;
   EXPECT_EQ(get("line.dat"), "an earlier run's\n");
   EXPECT_EQ(get("edges.mesh"), "an earlier run's\n");

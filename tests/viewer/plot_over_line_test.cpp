@@ -25,7 +25,7 @@
 #include "bench/tet_grid.h"
 #include "meshlib/meshlib.h"
 #include "tests/common/scratch_dir.h"
-#include "tests/viewer/line_rows.h"
+#include "tests/common/line_rows.h"
 #include "viewer/viewer_tools.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Test helper: the rows of a "line.dat" written by the plot over a line.
-#ifndef ZUB_TESTS_VIEWER_LINE_ROWS_H
-#define ZUB_TESTS_VIEWER_LINE_ROWS_H
+#ifndef ZUB_TESTS_COMMON_LINE_ROWS_H
+#define ZUB_TESTS_COMMON_LINE_ROWS_H
 
 #include <sstream>
 #include <string>

@@ -2,8 +2,8 @@
 // client than that program, and what the X server holds of the windows there: their places,
 // their titles and their pixels. The windows of the other tests, which share the test display,
 // can then neither cover a window whose pixels are read nor change where a window is placed.
-#ifndef ZUB_TESTS_APP_PRIVATE_SCREEN_H
-#define ZUB_TESTS_APP_PRIVATE_SCREEN_H
+#ifndef ZUB_TESTS_COMMON_PRIVATE_SCREEN_H
+#define ZUB_TESTS_COMMON_PRIVATE_SCREEN_H
 
 #include <fcntl.h>
 #include <signal.h>
