@@ -73,6 +73,22 @@ void ForChunks(long count, long chunk, int threads, const F &f) {
   for (std::thread &th : pool) th.join();
 }
 
+// The merge's gathering passes keep, for each chunk c of their items, where each of their groups
+// begins among the chunk's: group g of chunk c is [at[c * stride + g], at[c * stride + g + 1]).
+// The items of group g over every chunk.
+inline long GroupCount(const uint16_t *at, long chunks, size_t stride, long g) {
+  long count = 0;
+  for (long c = 0; c < chunks; c++) count += at[(size_t)c * stride + g + 1] - at[(size_t)c * stride + g];
+  return count;
+}
+
+// The slots of an open addressing table for count items: a power of two, twice count or more.
+inline size_t TableSlots(long count) {
+  size_t size = 16;
+  while (size < 2 * (size_t)count) size *= 2;
+  return size;
+}
+
 inline uint64_t Mix(uint64_t x) {
   x ^= x >> 30;
   x *= 0xbf58476d1ce4e5b9ULL;

@@ -592,11 +592,9 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
   ForChunks(groups, 1, threads, [&](long g, long, long, int t) {
     if (refused) return;
     Scratch &s = scratch[(size_t)t];
-    long count = 0;
-    for (long c = 0; c < chunks; c++) count += at[(size_t)c * stride + g + 1] - at[(size_t)c * stride + g];
+    const long count = zubmerge::GroupCount(at.data(), chunks, stride, g);
     if (count < 2) return;
-    size_t size = 16;
-    while (size < 2 * (size_t)count) size *= 2;
+    const size_t size = zubmerge::TableSlots(count);
     try {
       s.items.resize((size_t)count);
       s.where.resize((size_t)count);

@@ -527,9 +527,9 @@ class Lines {
 // places in their chunks: a chunk's entries are sorted in the cache by the top bits of the hash
 // (their group) and kept one piece after the other in store (room for n). Each group is then
 // matched on its own, in the vertices' order, through a table small enough to stay in cache;
-// coordinates are read only where hashes meet, those of the pairs asked for ahead, and a group
-// where two places share a hash is matched again on its coordinates. Its representatives go
-// back to the pieces, from which each chunk writes its own vertices' representatives.
+// coordinates are read only where hashes meet, those of the pairs asked for ahead, and where two
+// places turn out to share a hash the numbering is made again comparing coordinates too. The
+// representatives go back to the pieces, from which each chunk writes its own vertices'.
 int numberExact(const double *crd, int n, int threads, int *oldToNew, int *newToOld, uint64_t *store,
                 bool byCoordinates = false) {
   constexpr int kPlaceBits = 13;
@@ -581,10 +581,8 @@ int numberExact(const double *crd, int n, int threads, int *oldToNew, int *newTo
   ForChunks(groups, 1, threads, [&](long g, long, long, int t) {
     if (refused) return;
     Scratch &s = scratch[(size_t)t];
-    long count = 0;
-    for (long c = 0; c < chunks; c++) count += at[(size_t)c * stride + g + 1] - at[(size_t)c * stride + g];
-    size_t size = 16;
-    while (size < 2 * (size_t)count) size *= 2;
+    const long count = zubmerge::GroupCount(at.data(), chunks, stride, g);
+    const size_t size = zubmerge::TableSlots(count);
     try {
       s.hash.resize((size_t)count);
       s.vertex.resize((size_t)count);
@@ -690,7 +688,7 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
   threads = chooseThreads(n, threads);
   const bool exact = tol <= kExactTolerance;
   double start = GetWallClock();
-  bool okHash = !octreeOnly && hashable(obj->verCrd, n);
+  const bool okHash = !octreeOnly && hashable(obj->verCrd, n);
   Finder find;
   BoxLists boxes;
   int *oldToNew = nullptr, *newToOld = nullptr;
