@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -22,15 +23,22 @@ int MergeVertices(zub_object *obj, char *file, double tol, bool octreeOnly, int 
 // zub_ModifyObjectMergeVertices on `threads` threads (<= 0: one for small objects, else the
 // machine's); the merge passes its own count on. savedCrd and savedRef null (the merge's own
 // call): the object's coordinates and references are moved down in place, which newToOld allows
-// when it increases with newToOld[k] >= k, as the merge's does.
+// when it increases with newToOld[k] >= k, as the merge's does. ownMap: as RenumberElements's.
 int ModifyObject(zub_object *obj, int nbrNew, const double *savedCrd, const int *oldToNew, const int *newToOld,
-                 const int *savedRef, int threads);
+                 const int *savedRef, int threads, int *ownMap = nullptr, unsigned char *store = nullptr);
 
 // Every element list of obj renumbered through oldToNew (1-based, formerVer old vertices, nbrNew
 // new ones; newToOld gives the old vertex whose number each new vertex keeps), and the entities
-// of each kind that the renumbering makes one made one (merge_twins.cpp).
+// of each kind that the renumbering makes one made one (merge_twins.cpp). ownMap: oldToNew
+// itself where its owner (the merge, whose newToOld increases) lets the renumbering mark its
+// values while it runs (they are given back as they were), else null. store: null, or TwinStoreBytes(obj) bytes or more that the
+// renumbering may write (memory its caller has written already costs no new pages), used in
+// place of its own.
 void RenumberElements(zub_object *obj, const int *oldToNew, const int *newToOld, int formerVer, int nbrNew,
-                      int threads);
+                      int threads, int *ownMap = nullptr, unsigned char *store = nullptr);
+
+// The bytes RenumberElements takes for the twins of obj's kinds as they are.
+size_t TwinStoreBytes(const zub_object *obj);
 
 // Values per node of a field of SolKind `kind` (1 scalar, 2 vector, 3 symmetric matrix, 4
 // matrix) in dimension dim; 0 for another kind.
@@ -63,6 +71,22 @@ void ForChunks(long count, long chunk, int threads, const F &f) {
   zub_EndToleratedThreadStarts();
   work(0);
   for (std::thread &th : pool) th.join();
+}
+
+// The merge's gathering passes keep, for each chunk c of their items, where each of their groups
+// begins among the chunk's: group g of chunk c is [at[c * stride + g], at[c * stride + g + 1]).
+// The items of group g over every chunk.
+inline long GroupCount(const uint16_t *at, long chunks, size_t stride, long g) {
+  long count = 0;
+  for (long c = 0; c < chunks; c++) count += at[(size_t)c * stride + g + 1] - at[(size_t)c * stride + g];
+  return count;
+}
+
+// The slots of an open addressing table for count items: a power of two, twice count or more.
+inline size_t TableSlots(long count) {
+  size_t size = 16;
+  while (size < 2 * (size_t)count) size *= 2;
+  return size;
 }
 
 inline uint64_t Mix(uint64_t x) {

@@ -13,14 +13,17 @@
 // does not exist is nobody's twin.
 //
 // What it costs. Only an entity with a node that more than one old vertex has become (a joined
-// vertex) can be another's twin, and only those are gathered, in one pass, chunk by chunk: a
-// chunk's entries (the entity and its sorted new nodes) are sorted in the cache by the top bits
-// of the hash of those nodes and kept one after the other in one store, written as far as what
-// is gathered. The groups are then matched on several threads, each group's table small enough
-// to stay in cache, in the entities' order. The old node lists are read only where two entities
-// with the same new set both hold an old vertex that lost its number: two entities whose old
-// vertices all kept theirs name the same old set when they name the same new one, and one that
-// holds a vertex that lost its number never names the old set of one that holds none.
+// vertex) can be another's twin, and only those are gathered, in one pass over the node lists,
+// chunk by chunk: a chunk's entries are sorted in the cache by group and kept one piece after
+// the other in one store, written as far as what is gathered. An entry holds the entity's place
+// in its chunk, a few bits of a hash of its old nodes and its new nodes in ascending order but
+// the smallest, which its group (a range of new numbers) and a few bits of the entry give. The
+// groups are then matched on several threads, each group's table small enough to stay in
+// cache, in the entities' order. The old node lists are read again only where two entities of
+// one new set both hold an old vertex that lost its number and the hashes of their old nodes
+// agree: two entities whose old vertices all kept their numbers name the same old set when they
+// name the same new one, and one that holds a vertex that lost its number never names the old
+// set of one that holds none.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -28,6 +31,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -54,6 +58,17 @@ class BitSet {
   explicit BitSet(size_t n) : words_(n / 64 + 1) {}
   bool operator()(size_t i) const { return words_[i >> 6].load(std::memory_order_relaxed) >> (i & 63) & 1; }
   void set(size_t i) { words_[i >> 6].fetch_or(uint64_t(1) << (i & 63), std::memory_order_relaxed); }
+  // Sets bit i; whether it was set before.
+  bool testAndSet(size_t i) {
+    const uint64_t bit = uint64_t(1) << (i & 63);
+    return words_[i >> 6].fetch_or(bit, std::memory_order_relaxed) & bit;
+  }
+  // The same where no other thread writes the set.
+  bool testAndSetAlone(size_t i) {
+    const uint64_t bit = uint64_t(1) << (i & 63), w = words_[i >> 6].load(std::memory_order_relaxed);
+    words_[i >> 6].store(w | bit, std::memory_order_relaxed);
+    return w & bit;
+  }
   // The bits of word w that are set in bits set too (one locked update for 64 numbers).
   void setWord(size_t w, uint64_t bits) {
     if (bits) words_[w].fetch_or(bits, std::memory_order_relaxed);
@@ -77,38 +92,154 @@ class BitSet {
   std::vector<std::atomic<uint64_t>> words_;
 };
 
-// What the merge did to the vertices: `joined`, by new number, the vertices more than one old
-// vertex has become; `moved`, by old number, the old vertices whose new vertex keeps the
-// number of another (newToOld names another old vertex). Old vertices that kept their numbers
-// and their new vertices are one to one.
+// What the merge did to each old vertex: kTouched, its new vertex is one that more than one old
+// vertex has become (a joined vertex); kMoved too, its new vertex keeps the number of another
+// old vertex (newToOld names another); kDeep too, another old vertex moved onto its new vertex
+// as well. Old vertices that kept their numbers and their new vertices are one to one, and so
+// are the moved ones that are not deep: a node's old vertex is its new vertex and whether it
+// moved, unless it is deep. Vertex 0, and one naming no new vertex, is none of them.
+//
+// Where the owner of the merge's map lets it (numbers below 2^29), each value of the map becomes
+// twice the number plus 1 where the vertex moved, with kTouched and kDeep in its two top bits:
+// one read gives what an entity's node needs. Otherwise the codes are a byte each. `named`:
+// every old vertex names a new one (the merge's own map always does).
 struct MergedVertices {
-  BitSet joined, moved;
-  MergedVertices(const int *oldToNew, const int *newToOld, int formerVer, int nbrNew, int threads)
-      : joined((size_t)nbrNew + 1), moved((size_t)formerVer + 1) {
+  // Whether old vertex v keeps its number (newToOld[k] == v, k its new number), asked of the
+  // vertices after b in increasing order. Where newToOld increases (the merge's own map), its
+  // values are walked alongside the vertices: no read at the place of the new number, which lies
+  // anywhere when the vertices are numbered at random.
+  class Keeper {
+   public:
+    Keeper(const int *newToOld, int nbrNew, bool increasing, long b)
+        : newToOld_(newToOld), nbrNew_(nbrNew), increasing_(increasing) {
+      if (increasing) at_ = std::lower_bound(newToOld + 1, newToOld + nbrNew + 1, (int)(b + 1)) - newToOld;
+    }
+    bool operator()(long v, int k) {
+      if (!increasing_) return newToOld_[k] == v;
+      while (at_ <= nbrNew_ && newToOld_[at_] < v) at_++;
+      return k == at_ && at_ <= nbrNew_ && newToOld_[at_] == v;
+    }
+
+   private:
+    const int *newToOld_;
+    long nbrNew_;
+    bool increasing_;
+    long at_ = 0;
+  };
+  static const uint32_t kTouched = 1, kMoved = 2, kDeep = 4;
+  static const uint32_t kTouchedBit = uint32_t(1) << 30, kDeepBit = uint32_t(1) << 31;
+  static const uint32_t kKey = kTouchedBit - 1;  // of a marked value: twice the number, plus moved
+  int *marked = nullptr;
+  std::unique_ptr<uint8_t[]> code;
+  bool named = true;
+  int formerVer;
+  MergedVertices(const int *oldToNew, const int *newToOld, int formerVer, int nbrNew, int threads, int *ownMap)
+      : formerVer(formerVer) {
+    BitSet joined((size_t)nbrNew + 1), deep((size_t)nbrNew + 1);
+    std::atomic<bool> unnamed{false};
     ForChunks(formerVer, 1 << 16, threads, [&](long b, long e, long, int) {
-      uint64_t bits = 0;  // of the word of moved that holds v
+      bool out = false;
+      Keeper keeps(newToOld, nbrNew, ownMap != nullptr, b);
       for (long v = b + 1; v <= e; v++) {
         const int k = oldToNew[v];
-        if (k >= 1 && k <= nbrNew && newToOld[k] != v) {
-          bits |= uint64_t(1) << (v & 63);
-          joined.set((size_t)k);
-        }
-        if ((v & 63) == 63 || v == e) moved.setWord((size_t)v >> 6, bits), bits = 0;
+        out |= k < 1 || k > nbrNew;
+        if (k < 1 || k > nbrNew || keeps(v, k)) continue;
+        // One thread sets its bits without a locked update.
+        if (threads > 1 ? joined.testAndSet((size_t)k) : joined.testAndSetAlone((size_t)k)) deep.set((size_t)k);
       }
+      if (out) unnamed = true;
+    });
+    named = !unnamed;
+    if (ownMap && named && (uint32_t)nbrNew < kKey / 2 && ownMap[0] == 0)
+      marked = ownMap;
+    else
+      code.reset(new uint8_t[(size_t)formerVer + 1]), code[0] = 0;
+    ForChunks(formerVer, 1 << 16, threads, [&](long b, long e, long, int) {
+      Keeper keeps(newToOld, nbrNew, ownMap != nullptr, b);
+      for (long v = b + 1; v <= e; v++) {
+        const int k = oldToNew[v];
+        uint32_t c = 0;
+        if (k >= 1 && k <= nbrNew && joined((size_t)k))
+          c = keeps(v, k) ? kTouched : deep((size_t)k) ? kTouched | kMoved | kDeep : kTouched | kMoved;
+        if (marked)
+          marked[v] = (int)((uint32_t)k << 1 | (c & kMoved ? 1 : 0) | (c & kTouched ? kTouchedBit : 0) |
+                            (c & kDeep ? kDeepBit : 0));
+        else
+          code[v] = (uint8_t)c;
+      }
+    });
+  }
+  // The map given back as it was.
+  void unmark(int threads) {
+    if (!marked) return;
+    ForChunks(formerVer, 1 << 16, threads, [&](long b, long e, long, int) {
+      for (long v = b + 1; v <= e; v++) marked[v] = (int)(((uint32_t)marked[v] & kKey) >> 1);
     });
   }
 };
 
-// The npe ints of a node list in ascending order (the smallest kinds without a branch).
-inline void order2(int &a, int &b) {
-  const int lo = std::min(a, b), hi = std::max(a, b);
-  a = lo, b = hi;
+// f(integral_constant<int, 0>) ... f(integral_constant<int, N - 1>): loops over the nodes of a
+// kind whose count is a constant, so that its nodes stay in registers.
+template <class F, size_t... I>
+inline void unrolled(const F &f, std::index_sequence<I...>) {
+  (f(std::integral_constant<int, (int)I>()), ...);
 }
+template <int N, class F>
+inline void unroll(const F &f) {
+  unrolled(f, std::make_index_sequence<(size_t)N>());
+}
+
+// a and b in ascending order, without a branch (the order of new node numbers is anybody's).
+inline void order2(uint32_t &a, uint32_t &b) {
+  const uint32_t x = a, y = b;
+  const bool swap = y < x;
+  a = swap ? y : x;
+  b = swap ? x : y;
+}
+
+// Sorting networks of the kinds whose entries hold their nodes.
+template <int N>
+struct Network;
+template <>
+struct Network<2> {
+  static constexpr int size = 1;
+  static constexpr int pairs[size][2] = {{0, 1}};
+};
+template <>
+struct Network<3> {
+  static constexpr int size = 3;
+  static constexpr int pairs[size][2] = {{0, 1}, {1, 2}, {0, 1}};
+};
+template <>
+struct Network<4> {
+  static constexpr int size = 5;
+  static constexpr int pairs[size][2] = {{0, 1}, {2, 3}, {0, 2}, {1, 3}, {1, 2}};
+};
+template <>
+struct Network<5> {
+  static constexpr int size = 9;
+  static constexpr int pairs[size][2] = {{0, 1}, {3, 4}, {2, 4}, {2, 3}, {0, 3}, {0, 2}, {1, 4}, {1, 3}, {1, 2}};
+};
+template <>
+struct Network<6> {
+  static constexpr int size = 12;
+  static constexpr int pairs[size][2] = {{1, 2}, {4, 5}, {0, 2}, {3, 5}, {0, 1}, {3, 4},
+                                         {1, 4}, {0, 3}, {2, 5}, {1, 3}, {2, 4}, {2, 3}};
+};
+template <>
+struct Network<8> {
+  static constexpr int size = 19;
+  static constexpr int pairs[size][2] = {{0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6},
+                                         {3, 7}, {0, 1}, {2, 3}, {4, 5}, {6, 7}, {2, 4}, {3, 5},
+                                         {1, 4}, {3, 6}, {1, 2}, {3, 4}, {5, 6}};
+};
+template <int N>
+inline void sortKey(uint32_t (&a)[N]) {
+  unroll<Network<N>::size>([&](auto c) { order2(a[Network<N>::pairs[c][0]], a[Network<N>::pairs[c][1]]); });
+}
+
+// The npe ints of a node list in ascending order (the paths that read a node list again).
 inline void sortNodes(int *a, int npe) {
-  if (npe == 2) return order2(a[0], a[1]);
-  if (npe == 3) return order2(a[0], a[1]), order2(a[1], a[2]), order2(a[0], a[1]);
-  if (npe == 4)
-    return order2(a[0], a[1]), order2(a[2], a[3]), order2(a[0], a[2]), order2(a[1], a[3]), order2(a[1], a[2]);
   if (npe > 8) {
     std::sort(a, a + npe);
     return;
@@ -124,36 +255,35 @@ uint64_t setHash(const int *a, int npe) {
   return Mix(h);
 }
 
-// One kind's node lists, still as they were, and the merge's map.
+// A node's share of the hash of an entity's old nodes (a sum over its nodes, so that their order
+// does not count).
+inline uint64_t oldShare(int v) {
+  const uint64_t x = (uint64_t)(uint32_t)v * 0x9e3779b97f4a7c15ULL;
+  return x ^ x >> 29;
+}
+
+// One kind's node lists, the merge's map (`mask` clears the codes it may carry) and what the
+// merge did.
 struct KindNodes {
-  const int *idx;
+  int *idx;
   int n, npe;
   const int *oldToNew;
+  bool marked;  // oldToNew's values carry codes
   int formerVer, nbrNew;
   const MergedVertices *merged;
 
-  const int *row(long e) const { return &idx[(size_t)e * (size_t)npe]; }
-  // The new nodes of entity e in key, in its order (nodes: npe, a constant where the caller
-  // can); false when one of its nodes names no vertex. *joined: one of them is joined; *moved:
-  // one of its old vertices lost its number.
-  inline bool newNodes(long e, int nodes, int *key, bool *joined, bool *moved) const {
-    const int *r = &idx[(size_t)e * (size_t)nodes];
-    bool ok = true, j = false, m = false;
-    for (int q = 0; q < nodes; q++) {
-      const int v = r[q];
-      ok &= (unsigned)v - 1u < (unsigned)formerVer;
-      const int k = ok ? oldToNew[v] : 0;
-      ok &= (unsigned)k - 1u < (unsigned)nbrNew;
-      key[q] = k;
-      j |= ok && merged->joined((size_t)k);
-      m |= ok && merged->moved((size_t)v);
-    }
-    *joined = j, *moved = m;
-    return ok;
+  int *row(long e) const { return &idx[(size_t)e * (size_t)npe]; }
+  int newOf(int v) const {
+    return marked ? (int)(((uint32_t)oldToNew[v] & MergedVertices::kKey) >> 1) : oldToNew[v];
   }
+  // Entity e's row renumbered (a node that names no vertex becomes 0, which names none either).
+  void renumber(long e) const {
+    for (int *r = row(e), *end = r + npe; r < end; r++) *r = (unsigned)*r - 1u < (unsigned)formerVer ? newOf(*r) : 0;
+  }
+  // The paths that read an entity's old nodes again.
   void sortedNewNodes(long e, int *key) const {
     const int *r = row(e);
-    for (int q = 0; q < npe; q++) key[q] = oldToNew[r[q]];
+    for (int q = 0; q < npe; q++) key[q] = newOf(r[q]);
     sortNodes(key, npe);
   }
   bool sameOldSet(long a, long b) const {
@@ -166,54 +296,74 @@ struct KindNodes {
   }
 };
 
-// A gathered entity: its number with kMovedBit set when one of its old vertices lost its
-// number, and for kinds of H nodes (H > 0) its new nodes in ascending order, whose hash the
-// matching computes again; the larger kinds (H = 0) keep the low 32 bits of the hash instead
-// and read their nodes again where hashes meet.
+// The smallest new node of an entry scrambled by a bijection of the numbers below 2^bits (an odd
+// factor), so that groups, ranges of the scrambled number, hold alike whatever the numbering.
+struct Scramble {
+  uint64_t mask, factor;
+  explicit Scramble(int bits) : mask((uint64_t(1) << bits) - 1), factor((0x9e3779b97f4a7c15ULL & mask) | 1) {}
+  uint32_t operator()(uint32_t k) const { return (uint32_t)((k * factor) & mask); }
+};
+
+// An entry's word: the entity's place in its chunk (2^15 at most), a mark (set once the entity is
+// matched and goes); then, for the kinds whose entries hold their nodes, a flag (one of its
+// nodes is deep: its old nodes are read again where its class is asked), whether its smallest
+// new node moved, and `low` bits of that node scrambled (the others are its group's); for the
+// larger kinds, whether one of its old vertices lost its number and 14 bits of the hash of its old
+// nodes.
+constexpr int kChunkBits = 15;
+constexpr long kChunk = 1L << kChunkBits;
+constexpr uint32_t kPlaceMask = (uint32_t)kChunk - 1;
+constexpr uint32_t kMark = uint32_t(1) << kChunkBits;
+constexpr uint32_t kDeepEntry = kMark << 1, kSmallestMoved = kMark << 2;
+constexpr int kLowShift = kChunkBits + 3;
+constexpr int kMaxLow = 32 - kLowShift;
+constexpr uint32_t kLargeMoved = kDeepEntry;
+constexpr int kOldShift = kChunkBits + 3;
+// The bits of a word that say which new set an entry names, and which old one with them.
+inline uint32_t setBits(uint32_t word) { return word >> kLowShift; }
+inline uint32_t classBits(uint32_t word) { return word & ~(kPlaceMask | kMark); }
+
+// A gathered entity: its word and, for kinds of H nodes (H > 0), its new nodes in ascending
+// order but the smallest (which its group and word give), each twice its number plus 1 where
+// its node moved; the larger kinds (H = 0) are grouped by the top bits of the hash of their new
+// nodes, keep its low 32 bits, and read their nodes again where hashes meet.
 template <int H>
 struct Entry {
-  uint32_t entity;
-  int key[H];
+  uint32_t word;
+  uint32_t rest[H - 1];
 };
 template <>
 struct Entry<0> {
-  uint32_t entity;
+  uint32_t word;
   uint32_t tag;
 };
-const uint32_t kMovedBit = 0x80000000u;
-
-// The hash of a new node set: of the sorted nodes for the kinds whose entries hold them (a sum
-// of products, whose top bits pick the group and whose high half folded onto the low one gives
-// the slot), else one that does not depend on their order (nothing to sort).
+// The slot hash of a set of new nodes: of what names it in an entry (a sum of products folded
+// onto its low half).
+constexpr uint64_t kOdd[8] = {0x9e3779b97f4a7c15ULL, 0xc2b2ae3d27d4eb4fULL, 0x165667b19e3779f9ULL,
+                              0xd6e8feb86659fd93ULL, 0xff51afd7ed558ccdULL, 0xc4ceb9fe1a85ec53ULL,
+                              0x2545f4914f6cdd1dULL, 0x94d049bb133111ebULL};
 template <int H>
-inline uint64_t keyHash(const int *key, int npe) {
-  if (H == 0) return setHash(key, npe);
-  static const uint64_t odd[8] = {0x9e3779b97f4a7c15ULL, 0xc2b2ae3d27d4eb4fULL, 0x165667b19e3779f9ULL,
-                                  0xd6e8feb86659fd93ULL, 0xff51afd7ed558ccdULL, 0xc4ceb9fe1a85ec53ULL,
-                                  0x2545f4914f6cdd1dULL, 0x94d049bb133111ebULL};
-  uint64_t h = 0;
-  for (int j = 0; j < H; j++) h += (uint64_t)(uint32_t)key[j] * odd[j];
-  return h ^ h >> 32;
+inline uint32_t slotHash(const Entry<H> &x) {
+  uint64_t h = (uint64_t)setBits(x.word) * kOdd[0];
+  unroll<H - 1>([&](auto j) { h += (uint64_t)(x.rest[j] >> 1) * kOdd[j + 1]; });
+  return (uint32_t)(h ^ h >> 32);
+}
+inline uint32_t slotHash(const Entry<0> &x) { return x.tag; }
+template <int H>
+inline bool sameSet(const Entry<H> &a, const Entry<H> &b) {
+  uint32_t differ = setBits(a.word) ^ setBits(b.word);
+  unroll<H - 1>([&](auto j) { differ |= (a.rest[j] ^ b.rest[j]) >> 1; });
+  return differ == 0;
+}
+// Two entries of one set whose nodes are none deep: whether they name the same old set.
+template <int H>
+inline bool sameOld(const Entry<H> &a, const Entry<H> &b) {
+  uint32_t differ = classBits(a.word) ^ classBits(b.word);
+  unroll<H - 1>([&](auto j) { differ |= a.rest[j] ^ b.rest[j]; });
+  return differ == 0;
 }
 
-template <int H>
-inline void setKey(Entry<H> &x, const int *key, uint64_t) {
-  for (int j = 0; j < H; j++) x.key[j] = key[j];
-}
-inline void setKey(Entry<0> &x, const int *, uint64_t h) { x.tag = (uint32_t)h; }
-template <int H>
-inline uint32_t tagOf(const Entry<H> &x) {
-  return (uint32_t)keyHash<H>(x.key, H);
-}
-inline uint32_t tagOf(const Entry<0> &x) { return x.tag; }
-template <int H>
-inline bool sameKey(const Entry<H> &a, const Entry<H> &b) {
-  bool same = true;
-  for (int j = 0; j < H; j++) same &= a.key[j] == b.key[j];
-  return same;
-}
-
-// Per entry of a group, for the sets met more than once: the sets' former sets (classes) in a
+// Per item of a group, for the sets met more than once: the sets' former sets (classes) in a
 // list from the first entity of the set (its head), and each class's place in the list of the
 // entities that stay for the set (the head, then one per count beyond 1).
 struct Node {
@@ -223,26 +373,177 @@ struct Node {
   int tail;       // of a head: the last entity that stays for its set
 };
 
-// The entities of one kind that go, each in `gone`, and for those in named (when given) the
-// pairs (entity, the one it is one with) in *pairs. store: room for an entry of every entity
-// of the kind. Returns how many go; throws std::bad_alloc when it has no room to look (gone
-// then means nothing).
+// Entities b + 1 .. e of a kind: the entries of the candidates (those with a touched vertex),
+// in order, with the group of each (`bits` bits); every row renumbered at once but those of the
+// candidates whose old nodes may be read again (a deep node, or a larger kind's). Returns how
+// many entries; cut[g + 1] counts those of group g. A node naming no old vertex reads the code
+// of vertex 0, never set, and makes its entity nobody's twin. Marked: the map carries the codes;
+// Named: every old vertex names a new one.
+template <int H, bool Marked, bool Named>
+long gatherChunk(const KindNodes &k, long b, long e, int bits, int low, const Scramble &scramble, Entry<H> *out,
+                 uint16_t *group, uint16_t *cut) {
+  const int npe = H > 0 ? H : k.npe;
+  int *idx = k.idx;
+  const int *oldToNew = k.oldToNew;
+  const uint8_t *codes = k.merged->code.get();
+  const unsigned formerVer = (unsigned)k.formerVer, nbrNew = (unsigned)k.nbrNew;
+  const uint32_t lowMask = (uint32_t(1) << low) - 1;
+  // Whether the chunk's vertices lie far apart (numbered at random, say): the first node of one
+  // entity to the next of its first 32 jumps by more than 1024 on average.
+  unsigned long jumps = 0;
+  for (long i = b + 2; i <= e && i < b + 34; i++)
+    jumps += (unsigned long)std::abs((long)idx[(size_t)i * (size_t)npe] - (long)idx[(size_t)(i - 1) * (size_t)npe]);
+  const bool scattered = jumps > 32 * 1024;
+  long m = 0;
+  for (long i = b + 1; i <= e; i++) {
+    int *r = &idx[(size_t)i * (size_t)npe];
+    // Where the vertices lie far apart, the new numbers of the entities to come are asked for
+    // ahead. (A prefetch is written in the loop itself: in a lambda of its own, the compiler
+    // takes it for a call without effect and drops it.)
+    if (H > 0 && scattered && i + 16 <= e) {
+      const int *ahead = r + 16 * npe;
+#pragma GCC unroll 8
+      for (int q = 0; q < H; q++) {
+        const unsigned v = std::min((unsigned)ahead[q], formerVer);
+        __builtin_prefetch(&oldToNew[v]);
+        if (!Marked) __builtin_prefetch(&codes[v]);
+      }
+    }
+    unsigned bad = 0, code = 0;
+    uint64_t old = 0;
+    int fresh[H > 0 ? H : kMaxNodes];  // the new row
+    uint32_t key[H > 0 ? H : 1];       // twice each new node, plus 1 where it moved
+    bool candidate, keep;              // keep: its old nodes, read again
+    if constexpr (Marked && H > 0) {
+      // A node naming no old vertex reads value 0 of the map: new number 0, sorted first.
+      unroll<H>([&](auto q) {
+        const unsigned v = (unsigned)r[q];
+        const uint32_t w = (uint32_t)oldToNew[v - 1u < formerVer ? v : 0u];
+        code |= w;
+        key[q] = w & MergedVertices::kKey;
+      });
+      if (!(code & MergedVertices::kTouchedBit)) {
+        unroll<H>([&](auto q) { r[q] = (int)(key[q] >> 1); });
+        continue;
+      }
+      keep = code & MergedVertices::kDeepBit;
+      if (!keep) unroll<H>([&](auto q) { r[q] = (int)(key[q] >> 1); });
+      sortKey(key);
+      candidate = key[0] >= 2;
+      if (!candidate && keep) unroll<H>([&](auto q) { r[q] = (int)(k.newOf(r[q] - 1u < formerVer ? r[q] : 0)); });
+    } else {
+      auto node = [&](int q) {
+        const int v = r[q];
+        const bool in = (unsigned)v - 1u < formerVer;
+        const unsigned from = in ? (unsigned)v : 0u;
+        uint32_t c;
+        int to;
+        if (Marked) {
+          c = (uint32_t)oldToNew[from];
+          to = in ? (int)((c & MergedVertices::kKey) >> 1) : 0;
+          c = (c & MergedVertices::kTouchedBit ? MergedVertices::kTouched : 0) | (c & 1 ? MergedVertices::kMoved : 0) |
+              (c & MergedVertices::kDeepBit ? MergedVertices::kDeep : 0);
+        } else {
+          c = codes[from];
+          to = in ? oldToNew[from] : 0;
+          if (!Named) bad |= (unsigned)to - 1u >= nbrNew;
+        }
+        bad |= !in;
+        code |= c;
+        fresh[q] = to;
+        if (H > 0)
+          key[q] = (uint32_t)to << 1 | (c >> 1 & 1);
+        else
+          old += oldShare(v);
+      };
+      if constexpr (H > 0)
+        unroll<H>(node);
+      else
+        for (int q = 0; q < npe; q++) node(q);
+      candidate = !bad && (code & MergedVertices::kTouched);
+      keep = candidate && (H == 0 || (code & MergedVertices::kDeep));
+      if (!keep) {
+        if constexpr (H > 0)
+          unroll<H>([&](auto q) { r[q] = fresh[q]; });
+        else
+          std::copy(fresh, fresh + npe, r);
+      }
+      if constexpr (H > 0)
+        if (candidate) sortKey(key);
+    }
+    if (!candidate) continue;
+    Entry<H> &x = out[m];
+    uint32_t g;
+    if constexpr (H > 0) {
+      unroll<H - 1>([&](auto q) { x.rest[q] = key[q + 1]; });
+      const uint32_t s = scramble(key[0] >> 1);
+      g = s >> low;
+      x.word = (uint32_t)(i - b - 1) | (keep ? kDeepEntry : 0) | (key[0] & 1 ? kSmallestMoved : 0) |
+               (s & lowMask) << kLowShift;
+    } else {
+      const uint64_t h = setHash(fresh, npe);
+      x.tag = (uint32_t)h;
+      g = (uint32_t)(h >> (64 - bits));
+      x.word = (uint32_t)(i - b - 1) | (code & MergedVertices::kMoved ? kLargeMoved : 0) |
+               (uint32_t)((old * 0xbf58476d1ce4e5b9ULL) >> (64 + kOldShift - 32)) << kOldShift;
+    }
+    group[m++] = (uint16_t)g;
+    cut[g + 1]++;
+  }
+  return m;
+}
+
+// Whether two items of one set name the same old set. For the kinds whose entries hold their
+// nodes, an entry none of whose nodes is deep says it (its nodes' old vertices are their new ones
+// with whether they moved), and one with a deep node never names the old set of one without;
+// for the larger kinds, two entities whose old vertices all kept their numbers name the same,
+// one that holds a vertex that lost its number never names the old set of one that holds none,
+// and the old nodes say for two that both hold one, their hashes first.
+template <int H>
+inline bool sameClass(const KindNodes &k, const Entry<H> &a, uint32_t aEntity, const Entry<H> &b, uint32_t bEntity) {
+  if constexpr (H > 0) {
+    const uint32_t deep = a.word & kDeepEntry;
+    if (deep != (b.word & kDeepEntry)) return false;
+    return deep ? k.sameOldSet(aEntity, bEntity) : sameOld(a, b);
+  } else {
+    const uint32_t moved = a.word & kLargeMoved;
+    if (moved != (b.word & kLargeMoved)) return false;
+    return !moved || (a.word >> kOldShift == b.word >> kOldShift && k.sameOldSet(aEntity, bEntity));
+  }
+}
+
+// One kind's node lists renumbered, and the entities that go, each in `gone` (their rows not
+// always renumbered), with for those in named (when given) the pairs (entity, the one it is one
+// with) in *pairs. store: room for an entry of every entity of the kind. Returns how many go.
+// Throws std::bad_alloc only before it changes a row; where room runs out later, every entity
+// stays.
 //
 // The entities are gathered once, chunk by chunk: a chunk's entries are sorted by group in the
 // cache and kept one piece after the other in the store; a group is then its pieces in the
-// chunks, in the entities' order.
+// chunks, in the entities' order. Once matched, each chunk renumbers the rows it left.
 template <int H>
-long findTwins(const KindNodes &k, unsigned char *store, int threads, BitSet &gone, const BitSet *named,
-               std::vector<std::pair<int, int>> *pairs) {
-  // Chunks of 8192 entities: their entries and the groups' cuts in them take little room on
-  // each thread, and a cut fits in 16 bits.
-  constexpr long chunk = 1 << 13;
-  const long n = k.n, chunks = (n + chunk - 1) / chunk;
+long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet &gone, const BitSet *named,
+                   std::vector<std::pair<int, int>> *pairs) {
+  const long n = k.n;
+  // Chunks of 2^15 entities (a group's pieces hold more of its entries), fewer where they would
+  // be too few to keep every thread busy.
+  long chunk = kChunk;
+  while (threads > 1 && chunk > kChunk / 4 && n / chunk < 8L * threads) chunk /= 2;
+  const long chunks = (n + chunk - 1) / chunk;
   const int npe = H > 0 ? H : k.npe;
-  // Groups of some 4096 entries when every entity is gathered (a group's entries, table and
-  // records stay in the cache of its thread), 64 to 1024 of them.
+  // Groups of some 4096 entries when every entity is gathered (a group's items, table and
+  // records stay in the cache of its thread), 64 to 1024 of them; more where the new numbers
+  // are so many that an entry has no room for the low bits of its smallest.
   int bits = 6;
   while (bits < 10 && (n >> bits) > 4096) bits++;
+  int numberBits = 1;
+  while (numberBits < 31 && ((long)k.nbrNew >> numberBits) > 0) numberBits++;
+  int low = 0;
+  if (H > 0) {
+    low = std::max(0, numberBits - bits);
+    if (low > kMaxLow) low = kMaxLow, bits = numberBits - kMaxLow;
+  }
+  const Scramble scramble(numberBits);
   const long groups = 1L << bits;
   const size_t stride = (size_t)groups + 1;
   // The chunks' pieces one after the other in the store, as far as they gather.
@@ -251,107 +552,101 @@ long findTwins(const KindNodes &k, unsigned char *store, int threads, BitSet &go
   std::vector<Entry<H> *> pieces((size_t)chunks, nullptr);
   std::vector<uint16_t> at((size_t)chunks * stride, 0);  // group g of chunk c: [at[c][g], at[c][g + 1])
   struct Scratch {
-    std::vector<Entry<H>> entries;  // a chunk's, then a group's
+    std::vector<Entry<H>> entries;  // a chunk's
     std::vector<uint16_t> group;
-    std::vector<uint32_t> table;  // entry + 1 of the head of each set met, 0 for an empty slot
+    std::vector<Entry<H>> items;       // a group's entries, side by side
+    std::vector<uint32_t> where, who;  // of a group's items: the place of its entry, its entity
+    // Item + 1 of the head of each set met, 0 for an empty slot (at first the cursors of a
+    // chunk's groups).
+    std::vector<uint32_t> table;
     std::vector<Node> node;
-    std::vector<int> headOf, movers, need;
-    std::vector<uint64_t> oldHash;
-    std::vector<char> goes;  // per entry of a group: it goes
     std::vector<std::pair<int, int>> pairs;
     long gone = 0;
   };
   std::vector<Scratch> scratch((size_t)std::max(1, threads));
-  std::atomic<bool> refused{false};  // an allocation of a worker refused
+  for (Scratch &s : scratch) {
+    s.entries.resize((size_t)chunk);
+    s.group.resize((size_t)chunk);
+    s.table.reserve((size_t)groups);
+  }
+  // From here on nothing throws: a refused allocation leaves every entity in place.
   ForChunks(n, chunk, threads, [&](long b, long e, long c, int t) {
-    if (refused) return;
     Scratch &s = scratch[(size_t)t];
     uint16_t *cut = &at[(size_t)c * stride];
-    try {
-      s.entries.resize((size_t)chunk);
-      s.group.resize((size_t)chunk);
-      s.table.reserve((size_t)groups);
-    } catch (const std::bad_alloc &) {
-      refused = true;
-      return;
-    }
-    long m = 0;
-    int key[kMaxNodes];
-    for (long i = b + 1; i <= e; i++) {
-      bool joined, moved;
-      if (!k.newNodes(i, npe, key, &joined, &moved) || !joined) continue;
-      if (H > 0) sortNodes(key, H);
-      const uint64_t h = keyHash<H>(key, npe);
-      Entry<H> &x = s.entries[(size_t)m];
-      x.entity = (uint32_t)i | (moved ? kMovedBit : 0);
-      setKey(x, key, h);
-      s.group[(size_t)m++] = (uint16_t)(h >> (64 - bits));
-      cut[(h >> (64 - bits)) + 1]++;
-    }
+    auto gather = [&](auto marked, auto named) {
+      return gatherChunk<H, decltype(marked)::value, decltype(named)::value>(k, b, e, bits, low, scramble,
+                                                                             s.entries.data(), s.group.data(), cut);
+    };
+    const long m = k.merged->marked ? gather(std::true_type(), std::true_type())
+                   : k.merged->named ? gather(std::false_type(), std::true_type())
+                                     : gather(std::false_type(), std::false_type());
     if (m == 0) return;
     for (long g = 0; g < groups; g++) cut[g + 1] += cut[g];
     Entry<H> *piece = &region[(size_t)filled.fetch_add(m)];
     pieces[(size_t)c] = piece;
-    std::vector<uint32_t> &next = s.table;  // the cursors of the groups, for now
-    next.assign(cut, cut + groups);
+    uint32_t *next = s.table.data();  // the cursors of the groups, for now (room reserved)
+    for (long g = 0; g < groups; g++) next[g] = cut[g];
     for (long i = 0; i < m; i++) piece[next[s.group[(size_t)i]]++] = s.entries[(size_t)i];
   });
-  if (refused) throw std::bad_alloc();
+  std::atomic<bool> refused{false};  // an allocation refused: every entity stays
   ForChunks(groups, 1, threads, [&](long g, long, long, int t) {
     if (refused) return;
     Scratch &s = scratch[(size_t)t];
-    long count = 0;
-    for (long c = 0; c < chunks; c++) count += at[(size_t)c * stride + g + 1] - at[(size_t)c * stride + g];
-    if (count < 2) {  // nothing goes: a lone entry's mark, read as "it goes" below, is cleared
-      for (long c = 0; count == 1 && c < chunks; c++)
-        if (at[(size_t)c * stride + g + 1] > at[(size_t)c * stride + g])
-          pieces[(size_t)c][at[(size_t)c * stride + g]].entity &= ~kMovedBit;
-      return;
-    }
-    size_t size = 16;
-    while (size < 2 * (size_t)count) size *= 2;
+    const long count = zubmerge::GroupCount(at.data(), chunks, stride, g);
+    if (count < 2) return;
+    const size_t size = zubmerge::TableSlots(count);
     try {
-      s.entries.resize((size_t)count);
-      s.table.assign(size, 0);
-      if (s.node.size() < (size_t)count) s.node.resize((size_t)count), s.oldHash.resize((size_t)count);
-      s.headOf.resize((size_t)count);
-      s.movers.assign((size_t)count, 0);
-      s.goes.assign((size_t)count, 0);
-      s.need.reserve((size_t)count);
+      s.items.resize((size_t)count);
+      s.where.resize((size_t)count);
+      s.who.resize((size_t)count);
+      s.table.resize(size);
+      if (s.node.size() < (size_t)count) s.node.resize((size_t)count);
     } catch (const std::bad_alloc &) {
       refused = true;
       return;
     }
-    Entry<H> *E = s.entries.data();
-    for (long c = 0, to = 0; c < chunks; c++) {
+    memset(s.table.data(), 0, sizeof(uint32_t) * size);
+    uint32_t *where = s.where.data(), *who = s.who.data(), *table = s.table.data();
+    Entry<H> *items = s.items.data();
+    Node *node = s.node.data();
+    // The group's entries, read from the pieces in the chunks' order (the entities'), side by
+    // side: the pieces lie far apart, the table's probes then stay in the cache.
+    for (long c = 0, i = 0; c < chunks; c++) {
       const uint16_t *cut = &at[(size_t)c * stride];
-      // The pieces lie far apart: the reads of those to come are asked for ahead.
-      if (c + 4 < chunks) {
-        const uint16_t *ahead = &at[(size_t)(c + 4) * stride];
-        if (pieces[(size_t)c + 4]) __builtin_prefetch(&pieces[(size_t)c + 4][ahead[g]]);
+      if (c + 8 < chunks) __builtin_prefetch(&at[(size_t)(c + 8) * stride + g]);
+      if (c + 4 < chunks && pieces[(size_t)c + 4]) {
+        const uint16_t *ahead = &at[(size_t)(c + 4) * stride + g];
+        __builtin_prefetch(&pieces[(size_t)c + 4][ahead[0]]);
+        __builtin_prefetch(&pieces[(size_t)c + 4][ahead[1]]);
       }
-      for (const Entry<H> *x = &pieces[(size_t)c][cut[g]], *end = &pieces[(size_t)c][cut[g + 1]]; x < end; x++)
-        E[to++] = *x;
+      if (cut[g] == cut[g + 1]) continue;
+      const uint32_t first = (uint32_t)(c * chunk + 1), base = (uint32_t)(pieces[(size_t)c] - region);
+      for (uint32_t a = cut[g]; a < cut[g + 1]; a++, i++) {
+        items[i] = region[base + a];
+        where[i] = base + a;
+        who[i] = first + (items[i].word & kPlaceMask);
+      }
     }
-    auto entity = [&](long i) { return (long)(E[i].entity & ~kMovedBit); };
-    auto moved = [&](long i) { return (E[i].entity & kMovedBit) != 0; };
-    // The set of each entry: the entry met first with its new nodes (its head), -1 for a head;
-    // and the entries with a moved vertex each set holds (counted at its head).
+    // Each item in turn: the first met with its new nodes is the head of its set and stays;
+    // another finds the class of its former set among the set's, and goes when an entity of
+    // another class with its count came before.
     int mine[kMaxNodes], theirs[kMaxNodes];
+    const size_t mask = size - 1;
     for (long i = 0; i < count; i++) {
-      const Entry<H> &x = E[i];
-      size_t slot = tagOf(x) & (size - 1);
+      const Entry<H> &x = items[i];
+      size_t slot = slotHash(x) & mask;
       long head = -1;
       bool known = false;
-      for (; s.table[slot]; slot = (slot + 1) & (size - 1)) {
-        const long j = (long)s.table[slot] - 1;
+      for (; table[slot]; slot = (slot + 1) & mask) {
+        const long j = (long)table[slot] - 1;
+        const Entry<H> &y = items[j];
         bool same;
         if constexpr (H > 0) {
-          same = sameKey(x, E[j]);
+          same = sameSet(x, y);
         } else {
-          if (E[j].tag != x.tag) continue;
-          if (!known) k.sortedNewNodes(entity(i), mine), known = true;
-          k.sortedNewNodes(entity(j), theirs);
+          if (y.tag != x.tag) continue;
+          if (!known) k.sortedNewNodes(who[i], mine), known = true;
+          k.sortedNewNodes(who[j], theirs);
           same = std::equal(mine, mine + npe, theirs);
         }
         if (same) {
@@ -359,96 +654,79 @@ long findTwins(const KindNodes &k, unsigned char *store, int threads, BitSet &go
           break;
         }
       }
-      if (head < 0) s.table[slot] = (uint32_t)(i + 1);
-      s.headOf[(size_t)i] = (int)head;
-      s.movers[(size_t)(head < 0 ? i : head)] += moved(i);
-    }
-    // The hashes of the old nodes where two entries of a set hold moved vertices, the rows
-    // asked for ahead (they lie far apart in the node lists).
-    s.need.clear();
-    for (long i = 0; i < count; i++) {
-      const int h = s.headOf[(size_t)i] < 0 ? (int)i : s.headOf[(size_t)i];
-      if (moved(i) && s.movers[(size_t)h] >= 2) s.need.push_back((int)i);
-    }
-    for (size_t q = 0; q < s.need.size(); q++) {
-      if (q + 8 < s.need.size()) __builtin_prefetch(k.row(entity(s.need[q + 8])));
-      s.oldHash[(size_t)s.need[q]] = setHash(k.row(entity(s.need[q])), npe);
-    }
-    for (long i = 0; i < count; i++) {
-      const long head = s.headOf[(size_t)i];
-      if (head < 0) continue;  // the first of its set stays
-      Node &nh = s.node[(size_t)head];
-      if (s.movers[(size_t)head] >= 0) {  // met again: the head's record starts
-        s.movers[(size_t)head] = -1;
-        nh = Node{-1, (int)head, -1, (int)head};
+      if (head < 0) {
+        table[slot] = (uint32_t)(i + 1);
+        node[i] = Node{-1, (int)i, -1, (int)i};
+        continue;
       }
-      Node &nx = s.node[(size_t)i];
-      // The class of x among those of the set: old vertices that all kept their numbers name
-      // one old set; otherwise the old nodes say, their hashes first.
-      long cls = -1;
-      for (long c = head; c >= 0; c = s.node[(size_t)c].classNext) {
-        if (moved(c) != moved(i)) continue;
-        if (!moved(i) || (s.oldHash[(size_t)c] == s.oldHash[(size_t)i] && k.sameOldSet(entity(c), entity(i)))) {
-          cls = c;
+      Node &nh = node[head];
+      Node &nx = node[i];
+      long cls = -1;  // the class of x among those of the set
+      for (long h = head; h >= 0; h = node[h].classNext)
+        if (sameClass(k, items[h], who[h], x, who[i])) {
+          cls = h;
           break;
         }
-      }
-      long stays = -1;  // the entity x is one with, -1 when x stays
+      long stays = -1;  // the item x is one with, -1 when x stays
       if (cls < 0) {    // the first of another former set: one with the head
         nx = Node{nh.classNext, (int)head, -1, -1};
         nh.classNext = (int)i;
         stays = head;
       } else {
-        Node &nc = s.node[(size_t)cls];
-        const int next = s.node[(size_t)nc.cur].rankNext;
+        Node &nc = node[cls];
+        const int next = node[nc.cur].rankNext;
         if (next >= 0) {
           nc.cur = next;
           stays = next;
         } else {  // more of this former set than of any before: x stays too
-          s.node[(size_t)nh.tail].rankNext = (int)i;
+          node[nh.tail].rankNext = (int)i;
           nh.tail = (int)i;
           nx.rankNext = -1;
           nc.cur = (int)i;
         }
       }
       if (stays < 0) continue;
-      s.goes[(size_t)i] = 1;
+      region[where[i]].word |= kMark;  // told to its piece
       s.gone++;
-      if (named && (*named)((size_t)entity(i))) {
+      if (named && (*named)((size_t)who[i])) {
         try {
-          s.pairs.push_back({(int)entity(i), (int)entity(stays)});
+          s.pairs.push_back({(int)who[i], (int)who[stays]});
         } catch (const std::bad_alloc &) {
           refused = true;
           return;
         }
       }
     }
-    // What goes, told to the pieces (where kMovedBit now says it goes): each chunk then sets its
-    // own entities in `gone`.
-    for (long c = 0, from = 0; c < chunks; c++) {
-      const uint16_t *cut = &at[(size_t)c * stride];
-      for (Entry<H> *x = &pieces[(size_t)c][cut[g]], *end = &pieces[(size_t)c][cut[g + 1]]; x < end; x++)
-        x->entity = (x->entity & ~kMovedBit) | (s.goes[(size_t)from++] ? kMovedBit : 0);
-    }
-  });
-  if (refused) throw std::bad_alloc();
-  ForChunks(chunks, 1, threads, [&](long c, long, long, int) {
-    // The chunk's entities c chunk + 1 .. (c + 1) chunk, gathered in the cache a word at a time.
-    uint64_t bits[chunk / 64 + 2] = {};
-    const size_t first = (size_t)(c * chunk + 1) >> 6;
-    const Entry<H> *piece = pieces[(size_t)c];
-    for (uint32_t i = 0, m = at[(size_t)c * stride + (size_t)groups]; i < m; i++)
-      if (piece[i].entity & kMovedBit) {
-        const size_t e = piece[i].entity & ~kMovedBit;
-        bits[(e >> 6) - first] |= uint64_t(1) << (e & 63);
-      }
-    for (size_t w = 0; w < chunk / 64 + 2 && first + w < gone.words(); w++) gone.setWord(first + w, bits[w]);
   });
   long total = 0;
-  for (Scratch &s : scratch) {
-    total += s.gone;
-    pairs->insert(pairs->end(), s.pairs.begin(), s.pairs.end());
+  if (!refused) {
+    try {
+      for (Scratch &s : scratch) {
+        total += s.gone;
+        pairs->insert(pairs->end(), s.pairs.begin(), s.pairs.end());
+      }
+    } catch (const std::bad_alloc &) {
+      refused = true;
+    }
   }
+  if (refused) total = 0, pairs->clear();
+  // Each chunk: the rows it left renumbered but for those that go, and those in `gone`
+  // (gathered in the cache a word at a time).
+  ForChunks(chunks, 1, threads, [&](long c, long, long, int) {
+    const Entry<H> *piece = pieces[(size_t)c];
+    if (!piece) return;
+    uint64_t bits[kChunk / 64 + 2] = {};
+    const size_t first = (size_t)(c * chunk + 1);
+    for (uint32_t i = 0, m = at[(size_t)c * stride + (size_t)groups]; i < m; i++) {
+      const uint32_t word = piece[i].word;
+      const size_t e = first + (word & kPlaceMask);
+      const bool goes = total > 0 && (word & kMark);
+      if (goes) bits[(e >> 6) - (first >> 6)] |= uint64_t(1) << (e & 63);
+      if (!goes && (H == 0 || (word & kDeepEntry))) k.renumber((long)e);
+    }
+    for (size_t w = 0; w < (size_t)chunk / 64 + 2 && (first >> 6) + w < gone.words(); w++)
+      gone.setWord((first >> 6) + w, bits[w]);
+  });
   return total;
 }
 
@@ -471,14 +749,14 @@ size_t entryBytes(int npe, long n) {
 }
 
 template <int H>
-long findTwinsOf(Entry<H>, const KindNodes &k, unsigned char *store, int threads, BitSet &gone, const BitSet *named,
-                 std::vector<std::pair<int, int>> *pairs) {
-  return findTwins<H>(k, store, threads, gone, named, pairs);
+long renumberTwinsOf(Entry<H>, const KindNodes &k, unsigned char *store, int threads, BitSet &gone,
+                     const BitSet *named, std::vector<std::pair<int, int>> *pairs) {
+  return renumberTwins<H>(k, store, threads, gone, named, pairs);
 }
 
-long findTwinsOfKind(const KindNodes &k, unsigned char *store, int threads, BitSet &gone, const BitSet *named,
-                     std::vector<std::pair<int, int>> *pairs) {
-  return byNodes(k.npe, [&](auto e) { return findTwinsOf(e, k, store, threads, gone, named, pairs); });
+long renumberTwinsOfKind(const KindNodes &k, unsigned char *store, int threads, BitSet &gone, const BitSet *named,
+                         std::vector<std::pair<int, int>> *pairs) {
+  return byNodes(k.npe, [&](auto e) { return renumberTwinsOf(e, k, store, threads, gone, named, pairs); });
 }
 
 // The rows of a per-entity array (row values a row, entity e at row e, entities 1..n) moved
@@ -517,12 +795,14 @@ void shrink(T *zub_object::*member, zub_object *obj, size_t count) {
 
 // The new numbers of the edges once those in gone went: an edge that stays, its place among
 // those that stay; one that went, minus the place of the edge it is one with (pairs: the edges
-// that went among those asked for, with the one each is one with, which stays).
+// that went among those asked for, with the one each is one with, which stays). Its room is
+// taken before the edges are looked at, so that nothing is refused once they are.
 class EdgePlaces {
  public:
-  EdgePlaces(const BitSet &gone, std::vector<std::pair<int, int>> pairs) : gone_(gone), pairs_(std::move(pairs)) {
-    before_.assign(gone.words() + 1, 0);
-    for (size_t w = 0; w < gone.words(); w++) before_[w + 1] = before_[w] + __builtin_popcountll(gone.word(w));
+  EdgePlaces(const BitSet &gone) : gone_(gone), before_(gone.words() + 1, 0) {}
+  void count(std::vector<std::pair<int, int>> pairs) {
+    pairs_ = std::move(pairs);
+    for (size_t w = 0; w < gone_.words(); w++) before_[w + 1] = before_[w] + __builtin_popcountll(gone_.word(w));
     std::sort(pairs_.begin(), pairs_.end());
   }
   int operator()(int e) const {
@@ -591,19 +871,21 @@ void nameEdges(const int *list, int count, long nbrEdg, BitSet &named) {
     if (list[r] >= 1 && list[r] <= nbrEdg) named.set((size_t)list[r]);
 }
 
+
 // One kind renumbered, and its twins gone. Where there is no room to look for twins (an
 // allocation refused), every entity of the kind stays.
 void renumberKind(zub_object *obj, const ZubKind *kind, const int *oldToNew, int formerVer, int nbrNew,
                   const MergedVertices *merged, unsigned char *store, int threads) {
   const long n = obj->*kind->nbr;
   const int npe = kind->nbrNod;
-  int *idx = obj->*kind->idx;
+  const KindNodes k{obj->*kind->idx, (int)n, npe, oldToNew, merged && merged->marked, formerVer, nbrNew, merged};
   // The ridges and required edges follow the edges that stay.
   const bool lists = kind->typ == 3 && (obj->ridIdx || obj->reqEdg);
   std::vector<std::pair<int, int>> pairs;
   std::unique_ptr<BitSet> gone, named;
   std::unique_ptr<EdgePlaces> place;
   std::unique_ptr<ListRoom> room;
+  bool looked = false;
   long went = 0;
   if (merged && store && n >= 2) {
     try {
@@ -612,28 +894,21 @@ void renumberKind(zub_object *obj, const ZubKind *kind, const int *oldToNew, int
         named.reset(new BitSet((size_t)n + 1));
         nameEdges(obj->ridIdx, obj->nbrRid, n, *named);
         nameEdges(obj->reqEdg, obj->nbrReqEdg, n, *named);
-      }
-      const KindNodes k{idx, (int)n, npe, oldToNew, formerVer, nbrNew, merged};
-      went = findTwinsOfKind(k, store, threads, *gone, named.get(), &pairs);
-      if (went > 0 && lists) {
-        place.reset(new EdgePlaces(*gone, std::move(pairs)));
+        place.reset(new EdgePlaces(*gone));
         room.reset(new ListRoom(std::max(obj->nbrRid, obj->nbrReqEdg)));
       }
+      went = renumberTwinsOfKind(k, store, threads, *gone, named.get(), &pairs);
+      looked = true;
     } catch (const std::bad_alloc &) {
       went = 0;
     }
   }
-  // The rows of the entities that stay, run by run (a node that names no vertex becomes 0, which
-  // names none either).
-  ForChunks(n, 1 << 16, threads, [&](long b, long e, long, int) {
-    for (size_t i = (size_t)b + 1, end = (size_t)e + 1; i < end;) {
-      const size_t stop = went > 0 ? gone->next(i, end, true) : end;
-      int *r = &idx[i * (size_t)npe], *last = &idx[stop * (size_t)npe];
-      for (; r < last; r++) *r = (unsigned)*r - 1u < (unsigned)formerVer ? oldToNew[*r] : 0;
-      i = went > 0 ? gone->next(stop, end, false) : end;
-    }
-  });
+  if (!looked)
+    ForChunks(n, 1 << 16, threads, [&](long b, long e, long, int) {
+      for (long i = b + 1; i <= e; i++) k.renumber(i);
+    });
   if (went <= 0) return;
+  int *idx = obj->*kind->idx;
   const long kept = dropRows(idx, (size_t)npe, n, *gone);
   dropRows(obj->*kind->ref, 1, n, *gone);
   dropFieldRows(obj->*kind->sol, obj->dim, n, *gone);
@@ -643,19 +918,15 @@ void renumberKind(zub_object *obj, const ZubKind *kind, const int *oldToNew, int
   shrink(kind->idx, obj, (size_t)npe * ((size_t)kept + 1));
   shrink(kind->ref, obj, (size_t)kept + 1);
   if (lists) {
+    place->count(std::move(pairs));
     followMergedEdges(obj->ridIdx, obj->ridRef, &obj->nbrRid, *place, (int)n, obj->edgRef, *room);
     followMergedEdges(obj->reqEdg, nullptr, &obj->nbrReqEdg, *place, (int)n, obj->edgRef, *room);
   }
 }
 
-}  // namespace
-
-void zubmerge::RenumberElements(zub_object *obj, const int *oldToNew, const int *newToOld, int formerVer, int nbrNew,
-                                int threads) {
-  // The kinds from the one whose entries take least room to the one whose take most: each kind
-  // that loses twins shrinks before the next is looked at, and one store, the size of the
-  // largest kind's entries, serves them all (its huge pages are those a kind's entries fill,
-  // written again by the next kind).
+// The kinds of obj with entities, from the one whose entries take least room to the one whose
+// take most, with that room.
+std::vector<std::pair<size_t, int>> kindsByRoom(const zub_object *obj) {
   std::vector<std::pair<size_t, int>> kinds;  // (room, type)
   for (int typ : kMergedKinds) {
     const ZubKind *kind = zubKindOf(typ);
@@ -663,18 +934,40 @@ void zubmerge::RenumberElements(zub_object *obj, const int *oldToNew, const int 
   }
   std::stable_sort(kinds.begin(), kinds.end(),
                    [](const std::pair<size_t, int> &a, const std::pair<size_t, int> &b) { return a.first < b.first; });
+  return kinds;
+}
+
+}  // namespace
+
+size_t zubmerge::TwinStoreBytes(const zub_object *obj) {
+  const std::vector<std::pair<size_t, int>> kinds = kindsByRoom(obj);
+  return kinds.empty() ? 0 : kinds.back().first;
+}
+
+void zubmerge::RenumberElements(zub_object *obj, const int *oldToNew, const int *newToOld, int formerVer, int nbrNew,
+                                int threads, int *ownMap, unsigned char *given) {
+  // The kinds from the one whose entries take least room to the one whose take most: each kind
+  // that loses twins shrinks before the next is looked at, and one store, the size of the
+  // largest kind's entries, serves them all (its huge pages are those a kind's entries fill,
+  // written again by the next kind).
+  const std::vector<std::pair<size_t, int>> kinds = kindsByRoom(obj);
   const size_t bytes = kinds.empty() ? 0 : kinds.back().first;
   std::unique_ptr<MergedVertices> merged;
-  std::unique_ptr<unsigned char[]> store;
-  if (bytes > 0) {
+  std::unique_ptr<unsigned char[]> own;
+  unsigned char *store = given;
+  if (bytes > 0 && formerVer >= 1) {
     try {
-      merged.reset(new MergedVertices(oldToNew, newToOld, formerVer, nbrNew, threads));
-      store.reset(new unsigned char[bytes]);
-      zubHugePages(store.get(), bytes);
+      if (!store) {
+        own.reset(new unsigned char[bytes]);
+        zubHugePages(own.get(), bytes);
+        store = own.get();
+      }
+      merged.reset(new MergedVertices(oldToNew, newToOld, formerVer, nbrNew, threads, ownMap));
     } catch (const std::bad_alloc &) {  // no room to look: every entity stays
       merged.reset();
     }
   }
   for (const auto &k : kinds)
-    renumberKind(obj, zubKindOf(k.second), oldToNew, formerVer, nbrNew, merged.get(), store.get(), threads);
+    renumberKind(obj, zubKindOf(k.second), oldToNew, formerVer, nbrNew, merged.get(), store, threads);
+  if (merged) merged->unmark(threads);
 }

@@ -135,7 +135,8 @@ int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *sav
 }
 
 int zubmerge::ModifyObject(zub_object *obj, int nbrNew, const double *savedCrd, const int *oldToNew,
-                           const int *newToOld, const int *savedRef, int threads) {
+                           const int *newToOld, const int *savedRef, int threads, int *ownMap,
+                           unsigned char *store) {
   if (!obj) return 2;
   const int formerVer = obj->nbrVer;
   threads = chooseThreads(formerVer, threads);
@@ -202,7 +203,7 @@ int zubmerge::ModifyObject(zub_object *obj, int nbrNew, const double *savedCrd, 
     for (int i = 1; pol->BndVerTab && i <= pol->NmbBndVer; i++) pol->BndVerTab[i] = oldToNew[pol->BndVerTab[i]];
     for (int i = 1; pol->InnVerTab && i <= pol->NmbInnVer; i++) pol->InnVerTab[i] = oldToNew[pol->InnVerTab[i]];
   }
-  zubmerge::RenumberElements(obj, oldToNew, newToOld, formerVer, nbrNew, threads);
+  zubmerge::RenumberElements(obj, oldToNew, newToOld, formerVer, nbrNew, threads, ownMap, store);
   int dim = obj->dim;
   for (zub_solution *sol = obj->verSol; sol; sol = sol->next) {
     int w = zubmerge::ComponentsOf(sol->kind, dim);
@@ -289,49 +290,6 @@ struct Groups {
     });
   }
 };
-
-// Exact mode: rep[i] = the lowest vertex with the coordinates of i (-0 equal to +0).
-void representatives(const double *crd, int n, int threads, Groups &g, std::unique_ptr<int[]> &rep) {
-  g.hash = unset<uint64_t>((size_t)n + 1);
-  rep = unset<int>((size_t)n + 1);
-  ForChunks(n, 1 << 16, threads, [&](long b, long e, long, int) {
-    for (long i = b + 1; i <= e; i++) {
-      const double *p = &crd[3 * i];
-      g.hash[i] = hashOf(bitsOf(p[0]), bitsOf(p[1]), bitsOf(p[2]));
-    }
-  });
-  g.build(n, threads);
-  ForChunks(Groups::kCount, 1, threads, [&](long grp, long, long, int) {
-    g.clear(grp);
-    uint64_t *table = &g.table[(size_t)g.tableStart[grp]];
-    const uint64_t mask = (uint64_t)g.tableSize[grp] - 1;
-    for (long k = g.start[grp]; k < g.start[grp + 1]; k++) {
-      // The members of a group lie far apart: the places of those to come are asked for ahead.
-      if (k + 16 < g.start[grp + 1]) {
-        const int ahead = g.member[(size_t)k + 16];
-        __builtin_prefetch(&crd[3 * (size_t)ahead]);
-        __builtin_prefetch(&g.hash[(size_t)ahead]);
-        __builtin_prefetch(&rep[(size_t)ahead], 1);
-      }
-      const int i = g.member[(size_t)k];
-      const uint64_t h = g.hash[i];
-      const double *p = &crd[3 * (size_t)i];
-      uint64_t slot = h & mask;
-      int found = 0;
-      for (uint64_t e; (e = table[slot]) != 0; slot = (slot + 1) & mask) {
-        if (!Groups::sameTag(e, h)) continue;
-        const int j = Groups::vertexOf(e);
-        const double *q = &crd[3 * (size_t)j];
-        if (g.hash[j] == h && q[0] == p[0] && q[1] == p[1] && q[2] == p[2]) {
-          found = j;
-          break;
-        }
-      }
-      if (!found) table[slot] = Groups::slotOf(h, found = i);
-      rep[i] = found;
-    }
-  });
-}
 
 // Box mode: vertex lists of the boxes holding more than their own vertex, per chunk of 2^16
 // vertices in vertex order, as records (vertex, count, count numbers). A count of 11 stands
@@ -459,17 +417,15 @@ OktHandle vertexOctree(zub_object *obj, int threads) {
                       NULL, 0, NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, 0, NULL, NULL, 1, threads);
 }
 
-// How the pairs are found: at most one of rep (exact mode through the hash), boxes (box mode
+// How the pairs are found where the exact mode has no numbering through the hash: boxes (box mode
 // through the hash) or octree is used for each vertex.
 struct Finder {
   OktHandle octree = 0;
-  const int *rep = nullptr;
   BoxLists *boxes = nullptr;
   size_t chunk = 0, at = 0;  // cursor in boxes
   // Vertex whose number i takes in the exact mode (i itself when none is found): one at the
   // coordinates of i, the same for every vertex there.
   int nearest(const double *crd, const double *p, int i) {
-    if (rep) return rep[i];
     double dist = 0.0;
     int r = OktGetNearest(octree, 1, p, &dist, NULL, NULL, kExactTolerance, 0);
     if (r < 1) return i;  // not found (coordinates that are not numbers): the vertex stands alone
@@ -563,27 +519,160 @@ class Lines {
 };
 
 // The numbering of the exact mode through the hash route: the vertex that keeps its number is
-// its place's representative (rep[i] = i, the lowest vertex there), the others take their
-// representative's, and the numbers follow the survivors' order; counted chunk by chunk, then
-// given, on several threads. Returns the number of new vertices.
-int numberByRepresentatives(const int *rep, int n, int threads, int *oldToNew, int *newToOld) {
-  const long chunk = 1 << 16, chunks = (n + chunk - 1) / chunk;
+// its place's representative (the lowest vertex with its coordinates, -0 equal to +0), the
+// others take their representative's, and the numbers follow the survivors' order. Returns the
+// number of new vertices; throws std::bad_alloc (oldToNew and newToOld then mean nothing).
+//
+// The vertices are gathered once, chunk by chunk, as hashes of their coordinates with their
+// places in their chunks: a chunk's entries are sorted in the cache by the top bits of the hash
+// (their group) and kept one piece after the other in store (room for n). Each group is then
+// matched on its own, in the vertices' order, through a table small enough to stay in cache;
+// coordinates are read only where hashes meet, those of the pairs asked for ahead, and where two
+// places turn out to share a hash the numbering is made again comparing coordinates too. The
+// representatives go back to the pieces, from which each chunk writes its own vertices'.
+int numberExact(const double *crd, int n, int threads, int *oldToNew, int *newToOld, uint64_t *store,
+                bool byCoordinates = false) {
+  constexpr int kPlaceBits = 13;
+  constexpr long kChunk = 1L << kPlaceBits;
+  constexpr uint64_t kPlace = (uint64_t)kChunk - 1;
+  const long chunks = (n + kChunk - 1) / kChunk;
+  // Groups of some 2048 vertices (the items, table and heads of one stay in its thread's
+  // cache), 16 to 1024 of them.
+  int bits = 4;
+  while (bits < 10 && ((long)n >> bits) > 2048) bits++;
+  const long groups = 1L << bits;
+  const size_t stride = (size_t)groups + 1;
+  std::atomic<long> filled{0};
+  std::vector<uint64_t *> pieces((size_t)chunks, nullptr);
+  std::vector<uint16_t> at((size_t)chunks * stride, 0);  // group g of chunk c: [at[c][g], at[c][g + 1])
+  struct Scratch {
+    std::vector<uint64_t> entries, hash;
+    std::vector<int> vertex, head;
+    std::vector<uint32_t> table;
+  };
+  std::vector<Scratch> scratch((size_t)std::max(1, threads));
+  std::atomic<bool> refused{false};
+  ForChunks(n, kChunk, threads, [&](long b, long e, long c, int t) {
+    if (refused) return;
+    Scratch &s = scratch[(size_t)t];
+    try {
+      s.entries.resize((size_t)kChunk);
+      s.table.reserve((size_t)groups);
+    } catch (const std::bad_alloc &) {
+      refused = true;
+      return;
+    }
+    uint16_t *cut = &at[(size_t)c * stride];
+    for (long i = b + 1; i <= e; i++) {
+      const double *p = &crd[3 * i];
+      const uint64_t h = hashOf(bitsOf(p[0]), bitsOf(p[1]), bitsOf(p[2]));
+      s.entries[(size_t)(i - b - 1)] = (h & ~kPlace) | (uint64_t)(i - b - 1);
+      cut[(h >> (64 - bits)) + 1]++;
+    }
+    for (long g = 0; g < groups; g++) cut[g + 1] += cut[g];
+    const long m = e - b;
+    uint64_t *piece = &store[(size_t)filled.fetch_add(m)];
+    pieces[(size_t)c] = piece;
+    std::vector<uint32_t> &next = s.table;  // the cursors of the groups, for now
+    next.assign(cut, cut + groups);
+    for (long i = 0; i < m; i++) piece[next[s.entries[(size_t)i] >> (64 - bits)]++] = s.entries[(size_t)i];
+  });
+  if (refused) throw std::bad_alloc();
+  ForChunks(groups, 1, threads, [&](long g, long, long, int t) {
+    if (refused) return;
+    Scratch &s = scratch[(size_t)t];
+    const long count = zubmerge::GroupCount(at.data(), chunks, stride, g);
+    const size_t size = zubmerge::TableSlots(count);
+    try {
+      s.hash.resize((size_t)count);
+      s.vertex.resize((size_t)count);
+      s.head.resize((size_t)count);
+      s.table.assign(size, 0);
+    } catch (const std::bad_alloc &) {
+      refused = true;
+      return;
+    }
+    for (long c = 0, to = 0; c < chunks; c++) {
+      const uint16_t *cut = &at[(size_t)c * stride];
+      // The pieces lie far apart: the reads of those to come are asked for ahead.
+      if (c + 8 < chunks) {
+        const uint16_t *ahead = &at[(size_t)(c + 8) * stride];
+        __builtin_prefetch(&ahead[g]);
+        if (c + 4 < chunks) __builtin_prefetch(&pieces[(size_t)c + 4][at[(size_t)(c + 4) * stride + g]]);
+      }
+      for (uint32_t k = cut[g]; k < cut[g + 1]; k++, to++) {
+        s.hash[(size_t)to] = pieces[(size_t)c][k] & ~kPlace;
+        s.vertex[(size_t)to] = (int)(c * kChunk + 1 + (long)(pieces[(size_t)c][k] & kPlace));
+      }
+    }
+    // The first vertex met with each hash (and coordinates) is the head of its place, the others
+    // its members.
+    const size_t mask = size - 1;
+    for (long i = 0; i < count; i++) {
+      const uint64_t h = s.hash[(size_t)i];
+      size_t slot = (size_t)(h >> kPlaceBits) & mask;
+      long head = -1;
+      for (; s.table[slot]; slot = (slot + 1) & mask) {
+        const long j = (long)s.table[slot] - 1;
+        if (s.hash[(size_t)j] != h) continue;
+        if (byCoordinates) {
+          const double *p = &crd[3 * (size_t)s.vertex[(size_t)i]], *q = &crd[3 * (size_t)s.vertex[(size_t)j]];
+          if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) continue;
+        }
+        head = j;
+        break;
+      }
+      if (head < 0) s.table[slot] = (uint32_t)(i + 1), head = i;
+      s.head[(size_t)i] = (int)head;
+    }
+    // The representatives, told to the pieces in their places.
+    for (long c = 0, from = 0; c < chunks; c++) {
+      const uint16_t *cut = &at[(size_t)c * stride];
+      for (uint32_t k = cut[g]; k < cut[g + 1]; k++, from++) {
+        uint64_t &x = pieces[(size_t)c][k];
+        x = (uint64_t)(uint32_t)s.vertex[(size_t)s.head[(size_t)from]] << 32 | (x & kPlace);
+      }
+    }
+  });
+  if (refused) throw std::bad_alloc();
+  // Each chunk's vertices: 0 for a representative, minus its representative for another; then
+  // the new numbers of the representatives, counted chunk by chunk, and the others'.
   std::vector<int> first((size_t)chunks + 1, 0);  // the new numbers before each chunk's
-  ForChunks(n, chunk, threads, [&](long b, long e, long c, int) {
+  ForChunks(chunks, 1, threads, [&](long c, long, long, int) {
+    const long b = c * kChunk;
+    const uint64_t *piece = pieces[(size_t)c];
     int count = 0;
-    for (long i = b + 1; i <= e; i++) count += rep[i] == i;
+    for (long k = 0, m = std::min(kChunk, (long)n - b); k < m; k++) {
+      const long i = b + 1 + (long)(piece[k] & kPlace);
+      const int rep = (int)(piece[k] >> 32);
+      oldToNew[i] = rep == i ? 0 : -rep;
+      count += rep == i;
+    }
     first[(size_t)c + 1] = count;
   });
   for (long c = 0; c < chunks; c++) first[(size_t)c + 1] += first[(size_t)c];
-  ForChunks(n, chunk, threads, [&](long b, long e, long c, int) {
+  ForChunks(n, kChunk, threads, [&](long b, long e, long c, int) {
     int k = first[(size_t)c];
     for (long i = b + 1; i <= e; i++)
-      if (rep[i] == i) oldToNew[i] = ++k, newToOld[k] = (int)i;
+      if (oldToNew[i] == 0) oldToNew[i] = ++k, newToOld[k] = (int)i;
   });
-  ForChunks(n, chunk, threads, [&](long b, long e, long, int) {
-    for (long i = b + 1; i <= e; i++)
-      if (rep[i] != i) oldToNew[i] = oldToNew[rep[i]];
+  std::atomic<bool> shared{false};  // two places with one hash
+  ForChunks(n, kChunk, threads, [&](long b, long e, long, int) {
+    bool differ = false;
+    for (long i = b + 1; i <= e; i++) {
+      if (i + 16 <= e && oldToNew[i + 16] < 0) {
+        __builtin_prefetch(&crd[3 * (size_t)-oldToNew[i + 16]]);
+        __builtin_prefetch(&oldToNew[-oldToNew[i + 16]]);
+      }
+      if (oldToNew[i] >= 0) continue;
+      const int rep = -oldToNew[i];
+      const double *p = &crd[3 * i], *q = &crd[3 * (size_t)rep];
+      differ |= p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+      oldToNew[i] = oldToNew[rep];
+    }
+    if (differ) shared = true;
   });
+  if (shared) return numberExact(crd, n, threads, oldToNew, newToOld, store, true);
   return first[(size_t)chunks];
 }
 
@@ -599,15 +688,27 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
   threads = chooseThreads(n, threads);
   const bool exact = tol <= kExactTolerance;
   double start = GetWallClock();
+  const bool okHash = !octreeOnly && hashable(obj->verCrd, n);
   Finder find;
-  std::unique_ptr<int[]> rep;
   BoxLists boxes;
-  if (!octreeOnly && hashable(obj->verCrd, n)) {
+  int *oldToNew = nullptr, *newToOld = nullptr;
+  int kept = -1;  // the exact mode's numbering through the hash, once given
+  // The exact mode's gathering, then the renumbering's twins, in one store: the pages the first
+  // wrote cost the second nothing.
+  std::unique_ptr<unsigned char[]> store;
+  if (okHash) {
     try {
-      Groups g;
       if (exact) {
-        representatives(obj->verCrd, n, threads, g, rep);
-        find.rep = rep.get();
+        oldToNew = (int *)malloc(sizeof(int) * ((size_t)n + 1));
+        newToOld = (int *)malloc(sizeof(int) * ((size_t)n + 1));
+        if (!oldToNew || !newToOld) throw std::bad_alloc();
+        zubHugePages(oldToNew, sizeof(int) * ((size_t)n + 1));
+        zubHugePages(newToOld, sizeof(int) * ((size_t)n + 1));
+        oldToNew[0] = newToOld[0] = 0;
+        const size_t bytes = std::max(sizeof(uint64_t) * (size_t)n, zubmerge::TwinStoreBytes(obj));
+        store.reset(new unsigned char[bytes]);
+        zubHugePages(store.get(), bytes);
+        kept = numberExact(obj->verCrd, n, threads, oldToNew, newToOld, reinterpret_cast<uint64_t *>(store.get()));
       } else if (boxLists(obj->verCrd, n, tol, threads, boxes)) {
         find.boxes = &boxes;
         if (boxes.crowded) {
@@ -619,26 +720,30 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
         }
       }
     } catch (const std::bad_alloc &) {
-      find.rep = nullptr;
+      kept = -1;
+      store.reset();
       find.boxes = nullptr;
     }
   }
-  const bool hashed = find.rep || find.boxes;
-  if (!hashed) {
-    start = GetWallClock();
-    if (!find.octree) find.octree = vertexOctree(obj, 1);
+  const bool numbered = kept >= 0;
+  if (!numbered) {
+    free(oldToNew), free(newToOld);
+    oldToNew = (int *)calloc((size_t)(n + 1), sizeof(int));
+    newToOld = (int *)calloc((size_t)(n + 1), sizeof(int));
+    zubHugePages(oldToNew, sizeof(int) * ((size_t)n + 1));
+    zubHugePages(newToOld, sizeof(int) * ((size_t)n + 1));
   }
-  int *oldToNew = (int *)calloc((size_t)(n + 1), sizeof(int));
-  int *newToOld = (int *)calloc((size_t)(n + 1), sizeof(int));
-  if (!hashed) start = GetWallClock();
+  const bool hashed = numbered || find.boxes;
+  if (!hashed) {
+    if (!find.octree) find.octree = vertexOctree(obj, 1);
+    start = GetWallClock();
+  }
   // The exact mode through the octree: the new number given to each vertex the nearest-vertex
   // search names, 0 while it has none (that vertex may come later than the one that asks). In
   // the box mode the number a vertex was given is oldToNew's: a later assignment replaces an
   // earlier one, a vertex listed again in the box of a later vertex taking that vertex's number.
-  const bool byNearest = exact && !find.rep;
+  const bool byNearest = exact && !numbered;
   int *table = byNearest ? (int *)calloc((size_t)(n + 1), sizeof(int)) : oldToNew;
-  zubHugePages(oldToNew, sizeof(int) * ((size_t)n + 1));
-  zubHugePages(newToOld, sizeof(int) * ((size_t)n + 1));
   if (byNearest) zubHugePages(table, sizeof(int) * ((size_t)n + 1));
   if (!(hashed || find.octree) || !oldToNew || !newToOld || !table) {
     printf("  Merge vertices: not enough memory, no vertex removed \n");
@@ -647,11 +752,10 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
     free(oldToNew), free(newToOld);
     return 0;
   }
-  int kept = 0;
   int box[10];
   Lines lines;
-  if (find.rep) kept = numberByRepresentatives(find.rep, n, threads, oldToNew, newToOld);
-  for (int i = 1; !find.rep && i <= n; i++) {
+  if (!numbered) kept = 0;
+  for (int i = 1; !numbered && i <= n; i++) {
     const double *p = &obj->verCrd[3 * i];
     if (exact) {
       int r = find.nearest(obj->verCrd, p, i);
@@ -689,7 +793,6 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
   // What found the pairs is done with: its memory goes before the object is renumbered.
   if (byNearest) free(table);
   OktFreeOctree(find.octree);
-  rep.reset();
   std::vector<std::vector<int>>().swap(boxes.chunks);
   int removed = n - kept;
   int result = 0;
@@ -698,7 +801,7 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
     printf("  Merge vertices: No vertex removed \n");
   } else {
     printf("  Merge vertices: %d vertices are removed \n \n", removed);
-    zubmerge::ModifyObject(obj, kept, nullptr, oldToNew, newToOld, nullptr, threads);
+    zubmerge::ModifyObject(obj, kept, nullptr, oldToNew, newToOld, nullptr, threads, oldToNew, store.get());
     ZubInt_Status status;
     memset(&status, 0, sizeof status);
     if (file) {

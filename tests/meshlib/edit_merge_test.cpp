@@ -676,11 +676,11 @@ TEST(EditMergeVertices, MeshMergedWithItsCopyComesBackWithEveryKind) {
   });
 }
 
-// A surface given twice (a grid of 150 x 150 squares, then the same again under new vertex
+// A surface given twice (a grid of 190 x 190 squares, then the same again under new vertex
 // numbers, its triangles turned the other way), merged on one thread and on four: the first
 // copy comes back, each triangle and edge once with its own reference, in its order.
 TEST(EditMergeVertices, SurfaceGivenTwiceMergesBackOnAnyThreadCount) {
-  const int m = 150, nv = (m + 1) * (m + 1);
+  const int m = 190, nv = (m + 1) * (m + 1);
   std::vector<std::vector<double>> p;
   std::vector<std::vector<int>> tri, edg;
   std::vector<int> triRef, edgRef;
@@ -704,22 +704,53 @@ TEST(EditMergeVertices, SurfaceGivenTwiceMergesBackOnAnyThreadCount) {
   }
   for (size_t t = 0; t < tri.size(); t++) triRef.push_back((int)t + 1);
   const size_t halfTri = tri.size() / 2, halfEdg = edg.size() / 2;
-  for (int threads : {1, 4}) {
-    SCOPED_TRACE(threads);
+  // Also with the vertices numbered at random, as a mesher leaves them: the same entities come
+  // back, read through their coordinates, in their order.
+  std::vector<int> order(p.size() + 1);
+  for (size_t v = 0; v < order.size(); v++) order[v] = (int)v;
+  std::shuffle(order.begin() + 1, order.end(), std::mt19937(7));
+  const std::pair<bool, int> runs[] = {{false, 1}, {false, 4}, {true, 4}};  // (shuffled, threads)
+  for (const auto &run : runs) {
+    const bool shuffled = run.first;
+    const int threads = run.second;
+    SCOPED_TRACE(std::to_string(threads) + (shuffled ? " threads, shuffled" : " threads"));
+    auto renumbered = [&](std::vector<std::vector<int>> rows) {
+      for (auto &r : rows)
+        for (int &v : r) v = shuffled ? order[(size_t)v] : v;
+      return rows;
+    };
+    std::vector<std::vector<double>> q(p.size());
+    for (size_t v = 1; v <= p.size(); v++) q[(size_t)(shuffled ? order[v] : (int)v) - 1] = p[v - 1];
     EditMesh mesh;
-    mesh.vertices(p);
-    mesh.triangles(tri, triRef);
-    mesh.edges(edg, edgRef);
+    mesh.vertices(q);
+    mesh.triangles(renumbered(tri), triRef);
+    mesh.edges(renumbered(edg), edgRef);
     captured([&] { EXPECT_EQ(0, zubmerge::MergeVertices(mesh.obj, nullptr, 0.0, false, threads)); });
     ASSERT_EQ(nv, mesh.obj->nbrVer);
     ASSERT_EQ((int)halfTri, mesh.obj->nbrTri);
     ASSERT_EQ((int)halfEdg, mesh.obj->nbrEdg);
+    auto same = [&](const std::vector<int> &given, const int *row) {
+      for (size_t j = 0; j < given.size(); j++) {
+        const double *c = &mesh.obj->verCrd[3 * (size_t)row[j]];
+        const std::vector<double> &want = p[(size_t)given[j] - 1];
+        if (c[0] != want[0] || c[1] != want[1] || c[2] != want[2]) return false;
+      }
+      return true;
+    };
     for (size_t t = 0; t < halfTri; t++) {
-      EXPECT_EQ(tri[t], std::vector<int>(&mesh.obj->triIdx[3 * (t + 1)], &mesh.obj->triIdx[3 * (t + 2)])) << t;
+      const int *row = &mesh.obj->triIdx[3 * (t + 1)];
+      if (!shuffled) {
+        EXPECT_EQ(tri[t], std::vector<int>(row, row + 3)) << t;
+      }
+      EXPECT_TRUE(same(tri[t], row)) << t;
       EXPECT_EQ((int)t + 1, mesh.obj->triRef[t + 1]) << t;
     }
     for (size_t e = 0; e < halfEdg; e++) {
-      EXPECT_EQ(edg[e], std::vector<int>(&mesh.obj->edgIdx[2 * (e + 1)], &mesh.obj->edgIdx[2 * (e + 2)])) << e;
+      const int *row = &mesh.obj->edgIdx[2 * (e + 1)];
+      if (!shuffled) {
+        EXPECT_EQ(edg[e], std::vector<int>(row, row + 2)) << e;
+      }
+      EXPECT_TRUE(same(edg[e], row)) << e;
       EXPECT_EQ((int)e + 1, mesh.obj->edgRef[e + 1]) << e;
     }
   }
