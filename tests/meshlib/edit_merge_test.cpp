@@ -756,6 +756,62 @@ TEST(EditMergeVertices, SurfaceGivenTwiceMergesBackOnAnyThreadCount) {
   }
 }
 
+// Two entities that differ only in one node, a vertex that kept its number in one and a later
+// copy of it, which lost its number, in the other: the second goes, whatever the other nodes
+// (none joined, so that only that node tells the former sets apart). The kept vertex sits on
+// either side of the places where the vertices are taken 2^16 and 2^13 at a time, or is the
+// last that keeps its number; the two entities sit on either side of the place where the
+// entities are taken 2^13 at a time on several threads.
+TEST(EditMergeVertices, EntitiesApartOnlyByAVertexThatLostItsNumberAreOne) {
+  const int nv = 2 * 65536 + 8;  // then the copy
+  std::vector<std::vector<double>> p;
+  for (int v = 1; v <= nv + 1; v++) p.push_back({(double)(v % 512), (double)(v / 512), 0});
+  const int filler = 8191;
+  for (int kept : {1, 8193, 65536, 65537, 131073, nv})
+    for (bool copyFirst : {false, true})
+      for (double tol : {0.0, 0.25})
+        for (int threads : {1, 4}) {
+          SCOPED_TRACE("kept vertex " + std::to_string(kept) + (copyFirst ? ", copy first" : "") + ", tol " +
+                       std::to_string(tol) + ", " + std::to_string(threads) + " threads");
+          EditMesh m;
+          p.back() = p[(size_t)kept - 1];
+          m.vertices(p);
+          const int copy = nv + 1;
+          std::vector<const ZubKind *> kinds;
+          for (int typ : {3, 5, 7, 8, 11, 13, 16}) {
+            const ZubKind *kind = zubKindOf(typ);
+            const int npe = kind->nbrNod;
+            const int n = filler + 2;
+            int *idx = (int *)calloc((size_t)npe * (n + 1), sizeof(int)), *ref = (int *)calloc(n + 1, sizeof(int));
+            for (int f = 0; f < filler; f++)
+              for (int j = 0; j < npe; j++) idx[npe * (f + 1) + j] = 200 + f + j;
+            for (int j = 1; j < npe; j++) idx[npe * (filler + 1) + j] = idx[npe * (filler + 2) + j] = 10 + j;
+            idx[npe * (filler + 1)] = copyFirst ? copy : kept;
+            idx[npe * (filler + 2)] = copyFirst ? kept : copy;
+            for (int e = 1; e <= n; e++) ref[e] = e;
+            m.obj->*kind->nbr = m.obj->*kind->max = n;
+            m.obj->*kind->idx = idx;
+            m.obj->*kind->ref = ref;
+            kinds.push_back(kind);
+          }
+          captured([&] { EXPECT_EQ(0, zubmerge::MergeVertices(m.obj, nullptr, tol, false, threads)); });
+          ASSERT_EQ(nv, m.obj->nbrVer);
+          for (const ZubKind *kind : kinds) {
+            SCOPED_TRACE(kind->word);
+            const int npe = kind->nbrNod;
+            EXPECT_EQ(filler + 1, m.obj->*kind->nbr);
+            if (m.obj->*kind->nbr != filler + 1) continue;
+            const int *idx = m.obj->*kind->idx, *ref = m.obj->*kind->ref;
+            for (int f = 0; f < filler; f += filler - 1)
+              for (int j = 0; j < npe; j++) EXPECT_EQ(200 + f + j, idx[npe * (f + 1) + j]) << f;
+            std::vector<int> want = {kept};
+            for (int j = 1; j < npe; j++) want.push_back(10 + j);
+            EXPECT_EQ(want, std::vector<int>(idx + npe * (filler + 1), idx + npe * (filler + 2)));
+            EXPECT_EQ(filler + 1, ref[filler + 1]);
+          }
+        }
+}
+
 // The merge of listed vertices into one (the Mesh Modifications panel's) goes through the same
 // renumbering: two edges that come to join the same vertices are one.
 TEST(EditMergeVertices, RenumberingByHandKeepsMergedEdgesOnce) {
