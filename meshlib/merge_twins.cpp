@@ -69,12 +69,11 @@ class BitSet {
     words_[i >> 6].store(w | bit, std::memory_order_relaxed);
     return w & bit;
   }
-  // The bits of word w that are set in bits set too (one locked update for 64 numbers).
-  void setWord(size_t w, uint64_t bits) {
-    if (bits) words_[w].fetch_or(bits, std::memory_order_relaxed);
-  }
   uint64_t word(size_t w) const { return words_[w].load(std::memory_order_relaxed); }
   size_t words() const { return words_.size(); }
+  void clear() {
+    for (std::atomic<uint64_t> &w : words_) w.store(0, std::memory_order_relaxed);
+  }
   // The first i in [from, end) whose bit is `value`, else end.
   size_t next(size_t from, size_t end, bool value) const {
     while (from < end) {
@@ -304,24 +303,23 @@ struct Scramble {
   uint32_t operator()(uint32_t k) const { return (uint32_t)((k * factor) & mask); }
 };
 
-// An entry's word: the entity's place in its chunk (2^15 at most), a mark (set once the entity is
-// matched and goes); then, for the kinds whose entries hold their nodes, a flag (one of its
-// nodes is deep: its old nodes are read again where its class is asked), whether its smallest
-// new node moved, and `low` bits of that node scrambled (the others are its group's); for the
-// larger kinds, whether one of its old vertices lost its number and 14 bits of the hash of its old
-// nodes.
+// An entry's word: the entity's place in its chunk (2^15 at most), a bit left unused; then, for
+// the kinds whose entries hold their nodes, a flag (one of its nodes is deep: its old nodes are
+// read again where its class is asked), whether its smallest new node moved, and `low` bits of
+// that node scrambled (the others are its group's); for the larger kinds, whether one of its
+// old vertices lost its number and 14 bits of the hash of its old nodes. Which entities go is
+// told to `gone` itself, not to their entries.
 constexpr int kChunkBits = 15;
 constexpr long kChunk = 1L << kChunkBits;
 constexpr uint32_t kPlaceMask = (uint32_t)kChunk - 1;
-constexpr uint32_t kMark = uint32_t(1) << kChunkBits;
-constexpr uint32_t kDeepEntry = kMark << 1, kSmallestMoved = kMark << 2;
+constexpr uint32_t kDeepEntry = uint32_t(1) << (kChunkBits + 1), kSmallestMoved = kDeepEntry << 1;
 constexpr int kLowShift = kChunkBits + 3;
 constexpr int kMaxLow = 32 - kLowShift;
 constexpr uint32_t kLargeMoved = kDeepEntry;
 constexpr int kOldShift = kChunkBits + 3;
 // The bits of a word that say which new set an entry names, and which old one with them.
 inline uint32_t setBits(uint32_t word) { return word >> kLowShift; }
-inline uint32_t classBits(uint32_t word) { return word & ~(kPlaceMask | kMark); }
+inline uint32_t classBits(uint32_t word) { return word & ~kPlaceMask; }
 
 // A gathered entity: its word and, for kinds of H nodes (H > 0), its new nodes in ascending
 // order but the smallest (which its group and word give), each twice its number plus 1 where
@@ -551,11 +549,13 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
   std::atomic<long> filled{0};
   std::vector<Entry<H> *> pieces((size_t)chunks, nullptr);
   std::vector<uint16_t> at((size_t)chunks * stride, 0);  // group g of chunk c: [at[c][g], at[c][g + 1])
+  // Whether chunk c left rows to renumber once matched (a larger kind's, or one with a deep node).
+  std::vector<char> leftRows((size_t)chunks, 0);
   struct Scratch {
     std::vector<Entry<H>> entries;  // a chunk's
     std::vector<uint16_t> group;
     std::vector<Entry<H>> items;       // a group's entries, side by side
-    std::vector<uint32_t> where, who;  // of a group's items: the place of its entry, its entity
+    std::vector<uint32_t> who;  // of a group's items: its entity
     // Item + 1 of the head of each set met, 0 for an empty slot (at first the cursors of a
     // chunk's groups).
     std::vector<uint32_t> table;
@@ -586,7 +586,12 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
     pieces[(size_t)c] = piece;
     uint32_t *next = s.table.data();  // the cursors of the groups, for now (room reserved)
     for (long g = 0; g < groups; g++) next[g] = cut[g];
-    for (long i = 0; i < m; i++) piece[next[s.group[(size_t)i]]++] = s.entries[(size_t)i];
+    uint32_t words = 0;
+    for (long i = 0; i < m; i++) {
+      words |= s.entries[(size_t)i].word;
+      piece[next[s.group[(size_t)i]]++] = s.entries[(size_t)i];
+    }
+    leftRows[(size_t)c] = H == 0 || (words & kDeepEntry);
   });
   std::atomic<bool> refused{false};  // an allocation refused: every entity stays
   ForChunks(groups, 1, threads, [&](long g, long, long, int t) {
@@ -597,7 +602,6 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
     const size_t size = zubmerge::TableSlots(count);
     try {
       s.items.resize((size_t)count);
-      s.where.resize((size_t)count);
       s.who.resize((size_t)count);
       s.table.resize(size);
       if (s.node.size() < (size_t)count) s.node.resize((size_t)count);
@@ -606,7 +610,7 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
       return;
     }
     memset(s.table.data(), 0, sizeof(uint32_t) * size);
-    uint32_t *where = s.where.data(), *who = s.who.data(), *table = s.table.data();
+    uint32_t *who = s.who.data(), *table = s.table.data();
     Entry<H> *items = s.items.data();
     Node *node = s.node.data();
     // The group's entries, read from the pieces in the chunks' order (the entities'), side by
@@ -623,7 +627,6 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
       const uint32_t first = (uint32_t)(c * chunk + 1), base = (uint32_t)(pieces[(size_t)c] - region);
       for (uint32_t a = cut[g]; a < cut[g + 1]; a++, i++) {
         items[i] = region[base + a];
-        where[i] = base + a;
         who[i] = first + (items[i].word & kPlaceMask);
       }
     }
@@ -686,7 +689,12 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
         }
       }
       if (stays < 0) continue;
-      region[where[i]].word |= kMark;  // told to its piece
+      // Straight into the entities' bits (a few hundred kB that stay in the cache), not into the
+      // entry, which lies in a piece far away.
+      if (threads > 1)
+        gone.set((size_t)who[i]);
+      else
+        gone.testAndSetAlone((size_t)who[i]);
       s.gone++;
       if (named && (*named)((size_t)who[i])) {
         try {
@@ -709,23 +717,17 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
       refused = true;
     }
   }
-  if (refused) total = 0, pairs->clear();
-  // Each chunk: the rows it left renumbered but for those that go, and those in `gone`
-  // (gathered in the cache a word at a time).
+  if (refused) total = 0, pairs->clear(), gone.clear();
+  // Each chunk that left rows: those renumbered but for the rows that go.
   ForChunks(chunks, 1, threads, [&](long c, long, long, int) {
     const Entry<H> *piece = pieces[(size_t)c];
-    if (!piece) return;
-    uint64_t bits[kChunk / 64 + 2] = {};
+    if (!piece || !leftRows[(size_t)c]) return;
     const size_t first = (size_t)(c * chunk + 1);
     for (uint32_t i = 0, m = at[(size_t)c * stride + (size_t)groups]; i < m; i++) {
       const uint32_t word = piece[i].word;
       const size_t e = first + (word & kPlaceMask);
-      const bool goes = total > 0 && (word & kMark);
-      if (goes) bits[(e >> 6) - (first >> 6)] |= uint64_t(1) << (e & 63);
-      if (!goes && (H == 0 || (word & kDeepEntry))) k.renumber((long)e);
+      if ((H == 0 || (word & kDeepEntry)) && !gone(e)) k.renumber((long)e);
     }
-    for (size_t w = 0; w < (size_t)chunk / 64 + 2 && (first >> 6) + w < gone.words(); w++)
-      gone.setWord((first >> 6) + w, bits[w]);
   });
   return total;
 }
