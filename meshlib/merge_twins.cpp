@@ -523,9 +523,11 @@ template <int H>
 long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet &gone, const BitSet *named,
                    std::vector<std::pair<int, int>> *pairs) {
   const long n = k.n;
-  // Chunks of 2^15 entities (a group's pieces hold more of its entries), fewer where they would
-  // be too few to keep every thread busy.
+  // Chunks of 2^15 entities (a group's pieces hold more of its entries), fewer where a chunk's
+  // entries would not stay in the cache until they are put in their groups (384 kB at most),
+  // or where the chunks would be too few to keep every thread busy.
   long chunk = kChunk;
+  while (chunk > kChunk / 8 && (size_t)chunk * sizeof(Entry<H>) > ((size_t)384 << 10)) chunk /= 2;
   while (threads > 1 && chunk > kChunk / 4 && n / chunk < 8L * threads) chunk /= 2;
   const long chunks = (n + chunk - 1) / chunk;
   const int npe = H > 0 ? H : k.npe;
