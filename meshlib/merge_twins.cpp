@@ -69,6 +69,10 @@ class BitSet {
     words_[i >> 6].store(w | bit, std::memory_order_relaxed);
     return w & bit;
   }
+  // The bits of word w that are set in bits set too (one locked update for 64 numbers).
+  void setWord(size_t w, uint64_t bits) {
+    if (bits) words_[w].fetch_or(bits, std::memory_order_relaxed);
+  }
   uint64_t word(size_t w) const { return words_[w].load(std::memory_order_relaxed); }
   size_t words() const { return words_.size(); }
   void clear() {
@@ -303,23 +307,23 @@ struct Scramble {
   uint32_t operator()(uint32_t k) const { return (uint32_t)((k * factor) & mask); }
 };
 
-// An entry's word: the entity's place in its chunk (2^15 at most), a bit left unused; then, for
-// the kinds whose entries hold their nodes, a flag (one of its nodes is deep: its old nodes are
+// An entry's word: the entity's place in its chunk (2^15 at most), a mark (set on several threads
+// once the entity is matched and goes); then, for the kinds whose entries hold their nodes, a flag (one of its nodes is deep: its old nodes are
 // read again where its class is asked), whether its smallest new node moved, and `low` bits of
 // that node scrambled (the others are its group's); for the larger kinds, whether one of its
-// old vertices lost its number and 14 bits of the hash of its old nodes. Which entities go is
-// told to `gone` itself, not to their entries.
+// old vertices lost its number and 14 bits of the hash of its old nodes.
 constexpr int kChunkBits = 15;
 constexpr long kChunk = 1L << kChunkBits;
 constexpr uint32_t kPlaceMask = (uint32_t)kChunk - 1;
-constexpr uint32_t kDeepEntry = uint32_t(1) << (kChunkBits + 1), kSmallestMoved = kDeepEntry << 1;
+constexpr uint32_t kMark = uint32_t(1) << kChunkBits;
+constexpr uint32_t kDeepEntry = kMark << 1, kSmallestMoved = kMark << 2;
 constexpr int kLowShift = kChunkBits + 3;
 constexpr int kMaxLow = 32 - kLowShift;
 constexpr uint32_t kLargeMoved = kDeepEntry;
 constexpr int kOldShift = kChunkBits + 3;
 // The bits of a word that say which new set an entry names, and which old one with them.
 inline uint32_t setBits(uint32_t word) { return word >> kLowShift; }
-inline uint32_t classBits(uint32_t word) { return word & ~kPlaceMask; }
+inline uint32_t classBits(uint32_t word) { return word & ~(kPlaceMask | kMark); }
 
 // A gathered entity: its word and, for kinds of H nodes (H > 0), its new nodes in ascending
 // order but the smallest (which its group and word give), each twice its number plus 1 where
@@ -551,13 +555,14 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
   std::atomic<long> filled{0};
   std::vector<Entry<H> *> pieces((size_t)chunks, nullptr);
   std::vector<uint16_t> at((size_t)chunks * stride, 0);  // group g of chunk c: [at[c][g], at[c][g + 1])
-  // Whether chunk c left rows to renumber once matched (a larger kind's, or one with a deep node).
+  // Whether chunk c left rows to renumber once matched (a larger kind's, or one with a deep node):
+  // on one thread, the chunks that left none are not read again.
   std::vector<char> leftRows((size_t)chunks, 0);
   struct Scratch {
     std::vector<Entry<H>> entries;  // a chunk's
     std::vector<uint16_t> group;
     std::vector<Entry<H>> items;       // a group's entries, side by side
-    std::vector<uint32_t> who;  // of a group's items: its entity
+    std::vector<uint32_t> where, who;  // of a group's items: the place of its entry, its entity
     // Item + 1 of the head of each set met, 0 for an empty slot (at first the cursors of a
     // chunk's groups).
     std::vector<uint32_t> table;
@@ -605,6 +610,7 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
     try {
       s.items.resize((size_t)count);
       s.who.resize((size_t)count);
+      if (threads > 1) s.where.resize((size_t)count);
       s.table.resize(size);
       if (s.node.size() < (size_t)count) s.node.resize((size_t)count);
     } catch (const std::bad_alloc &) {
@@ -612,7 +618,7 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
       return;
     }
     memset(s.table.data(), 0, sizeof(uint32_t) * size);
-    uint32_t *who = s.who.data(), *table = s.table.data();
+    uint32_t *where = s.where.data(), *who = s.who.data(), *table = s.table.data();
     Entry<H> *items = s.items.data();
     Node *node = s.node.data();
     // The group's entries, read from the pieces in the chunks' order (the entities'), side by
@@ -630,6 +636,7 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
       for (uint32_t a = cut[g]; a < cut[g + 1]; a++, i++) {
         items[i] = region[base + a];
         who[i] = first + (items[i].word & kPlaceMask);
+        if (threads > 1) where[i] = base + a;
       }
     }
     // Each item in turn: the first met with its new nodes is the head of its set and stays;
@@ -691,10 +698,11 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
         }
       }
       if (stays < 0) continue;
-      // Straight into the entities' bits (a few hundred kB that stay in the cache), not into the
-      // entry, which lies in a piece far away.
+      // One thread sets the entity's bit at once (the bits stay in its cache, its entry lies in
+      // a piece far away); on several, the threads' groups share the words of the bits, and the
+      // entry is marked in its piece.
       if (threads > 1)
-        gone.set((size_t)who[i]);
+        region[where[i]].word |= kMark;
       else
         gone.testAndSetAlone((size_t)who[i]);
       s.gone++;
@@ -720,16 +728,22 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
     }
   }
   if (refused) total = 0, pairs->clear(), gone.clear();
-  // Each chunk that left rows: those renumbered but for the rows that go.
+  // Each chunk: the rows it left renumbered but for those that go, and, on several threads, those
+  // that go in `gone` (gathered in the cache a word at a time).
   ForChunks(chunks, 1, threads, [&](long c, long, long, int) {
     const Entry<H> *piece = pieces[(size_t)c];
-    if (!piece || !leftRows[(size_t)c]) return;
+    if (!piece || (threads <= 1 && !leftRows[(size_t)c])) return;
+    uint64_t bits[kChunk / 64 + 2] = {};
     const size_t first = (size_t)(c * chunk + 1);
     for (uint32_t i = 0, m = at[(size_t)c * stride + (size_t)groups]; i < m; i++) {
       const uint32_t word = piece[i].word;
       const size_t e = first + (word & kPlaceMask);
-      if ((H == 0 || (word & kDeepEntry)) && !gone(e)) k.renumber((long)e);
+      const bool goes = threads > 1 ? total > 0 && (word & kMark) : gone(e);
+      if (threads > 1 && goes) bits[(e >> 6) - (first >> 6)] |= uint64_t(1) << (e & 63);
+      if (!goes && (H == 0 || (word & kDeepEntry))) k.renumber((long)e);
     }
+    for (size_t w = 0; threads > 1 && w < (size_t)chunk / 64 + 2 && (first >> 6) + w < gone.words(); w++)
+      gone.setWord((first >> 6) + w, bits[w]);
   });
   return total;
 }
