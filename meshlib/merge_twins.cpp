@@ -75,6 +75,7 @@ class BitSet {
   }
   uint64_t word(size_t w) const { return words_[w].load(std::memory_order_relaxed); }
   size_t words() const { return words_.size(); }
+  // Every bit unset (no other thread writing).
   void clear() {
     for (std::atomic<uint64_t> &w : words_) w.store(0, std::memory_order_relaxed);
   }
@@ -307,11 +308,12 @@ struct Scramble {
   uint32_t operator()(uint32_t k) const { return (uint32_t)((k * factor) & mask); }
 };
 
-// An entry's word: the entity's place in its chunk (2^15 at most), a mark (set on several threads
-// once the entity is matched and goes); then, for the kinds whose entries hold their nodes, a flag (one of its nodes is deep: its old nodes are
-// read again where its class is asked), whether its smallest new node moved, and `low` bits of
-// that node scrambled (the others are its group's); for the larger kinds, whether one of its
-// old vertices lost its number and 14 bits of the hash of its old nodes.
+// An entry's word: the entity's place in its chunk (2^15 at most), a mark (set, on several
+// threads, once the entity is matched and goes); then, for the kinds whose entries hold their
+// nodes, a flag (one of its nodes is deep: its old nodes are read again where its class is
+// asked), whether its smallest new node moved, and `low` bits of that node scrambled (the others
+// are its group's); for the larger kinds, whether one of its old vertices lost its number and 14
+// bits of the hash of its old nodes.
 constexpr int kChunkBits = 15;
 constexpr long kChunk = 1L << kChunkBits;
 constexpr uint32_t kPlaceMask = (uint32_t)kChunk - 1;
