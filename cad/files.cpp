@@ -377,10 +377,6 @@ int zub_CadSaveModel(egObject* model, const char* name) {
   // Listed, so that a signal that ends the run removes it.
   const int fd = zub_MakeTemporary(buffer.data());
   if (fd < 0) return ZUB_CAD_WRITERR;
-  // mkstemp makes the file private; the model gets the permissions of any new file.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
   close(fd);
   temporary = buffer.data();
   bool written = false;

@@ -78,10 +78,6 @@ int zub_WriteCGNSFileFromMeshArrays(const char *fileName, int nbrVer, int nbrTri
     setStatusMessage(status, "  unable to open CGNS mesh file");
     return 2;
   }
-  // mkstemp gives the owner alone access; the file becomes the user's, with the usual mode.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(tmpFd, 0666 & ~mask);
   close(tmpFd);
   if (cg_open(target.tmp, CG_MODE_WRITE, &target.fn)) {
     target.fn = -1;

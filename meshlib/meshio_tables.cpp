@@ -70,11 +70,6 @@ int zub_BeginSafeWrite(const char *name, char *tmp) {
   // Listed, so that a signal that ends the run removes it.
   int fd = zub_MakeTemporary(tmp);
   if (fd < 0) return 0;
-  // mkstemp creates the file readable by its owner only; give it the mode a plain fopen
-  // would have given, since it becomes the user's file.
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
   close(fd);
   return 1;
 }

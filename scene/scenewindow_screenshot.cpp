@@ -80,10 +80,6 @@ bool zubWriteImage(const std::string& path, ZubImageFormat format, int width, in
   // Listed, so that a signal that ends the run removes it.
   const int fd = zub_MakeTemporary(&temporary[0]);
   if (fd < 0) return fail(reason(errno));
-  // mkstemp makes the file private; the picture gets the mode a plain fopen would give it.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
   FILE* file = fdopen(fd, "wb");
   if (!file) {
     const int error = errno;

@@ -474,7 +474,9 @@ int zub_ReadWholeInt(const char *word, int *value);
 // the program instead). A thread blocks those signals while it takes a step.
 //
 // zub_MakeTemporary: mkstemp(pattern) (the template ends in "XXXXXX", replaced in place), the
-// name listed; the descriptor, or -1 with errno set (nothing made, nothing listed).
+// name listed; the descriptor, or -1 with errno set (nothing made, nothing listed). The file
+// has the mode a plain fopen would give it (0666 less the umask), not mkstemp's private one: a
+// temporary becomes the user's file when it is put in its target's place.
 int zub_MakeTemporary(char *pattern);
 // rename(temporary, target), the temporary then off the list; 0, or -1 with errno set (the
 // temporary still there and listed).

@@ -8,6 +8,7 @@
 // no handler runs on it in the middle of its own step (and waits for it forever).
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
@@ -118,12 +119,16 @@ int zub_MakeTemporary(char *pattern) {
   }
   Step step;
   const int fd = mkstemp(pattern);
-  if (fd >= 0 && !list(pattern)) {
+  if (fd < 0) return -1;
+  if (!list(pattern)) {
     close(fd);
     unlink(pattern);
     errno = ENOMEM;
     return -1;
   }
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
   return fd;
 }
 

@@ -236,10 +236,6 @@ ZubSafeOutput::ZubSafeOutput(const std::string& t, int k) : target(t), kind(k) {
     return;
   }
   temporary = pattern;
-  // mkstemp makes the file private; the output gets the mode a plain fopen would give it.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
   fp = fdopen(fd, "w");
   if (!fp) {
     error = errno;
