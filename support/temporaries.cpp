@@ -156,6 +156,13 @@ int zub_RemoveTemporary(const char *temporary) {
 void zub_RemoveTemporaries(void) {
   const int error = errno;
   ending.store(true);
+  // A run that ends from within a step of its own (an allocation refused while outputs are
+  // replaced, the terminate handler called without unwinding) would wait for itself: the
+  // ending signals are blocked inside a step, so only the thread's own end of a run gets here.
+  if (depth > 0) {
+    depth = 0;
+    stepsUnderway.fetch_sub(1);
+  }
   while (stepsUnderway.load() != 0) {
     const struct timespec millisecond = {0, 1000000};
     nanosleep(&millisecond, nullptr);
