@@ -385,7 +385,7 @@ struct Node {
 // Named: every old vertex names a new one.
 template <int H, bool Marked, bool Named>
 long gatherChunk(const KindNodes &k, long b, long e, int bits, int low, const Scramble &scramble, Entry<H> *out,
-                 uint16_t *group, uint16_t *cut) {
+                 uint32_t *group, uint16_t *cut) {
   const int npe = H > 0 ? H : k.npe;
   int *idx = k.idx;
   const int *oldToNew = k.oldToNew;
@@ -491,7 +491,7 @@ long gatherChunk(const KindNodes &k, long b, long e, int bits, int low, const Sc
       x.word = (uint32_t)(i - b - 1) | (code & MergedVertices::kMoved ? kLargeMoved : 0) |
                (uint32_t)((old * 0xbf58476d1ce4e5b9ULL) >> (64 + kOldShift - 32)) << kOldShift;
     }
-    group[m++] = (uint16_t)g;
+    group[m++] = g;
     cut[g + 1]++;
   }
   return m;
@@ -562,7 +562,7 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
   std::vector<char> leftRows((size_t)chunks, 0);
   struct Scratch {
     std::vector<Entry<H>> entries;  // a chunk's
-    std::vector<uint16_t> group;
+    std::vector<uint32_t> group;  // up to 17 bits: the groups of 2^30 new numbers or more
     std::vector<Entry<H>> items;       // a group's entries, side by side
     std::vector<uint32_t> where, who;  // of a group's items: the place of its entry, its entity
     // Item + 1 of the head of each set met, 0 for an empty slot (at first the cursors of a
@@ -593,8 +593,8 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
     for (long g = 0; g < groups; g++) cut[g + 1] += cut[g];
     Entry<H> *piece = &region[(size_t)filled.fetch_add(m)];
     pieces[(size_t)c] = piece;
-    uint32_t *next = s.table.data();  // the cursors of the groups, for now (room reserved)
-    for (long g = 0; g < groups; g++) next[g] = cut[g];
+    s.table.assign(cut, cut + groups);  // the cursors of the groups, for now (room reserved)
+    uint32_t *next = s.table.data();
     uint32_t words = 0;
     for (long i = 0; i < m; i++) {
       words |= s.entries[(size_t)i].word;

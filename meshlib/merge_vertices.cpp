@@ -146,21 +146,21 @@ int zubmerge::ModifyObject(zub_object *obj, int nbrNew, const double *savedCrd, 
     // shrink to the survivors (a saved copy and fresh arrays would hold the coordinates twice
     // more while the elements are renumbered).
     double *crd = obj->verCrd;
-    int *ref = obj->verRef;
+    const size_t rows = (size_t)nbrNew + 1;
+    // References made before anything moves: a refusal leaves the object as it was.
+    const bool hadRefs = obj->verRef != nullptr;
+    int *ref = hadRefs ? obj->verRef : (int *)calloc(rows, sizeof(int));
+    if (!ref) return 2;
     for (int k = 1; k <= nbrNew; k++) {
       const int old = newToOld[k];
       if (old == k) continue;
       memcpy(&crd[3 * (size_t)k], &crd[3 * (size_t)old], sizeof(double) * 3);
-      if (ref) ref[k] = ref[old];
+      if (hadRefs) ref[k] = ref[old];
     }
-    const size_t rows = (size_t)nbrNew + 1;
     if (double *p = (double *)realloc(crd, sizeof(double) * 3 * rows)) obj->verCrd = p;
-    ref = ref ? (int *)realloc(ref, sizeof(int) * rows) : (int *)calloc(rows, sizeof(int));
-    if (ref) obj->verRef = ref;
-    if (!obj->verRef) {
-      obj->nbrVer = obj->maxVer = 0;
-      return 2;
-    }
+    if (hadRefs)
+      if (int *p = (int *)realloc(ref, sizeof(int) * rows)) ref = p;
+    obj->verRef = ref;
     obj->nbrVer = obj->maxVer = nbrNew;
     memset(obj->verCrd, 0, sizeof(double) * 3);
     obj->verRef[0] = 0;
@@ -801,10 +801,14 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
     printf("  Merge vertices: No vertex removed \n");
   } else {
     printf("  Merge vertices: %d vertices are removed \n \n", removed);
-    zubmerge::ModifyObject(obj, kept, nullptr, oldToNew, newToOld, nullptr, threads, oldToNew, store.get());
+    const int modified = zubmerge::ModifyObject(obj, kept, nullptr, oldToNew, newToOld, nullptr, threads, oldToNew,
+                                                store.get());
     ZubInt_Status status;
     memset(&status, 0, sizeof status);
-    if (file) {
+    if (modified != 0) {
+      printf("  ## ERROR: the merged vertices do not fit in memory: nothing written\n");
+      result = 2;
+    } else if (file) {
       int code = zub_WriteMeshLibKmf(obj, file, &status);
       if (code) {
         printf(" zub_WriteMeshLibKmf failed error %3d : %s\n", code, status.msg);
