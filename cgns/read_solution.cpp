@@ -658,6 +658,7 @@ int zub_OpenSolutionCGNS(zub_object *obj, const char *SolFile, ZubInt_Status *st
         for (int64_t &e : extent) e -= 1;
       const int64_t most =
           sc.location == CGNS_ENUMV(Vertex) ? zoneVer : std::max(zc.cells, zc.lastElement);
+      r.setByNumber = false;
       r.set = sc.nreal > 0 ? pointSetOf(r.fn, z, s, structured ? r.physDim : 1, extent, most) : PointSet{};
       if (!structured && sc.location == CGNS_ENUMV(CellCenter) && r.set.read && zc.cells > 0) {
         const std::string why = cellSetFault(zc, r.set, &r.setByNumber);
