@@ -1919,7 +1919,9 @@ void judgeArea(ZubCadFaceTess& face, const std::vector<ZubCadEdgeTess>& edges, c
       }
     }
     const double exact = face.faceArea;
-    const double curved = 2 * std::min(sag * averageCurvature(surface, face), 1 - std::cos(angle)) * exact;
+    // Past half a turn the lean asked lets through all that a half turn does.
+    const double lean = 1 - std::cos(std::min(angle, kPi));
+    const double curved = 2 * std::min(sag * averageCurvature(surface, face), lean) * exact;
     // Rounding of the integral and of the sums.
     strips += 1e-9 * exact;
     face.tessArea = area;
