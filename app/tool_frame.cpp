@@ -243,11 +243,22 @@ void ZubRunFiles::fields(const std::string &name) {
 }
 
 void ZubRunFiles::file(const std::string &name) {
-  if (std::find(inputs.begin(), inputs.end(), name) == inputs.end()) inputs.push_back(name);
+  if (!declared.insert(name).second) return;
+  inputs.push_back(name);
+  struct stat st;
+  if (statOf(name, &st))
+    existing.emplace(std::make_pair((uint64_t)st.st_dev, (uint64_t)st.st_ino), name);
+  else
+    toCome.push_back(name);
 }
 
 std::string ZubRunFiles::inputAt(const std::string &name) const {
-  for (const std::string &in : inputs)
+  struct stat st;
+  if (statOf(name, &st)) {
+    const auto at = existing.find(std::make_pair((uint64_t)st.st_dev, (uint64_t)st.st_ino));
+    if (at != existing.end()) return at->second;
+  }
+  for (const std::string &in : toCome)
     if (zubSameFile(name, in)) return in;
   return "";
 }

@@ -3,7 +3,10 @@
 #ifndef ZUB_APP_TOOL_FRAME_H
 #define ZUB_APP_TOOL_FRAME_H
 
+#include <cstdint>
 #include <initializer_list>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,6 +131,12 @@ class ZubRunFiles {
 
  private:
   std::vector<std::string> inputs;
+  // Looked up by each image of a list run, whose inputs grow with its lines: the names
+  // declared, the file each one that exists is (device and inode, as declared), and the
+  // inputs that did not exist then, which only zubSameFile can place.
+  std::set<std::string> declared;
+  std::map<std::pair<uint64_t, uint64_t>, std::string> existing;
+  std::vector<std::string> toCome;
   std::vector<ZubOutputName> outputs;
 };
 
