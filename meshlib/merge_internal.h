@@ -4,9 +4,11 @@
 // only the walk can say.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -14,6 +16,61 @@
 #include "support/support.h"
 
 namespace zubmerge {
+
+// Numbers 0..n, a bit each, set from several threads.
+class BitSet {
+ public:
+  explicit BitSet(size_t n) : words_(n / 64 + 1) {}
+  bool operator()(size_t i) const { return words_[i >> 6].load(std::memory_order_relaxed) >> (i & 63) & 1; }
+  void set(size_t i) { words_[i >> 6].fetch_or(uint64_t(1) << (i & 63), std::memory_order_relaxed); }
+  // Sets bit i; whether it was set before.
+  bool testAndSet(size_t i) {
+    const uint64_t bit = uint64_t(1) << (i & 63);
+    return words_[i >> 6].fetch_or(bit, std::memory_order_relaxed) & bit;
+  }
+  // The same where no other thread writes the set.
+  bool testAndSetAlone(size_t i) {
+    const uint64_t bit = uint64_t(1) << (i & 63), w = words_[i >> 6].load(std::memory_order_relaxed);
+    words_[i >> 6].store(w | bit, std::memory_order_relaxed);
+    return w & bit;
+  }
+  // The bits of word w that are set in bits set too (one locked update for 64 numbers).
+  void setWord(size_t w, uint64_t bits) {
+    if (bits) words_[w].fetch_or(bits, std::memory_order_relaxed);
+  }
+  uint64_t word(size_t w) const { return words_[w].load(std::memory_order_relaxed); }
+  size_t words() const { return words_.size(); }
+  // Every bit unset (no other thread writing).
+  void clear() {
+    for (std::atomic<uint64_t> &w : words_) w.store(0, std::memory_order_relaxed);
+  }
+  // The first i in [from, end) whose bit is `value`, else end.
+  size_t next(size_t from, size_t end, bool value) const {
+    while (from < end) {
+      const size_t w = from >> 6;
+      uint64_t bits = words_[w].load(std::memory_order_relaxed);
+      if (!value) bits = ~bits;
+      bits &= ~uint64_t(0) << (from & 63);
+      if (bits) return std::min(end, (w << 6) + (size_t)__builtin_ctzll(bits));
+      from = (w + 1) << 6;
+    }
+    return end;
+  }
+
+ private:
+  std::vector<std::atomic<uint64_t>> words_;
+};
+
+// The new vertices that more than one old vertex has become (joined), and those that more than
+// one old vertex other than the one whose number they keep has become (deep).
+struct JoinedVertices {
+  BitSet joined, deep;
+  explicit JoinedVertices(int nbrNew) : joined((size_t)nbrNew + 1), deep((size_t)nbrNew + 1) {}
+  // New vertex k has become what an old vertex that does not keep its number was.
+  void mark(size_t k, int threads) {
+    if (threads > 1 ? joined.testAndSet(k) : joined.testAndSetAlone(k)) deep.set(k);
+  }
+};
 
 // zub_MergeVertices with the route forced: octreeOnly set finds every pair through the octree
 // queries, as the merge did before it had the hash route; otherwise the merge chooses.
@@ -23,9 +80,11 @@ int MergeVertices(zub_object *obj, char *file, double tol, bool octreeOnly, int 
 // zub_ModifyObjectMergeVertices on `threads` threads (<= 0: one for small objects, else the
 // machine's); the merge passes its own count on. savedCrd and savedRef null (the merge's own
 // call): the object's coordinates and references are moved down in place, which newToOld allows
-// when it increases with newToOld[k] >= k, as the merge's does. ownMap: as RenumberElements's.
+// when it increases with newToOld[k] >= k, as the merge's does. ownMap, joined: as
+// RenumberElements's.
 int ModifyObject(zub_object *obj, int nbrNew, const double *savedCrd, const int *oldToNew, const int *newToOld,
-                 const int *savedRef, int threads, int *ownMap = nullptr, unsigned char *store = nullptr);
+                 const int *savedRef, int threads, int *ownMap = nullptr, unsigned char *store = nullptr,
+                 std::unique_ptr<JoinedVertices> joined = nullptr);
 
 // Every element list of obj renumbered through oldToNew (1-based, formerVer old vertices, nbrNew
 // new ones; newToOld gives the old vertex whose number each new vertex keeps), and the entities
@@ -33,9 +92,11 @@ int ModifyObject(zub_object *obj, int nbrNew, const double *savedCrd, const int 
 // itself where its owner (the merge, whose newToOld increases) lets the renumbering mark its
 // values while it runs (they are given back as they were), else null. store: null, or TwinStoreBytes(obj) bytes or more that the
 // renumbering may write (memory its caller has written already costs no new pages), used in
-// place of its own.
+// place of its own. joined: null, or the joined vertices of a map that names a new vertex for
+// every old one, found as it was made (let go of once read).
 void RenumberElements(zub_object *obj, const int *oldToNew, const int *newToOld, int formerVer, int nbrNew,
-                      int threads, int *ownMap = nullptr, unsigned char *store = nullptr);
+                      int threads, int *ownMap = nullptr, unsigned char *store = nullptr,
+                      std::unique_ptr<JoinedVertices> joined = nullptr);
 
 // The bytes RenumberElements takes for the twins of obj's kinds as they are.
 size_t TwinStoreBytes(const zub_object *obj);

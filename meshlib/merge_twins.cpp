@@ -40,9 +40,15 @@
 #include "meshlib/merge_internal.h"
 #include "meshlib/meshlib.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
+using zubmerge::BitSet;
 using zubmerge::ForChunks;
+using zubmerge::JoinedVertices;
 using zubmerge::Mix;
 
 // Element kinds renumbered by a merge, degree by degree.
@@ -51,50 +57,6 @@ const int kMergedKinds[] = {3,  5,  7,  8,  9,  10, 11, 12, 13, 14, 15, 17, 18, 
 
 // The most nodes of an entity (a Q4 hexahedron).
 const int kMaxNodes = 125;
-
-// Numbers 0..n, a bit each, set from several threads.
-class BitSet {
- public:
-  explicit BitSet(size_t n) : words_(n / 64 + 1) {}
-  bool operator()(size_t i) const { return words_[i >> 6].load(std::memory_order_relaxed) >> (i & 63) & 1; }
-  void set(size_t i) { words_[i >> 6].fetch_or(uint64_t(1) << (i & 63), std::memory_order_relaxed); }
-  // Sets bit i; whether it was set before.
-  bool testAndSet(size_t i) {
-    const uint64_t bit = uint64_t(1) << (i & 63);
-    return words_[i >> 6].fetch_or(bit, std::memory_order_relaxed) & bit;
-  }
-  // The same where no other thread writes the set.
-  bool testAndSetAlone(size_t i) {
-    const uint64_t bit = uint64_t(1) << (i & 63), w = words_[i >> 6].load(std::memory_order_relaxed);
-    words_[i >> 6].store(w | bit, std::memory_order_relaxed);
-    return w & bit;
-  }
-  // The bits of word w that are set in bits set too (one locked update for 64 numbers).
-  void setWord(size_t w, uint64_t bits) {
-    if (bits) words_[w].fetch_or(bits, std::memory_order_relaxed);
-  }
-  uint64_t word(size_t w) const { return words_[w].load(std::memory_order_relaxed); }
-  size_t words() const { return words_.size(); }
-  // Every bit unset (no other thread writing).
-  void clear() {
-    for (std::atomic<uint64_t> &w : words_) w.store(0, std::memory_order_relaxed);
-  }
-  // The first i in [from, end) whose bit is `value`, else end.
-  size_t next(size_t from, size_t end, bool value) const {
-    while (from < end) {
-      const size_t w = from >> 6;
-      uint64_t bits = words_[w].load(std::memory_order_relaxed);
-      if (!value) bits = ~bits;
-      bits &= ~uint64_t(0) << (from & 63);
-      if (bits) return std::min(end, (w << 6) + (size_t)__builtin_ctzll(bits));
-      from = (w + 1) << 6;
-    }
-    return end;
-  }
-
- private:
-  std::vector<std::atomic<uint64_t>> words_;
-};
 
 // What the merge did to each old vertex: kTouched, its new vertex is one that more than one old
 // vertex has become (a joined vertex); kMoved too, its new vertex keeps the number of another
@@ -137,23 +99,29 @@ struct MergedVertices {
   std::unique_ptr<uint8_t[]> code;
   bool named = true;
   int formerVer;
-  MergedVertices(const int *oldToNew, const int *newToOld, int formerVer, int nbrNew, int threads, int *ownMap)
+  MergedVertices(const int *oldToNew, const int *newToOld, int formerVer, int nbrNew, int threads, int *ownMap,
+                 const JoinedVertices *given)
       : formerVer(formerVer) {
-    BitSet joined((size_t)nbrNew + 1), deep((size_t)nbrNew + 1);
-    std::atomic<bool> unnamed{false};
-    ForChunks(formerVer, 1 << 16, threads, [&](long b, long e, long, int) {
-      bool out = false;
-      Keeper keeps(newToOld, nbrNew, ownMap != nullptr, b);
-      for (long v = b + 1; v <= e; v++) {
-        const int k = oldToNew[v];
-        out |= k < 1 || k > nbrNew;
-        if (k < 1 || k > nbrNew || keeps(v, k)) continue;
-        // One thread sets its bits without a locked update.
-        if (threads > 1 ? joined.testAndSet((size_t)k) : joined.testAndSetAlone((size_t)k)) deep.set((size_t)k);
-      }
-      if (out) unnamed = true;
-    });
-    named = !unnamed;
+    // The joined vertices, unless the merge found them as it numbered (its map names a new vertex
+    // for every old one).
+    std::unique_ptr<JoinedVertices> own;
+    if (!given) {
+      own.reset(new JoinedVertices(nbrNew));
+      std::atomic<bool> unnamed{false};
+      ForChunks(formerVer, 1 << 16, threads, [&](long b, long e, long, int) {
+        bool out = false;
+        Keeper keeps(newToOld, nbrNew, ownMap != nullptr, b);
+        for (long v = b + 1; v <= e; v++) {
+          const int k = oldToNew[v];
+          out |= k < 1 || k > nbrNew;
+          if (k < 1 || k > nbrNew || keeps(v, k)) continue;
+          own->mark((size_t)k, threads);
+        }
+        if (out) unnamed = true;
+      });
+      named = !unnamed;
+    }
+    const BitSet &joined = given ? given->joined : own->joined, &deep = given ? given->deep : own->deep;
     if (ownMap && named && (uint32_t)nbrNew < kKey / 2 && ownMap[0] == 0)
       marked = ownMap;
     else
@@ -367,6 +335,25 @@ inline bool sameOld(const Entry<H> &a, const Entry<H> &b) {
   return differ == 0;
 }
 
+// m items copied from the cache to memory that will not be read again before it has left the
+// cache: written past the cache where the processor can, so that its lines are not read first.
+template <class T>
+inline void streamOut(T *to, const T *from, long m) {
+  const size_t bytes = sizeof(T) * (size_t)m;
+#if defined(__SSE2__)
+  char *d = reinterpret_cast<char *>(to);
+  const char *f = reinterpret_cast<const char *>(from);
+  size_t i = 0;
+  for (; i < bytes && (reinterpret_cast<uintptr_t>(d + i) & 15); i++) d[i] = f[i];
+  for (; i + 16 <= bytes; i += 16)
+    _mm_stream_si128(reinterpret_cast<__m128i *>(d + i), _mm_loadu_si128(reinterpret_cast<const __m128i *>(f + i)));
+  for (; i < bytes; i++) d[i] = f[i];
+  _mm_sfence();  // seen by the threads that read them once this one's work is joined
+#else
+  memcpy(to, from, bytes);
+#endif
+}
+
 // Per item of a group, for the sets met more than once: the sets' former sets (classes) in a
 // list from the first entity of the set (its head), and each class's place in the list of the
 // entities that stay for the set (the head, then one per count beyond 1).
@@ -563,7 +550,7 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
   struct Scratch {
     std::vector<Entry<H>> entries;  // a chunk's
     std::vector<uint32_t> group;  // up to 17 bits: the groups of 2^30 new numbers or more
-    std::vector<Entry<H>> items;       // a group's entries, side by side
+    std::vector<Entry<H>> items;       // a group's entries, side by side (on one thread, a chunk's first)
     std::vector<uint32_t> where, who;  // of a group's items: the place of its entry, its entity
     // Item + 1 of the head of each set met, 0 for an empty slot (at first the cursors of a
     // chunk's groups).
@@ -575,6 +562,7 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
   std::vector<Scratch> scratch((size_t)std::max(1, threads));
   for (Scratch &s : scratch) {
     s.entries.resize((size_t)chunk);
+    if (threads <= 1) s.items.resize((size_t)chunk);
     s.group.resize((size_t)chunk);
     s.table.reserve((size_t)groups);
   }
@@ -596,10 +584,14 @@ long renumberTwins(const KindNodes &k, unsigned char *store, int threads, BitSet
     s.table.assign(cut, cut + groups);  // the cursors of the groups, for now (room reserved)
     uint32_t *next = s.table.data();
     uint32_t words = 0;
+    // One thread sorts them in the cache, then writes them out past it in one stream (several
+    // share the bandwidth and the room: each sorts into its piece).
+    Entry<H> *sorted = threads <= 1 ? s.items.data() : piece;
     for (long i = 0; i < m; i++) {
       words |= s.entries[(size_t)i].word;
-      piece[next[s.group[(size_t)i]]++] = s.entries[(size_t)i];
+      sorted[next[s.group[(size_t)i]]++] = s.entries[(size_t)i];
     }
+    if (sorted != piece) streamOut(piece, sorted, m);
     leftRows[(size_t)c] = H == 0 || (words & kDeepEntry);
   });
   std::atomic<bool> refused{false};  // an allocation refused: every entity stays
@@ -965,7 +957,8 @@ size_t zubmerge::TwinStoreBytes(const zub_object *obj) {
 }
 
 void zubmerge::RenumberElements(zub_object *obj, const int *oldToNew, const int *newToOld, int formerVer, int nbrNew,
-                                int threads, int *ownMap, unsigned char *given) {
+                                int threads, int *ownMap, unsigned char *given,
+                                std::unique_ptr<JoinedVertices> joined) {
   // The kinds from the one whose entries take least room to the one whose take most: each kind
   // that loses twins shrinks before the next is looked at, and one store, the size of the
   // largest kind's entries, serves them all (its huge pages are those a kind's entries fill,
@@ -982,11 +975,12 @@ void zubmerge::RenumberElements(zub_object *obj, const int *oldToNew, const int 
         zubHugePages(own.get(), bytes);
         store = own.get();
       }
-      merged.reset(new MergedVertices(oldToNew, newToOld, formerVer, nbrNew, threads, ownMap));
+      merged.reset(new MergedVertices(oldToNew, newToOld, formerVer, nbrNew, threads, ownMap, joined.get()));
     } catch (const std::bad_alloc &) {  // no room to look: every entity stays
       merged.reset();
     }
   }
+  joined.reset();  // read: its room goes before the kinds are looked at
   for (const auto &k : kinds)
     renumberKind(obj, zubKindOf(k.second), oldToNew, formerVer, nbrNew, merged.get(), store, threads);
   if (merged) merged->unmark(threads);

@@ -39,6 +39,7 @@
 namespace {
 
 using zubmerge::ForChunks;
+using zubmerge::JoinedVertices;
 using zubmerge::Mix;
 
 // The smallest positive normal float: a tolerance at most this asks for identical coordinates.
@@ -136,7 +137,7 @@ int zub_ModifyObjectMergeVertices(zub_object *obj, int nbrNew, const double *sav
 
 int zubmerge::ModifyObject(zub_object *obj, int nbrNew, const double *savedCrd, const int *oldToNew,
                            const int *newToOld, const int *savedRef, int threads, int *ownMap,
-                           unsigned char *store) {
+                           unsigned char *store, std::unique_ptr<JoinedVertices> joined) {
   if (!obj) return 2;
   const int formerVer = obj->nbrVer;
   threads = chooseThreads(formerVer, threads);
@@ -203,7 +204,7 @@ int zubmerge::ModifyObject(zub_object *obj, int nbrNew, const double *savedCrd, 
     for (int i = 1; pol->BndVerTab && i <= pol->NmbBndVer; i++) pol->BndVerTab[i] = oldToNew[pol->BndVerTab[i]];
     for (int i = 1; pol->InnVerTab && i <= pol->NmbInnVer; i++) pol->InnVerTab[i] = oldToNew[pol->InnVerTab[i]];
   }
-  zubmerge::RenumberElements(obj, oldToNew, newToOld, formerVer, nbrNew, threads, ownMap, store);
+  zubmerge::RenumberElements(obj, oldToNew, newToOld, formerVer, nbrNew, threads, ownMap, store, std::move(joined));
   int dim = obj->dim;
   for (zub_solution *sol = obj->verSol; sol; sol = sol->next) {
     int w = zubmerge::ComponentsOf(sol->kind, dim);
@@ -530,8 +531,9 @@ class Lines {
 // coordinates are read only where hashes meet, those of the pairs asked for ahead, and where two
 // places turn out to share a hash the numbering is made again comparing coordinates too. The
 // representatives go back to the pieces, from which each chunk writes its own vertices'.
+// Returns how many new numbers, or -1 where a coordinate is not a finite number (nothing numbered).
 int numberExact(const double *crd, int n, int threads, int *oldToNew, int *newToOld, uint64_t *store,
-                bool byCoordinates = false) {
+                std::unique_ptr<JoinedVertices> &joined, bool byCoordinates = false) {
   constexpr int kPlaceBits = 13;
   constexpr long kChunk = 1L << kPlaceBits;
   constexpr uint64_t kPlace = (uint64_t)kChunk - 1;
@@ -551,7 +553,7 @@ int numberExact(const double *crd, int n, int threads, int *oldToNew, int *newTo
     std::vector<uint32_t> table;
   };
   std::vector<Scratch> scratch((size_t)std::max(1, threads));
-  std::atomic<bool> refused{false};
+  std::atomic<bool> refused{false}, infinite{false};
   ForChunks(n, kChunk, threads, [&](long b, long e, long c, int t) {
     if (refused) return;
     Scratch &s = scratch[(size_t)t];
@@ -563,11 +565,17 @@ int numberExact(const double *crd, int n, int threads, int *oldToNew, int *newTo
       return;
     }
     uint16_t *cut = &at[(size_t)c * stride];
+    bool finite = true;
     for (long i = b + 1; i <= e; i++) {
       const double *p = &crd[3 * i];
+      finite &= std::isfinite(p[0]) & std::isfinite(p[1]) & std::isfinite(p[2]);
       const uint64_t h = hashOf(bitsOf(p[0]), bitsOf(p[1]), bitsOf(p[2]));
       s.entries[(size_t)(i - b - 1)] = (h & ~kPlace) | (uint64_t)(i - b - 1);
       cut[(h >> (64 - bits)) + 1]++;
+    }
+    if (!finite) {
+      infinite = true;
+      return;
     }
     for (long g = 0; g < groups; g++) cut[g + 1] += cut[g];
     const long m = e - b;
@@ -578,6 +586,7 @@ int numberExact(const double *crd, int n, int threads, int *oldToNew, int *newTo
     for (long i = 0; i < m; i++) piece[next[s.entries[(size_t)i] >> (64 - bits)]++] = s.entries[(size_t)i];
   });
   if (refused) throw std::bad_alloc();
+  if (infinite) return -1;
   ForChunks(groups, 1, threads, [&](long g, long, long, int t) {
     if (refused) return;
     Scratch &s = scratch[(size_t)t];
@@ -635,6 +644,9 @@ int numberExact(const double *crd, int n, int threads, int *oldToNew, int *newTo
     }
   });
   if (refused) throw std::bad_alloc();
+  // The groups are matched: their room goes before the joined vertices take theirs.
+  std::vector<uint16_t>().swap(at);
+  std::vector<Scratch>().swap(scratch);
   // Each chunk's vertices: 0 for a representative, minus its representative for another; then
   // the new numbers of the representatives, counted chunk by chunk, and the others'.
   std::vector<int> first((size_t)chunks + 1, 0);  // the new numbers before each chunk's
@@ -657,6 +669,7 @@ int numberExact(const double *crd, int n, int threads, int *oldToNew, int *newTo
       if (oldToNew[i] == 0) oldToNew[i] = ++k, newToOld[k] = (int)i;
   });
   std::atomic<bool> shared{false};  // two places with one hash
+  joined.reset(new JoinedVertices(first[(size_t)chunks]));
   ForChunks(n, kChunk, threads, [&](long b, long e, long, int) {
     bool differ = false;
     for (long i = b + 1; i <= e; i++) {
@@ -669,10 +682,11 @@ int numberExact(const double *crd, int n, int threads, int *oldToNew, int *newTo
       const double *p = &crd[3 * i], *q = &crd[3 * (size_t)rep];
       differ |= p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
       oldToNew[i] = oldToNew[rep];
+      joined->mark((size_t)oldToNew[i], threads);
     }
     if (differ) shared = true;
   });
-  if (shared) return numberExact(crd, n, threads, oldToNew, newToOld, store, true);
+  if (shared) return numberExact(crd, n, threads, oldToNew, newToOld, store, joined, true);
   return first[(size_t)chunks];
 }
 
@@ -688,7 +702,8 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
   threads = chooseThreads(n, threads);
   const bool exact = tol <= kExactTolerance;
   double start = GetWallClock();
-  const bool okHash = !octreeOnly && hashable(obj->verCrd, n);
+  // The exact numbering finds coordinates that are not finite itself, as it reads them.
+  const bool okHash = !octreeOnly && (exact || hashable(obj->verCrd, n));
   Finder find;
   BoxLists boxes;
   int *oldToNew = nullptr, *newToOld = nullptr;
@@ -696,6 +711,7 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
   // The exact mode's gathering, then the renumbering's twins, in one store: the pages the first
   // wrote cost the second nothing.
   std::unique_ptr<unsigned char[]> store;
+  std::unique_ptr<JoinedVertices> joined;  // found by the exact mode's numbering
   if (okHash) {
     try {
       if (exact) {
@@ -708,7 +724,9 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
         const size_t bytes = std::max(sizeof(uint64_t) * (size_t)n, zubmerge::TwinStoreBytes(obj));
         store.reset(new unsigned char[bytes]);
         zubHugePages(store.get(), bytes);
-        kept = numberExact(obj->verCrd, n, threads, oldToNew, newToOld, reinterpret_cast<uint64_t *>(store.get()));
+        kept = numberExact(obj->verCrd, n, threads, oldToNew, newToOld, reinterpret_cast<uint64_t *>(store.get()),
+                           joined);
+        if (kept < 0) store.reset(), joined.reset();
       } else if (boxLists(obj->verCrd, n, tol, threads, boxes)) {
         find.boxes = &boxes;
         if (boxes.crowded) {
@@ -722,6 +740,7 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
     } catch (const std::bad_alloc &) {
       kept = -1;
       store.reset();
+      joined.reset();
       find.boxes = nullptr;
     }
   }
@@ -802,7 +821,7 @@ int zubmerge::MergeVertices(zub_object *obj, char *file, double tol, bool octree
   } else {
     printf("  Merge vertices: %d vertices are removed \n \n", removed);
     const int modified = zubmerge::ModifyObject(obj, kept, nullptr, oldToNew, newToOld, nullptr, threads, oldToNew,
-                                                store.get());
+                                                store.get(), std::move(joined));
     ZubInt_Status status;
     memset(&status, 0, sizeof status);
     if (modified != 0) {

@@ -309,12 +309,17 @@ TEST(EditMergeVertices, HashRouteGivesTheOctreeAnswers) {
       {"origin box", origin, 1e-3},
       {"signed zeros exact", signedZeros, 0.0},
       {"not numbers exact", special, 0.0},
+      {"an infinite coordinate in a later chunk, exact", spread(20000, 6000, 0.0), 0.0},
       {"not numbers box", special, 0.5},
       {"cluster of fifteen", cluster, 1e-9},
   };
   for (Case &c : cases) {
     if (std::string(c.name) == "spread exact over several chunks")
       for (int i = 0; i < 50000; i++) c.p.push_back(c.p[(size_t)(rng() % 150000)]);
+    if (std::string(c.name) == "an infinite coordinate in a later chunk, exact") {
+      c.p[19000] = {inf, 0.5, 0.5};
+      c.p[25000] = c.p[19000];
+    }
     const MergeOutcome want = mergeThrough(c.p, c.tol, true, 1);
     for (int threads : {1, 4}) {
       const MergeOutcome got = mergeThrough(c.p, c.tol, false, threads);
