@@ -8,8 +8,9 @@
 //    must match;
 //  - twice: a surface given twice, as a mesh appended to itself gives it (T triangles and every
 //    side of them as an edge, then the same again under new vertex numbers), by the exact and
-//    the box merge, at T / 4, T / 2 and T; and once with its vertices numbered at random, as a
-//    mesher leaves them;
+//    the box merge, at T / 4, T / 2 and T; once with its vertices numbered at random, as a
+//    mesher leaves them; and once with two copies swapped halfway down each list, so that the
+//    copies follow their originals entity by entity only up to there;
 //  - fans: vertices each shared by 10^4 triangles (a disc of 10^4 sectors about its centre, with
 //    its rim as edges), some T / 10^4 of them, given twice;
 //  - kinds: a block of hexahedra beside a block of tetrahedra, their boundary as quadrilaterals
@@ -313,6 +314,17 @@ void buildKinds(zub_object *o, int k) {
   o->tetSol = sol;
 }
 
+// Two entities swapped in the copy's half of each kind, halfway down it.
+void swapHalfway(zub_object *o) {
+  auto swapRows = [](int *idx, int n, int npe) {
+    if (!idx || n < 8) return;
+    const size_t a = (size_t)(n / 2 + n / 4), b = a + 1;
+    for (int j = 0; j < npe; j++) std::swap(idx[npe * a + (size_t)j], idx[npe * b + (size_t)j]);
+  };
+  swapRows(o->edgIdx, o->nbrEdg, 2);
+  swapRows(o->triIdx, o->nbrTri, 3);
+}
+
 struct Case {
   std::string name;
   double tol;
@@ -393,6 +405,12 @@ int main(int argc, char **argv) {
                        [twice](zub_object *o) {
                          twice(o);
                          zubBenchShuffleVertices(o, 1, 7);
+                       },
+                       false});
+      cases.push_back({"twice swapped", 0.0,
+                       [twice](zub_object *o) {
+                         twice(o);
+                         swapHalfway(o);
                        },
                        false});
     }

@@ -12,8 +12,11 @@
 // stay (the removal of invalid elements is another step), and an entity naming a vertex that
 // does not exist is nobody's twin.
 //
-// What it costs. Only an entity with a node that more than one old vertex has become (a joined
-// vertex) can be another's twin, and only those are gathered, in one pass over the node lists,
+// What it costs. A kind given twice over (a mesh followed by a copy of itself) is read pair by
+// pair, entity i beside entity i + n / 2, where no new vertex is two old vertices of one half:
+// the rule then comes down to the pairs. Otherwise only an entity with a node that more than
+// one old vertex has become (a joined vertex) can be another's twin, and only those are
+// gathered, in one pass over the node lists,
 // chunk by chunk: a chunk's entries are sorted in the cache by group and kept one piece after
 // the other in one store, written as far as what is gathered. An entry holds the entity's place
 // in its chunk, a few bits of a hash of its old nodes and its new nodes in ascending order but
@@ -98,6 +101,7 @@ struct MergedVertices {
   int *marked = nullptr;
   std::unique_ptr<uint8_t[]> code;
   bool named = true;
+  bool anyDeep = false;  // some old vertex is deep
   int formerVer;
   MergedVertices(const int *oldToNew, const int *newToOld, int formerVer, int nbrNew, int threads, int *ownMap,
                  const JoinedVertices *given)
@@ -126,8 +130,10 @@ struct MergedVertices {
       marked = ownMap;
     else
       code.reset(new uint8_t[(size_t)formerVer + 1]), code[0] = 0;
+    std::atomic<bool> someDeep{false};
     ForChunks(formerVer, 1 << 16, threads, [&](long b, long e, long, int) {
       Keeper keeps(newToOld, nbrNew, ownMap != nullptr, b);
+      uint32_t all = 0;
       for (long v = b + 1; v <= e; v++) {
         const int k = oldToNew[v];
         uint32_t c = 0;
@@ -138,8 +144,11 @@ struct MergedVertices {
                             (c & kDeep ? kDeepBit : 0));
         else
           code[v] = (uint8_t)c;
+        all |= c;
       }
+      if (all & kDeep) someDeep = true;
     });
+    anyDeep = someDeep;
   }
   // The map given back as it was.
   void unmark(int threads) {
@@ -884,6 +893,190 @@ void nameEdges(const int *list, int count, long nbrEdg, BitSet &named) {
 }
 
 
+// Entity e's nodes in key, each twice its new number plus 1 where it moved, in the row's
+// order; false where a node names no vertex.
+template <int H, bool Marked>
+inline bool pairKey(const KindNodes &k, long e, uint32_t *key) {
+  const int npe = H > 0 ? H : k.npe;
+  const int *r = k.row(e);
+  const unsigned formerVer = (unsigned)k.formerVer, nbrNew = (unsigned)k.nbrNew;
+  unsigned bad = 0;
+  auto node = [&](int q) {
+    const unsigned v = (unsigned)r[q];
+    const bool in = v - 1u < formerVer;
+    const unsigned from = in ? v : 0u;
+    uint32_t to, moved;
+    if (Marked) {
+      const uint32_t w = (uint32_t)k.oldToNew[from];
+      to = (w & MergedVertices::kKey) >> 1, moved = w & 1;
+    } else {
+      to = (uint32_t)k.oldToNew[from], moved = (k.merged->code[from] & MergedVertices::kMoved) != 0;
+    }
+    bad |= !in | (to - 1u >= nbrNew);
+    key[q] = to << 1 | moved;
+  };
+  if constexpr (H > 0)
+    unroll<H>(node);
+  else
+    for (int q = 0; q < npe; q++) node(q);
+  return !bad;
+}
+
+// The pairs (i, i + half) of i in b + 1 .. e: false at the first whose new sets differ (or that
+// names a vertex that does not exist); the second of a pair in gone where their old sets differ,
+// with `goes` counting them, and the nodes each half names in seenFirst and seenSecond (a byte
+// for each node, twice its new number plus 1 where it moved).
+template <int H, bool Marked>
+bool pairChunk(const KindNodes &k, long b, long e, long half, int threads, BitSet &gone, const BitSet *named,
+               uint8_t *seenFirst, uint8_t *seenSecond, std::vector<std::pair<int, int>> &found, long &goes) {
+  const int npe = H > 0 ? H : k.npe;
+  uint32_t a[H > 0 ? H : kMaxNodes], c[H > 0 ? H : kMaxNodes];
+  for (long i = b + 1; i <= e; i++) {
+    const long j = i + half;
+    if (!pairKey<H, Marked>(k, i, a) || !pairKey<H, Marked>(k, j, c)) return false;
+    // A copy gives its nodes in its original's order: their sets are then compared as they
+    // come, and sorted only where the orders differ.
+    uint32_t newDiffer = 0, oldDiffer = 0;
+    for (int q = 0; q < npe; q++) newDiffer |= (a[q] ^ c[q]) >> 1, oldDiffer |= a[q] ^ c[q];
+    if (newDiffer) {
+      if constexpr (H > 0) {
+        sortKey(a);
+        sortKey(c);
+      } else {
+        std::sort(a, a + npe);
+        std::sort(c, c + npe);
+      }
+      newDiffer = oldDiffer = 0;
+      for (int q = 0; q < npe; q++) newDiffer |= (a[q] ^ c[q]) >> 1, oldDiffer |= a[q] ^ c[q];
+      if (newDiffer) return false;
+    }
+    // (Several threads may store the same byte: each store is whole, relaxed.)
+    for (int q = 0; q < npe; q++)
+      __atomic_store_n(&seenFirst[a[q]], 1, __ATOMIC_RELAXED), __atomic_store_n(&seenSecond[c[q]], 1, __ATOMIC_RELAXED);
+    if (!oldDiffer) continue;
+    if (threads > 1)
+      gone.set((size_t)j);
+    else
+      gone.testAndSetAlone((size_t)j);
+    goes++;
+    if (named && (*named)((size_t)j)) found.push_back({(int)j, (int)i});
+  }
+  return true;
+}
+
+// A kind given twice over, as a mesh followed by a copy of itself gives it: entity i + n / 2
+// comes to the vertices of entity i, for every i of the first half. Where, beside that, no
+// new vertex is two old vertices of one half (two entities of one half that come to one set
+// then named one set before), the entities of a set are one former set in each half, as many
+// in both, and the rule comes down to pairs: entity i + n / 2 goes where its old vertices are
+// others than entity i's (the first of each count is in the first half) and stays where they
+// are the same (one former set, whose entities all stay).
+//
+// With no deep vertex, an old vertex is its new vertex and whether it moved (a joined vertex is
+// the old vertex that kept its number and the one that moved onto it): an entity's nodes as
+// twice the new number plus 1 where it moved, in ascending order, say its new set and its old
+// one. Returns how many go (in gone, and the pairs of those in named), every row that stays
+// renumbered; or -1, nothing changed, where the kind is not given so (an entity naming a vertex
+// that does not exist included). It reads the pairs once, gives up at the first that differs,
+// and renumbers the rows that stay.
+template <int H>
+long renumberHalves(const KindNodes &k, int threads, BitSet &gone, const BitSet *named,
+                    std::vector<std::pair<int, int>> *pairs) {
+  const long n = k.n, half = n / 2;
+  const MergedVertices &merged = *k.merged;
+  if (n < 2 || n % 2 || merged.anyDeep) return -1;
+  // Where the vertices lie far apart (numbered at random, say: the first node of one entity to
+  // the next of the first 32 jumps by more than 1024 on average), the pairs' reads, the bytes of
+  // what each half names and the renumbering miss the cache more than twice as often as the
+  // groups do: the groups then.
+  unsigned long jumps = 0;
+  for (long i = 2; i <= half && i < 34; i++)
+    jumps += (unsigned long)std::abs((long)k.row(i)[0] - (long)k.row(i - 1)[0]);
+  if (jumps > 32 * 1024) return -1;
+  const size_t keys = 2 * (size_t)k.nbrNew + 2;
+  auto chunkOfPairs = [&](long b, long e, uint8_t *seenFirst, uint8_t *seenSecond,
+                          std::vector<std::pair<int, int>> &found, long &goes) {
+    return merged.marked
+               ? pairChunk<H, true>(k, b, e, half, threads, gone, named, seenFirst, seenSecond, found, goes)
+               : pairChunk<H, false>(k, b, e, half, threads, gone, named, seenFirst, seenSecond, found, goes);
+  };
+  // The first pair, before any room is taken: most kinds are not given twice.
+  {
+    uint32_t a[H > 0 ? H : kMaxNodes], c[H > 0 ? H : kMaxNodes];
+    const bool ok = merged.marked ? pairKey<H, true>(k, 1, a) && pairKey<H, true>(k, 1 + half, c)
+                                  : pairKey<H, false>(k, 1, a) && pairKey<H, false>(k, 1 + half, c);
+    if (!ok) return -1;
+    const int npe = H > 0 ? H : k.npe;
+    std::sort(a, a + npe);
+    std::sort(c, c + npe);
+    for (int q = 0; q < npe; q++)
+      if ((a[q] ^ c[q]) >> 1) return -1;
+  }
+  // The nodes each half names: a byte each, stored alone (no read, no two nodes in one word).
+  struct Free {
+    void operator()(uint8_t *p) const { free(p); }
+  };
+  std::unique_ptr<uint8_t[], Free> seen[2];
+  std::vector<std::vector<std::pair<int, int>>> found;
+  try {
+    for (auto &h : seen) {
+      h.reset((uint8_t *)calloc(keys, 1));
+      if (!h) throw std::bad_alloc();
+    }
+    found.resize((size_t)std::max(1, threads));
+  } catch (const std::bad_alloc &) {
+    return -1;
+  }
+  uint8_t *seenFirst = seen[0].get(), *seenSecond = seen[1].get();
+  std::atomic<bool> differ{false}, refused{false};
+  std::atomic<long> went{0};
+  ForChunks(half, 1 << 14, threads, [&](long b, long e, long, int t) {
+    if (differ || refused) return;
+    long goes = 0;
+    try {
+      if (!chunkOfPairs(b, e, seenFirst, seenSecond, found[(size_t)t], goes)) differ = true;
+    } catch (const std::bad_alloc &) {
+      refused = true;
+    }
+    went += goes;
+  });
+  // A new vertex named through both its old vertices in one half makes the pairs say nothing.
+  if (!differ && !refused) {
+    uint8_t both = 0;
+    for (size_t v = 2; v < keys; v += 2)
+      both |= (seenFirst[v] & seenFirst[v + 1]) | (seenSecond[v] & seenSecond[v + 1]);
+    differ = both != 0;
+  }
+  if (!differ && !refused) {
+    try {
+      for (const auto &f : found) pairs->insert(pairs->end(), f.begin(), f.end());
+    } catch (const std::bad_alloc &) {
+      refused = true;
+    }
+  }
+  if (differ || refused) {
+    gone.clear();
+    pairs->clear();
+    return -1;
+  }
+  ForChunks(n, 1 << 16, threads, [&](long b, long e, long, int) {
+    for (long i = b + 1; i <= e; i++)
+      if (i <= half || !gone((size_t)i)) k.renumber(i);
+  });
+  return went;
+}
+
+template <int H>
+long renumberHalvesOf(Entry<H>, const KindNodes &k, int threads, BitSet &gone, const BitSet *named,
+                      std::vector<std::pair<int, int>> *pairs) {
+  return renumberHalves<H>(k, threads, gone, named, pairs);
+}
+
+long renumberHalvesOfKind(const KindNodes &k, int threads, BitSet &gone, const BitSet *named,
+                          std::vector<std::pair<int, int>> *pairs) {
+  return byNodes(k.npe, [&](auto e) { return renumberHalvesOf(e, k, threads, gone, named, pairs); });
+}
+
 // One kind renumbered, and its twins gone. Where there is no room to look for twins (an
 // allocation refused), every entity of the kind stays.
 void renumberKind(zub_object *obj, const ZubKind *kind, const int *oldToNew, int formerVer, int nbrNew,
@@ -909,7 +1102,8 @@ void renumberKind(zub_object *obj, const ZubKind *kind, const int *oldToNew, int
         place.reset(new EdgePlaces(*gone));
         room.reset(new ListRoom(std::max(obj->nbrRid, obj->nbrReqEdg)));
       }
-      went = renumberTwinsOfKind(k, store, threads, *gone, named.get(), &pairs);
+      went = renumberHalvesOfKind(k, threads, *gone, named.get(), &pairs);
+      if (went < 0) went = renumberTwinsOfKind(k, store, threads, *gone, named.get(), &pairs);
       looked = true;
     } catch (const std::bad_alloc &) {
       went = 0;

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <numeric>
 #include <random>
+#include <set>
 #include <string>
 
 #include "meshlib/kinds.h"
@@ -679,6 +682,97 @@ TEST(EditMergeVertices, MeshMergedWithItsCopyComesBackWithEveryKind) {
     EXPECT_EQ(want(quads, 4), byCoordinates(o, o->quaIdx, o->quaRef, o->nbrQua, 4));
     EXPECT_EQ(want(edges, 2), byCoordinates(o, o->edgIdx, o->edgRef, o->nbrEdg, 2));
   });
+}
+
+// A kind given twice over (entities, then copies of them over a copy of their vertices, as a
+// mesh concatenated with itself gives it) and its neighbours: the copies turned, copies that
+// keep some or all of the original's vertices (one former set with their original), an
+// original over the copy's vertices, two copies swapped, an entity more, a vertex given three
+// times; some entities degenerate. Merged on one thread and on four, what stays and its nodes
+// against the rule worked out here entity by entity: the entities of one new vertex set
+// counted per former set in the file's order, the first of each count staying.
+TEST(EditMergeVertices, KindGivenTwiceAndItsNeighboursFollowTheRule) {
+  std::mt19937 rng(11);
+  auto pick = [&](int n) { return (int)(rng() % (unsigned)n); };
+  const char *shapes[] = {"copy", "copy keeping vertices", "original over the copy", "copies swapped",
+                          "an entity more", "a vertex three times"};
+  for (int typ : {3, 5, 7, 8, 11, 13, 16}) {
+    const ZubKind *kind = zubKindOf(typ);
+    const int npe = kind->nbrNod;
+    for (int round = 0; round < 96; round++) {
+      const int shape = round % 6, threads = round % 12 < 6 ? 1 : 4;
+      SCOPED_TRACE(std::string(kind->word) + ", " + shapes[shape] + ", round " + std::to_string(round));
+      // The original's vertices, then the copy's at the same places (then the first again).
+      const int base = npe + 1 + pick(3);
+      std::vector<std::vector<double>> p;
+      for (int c = 0; c < 2; c++)
+        for (int v = 0; v < base; v++) p.push_back({(double)v, (double)(v * v % 7), 0.5});
+      if (shape == 5) p.push_back(p[0]);
+      auto original = [&]() {
+        std::vector<int> all((size_t)base);
+        std::iota(all.begin(), all.end(), 1);
+        std::shuffle(all.begin(), all.end(), rng);
+        std::vector<int> r(all.begin(), all.begin() + npe);
+        if (pick(6) == 0) r[1] = r[0];  // degenerate
+        return r;
+      };
+      const int half = 1 + pick(5);
+      std::vector<std::vector<int>> rows;
+      for (int e = 0; e < half; e++) rows.push_back(original());
+      for (int e = 0; e < half; e++) {
+        std::vector<int> r = rows[(size_t)e];
+        const int turn = pick(npe);
+        std::rotate(r.begin(), r.begin() + turn, r.end());
+        const bool keepAll = shape == 1 && pick(3) == 0;
+        for (int &v : r)
+          if (!(shape == 1 && (keepAll || pick(3) == 0))) v += base;
+        if (shape == 5)
+          for (int &v : r)
+            if (v == base + 1 && pick(2) == 0) v = 2 * base + 1;
+        rows.push_back(r);
+      }
+      if (shape == 2)
+        for (int &v : rows[(size_t)pick(half)]) v += base;
+      if (shape == 3 && half >= 2) std::swap(rows[(size_t)half], rows[(size_t)half + 1 + pick(half - 1)]);
+      if (shape == 4) rows.push_back(pick(2) ? original() : rows[(size_t)pick(half)]);
+      const int n = (int)rows.size();
+      // The rule, by hand: the lowest vertex at each place keeps it, numbered in order.
+      std::vector<int> newOf(p.size() + 1, 0);
+      int reps = 0;
+      for (size_t v = 1; v <= p.size(); v++) {
+        size_t w = 1;
+        while (p[w - 1] != p[v - 1]) w++;
+        newOf[v] = w == v ? ++reps : newOf[w];
+      }
+      std::map<std::vector<int>, std::map<std::vector<int>, int>> counts;  // new set: former set: count
+      std::set<std::pair<std::vector<int>, int>> taken;                     // (new set, count) met
+      std::vector<int> wantRefs, wantRows;
+      for (int e = 0; e < n; e++) {
+        std::vector<int> fresh, former = rows[(size_t)e];
+        for (int v : former) fresh.push_back(newOf[(size_t)v]);
+        const std::vector<int> row = fresh;
+        std::sort(fresh.begin(), fresh.end());
+        std::sort(former.begin(), former.end());
+        const int count = ++counts[fresh][former];
+        if (!taken.insert({fresh, count}).second) continue;
+        wantRefs.push_back(e + 1);
+        wantRows.insert(wantRows.end(), row.begin(), row.end());
+      }
+      EditMesh m;
+      m.vertices(p);
+      std::vector<int> refs((size_t)n);
+      std::iota(refs.begin(), refs.end(), 1);
+      m.obj->*kind->nbr = m.obj->*kind->max = n;
+      m.obj->*kind->idx = EditMesh::rows(rows, npe);
+      m.obj->*kind->ref = EditMesh::refs(refs);
+      captured([&] { EXPECT_EQ(0, zubmerge::MergeVertices(m.obj, nullptr, 0.0, false, threads)); });
+      ASSERT_EQ(reps, m.obj->nbrVer);
+      const int kept = m.obj->*kind->nbr;
+      const int *idx = m.obj->*kind->idx, *ref = m.obj->*kind->ref;
+      EXPECT_EQ(wantRefs, std::vector<int>(ref + 1, ref + kept + 1));
+      EXPECT_EQ(wantRows, std::vector<int>(idx + npe, idx + npe * (kept + 1)));
+    }
+  }
 }
 
 // A surface given twice (a grid of 190 x 190 squares, then the same again under new vertex
