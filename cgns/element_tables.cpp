@@ -265,11 +265,15 @@ struct AdfScan {
   }
   // What is wrong with the node header at p, with room for the whole header, at `at` of the
   // file: 0 nothing, 2 it claims more than the file holds, 3 the table of its children or of its
-  // data chunks does not fit it. The library reads a node only with both of its tags in place,
-  // so the tables of other bytes that start with "NoDe" are not looked at.
+  // data chunks does not fit it, 4 its data is of a type no CGNS node holds. The library reads
+  // a node only with both of its tags in place, so the tables of other bytes that start with
+  // "NoDe" are not looked at.
   int nodeFault(const unsigned char *p, int64_t at) {
     if (nodeOverclaims(p, size)) return 2;
     if (memcmp(p + kTailAt, "TaiL", 4) != 0) return 0;
+    // The library reads the data of a B1 or U4 node it reads as a CGNS node (a string, a
+    // range) into a buffer it never allocated (one changed byte of the type did it).
+    if (memcmp(p + kTypeAt, "B1", 2) == 0 || memcmp(p + kTypeAt, "U4", 2) == 0) return 4;
     headers.push_back(at);
     const int64_t children = hexField(p + kChildrenAt, 8), entries = hexField(p + kEntriesAt, 8);
     // A node without children has no table the library reads (it keeps a place holder there).
@@ -377,7 +381,8 @@ int adfDamage(FILE *f, const unsigned char *head, std::vector<std::string> *link
 }
 
 // 1 for a container, 0 for neither, -1 for a file that cannot be read, 2 for an ADF file whose
-// node header claims more than the file holds and 3 for one whose table or place does not fit;
+// node header claims more than the file holds, 3 for one whose table or place does not fit and
+// 4 for one whose node holds data of a type CGNS does not write;
 // with the files an ADF file links to.
 int fileKind(const char *file, std::vector<std::string> *links) {
   FILE *f = fopen(file, "rb");
@@ -417,10 +422,11 @@ int containerKind(const std::string &file, std::string *refusal, int depth,
                   std::vector<std::string> &seen) {
   std::vector<std::string> links;
   const int kind = fileKind(file.c_str(), &links);
-  static const char *const kRefusals[4] = {
+  static const char *const kRefusals[5] = {
       "  neither an HDF5 nor an ADF file", nullptr,
       "  damaged ADF file: a node counts more than the file holds",
-      "  damaged ADF file: a node's table or place does not match its counts or the file"};
+      "  damaged ADF file: a node's table or place does not match its counts or the file",
+      "  damaged ADF file: a node holds data of a type CGNS does not write (B1 or U4)"};
   if (kind == 0 || kind >= 2) {
     *refusal = kRefusals[kind];
     return 0;

@@ -697,6 +697,43 @@ TEST(CgnsMeshReader, RefusesAdfTablesThatDoNotFitTheirNode) {
   }
 }
 
+// The library reads a CGNS node's data as the node's type says, and for the ADF types no CGNS
+// node holds, B1 and U4, into a buffer it never allocated (a zone type changed from C1 to B1 by
+// one byte crashed it under the address checker): such a node is refused by both readers before
+// the library opens the file, wherever it stands; the types CGNS writes are read.
+TEST(CgnsMeshReader, RefusesAdfNodesOfTypesCgnsDoesNotWrite) {
+  const struct {
+    const char *node, *type;
+    bool refused;
+  } cases[] = {{"ZoneType", "B1", true}, {"ZoneType", "U4", true}, {"ElementRange", "U4", true},
+               {"ElementRange", "B1", true}, {"Zone01", "U4", true}, {"q", "B1", true},
+               {"ZoneType", "C1", false}, {"ElementRange", "I4", false}};
+  const std::string why = "  damaged ADF file: a node holds data of a type CGNS does not write (B1 or U4)";
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.node) + " as " + c.type);
+    const std::string path = tempPath("adf_type");
+    writeAdfFields(path);
+    patchAdfHeader(path, c.node, 96, c.type);
+    Mesh m;
+    testing::internal::CaptureStdout();
+    const int rc = m.open(path);
+    const std::string meshMsg = m.st.msg;
+    const int solRc = zub_OpenSolutionCGNS(m.obj, path.c_str(), &m.st);
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (c.refused) {
+      EXPECT_EQ(rc, 2);
+      EXPECT_EQ(meshMsg, "Cannot open mesh file " + path + "\n" + why + "\n");
+      EXPECT_NE(out.find(why + "\n"), std::string::npos) << out;
+      EXPECT_EQ(solRc, 2);
+    } else {
+      EXPECT_EQ(rc, 0) << meshMsg;
+      EXPECT_EQ(solRc, 0) << m.st.msg;
+      EXPECT_EQ(m.count(8), 2);
+    }
+    std::remove(path.c_str());
+  }
+}
+
 namespace {
 
 // An ADF file whose Zone01 is a link to node PATH of file TARGET (a name as the link gives it).
