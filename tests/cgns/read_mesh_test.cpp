@@ -549,6 +549,30 @@ AdfTable childTable(const std::string &p, const char *name) {
 }
 long long fileSize(const std::string &p) { return (long long)fileBytes(p).size(); }
 
+// The mesh and the solution readers on the ADF file at path (the two tetrahedra of
+// writeAdfFields, with the cell field q): both refuse it with the line `why`, or both read it.
+void expectBothReaders(const std::string &path, bool refused, const std::string &why) {
+  Mesh m;
+  testing::internal::CaptureStdout();
+  const int rc = m.open(path);
+  const std::string meshMsg = m.st.msg;
+  const int solRc = rc == 0 || refused ? zub_OpenSolutionCGNS(m.obj, path.c_str(), &m.st) : -1;
+  const std::string out = testing::internal::GetCapturedStdout();
+  if (refused) {
+    EXPECT_EQ(rc, 2);
+    EXPECT_EQ(meshMsg, "Cannot open mesh file " + path + "\n" + why + "\n");
+    EXPECT_NE(out.find(why + "\n"), std::string::npos) << out;
+    EXPECT_EQ(solRc, 2);
+    EXPECT_EQ(std::string(m.st.msg), "  unable to open CGNS solution file\n" + why + "\nin CGNS solution file " + path + "\n");
+  } else {
+    EXPECT_EQ(rc, 0) << meshMsg;
+    EXPECT_EQ(solRc, 0) << m.st.msg;
+    EXPECT_EQ(m.count(8), 2);
+    ASSERT_NE(m.obj->tetSol, nullptr);
+    EXPECT_EQ(std::vector<double>(m.obj->tetSol->sol + 1, m.obj->tetSol->sol + 3), (std::vector<double>{0.5, 1.5}));
+  }
+}
+
 }  // namespace
 
 // The library sizes the buffer of an ADF node's child table from the node's count of entries,
@@ -674,25 +698,7 @@ TEST(CgnsMeshReader, RefusesAdfTablesThatDoNotFitTheirNode) {
     const std::string path = tempPath("adf_table");
     writeAdfFields(path);
     c.damage(path);
-    Mesh m;
-    testing::internal::CaptureStdout();
-    const int rc = m.open(path);
-    const std::string meshMsg = m.st.msg;
-    const int solRc = rc == 0 || c.refused ? zub_OpenSolutionCGNS(m.obj, path.c_str(), &m.st) : -1;
-    const std::string out = testing::internal::GetCapturedStdout();
-    if (c.refused) {
-      EXPECT_EQ(rc, 2);
-      EXPECT_EQ(meshMsg, "Cannot open mesh file " + path + "\n" + why + "\n");
-      EXPECT_NE(out.find(why + "\n"), std::string::npos) << out;
-      EXPECT_EQ(solRc, 2);
-      EXPECT_EQ(std::string(m.st.msg), "  unable to open CGNS solution file\n" + why + "\nin CGNS solution file " + path + "\n");
-    } else {
-      EXPECT_EQ(rc, 0) << m.st.msg;
-      EXPECT_EQ(solRc, 0) << m.st.msg;
-      EXPECT_EQ(m.count(8), 2);
-      ASSERT_NE(m.obj->tetSol, nullptr);
-      EXPECT_EQ(std::vector<double>(m.obj->tetSol->sol + 1, m.obj->tetSol->sol + 3), (std::vector<double>{0.5, 1.5}));
-    }
+    expectBothReaders(path, c.refused, why);
     std::remove(path.c_str());
   }
 }
@@ -714,22 +720,7 @@ TEST(CgnsMeshReader, RefusesAdfNodesOfTypesCgnsDoesNotWrite) {
     const std::string path = tempPath("adf_type");
     writeAdfFields(path);
     patchAdfHeader(path, c.node, 96, c.type);
-    Mesh m;
-    testing::internal::CaptureStdout();
-    const int rc = m.open(path);
-    const std::string meshMsg = m.st.msg;
-    const int solRc = zub_OpenSolutionCGNS(m.obj, path.c_str(), &m.st);
-    const std::string out = testing::internal::GetCapturedStdout();
-    if (c.refused) {
-      EXPECT_EQ(rc, 2);
-      EXPECT_EQ(meshMsg, "Cannot open mesh file " + path + "\n" + why + "\n");
-      EXPECT_NE(out.find(why + "\n"), std::string::npos) << out;
-      EXPECT_EQ(solRc, 2);
-    } else {
-      EXPECT_EQ(rc, 0) << meshMsg;
-      EXPECT_EQ(solRc, 0) << m.st.msg;
-      EXPECT_EQ(m.count(8), 2);
-    }
+    expectBothReaders(path, c.refused, why);
     std::remove(path.c_str());
   }
 }
