@@ -775,6 +775,36 @@ TEST(EditMergeVertices, KindGivenTwiceAndItsNeighboursFollowTheRule) {
   }
 }
 
+// Edges given twice over (a path of edges, then its copy over a copy of its vertices) with
+// ridges and required edges naming both halves: every list names the edges that stay, each
+// entry for a copy the edge it became one with and that edge's reference; two entries that
+// came to name one edge are one, the first.
+TEST(EditMergeVertices, ListsFollowTheEdgesOfAPathGivenTwice) {
+  EditMesh m;
+  std::vector<std::vector<double>> p;
+  for (int copy = 0; copy < 2; copy++)
+    for (int v = 0; v < 4; v++) p.push_back({(double)v, (double)(v % 2), 0});
+  m.vertices(p);
+  // Edges 1-3 over vertices 1-4, then 4-6 over 5-8 (the copy of edge 1 turned).
+  m.edges({{1, 2}, {2, 3}, {3, 4}, {6, 5}, {6, 7}, {7, 8}}, {11, 12, 13, 14, 15, 16});
+  m.obj->nbrRid = m.obj->maxRid = 4;
+  m.obj->ridIdx = EditMesh::refs({4, 1, 6, 2});
+  m.obj->ridRef = EditMesh::refs({40, 10, 60, 20});
+  m.obj->nbrReqEdg = 3;
+  m.obj->reqEdg = EditMesh::refs({5, 3, 2});
+  captured([&] { EXPECT_EQ(0, zubmerge::MergeVertices(m.obj, nullptr, 0.0, false, 1)); });
+  ASSERT_EQ(4, m.obj->nbrVer);
+  ASSERT_EQ(3, m.obj->nbrEdg);
+  EXPECT_EQ((std::vector<int>{1, 2, 2, 3, 3, 4}), std::vector<int>(m.obj->edgIdx + 2, m.obj->edgIdx + 8));
+  EXPECT_EQ((std::vector<int>{11, 12, 13}), std::vector<int>(m.obj->edgRef + 1, m.obj->edgRef + 4));
+  // Ridges 4, 1, 6, 2 name edges 1, 1, 3, 2: the second entry for edge 1 goes; the copies'
+  // entries take their edges' references.
+  EXPECT_EQ((std::vector<int>{1, 3, 2}), std::vector<int>(m.obj->ridIdx + 1, m.obj->ridIdx + 1 + m.obj->nbrRid));
+  EXPECT_EQ((std::vector<int>{11, 13, 20}), std::vector<int>(m.obj->ridRef + 1, m.obj->ridRef + 1 + m.obj->nbrRid));
+  // Required 5, 3, 2 name edges 2, 3, 2: the last goes.
+  EXPECT_EQ((std::vector<int>{2, 3}), std::vector<int>(m.obj->reqEdg + 1, m.obj->reqEdg + 1 + m.obj->nbrReqEdg));
+}
+
 // A surface given twice (a grid of 190 x 190 squares, then the same again under new vertex
 // numbers, its triangles turned the other way), merged on one thread and on four: the first
 // copy comes back, each triangle and edge once with its own reference, in its order.
