@@ -254,6 +254,14 @@ struct KindNodes {
   const MergedVertices *merged;
 
   int *row(long e) const { return &idx[(size_t)e * (size_t)npe]; }
+  // Whether the vertices of entities b + 1 .. e lie far apart (numbered at random, say): the
+  // first node of one entity to the next of the first 32 jumps by more than 1024 on average.
+  bool scattered(long b, long e) const {
+    unsigned long jumps = 0;
+    for (long i = b + 2; i <= e && i < b + 34; i++)
+      jumps += (unsigned long)std::abs((long)row(i)[0] - (long)row(i - 1)[0]);
+    return jumps > 32 * 1024;
+  }
   int newOf(int v) const {
     return marked ? (int)(((uint32_t)oldToNew[v] & MergedVertices::kKey) >> 1) : oldToNew[v];
   }
@@ -388,12 +396,7 @@ long gatherChunk(const KindNodes &k, long b, long e, int bits, int low, const Sc
   const uint8_t *codes = k.merged->code.get();
   const unsigned formerVer = (unsigned)k.formerVer, nbrNew = (unsigned)k.nbrNew;
   const uint32_t lowMask = (uint32_t(1) << low) - 1;
-  // Whether the chunk's vertices lie far apart (numbered at random, say): the first node of one
-  // entity to the next of its first 32 jumps by more than 1024 on average.
-  unsigned long jumps = 0;
-  for (long i = b + 2; i <= e && i < b + 34; i++)
-    jumps += (unsigned long)std::abs((long)idx[(size_t)i * (size_t)npe] - (long)idx[(size_t)(i - 1) * (size_t)npe]);
-  const bool scattered = jumps > 32 * 1024;
+  const bool scattered = k.scattered(b, e);
   long m = 0;
   for (long i = b + 1; i <= e; i++) {
     int *r = &idx[(size_t)i * (size_t)npe];
@@ -922,6 +925,27 @@ inline bool pairKey(const KindNodes &k, long e, uint32_t *key) {
   return !bad;
 }
 
+// Whether the keys a and c of two entities (as pairKey gives them) name one new set, in the rows'
+// order or else sorted (a copy gives its nodes in its original's order: sorting is then
+// spared); oldDiffer then nonzero where their old sets differ.
+template <int H>
+inline bool sameNewSet(uint32_t *a, uint32_t *c, int npe, uint32_t &oldDiffer) {
+  uint32_t newDiffer = 0;
+  oldDiffer = 0;
+  for (int q = 0; q < npe; q++) newDiffer |= (a[q] ^ c[q]) >> 1, oldDiffer |= a[q] ^ c[q];
+  if (!newDiffer) return true;
+  if constexpr (H > 0) {
+    sortKey(*reinterpret_cast<uint32_t(*)[H]>(a));
+    sortKey(*reinterpret_cast<uint32_t(*)[H]>(c));
+  } else {
+    std::sort(a, a + npe);
+    std::sort(c, c + npe);
+  }
+  newDiffer = oldDiffer = 0;
+  for (int q = 0; q < npe; q++) newDiffer |= (a[q] ^ c[q]) >> 1, oldDiffer |= a[q] ^ c[q];
+  return !newDiffer;
+}
+
 // The pairs (i, i + half) of i in b + 1 .. e: false at the first whose new sets differ (or that
 // names a vertex that does not exist); the second of a pair in gone where their old sets differ,
 // with `goes` counting them, and the nodes each half names in seenFirst and seenSecond (a byte
@@ -933,26 +957,14 @@ bool pairChunk(const KindNodes &k, long b, long e, long half, int threads, BitSe
   uint32_t a[H > 0 ? H : kMaxNodes], c[H > 0 ? H : kMaxNodes];
   for (long i = b + 1; i <= e; i++) {
     const long j = i + half;
-    if (!pairKey<H, Marked>(k, i, a) || !pairKey<H, Marked>(k, j, c)) return false;
-    // A copy gives its nodes in its original's order: their sets are then compared as they
-    // come, and sorted only where the orders differ.
-    uint32_t newDiffer = 0, oldDiffer = 0;
-    for (int q = 0; q < npe; q++) newDiffer |= (a[q] ^ c[q]) >> 1, oldDiffer |= a[q] ^ c[q];
-    if (newDiffer) {
-      if constexpr (H > 0) {
-        sortKey(a);
-        sortKey(c);
-      } else {
-        std::sort(a, a + npe);
-        std::sort(c, c + npe);
-      }
-      newDiffer = oldDiffer = 0;
-      for (int q = 0; q < npe; q++) newDiffer |= (a[q] ^ c[q]) >> 1, oldDiffer |= a[q] ^ c[q];
-      if (newDiffer) return false;
-    }
+    uint32_t oldDiffer;
+    if (!pairKey<H, Marked>(k, i, a) || !pairKey<H, Marked>(k, j, c) || !sameNewSet<H>(a, c, npe, oldDiffer))
+      return false;
     // (Several threads may store the same byte: each store is whole, relaxed.)
-    for (int q = 0; q < npe; q++)
-      __atomic_store_n(&seenFirst[a[q]], 1, __ATOMIC_RELAXED), __atomic_store_n(&seenSecond[c[q]], 1, __ATOMIC_RELAXED);
+    for (int q = 0; q < npe; q++) {
+      __atomic_store_n(&seenFirst[a[q]], 1, __ATOMIC_RELAXED);
+      __atomic_store_n(&seenSecond[c[q]], 1, __ATOMIC_RELAXED);
+    }
     if (!oldDiffer) continue;
     if (threads > 1)
       gone.set((size_t)j);
@@ -985,14 +997,9 @@ long renumberHalves(const KindNodes &k, int threads, BitSet &gone, const BitSet 
   const long n = k.n, half = n / 2;
   const MergedVertices &merged = *k.merged;
   if (n < 2 || n % 2 || merged.anyDeep) return -1;
-  // Where the vertices lie far apart (numbered at random, say: the first node of one entity to
-  // the next of the first 32 jumps by more than 1024 on average), the pairs' reads, the bytes of
-  // what each half names and the renumbering miss the cache more than twice as often as the
-  // groups do: the groups then.
-  unsigned long jumps = 0;
-  for (long i = 2; i <= half && i < 34; i++)
-    jumps += (unsigned long)std::abs((long)k.row(i)[0] - (long)k.row(i - 1)[0]);
-  if (jumps > 32 * 1024) return -1;
+  // Where the vertices lie far apart, the pairs' reads, the bytes of what each half names and
+  // the renumbering miss the cache more than twice as often as the groups do: the groups then.
+  if (k.scattered(0, half)) return -1;
   const size_t keys = 2 * (size_t)k.nbrNew + 2;
   auto chunkOfPairs = [&](long b, long e, uint8_t *seenFirst, uint8_t *seenSecond,
                           std::vector<std::pair<int, int>> &found, long &goes) {
@@ -1005,12 +1012,8 @@ long renumberHalves(const KindNodes &k, int threads, BitSet &gone, const BitSet 
     uint32_t a[H > 0 ? H : kMaxNodes], c[H > 0 ? H : kMaxNodes];
     const bool ok = merged.marked ? pairKey<H, true>(k, 1, a) && pairKey<H, true>(k, 1 + half, c)
                                   : pairKey<H, false>(k, 1, a) && pairKey<H, false>(k, 1 + half, c);
-    if (!ok) return -1;
-    const int npe = H > 0 ? H : k.npe;
-    std::sort(a, a + npe);
-    std::sort(c, c + npe);
-    for (int q = 0; q < npe; q++)
-      if ((a[q] ^ c[q]) >> 1) return -1;
+    uint32_t oldDiffer;
+    if (!ok || !sameNewSet<H>(a, c, k.npe, oldDiffer)) return -1;
   }
   // The nodes each half names: a byte each, stored alone (no read, no two nodes in one word).
   struct Free {
