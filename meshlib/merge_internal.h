@@ -23,13 +23,14 @@ class BitSet {
   explicit BitSet(size_t n) : words_(n / 64 + 1) {}
   bool operator()(size_t i) const { return words_[i >> 6].load(std::memory_order_relaxed) >> (i & 63) & 1; }
   void set(size_t i) { words_[i >> 6].fetch_or(uint64_t(1) << (i & 63), std::memory_order_relaxed); }
+  void reset(size_t i) { words_[i >> 6].fetch_and(~(uint64_t(1) << (i & 63)), std::memory_order_relaxed); }
   // Sets bit i; whether it was set before.
   bool testAndSet(size_t i) {
     const uint64_t bit = uint64_t(1) << (i & 63);
     return words_[i >> 6].fetch_or(bit, std::memory_order_relaxed) & bit;
   }
   // The same where no other thread writes the set.
-  bool testAndSetAlone(size_t i) {
+  __attribute__((always_inline)) bool testAndSetAlone(size_t i) {
     const uint64_t bit = uint64_t(1) << (i & 63), w = words_[i >> 6].load(std::memory_order_relaxed);
     words_[i >> 6].store(w | bit, std::memory_order_relaxed);
     return w & bit;

@@ -13,20 +13,20 @@
 // does not exist is nobody's twin.
 //
 // What it costs. A kind given twice over (a mesh followed by a copy of itself) is read pair by
-// pair, entity i beside entity i + n / 2, where no new vertex is two old vertices of one half:
-// the rule then comes down to the pairs. Otherwise only an entity with a node that more than
-// one old vertex has become (a joined vertex) can be another's twin, and only those are
-// gathered, in one pass over the node lists,
-// chunk by chunk: a chunk's entries are sorted in the cache by group and kept one piece after
-// the other in one store, written as far as what is gathered. An entry holds the entity's place
-// in its chunk, a few bits of a hash of its old nodes and its new nodes in ascending order but
-// the smallest, which its group (a range of new numbers) and a few bits of the entry give. The
-// groups are then matched on several threads, each group's table small enough to stay in
-// cache, in the entities' order. The old node lists are read again only where two entities of
-// one new set both hold an old vertex that lost its number and the hashes of their old nodes
-// agree: two entities whose old vertices all kept their numbers name the same old set when they
-// name the same new one, and one that holds a vertex that lost its number never names the old
-// set of one that holds none.
+// pair, entity i beside entity i + n / 2, where no new vertex is two old vertices of one half: the
+// rule then comes down to the pairs, but for the sets of the few pairs that differ (a copy with
+// some entities moved), whose entities follow it one by one. Otherwise only an entity with a node
+// that more than one old vertex has become (a joined vertex) can be another's twin, and only those
+// are gathered, in one pass over the node lists, chunk by chunk: a chunk's entries are sorted in
+// the cache by group and kept one piece after the other in one store, written as far as what is
+// gathered. An entry holds the entity's place in its chunk, a few bits of a hash of its old nodes
+// and its new nodes in ascending order but the smallest, which its group (a range of new numbers)
+// and a few bits of the entry give. The groups are then matched on several threads, each group's
+// table small enough to stay in cache, in the entities' order. The old node lists are read again
+// only where two entities of one new set both hold an old vertex that lost its number and the
+// hashes of their old nodes agree: two entities whose old vertices all kept their numbers name the
+// same old set when they name the same new one, and one that holds a vertex that lost its number
+// never names the old set of one that holds none.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -899,7 +899,7 @@ void nameEdges(const int *list, int count, long nbrEdg, BitSet &named) {
 // Entity e's nodes in key, each twice its new number plus 1 where it moved, in the row's
 // order; false where a node names no vertex.
 template <int H, bool Marked>
-inline bool pairKey(const KindNodes &k, long e, uint32_t *key) {
+__attribute__((always_inline)) inline bool pairKey(const KindNodes &k, long e, uint32_t *key) {
   const int npe = H > 0 ? H : k.npe;
   const int *r = k.row(e);
   const unsigned formerVer = (unsigned)k.formerVer, nbrNew = (unsigned)k.nbrNew;
@@ -946,24 +946,37 @@ inline bool sameNewSet(uint32_t *a, uint32_t *c, int npe, uint32_t &oldDiffer) {
   return !newDiffer;
 }
 
-// The pairs (i, i + half) of i in b + 1 .. e: false at the first whose new sets differ (or that
-// names a vertex that does not exist); the second of a pair in gone where their old sets differ,
-// with `goes` counting them, and the nodes each half names in seenFirst and seenSecond (a byte
-// for each node, twice its new number plus 1 where it moved).
+// Of the pairs pass, on one thread: the pairs whose new sets differ (i of the first half), and
+// for the seconds that go among the named, (entity, the one it is one with).
+struct PairsFound {
+  std::vector<long> differ;
+  std::vector<std::pair<int, int>> pairs;
+};
+
+// The pairs (i, i + half) of i in b + 1 .. e, read only. The second of a pair goes (in gone,
+// counted in goes) where their new sets agree and their old ones differ; a pair whose new sets
+// differ is kept in out.differ. False at a node that names no vertex, where one half names both
+// old vertices of a new one, or where more than one pair in 16 differs (then the kind is no copy).
 template <int H, bool Marked>
 bool pairChunk(const KindNodes &k, long b, long e, long half, int threads, BitSet &gone, const BitSet *named,
-               uint8_t *seenFirst, uint8_t *seenSecond, std::vector<std::pair<int, int>> &found, long &goes) {
+               uint8_t *seenFirst, uint8_t *seenSecond, PairsFound &out, long &goes) {
   const int npe = H > 0 ? H : k.npe;
+  const long most = (e - b) / 16 + 16;
+  long differ = 0;
   uint32_t a[H > 0 ? H : kMaxNodes], c[H > 0 ? H : kMaxNodes];
   for (long i = b + 1; i <= e; i++) {
     const long j = i + half;
-    uint32_t oldDiffer;
-    if (!pairKey<H, Marked>(k, i, a) || !pairKey<H, Marked>(k, j, c) || !sameNewSet<H>(a, c, npe, oldDiffer))
-      return false;
+    if (!pairKey<H, Marked>(k, i, a) || !pairKey<H, Marked>(k, j, c)) return false;
     // (Several threads may store the same byte: each store is whole, relaxed.)
     for (int q = 0; q < npe; q++) {
       __atomic_store_n(&seenFirst[a[q]], 1, __ATOMIC_RELAXED);
       __atomic_store_n(&seenSecond[c[q]], 1, __ATOMIC_RELAXED);
+    }
+    uint32_t oldDiffer;
+    if (!sameNewSet<H>(a, c, npe, oldDiffer)) {
+      if (++differ > most) return false;
+      out.differ.push_back(i);
+      continue;
     }
     if (!oldDiffer) continue;
     if (threads > 1)
@@ -971,42 +984,306 @@ bool pairChunk(const KindNodes &k, long b, long e, long half, int threads, BitSe
     else
       gone.testAndSetAlone((size_t)j);
     goes++;
-    if (named && (*named)((size_t)j)) found.push_back({(int)j, (int)i});
+    if (named && (*named)((size_t)j)) out.pairs.push_back({(int)j, (int)i});
   }
   return true;
 }
 
+// Entity e's keys (as pairKey gives them) in ascending order: its new set and its old one.
+template <int H, bool Marked>
+void sortedKeys(const KindNodes &k, long e, uint32_t *key) {
+  pairKey<H, Marked>(k, e, key);
+  if constexpr (H > 0)
+    sortKey(*reinterpret_cast<uint32_t(*)[H]>(key));
+  else
+    std::sort(key, key + k.npe);
+}
+
+// The entities whose new sets are those of the pairs that differ, each with its sorted keys,
+// and what the rule makes of them.
+template <int H, bool Marked>
+class DifferingSets {
+ public:
+  DifferingSets(const KindNodes &k, long half) : k_(k), half_(half), npe_(k.npe) {}
+
+  // The entities of the pairs that differ, their sets, and the smallest new vertex of each set
+  // in smallest.
+  void add(const std::vector<long> &differ, BitSet &smallest) {
+    std::vector<uint32_t> key((size_t)npe_);
+    for (long i : differ)
+      for (long e : {i, i + half_}) {
+        sortedKeys<H, Marked>(k_, e, key.data());
+        long s = setOf(key.data());
+        const bool fresh = s < 0;
+        if (fresh) s = (long)sets_.size();
+        member(s, e, key.data());
+        if (!fresh) continue;
+        sets_.push_back(members_.size() - 1);
+        if (2 * sets_.size() <= table_.size()) {
+          place(sets_.size() - 1);
+          continue;
+        }
+        table_.assign(zubmerge::TableSlots(2 * (long)sets_.size()), 0);
+        for (size_t t = 0; t < sets_.size(); t++) place(t);
+      }
+    for (size_t s = 0; s < sets_.size(); s++) smallest.set(setNodes(s)[0] >> 1);
+  }
+  // The set of the pairs that differ whose new vertices the sorted keys name, or -1.
+  long setOf(const uint32_t *sorted) const {
+    if (table_.empty()) return -1;
+    const size_t mask = table_.size() - 1;
+    for (size_t slot = hashOf(sorted) & mask; table_[slot]; slot = (slot + 1) & mask)
+      if (sameNew(setNodes(table_[slot] - 1), sorted)) return (long)table_[slot] - 1;
+    return -1;
+  }
+  // An entity i of the first half whose pair agrees, found in set s (sorted: its keys), and its
+  // second, whose old set is i's unless it went.
+  void addPair(long i, long s, const uint32_t *sorted, const BitSet &gone) {
+    member(s, i, sorted);
+    const long j = i + half_;
+    if (!gone((size_t)j)) {
+      member(s, j, sorted);
+      return;
+    }
+    std::vector<uint32_t> key((size_t)npe_);
+    sortedKeys<H, Marked>(k_, j, key.data());
+    member(s, j, key.data());
+  }
+  // The rule over each set's entities in the file's order: (entity, the one it is one with, or
+  // -1 where it stays).
+  std::vector<std::pair<int, int>> decide() {
+    std::sort(members_.begin(), members_.end(), [](const Member &x, const Member &y) {
+      return x.set != y.set ? x.set < y.set : x.entity < y.entity;
+    });
+    std::vector<std::pair<int, int>> out;
+    out.reserve(members_.size());
+    std::vector<std::pair<size_t, long>> classes;  // (keys of its first, how many so far)
+    std::vector<int> keepers;                      // the entities that stay, by count
+    for (size_t a = 0, b; a < members_.size(); a = b) {
+      classes.clear();
+      keepers.clear();
+      for (b = a; b < members_.size() && members_[b].set == members_[a].set; b++) {
+        const Member &x = members_[b];
+        const uint32_t *mine = &keys_[x.keys];
+        size_t c = 0;
+        while (c < classes.size() && !std::equal(mine, mine + npe_, &keys_[classes[c].first])) c++;
+        if (c == classes.size()) classes.push_back({x.keys, 0});
+        const long count = ++classes[c].second;
+        if (count > (long)keepers.size()) {
+          keepers.push_back(x.entity);
+          out.push_back({x.entity, -1});
+        } else {
+          out.push_back({x.entity, keepers[(size_t)count - 1]});
+        }
+      }
+    }
+    return out;
+  }
+
+ private:
+  struct Member {
+    uint32_t set;
+    int entity;
+    size_t keys;  // where its sorted keys begin in keys_
+  };
+  void member(long s, long e, const uint32_t *sorted) {
+    members_.push_back({(uint32_t)s, (int)e, keys_.size()});
+    keys_.insert(keys_.end(), sorted, sorted + npe_);
+  }
+  const uint32_t *setNodes(size_t s) const { return &keys_[members_[sets_[s]].keys]; }
+  bool sameNew(const uint32_t *a, const uint32_t *b) const {
+    uint32_t d = 0;
+    for (int q = 0; q < npe_; q++) d |= (a[q] ^ b[q]) >> 1;
+    return d == 0;
+  }
+  uint64_t hashOf(const uint32_t *sorted) const {
+    uint64_t h = 0;
+    for (int q = 0; q < npe_; q++) h = Mix(h + (sorted[q] >> 1) + 0x9e3779b97f4a7c15ULL);
+    return h;
+  }
+  void place(size_t s) {
+    const size_t mask = table_.size() - 1;
+    size_t slot = hashOf(setNodes(s)) & mask;
+    while (table_[slot]) slot = (slot + 1) & mask;
+    table_[slot] = (uint32_t)s + 1;
+  }
+
+  const KindNodes &k_;
+  long half_;
+  int npe_;
+  std::vector<Member> members_;
+  std::vector<uint32_t> keys_;
+  std::vector<size_t> sets_;     // the member that first names each set
+  std::vector<uint32_t> table_;  // set + 1 by the hash of its new nodes, 0 for an empty slot
+};
+
+// renumberHalves past its first pair.
+template <int H, bool Marked>
+long pairsOfHalves(const KindNodes &k, unsigned char *store, size_t seenBytes, int threads, BitSet &gone,
+                   const BitSet *named, std::vector<std::pair<int, int>> *pairs) {
+  const long n = k.n, half = n / 2;
+  const int npe = H > 0 ? H : k.npe;
+  std::vector<PairsFound> found;
+  try {
+    found.resize((size_t)std::max(1, threads));
+  } catch (const std::bad_alloc &) {
+    return -1;
+  }
+  uint8_t *seenFirst = store, *seenSecond = store + seenBytes / 2;
+  memset(store, 0, seenBytes);
+  std::atomic<bool> failed{false};
+  std::atomic<long> went{0};
+  ForChunks(half, 1 << 14, threads, [&](long b, long e, long, int t) {
+    if (failed) return;
+    long goes = 0;
+    try {
+      if (!pairChunk<H, Marked>(k, b, e, half, threads, gone, named, seenFirst, seenSecond, found[(size_t)t], goes))
+        failed = true;
+    } catch (const std::bad_alloc &) {
+      failed = true;
+    }
+    went += goes;
+  });
+  // A new vertex named through both its old vertices in one half (several threads may each have
+  // named one) makes the pairs say nothing.
+  if (!failed) {
+    uint8_t both = 0;
+    for (size_t v = 2; v < seenBytes / 2; v += 2)
+      both |= (seenFirst[v] & seenFirst[v + 1]) | (seenSecond[v] & seenSecond[v + 1]);
+    failed = both != 0;
+  }
+  // The pairs that differ: their sets, and the smallest new vertex of each.
+  std::vector<long> differ;
+  std::unique_ptr<DifferingSets<H, Marked>> sets;
+  std::unique_ptr<BitSet> smallest;
+  if (!failed) {
+    try {
+      for (const PairsFound &f : found) {
+        differ.insert(differ.end(), f.differ.begin(), f.differ.end());
+        pairs->insert(pairs->end(), f.pairs.begin(), f.pairs.end());
+      }
+      if (!differ.empty()) {
+        std::sort(differ.begin(), differ.end());
+        sets.reset(new DifferingSets<H, Marked>(k, half));
+        smallest.reset(new BitSet((size_t)k.nbrNew + 1));
+        sets->add(differ, *smallest);
+      }
+    } catch (const std::bad_alloc &) {
+      failed = true;
+    }
+  }
+  if (failed) {
+    gone.clear();
+    pairs->clear();
+    return -1;
+  }
+  // Every row that may stay renumbered; the entities of the first half whose pairs agree and
+  // whose new sets are those of pairs that differ, met on the way.
+  struct Met {
+    std::vector<std::pair<long, long>> at;  // (entity, set)
+    std::vector<uint32_t> keys;             // their sorted keys, one after the other
+  };
+  std::vector<Met> met((size_t)std::max(1, threads));
+  std::atomic<bool> refused{false};
+  ForChunks(n, 1 << 16, threads, [&](long b, long e, long, int t) {
+    uint32_t key[H > 0 ? H : kMaxNodes];
+    for (long i = b + 1; i <= e; i++) {
+      if (i > half && gone((size_t)i)) continue;
+      if (!sets) {
+        k.renumber(i);
+        continue;
+      }
+      pairKey<H, Marked>(k, i, key);
+      int *r = k.row(i);
+      uint32_t least = key[0];
+      for (int q = 0; q < npe; q++) r[q] = (int)(key[q] >> 1), least = std::min(least, key[q]);
+      if (i > half || !(*smallest)(least >> 1)) continue;
+      if constexpr (H > 0)
+        sortKey(key);
+      else
+        std::sort(key, key + npe);
+      const long s = sets->setOf(key);
+      if (s < 0 || std::binary_search(differ.begin(), differ.end(), i)) continue;
+      try {
+        met[(size_t)t].at.push_back({i, s});
+        met[(size_t)t].keys.insert(met[(size_t)t].keys.end(), key, key + npe);
+      } catch (const std::bad_alloc &) {
+        refused = true;
+      }
+    }
+  });
+  if (!sets) return went;
+  // The rule over the entities of those sets; a second that went and stays now is renumbered.
+  std::vector<std::pair<int, int>> decided, kept;
+  try {
+    if (refused) throw std::bad_alloc();
+    for (const Met &m : met)
+      for (size_t a = 0; a < m.at.size(); a++) sets->addPair(m.at[a].first, m.at[a].second, &m.keys[a * npe], gone);
+    decided = sets->decide();
+    std::vector<int> ruled;
+    for (const auto &d : decided) ruled.push_back(d.first);
+    std::sort(ruled.begin(), ruled.end());
+    for (const auto &p : *pairs)
+      if (!std::binary_search(ruled.begin(), ruled.end(), p.first)) kept.push_back(p);
+    for (const auto &d : decided)
+      if (d.second >= 0 && named && (*named)((size_t)d.first)) kept.push_back(d);
+  } catch (const std::bad_alloc &) {
+    // No room to follow the rule: every entity stays.
+    ForChunks(n, 1 << 16, threads, [&](long b, long e, long, int) {
+      for (long i = std::max(b, half) + 1; i <= e; i++)
+        if (gone((size_t)i)) k.renumber(i);
+    });
+    gone.clear();
+    pairs->clear();
+    return 0;
+  }
+  pairs->swap(kept);
+  long total = went;
+  for (const auto &d : decided) {
+    const size_t e = (size_t)d.first;
+    const bool was = gone(e), goes = d.second >= 0;
+    if (was == goes) continue;
+    if (goes) {
+      gone.set(e);
+      total++;
+    } else {
+      gone.reset(e);
+      k.renumber((long)e);
+      total--;
+    }
+  }
+  return total;
+}
+
 // A kind given twice over, as a mesh followed by a copy of itself gives it: entity i + n / 2
-// comes to the vertices of entity i, for every i of the first half. Where, beside that, no
-// new vertex is two old vertices of one half (two entities of one half that come to one set
-// then named one set before), the entities of a set are one former set in each half, as many
-// in both, and the rule comes down to pairs: entity i + n / 2 goes where its old vertices are
-// others than entity i's (the first of each count is in the first half) and stays where they
-// are the same (one former set, whose entities all stay).
+// comes to the vertices of entity i, for nearly every i of the first half. Where, beside that,
+// no new vertex is two old vertices of one half (two entities of one half that come to one set
+// then named one set before), the entities of a set whose pairs all agree are one former set in
+// each half, as many in both, and the rule comes down to pairs: entity i + n / 2 goes where its
+// old vertices are others than entity i's (the first of each count is in the first half) and
+// stays where they are the same (one former set, whose entities all stay). The sets of the few
+// pairs that differ (a copy with some entities moved) are looked for among the pairs that agree
+// as the rows are renumbered, and follow the rule entity by entity.
 //
 // With no deep vertex, an old vertex is its new vertex and whether it moved (a joined vertex is
 // the old vertex that kept its number and the one that moved onto it): an entity's nodes as
 // twice the new number plus 1 where it moved, in ascending order, say its new set and its old
 // one. Returns how many go (in gone, and the pairs of those in named), every row that stays
 // renumbered; or -1, nothing changed, where the kind is not given so (an entity naming a vertex
-// that does not exist included). It reads the pairs once, gives up at the first that differs,
-// and renumbers the rows that stay.
+// that does not exist included). It reads the pairs once, gives up at the first sign that the
+// kind is no copy, and renumbers the rows that stay. Where room runs out once a row changed,
+// every entity stays. store: room for storeBytes bytes, what each half names (4 bytes for each
+// new vertex).
 template <int H>
-long renumberHalves(const KindNodes &k, int threads, BitSet &gone, const BitSet *named,
-                    std::vector<std::pair<int, int>> *pairs) {
+long renumberHalves(const KindNodes &k, unsigned char *store, size_t storeBytes, int threads, BitSet &gone,
+                    const BitSet *named, std::vector<std::pair<int, int>> *pairs) {
   const long n = k.n, half = n / 2;
   const MergedVertices &merged = *k.merged;
-  if (n < 2 || n % 2 || merged.anyDeep) return -1;
+  const size_t seenBytes = 4 * ((size_t)k.nbrNew + 1);
+  if (n < 2 || n % 2 || merged.anyDeep || storeBytes < seenBytes) return -1;
   // Where the vertices lie far apart, the pairs' reads, the bytes of what each half names and
   // the renumbering miss the cache more than twice as often as the groups do: the groups then.
   if (k.scattered(0, half)) return -1;
-  const size_t keys = 2 * (size_t)k.nbrNew + 2;
-  auto chunkOfPairs = [&](long b, long e, uint8_t *seenFirst, uint8_t *seenSecond,
-                          std::vector<std::pair<int, int>> &found, long &goes) {
-    return merged.marked
-               ? pairChunk<H, true>(k, b, e, half, threads, gone, named, seenFirst, seenSecond, found, goes)
-               : pairChunk<H, false>(k, b, e, half, threads, gone, named, seenFirst, seenSecond, found, goes);
-  };
   // The first pair, before any room is taken: most kinds are not given twice.
   {
     uint32_t a[H > 0 ? H : kMaxNodes], c[H > 0 ? H : kMaxNodes];
@@ -1015,75 +1292,25 @@ long renumberHalves(const KindNodes &k, int threads, BitSet &gone, const BitSet 
     uint32_t oldDiffer;
     if (!ok || !sameNewSet<H>(a, c, k.npe, oldDiffer)) return -1;
   }
-  // The nodes each half names: a byte each, stored alone (no read, no two nodes in one word).
-  struct Free {
-    void operator()(uint8_t *p) const { free(p); }
-  };
-  std::unique_ptr<uint8_t[], Free> seen[2];
-  std::vector<std::vector<std::pair<int, int>>> found;
-  try {
-    for (auto &h : seen) {
-      h.reset((uint8_t *)calloc(keys, 1));
-      if (!h) throw std::bad_alloc();
-    }
-    found.resize((size_t)std::max(1, threads));
-  } catch (const std::bad_alloc &) {
-    return -1;
-  }
-  uint8_t *seenFirst = seen[0].get(), *seenSecond = seen[1].get();
-  std::atomic<bool> differ{false}, refused{false};
-  std::atomic<long> went{0};
-  ForChunks(half, 1 << 14, threads, [&](long b, long e, long, int t) {
-    if (differ || refused) return;
-    long goes = 0;
-    try {
-      if (!chunkOfPairs(b, e, seenFirst, seenSecond, found[(size_t)t], goes)) differ = true;
-    } catch (const std::bad_alloc &) {
-      refused = true;
-    }
-    went += goes;
-  });
-  // A new vertex named through both its old vertices in one half makes the pairs say nothing.
-  if (!differ && !refused) {
-    uint8_t both = 0;
-    for (size_t v = 2; v < keys; v += 2)
-      both |= (seenFirst[v] & seenFirst[v + 1]) | (seenSecond[v] & seenSecond[v + 1]);
-    differ = both != 0;
-  }
-  if (!differ && !refused) {
-    try {
-      for (const auto &f : found) pairs->insert(pairs->end(), f.begin(), f.end());
-    } catch (const std::bad_alloc &) {
-      refused = true;
-    }
-  }
-  if (differ || refused) {
-    gone.clear();
-    pairs->clear();
-    return -1;
-  }
-  ForChunks(n, 1 << 16, threads, [&](long b, long e, long, int) {
-    for (long i = b + 1; i <= e; i++)
-      if (i <= half || !gone((size_t)i)) k.renumber(i);
-  });
-  return went;
+  return merged.marked ? pairsOfHalves<H, true>(k, store, seenBytes, threads, gone, named, pairs)
+                       : pairsOfHalves<H, false>(k, store, seenBytes, threads, gone, named, pairs);
 }
 
 template <int H>
-long renumberHalvesOf(Entry<H>, const KindNodes &k, int threads, BitSet &gone, const BitSet *named,
-                      std::vector<std::pair<int, int>> *pairs) {
-  return renumberHalves<H>(k, threads, gone, named, pairs);
+long renumberHalvesOf(Entry<H>, const KindNodes &k, unsigned char *store, size_t storeBytes, int threads,
+                      BitSet &gone, const BitSet *named, std::vector<std::pair<int, int>> *pairs) {
+  return renumberHalves<H>(k, store, storeBytes, threads, gone, named, pairs);
 }
 
-long renumberHalvesOfKind(const KindNodes &k, int threads, BitSet &gone, const BitSet *named,
-                          std::vector<std::pair<int, int>> *pairs) {
-  return byNodes(k.npe, [&](auto e) { return renumberHalvesOf(e, k, threads, gone, named, pairs); });
+long renumberHalvesOfKind(const KindNodes &k, unsigned char *store, size_t storeBytes, int threads, BitSet &gone,
+                          const BitSet *named, std::vector<std::pair<int, int>> *pairs) {
+  return byNodes(k.npe, [&](auto e) { return renumberHalvesOf(e, k, store, storeBytes, threads, gone, named, pairs); });
 }
 
 // One kind renumbered, and its twins gone. Where there is no room to look for twins (an
 // allocation refused), every entity of the kind stays.
 void renumberKind(zub_object *obj, const ZubKind *kind, const int *oldToNew, int formerVer, int nbrNew,
-                  const MergedVertices *merged, unsigned char *store, int threads) {
+                  const MergedVertices *merged, unsigned char *store, size_t storeBytes, int threads) {
   const long n = obj->*kind->nbr;
   const int npe = kind->nbrNod;
   const KindNodes k{obj->*kind->idx, (int)n, npe, oldToNew, merged && merged->marked, formerVer, nbrNew, merged};
@@ -1105,7 +1332,7 @@ void renumberKind(zub_object *obj, const ZubKind *kind, const int *oldToNew, int
         place.reset(new EdgePlaces(*gone));
         room.reset(new ListRoom(std::max(obj->nbrRid, obj->nbrReqEdg)));
       }
-      went = renumberHalvesOfKind(k, threads, *gone, named.get(), &pairs);
+      went = renumberHalvesOfKind(k, store, storeBytes, threads, *gone, named.get(), &pairs);
       if (went < 0) went = renumberTwinsOfKind(k, store, threads, *gone, named.get(), &pairs);
       looked = true;
     } catch (const std::bad_alloc &) {
@@ -1179,6 +1406,6 @@ void zubmerge::RenumberElements(zub_object *obj, const int *oldToNew, const int 
   }
   joined.reset();  // read: its room goes before the kinds are looked at
   for (const auto &k : kinds)
-    renumberKind(obj, zubKindOf(k.second), oldToNew, formerVer, nbrNew, merged.get(), store, threads);
+    renumberKind(obj, zubKindOf(k.second), oldToNew, formerVer, nbrNew, merged.get(), store, bytes, threads);
   if (merged) merged->unmark(threads);
 }

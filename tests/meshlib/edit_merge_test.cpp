@@ -694,13 +694,13 @@ TEST(EditMergeVertices, MeshMergedWithItsCopyComesBackWithEveryKind) {
 TEST(EditMergeVertices, KindGivenTwiceAndItsNeighboursFollowTheRule) {
   std::mt19937 rng(11);
   auto pick = [&](int n) { return (int)(rng() % (unsigned)n); };
-  const char *shapes[] = {"copy", "copy keeping vertices", "original over the copy", "copies swapped",
-                          "an entity more", "a vertex three times"};
+  const char *shapes[] = {"copy",          "copy keeping vertices", "original over the copy", "copies swapped",
+                          "an entity more", "a vertex three times",  "copies moved",           "copy shuffled"};
   for (int typ : {3, 5, 7, 8, 11, 13, 16}) {
     const ZubKind *kind = zubKindOf(typ);
     const int npe = kind->nbrNod;
-    for (int round = 0; round < 96; round++) {
-      const int shape = round % 6, threads = round % 12 < 6 ? 1 : 4;
+    for (int round = 0; round < 128; round++) {
+      const int shape = round % 8, threads = round % 16 < 8 ? 1 : 4;
       SCOPED_TRACE(std::string(kind->word) + ", " + shapes[shape] + ", round " + std::to_string(round));
       // The original's vertices, then the copy's at the same places (then the first again).
       const int base = npe + 1 + pick(3);
@@ -716,7 +716,7 @@ TEST(EditMergeVertices, KindGivenTwiceAndItsNeighboursFollowTheRule) {
         if (pick(6) == 0) r[1] = r[0];  // degenerate
         return r;
       };
-      const int half = 1 + pick(5);
+      const int half = shape == 6 ? 2 + pick(12) : shape == 7 ? 40 + pick(20) : 1 + pick(5);
       std::vector<std::vector<int>> rows;
       for (int e = 0; e < half; e++) rows.push_back(original());
       for (int e = 0; e < half; e++) {
@@ -734,6 +734,17 @@ TEST(EditMergeVertices, KindGivenTwiceAndItsNeighboursFollowTheRule) {
       if (shape == 2)
         for (int &v : rows[(size_t)pick(half)]) v += base;
       if (shape == 3 && half >= 2) std::swap(rows[(size_t)half], rows[(size_t)half + 1 + pick(half - 1)]);
+      // Some copies but the first moved among themselves, or one given again in another's place;
+      // all of them but the first.
+      if (shape == 6)
+        for (int moves = 1 + pick(3); moves > 0; moves--) {
+          const size_t a = (size_t)half + 1 + (size_t)pick(half - 1), b = (size_t)half + (size_t)pick(half);
+          if (pick(3) == 0)
+            rows[a] = rows[b];
+          else
+            std::swap(rows[a], rows[b]);
+        }
+      if (shape == 7) std::shuffle(rows.begin() + half + 1, rows.end(), rng);
       if (shape == 4) rows.push_back(pick(2) ? original() : rows[(size_t)pick(half)]);
       const int n = (int)rows.size();
       // The rule, by hand: the lowest vertex at each place keeps it, numbered in order.
