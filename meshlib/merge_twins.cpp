@@ -252,6 +252,7 @@ struct KindNodes {
   bool marked;  // oldToNew's values carry codes
   int formerVer, nbrNew;
   const MergedVertices *merged;
+  const int *newToOld;  // the old vertex whose number each new vertex keeps
 
   int *row(long e) const { return &idx[(size_t)e * (size_t)npe]; }
   // Whether the vertices of entities b + 1 .. e lie far apart (numbered at random, say): the
@@ -896,9 +897,15 @@ void nameEdges(const int *list, int count, long nbrEdg, BitSet &named) {
 }
 
 
+// Where one thread reads the pairs of a kind whose vertices lie far apart, what each half names
+// is marked in the map's own values, on the line the value came in: in bits that are free while
+// no vertex is deep and the new numbers stay below 2^28.
+constexpr uint32_t kFirstMark = uint32_t(1) << 29, kSecondMark = MergedVertices::kDeepBit;
+constexpr uint32_t kMarkedKey = MergedVertices::kKey & ~kFirstMark;
+
 // Entity e's nodes in key, each twice its new number plus 1 where it moved, in the row's
-// order; false where a node names no vertex.
-template <int H, bool Marked>
+// order; false where a node names no vertex. Mask: the bits of a marked value that are the key.
+template <int H, bool Marked, uint32_t Mask = MergedVertices::kKey>
 __attribute__((always_inline)) inline bool pairKey(const KindNodes &k, long e, uint32_t *key) {
   const int npe = H > 0 ? H : k.npe;
   const int *r = k.row(e);
@@ -911,7 +918,7 @@ __attribute__((always_inline)) inline bool pairKey(const KindNodes &k, long e, u
     uint32_t to, moved;
     if (Marked) {
       const uint32_t w = (uint32_t)k.oldToNew[from];
-      to = (w & MergedVertices::kKey) >> 1, moved = w & 1;
+      to = (w & Mask) >> 1, moved = w & 1;
     } else {
       to = (uint32_t)k.oldToNew[from], moved = (k.merged->code[from] & MergedVertices::kMoved) != 0;
     }
@@ -953,28 +960,60 @@ struct PairsFound {
   std::vector<std::pair<int, int>> pairs;
 };
 
-// The pairs (i, i + half) of i in b + 1 .. e, read only. The second of a pair goes (in gone,
-// counted in goes) where their new sets agree and their old ones differ; a pair whose new sets
-// differ is kept in out.differ. False at a node that names no vertex, where one half names both
-// old vertices of a new one, or where more than one pair in 16 differs (then the kind is no copy).
-template <int H, bool Marked>
+// The pairs (i, i + half) of i in b + 1 .. e. The second of a pair goes (in gone, counted in
+// goes) where their new sets agree and their old ones differ; a pair whose new sets differ is
+// kept in out.differ. False at a node that names no vertex or where more than one pair in 16
+// differs (then the kind is no copy). What each half names goes to seenFirst and seenSecond (a
+// byte for each key), or, InMap, to the marks of the map, and each row is then written as its
+// keys (in the row's order) but that of a second that goes, *done the last pair written.
+template <int H, bool Marked, bool InMap>
 bool pairChunk(const KindNodes &k, long b, long e, long half, int threads, BitSet &gone, const BitSet *named,
-               uint8_t *seenFirst, uint8_t *seenSecond, PairsFound &out, long &goes) {
+               uint8_t *seenFirst, uint8_t *seenSecond, PairsFound &out, long &goes, long &done) {
   const int npe = H > 0 ? H : k.npe;
   const long most = (e - b) / 16 + 16;
+  constexpr uint32_t mask = InMap ? kMarkedKey : MergedVertices::kKey;
+  int *map = k.merged->marked;
   long differ = 0;
-  uint32_t a[H > 0 ? H : kMaxNodes], c[H > 0 ? H : kMaxNodes];
+  uint32_t a[H > 0 ? H : kMaxNodes], c[H > 0 ? H : kMaxNodes], sa[InMap ? (H > 0 ? H : kMaxNodes) : 1],
+      sc[InMap ? (H > 0 ? H : kMaxNodes) : 1];
   for (long i = b + 1; i <= e; i++) {
     const long j = i + half;
-    if (!pairKey<H, Marked>(k, i, a) || !pairKey<H, Marked>(k, j, c)) return false;
-    // (Several threads may store the same byte: each store is whole, relaxed.)
-    for (int q = 0; q < npe; q++) {
-      __atomic_store_n(&seenFirst[a[q]], 1, __ATOMIC_RELAXED);
-      __atomic_store_n(&seenSecond[c[q]], 1, __ATOMIC_RELAXED);
+    if constexpr (InMap && H > 0) {
+      // The values of the pairs to come asked for ahead, to be written.
+      if (i + 16 <= e) {
+        const int *ahead[2] = {k.row(i + 16), k.row(j + 16)};
+        for (const int *r : ahead) {
+#pragma GCC unroll 8
+          for (int q = 0; q < H; q++) __builtin_prefetch(&map[std::min((unsigned)r[q], (unsigned)k.formerVer)], 1);
+        }
+      }
+    }
+    if (!pairKey<H, Marked, mask>(k, i, a) || !pairKey<H, Marked, mask>(k, j, c)) return false;
+    int *ri = k.row(i), *rj = k.row(j);
+    if constexpr (InMap) {
+      for (int q = 0; q < npe; q++) {
+        map[ri[q]] = (int)((uint32_t)map[ri[q]] | kFirstMark);
+        map[rj[q]] = (int)((uint32_t)map[rj[q]] | kSecondMark);
+      }
+      std::copy(a, a + npe, sa);
+      std::copy(c, c + npe, sc);
+    } else {
+      // (Several threads may store the same byte: each store is whole, relaxed.)
+      for (int q = 0; q < npe; q++) {
+        __atomic_store_n(&seenFirst[a[q]], 1, __ATOMIC_RELAXED);
+        __atomic_store_n(&seenSecond[c[q]], 1, __ATOMIC_RELAXED);
+      }
     }
     uint32_t oldDiffer;
-    if (!sameNewSet<H>(a, c, npe, oldDiffer)) {
-      if (++differ > most) return false;
+    const bool same = sameNewSet<H>(a, c, npe, oldDiffer);
+    if (!same && ++differ > most) return false;
+    if constexpr (InMap) {
+      for (int q = 0; q < npe; q++) ri[q] = (int)sa[q];
+      if (!same || !oldDiffer)
+        for (int q = 0; q < npe; q++) rj[q] = (int)sc[q];
+      done = i;
+    }
+    if (!same) {
       out.differ.push_back(i);
       continue;
     }
@@ -989,10 +1028,36 @@ bool pairChunk(const KindNodes &k, long b, long e, long half, int threads, BitSe
   return true;
 }
 
-// Entity e's keys (as pairKey gives them) in ascending order: its new set and its old one.
+// The rows the pairs pass wrote as their keys given back their old vertices: a key's old vertex
+// is the one whose number its new vertex keeps, or the one that moved onto it (movedFrom, found
+// here).
+void restoreRows(const KindNodes &k, int *movedFrom, const std::vector<long> &done, long chunk, long half,
+                 const BitSet &gone) {
+  for (long v = 1; v <= k.formerVer; v++) {
+    const uint32_t w = (uint32_t)k.oldToNew[v];
+    if (w & 1) movedFrom[(w & MergedVertices::kKey) >> 1] = (int)v;
+  }
+  auto restore = [&](long e) {
+    for (int *r = k.row(e), *end = r + k.npe; r < end; r++) {
+      const uint32_t key = (uint32_t)*r;
+      *r = key & 1 ? movedFrom[key >> 1] : k.newToOld[key >> 1];
+    }
+  };
+  for (size_t c = 0; c < done.size(); c++)
+    for (long i = (long)c * chunk + 1; i <= done[c]; i++) {
+      restore(i);
+      if (!gone((size_t)(i + half))) restore(i + half);
+    }
+}
+
+// Entity e's keys (as pairKey gives them) in ascending order: its new set and its old one;
+// written: its row holds them.
 template <int H, bool Marked>
-void sortedKeys(const KindNodes &k, long e, uint32_t *key) {
-  pairKey<H, Marked>(k, e, key);
+void sortedKeys(const KindNodes &k, long e, uint32_t *key, bool written = false) {
+  if (written)
+    std::copy(k.row(e), k.row(e) + k.npe, key);
+  else
+    pairKey<H, Marked>(k, e, key);
   if constexpr (H > 0)
     sortKey(*reinterpret_cast<uint32_t(*)[H]>(key));
   else
@@ -1000,8 +1065,8 @@ void sortedKeys(const KindNodes &k, long e, uint32_t *key) {
 }
 
 // The entities whose new sets are those of the pairs that differ, each with its sorted keys,
-// and what the rule makes of them.
-template <int H, bool Marked>
+// and what the rule makes of them. Written: the rows of the pairs hold their keys.
+template <int H, bool Marked, bool Written>
 class DifferingSets {
  public:
   DifferingSets(const KindNodes &k, long half) : k_(k), half_(half), npe_(k.npe) {}
@@ -1012,7 +1077,7 @@ class DifferingSets {
     std::vector<uint32_t> key((size_t)npe_);
     for (long i : differ)
       for (long e : {i, i + half_}) {
-        sortedKeys<H, Marked>(k_, e, key.data());
+        sortedKeys<H, Marked>(k_, e, key.data(), Written);
         long s = setOf(key.data());
         const bool fresh = s < 0;
         if (fresh) s = (long)sets_.size();
@@ -1118,26 +1183,31 @@ class DifferingSets {
 };
 
 // renumberHalves past its first pair.
-template <int H, bool Marked>
+template <int H, bool Marked, bool InMap>
 long pairsOfHalves(const KindNodes &k, unsigned char *store, size_t seenBytes, int threads, BitSet &gone,
                    const BitSet *named, std::vector<std::pair<int, int>> *pairs) {
   const long n = k.n, half = n / 2;
   const int npe = H > 0 ? H : k.npe;
+  const long chunk = 1 << 14, chunks = (half + chunk - 1) / chunk;
   std::vector<PairsFound> found;
+  std::vector<long> done;  // InMap: of each chunk, the last pair written
   try {
     found.resize((size_t)std::max(1, threads));
+    if (InMap) done.resize((size_t)chunks);
   } catch (const std::bad_alloc &) {
     return -1;
   }
+  for (size_t c = 0; c < done.size(); c++) done[c] = (long)c * chunk;
   uint8_t *seenFirst = store, *seenSecond = store + seenBytes / 2;
-  memset(store, 0, seenBytes);
+  if (!InMap) memset(store, 0, seenBytes);
   std::atomic<bool> failed{false};
   std::atomic<long> went{0};
-  ForChunks(half, 1 << 14, threads, [&](long b, long e, long, int t) {
+  ForChunks(half, chunk, threads, [&](long b, long e, long c, int t) {
     if (failed) return;
-    long goes = 0;
+    long goes = 0, unused = 0;
     try {
-      if (!pairChunk<H, Marked>(k, b, e, half, threads, gone, named, seenFirst, seenSecond, found[(size_t)t], goes))
+      if (!pairChunk<H, Marked, InMap>(k, b, e, half, threads, gone, named, seenFirst, seenSecond, found[(size_t)t],
+                                       goes, InMap ? done[(size_t)c] : unused))
         failed = true;
     } catch (const std::bad_alloc &) {
       failed = true;
@@ -1146,7 +1216,23 @@ long pairsOfHalves(const KindNodes &k, unsigned char *store, size_t seenBytes, i
   });
   // A new vertex named through both its old vertices in one half (several threads may each have
   // named one) makes the pairs say nothing.
-  if (!failed) {
+  if (InMap) {
+    // The marks of the vertex whose number each new vertex keeps (a byte each, in the store),
+    // then each that moved beside them; the marks cleared.
+    int *map = k.merged->marked;
+    uint8_t *keeper = store, both = 0;
+    auto marks = [](uint32_t w) { return (uint8_t)((w >> 29 & 1) | (w >> 30 & 2)); };
+    for (long v = 1; v <= k.formerVer; v++) {
+      const uint32_t w = (uint32_t)map[v];
+      if (!(w & 1)) keeper[(w & kMarkedKey) >> 1] = marks(w);
+    }
+    for (long v = 1; v <= k.formerVer; v++) {
+      const uint32_t w = (uint32_t)map[v];
+      if (w & 1) both |= keeper[(w & kMarkedKey) >> 1] & marks(w);
+      map[v] = (int)(w & ~(kFirstMark | kSecondMark));
+    }
+    if (both) failed = true;
+  } else if (!failed) {
     uint8_t both = 0;
     for (size_t v = 2; v < seenBytes / 2; v += 2)
       both |= (seenFirst[v] & seenFirst[v + 1]) | (seenSecond[v] & seenSecond[v + 1]);
@@ -1154,7 +1240,7 @@ long pairsOfHalves(const KindNodes &k, unsigned char *store, size_t seenBytes, i
   }
   // The pairs that differ: their sets, and the smallest new vertex of each.
   std::vector<long> differ;
-  std::unique_ptr<DifferingSets<H, Marked>> sets;
+  std::unique_ptr<DifferingSets<H, Marked, InMap>> sets;
   std::unique_ptr<BitSet> smallest;
   if (!failed) {
     try {
@@ -1164,7 +1250,7 @@ long pairsOfHalves(const KindNodes &k, unsigned char *store, size_t seenBytes, i
       }
       if (!differ.empty()) {
         std::sort(differ.begin(), differ.end());
-        sets.reset(new DifferingSets<H, Marked>(k, half));
+        sets.reset(new DifferingSets<H, Marked, InMap>(k, half));
         smallest.reset(new BitSet((size_t)k.nbrNew + 1));
         sets->add(differ, *smallest);
       }
@@ -1173,6 +1259,7 @@ long pairsOfHalves(const KindNodes &k, unsigned char *store, size_t seenBytes, i
     }
   }
   if (failed) {
+    if (InMap) restoreRows(k, reinterpret_cast<int *>(store), done, chunk, half, gone);
     gone.clear();
     pairs->clear();
     return -1;
@@ -1189,12 +1276,18 @@ long pairsOfHalves(const KindNodes &k, unsigned char *store, size_t seenBytes, i
     uint32_t key[H > 0 ? H : kMaxNodes];
     for (long i = b + 1; i <= e; i++) {
       if (i > half && gone((size_t)i)) continue;
+      int *r = k.row(i);
       if (!sets) {
-        k.renumber(i);
+        if (InMap)
+          for (int q = 0; q < npe; q++) r[q] = (int)((uint32_t)r[q] >> 1);
+        else
+          k.renumber(i);
         continue;
       }
-      pairKey<H, Marked>(k, i, key);
-      int *r = k.row(i);
+      if (InMap)
+        std::copy(r, r + npe, key);
+      else
+        pairKey<H, Marked>(k, i, key);
       uint32_t least = key[0];
       for (int q = 0; q < npe; q++) r[q] = (int)(key[q] >> 1), least = std::min(least, key[q]);
       if (i > half || !(*smallest)(least >> 1)) continue;
@@ -1281,9 +1374,14 @@ long renumberHalves(const KindNodes &k, unsigned char *store, size_t storeBytes,
   const MergedVertices &merged = *k.merged;
   const size_t seenBytes = 4 * ((size_t)k.nbrNew + 1);
   if (n < 2 || n % 2 || merged.anyDeep || storeBytes < seenBytes) return -1;
-  // Where the vertices lie far apart, the pairs' reads, the bytes of what each half names and
-  // the renumbering miss the cache more than twice as often as the groups do: the groups then.
-  if (k.scattered(0, half)) return -1;
+  // Where the vertices lie far apart, a byte for each key and a second read of the map to
+  // renumber miss the cache more often than the groups do. There one thread marks what each half
+  // names in the map's own values (on the line the value came in) and writes each row as its
+  // keys as it reads it, given back where the kind proves no copy; several threads take the
+  // groups, and so does a map whose values have no room for the marks.
+  const bool inMap = k.scattered(0, half);
+  if (inMap && (threads > 1 || !merged.marked || k.nbrNew >= (1 << 27) || storeBytes < 4 * ((size_t)k.nbrNew + 1)))
+    return -1;
   // The first pair, before any room is taken: most kinds are not given twice.
   {
     uint32_t a[H > 0 ? H : kMaxNodes], c[H > 0 ? H : kMaxNodes];
@@ -1292,8 +1390,9 @@ long renumberHalves(const KindNodes &k, unsigned char *store, size_t storeBytes,
     uint32_t oldDiffer;
     if (!ok || !sameNewSet<H>(a, c, k.npe, oldDiffer)) return -1;
   }
-  return merged.marked ? pairsOfHalves<H, true>(k, store, seenBytes, threads, gone, named, pairs)
-                       : pairsOfHalves<H, false>(k, store, seenBytes, threads, gone, named, pairs);
+  if (inMap) return pairsOfHalves<H, true, true>(k, store, seenBytes, threads, gone, named, pairs);
+  return merged.marked ? pairsOfHalves<H, true, false>(k, store, seenBytes, threads, gone, named, pairs)
+                       : pairsOfHalves<H, false, false>(k, store, seenBytes, threads, gone, named, pairs);
 }
 
 template <int H>
@@ -1309,11 +1408,12 @@ long renumberHalvesOfKind(const KindNodes &k, unsigned char *store, size_t store
 
 // One kind renumbered, and its twins gone. Where there is no room to look for twins (an
 // allocation refused), every entity of the kind stays.
-void renumberKind(zub_object *obj, const ZubKind *kind, const int *oldToNew, int formerVer, int nbrNew,
-                  const MergedVertices *merged, unsigned char *store, size_t storeBytes, int threads) {
+void renumberKind(zub_object *obj, const ZubKind *kind, const int *oldToNew, const int *newToOld, int formerVer,
+                  int nbrNew, const MergedVertices *merged, unsigned char *store, size_t storeBytes, int threads) {
   const long n = obj->*kind->nbr;
   const int npe = kind->nbrNod;
-  const KindNodes k{obj->*kind->idx, (int)n, npe, oldToNew, merged && merged->marked, formerVer, nbrNew, merged};
+  const KindNodes k{obj->*kind->idx, (int)n, npe, oldToNew, merged && merged->marked, formerVer, nbrNew, merged,
+                    newToOld};
   // The ridges and required edges follow the edges that stay.
   const bool lists = kind->typ == 3 && (obj->ridIdx || obj->reqEdg);
   std::vector<std::pair<int, int>> pairs;
@@ -1373,12 +1473,15 @@ std::vector<std::pair<size_t, int>> kindsByRoom(const zub_object *obj) {
   return kinds;
 }
 
+// The store's bytes: the largest kind's entries, and room for what each half of a kind given
+// twice names (4 bytes for each vertex).
+size_t storeBytes(const std::vector<std::pair<size_t, int>> &kinds, int nbrVer) {
+  return kinds.empty() ? 0 : std::max(kinds.back().first, 4 * ((size_t)std::max(0, nbrVer) + 1));
+}
+
 }  // namespace
 
-size_t zubmerge::TwinStoreBytes(const zub_object *obj) {
-  const std::vector<std::pair<size_t, int>> kinds = kindsByRoom(obj);
-  return kinds.empty() ? 0 : kinds.back().first;
-}
+size_t zubmerge::TwinStoreBytes(const zub_object *obj) { return storeBytes(kindsByRoom(obj), obj->nbrVer); }
 
 void zubmerge::RenumberElements(zub_object *obj, const int *oldToNew, const int *newToOld, int formerVer, int nbrNew,
                                 int threads, int *ownMap, unsigned char *given,
@@ -1388,7 +1491,7 @@ void zubmerge::RenumberElements(zub_object *obj, const int *oldToNew, const int 
   // largest kind's entries, serves them all (its huge pages are those a kind's entries fill,
   // written again by the next kind).
   const std::vector<std::pair<size_t, int>> kinds = kindsByRoom(obj);
-  const size_t bytes = kinds.empty() ? 0 : kinds.back().first;
+  const size_t bytes = storeBytes(kinds, formerVer);
   std::unique_ptr<MergedVertices> merged;
   std::unique_ptr<unsigned char[]> own;
   unsigned char *store = given;
@@ -1406,6 +1509,6 @@ void zubmerge::RenumberElements(zub_object *obj, const int *oldToNew, const int 
   }
   joined.reset();  // read: its room goes before the kinds are looked at
   for (const auto &k : kinds)
-    renumberKind(obj, zubKindOf(k.second), oldToNew, formerVer, nbrNew, merged.get(), store, bytes, threads);
+    renumberKind(obj, zubKindOf(k.second), oldToNew, newToOld, formerVer, nbrNew, merged.get(), store, bytes, threads);
   if (merged) merged->unmark(threads);
 }

@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "meshlib/kinds.h"
 #include "meshlib/merge_internal.h"
@@ -716,7 +717,11 @@ TEST(EditMergeVertices, KindGivenTwiceAndItsNeighboursFollowTheRule) {
         if (pick(6) == 0) r[1] = r[0];  // degenerate
         return r;
       };
-      const int half = shape == 6 ? 2 + pick(12) : shape == 7 ? 40 + pick(20) : 1 + pick(5);
+      // A quarter of the rounds on one thread number the vertices at random among thousands more
+      // that no entity names, as a mesh whose vertices lie far apart in its file does, and give
+      // more entities.
+      const bool far = threads == 1 && round % 64 >= 48;
+      const int half = far ? 34 + pick(30) : shape == 6 ? 2 + pick(12) : shape == 7 ? 40 + pick(20) : 1 + pick(5);
       std::vector<std::vector<int>> rows;
       for (int e = 0; e < half; e++) rows.push_back(original());
       for (int e = 0; e < half; e++) {
@@ -747,13 +752,25 @@ TEST(EditMergeVertices, KindGivenTwiceAndItsNeighboursFollowTheRule) {
       if (shape == 7) std::shuffle(rows.begin() + half + 1, rows.end(), rng);
       if (shape == 4) rows.push_back(pick(2) ? original() : rows[(size_t)pick(half)]);
       const int n = (int)rows.size();
-      // The rule, by hand: the lowest vertex at each place keeps it, numbered in order.
+      if (far) {
+        for (int v = 0; v < 4000; v++) p.push_back({-1.0 - v, 0.25, 0.75});
+        std::vector<int> to(p.size() + 1, 0);
+        std::iota(to.begin() + 1, to.end(), 1);
+        std::shuffle(to.begin() + 1, to.end(), rng);
+        std::vector<std::vector<double>> moved(p.size());
+        for (size_t v = 1; v <= p.size(); v++) moved[(size_t)to[v] - 1] = p[v - 1];
+        p.swap(moved);
+        for (std::vector<int> &r : rows)
+          for (int &v : r) v = to[(size_t)v];
+      }
+      // The rule, by hand: the lowest vertex at each place keeps it, numbered in order (the
+      // places differ in x).
       std::vector<int> newOf(p.size() + 1, 0);
+      std::unordered_map<double, int> first;
       int reps = 0;
       for (size_t v = 1; v <= p.size(); v++) {
-        size_t w = 1;
-        while (p[w - 1] != p[v - 1]) w++;
-        newOf[v] = w == v ? ++reps : newOf[w];
+        const auto at = first.insert({p[v - 1][0], (int)v}).first;
+        newOf[v] = at->second == (int)v ? ++reps : newOf[(size_t)at->second];
       }
       std::map<std::vector<int>, std::map<std::vector<int>, int>> counts;  // new set: former set: count
       std::set<std::pair<std::vector<int>, int>> taken;                     // (new set, count) met
