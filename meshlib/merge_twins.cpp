@@ -1005,7 +1005,7 @@ bool pairChunk(const KindNodes &k, long b, long e, long half, int threads, BitSe
       }
     }
     uint32_t oldDiffer;
-    const bool same = sameNewSet<H>(a, c, npe, oldDiffer);
+    const bool same = __builtin_expect(sameNewSet<H>(a, c, npe, oldDiffer), 1);
     if (!same && ++differ > most) return false;
     if constexpr (InMap) {
       for (int q = 0; q < npe; q++) ri[q] = (int)sa[q];
@@ -1272,18 +1272,23 @@ long pairsOfHalves(const KindNodes &k, unsigned char *store, size_t seenBytes, i
   };
   std::vector<Met> met((size_t)std::max(1, threads));
   std::atomic<bool> refused{false};
+  if (!sets) {
+    ForChunks(n, 1 << 16, threads, [&](long b, long e, long, int) {
+      for (long i = b + 1; i <= e; i++) {
+        if (i > half && gone((size_t)i)) continue;
+        if (InMap)
+          for (int *r = k.row(i), *end = r + npe; r < end; r++) *r = (int)((uint32_t)*r >> 1);
+        else
+          k.renumber(i);
+      }
+    });
+    return went;
+  }
   ForChunks(n, 1 << 16, threads, [&](long b, long e, long, int t) {
     uint32_t key[H > 0 ? H : kMaxNodes];
     for (long i = b + 1; i <= e; i++) {
       if (i > half && gone((size_t)i)) continue;
       int *r = k.row(i);
-      if (!sets) {
-        if (InMap)
-          for (int q = 0; q < npe; q++) r[q] = (int)((uint32_t)r[q] >> 1);
-        else
-          k.renumber(i);
-        continue;
-      }
       if (InMap)
         std::copy(r, r + npe, key);
       else
@@ -1305,7 +1310,6 @@ long pairsOfHalves(const KindNodes &k, unsigned char *store, size_t seenBytes, i
       }
     }
   });
-  if (!sets) return went;
   // The rule over the entities of those sets; a second that went and stays now is renumbered.
   std::vector<std::pair<int, int>> decided, kept;
   try {
