@@ -1367,10 +1367,12 @@ long pairsOfHalves(const KindNodes &k, unsigned char *store, size_t seenBytes, i
 // twice the new number plus 1 where it moved, in ascending order, say its new set and its old
 // one. Returns how many go (in gone, and the pairs of those in named), every row that stays
 // renumbered; or -1, nothing changed, where the kind is not given so (an entity naming a vertex
-// that does not exist included). It reads the pairs once, gives up at the first sign that the
-// kind is no copy, and renumbers the rows that stay. Where room runs out once a row changed,
-// every entity stays. store: room for storeBytes bytes, what each half names (4 bytes for each
-// new vertex).
+// that does not exist included). It reads the pairs once, gives up within a chunk of pairs
+// where the kind is no copy (or after the pass, where a half joins itself), and renumbers the
+// rows that stay. Where room runs out once a row changed, every entity stays. store: room for
+// storeBytes bytes, 4 for each new vertex or more: the bytes of what each half names, or, where
+// one thread marks the map, the marks of the vertices that kept their numbers and the old
+// vertices the rows are given back from.
 template <int H>
 long renumberHalves(const KindNodes &k, unsigned char *store, size_t storeBytes, int threads, BitSet &gone,
                     const BitSet *named, std::vector<std::pair<int, int>> *pairs) {
