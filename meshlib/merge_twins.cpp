@@ -1386,7 +1386,7 @@ long renumberHalves(const KindNodes &k, unsigned char *store, size_t storeBytes,
   // keys as it reads it, given back where the kind proves no copy; several threads take the
   // groups, and so does a map whose values have no room for the marks.
   const bool inMap = k.scattered(0, half);
-  if (inMap && (threads > 1 || !merged.marked || k.nbrNew >= (1 << 27) || storeBytes < 4 * ((size_t)k.nbrNew + 1)))
+  if (inMap && (threads > 1 || !merged.marked || k.nbrNew >= (1 << 28) || storeBytes < 4 * ((size_t)k.nbrNew + 1)))
     return -1;
   // The first pair, before any room is taken: most kinds are not given twice.
   {
