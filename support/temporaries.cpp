@@ -94,9 +94,15 @@ extern "C" void endRun(int signal) {
 }  // namespace
 
 void zub_BeginTemporarySteps(void) {
-  if (depth++ > 0) return;
+  if (depth > 0) {
+    depth++;
+    return;
+  }
+  // The signals are blocked before the step is counted: a handler that came between the two on
+  // this thread would take a step for its own that was never counted and wait for ever.
   const sigset_t set = endingSignals();
   pthread_sigmask(SIG_BLOCK, &set, &maskBefore);
+  depth = 1;
   stepsUnderway.fetch_add(1);
   if (ending.load()) {
     // A handler has looked at the list, or is waiting to: it ends the program once it has
