@@ -932,6 +932,15 @@ __attribute__((always_inline)) inline bool pairKey(const KindNodes &k, long e, u
   return !bad;
 }
 
+// An entity's npe keys (as pairKey gives them) in ascending order: its new set and its old one.
+template <int H>
+inline void sortKeys(uint32_t *key, int npe) {
+  if constexpr (H > 0)
+    sortKey(*reinterpret_cast<uint32_t(*)[H]>(key));
+  else
+    std::sort(key, key + npe);
+}
+
 // Whether the keys a and c of two entities (as pairKey gives them) name one new set, in the rows'
 // order or else sorted (a copy gives its nodes in its original's order: sorting is then
 // spared); oldDiffer then nonzero where their old sets differ.
@@ -941,13 +950,8 @@ inline bool sameNewSet(uint32_t *a, uint32_t *c, int npe, uint32_t &oldDiffer) {
   oldDiffer = 0;
   for (int q = 0; q < npe; q++) newDiffer |= (a[q] ^ c[q]) >> 1, oldDiffer |= a[q] ^ c[q];
   if (!newDiffer) return true;
-  if constexpr (H > 0) {
-    sortKey(*reinterpret_cast<uint32_t(*)[H]>(a));
-    sortKey(*reinterpret_cast<uint32_t(*)[H]>(c));
-  } else {
-    std::sort(a, a + npe);
-    std::sort(c, c + npe);
-  }
+  sortKeys<H>(a, npe);
+  sortKeys<H>(c, npe);
   newDiffer = oldDiffer = 0;
   for (int q = 0; q < npe; q++) newDiffer |= (a[q] ^ c[q]) >> 1, oldDiffer |= a[q] ^ c[q];
   return !newDiffer;
@@ -1058,10 +1062,7 @@ void sortedKeys(const KindNodes &k, long e, uint32_t *key, bool written = false)
     std::copy(k.row(e), k.row(e) + k.npe, key);
   else
     pairKey<H, Marked>(k, e, key);
-  if constexpr (H > 0)
-    sortKey(*reinterpret_cast<uint32_t(*)[H]>(key));
-  else
-    std::sort(key, key + k.npe);
+  sortKeys<H>(key, k.npe);
 }
 
 // The entities whose new sets are those of the pairs that differ, each with its sorted keys,
@@ -1296,10 +1297,7 @@ long pairsOfHalves(const KindNodes &k, unsigned char *store, size_t seenBytes, i
       uint32_t least = key[0];
       for (int q = 0; q < npe; q++) r[q] = (int)(key[q] >> 1), least = std::min(least, key[q]);
       if (i > half || !(*smallest)(least >> 1)) continue;
-      if constexpr (H > 0)
-        sortKey(key);
-      else
-        std::sort(key, key + npe);
+      sortKeys<H>(key, npe);
       const long s = sets->setOf(key);
       if (s < 0 || std::binary_search(differ.begin(), differ.end(), i)) continue;
       try {
