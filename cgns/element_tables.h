@@ -38,8 +38,9 @@ extern const KindRow kKinds[NBR_KINDS];
 // node) or fewer than it uses, or lies outside the file, a root or a child's place that holds
 // no whole node header, a node whose data is of type B1 or U4 (which no CGNS node holds: the
 // library reads such data into a buffer it never allocated). The files an ADF file links to,
-// which the library opens in turn, are checked alike. Returns 1 for a container, -1 when the file cannot be read (the library then
-// reports it), and 0 for a file refused, with the line saying why in `refusal`.
+// which the library opens in turn, are checked alike. Returns 1 for a container, -1 when the
+// file cannot be read (the library then reports it), and 0 for a file refused, with the line
+// saying why in `refusal`.
 int ContainerKind(const char *file, std::string *refusal);
 
 // One CGNS element type the readers store.

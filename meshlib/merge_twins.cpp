@@ -1075,14 +1075,14 @@ class DifferingSets {
   // The entities of the pairs that differ, their sets, and the smallest new vertex of each set
   // in smallest.
   void add(const std::vector<long> &differ, BitSet &smallest) {
-    std::vector<uint32_t> key((size_t)npe_);
+    uint32_t key[kMaxNodes];
     for (long i : differ)
       for (long e : {i, i + half_}) {
-        sortedKeys<H, Marked>(k_, e, key.data(), Written);
-        long s = setOf(key.data());
+        sortedKeys<H, Marked>(k_, e, key, Written);
+        long s = setOf(key);
         const bool fresh = s < 0;
         if (fresh) s = (long)sets_.size();
-        member(s, e, key.data());
+        member(s, e, key);
         if (!fresh) continue;
         sets_.push_back(members_.size() - 1);
         if (2 * sets_.size() <= table_.size()) {
@@ -1111,9 +1111,9 @@ class DifferingSets {
       member(s, j, sorted);
       return;
     }
-    std::vector<uint32_t> key((size_t)npe_);
-    sortedKeys<H, Marked>(k_, j, key.data());
-    member(s, j, key.data());
+    uint32_t key[kMaxNodes];
+    sortedKeys<H, Marked>(k_, j, key);
+    member(s, j, key);
   }
   // The rule over each set's entities in the file's order: (entity, the one it is one with, or
   // -1 where it stays).
@@ -1384,8 +1384,7 @@ long renumberHalves(const KindNodes &k, unsigned char *store, size_t storeBytes,
   // keys as it reads it, given back where the kind proves no copy; several threads take the
   // groups, and so does a map whose values have no room for the marks.
   const bool inMap = k.scattered(0, half);
-  if (inMap && (threads > 1 || !merged.marked || k.nbrNew >= (1 << 28) || storeBytes < 4 * ((size_t)k.nbrNew + 1)))
-    return -1;
+  if (inMap && (threads > 1 || !merged.marked || k.nbrNew >= (1 << 28))) return -1;
   // The first pair, before any room is taken: most kinds are not given twice.
   {
     uint32_t a[H > 0 ? H : kMaxNodes], c[H > 0 ? H : kMaxNodes];
